@@ -1,0 +1,57 @@
+// TObject: the root of the system's classes, with the class reference that
+// stands for the platform's run-time class information (name, ancestor).
+//
+// Every class whose name is seen (streams, traces, registries) declares itself
+// with TQ_CLASSE(Name, Parent) in its public section:
+//
+//   class TFoo : public TObjetInterfacable {
+//    public:
+//     TQ_CLASSE(TFoo, TObjetInterfacable)
+//     ...
+//   };
+#pragma once
+
+#include <string>
+
+namespace tq {
+
+struct TClasseInfo {
+  const char* Nom;
+  const TClasseInfo* Parent;
+};
+// A class reference ("class of"): identity by address, none = nullptr.
+using TClasse = const TClasseInfo*;
+
+// True when c is ancetre or derives from it.
+bool ClasseHeriteDe(TClasse c, TClasse ancetre);
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static TClasse ClasseStatique() {
+    static const TClasseInfo info{"TObject", nullptr};
+    return &info;
+  }
+  virtual TClasse ClassType() const { return ClasseStatique(); }
+  std::string ClassName() const { return ClassType()->Nom; }
+  bool InheritsFrom(TClasse c) const { return ClasseHeriteDe(ClassType(), c); }
+};
+
+// Checked downcast of an object by its dynamic type; nullptr when it is not one.
+template <class T>
+T* Comme(TObject* o) {
+  return dynamic_cast<T*>(o);
+}
+
+}  // namespace tq
+
+#define TQ_CLASSE(Nom, ParentClasse)                                          \
+  static ::tq::TClasse ClasseStatique() {                                     \
+    static const ::tq::TClasseInfo info{#Nom, ParentClasse::ClasseStatique()}; \
+    return &info;                                                             \
+  }                                                                           \
+  ::tq::TClasse ClassType() const override { return ClasseStatique(); }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, the Debian packages that the build and the tests need,
+# only those that are missing. Sourced by test.sh and run.sh.
+set -euo pipefail
+
+TQ_PACKAGES=(
+  g++ cmake ninja-build pkg-config python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libasio-dev libxml2-dev libxml2-utils libssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
+  libicu-dev nodejs
+)
+
+tq_missing=()
+for p in "${TQ_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    tq_missing+=("$p")
+  fi
+done
+if [ ${#tq_missing[@]} -gt 0 ]; then
+  echo "Installing: ${tq_missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${tq_missing[@]}"
+fi

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. TQ_SANITIZE=1 uses the
+# AddressSanitizer and UndefinedBehaviorSanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+source scripts/build.sh
+cd "$TQ_BUILD_DIR"
+ctest --output-on-failure -j "$(nproc)"
