@@ -11,4 +11,5 @@ else
 fi
 export TQ_BUILD_DIR
 cmake -S . -B "$TQ_BUILD_DIR" -G Ninja -DTQ_SANITIZE=$san >/dev/null
-cmake --build "$TQ_BUILD_DIR" -j "$(nproc)"
+# -l keeps parallel builds on one machine from overloading it.
+cmake --build "$TQ_BUILD_DIR" -j "$(nproc)" -- -l "$(nproc)"
