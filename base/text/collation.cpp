@@ -1,18 +1,77 @@
 #include "base/text/collation.h"
 
-#include "base/text/casse.h"
+#include <cstdint>
 
 namespace tq {
+namespace {
 
-// Provisional order (upper-cased bytes) until the collation tables land.
-int ComparerTextes(std::string_view a, std::string_view b) {
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t x = kMajuscules1252[static_cast<uint8_t>(a[i])];
-    uint8_t y = kMajuscules1252[static_cast<uint8_t>(b[i])];
-    if (x != y) return x < y ? -1 : 1;
+struct PoidsCaractere {
+  uint8_t primaires[4];    // 0-terminated
+  uint8_t secondaires[4];  // 0-terminated
+};
+
+#include "base/text/collation_poids.inc"
+
+constexpr uint8_t kPointMedian = 0xB7;
+constexpr uint8_t kAucunPoids[1] = {0};
+
+inline bool DebutContraction(uint8_t c) { return c == 'l' || c == 'L'; }
+
+// The weights of one level (1 primary, 2 secondary) of a string, in order;
+// ignored characters give none, expansions several.
+template <int Niveau>
+class Curseur {
+ public:
+  Curseur(const uint8_t* debut, const uint8_t* fin) : p_(debut), fin_(fin) {}
+
+  // The next weight, 0 at the end of the string.
+  uint8_t Suivant() {
+    while (*attente_ == 0) {
+      if (p_ == fin_) return 0;
+      uint8_t c = *p_++;
+      const PoidsCaractere* w = &kPoids1252[c];
+      if (DebutContraction(c) && p_ != fin_ && *p_ == kPointMedian) {
+        ++p_;
+        w = &kPoidsLPoint;
+      }
+      attente_ = Niveau == 1 ? w->primaires : w->secondaires;
+    }
+    return *attente_++;
   }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* fin_;
+  const uint8_t* attente_ = kAucunPoids;  // rest of the current character's weights
+};
+
+template <int Niveau>
+int ComparerNiveau(const uint8_t* a, const uint8_t* finA, const uint8_t* b, const uint8_t* finB) {
+  Curseur<Niveau> x(a, finA), y(b, finB);
+  for (;;) {
+    uint8_t u = x.Suivant(), v = y.Suivant();
+    if (u != v) return u < v ? -1 : 1;
+    if (u == 0) return 0;
+  }
+}
+
+}  // namespace
+
+// Primary weights over the whole strings first, then secondary weights. A
+// common leading part has the same weights on both sides and is skipped,
+// unless its last character could start a contraction with what follows.
+int ComparerTextes(std::string_view a, std::string_view b) {
+  const uint8_t* pa = reinterpret_cast<const uint8_t*>(a.data());
+  const uint8_t* pb = reinterpret_cast<const uint8_t*>(b.data());
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  size_t i = 0;
+  while (i < n && pa[i] == pb[i]) ++i;
+  if (i == a.size() && i == b.size()) return 0;
+  if (i > 0 && DebutContraction(pa[i - 1])) --i;
+  const uint8_t* finA = pa + a.size();
+  const uint8_t* finB = pb + b.size();
+  if (int r = ComparerNiveau<1>(pa + i, finA, pb + i, finB)) return r;
+  return ComparerNiveau<2>(pa + i, finA, pb + i, finB);
 }
 
 }  // namespace tq
