@@ -29,4 +29,11 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// A string list's error: a duplicate in a sorted list that refuses them, an
+// index outside its bounds.
+class EStringListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 }  // namespace tq
