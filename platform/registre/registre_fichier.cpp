@@ -1,0 +1,358 @@
+#include "platform/registre/registre_fichier.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/dossiers/dossiers.h"
+#include "platform/fichiers/ecriture_atomique.h"
+
+namespace tq {
+
+namespace {
+
+// A hive is a few settings; anything much larger is not one of ours.
+constexpr off_t kTailleMaximale = 16 << 20;
+
+struct Valeur {
+  std::string Nom;
+  TValeurRegistre V;
+};
+struct Cle {
+  std::string Chemin;
+  std::vector<Valeur> Valeurs;
+};
+using Ruche = std::vector<Cle>;
+
+bool EgauxSansCasse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// "\a\\b\" and "a\b" name the same key.
+std::string Normaliser(std::string_view chemin) {
+  std::string r;
+  size_t i = 0;
+  while (i < chemin.size()) {
+    size_t j = chemin.find('\\', i);
+    if (j == std::string_view::npos) j = chemin.size();
+    if (j > i) {
+      if (!r.empty()) r += '\\';
+      r.append(chemin.substr(i, j - i));
+    }
+    i = j + 1;
+  }
+  return r;
+}
+
+template <class T, class N>
+T* Trouver(std::vector<T>& v, std::string_view nom, N T::*champ) {
+  for (T& e : v)
+    if (EgauxSansCasse(e.*champ, nom)) return &e;
+  return nullptr;
+}
+
+// Texts that XML cannot carry as they stand (control bytes, bad UTF-8) are
+// written in hexadecimal under the attribute name followed by "-hex".
+bool TexteSur(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 0x20) return false;
+  std::string z(s);
+  return xmlCheckUTF8(reinterpret_cast<const xmlChar*>(z.c_str())) != 0;
+}
+
+std::string VersHex(std::string_view s) {
+  static const char* h = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char c : s) {
+    r += h[c >> 4];
+    r += h[c & 15];
+  }
+  return r;
+}
+
+bool DepuisHex(std::string_view s, std::string& r) {
+  if (s.size() % 2) return false;
+  r.clear();
+  auto chiffre = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int a = chiffre(s[i]), b = chiffre(s[i + 1]);
+    if (a < 0 || b < 0) return false;
+    r += static_cast<char>(a * 16 + b);
+  }
+  return true;
+}
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+bool LireAttribut(xmlNode* n, const char* nom, std::string& r) {
+  if (xmlChar* v = xmlGetProp(n, X(nom))) {
+    r = reinterpret_cast<char*>(v);
+    xmlFree(v);
+    return true;
+  }
+  std::string hex = std::string(nom) + "-hex";
+  if (xmlChar* v = xmlGetProp(n, X(hex.c_str()))) {
+    bool ok = DepuisHex(reinterpret_cast<char*>(v), r);
+    xmlFree(v);
+    return ok;
+  }
+  return false;
+}
+
+void EcrireAttribut(xmlNode* n, const char* nom, const std::string& s) {
+  if (TexteSur(s)) {
+    xmlSetProp(n, X(nom), X(s.c_str()));
+  } else {
+    std::string hex = std::string(nom) + "-hex";
+    xmlSetProp(n, X(hex.c_str()), X(VersHex(s).c_str()));
+  }
+}
+
+bool EstElement(xmlNode* n, const char* nom) {
+  return n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, X(nom)) == 0;
+}
+
+bool LireValeur(xmlNode* n, Valeur& v) {
+  std::string type;
+  if (!LireAttribut(n, "nom", v.Nom) || !LireAttribut(n, "type", type)) return false;
+  std::string texte;
+  if (xmlChar* c = xmlNodeGetContent(n)) {
+    texte = reinterpret_cast<char*>(c);
+    xmlFree(c);
+  }
+  if (type == "chaine") {
+    v.V.Type = TTypeValeurRegistre::Chaine;
+    std::string hex;
+    if (LireAttribut(n, "hex", hex) && hex == "1") return DepuisHex(texte, v.V.Texte);
+    v.V.Texte = texte;
+    return true;
+  }
+  if (type != "entier") return false;
+  v.V.Type = TTypeValeurRegistre::Entier;
+  errno = 0;
+  char* fin = nullptr;
+  long long e = std::strtoll(texte.c_str(), &fin, 10);
+  if (texte.empty() || errno || *fin || e < INT32_MIN || e > INT32_MAX) return false;
+  v.V.Entier = static_cast<int32_t>(e);
+  return true;
+}
+
+enum class Chargement { Ok, Absent, Illisible };
+
+Chargement Charger(const std::string& fichier, Ruche& ruche, std::string* erreur) {
+  ruche.clear();
+  if (fichier.empty()) return Chargement::Absent;
+  int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return Chargement::Absent;
+    if (erreur) *erreur = fichier + " : " + std::strerror(errno);
+    return Chargement::Illisible;
+  }
+  std::string contenu;
+  struct stat st;
+  bool lu = ::fstat(fd, &st) == 0 && st.st_size <= kTailleMaximale;
+  if (lu) {
+    contenu.resize(static_cast<size_t>(st.st_size));
+    size_t fait = 0;
+    while (fait < contenu.size()) {
+      ssize_t n = ::read(fd, contenu.data() + fait, contenu.size() - fait);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      fait += static_cast<size_t>(n);
+    }
+    lu = fait == contenu.size();
+  }
+  ::close(fd);
+  xmlDoc* doc = lu ? xmlReadMemory(contenu.data(), static_cast<int>(contenu.size()), nullptr, "UTF-8",
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
+                   : nullptr;
+  xmlNode* racine = doc ? xmlDocGetRootElement(doc) : nullptr;
+  bool ok = racine && EstElement(racine, "registre");
+  for (xmlNode* c = ok ? racine->children : nullptr; c && ok; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    Cle cle;
+    ok = EstElement(c, "cle") && LireAttribut(c, "chemin", cle.Chemin);
+    for (xmlNode* v = ok ? c->children : nullptr; v && ok; v = v->next) {
+      if (v->type != XML_ELEMENT_NODE) continue;
+      Valeur val;
+      ok = EstElement(v, "valeur") && LireValeur(v, val);
+      if (ok) cle.Valeurs.push_back(std::move(val));
+    }
+    if (ok) ruche.push_back(std::move(cle));
+  }
+  if (doc) xmlFreeDoc(doc);
+  if (!ok) {
+    ruche.clear();
+    if (erreur) *erreur = fichier + " : damaged registry file";
+    return Chargement::Illisible;
+  }
+  return Chargement::Ok;
+}
+
+std::string Serialiser(const Ruche& ruche) {
+  xmlDoc* doc = xmlNewDoc(X("1.0"));
+  xmlNode* racine = xmlNewNode(nullptr, X("registre"));
+  xmlDocSetRootElement(doc, racine);
+  for (const Cle& cle : ruche) {
+    xmlNode* c = xmlNewChild(racine, nullptr, X("cle"), nullptr);
+    EcrireAttribut(c, "chemin", cle.Chemin);
+    for (const Valeur& val : cle.Valeurs) {
+      xmlNode* v = xmlNewChild(c, nullptr, X("valeur"), nullptr);
+      EcrireAttribut(v, "nom", val.Nom);
+      std::string texte;
+      if (val.V.Type == TTypeValeurRegistre::Entier) {
+        xmlSetProp(v, X("type"), X("entier"));
+        texte = std::to_string(val.V.Entier);
+      } else {
+        xmlSetProp(v, X("type"), X("chaine"));
+        texte = val.V.Texte;
+        if (!TexteSur(texte)) {
+          xmlSetProp(v, X("hex"), X("1"));
+          texte = VersHex(texte);
+        }
+      }
+      xmlNodeAddContent(v, X(texte.c_str()));
+    }
+  }
+  xmlChar* memoire = nullptr;
+  int taille = 0;
+  xmlDocDumpFormatMemoryEnc(doc, &memoire, &taille, "UTF-8", 1);
+  std::string r(reinterpret_cast<char*>(memoire), static_cast<size_t>(taille));
+  xmlFree(memoire);
+  xmlFreeDoc(doc);
+  return r;
+}
+
+std::string Dossier(const std::string& fichier) {
+  size_t p = fichier.find_last_of('/');
+  if (p == std::string::npos) return ".";
+  return p == 0 ? "/" : fichier.substr(0, p);
+}
+
+// The companion lock file is never renamed; its leading dot keeps it apart.
+std::string FichierVerrou(const std::string& fichier) {
+  size_t p = fichier.find_last_of('/');
+  std::string nom = p == std::string::npos ? fichier : fichier.substr(p + 1);
+  return Dossier(fichier) + "/." + nom + ".verrou";
+}
+
+class Verrou {
+ public:
+  explicit Verrou(const std::string& fichier) {
+    fd_ = ::open(FichierVerrou(fichier).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do r = ::fcntl(fd_, F_OFD_SETLKW, &fl);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+      int e = errno;
+      ::close(fd_);
+      fd_ = -1;
+      errno = e;
+    }
+  }
+  ~Verrou() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Tenu() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+TEmplacementsRegistre& Emplacements() {
+  static TEmplacementsRegistre e = TEmplacementsRegistre::ParDefaut();
+  return e;
+}
+
+std::string Environnement(const char* nom, const std::string& defaut) {
+  const char* v = std::getenv(nom);
+  return v && *v ? std::string(v) : defaut;
+}
+
+}  // namespace
+
+TEmplacementsRegistre TEmplacementsRegistre::ParDefaut() {
+  TEmplacementsRegistre e;
+  e.Machine = Environnement("TQ_REGISTRE_MACHINE", "/var/lib/tavernoquilix/registre.xml");
+  e.DefautsMachine = Environnement("TQ_REGISTRE_DEFAUTS", "/etc/tavernoquilix/registre.xml");
+  std::string utilisateur = DossierConfigurationUtilisateur();
+  e.Utilisateur = Environnement("TQ_REGISTRE_UTILISATEUR",
+                                utilisateur.empty() ? "" : utilisateur + "/registre.xml");
+  return e;
+}
+
+const TEmplacementsRegistre& EmplacementsRegistre() { return Emplacements(); }
+void DefinirEmplacementsRegistre(const TEmplacementsRegistre& e) { Emplacements() = e; }
+
+TLectureRegistre LireValeurRegistre(TRucheRegistre ruche, std::string_view chemin,
+                                    std::string_view nom, TValeurRegistre& valeur) {
+  const TEmplacementsRegistre& e = Emplacements();
+  std::string cheminNormal = Normaliser(chemin);
+  bool cleVue = false;
+  const std::string* fichiers[2] = {ruche == TRucheRegistre::Machine ? &e.Machine : &e.Utilisateur,
+                                    ruche == TRucheRegistre::Machine ? &e.DefautsMachine : nullptr};
+  for (const std::string* f : fichiers) {
+    Ruche r;
+    if (!f || Charger(*f, r, nullptr) != Chargement::Ok) continue;
+    Cle* cle = Trouver(r, cheminNormal, &Cle::Chemin);
+    if (!cle) continue;
+    cleVue = true;
+    if (Valeur* v = Trouver(cle->Valeurs, nom, &Valeur::Nom)) {
+      valeur = v->V;
+      return TLectureRegistre::Lue;
+    }
+  }
+  return cleVue ? TLectureRegistre::ValeurAbsente : TLectureRegistre::CleAbsente;
+}
+
+TEcritureRegistre EcrireValeurRegistre(TRucheRegistre ruche, std::string_view chemin,
+                                       std::string_view nom, const TValeurRegistre& valeur,
+                                       std::string* erreur) {
+  const TEmplacementsRegistre& e = Emplacements();
+  const std::string& fichier = ruche == TRucheRegistre::Machine ? e.Machine : e.Utilisateur;
+  if (fichier.empty()) {
+    if (erreur) *erreur = "registry location not set";
+    return TEcritureRegistre::CleImpossible;
+  }
+  if (!CreerDossiers(Dossier(fichier), erreur)) return TEcritureRegistre::CleImpossible;
+  Verrou verrou(fichier);
+  if (!verrou.Tenu()) {
+    if (erreur) *erreur = FichierVerrou(fichier) + " : " + std::strerror(errno);
+    return TEcritureRegistre::CleImpossible;
+  }
+  Ruche r;
+  Chargement ch = Charger(fichier, r, erreur);
+  if (ch == Chargement::Illisible) return TEcritureRegistre::CleImpossible;
+  std::string cheminNormal = Normaliser(chemin);
+  Cle* cle = Trouver(r, cheminNormal, &Cle::Chemin);
+  if (!cle) cle = &r.emplace_back(Cle{cheminNormal, {}});
+  Valeur* v = Trouver(cle->Valeurs, nom, &Valeur::Nom);
+  if (!v) v = &cle->Valeurs.emplace_back(Valeur{std::string(nom), {}});
+  v->V = valeur;
+  if (!EcrireFichierAtomique(fichier, Serialiser(r), erreur)) return TEcritureRegistre::ValeurImpossible;
+  // A new machine hive is for every local user to read; a user hive stays private.
+  if (ch == Chargement::Absent && ruche == TRucheRegistre::Machine) ::chmod(fichier.c_str(), 0644);
+  return TEcritureRegistre::Ecrite;
+}
+
+}  // namespace tq
