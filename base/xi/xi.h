@@ -1,0 +1,187 @@
+// TXi: the in-memory table of fixed-size records on which the local replica
+// rests. Records are numbered from 1 (the smallest free number is reused
+// first), every index is told of each change in table order and may refuse
+// it, and nested transactions are saved lazily: the first change after a
+// start moves the table's state into a snapshot and later changes go into a
+// layer of their own.
+//
+// Records are blocks of bytes in which all zeros is a valid empty record. The
+// copy routine is an assignment (it releases what the destination owned); the
+// finalise routine releases what a record owns. Records may be moved in
+// memory bitwise. A table is used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/core/objet.h"
+#include "base/xi/sequence_cardinaux.h"
+
+namespace tq {
+
+class TXi;
+
+using TRoutineCopieArticle = void (*)(const void* source, void* destination);
+using TRoutineFinalisationArticle = void (*)(void* article);
+
+// The storage of one table or of one transaction layer: slot k (from 1) lies
+// at (k - 1) x TailleArticle.
+struct TypeBlocArticles {
+  int32_t TailleArticle = 0;
+  uint32_t Alloue = 0;
+  uint8_t* Bloc = nullptr;
+};
+
+// An index of a table. Accept steps may refuse a change; after steps follow
+// it. Positions are 1-based, 0 meaning none.
+class TIndexXi : public TObject {
+ public:
+  TQ_CLASSE(TIndexXi, TObject)
+  explicit TIndexXi(TXi* table) : Table(table) {}
+
+  virtual void VerifierOrdre() {}
+  virtual int Numero() const { return 0; }
+  virtual bool AccepterAjout(uint32_t article, const void* enregistrement) { return true; }
+  virtual void ApresAjout(uint32_t article) {}
+  virtual bool AccepterModification(uint32_t article, const void* ancien, const void* nouveau) { return true; }
+  virtual void ApresModification(uint32_t article) {}
+  // Asked before a deletion; the answer is not a veto.
+  virtual bool AccepterSuppression(uint32_t article, const void* enregistrement) { return true; }
+  virtual void ApresSuppression(uint32_t article) {}
+  // A copy of the entries for a snapshot (none when the index keeps none).
+  virtual std::unique_ptr<TIndexXi> Sauvegarder() = 0;
+  virtual void Restaurer(const TIndexXi& sauvegarde) = 0;
+  virtual int Comparer(const void* a, const void* b) = 0;
+  virtual std::unique_ptr<TIndexXi> Copier(TXi* table) = 0;
+  virtual uint32_t ArticleALaPosition(uint32_t position) = 0;
+  virtual uint32_t PositionDeLArticle(uint32_t article) = 0;
+  // Position of the first entry not below (cle, article).
+  virtual uint32_t ChercherPosition(const void* cle, uint32_t article) = 0;
+  virtual void ListerArticles(std::vector<uint32_t>& liste) = 0;
+  virtual void Vider() = 0;
+
+  TXi* Table;
+  uint32_t PositionCache = 0;
+};
+
+// Index 0: the order of article numbers, read from the table's numbering.
+class TIndexCreation : public TIndexXi {
+ public:
+  TQ_CLASSE(TIndexCreation, TIndexXi)
+  using TIndexXi::TIndexXi;
+
+  std::unique_ptr<TIndexXi> Sauvegarder() override { return nullptr; }
+  void Restaurer(const TIndexXi&) override {}
+  int Comparer(const void*, const void*) override { return 0; }
+  std::unique_ptr<TIndexXi> Copier(TXi* table) override { return std::make_unique<TIndexCreation>(table); }
+  uint32_t ArticleALaPosition(uint32_t position) override;
+  uint32_t PositionDeLArticle(uint32_t article) override;
+  uint32_t ChercherPosition(const void*, uint32_t article) override { return PositionDeLArticle(article); }
+  void ListerArticles(std::vector<uint32_t>& liste) override;
+  void Vider() override {}
+};
+
+class TXi : public TObject {
+ public:
+  TQ_CLASSE(TXi, TObject)
+  using TIndexes = std::vector<std::unique_ptr<TIndexXi>>;
+
+  // maximum: largest count allowed, 0 or -1 for none. tailleArticle > 0.
+  TXi(int32_t maximum, int32_t tailleArticle, TRoutineCopieArticle copie = nullptr,
+      TRoutineFinalisationArticle finalisation = nullptr);
+  // Open transactions are rolled back first.
+  ~TXi() override;
+
+  // This table's indexes become copies of autre's, attached to this table.
+  virtual void CopierIndex(const TXi& autre);
+  // A table of the same class holding this table's current articles under the
+  // same numbers, with copies of its indexes and no transaction.
+  virtual std::unique_ptr<TXi> Dupliquer() const;
+
+  void DebutTransaction() { ++debutsEnAttente_; }
+  // Both end the innermost start; with none they do nothing.
+  void ValiderTransaction();
+  virtual void AnnulerTransaction();
+
+  // Status 0, or -3 when n is not an article.
+  virtual bool Supprimer(uint32_t n);
+  // Status 0, -4 (invalid n) or -5 (an index refused).
+  virtual bool Modifier(uint32_t n, const void* article);
+  // The new number, 0 when refused: status 1, -1 (full) or -2 (an index refused).
+  virtual uint32_t Ajouter(const void* article);
+
+  bool EstArticleValide(uint32_t n) const {
+    return n >= 1 && n <= PlusGrandNumero() && !libres_.Contient(n);
+  }
+  // The current version of article n for reading; valid until the next change.
+  const uint8_t* AdresseArticle(uint32_t n) const;
+  // Finalise routine, then zero-fill.
+  void ViderArticle(void* article) const;
+  // Copy routine, or a byte copy.
+  void CopierArticle(const void* source, void* destination) const;
+
+  // Appends an index (to an empty table: it is told of later changes only).
+  void AjouterIndex(std::unique_ptr<TIndexXi> index) { index_.push_back(std::move(index)); }
+  void LibererIndex() { index_.clear(); }
+  const TIndexes& Indexes() const { return index_; }
+  TIndexXi* Index0() const { return index0_; }
+  TIndexXi* IndexRefus() const { return indexRefus_; }
+
+  uint32_t Nombre() const { return nombre_; }
+  int32_t Maximum() const { return maximum_; }
+  int32_t TailleArticle() const { return stockage_.TailleArticle; }
+  uint32_t Pas() const { return pas_; }
+  int32_t Statut() const { return statut_; }
+  // The highest number in use.
+  uint32_t PlusGrandNumero() const { return nombre_ + libres_.Taille(); }
+  const TSequenceCardinaux& Libres() const { return libres_; }
+  uint32_t DebutsEnAttente() const { return debutsEnAttente_; }
+  const TXi* Sauvegarde() const { return sauvegarde_; }
+  TRoutineCopieArticle RoutineCopie() const { return copie_; }
+  TRoutineFinalisationArticle RoutineFinalisation() const { return finalisation_; }
+
+ protected:
+  // An empty table of the same class and settings, for Dupliquer.
+  virtual std::unique_ptr<TXi> CreerSemblable() const;
+
+  uint8_t* AdresseArticlePourEcriture(uint32_t n);
+  void SupprimerArticle(uint32_t n);
+  void PreparerModification() {
+    if (debutsEnAttente_ > 0) CreerSauvegarde();
+  }
+
+ private:
+  struct Coquille {};
+  explicit TXi(Coquille);  // a snapshot: owns nothing until given a state
+
+  void CreerSauvegarde();
+  void ReporterModifications(TXi& destination) const;
+  void LibererStockage();
+  // Takes autre's state; its layer map and retained deletions are moved.
+  void Assigner(TXi& autre);
+  static void LibererObjetSeul(TXi* sauvegarde);
+  bool DansStockage(const void* p) const;
+
+  TypeBlocArticles stockage_;
+  int32_t maximum_ = -1;
+  uint32_t nombre_ = 0;
+  uint32_t pas_ = 1;
+  TIndexes index_;
+  TIndexCreation* index0_ = nullptr;
+  TIndexXi* indexRefus_ = nullptr;
+  TSequenceCardinaux libres_;
+  uint32_t debutsEnAttente_ = 0;
+  TXi* sauvegarde_ = nullptr;
+  std::unordered_map<uint32_t, uint32_t> couche_;  // article -> slot of this layer
+  // Articles deleted in this layer whose bytes the snapshot chain still holds;
+  // finalised when a commit reaches the storage that owns them.
+  std::vector<uint32_t> supprimesRetenus_;
+  TRoutineCopieArticle copie_ = nullptr;
+  TRoutineFinalisationArticle finalisation_ = nullptr;
+  int32_t statut_ = 0;
+  bool coquille_ = false;
+};
+
+}  // namespace tq
