@@ -9,15 +9,25 @@
 //     TQ_CLASSE(TFoo, TObjetInterfacable)
 //     ...
 //   };
+//
+// A class whose instances are created from its class reference (readers of
+// streams, factories) declares its class-level operations with
+// TQ_CLASSE_META(Name, Parent, MetaClass) instead; its family gives a shorter
+// macro (TQ_CLASSE_SERIALISABLE...).
 #pragma once
 
 #include <string>
 
 namespace tq {
 
+// The class-level ("class of") virtual operations of a class: one constant
+// object per class, of a type given by the class's family (base/meta/).
+class TMetaClasse;
+
 struct TClasseInfo {
   const char* Nom;
   const TClasseInfo* Parent;
+  const TMetaClasse* Meta = nullptr;  // none: the class has no class-level operations
 };
 // A class reference ("class of"): identity by address, none = nullptr.
 using TClasse = const TClasseInfo*;
@@ -33,7 +43,7 @@ class TObject {
   virtual ~TObject() = default;
 
   static TClasse ClasseStatique() {
-    static const TClasseInfo info{"TObject", nullptr};
+    static const TClasseInfo info{"TObject", nullptr, nullptr};
     return &info;
   }
   virtual TClasse ClassType() const { return ClasseStatique(); }
@@ -51,7 +61,17 @@ T* Comme(TObject* o) {
 
 #define TQ_CLASSE(Nom, ParentClasse)                                          \
   static ::tq::TClasse ClasseStatique() {                                     \
-    static const ::tq::TClasseInfo info{#Nom, ParentClasse::ClasseStatique()}; \
+    static const ::tq::TClasseInfo info{#Nom, ParentClasse::ClasseStatique(), nullptr}; \
+    return &info;                                                             \
+  }                                                                           \
+  ::tq::TClasse ClassType() const override { return ClasseStatique(); }
+
+// MetaClasse: a type derived from TMetaClasse, default-constructible, whose
+// Classe() answers Nom's class reference.
+#define TQ_CLASSE_META(Nom, ParentClasse, ...)                                 \
+  static ::tq::TClasse ClasseStatique() {                                     \
+    static const __VA_ARGS__ meta;                                            \
+    static const ::tq::TClasseInfo info{#Nom, ParentClasse::ClasseStatique(), &meta}; \
     return &info;                                                             \
   }                                                                           \
   ::tq::TClasse ClassType() const override { return ClasseStatique(); }
