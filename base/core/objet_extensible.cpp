@@ -4,13 +4,16 @@ namespace tq {
 
 TObjetInterfacableExtensible::~TObjetInterfacableExtensible() {
   if (!extensions_) return;
-  // The count is 0 here: each extension's last release goes through this
-  // object, which must not free itself again, and lets a free-at-zero
-  // extension free itself.
+  // Releases made through the extensions must not free this object again.
   SetLibererAZero(false);
   for (auto it = extensions_->rbegin(); it != extensions_->rend(); ++it) {
-    _AddRef();
-    it->second.objet->_Release();
+    if (it->second.aLiberer) {
+      delete it->second.aLiberer;
+    } else if (!dynamic_cast<TObjetInterfacable*>(it->second.objet)) {
+      // Another kind of extension frees itself at its last release.
+      _AddRef();
+      it->second.objet->_Release();
+    }
   }
   extensions_.reset();
 }
@@ -27,7 +30,14 @@ bool TObjetInterfacableExtensible::AjouterInterface(const TGUID& iid, IAvecConte
     extension->_Release();
     return false;
   }
-  extensions_->emplace(iid, TExtension{interface, extension});
+  // The group's last release may come through the extension itself: it must
+  // not free itself then, this object frees it.
+  TObjetInterfacable* aLiberer = dynamic_cast<TObjetInterfacable*>(objet);
+  if (aLiberer && aLiberer->LibererAZero())
+    aLiberer->SetLibererAZero(false);
+  else
+    aLiberer = nullptr;
+  extensions_->emplace(iid, TExtension{interface, extension, aLiberer});
   _Release();
   return true;
 }

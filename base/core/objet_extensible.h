@@ -4,7 +4,8 @@
 // answers the interfaces of the whole group.
 //
 // The extensible object must be referenced (count above 0) when an interface
-// is added; the added object must not have a container yet.
+// is added; the added object must not have a container yet. An added object
+// created with free-at-zero is freed with the extensible object.
 #pragma once
 
 #include <map>
@@ -35,8 +36,9 @@ class TObjetInterfacableExtensible : public TObjetInterfacable, public virtual I
 
  private:
   struct TExtension {
-    void* interface;     // the added interface, as QueryInterface gave it
-    IInterface* objet;   // the extension, attached to this object
+    void* interface;            // the added interface, as QueryInterface gave it
+    IInterface* objet;          // the extension, attached to this object
+    TObjetInterfacable* aLiberer;  // freed with this object (it was free-at-zero)
   };
   struct TOrdreGuid {
     bool operator()(const TGUID& a, const TGUID& b) const { return GuidInferieur(a, b); }

@@ -33,6 +33,9 @@ int32_t TObjetInterfacable::_AddRef() {
 
 int32_t TObjetInterfacable::_Release() {
   int32_t r;
+  // Read before the container's release, which may free this object with
+  // itself (a host freeing its extensions): nothing of it is touched after.
+  const bool liberer = libererAZero_ && construit_;
   if (conteneur_) {
     try {
       r = conteneur_->_Release();
@@ -42,7 +45,7 @@ int32_t TObjetInterfacable::_Release() {
   } else {
     r = compteur_.fetch_sub(1, std::memory_order_acq_rel) - 1;
   }
-  if (r == 0 && libererAZero_ && construit_) {
+  if (r == 0 && liberer) {
     try {
       delete this;
     } catch (...) {
