@@ -25,12 +25,14 @@ TEST(Ressources, DefaultsUntilATranslatorIsInstalled) {
   EXPECT_EQ(ChargerRessource(EssaiUnite_RS_Bonjour), "Bonjour à tous");
   EXPECT_EQ(TraduireDefaut("Cle"), "");
   TTraducteurEssai t;
-  InstallerTraducteur(&t);
+  ITraducteur* precedent = InstallerTraducteur(&t);
   EXPECT_EQ(ChargerRessource(EssaiUnite_RS_Bonjour), "Hello");
   EXPECT_EQ(TraduireDefaut("Cle"), "Texte");
   EXPECT_EQ(TraduireDefaut("Autre"), "");
   InstallerTraducteur(nullptr);
+  EXPECT_EQ(TraduireDefaut("Cle"), "");
   EXPECT_EQ(ChargerRessource(EssaiUnite_RS_Bonjour), "Bonjour à tous");
+  InstallerTraducteur(precedent);
 }
 
 }  // namespace

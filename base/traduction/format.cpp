@@ -10,8 +10,6 @@
 
 namespace tq {
 
-TQ_RESSOURCE(Format, RS_FormatIncorrect, "Format incorrect ou incompatible avec l'argument :");
-TQ_RESSOURCE(Format, RS_ArgumentManquant, "Aucun argument pour le format :");
 
 namespace {
 
@@ -46,12 +44,15 @@ uint64_t CommeNonSigne(const TArgFormat& a) {
 
 bool EstEntier(const TArgFormat& a) { return a.Genre() == Genre::Entier || a.Genre() == Genre::NonSigne; }
 
-std::string AvecMilliers(std::string s) {
-  size_t debut = (!s.empty() && s[0] == '-') ? 1 : 0;
-  size_t fin = s.find(',');
-  if (fin == std::string::npos) fin = s.size();
-  for (size_t i = fin; i > debut + 3; i -= 3) s.insert(s.begin() + static_cast<std::ptrdiff_t>(i - 3), kSeparateurMilliers);
-  return s;
+std::string AvecMilliers(const std::string& s) {
+  size_t debut = s.starts_with('-') ? 1 : 0;
+  size_t fin = std::min(s.find(','), s.size());
+  std::string r = s.substr(0, debut);
+  for (size_t i = debut; i < fin; ++i) {
+    if (i > debut && (fin - i) % 3 == 0) r += kSeparateurMilliers;
+    r += s[i];
+  }
+  return r + s.substr(fin);
 }
 
 std::string Reel(double v, char genre, std::optional<int> precision) {
@@ -93,7 +94,7 @@ std::string Reel(double v, char genre, std::optional<int> precision) {
   }
   for (char& c : s)
     if (c == '.') c = ',';
-  if (genre == 'n' || genre == 'm') s = AvecMilliers(std::move(s));
+  if (genre == 'n' || genre == 'm') s = AvecMilliers(s);
   if (genre == 'm') s += " €";
   return s;
 }

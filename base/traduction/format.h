@@ -28,6 +28,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/traduction/ressources.h"
+
 namespace tq {
 
 class TArgFormat {
@@ -72,6 +74,9 @@ class TArgFormat {
   bool estCar_ = false;
   const void* pointeur_ = nullptr;
 };
+
+TQ_RESSOURCE(Format, RS_FormatIncorrect, "Format incorrect ou incompatible avec l'argument :");
+TQ_RESSOURCE(Format, RS_ArgumentManquant, "Aucun argument pour le format :");
 
 // The text of modele with its placeholders replaced; EConvertError when a
 // placeholder is malformed, has no argument or does not take its argument.

@@ -8,7 +8,7 @@ namespace {
 std::atomic<ITraducteur*> gTraducteur{nullptr};
 }
 
-void InstallerTraducteur(ITraducteur* t) { gTraducteur.store(t, std::memory_order_release); }
+ITraducteur* InstallerTraducteur(ITraducteur* t) { return gTraducteur.exchange(t, std::memory_order_acq_rel); }
 
 std::string ChargerRessource(const TChaineRessource& r) {
   std::string texte;

@@ -10,8 +10,9 @@
 // Its name is "Resultats_RS_Detail". The build collects every declaration to
 // give each one its identifier, so a declaration must stay on one line.
 //
-// Until a translator is installed (the translation dictionary installs itself)
-// a resource string answers its default text and a keyed text answers empty.
+// Without a translator a resource string answers its default text and a keyed
+// text answers empty; so does the translation dictionary without a language
+// module.
 #pragma once
 
 #include <string>
@@ -34,7 +35,8 @@ class ITraducteur {
 };
 
 // Installs (or, with nullptr, removes) the translator; it must outlive its use.
-void InstallerTraducteur(ITraducteur* t);
+// Answers the one it replaces. The translation dictionary installs itself.
+ITraducteur* InstallerTraducteur(ITraducteur* t);
 
 // The text of a resource string, in code page 1252.
 std::string ChargerRessource(const TChaineRessource& r);

@@ -1,0 +1,282 @@
+#include "base/traduction/dictionnaire.h"
+
+#include <mutex>
+
+#include "base/core/exception.h"
+#include "base/text/conversion.h"
+#include "base/traduction/drc.h"
+#include "base/traduction/format.h"
+#include "base/traduction/ressources.h"
+
+namespace tq {
+
+
+namespace {
+
+std::recursive_mutex& VerrouDictionnaire() {
+  static std::recursive_mutex v;
+  return v;
+}
+
+TDictionnaire* gDictionnaire = nullptr;
+int gUtilisateurs = 0;
+bool gFinalisationDemandee = false;
+bool gEnCreation = false;
+
+std::string VersCodePage(const std::string& utf8, unsigned codePage) {
+  return codePage == kCodePageUtf8 ? utf8 : Utf8VersCp1252(utf8);
+}
+
+// Routes ChargerRessource and TraduireDefaut to the dictionary. A resource
+// string asked for while the same thread is already inside a lookup (the
+// dictionary being built) gets its default text.
+class TTraducteurDictionnaire : public ITraducteur {
+ public:
+  bool TraduireRessource(const TChaineRessource& r, std::string& texte) override {
+    int id = IdentifiantRessource(r);
+    if (id == 0 || enCours_) return false;
+    enCours_ = true;
+    texte = TraduireRessourceCP(id, ModuleProgramme(), 0);
+    enCours_ = false;
+    return !texte.empty();
+  }
+  bool TraduireCle(std::string_view cle, std::string& texte) override {
+    if (enCours_) return false;
+    enCours_ = true;
+    texte = Traduire(cle, 0);
+    enCours_ = false;
+    return !texte.empty();
+  }
+
+ private:
+  static thread_local bool enCours_;
+};
+thread_local bool TTraducteurDictionnaire::enCours_ = false;
+
+TTraducteurDictionnaire& Traducteur() {
+  static TTraducteurDictionnaire t;
+  return t;
+}
+
+[[maybe_unused]] const bool gTraducteurInstalle = (InstallerTraducteur(&Traducteur()), true);
+
+void Detruire() {
+  delete gDictionnaire;
+  gDictionnaire = nullptr;
+}
+
+// The dictionary for one lookup, released at the end of the scope.
+class TAcces {
+ public:
+  TAcces() : d_(TDictionnaire::Acquerir()) {}
+  ~TAcces() {
+    if (d_) TDictionnaire::Relacher();
+  }
+  TDictionnaire* operator->() const { return d_; }
+  explicit operator bool() const { return d_ != nullptr; }
+
+ private:
+  TDictionnaire* d_;
+};
+
+}  // namespace
+
+// TTableTraductions
+
+void TTableTraductions::Ajouter(TypeTraduction t) {
+  TEntree& e = entrees_.emplace_back(TEntree{std::move(t), {}});
+  parCle_.emplace(std::string_view(e.T.Cle), &e);
+  e.PositionIdentifiant = parIdentifiant_.emplace(std::make_pair(e.T.Identifiant, e.T.Module), &e);
+}
+
+const TypeTraduction* TTableTraductions::ChercherParCle(std::string_view cle) const {
+  auto it = parCle_.lower_bound(cle);
+  return it != parCle_.end() && ComparerTextes(it->first, cle) == 0 ? &it->second->T : nullptr;
+}
+
+const TypeTraduction* TTableTraductions::ChercherParIdentifiant(int identifiant, THandleModule module) const {
+  auto it = parIdentifiant_.find({identifiant, module});
+  return it != parIdentifiant_.end() ? &it->second->T : nullptr;
+}
+
+bool TTableTraductions::AssocierIdentifiant(std::string_view cle, int identifiant, THandleModule module) {
+  auto it = parCle_.lower_bound(cle);
+  if (it == parCle_.end() || ComparerTextes(it->first, cle) != 0) return false;
+  TEntree* e = it->second;
+  parIdentifiant_.erase(e->PositionIdentifiant);
+  e->T.Identifiant = identifiant;
+  e->T.Module = module;
+  e->PositionIdentifiant = parIdentifiant_.emplace(std::make_pair(identifiant, module), e);
+  return true;
+}
+
+// TDictionnaire
+
+TDictionnaire::TDictionnaire() : TObjetInterfacable(nullptr, false), table_(std::make_unique<TTableTraductions>()) {
+  module_ = TChangementDeLangue::ModuleRessources();
+  ChargerChaines(module_, *table_, puits_);
+  AssocierToutIdentifiants(*table_, puits_);
+  TChangementDeLangue::AjouterNotifiable(this);
+}
+
+TDictionnaire::~TDictionnaire() { TChangementDeLangue::RetirerNotifiable(this); }
+
+TDictionnaire* TDictionnaire::Acquerir() {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  if (gEnCreation) return nullptr;
+  if (!gDictionnaire) {
+    gEnCreation = true;
+    try {
+      gDictionnaire = Nouveau<TDictionnaire>();
+    } catch (...) {
+      gEnCreation = false;
+      throw;
+    }
+    gEnCreation = false;
+  }
+  ++gUtilisateurs;
+  return gDictionnaire;
+}
+
+void TDictionnaire::Relacher() {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  if (gUtilisateurs > 0 && --gUtilisateurs == 0 && gFinalisationDemandee) Detruire();
+}
+
+void TDictionnaire::Finaliser() {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  gFinalisationDemandee = true;
+  if (gUtilisateurs == 0) Detruire();
+}
+
+const std::string* TDictionnaire::ChercherParCle(std::string_view cle) const {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  const TypeTraduction* t = table_->ChercherParCle(cle);
+  return t ? &t->Texte : nullptr;
+}
+
+const std::string* TDictionnaire::ChercherParIdentifiant(int identifiant, THandleModule module) const {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  const TypeTraduction* t = table_->ChercherParIdentifiant(identifiant, module);
+  return t ? &t->Texte : nullptr;
+}
+
+void TDictionnaire::ChargerChaines(THandleModule module, TTableTraductions& table, const TPuitsDiagnostic& puits) {
+  std::string chaines;
+  if (!RessourceModule(module, "CHAINES", chaines)) return;
+  for (TChaineLue& e : AnalyserChaines(chaines, puits)) table.Ajouter({std::move(e.Cle), 0, 0, std::move(e.Texte)});
+}
+
+void TDictionnaire::AssocierIdentifiants(TTableTraductions& table, std::string_view drc, bool principal,
+                                         THandleModule module, const TPuitsDiagnostic& puits) {
+  static constexpr std::string_view kDefine = "#define ";
+  size_t position = 0;  // in the string table, kept from one name to the next
+  size_t p = 0;
+  while ((p = drc.find(kDefine, p)) != std::string_view::npos) {
+    size_t debutNom = p + kDefine.size();
+    size_t blanc = drc.find(' ', debutNom);
+    if (blanc == std::string_view::npos) break;
+    std::string_view nom = drc.substr(debutNom, blanc - debutNom);
+    std::string_view chiffres = drc.substr(blanc + 1, 5);
+    int identifiant = 0;
+    bool nombre = !chiffres.empty();
+    for (char c : chiffres) {
+      nombre = nombre && c >= '0' && c <= '9';
+      identifiant = identifiant * 10 + (c - '0');
+    }
+    if (!nombre)
+      throw EConvertError("'" + std::string(chiffres) + "' " + ChargerRessource(Traduction_RS_EntierIncorrect));
+    p = std::min(blanc + 7, drc.size());
+    if (table.AssocierIdentifiant(nom, identifiant, module)) continue;
+    std::string texte = LireChaineC(nom, drc, position);
+    if (texte.empty()) continue;
+    if (principal && puits)
+      puits(Formater("    Chaîne de ressource inconnue %0:s, valeur %1:s", {nom, "\"" + texte + "\""}));
+    table.Ajouter({std::string(nom), identifiant, module, Cp1252VersUtf8(texte)});
+  }
+}
+
+void TDictionnaire::AssocierToutIdentifiants(TTableTraductions& table, const TPuitsDiagnostic& puits) {
+  for (THandleModule m : ModulesDuProgramme()) {
+    if (puits)
+      puits(Formater("Analyse du DRC en ressource dans le module $%0:x (%1:s)", {m, NomFichierModule(m)}));
+    std::string drc;
+    RessourceModule(m, "DRC", drc);
+    AssocierIdentifiants(table, drc, false, m, puits);
+  }
+}
+
+std::string TDictionnaire::LireChaineC(std::string_view nom, std::string_view drc, size_t& position) {
+  std::string motif = "\t" + std::string(nom) + ",\t\"";
+  size_t p = drc.find(motif, std::min(position, drc.size()));
+  // A table out of the order of its names is still read, from the start.
+  if (p == std::string_view::npos) p = drc.find(motif);
+  if (p == std::string_view::npos) return {};
+  position = p + motif.size();
+  std::string r;
+  for (;;) {
+    size_t barre = drc.find('\\', position);
+    size_t guillemet = drc.find('"', position);
+    if (barre == std::string_view::npos || guillemet < barre || barre + 1 >= drc.size()) break;
+    r.append(drc.substr(position, barre - position));
+    char c = drc[barre + 1];
+    r += c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+    position = barre + 2;
+  }
+  size_t guillemet = std::min(drc.find('"', position), drc.size());
+  r.append(drc.substr(position, guillemet - position));
+  position = std::min(guillemet + 1, drc.size());
+  return NormaliserFinsDeLigne(r);
+}
+
+bool TDictionnaire::PreparerLangue(THandleModule module) {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  auto table = std::make_unique<TTableTraductions>();
+  ChargerChaines(module, *table, puits_);
+  if (table->Nombre() == 0) return false;
+  AssocierToutIdentifiants(*table, puits_);
+  tablePreparee_ = std::move(table);
+  modulePrepare_ = module;
+  return true;
+}
+
+void TDictionnaire::AppliquerLangue(THandleModule) {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  if (!tablePreparee_) return;
+  table_ = std::move(tablePreparee_);
+  module_ = modulePrepare_;
+  modulePrepare_ = 0;
+}
+
+void TDictionnaire::DefinirPuits(TPuitsDiagnostic puits) {
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  puits_ = std::move(puits);
+}
+
+// Lookups
+
+std::string Traduire(std::string_view cle, unsigned codePage) {
+  TAcces d;
+  if (!d) return {};
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  const std::string* t = d->ChercherParCle(cle);
+  return t ? VersCodePage(*t, codePage) : std::string();
+}
+
+std::string TraduireRessourceCP(int identifiant, THandleModule module, unsigned codePage) {
+  TAcces d;
+  if (!d) return {};
+  std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
+  const std::string* t = d->ChercherParIdentifiant(identifiant, module);
+  return t ? VersCodePage(*t, codePage) : std::string();
+}
+
+std::string TraduireRessource(int identifiant, THandleModule module) {
+  return TraduireRessourceCP(identifiant, module, kCodePageUtf8);
+}
+
+bool EstTraductionChargee() {
+  return !TraduireRessource(65535, ModuleProgramme()).empty() && !TraduireRessource(0, 0).empty();
+}
+
+}  // namespace tq

@@ -1,0 +1,136 @@
+// The translation dictionary: one entry per text of the program, the keyed
+// texts of the language module's "CHAINES" completed by every resource
+// string (translated when the module has an entry of the resource string's
+// name, its default text otherwise).
+//
+// Lookups answer the text as stored, empty for an unknown key or identifier:
+// a key names one text, with no fall-back to another key or language. Texts
+// with placeholders are formatted by the caller (Formater).
+//
+// One shared dictionary serves the process; it is created at the first
+// lookup and installs itself as the translator of ChargerRessource and
+// TraduireDefaut. Lookups are safe from any thread; a language change runs
+// on the main thread, never during a lookup.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/core/objet_interfacable.h"
+#include "base/text/collation.h"
+#include "base/traduction/changement_langue.h"
+#include "base/traduction/ressources.h"
+
+namespace tq {
+
+struct TypeTraduction {
+  std::string Cle;           // code page 1252
+  int Identifiant = 0;       // 0 for a keyed text
+  THandleModule Module = 0;  // 0 for a keyed text
+  std::string Texte;         // UTF-8
+};
+
+// The entries, indexed by key (the locale's case-insensitive comparison) and
+// by identifier then module. Neither index is unique; lookups answer the
+// first entry added among equals.
+class TTableTraductions {
+ public:
+  TTableTraductions() = default;
+  TTableTraductions(const TTableTraductions&) = delete;
+  TTableTraductions& operator=(const TTableTraductions&) = delete;
+
+  void Ajouter(TypeTraduction t);
+  const TypeTraduction* ChercherParCle(std::string_view cle) const;
+  const TypeTraduction* ChercherParIdentifiant(int identifiant, THandleModule module) const;
+  // Gives the first entry of the key an identifier and module; false when
+  // the key is absent.
+  bool AssocierIdentifiant(std::string_view cle, int identifiant, THandleModule module);
+  size_t Nombre() const { return entrees_.size(); }
+
+ private:
+  struct TEntree;
+  struct TOrdreCles {
+    bool operator()(std::string_view a, std::string_view b) const { return ComparerTextes(a, b) < 0; }
+  };
+  using TParIdentifiant = std::multimap<std::pair<int, THandleModule>, TEntree*>;
+  struct TEntree {
+    TypeTraduction T;
+    TParIdentifiant::iterator PositionIdentifiant;
+  };
+  std::deque<TEntree> entrees_;  // stable addresses: the indexes point into it
+  std::multimap<std::string_view, TEntree*, TOrdreCles> parCle_;
+  TParIdentifiant parIdentifiant_;
+};
+
+class TDictionnaire : public TObjetInterfacable, public INotifiableLangue {
+ public:
+  TQ_CLASSE(TDictionnaire, TObjetInterfacable)
+  TQ_INTERFACES(TObjetInterfacable, INotifiableLangue)
+
+  // Reads the program's resource module (the language module when one is
+  // installed) and registers for language changes.
+  TDictionnaire();
+  ~TDictionnaire() override;
+
+  // The shared dictionary, created when absent, counted as used until
+  // Relacher; null only while it is being created (a lookup made by its own
+  // creation).
+  static TDictionnaire* Acquerir();
+  static void Relacher();
+  // The end of the process's translations: frees the dictionary once unused
+  // (a later lookup makes a dictionary that lives for that lookup).
+  static void Finaliser();
+
+  // The stored text (UTF-8) or null; valid until the next language change.
+  const std::string* ChercherParCle(std::string_view cle) const;
+  const std::string* ChercherParIdentifiant(int identifiant, THandleModule module) const;
+
+  // Adds the entries of a module's "CHAINES" (none without that resource).
+  static void ChargerChaines(THandleModule module, TTableTraductions& table, const TPuitsDiagnostic& puits = {});
+  // Gives the resource strings of a description text their identifiers and
+  // module; one without an entry gets its default text. principal: the
+  // program's own description (unknown names are reported to the sink).
+  // EConvertError when an identifier is not a number.
+  static void AssocierIdentifiants(TTableTraductions& table, std::string_view drc, bool principal,
+                                   THandleModule module, const TPuitsDiagnostic& puits = {});
+  // Every loaded module of the program with its own description.
+  static void AssocierToutIdentifiants(TTableTraductions& table, const TPuitsDiagnostic& puits = {});
+  // The default text of a string-table line, read from position on (the
+  // position moves past it, so that one forward pass reads the table).
+  static std::string LireChaineC(std::string_view nom, std::string_view drc, size_t& position);
+
+  bool PreparerLangue(THandleModule module) override;
+  void AppliquerLangue(THandleModule module) override;
+
+  void DefinirPuits(TPuitsDiagnostic puits);
+  THandleModule Module() const { return module_; }
+
+ private:
+  TPuitsDiagnostic puits_;
+  std::unique_ptr<TTableTraductions> table_;
+  std::unique_ptr<TTableTraductions> tablePreparee_;
+  THandleModule module_ = 0;
+  THandleModule modulePrepare_ = 0;
+};
+
+// The program's first resource string (65535), the mark that its resource
+// strings were associated; also what the host shows when translation fails.
+TQ_RESSOURCE(Traduction, RS_InstallationIncorrecte, "Installation incorrecte : impossible de charger le module de ressources.");
+TQ_RESSOURCE(Traduction, RS_EntierIncorrect, "n'est pas une valeur entière correcte");
+
+// Code pages: 0 (the system's ANSI code page) and 1252 give code page 1252,
+// 65001 gives UTF-8; any other is answered in code page 1252.
+constexpr unsigned kCodePageUtf8 = 65001;
+
+std::string Traduire(std::string_view cle, unsigned codePage);
+std::string TraduireRessourceCP(int identifiant, THandleModule module, unsigned codePage);
+// UTF-8.
+std::string TraduireRessource(int identifiant, THandleModule module);
+// The program's resource strings were associated and a language module gave
+// at least one keyed text; the host refuses to start otherwise.
+bool EstTraductionChargee();
+
+}  // namespace tq

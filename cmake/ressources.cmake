@@ -1,0 +1,41 @@
+# The program's resource strings, collected at build time from every
+# TQ_RESSOURCE declaration of the sources (tests excluded): the description
+# text and the name-to-identifier table compiled into tq_base, and the French
+# language module with its Config.lng in ${CMAKE_BINARY_DIR}/langues.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(tq_fichiers_ressources)
+foreach(dossier base platform net replica model evaluator services soap ui host print mail tables tools)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${dossier})
+    file(GLOB_RECURSE f CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dossier}/*.h ${PROJECT_SOURCE_DIR}/${dossier}/*.cpp)
+    list(APPEND tq_fichiers_ressources ${f})
+  endif()
+endforeach()
+list(FILTER tq_fichiers_ressources EXCLUDE REGEX "/tests/")
+list(SORT tq_fichiers_ressources)
+string(REPLACE ";" "\n" tq_liste "${tq_fichiers_ressources}")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/fichiers_ressources.txt CONTENT "${tq_liste}\n")
+
+set(TQ_DRC_CPP ${CMAKE_BINARY_DIR}/generated/ressources_programme.cpp)
+set(TQ_DOSSIER_LANGUES ${CMAKE_BINARY_DIR}/langues)
+set(tq_cles ${PROJECT_SOURCE_DIR}/base/traduction/langues/francais.xml)
+set(tq_script ${PROJECT_SOURCE_DIR}/scripts/generer_ressources.py)
+add_custom_command(
+  OUTPUT ${TQ_DRC_CPP} ${TQ_DOSSIER_LANGUES}/Francais.langue ${TQ_DOSSIER_LANGUES}/Config.lng
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TQ_DOSSIER_LANGUES}
+  COMMAND Python3::Interpreter ${tq_script} --sortie-cpp ${TQ_DRC_CPP}
+          --module ${TQ_DOSSIER_LANGUES}/Francais.langue --cles ${tq_cles}
+          --config ${TQ_DOSSIER_LANGUES}/Config.lng
+          --liste ${CMAKE_BINARY_DIR}/generated/fichiers_ressources.txt
+  DEPENDS ${tq_script} ${tq_cles} ${tq_fichiers_ressources} ${CMAKE_BINARY_DIR}/generated/fichiers_ressources.txt
+  COMMENT "Collecting resource strings"
+  VERBATIM)
+add_custom_target(tq_langues ALL DEPENDS ${TQ_DRC_CPP} ${TQ_DOSSIER_LANGUES}/Francais.langue)
+
+target_sources(tq_base PRIVATE ${TQ_DRC_CPP})
+find_package(CURL REQUIRED)
+target_link_libraries(tq_base PUBLIC CURL::libcurl)
+if(TARGET tq_base_tests)
+  add_dependencies(tq_base_tests tq_langues)
+  target_compile_definitions(tq_base_tests PRIVATE TQ_DOSSIER_LANGUES="${TQ_DOSSIER_LANGUES}")
+endif()
