@@ -1,0 +1,331 @@
+#include "platform/service/service_control_manager.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/dossiers/dossiers.h"
+#include "platform/fichiers/ecriture_atomique.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kDelaiSystemctlMs = 30000;
+constexpr size_t kSortieMaximale = 1 << 16;
+const char* const kCredit = "identification";
+
+std::string Environnement(const char* nom, const char* defaut) {
+  const char* v = std::getenv(nom);
+  return v && *v ? std::string(v) : std::string(defaut);
+}
+
+std::string ProgrammeCourant() {
+  char chemin[4096];
+  ssize_t n = ::readlink("/proc/self/exe", chemin, sizeof chemin);
+  return n > 0 && static_cast<size_t>(n) < sizeof chemin ? std::string(chemin, static_cast<size_t>(n)) : "";
+}
+
+// An unprivileged account name: no root, nothing a unit file could misread.
+bool CompteValide(const std::string& c) {
+  if (c.empty() || c.size() > 32 || c == "root") return false;
+  for (size_t i = 0; i < c.size(); ++i) {
+    char x = c[i];
+    bool ok = (x >= 'a' && x <= 'z') || x == '_' || (i > 0 && ((x >= '0' && x <= '9') || x == '-'));
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// One line of a unit value: specifiers escaped, line breaks become blanks.
+std::string ValeurUnite(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    if (c == '%') r += "%%";
+    else if (c == '\n' || c == '\r' || c == '\t') r += ' ';
+    else if (static_cast<unsigned char>(c) >= 0x20) r += c;
+  }
+  return r;
+}
+
+// One ExecStart argument in double quotes, by systemd's rules: C escapes,
+// "%%" for a specifier, "$$" against variable expansion.
+std::string ArgumentUnite(const std::string& a) {
+  static const char* h = "0123456789abcdef";
+  std::string r = "\"";
+  for (char c : a) {
+    unsigned char u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\': r += "\\\\"; break;
+      case '"': r += "\\\""; break;
+      case '\n': r += "\\n"; break;
+      case '\t': r += "\\t"; break;
+      case '%': r += "%%"; break;
+      case '$': r += "$$"; break;
+      default:
+        if (u < 0x20 || u == 0x7F) {
+          r += "\\x";
+          r += h[u >> 4];
+          r += h[u & 15];
+        } else {
+          r += c;
+        }
+    }
+  }
+  return r + "\"";
+}
+
+// Runs argv without a shell; its standard output (capped) in sortie.
+bool Executer(const std::vector<std::string>& argv, std::string* sortie) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  int tube[2];
+  if (::pipe2(tube, O_CLOEXEC) != 0) return false;
+  int nul = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(tube[0]);
+    ::close(tube[1]);
+    if (nul >= 0) ::close(nul);
+    return false;
+  }
+  if (pid == 0) {
+    ::dup2(tube[1], STDOUT_FILENO);
+    if (nul >= 0) {
+      ::dup2(nul, STDIN_FILENO);
+      ::dup2(nul, STDERR_FILENO);
+    }
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(tube[1]);
+  if (nul >= 0) ::close(nul);
+  std::string lu;
+  struct timespec debut;
+  ::clock_gettime(CLOCK_MONOTONIC, &debut);
+  bool delaiDepasse = false;
+  for (;;) {
+    struct timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    long ecoule = (t.tv_sec - debut.tv_sec) * 1000 + (t.tv_nsec - debut.tv_nsec) / 1000000;
+    if (ecoule >= kDelaiSystemctlMs) {
+      delaiDepasse = true;
+      break;
+    }
+    struct pollfd p = {tube[0], POLLIN, 0};
+    int r = ::poll(&p, 1, static_cast<int>(kDelaiSystemctlMs - ecoule));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      delaiDepasse = r == 0;
+      break;
+    }
+    char tampon[4096];
+    ssize_t n = ::read(tube[0], tampon, sizeof tampon);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (lu.size() < kSortieMaximale) lu.append(tampon, static_cast<size_t>(n));
+  }
+  ::close(tube[0]);
+  if (delaiDepasse) ::kill(pid, SIGKILL);
+  int statut = 0;
+  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+  }
+  if (sortie) *sortie = std::move(lu);
+  return !delaiDepasse && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
+
+std::string ValeurPropriete(const std::string& sortie, const std::string& nom) {
+  size_t p = 0;
+  while (p < sortie.size()) {
+    size_t fin = sortie.find('\n', p);
+    if (fin == std::string::npos) fin = sortie.size();
+    if (sortie.compare(p, nom.size() + 1, nom + "=") == 0)
+      return sortie.substr(p + nom.size() + 1, fin - p - nom.size() - 1);
+    p = fin + 1;
+  }
+  return {};
+}
+
+bool Existe(const std::string& f) {
+  struct stat st;
+  return ::lstat(f.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string LireIdentificationService() {
+  const char* dossier = std::getenv("CREDENTIALS_DIRECTORY");
+  if (!dossier || !*dossier) return {};
+  int fd = ::open((std::string(dossier) + "/" + kCredit).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string r;
+  char tampon[4096];
+  ssize_t n;
+  while (r.size() < kSortieMaximale && ((n = ::read(fd, tampon, sizeof tampon)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) r.append(tampon, static_cast<size_t>(n));
+  ::close(fd);
+  return r;
+}
+
+TReglagesServices TReglagesServices::ParDefaut() {
+  TReglagesServices r;
+  r.DossierUnites = Environnement("TQ_DOSSIER_UNITES", "/etc/systemd/system");
+  r.DossierIdentifiants = Environnement("TQ_DOSSIER_IDENTIFIANTS", "/etc/tavernoquilix");
+  r.Systemctl = Environnement("TQ_SYSTEMCTL", "systemctl");
+  r.Compte = Environnement("TQ_COMPTE_SERVICE", "tavernoquilix");
+  r.Programme = Environnement("TQ_PROGRAMME_SERVICE", "");
+  if (r.Programme.empty()) r.Programme = ProgrammeCourant();
+  return r;
+}
+
+std::string TServiceControlManager::NomUnite(const std::string& nomService) {
+  if (nomService.empty() || nomService.size() > 200) return {};
+  static const char* h = "0123456789abcdef";
+  std::string r;
+  for (size_t i = 0; i < nomService.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(nomService[i]);
+    bool garde = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                 c == ':' || c == '-' || (c == '.' && i > 0);
+    if (garde) {
+      r += static_cast<char>(c);
+    } else {
+      r += "\\x";
+      r += h[c >> 4];
+      r += h[c & 15];
+    }
+  }
+  return r.size() + 8 <= 255 ? r + ".service" : std::string();
+}
+
+int TServiceControlManager::EtatDepuisSystemd(const std::string& etatActif) {
+  if (etatActif == "active" || etatActif == "reloading" || etatActif == "refreshing") return 4;
+  if (etatActif == "activating") return 2;
+  if (etatActif == "deactivating") return 3;
+  if (etatActif.empty()) return 0;
+  return 1;  // inactive, failed, maintenance
+}
+
+std::vector<std::string> TServiceControlManager::DecouperParametres(const std::string& parametres) {
+  std::vector<std::string> r;
+  size_t i = 0;
+  while (i < parametres.size()) {
+    while (i < parametres.size() && (parametres[i] == ' ' || parametres[i] == '\t')) ++i;
+    if (i >= parametres.size()) break;
+    std::string a;
+    bool entreGuillemets = false;
+    while (i < parametres.size()) {
+      char c = parametres[i];
+      if (!entreGuillemets && (c == ' ' || c == '\t')) break;
+      if (c == '\\') {
+        // Backslashes are literal unless they come before a double quote.
+        size_t n = 0;
+        while (i < parametres.size() && parametres[i] == '\\') ++n, ++i;
+        if (i < parametres.size() && parametres[i] == '"') {
+          a.append(n / 2, '\\');
+          if (n % 2) {
+            a += '"';
+            ++i;
+          }
+        } else {
+          a.append(n, '\\');
+        }
+        continue;
+      }
+      if (c == '"')
+        entreGuillemets = !entreGuillemets;
+      else
+        a += c;
+      ++i;
+    }
+    r.push_back(std::move(a));
+  }
+  return r;
+}
+
+std::string TServiceControlManager::FichierUnite(const TServiceNTQuorv& s) const {
+  return reglages_.DossierUnites + "/" + NomUnite(s.NomService);
+}
+
+// Named without the escapes of the unit name, so that the path needs none
+// in the unit either.
+std::string TServiceControlManager::FichierIdentification(const TServiceNTQuorv& s) const {
+  std::string n;
+  for (char c : NomUnite(s.NomService)) {
+    bool garde = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                 c == '-' || c == '.';
+    n += garde ? c : '_';
+  }
+  return reglages_.DossierIdentifiants + "/" + n + "." + kCredit;
+}
+
+std::string TServiceControlManager::TexteUnite(const TServiceNTQuorv& s) const {
+  std::string exec = ArgumentUnite(reglages_.Programme);
+  for (const std::string& a : DecouperParametres(s.Parametres)) exec += " " + ArgumentUnite(a);
+  exec += " " + ArgumentUnite("-svc");
+  std::string t = "[Unit]\nDescription=" + ValeurUnite("Quorv - " + s.NomAffichage) + "\n";
+  if (!s.Description.empty()) t += "X-Description=" + ValeurUnite(s.Description) + "\n";
+  t += "Wants=network-online.target\nAfter=network-online.target\n\n";
+  t += "[Service]\nType=simple\nExecStart=" + exec + "\nUser=" + reglages_.Compte + "\n";
+  // The machine hive lives there and must be writable by the account.
+  t += "StateDirectory=tavernoquilix\n";
+  if (!s.Identification.empty()) t += std::string("LoadCredential=") + kCredit + ":" + FichierIdentification(s) + "\n";
+  t += "\n[Install]\nWantedBy=multi-user.target\n";
+  return t;
+}
+
+bool TServiceControlManager::Systemctl(const std::vector<std::string>& arguments, std::string* sortie) const {
+  std::vector<std::string> argv = {reglages_.Systemctl, "--no-ask-password"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Executer(argv, sortie);
+}
+
+bool TServiceControlManager::CreerService(const TServiceNTQuorv& s) {
+  std::string unite = NomUnite(s.NomService);
+  if (s.ModeService || unite.empty() || !CompteValide(reglages_.Compte) || reglages_.Programme.empty())
+    return false;
+  std::string fichier = FichierUnite(s), identification = FichierIdentification(s);
+  if (Existe(fichier)) return false;
+  if (!s.Identification.empty()) {
+    if (!CreerDossiers(reglages_.DossierIdentifiants)) return false;
+    ::chmod(identification.c_str(), 0600);  // a replaced file keeps its mode
+    if (!EcrireFichierAtomique(identification, s.Identification)) return false;
+  }
+  bool ok = EcrireFichierAtomique(fichier, TexteUnite(s)) && ::chmod(fichier.c_str(), 0644) == 0 &&
+            Systemctl({"daemon-reload"}) && Systemctl({"enable", unite});
+  if (!ok) {
+    ::unlink(fichier.c_str());
+    ::unlink(identification.c_str());
+    Systemctl({"daemon-reload"});
+  }
+  return ok;
+}
+
+bool TServiceControlManager::SupprimerService(const TServiceNTQuorv& s) {
+  std::string unite = NomUnite(s.NomService);
+  if (unite.empty()) return false;
+  std::string fichier = FichierUnite(s);
+  if (!Existe(fichier)) return false;
+  Systemctl({"disable", unite});
+  bool ok = ::unlink(fichier.c_str()) == 0;
+  ::unlink(FichierIdentification(s).c_str());
+  Systemctl({"daemon-reload"});
+  return ok;
+}
+
+int TServiceControlManager::GetEtatServiceNT(const TServiceNTQuorv& s) {
+  std::string unite = NomUnite(s.NomService);
+  std::string sortie;
+  if (unite.empty() || !Systemctl({"show", "-p", "LoadState,ActiveState,SubState", unite}, &sortie)) return 0;
+  std::string charge = ValeurPropriete(sortie, "LoadState");
+  if (charge == "not-found" || charge.empty()) return 0;
+  return EtatDepuisSystemd(ValeurPropriete(sortie, "ActiveState"));
+}
+
+}  // namespace tq

@@ -1,0 +1,58 @@
+// Registering the program as a system service: a systemd unit written into a
+// unit folder and enabled (the service starts with the system), removed on
+// unregistering; its state is asked from systemctl. systemctl is run with an
+// argument vector, never through a shell.
+//
+// The service runs under an unprivileged account (User=). A login given with
+// the service goes to a 0600 file that systemd hands to the service as the
+// credential "identification".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/service/service_nt.h"
+
+namespace tq {
+
+struct TReglagesServices {
+  std::string DossierUnites;        // TQ_DOSSIER_UNITES, else /etc/systemd/system
+  std::string DossierIdentifiants;  // TQ_DOSSIER_IDENTIFIANTS, else /etc/tavernoquilix
+  std::string Systemctl;            // TQ_SYSTEMCTL, else "systemctl" from PATH
+  std::string Compte;               // TQ_COMPTE_SERVICE, else "tavernoquilix"
+  std::string Programme;            // TQ_PROGRAMME_SERVICE, else this program's file
+
+  static TReglagesServices ParDefaut();
+};
+
+class TServiceControlManager {
+ public:
+  explicit TServiceControlManager(TReglagesServices reglages = TReglagesServices::ParDefaut())
+      : reglages_(std::move(reglages)) {}
+
+  // False in service mode, for an unusable name or account, when the service
+  // exists already or when systemctl fails (nothing is left behind then).
+  bool CreerService(const TServiceNTQuorv& service);
+  // False when the service does not exist or could not be removed.
+  bool SupprimerService(const TServiceNTQuorv& service);
+  // 0 when the service does not exist (or systemctl cannot tell), else 1
+  // stopped, 2 start pending, 3 stop pending, 4 running.
+  int GetEtatServiceNT(const TServiceNTQuorv& service);
+
+  // The unit's file name ("<escaped name>.service") and its text.
+  static std::string NomUnite(const std::string& nomService);
+  std::string TexteUnite(const TServiceNTQuorv& service) const;
+  // A state from systemd's ActiveState value.
+  static int EtatDepuisSystemd(const std::string& etatActif);
+  // Splits the parameters by the Windows command-line rules.
+  static std::vector<std::string> DecouperParametres(const std::string& parametres);
+
+ private:
+  bool Systemctl(const std::vector<std::string>& arguments, std::string* sortie = nullptr) const;
+  std::string FichierUnite(const TServiceNTQuorv& s) const;
+  std::string FichierIdentification(const TServiceNTQuorv& s) const;
+
+  TReglagesServices reglages_;
+};
+
+}  // namespace tq
