@@ -1,7 +1,7 @@
-// TEMPLATE_ASSOC: the one generic association, an interfaced object mapping
-// keys to values with its pairs kept sorted by key (pairs of equal keys by
-// value), and on request also by value, so that keys, values and pairs are
-// found by binary search. Each association of the system is a named subclass
+// TEMPLATE_ASSOC (known as _TEMPLATE_ASSOC, a name C++ reserves): the one
+// generic association, an interfaced object mapping keys to values with its
+// pairs kept sorted by key (pairs of equal keys by value), and on request also
+// by value, so that keys, values and pairs are found by binary search. Each association of the system is a named subclass
 // fixing the key and value types, their orders and its options.
 //
 // Contracts:

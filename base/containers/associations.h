@@ -30,7 +30,7 @@ class TAssociationValeursObjets : public TEMPLATE_ASSOC<K, TObject*, ComparerK, 
   using Modele = TEMPLATE_ASSOC<K, TObject*, ComparerK, ComparerPointeurs>;
   TQ_CLASSE(TAssociationValeursObjets, Modele)
 
-  TAssociationValeursObjets(bool proprietaireObjets, bool avecIndexValeurs)
+  TAssociationValeursObjets(bool proprietaireObjets, bool avecIndexValeurs = false)
       : Modele(nullptr, true, proprietaireObjets, avecIndexValeurs) {}
   ~TAssociationValeursObjets() override { this->Vider(); }
 
@@ -47,7 +47,7 @@ class TAssociationValeursObjets : public TEMPLATE_ASSOC<K, TObject*, ComparerK, 
    public:                                                                              \
     using Modele = TEMPLATE_ASSOC<__VA_ARGS__>;                                         \
     TQ_CLASSE(Nom, Modele)                                                              \
-    Nom(Modele::TypeValeur defaut, bool avecIndexValeurs)                               \
+    Nom(Modele::TypeValeur defaut, bool avecIndexValeurs = false)                       \
         : Modele(std::move(defaut), ClefsUniques, false, avecIndexValeurs) {}           \
   };
 
@@ -56,7 +56,7 @@ class TAssociationValeursObjets : public TEMPLATE_ASSOC<K, TObject*, ComparerK, 
    public:                                                                        \
     using Modele = TAssociationValeursObjets<__VA_ARGS__>;                        \
     TQ_CLASSE(Nom, Modele)                                                        \
-    Nom(bool proprietaireObjets, bool avecIndexValeurs)                           \
+    Nom(bool proprietaireObjets, bool avecIndexValeurs = false)                   \
         : Modele(proprietaireObjets, avecIndexValeurs) {}                         \
   };
 
