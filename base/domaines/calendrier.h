@@ -1,7 +1,8 @@
 // Week numbers of dates: the ISO 8601 week of the year, or the week counted
 // from the first date of a timetable's calendar (its week 1 is the seven days
-// from that date). Dates count whole days truncated toward zero; a date that
-// is not a number or lies beyond the years 1 to 9999 raises EConvertError.
+// from that date). Dates count whole days truncated toward zero. A date that
+// is not a number or lies more than 3 000 000 days from the origin raises
+// EConvertError, and so does an ISO week outside the years 1 to 9999.
 //
 // The first date is a TDateDebut, never a bare TDateTime, so that the two
 // dates of a call cannot be swapped without a compile error:
