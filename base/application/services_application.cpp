@@ -17,7 +17,10 @@ struct Registre {
 
 // Never destroyed: services leave it from their destructors, whenever those run.
 auto& Listes() {
-  static Registre* registre = new Registre;
+  static Registre* registre = [] {
+    TServicesApplication::AjouterAFinaliser();
+    return new Registre;
+  }();
   return registre->listes;
 }
 

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "base/application/service_quorv.h"
+#include "base/meta/classes_finalisables.h"
 
 namespace tq {
 
-class TServicesApplication {
+class TServicesApplication : public TClasseFinalisable<TServicesApplication> {
  public:
-  TServicesApplication() = delete;
 
   static constexpr int NombreGroupes = 2;
   static constexpr int NombreNiveaux = 3;
@@ -28,7 +28,7 @@ class TServicesApplication {
   static void TraiterServicesNiveau(int groupe, int niveau);
   static void DesactiverServices();
   static int NombreServices(int groupe, int niveau);
-  // Releases every registration.
+  // Releases every registration (the class finalisation).
   static void Finaliser();
 };
 

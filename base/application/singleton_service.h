@@ -3,18 +3,19 @@
 // the two kinds below) and provides
 //   static Ref<IServiceQuorv> GetService(bool creer);
 // which answers its service, creating it first when creer is set and none
-// exists. Switching a service off never creates it.
+// exists, and static void Finaliser(), which frees it (registered with
+// AjouterAFinaliser when the service is created). Switching a service off
+// never creates it.
 #pragma once
 
 #include "base/application/service_quorv.h"
+#include "base/meta/classes_finalisables.h"
 
 namespace tq {
 
 template <class S>
-class TSingletonService {
+class TSingletonService : public TClasseFinalisable<S> {
  public:
-  TSingletonService() = delete;
-
   static bool EstActif() {
     Ref<IServiceQuorv> s = S::GetService(false);
     return s && s->GetActif();

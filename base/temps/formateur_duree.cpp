@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/traduction/format.h"
+
 namespace tq {
 
 std::string DoubleVersChainePoint(double v) {
@@ -132,8 +134,7 @@ const TFormateurDureePourDebogage& FormateurDureePourDebogage() {
 }
 
 std::string MessageChaineEnDuree(const std::string& texte, const std::string& complement) {
-  std::string message = ChargerRessource(FormateurDuree_RS_ChaineEnDureeImpossible);
-  if (size_t p = message.find("%s"); p != std::string::npos) message.replace(p, 2, texte);
+  std::string message = Formater(ChargerRessource(FormateurDuree_RS_ChaineEnDureeImpossible), {texte});
   if (!complement.empty()) message += " " + complement;
   return message;
 }

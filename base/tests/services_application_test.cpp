@@ -245,6 +245,7 @@ class TSingletonTest : public TSingletonServiceObjets<TSingletonTest> {
       service_ = new TServiceObjets("TSingletonTest", new TStockageObjetsParThread(false));
       service_->Stockage()->SetProprietaire(service_);
       TServicesApplication::AjouterService(service_, 0, 1, false);
+      AjouterAFinaliser();
     }
     return service_;
   }
