@@ -21,7 +21,8 @@
 
 #include "base/core/exception.h"
 #include "base/core/objet.h"
-#include "base/core/types_numeriques.h"
+#include "base/core/extended.h"
+#include "base/temps/date_heure.h"
 
 namespace tq {
 

@@ -1,0 +1,506 @@
+#include "base/text/entites.h"
+
+#include <algorithm>
+
+#include "base/text/conversion.h"
+
+namespace tq {
+namespace {
+
+constexpr uint32_t kCodeMaximal = 0x10FFFF;
+
+// The Delphi-style formats of the messages: "%s", "%d", "%0:s", "%1:d", in
+// argument order or by index; arguments are given as texts.
+std::string Formater(std::string_view format, const std::vector<std::string>& args) {
+  std::string r;
+  size_t suivant = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%' || i + 1 >= format.size()) {
+      r += format[i];
+      continue;
+    }
+    size_t j = i + 1;
+    size_t index = suivant;
+    if (format[j] >= '0' && format[j] <= '9') {
+      size_t k = j;
+      size_t n = 0;
+      while (k < format.size() && format[k] >= '0' && format[k] <= '9') n = n * 10 + size_t(format[k++] - '0');
+      if (k < format.size() && format[k] == ':') {
+        index = n;
+        j = k + 1;
+      }
+    }
+    if (j < format.size() && (format[j] == 's' || format[j] == 'd')) {
+      if (index < args.size()) r += args[index];
+      suivant = index + 1;
+      i = j;
+    } else {
+      r += format[i];
+    }
+  }
+  return r;
+}
+
+[[noreturn]] void NonTerminee(std::string_view texte, size_t position) {
+  throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteNonTerminee_SD),
+                               {std::string(texte), std::to_string(position + 1)}));
+}
+
+[[noreturn]] void HorsBorne(std::string_view chiffres, std::string_view texte, size_t position) {
+  throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteHorsBorne_SSD),
+                               {std::string(chiffres), std::string(texte), std::to_string(position + 1)}));
+}
+
+// The code of the digits of a numeric reference; false when they are not a
+// decimal number within the Unicode range.
+bool CodeNumerique(std::string_view chiffres, uint32_t& code) {
+  if (chiffres.empty() || chiffres.size() > 8) return false;
+  uint32_t v = 0;
+  for (char c : chiffres) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + uint32_t(c - '0');
+  }
+  if (v > kCodeMaximal) return false;
+  code = v;
+  return true;
+}
+
+const std::vector<std::pair<uint32_t, const char*>>& TableHtml() {
+  static const std::vector<std::pair<uint32_t, const char*>> table = {
+      {34, "quot"}, {38, "amp"}, {60, "lt"}, {62, "gt"}, {160, "nbsp"}, {161, "iexcl"}, {162, "cent"},
+      {163, "pound"}, {164, "curren"}, {165, "yen"}, {166, "brvbar"}, {167, "sect"}, {168, "uml"}, {169, "copy"},
+      {170, "ordf"}, {171, "laquo"}, {172, "not"}, {173, "shy"}, {174, "reg"}, {175, "macr"}, {176, "deg"},
+      {177, "plusmn"}, {178, "sup2"}, {179, "sup3"}, {180, "acute"}, {181, "micro"}, {182, "para"},
+      {183, "middot"}, {184, "cedil"}, {185, "sup1"}, {186, "ordm"}, {187, "raquo"}, {188, "frac14"},
+      {189, "frac12"}, {190, "frac34"}, {191, "iquest"}, {192, "Agrave"}, {193, "Aacute"}, {194, "Acirc"},
+      {195, "Atilde"}, {196, "Auml"}, {197, "Aring"}, {198, "AElig"}, {199, "Ccedil"}, {200, "Egrave"},
+      {201, "Eacute"}, {202, "Ecirc"}, {203, "Euml"}, {204, "Igrave"}, {205, "Iacute"}, {206, "Icirc"},
+      {207, "Iuml"}, {208, "ETH"}, {209, "Ntilde"}, {210, "Ograve"}, {211, "Oacute"}, {212, "Ocirc"},
+      {213, "Otilde"}, {214, "Ouml"}, {215, "times"}, {216, "Oslash"}, {217, "Ugrave"}, {218, "Uacute"},
+      {219, "Ucirc"}, {220, "Uuml"}, {221, "Yacute"}, {222, "THORN"}, {223, "szlig"}, {224, "agrave"},
+      {225, "aacute"}, {226, "acirc"}, {227, "atilde"}, {228, "auml"}, {229, "aring"}, {230, "aelig"},
+      {231, "ccedil"}, {232, "egrave"}, {233, "eacute"}, {234, "ecirc"}, {235, "euml"}, {236, "igrave"},
+      {237, "iacute"}, {238, "icirc"}, {239, "iuml"}, {240, "eth"}, {241, "ntilde"}, {242, "ograve"},
+      {243, "oacute"}, {244, "ocirc"}, {245, "otilde"}, {246, "ouml"}, {247, "divide"}, {248, "oslash"},
+      {249, "ugrave"}, {250, "uacute"}, {251, "ucirc"}, {252, "uuml"}, {253, "yacute"}, {254, "thorn"},
+      {255, "yuml"}, {338, "OElig"}, {339, "oelig"}, {352, "Scaron"}, {353, "scaron"}, {376, "Yuml"},
+      {402, "fnof"}, {710, "circ"}, {732, "tilde"}, {913, "Alpha"}, {914, "Beta"}, {915, "Gamma"}, {916, "Delta"},
+      {917, "Epsilon"}, {918, "Zeta"}, {919, "Eta"}, {920, "Theta"}, {921, "Iota"}, {922, "Kappa"},
+      {923, "Lambda"}, {924, "Mu"}, {925, "Nu"}, {926, "Xi"}, {927, "Omicron"}, {928, "Pi"}, {929, "Rho"},
+      {931, "Sigma"}, {932, "Tau"}, {933, "Upsilon"}, {934, "Phi"}, {935, "Chi"}, {936, "Psi"}, {937, "Omega"},
+      {945, "alpha"}, {946, "beta"}, {947, "gamma"}, {948, "delta"}, {949, "epsilon"}, {950, "zeta"}, {951, "eta"},
+      {952, "theta"}, {953, "iota"}, {954, "kappa"}, {955, "lambda"}, {956, "mu"}, {957, "nu"}, {958, "xi"},
+      {959, "omicron"}, {960, "pi"}, {961, "rho"}, {962, "sigmaf"}, {963, "sigma"}, {964, "tau"}, {965, "upsilon"},
+      {966, "phi"}, {967, "chi"}, {968, "psi"}, {969, "omega"}, {977, "thetasym"}, {978, "upsih"}, {982, "piv"},
+      {8194, "ensp"}, {8195, "emsp"}, {8201, "thinsp"}, {8204, "zwnj"}, {8205, "zwj"}, {8206, "lrm"},
+      {8207, "rlm"}, {8211, "ndash"}, {8212, "mdash"}, {8216, "lsquo"}, {8217, "rsquo"}, {8218, "sbquo"},
+      {8220, "ldquo"}, {8221, "rdquo"}, {8222, "bdquo"}, {8224, "dagger"}, {8225, "Dagger"}, {8226, "bull"},
+      {8230, "hellip"}, {8240, "permil"}, {8242, "prime"}, {8243, "Prime"}, {8249, "lsaquo"}, {8250, "rsaquo"},
+      {8254, "oline"}, {8260, "frasl"}, {8364, "euro"}, {8465, "image"}, {8472, "weierp"}, {8476, "real"},
+      {8482, "trade"}, {8501, "alefsym"}, {8592, "larr"}, {8593, "uarr"}, {8594, "rarr"}, {8595, "darr"},
+      {8596, "harr"}, {8629, "crarr"}, {8656, "lArr"}, {8657, "uArr"}, {8658, "rArr"}, {8659, "dArr"},
+      {8660, "hArr"}, {8704, "forall"}, {8706, "part"}, {8707, "exist"}, {8709, "empty"}, {8711, "nabla"},
+      {8712, "isin"}, {8713, "notin"}, {8715, "ni"}, {8719, "prod"}, {8721, "sum"}, {8722, "minus"},
+      {8727, "lowast"}, {8730, "radic"}, {8733, "prop"}, {8734, "infin"}, {8736, "ang"}, {8743, "and"},
+      {8744, "or"}, {8745, "cap"}, {8746, "cup"}, {8747, "int"}, {8756, "there4"}, {8764, "sim"}, {8773, "cong"},
+      {8776, "asymp"}, {8800, "ne"}, {8801, "equiv"}, {8804, "le"}, {8805, "ge"}, {8834, "sub"}, {8835, "sup"},
+      {8836, "nsub"}, {8838, "sube"}, {8839, "supe"}, {8853, "oplus"}, {8855, "otimes"}, {8869, "perp"},
+      {8901, "sdot"}, {8968, "lceil"}, {8969, "rceil"}, {8970, "lfloor"}, {8971, "rfloor"}, {9001, "lang"},
+      {9002, "rang"}, {9674, "loz"}, {9824, "spades"}, {9827, "clubs"}, {9829, "hearts"}, {9830, "diams"},
+  };
+  return table;
+}
+
+bool EstSurrogateHaut(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool EstSurrogateBas(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+// --- tables
+
+TEntitesSgml::TEntitesSgml() {
+  Ajouter(34, "&quot;");
+  Ajouter(38, "&amp;");
+  Ajouter(60, "&lt;");
+  Ajouter(62, "&gt;");
+}
+
+void TEntitesSgml::Ajouter(uint32_t code, std::string entite) {
+  parNom_[entite] = code;
+  parCode_[code] = std::move(entite);
+}
+
+const std::string* TEntitesSgml::Nom(uint32_t code) const {
+  auto it = parCode_.find(code);
+  return it == parCode_.end() ? nullptr : &it->second;
+}
+
+bool TEntitesSgml::Code(std::string_view entite, uint32_t& code) const {
+  auto it = parNom_.find(entite);
+  if (it == parNom_.end()) return false;
+  code = it->second;
+  return true;
+}
+
+TEntitesHtml::TEntitesHtml() {
+  for (const auto& [code, nom] : TableHtml()) Ajouter(code, std::string("&") + nom + ";");
+}
+
+const TEntitesHtml& TEntitesHtmlParDefaut::Instance() {
+  static const TEntitesHtml instance;
+  return instance;
+}
+
+std::string TEntitesSgml::NommeesVersNumeriques(std::string_view texte) const {
+  std::string r;
+  size_t i = 0;
+  for (;;) {
+    size_t amp = texte.find('&', i);
+    if (amp == std::string_view::npos) {
+      r += texte.substr(i);
+      return r;
+    }
+    r += texte.substr(i, amp - i);
+    size_t fin = texte.find(';', amp + 1);
+    if (fin == std::string_view::npos) NonTerminee(texte, amp);
+    std::string_view reference = texte.substr(amp, fin + 1 - amp);
+    if (amp + 1 < texte.size() && texte[amp + 1] == '#') {
+      std::string_view chiffres = texte.substr(amp + 2, fin - amp - 2);
+      uint32_t code;
+      if (!CodeNumerique(chiffres, code)) HorsBorne(chiffres, texte, amp);
+      r += reference;
+    } else {
+      uint32_t code;
+      if (!Code(reference, code))
+        throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteInconnue_S), {std::string(reference)}));
+      r += "&#" + std::to_string(code) + ";";
+    }
+    i = fin + 1;
+  }
+}
+
+std::string TEntitesSgml::NumeriquesVersNommees(std::string_view texte) const {
+  std::string r;
+  size_t i = 0;
+  for (;;) {
+    size_t debut = texte.find("&#", i);
+    if (debut == std::string_view::npos) {
+      r += texte.substr(i);
+      return r;
+    }
+    r += texte.substr(i, debut - i);
+    size_t fin = texte.find(';', debut + 2);
+    if (fin == std::string_view::npos) NonTerminee(texte, debut);
+    std::string_view chiffres = texte.substr(debut + 2, fin - debut - 2);
+    uint32_t code;
+    if (!CodeNumerique(chiffres, code)) HorsBorne(chiffres, texte, debut);
+    const std::string* nom = Nom(code);
+    r += nom ? std::string_view(*nom) : texte.substr(debut, fin + 1 - debut);
+    i = fin + 1;
+  }
+}
+
+std::u32string TEntitesSgml::NumeriquesVersNommeesUnicode(std::u32string_view texte) const {
+  return Utf8VersUnicode(NumeriquesVersNommees(UnicodeVersUtf8(texte)));
+}
+
+// --- code pages
+
+std::u32string Utf8VersUnicode(std::string_view texte) {
+  std::u32string r;
+  r.reserve(texte.size());
+  for (size_t i = 0; i < texte.size();) r += LireUtf8(texte, i);
+  return r;
+}
+
+std::string UnicodeVersUtf8(std::u32string_view texte) {
+  std::string r;
+  r.reserve(texte.size());
+  for (char32_t c : texte) {
+    if (c > kCodeMaximal || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    AjouterUtf8(r, c);
+  }
+  return r;
+}
+
+namespace {
+
+// The byte of c in a single-byte page, or -1.
+int OctetDansPage(char32_t c, int page) {
+  switch (page) {
+    case 0:
+    case 1252:
+      return UnicodeVersCp1252(c);
+    case 28591:
+      return c < 256 ? int(c) : -1;
+    case 20127:
+      return c < 128 ? int(c) : -1;
+  }
+  throw EConvertError("Page de code " + std::to_string(page) + " non prise en charge");
+}
+
+char32_t CaractereDePage(uint8_t b, int page) {
+  switch (page) {
+    case 0:
+    case 1252:
+      return Cp1252VersUnicode(b);
+    case 28591:
+      return b;
+    case 20127:
+      return b < 128 ? char32_t(b) : U'?';
+  }
+  throw EConvertError("Page de code " + std::to_string(page) + " non prise en charge");
+}
+
+bool Representable(char32_t c, int page) { return page == 65001 ? c <= kCodeMaximal : OctetDansPage(c, page) >= 0; }
+
+}  // namespace
+
+std::u32string PageVersUnicode(std::string_view texte, int page) {
+  if (page == 65001) return Utf8VersUnicode(texte);
+  std::u32string r;
+  r.reserve(texte.size());
+  for (char b : texte) r += CaractereDePage(static_cast<uint8_t>(b), page);
+  return r;
+}
+
+std::string UnicodeVersPage(std::u32string_view texte, int page) {
+  if (page == 65001) return UnicodeVersUtf8(texte);
+  std::string r;
+  r.reserve(texte.size());
+  for (char32_t c : texte) {
+    int b = OctetDansPage(c, page);
+    r += b < 0 ? '?' : static_cast<char>(b);
+  }
+  return r;
+}
+
+// --- fragments
+
+std::u32string DecoderFragmentVersUnicode(const TEntitesSgml* table, std::string_view texte, int page) {
+  TEntitesSgml xml;
+  const TEntitesSgml& t = table ? *table : xml;
+  std::u32string w = PageVersUnicode(t.NommeesVersNumeriques(texte), page);
+  std::u32string r;
+  r.reserve(w.size());
+  bool resteReference = false;
+  size_t i = 0;
+  while (i < w.size()) {
+    if (w[i] != U'&' || i + 1 >= w.size()) {
+      r += w[i++];
+      continue;
+    }
+    size_t j = i + 2;
+    uint32_t v = 0;
+    while (j < w.size() && w[j] != U';') {
+      if (w[j] >= U'0' && w[j] <= U'9' && v <= kCodeMaximal) v = v * 10 + uint32_t(w[j] - U'0');
+      ++j;
+    }
+    size_t fin = j < w.size() ? j + 1 : j;  // just past the ";"
+    if (v <= 127) {
+      r.append(w, i, fin - i);
+      resteReference = true;
+    } else if (EstSurrogateHaut(v)) {
+      // A pair of surrogate references makes one character.
+      size_t k = fin;
+      uint32_t bas = 0;
+      size_t finBas = k;
+      if (k + 2 < w.size() && w[k] == U'&' && w[k + 1] == U'#') {
+        size_t m = k + 2;
+        while (m < w.size() && w[m] >= U'0' && w[m] <= U'9' && bas <= kCodeMaximal) bas = bas * 10 + uint32_t(w[m++] - U'0');
+        if (m < w.size() && w[m] == U';') finBas = m + 1;
+      }
+      if (finBas > k && EstSurrogateBas(bas)) {
+        r += char32_t(0x10000 + ((v - 0xD800) << 10) + (bas - 0xDC00));
+        fin = finBas;
+      } else {
+        r += U'\uFFFD';
+      }
+    } else if (EstSurrogateBas(v)) {
+      r += U'\uFFFD';
+    } else {
+      r += char32_t(v);
+    }
+    i = fin;
+  }
+  return resteReference ? t.NumeriquesVersNommeesUnicode(r) : r;
+}
+
+std::string DecoderFragmentVersUtf8(const TEntitesSgml* table, std::string_view texte, int page) {
+  return UnicodeVersUtf8(DecoderFragmentVersUnicode(table, texte, page));
+}
+
+std::string EncoderFragmentDepuisUnicode(const TEntitesSgml* table, std::u32string_view texte, int page) {
+  std::u32string w;
+  w.reserve(texte.size());
+  for (char32_t c : texte) {
+    if (Representable(c, page)) {
+      w += c;
+    } else {
+      std::string ref = "&#" + std::to_string(uint32_t(c)) + ";";
+      w.append(ref.begin(), ref.end());
+    }
+  }
+  std::string ansi = UnicodeVersPage(w, page);
+  return table ? table->NumeriquesVersNommees(ansi) : TEntitesSgml().NumeriquesVersNommees(ansi);
+}
+
+std::string EncoderFragmentDepuisUtf8(const TEntitesSgml* table, std::string_view texte, int page) {
+  return EncoderFragmentDepuisUnicode(table, Utf8VersUnicode(texte), page);
+}
+
+std::string TFragmentSgml::LireTexte(int page) const { return UnicodeVersPage(Utf8VersUnicode(LireTexteSgml()), page); }
+
+void TNoeudTexteSgml::DefinirTexte(int page, std::string_view texte) {
+  DefinirAnsi(page, EchapperXml(texte, echapperGuillemet_));
+}
+
+// --- XML escaping
+
+std::string EchapperXml(std::string_view texte, bool echapperGuillemet) {
+  std::string r;
+  r.reserve(texte.size());
+  for (char c : texte) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      case '"':
+        if (echapperGuillemet) {
+          r += "&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+std::string DesechapperXml(std::string_view texte) {
+  // One pass: each reference is decoded once ("&amp;lt;" gives "&lt;").
+  static const std::pair<std::string_view, char> refs[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&amp;", '&'}};
+  std::string r;
+  r.reserve(texte.size());
+  for (size_t i = 0; i < texte.size();) {
+    bool fait = false;
+    if (texte[i] == '&') {
+      for (const auto& [ref, c] : refs) {
+        if (texte.substr(i, ref.size()) == ref) {
+          r += c;
+          i += ref.size();
+          fait = true;
+          break;
+        }
+      }
+    }
+    if (!fait) r += texte[i++];
+  }
+  return r;
+}
+
+void RemplacerCaractere(char32_t c, std::u32string_view remplacement, size_t debut, std::u32string& texte) {
+  if (debut >= texte.size()) return;
+  std::u32string r(texte, 0, debut);
+  for (size_t i = debut; i < texte.size(); ++i) {
+    if (texte[i] == c)
+      r += remplacement;
+    else
+      r += texte[i];
+  }
+  texte = std::move(r);
+}
+
+void RemplacerParEntiteNumerique(char32_t c, std::u32string& texte, size_t debut) {
+  std::string ref = "&#" + std::to_string(uint32_t(c)) + ";";
+  RemplacerCaractere(c, std::u32string(ref.begin(), ref.end()), debut, texte);
+}
+
+// --- set texts
+
+namespace {
+
+bool EstBlanc(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Rogner(std::string_view s) {
+  while (!s.empty() && EstBlanc(s.front())) s.remove_prefix(1);
+  while (!s.empty() && EstBlanc(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool Entier(std::string_view s, int64_t& v) {
+  size_t i = 0;
+  bool negatif = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negatif = s[i++] == '-';
+  if (i >= s.size() || s.size() - i > 10) return false;
+  v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  if (negatif) v = -v;
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+}  // namespace
+
+std::string TEncodageSetOf::VersTexte(const Ensemble& ensemble) {
+  auto contient = [&](int i) { return (ensemble[size_t(i) >> 3] >> (i & 7)) & 1; };
+  std::string r = "[";
+  bool premier = true;
+  for (int i = 0; i < 256;) {
+    if (!contient(i)) {
+      ++i;
+      continue;
+    }
+    int fin = i;
+    while (fin + 1 < 256 && contient(fin + 1)) ++fin;
+    if (!premier) r += ',';
+    premier = false;
+    r += std::to_string(i);
+    if (fin > i) r += ".." + std::to_string(fin);
+    i = fin + 1;
+  }
+  return r + "]";
+}
+
+bool TEncodageSetOf::DepuisTexte(std::string_view texte, Ensemble& ensemble) {
+  ensemble.fill(0);
+  texte = Rogner(texte);
+  if (texte.size() < 2 || texte.front() != '[' || texte.back() != ']') return false;
+  std::vector<std::string> parties, morceaux;
+  Decouper(texte.substr(1, texte.size() - 2), ",", parties);
+  for (const std::string& partie : parties) {
+    Decouper(partie, "..", morceaux);
+    int64_t a, b;
+    if (morceaux.size() == 1) {
+      if (!Entier(morceaux[0], a)) return false;
+      b = a;
+    } else if (morceaux.size() == 2) {
+      if (!Entier(morceaux[0], a) || !Entier(morceaux[1], b)) return false;
+    } else {
+      return false;
+    }
+    a &= 0xFF;
+    b &= 0xFF;
+    for (int64_t m = a; m <= b; ++m) ensemble[size_t(m) >> 3] |= uint8_t(1u << (m & 7));
+  }
+  return true;
+}
+
+void TEncodageSetOf::Decouper(std::string_view texte, std::string_view separateur, std::vector<std::string>& parties) {
+  parties.clear();
+  for (;;) {
+    texte = Rogner(texte);
+    if (texte.empty()) return;
+    size_t p = separateur.empty() ? std::string_view::npos : texte.find(separateur);
+    if (p == std::string_view::npos) {
+      parties.emplace_back(texte);
+      return;
+    }
+    parties.emplace_back(texte.substr(0, p));
+    texte = texte.substr(p + separateur.size());
+  }
+}
+
+}  // namespace tq
