@@ -47,7 +47,7 @@ TEST(Entites, NamedAndNumericReferences) {
   EXPECT_EQ(Html().NommeesVersNumeriques("a&eacute;b&#65;&amp;"), "a&#233;b&#65;&#38;");
   EXPECT_EQ(Html().NumeriquesVersNommees("&#233;&#65;&#8364;&#128512;x"), "&eacute;&#65;&euro;&#128512;x");
   EXPECT_EQ(TEntitesSgml().NommeesVersNumeriques("&lt;&#70000;"), "&#60;&#70000;");
-  EXPECT_EQ(Html().NumeriquesVersNommeesUnicode(U"\u00E9&#233;"), U"\u00E9&eacute;");
+  EXPECT_EQ(Html().NumeriquesVersNommeesUnicode(u"\u00E9&#233;"), u"\u00E9&eacute;");
 
   EXPECT_EQ(Message([] { Html().NommeesVersNumeriques("x &inconnu; y"); }), "L'entité '&inconnu;' est inconnue");
   EXPECT_EQ(Message([] { Html().NommeesVersNumeriques("ab&eacute"); }),
@@ -62,24 +62,24 @@ TEST(Entites, NamedAndNumericReferences) {
 }
 
 TEST(Entites, DecodingFragments) {
-  EXPECT_EQ(DecoderFragmentVersUnicode(&Html(), "&eacute; &amp;", 1252), U"\u00E9 &amp;");
-  EXPECT_EQ(DecoderFragmentVersUnicode(&Html(), "\x80&#8364;&#65;&#38;&#60;", 1252), U"\u20AC\u20AC&#65;&amp;&lt;");
+  EXPECT_EQ(DecoderFragmentVersUnicode(&Html(), "&eacute; &amp;", 1252), u"\u00E9 &amp;");
+  EXPECT_EQ(DecoderFragmentVersUnicode(&Html(), "\x80&#8364;&#65;&#38;&#60;", 1252), u"\u20AC\u20AC&#65;&amp;&lt;");
   EXPECT_EQ(DecoderFragmentVersUnicode(&Html(), "&#128512;|&#55357;&#56832;|&#55357;x", 0),
-            U"\U0001F600|\U0001F600|\uFFFDx");
-  EXPECT_EQ(DecoderFragmentVersUnicode(nullptr, "\xE9&lt;&#233;", 28591), U"\u00E9&lt;\u00E9");
+            u"\U0001F600|\U0001F600|\uFFFDx");
+  EXPECT_EQ(DecoderFragmentVersUnicode(nullptr, "\xE9&lt;&#233;", 28591), u"\u00E9&lt;\u00E9");
   EXPECT_THROW(DecoderFragmentVersUnicode(nullptr, "a & b", 1252), EConvertError);
   EXPECT_EQ(DecoderFragmentVersUtf8(&Html(), "&Ccedil;a", 1252), reinterpret_cast<const char*>(u8"Ça"));
   EXPECT_THROW(DecoderFragmentVersUnicode(&Html(), "&#1114112;", 1252), EConvertError);
 }
 
 TEST(Entites, EncodingFragments) {
-  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), U"\u20ACx", 28591), "&euro;x");
-  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), U"\u20ACx\u00E9", 1252), "\x80x\xE9");
-  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), U"\u00E9\u4E2D\u00E9", 20127), "&eacute;&#20013;&eacute;");
+  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), u"\u20ACx", 28591), "&euro;x");
+  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), u"\u20ACx\u00E9", 1252), "\x80x\xE9");
+  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), u"\u00E9\u4E2D\u00E9", 20127), "&eacute;&#20013;&eacute;");
   // A supplementary character is one reference, never a surrogate pair.
-  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), U"a\U0001F600", 1252), "a&#128512;");
+  EXPECT_EQ(EncoderFragmentDepuisUnicode(&Html(), u"a\U0001F600", 1252), "a&#128512;");
   EXPECT_EQ(EncoderFragmentDepuisUtf8(nullptr, reinterpret_cast<const char*>(u8"€&amp;"), 28591), "&#8364;&amp;");
-  std::u32string w = U"\u00E9t\u00E9 \U0001F600 \u4E2D&lt;";
+  std::u16string w = u"\u00E9t\u00E9 \U0001F600 \u4E2D&lt;";
   EXPECT_EQ(DecoderFragmentVersUnicode(&Html(), EncoderFragmentDepuisUnicode(&Html(), w, 28591), 28591), w);
 }
 
@@ -87,16 +87,17 @@ TEST(Entites, FragmentsAndTextNodes) {
   TNoeudTexteSgml attribut(&Html(), true), texte(&Html(), false);
   attribut.DefinirTexte(1252, "a<é\"&");
   texte.DefinirTexte(1252, "a<é\"&");
-  EXPECT_EQ(attribut.Ansi(), "a&lt;é&quot;&amp;");
-  EXPECT_EQ(texte.Ansi(), "a&lt;é\"&amp;");
-  EXPECT_EQ(attribut.Utf8(), reinterpret_cast<const char*>(u8"a&lt;é&quot;&amp;"));
+  EXPECT_EQ(attribut.GetChaine(1252), "a&lt;é&quot;&amp;");
+  EXPECT_EQ(texte.GetChaine(1252), "a&lt;é\"&amp;");
+  EXPECT_EQ(attribut.GetUtf8(), reinterpret_cast<const char*>(u8"a&lt;é&quot;&amp;"));
   EXPECT_EQ(attribut.LireTexteSgml(), reinterpret_cast<const char*>(u8"a<é\"&"));
   EXPECT_EQ(attribut.LireTexte(1252), "a<é\"&");
-  TFragmentSgml f(&Html(), 28591);
-  f.DefinirUnicode(U"\u20AC\u00E9");
-  EXPECT_EQ(f.Ansi(), "&euro;\xE9");
-  EXPECT_EQ(f.Unicode(), U"\u20AC\u00E9");
-  EXPECT_EQ(f.LireTexte(1252), "€é");
+  TFragmentSgml f(&Html());
+  f.SetUtf8(reinterpret_cast<const char*>(u8"€é&lt;"));
+  EXPECT_EQ(f.GetChaine(28591), "&euro;\xE9&lt;");
+  EXPECT_EQ(f.LireTexte(1252), "€é<");
+  f.SetChaine(1252, "&eacute;&#8364;");
+  EXPECT_EQ(f.GetUtf8(), reinterpret_cast<const char*>(u8"é€"));
 }
 
 TEST(Entites, EscapingXml) {
@@ -127,13 +128,13 @@ TEST(Entites, EscapingXml) {
 }
 
 TEST(Entites, ReplacingCharacters) {
-  std::u32string t = U"a\u00E9b\u00E9";
-  RemplacerParEntiteNumerique(U'\u00E9', t, 2);
-  EXPECT_EQ(t, U"a\u00E9b&#233;");
-  RemplacerCaractere(U'a', U"xy", 0, t);
-  EXPECT_EQ(t, U"xy\u00E9b&#233;");
-  RemplacerCaractere(U'b', U"z", 99, t);
-  EXPECT_EQ(t, U"xy\u00E9b&#233;");
+  std::u16string t = u"a\u00E9b\u00E9";
+  RemplacerParEntiteNumerique(u'\u00E9', t, 2);
+  EXPECT_EQ(t, u"a\u00E9b&#233;");
+  RemplacerCaractere(u'a', u"xy", 0, t);
+  EXPECT_EQ(t, u"xy\u00E9b&#233;");
+  RemplacerCaractere(u'b', u"z", 99, t);
+  EXPECT_EQ(t, u"xy\u00E9b&#233;");
 }
 
 TEST(Entites, SetTexts) {

@@ -200,159 +200,118 @@ std::string TEntitesSgml::NumeriquesVersNommees(std::string_view texte) const {
   }
 }
 
-std::u32string TEntitesSgml::NumeriquesVersNommeesUnicode(std::u32string_view texte) const {
-  return Utf8VersUnicode(NumeriquesVersNommees(UnicodeVersUtf8(texte)));
-}
-
-// --- code pages
-
-std::u32string Utf8VersUnicode(std::string_view texte) {
-  std::u32string r;
-  r.reserve(texte.size());
-  for (size_t i = 0; i < texte.size();) r += LireUtf8(texte, i);
-  return r;
-}
-
-std::string UnicodeVersUtf8(std::u32string_view texte) {
-  std::string r;
-  r.reserve(texte.size());
-  for (char32_t c : texte) {
-    if (c > kCodeMaximal || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    AjouterUtf8(r, c);
-  }
-  return r;
-}
-
-namespace {
-
-// The byte of c in a single-byte page, or -1.
-int OctetDansPage(char32_t c, int page) {
-  switch (page) {
-    case 0:
-    case 1252:
-      return UnicodeVersCp1252(c);
-    case 28591:
-      return c < 256 ? int(c) : -1;
-    case 20127:
-      return c < 128 ? int(c) : -1;
-  }
-  throw EConvertError("Page de code " + std::to_string(page) + " non prise en charge");
-}
-
-char32_t CaractereDePage(uint8_t b, int page) {
-  switch (page) {
-    case 0:
-    case 1252:
-      return Cp1252VersUnicode(b);
-    case 28591:
-      return b;
-    case 20127:
-      return b < 128 ? char32_t(b) : U'?';
-  }
-  throw EConvertError("Page de code " + std::to_string(page) + " non prise en charge");
-}
-
-bool Representable(char32_t c, int page) { return page == 65001 ? c <= kCodeMaximal : OctetDansPage(c, page) >= 0; }
-
-}  // namespace
-
-std::u32string PageVersUnicode(std::string_view texte, int page) {
-  if (page == 65001) return Utf8VersUnicode(texte);
-  std::u32string r;
-  r.reserve(texte.size());
-  for (char b : texte) r += CaractereDePage(static_cast<uint8_t>(b), page);
-  return r;
-}
-
-std::string UnicodeVersPage(std::u32string_view texte, int page) {
-  if (page == 65001) return UnicodeVersUtf8(texte);
-  std::string r;
-  r.reserve(texte.size());
-  for (char32_t c : texte) {
-    int b = OctetDansPage(c, page);
-    r += b < 0 ? '?' : static_cast<char>(b);
-  }
-  return r;
+std::u16string TEntitesSgml::NumeriquesVersNommeesUnicode(std::u16string_view texte) const {
+  return Utf8VersUtf16(NumeriquesVersNommees(Utf16VersUtf8(texte)));
 }
 
 // --- fragments
 
-std::u32string DecoderFragmentVersUnicode(const TEntitesSgml* table, std::string_view texte, int page) {
-  TEntitesSgml xml;
-  const TEntitesSgml& t = table ? *table : xml;
-  std::u32string w = PageVersUnicode(t.NommeesVersNumeriques(texte), page);
-  std::u32string r;
-  r.reserve(w.size());
+namespace {
+
+const TEntitesSgml& TableOuXml(const TEntitesSgml* table) {
+  static const TEntitesSgml xml;
+  return table ? *table : xml;
+}
+
+// The code of the decimal digits at texte[i] up to ";", and the position
+// just past the ";" (or the end); codes above 10FFFF answer 10FFFF + 1.
+uint32_t LireReference(std::string_view texte, size_t i, size_t& fin) {
+  uint32_t v = 0;
+  while (i < texte.size() && texte[i] != ';') {
+    if (texte[i] >= '0' && texte[i] <= '9' && v <= kCodeMaximal) v = v * 10 + uint32_t(texte[i] - '0');
+    ++i;
+  }
+  fin = i < texte.size() ? i + 1 : i;
+  return v;
+}
+
+}  // namespace
+
+std::string DecoderFragmentVersUtf8(const TEntitesSgml* table, std::string_view texte, uint32_t page) {
+  const TEntitesSgml& t = TableOuXml(table);
+  // Every reference is numeric after the first step (else it raised).
+  std::string u = PageVersUtf8(t.NommeesVersNumeriques(texte), page);
+  std::string r;
+  r.reserve(u.size());
   bool resteReference = false;
   size_t i = 0;
-  while (i < w.size()) {
-    if (w[i] != U'&' || i + 1 >= w.size()) {
-      r += w[i++];
+  while (i < u.size()) {
+    if (u[i] != '&' || i + 1 >= u.size()) {
+      r += u[i++];
       continue;
     }
-    size_t j = i + 2;
-    uint32_t v = 0;
-    while (j < w.size() && w[j] != U';') {
-      if (w[j] >= U'0' && w[j] <= U'9' && v <= kCodeMaximal) v = v * 10 + uint32_t(w[j] - U'0');
-      ++j;
-    }
-    size_t fin = j < w.size() ? j + 1 : j;  // just past the ";"
+    size_t fin;
+    uint32_t v = LireReference(u, i + 2, fin);
     if (v <= 127) {
-      r.append(w, i, fin - i);
+      r.append(u, i, fin - i);
       resteReference = true;
-    } else if (EstSurrogateHaut(v)) {
-      // A pair of surrogate references makes one character.
-      size_t k = fin;
+    } else if (EstSurrogateHaut(v) || EstSurrogateBas(v)) {
+      // A pair of surrogate references makes one character; a lone half is
+      // no character.
+      size_t finBas = fin;
       uint32_t bas = 0;
-      size_t finBas = k;
-      if (k + 2 < w.size() && w[k] == U'&' && w[k + 1] == U'#') {
-        size_t m = k + 2;
-        while (m < w.size() && w[m] >= U'0' && w[m] <= U'9' && bas <= kCodeMaximal) bas = bas * 10 + uint32_t(w[m++] - U'0');
-        if (m < w.size() && w[m] == U';') finBas = m + 1;
-      }
-      if (finBas > k && EstSurrogateBas(bas)) {
-        r += char32_t(0x10000 + ((v - 0xD800) << 10) + (bas - 0xDC00));
+      if (EstSurrogateHaut(v) && fin + 1 < u.size() && u[fin] == '&' && u[fin + 1] == '#')
+        bas = LireReference(u, fin + 2, finBas);
+      if (EstSurrogateBas(bas)) {
+        AjouterUtf8(r, char32_t(0x10000 + ((v - 0xD800) << 10) + (bas - 0xDC00)));
         fin = finBas;
       } else {
-        r += U'\uFFFD';
+        AjouterUtf8(r, U'\uFFFD');
       }
-    } else if (EstSurrogateBas(v)) {
-      r += U'\uFFFD';
     } else {
-      r += char32_t(v);
+      AjouterUtf8(r, char32_t(v));
     }
     i = fin;
   }
-  return resteReference ? t.NumeriquesVersNommeesUnicode(r) : r;
+  return resteReference ? t.NumeriquesVersNommees(r) : r;
 }
 
-std::string DecoderFragmentVersUtf8(const TEntitesSgml* table, std::string_view texte, int page) {
-  return UnicodeVersUtf8(DecoderFragmentVersUnicode(table, texte, page));
+std::u16string DecoderFragmentVersUnicode(const TEntitesSgml* table, std::string_view texte, uint32_t page) {
+  return Utf8VersUtf16(DecoderFragmentVersUtf8(table, texte, page));
 }
 
-std::string EncoderFragmentDepuisUnicode(const TEntitesSgml* table, std::u32string_view texte, int page) {
-  std::u32string w;
-  w.reserve(texte.size());
-  for (char32_t c : texte) {
-    if (Representable(c, page)) {
-      w += c;
-    } else {
-      std::string ref = "&#" + std::to_string(uint32_t(c)) + ";";
-      w.append(ref.begin(), ref.end());
+std::string EncoderFragmentDepuisUtf8(const TEntitesSgml* table, std::string_view texte, uint32_t page) {
+  // One pass: each character the page lacks becomes its reference.
+  std::string u;
+  u.reserve(texte.size());
+  for (size_t i = 0; i < texte.size();) {
+    size_t debut = i;
+    char32_t c = LireUtf8(texte, i);
+    if (c < 0x80) {
+      u += static_cast<char>(c);
+      continue;
     }
+    std::string un;
+    AjouterUtf8(un, c);
+    if (Utf8VersPage(un, page) == "?")
+      u += "&#" + std::to_string(uint32_t(c)) + ";";
+    else
+      u.append(texte, debut, i - debut);
   }
-  std::string ansi = UnicodeVersPage(w, page);
-  return table ? table->NumeriquesVersNommees(ansi) : TEntitesSgml().NumeriquesVersNommees(ansi);
+  return TableOuXml(table).NumeriquesVersNommees(Utf8VersPage(u, page));
 }
 
-std::string EncoderFragmentDepuisUtf8(const TEntitesSgml* table, std::string_view texte, int page) {
-  return EncoderFragmentDepuisUnicode(table, Utf8VersUnicode(texte), page);
+std::string EncoderFragmentDepuisUnicode(const TEntitesSgml* table, std::u16string_view texte, uint32_t page) {
+  return EncoderFragmentDepuisUtf8(table, Utf16VersUtf8(texte), page);
 }
 
-std::string TFragmentSgml::LireTexte(int page) const { return UnicodeVersPage(Utf8VersUnicode(LireTexteSgml()), page); }
+std::u16string TFragmentSgml::AnsiVersWide(std::string_view texte, uint32_t page) {
+  return DecoderFragmentVersUnicode(table_, texte, page);
+}
+std::string TFragmentSgml::WideVersAnsi(std::u16string_view large, uint32_t page) {
+  return EncoderFragmentDepuisUnicode(table_, large, page);
+}
+std::string TFragmentSgml::AnsiVersUtf8(std::string_view texte, uint32_t page) {
+  return DecoderFragmentVersUtf8(table_, texte, page);
+}
+std::string TFragmentSgml::Utf8VersAnsi(std::string_view utf8, uint32_t page) {
+  return EncoderFragmentDepuisUtf8(table_, utf8, page);
+}
 
-void TNoeudTexteSgml::DefinirTexte(int page, std::string_view texte) {
-  DefinirAnsi(page, EchapperXml(texte, echapperGuillemet_));
+std::string TFragmentSgml::LireTexte(uint32_t page) { return Utf8VersPage(LireTexteSgml(), page); }
+
+void TNoeudTexteSgml::DefinirTexte(uint32_t page, std::string_view texte) {
+  SetChaine(page, EchapperXml(texte, echapperGuillemet_));
 }
 
 // --- XML escaping
@@ -399,9 +358,9 @@ std::string DesechapperXml(std::string_view texte) {
   return r;
 }
 
-void RemplacerCaractere(char32_t c, std::u32string_view remplacement, size_t debut, std::u32string& texte) {
+void RemplacerCaractere(char16_t c, std::u16string_view remplacement, size_t debut, std::u16string& texte) {
   if (debut >= texte.size()) return;
-  std::u32string r(texte, 0, debut);
+  std::u16string r(texte, 0, debut);
   for (size_t i = debut; i < texte.size(); ++i) {
     if (texte[i] == c)
       r += remplacement;
@@ -411,9 +370,9 @@ void RemplacerCaractere(char32_t c, std::u32string_view remplacement, size_t deb
   texte = std::move(r);
 }
 
-void RemplacerParEntiteNumerique(char32_t c, std::u32string& texte, size_t debut) {
+void RemplacerParEntiteNumerique(char16_t c, std::u16string& texte, size_t debut) {
   std::string ref = "&#" + std::to_string(uint32_t(c)) + ";";
-  RemplacerCaractere(c, std::u32string(ref.begin(), ref.end()), debut, texte);
+  RemplacerCaractere(c, std::u16string(ref.begin(), ref.end()), debut, texte);
 }
 
 // --- set texts

@@ -3,10 +3,10 @@
 // entity references in a code page, XML escaping, and the bracketed text of
 // a set of up to 256 members.
 //
-// Texts are in the given code page (0 = the system's, 1252; also 28591,
-// 20127 and 65001); wide texts are sequences of Unicode characters. Numeric
-// references go up to 10FFFF; a supplementary character is written as one
-// reference. Malformed references raise EConvertError.
+// Texts are in the given code page (those of base/text/conversion.h); wide
+// texts are UTF-16. Numeric references go up to 10FFFF; a supplementary
+// character is written as one reference, and a pair of surrogate references
+// reads as one character. Malformed references raise EConvertError.
 #pragma once
 
 #include <array>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/core/exception.h"
+#include "base/text/chaine_unicode.h"
 #include "base/traduction/ressources.h"
 
 namespace tq {
@@ -41,7 +42,7 @@ class TEntitesSgml {
 
   std::string NommeesVersNumeriques(std::string_view texte) const;
   std::string NumeriquesVersNommees(std::string_view texte) const;
-  std::u32string NumeriquesVersNommeesUnicode(std::u32string_view texte) const;
+  std::u16string NumeriquesVersNommeesUnicode(std::u16string_view texte) const;
 
  private:
   std::map<uint32_t, std::string> parCode_;
@@ -60,66 +61,53 @@ class TEntitesHtmlParDefaut {
   static const TEntitesHtml& Instance();
 };
 
-// Code page conversions of the fragments (characters a page lacks become "?").
-std::u32string PageVersUnicode(std::string_view texte, int page);
-std::string UnicodeVersPage(std::u32string_view texte, int page);
-std::u32string Utf8VersUnicode(std::string_view texte);
-std::string UnicodeVersUtf8(std::u32string_view texte);
-
 // Named references become characters, numeric ones above 127 too; the four
 // XML references stay (named), other ASCII references stay numeric.
-std::u32string DecoderFragmentVersUnicode(const TEntitesSgml* table, std::string_view texte, int page);
-std::string DecoderFragmentVersUtf8(const TEntitesSgml* table, std::string_view texte, int page);
+std::u16string DecoderFragmentVersUnicode(const TEntitesSgml* table, std::string_view texte, uint32_t page);
+std::string DecoderFragmentVersUtf8(const TEntitesSgml* table, std::string_view texte, uint32_t page);
 // Characters the page lacks become references (named where the table has one).
-std::string EncoderFragmentDepuisUnicode(const TEntitesSgml* table, std::u32string_view texte, int page);
-std::string EncoderFragmentDepuisUtf8(const TEntitesSgml* table, std::string_view texte, int page);
+std::string EncoderFragmentDepuisUnicode(const TEntitesSgml* table, std::u16string_view texte, uint32_t page);
+std::string EncoderFragmentDepuisUtf8(const TEntitesSgml* table, std::string_view texte, uint32_t page);
 
 std::string EchapperXml(std::string_view texte, bool echapperGuillemet);
 std::string DesechapperXml(std::string_view texte);
 
 // Replace every c at or after debut (0-based) in texte.
-void RemplacerCaractere(char32_t c, std::u32string_view remplacement, size_t debut, std::u32string& texte);
-void RemplacerParEntiteNumerique(char32_t c, std::u32string& texte, size_t debut);
+void RemplacerCaractere(char16_t c, std::u16string_view remplacement, size_t debut, std::u16string& texte);
+void RemplacerParEntiteNumerique(char16_t c, std::u16string& texte, size_t debut);
 
-// A text with entity references in a code page (its ANSI form), seen also as
-// the decoded text (in which the four XML special characters stay escaped).
-// The table is not owned and must outlive the fragment; nullptr: no names.
-class TFragmentSgml {
+// A text whose code-page form holds entity references and whose UTF-8 and
+// wide forms are the decoded text (in which the four XML special characters
+// stay escaped). The table is not owned and must outlive the fragment;
+// nullptr: the four XML entities only.
+class TFragmentSgml : public TChaineUnicode {
  public:
-  explicit TFragmentSgml(const TEntitesSgml* table, int page = 0) : table_(table), page_(page) {}
-  virtual ~TFragmentSgml() = default;
-
-  int Page() const { return page_; }
-  const std::string& Ansi() const { return ansi_; }
-  void DefinirAnsi(int page, std::string texte) {
-    page_ = page;
-    ansi_ = std::move(texte);
-  }
-  std::u32string Unicode() const { return DecoderFragmentVersUnicode(table_, ansi_, page_); }
-  void DefinirUnicode(std::u32string_view texte) { ansi_ = EncoderFragmentDepuisUnicode(table_, texte, page_); }
-  std::string Utf8() const { return DecoderFragmentVersUtf8(table_, ansi_, page_); }
-  void DefinirUtf8(std::string_view texte) { ansi_ = EncoderFragmentDepuisUtf8(table_, texte, page_); }
+  TQ_CLASSE(TFragmentSgml, TChaineUnicode)
+  explicit TFragmentSgml(const TEntitesSgml* table) : table_(table) {}
 
   // The UTF-8 form with the four XML references decoded.
-  std::string LireTexteSgml() const { return DesechapperXml(Utf8()); }
+  std::string LireTexteSgml() { return DesechapperXml(GetUtf8()); }
   // LireTexteSgml converted plainly to a code page.
-  std::string LireTexte(int page) const;
+  std::string LireTexte(uint32_t page);
 
  protected:
-  const TEntitesSgml* table_;
+  std::u16string AnsiVersWide(std::string_view texte, uint32_t page) override;
+  std::string WideVersAnsi(std::u16string_view large, uint32_t page) override;
+  std::string AnsiVersUtf8(std::string_view texte, uint32_t page) override;
+  std::string Utf8VersAnsi(std::string_view utf8, uint32_t page) override;
 
  private:
-  int page_;
-  std::string ansi_;
+  const TEntitesSgml* table_;
 };
 
 // A text node: DefinirTexte escapes a plain text (and the double quote for an
-// attribute value) into the ANSI form.
+// attribute value) into the code-page form.
 class TNoeudTexteSgml : public TFragmentSgml {
  public:
+  TQ_CLASSE(TNoeudTexteSgml, TFragmentSgml)
   TNoeudTexteSgml(const TEntitesSgml* table, bool echapperGuillemet)
       : TFragmentSgml(table), echapperGuillemet_(echapperGuillemet) {}
-  void DefinirTexte(int page, std::string_view texte);
+  void DefinirTexte(uint32_t page, std::string_view texte);
 
  private:
   bool echapperGuillemet_;
