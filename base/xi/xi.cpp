@@ -127,7 +127,7 @@ std::unique_ptr<TXi> TXi::Dupliquer() const {
   return t;
 }
 
-const uint8_t* TXi::AdresseArticle(uint32_t n) const {
+const uint8_t* TXi::AdresseDansCouches(uint32_t n) const {
   const TXi* t = this;
   while (t->sauvegarde_) {
     auto it = t->couche_.find(n);
@@ -282,8 +282,9 @@ void TXi::Assigner(TXi& autre) {
 void TXi::CreerSauvegarde() {
   --debutsEnAttente_;
   TXi* s = new TXi(Coquille{});
-  s->Assigner(*this);
+  // Indexes save themselves while the table still reads as it stands.
   for (const auto& index : index_) s->index_.push_back(index ? index->Sauvegarder() : nullptr);
+  s->Assigner(*this);
   sauvegarde_ = s;
   stockage_.Bloc = nullptr;
   stockage_.Alloue = 0;

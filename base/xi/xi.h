@@ -116,7 +116,11 @@ class TXi : public TObject {
     return n >= 1 && n <= PlusGrandNumero() && !libres_.Contient(n);
   }
   // The current version of article n for reading; valid until the next change.
-  const uint8_t* AdresseArticle(uint32_t n) const;
+  const uint8_t* AdresseArticle(uint32_t n) const {
+    if (sauvegarde_) return AdresseDansCouches(n);
+    if (n == 0 || n > stockage_.Alloue) return nullptr;
+    return stockage_.Bloc + static_cast<size_t>(n - 1) * static_cast<size_t>(stockage_.TailleArticle);
+  }
   // Finalise routine, then zero-fill.
   void ViderArticle(void* article) const;
   // Copy routine, or a byte copy.
@@ -163,6 +167,7 @@ class TXi : public TObject {
   void Assigner(TXi& autre);
   static void LibererObjetSeul(TXi* sauvegarde);
   bool DansStockage(const void* p) const;
+  const uint8_t* AdresseDansCouches(uint32_t n) const;
 
   TypeBlocArticles stockage_;
   int32_t maximum_ = -1;

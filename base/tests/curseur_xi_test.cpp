@@ -1,0 +1,557 @@
+#include "base/xi/curseur_xi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "base/chaines/chaine_courte.h"
+
+using namespace tq;
+
+// The one signature: arguments given in another order do not compile.
+static_assert(std::is_invocable_v<decltype(&XiDefinirChampIndex), void*, int, int, const void*, TParametreChamp,
+                                  TRoutineComparaisonChamp>);
+static_assert(!std::is_invocable_v<decltype(&XiDefinirChampIndex), void*, int, int, TRoutineComparaisonChamp,
+                                   uint32_t, const void*>);
+static_assert(!std::is_invocable_v<decltype(&XiDefinirChampIndex), void*, int, int, const void*, uint32_t,
+                                   TRoutineComparaisonChamp>);
+
+namespace {
+
+struct Fiche {
+  uint32_t Code;
+  int32_t Entier;
+  Type_ChaineCourte30 Nom;
+  uint8_t Octet;
+  double Reel;
+};
+
+// Index 1: Code, unique. Index 2: Nom, not unique.
+class Table : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XiCreer(t, 0, sizeof(Fiche), 2);
+    XiCreerIndex(t, 1, 1, true);
+    ASSERT_TRUE(XiDefinirChampIndex(t, 1, 1, &t->Code, SansParametre, ComparerCardinal));
+    XiCreerIndex(t, 2, 1, false);
+    ASSERT_TRUE(XiDefinirChampIndex(t, 2, 1, &t->Nom, TParametreChamp{30}, ComparerChainesCourtes));
+  }
+  void TearDown() override { XiDetruire(t); }
+  uint32_t Ajouter(uint32_t code, const char* nom = "") {
+    t->Code = code;
+    t->Nom = ChaineVersChaineCourte30(nom);
+    return XiAjouterTampon(t) ? XiArticleCourant(t) : 0;
+  }
+  std::vector<uint32_t> Liste(int n) {
+    std::vector<uint32_t> l;
+    XiObjet(t)->IndexNumero(n)->ListerArticles(l);
+    return l;
+  }
+  Fiche* t = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Table, ChercherEtPositions) {
+  Ajouter(20, "b");
+  Ajouter(10, "a");
+  Ajouter(30, "c");
+  struct Cas {
+    uint32_t cle;
+    uint32_t position;  // 0: none
+    int32_t statut;
+    uint32_t code;  // of the loaded article, 0 when none
+  } cas[] = {{15, 2, 2, 20}, {20, 2, 1, 20}, {5, 1, 2, 10}, {10, 1, 1, 10}, {30, 3, 1, 30}, {40, 0, 0, 0}};
+  for (const Cas& c : cas) {
+    t->Code = c.cle;
+    EXPECT_EQ(XiChercher(t, 1), c.position) << c.cle;
+    EXPECT_EQ(XiStatut, c.statut) << c.cle;
+    EXPECT_EQ(t->Code, c.code) << c.cle;
+    EXPECT_EQ(XiArticleCourant(t) != 0, c.code != 0);
+  }
+  EXPECT_EQ(XiArticleALaPosition(t, 1, 1), 2u);
+  EXPECT_EQ(XiArticleALaPosition(t, 4, 1), 0u);
+  EXPECT_EQ(XiArticleALaPosition(t, 1, 3), 0u);
+  EXPECT_EQ(XiPositionArticle(t, 3, 1), 3u);
+  EXPECT_EQ(XiPositionArticle(t, 3, 3), 0u);
+  EXPECT_EQ(XiPositionArticle(t, 9, 1), 0u);
+}
+
+TEST_F(Table, ParcoursEtBords) {
+  for (uint32_t c : {30u, 10u, 20u}) Ajouter(c);
+  // Walk in key order, then the edges.
+  std::vector<uint32_t> codes;
+  for (bool sur = XiPremier(t, 1); sur; sur = XiSuivant(t, 1)) codes.push_back(t->Code);
+  EXPECT_EQ(codes, (std::vector<uint32_t>{10, 20, 30}));
+  EXPECT_EQ(XiArticleCourant(t), 0u);
+  EXPECT_EQ(XiStatut, 0);
+  EXPECT_EQ(t->Code, 0u);  // cleared buffer
+
+  struct Cas {
+    const char* nom;
+    bool (*avant)(Fiche*);  // sets the cursor up
+    bool (*action)(Fiche*);
+    uint32_t code;  // 0: no current article
+  } cas[] = {
+      {"Precedent sur la position 1", [](Fiche* f) { return XiPremier(f, 1); },
+       [](Fiche* f) { return XiPrecedent(f, 1); }, 0},
+      {"Precedent sans article", [](Fiche* f) { return !XiLire(f, 0); }, [](Fiche* f) { return XiPrecedent(f, 1); },
+       30},
+      {"Dernier", [](Fiche*) { return true; }, [](Fiche* f) { return XiDernier(f, 1); }, 30},
+      {"Suivant du dernier", [](Fiche* f) { return XiDernier(f, 1); }, [](Fiche* f) { return XiSuivant(f, 1); }, 0},
+      {"Suivant sans article", [](Fiche* f) { return !XiLire(f, 0); }, [](Fiche* f) { return XiSuivant(f, 1); }, 10},
+      {"Position hors limites", [](Fiche*) { return true; }, [](Fiche* f) { return XiAllerAPosition(f, 1, 4); }, 0},
+      {"Index inexistant", [](Fiche*) { return true; }, [](Fiche* f) { return XiPremier(f, 7); }, 0},
+      {"Index 0", [](Fiche*) { return true; }, [](Fiche* f) { return XiPremier(f, 0); }, 30},
+      {"Lire un numero libre", [](Fiche*) { return true; }, [](Fiche* f) { return XiLire(f, 4); }, 0},
+  };
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(c.avant(t)) << c.nom;
+    EXPECT_EQ(c.action(t), c.code != 0) << c.nom;
+    EXPECT_EQ(t->Code, c.code) << c.nom;
+    EXPECT_EQ(XiArticleCourant(t) != 0, c.code != 0) << c.nom;
+    EXPECT_EQ(XiStatut != 0, c.code != 0) << c.nom;
+  }
+}
+
+TEST_F(Table, ClesEgalesEnOrdreDeNumero) {
+  Ajouter(1, "Martin");  // 1
+  Ajouter(2, "Zola");    // 2
+  Ajouter(3, "MARTIN");  // 3
+  // Article 2 is re-keyed to an equal key after 3 was added: still listed by number.
+  Fiche f = *t;
+  XiLireDans(t, 2, &f);
+  f.Nom = ChaineVersChaineCourte30("martin");
+  EXPECT_TRUE(XiModifier(t, 2, &f));
+  EXPECT_EQ(XiStatut, 0);
+  EXPECT_EQ(Liste(2), (std::vector<uint32_t>{1, 2, 3}));
+  t->Nom = ChaineVersChaineCourte30("mArTiN");
+  EXPECT_EQ(XiChercher(t, 2), 1u);
+  EXPECT_EQ(XiStatut, 1);
+  EXPECT_EQ(XiArticleCourant(t), 1u);
+  // Walking: equal keys give 1, the buffer's key being the previous article's.
+  EXPECT_TRUE(XiSuivant(t, 2));
+  EXPECT_EQ(XiStatut, 1);
+  std::vector<uint32_t> tous;
+  Fiche cle{};
+  cle.Nom = ChaineVersChaineCourte30("MARTIN");
+  XiChercherTous(t, 2, &cle, tous);
+  EXPECT_EQ(tous, (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(XiChercherNumero(t, 2, &cle), 1u);
+  cle.Nom = ChaineVersChaineCourte30("Marti");
+  EXPECT_EQ(XiChercherNumero(t, 2, &cle), 0u);
+}
+
+TEST_F(Table, UniqueRefuseSansTenirCompteDeLaCasse) {
+  XiDetruire(t);
+  XiCreer(t, 0, sizeof(Fiche), 1);
+  XiCreerIndex(t, 1, 1, true);
+  XiDefinirChampIndex(t, 1, 1, &t->Nom, TParametreChamp{30}, ComparerChainesCourtes);
+  EXPECT_EQ(Ajouter(1, "Dupont"), 1u);
+  EXPECT_EQ(Ajouter(2, "Durand"), 2u);
+  for (const char* nom : {"DUPONT", "dupont", "Dupont"}) {
+    t->Nom = ChaineVersChaineCourte30(nom);
+    EXPECT_FALSE(XiAjouterTampon(t)) << nom;
+    EXPECT_EQ(XiStatut, -2);
+    EXPECT_EQ(XiNombreArticles(t), 2u);
+    EXPECT_EQ(XiObjet(t)->IndexRefus(), XiObjet(t)->IndexNumero(1));
+  }
+  // Re-keying article 2 onto article 1's key is refused; to its own key in another case is not.
+  Fiche f{};
+  f.Nom = ChaineVersChaineCourte30("DUPONT");
+  EXPECT_FALSE(XiModifier(t, 2, &f));
+  EXPECT_EQ(XiStatut, -5);
+  f.Nom = ChaineVersChaineCourte30("DURAND");
+  EXPECT_TRUE(XiModifier(t, 2, &f));
+  f.Nom = ChaineVersChaineCourte30("Albert");
+  EXPECT_TRUE(XiModifier(t, 2, &f));
+  EXPECT_EQ(Liste(1), (std::vector<uint32_t>{2, 1}));
+  // A unique cardinal index too.
+  XiDetruire(t);
+  SetUp();
+  EXPECT_EQ(Ajouter(7), 1u);
+  EXPECT_EQ(Ajouter(7), 0u);
+  EXPECT_EQ(XiStatut, -2);
+  EXPECT_EQ(XiNombreArticles(t), 1u);
+}
+
+TEST_F(Table, EnAttenteIntegreesAvantLaPremiereRecherche) {
+  std::mt19937 rng(3);
+  std::vector<std::string> noms;
+  for (uint32_t i = 1; i <= 2000; ++i) {
+    noms.push_back("n" + std::to_string(rng() % 500));
+    Ajouter(i, noms.back().c_str());
+  }
+  auto* index = static_cast<TIndexComparaison*>(XiObjet(t)->IndexNumero(2));
+  EXPECT_EQ(index->EnAttente.Taille(), 2000u);
+  EXPECT_EQ(index->Entrees.Taille(), 0u);
+  t->Nom = ChaineVersChaineCourte30(noms[1234]);
+  EXPECT_GT(XiChercher(t, 2), 0u);
+  EXPECT_EQ(XiStatut, 1);
+  EXPECT_EQ(index->EnAttente.Taille(), 0u);
+  EXPECT_TRUE(index->OrdreCorrect());
+  // The first equal key is the lowest number carrying it.
+  uint32_t premier = 0;
+  for (uint32_t i = 0; i < noms.size() && !premier; ++i)
+    if (noms[i] == noms[1234]) premier = i + 1;
+  EXPECT_EQ(XiArticleCourant(t), premier);
+  // A few re-keyed ones are sorted in one by one.
+  for (uint32_t n = 1; n <= 10; ++n) {
+    Fiche f{};
+    XiLireDans(t, n, &f);
+    f.Nom = ChaineVersChaineCourte30("zz");
+    XiModifier(t, n, &f);
+  }
+  EXPECT_EQ(index->EnAttente.Taille(), 10u);
+  EXPECT_EQ(index->Entrees.Taille(), 1990u);
+  std::vector<uint32_t> l = Liste(2);
+  EXPECT_EQ(std::vector<uint32_t>(l.end() - 10, l.end()), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_TRUE(index->OrdreCorrect());
+}
+
+TEST_F(Table, SauvegardeDIndexRestaureeApresChangements) {
+  for (uint32_t i = 1; i <= 50; ++i) Ajouter(i * 10, ("x" + std::to_string(i % 7)).c_str());
+  const std::vector<uint32_t> avant = Liste(2);
+  TIndexXi* index = XiObjet(t)->IndexNumero(2);
+  std::unique_ptr<TIndexXi> s = index->Sauvegarder();
+  Fiche f{}, ancien{};
+  XiLireDans(t, 9, &ancien);
+  f = ancien;
+  f.Nom = ChaineVersChaineCourte30("zzz");
+  XiModifier(t, 9, &f);
+  EXPECT_NE(Liste(2), avant);
+  // The saved copy kept its entries while the index changed.
+  std::vector<uint32_t> l;
+  static_cast<TIndexComparaison*>(s.get())->Entrees.Lister(l);
+  EXPECT_EQ(l, avant);
+  XiModifier(t, 9, &ancien);
+  index->Restaurer(*s);
+  EXPECT_EQ(Liste(2), avant);
+  EXPECT_TRUE(static_cast<TIndexComparaison*>(index)->OrdreCorrect());
+
+  // Through a transaction on the table: both indexes come back.
+  XiDetruire(t);
+  SetUp();
+  for (uint32_t i = 1; i <= 50; ++i) Ajouter(i * 10, ("x" + std::to_string(i % 7)).c_str());
+  const std::vector<uint32_t> b1 = Liste(1), b2 = Liste(2);
+  TOldXi* tr = XiDebutTransaction(t);
+  XiSupprimer(t, 5);
+  Ajouter(5, "a");
+  XiLireDans(t, 9, &f);
+  f.Nom = ChaineVersChaineCourte30("zzz");
+  f.Code = 1;
+  XiModifier(t, 9, &f);
+  EXPECT_NE(Liste(1), b1);
+  XiLire(t, 9);
+  XiAnnulerTransaction(tr);
+  EXPECT_EQ(tr, nullptr);
+  EXPECT_EQ(Liste(1), b1);
+  EXPECT_EQ(Liste(2), b2);
+  // The cursor shows the restored version.
+  EXPECT_EQ(XiArticleCourant(t), 9u);
+  EXPECT_EQ(t->Code, 90u);
+}
+
+TEST_F(Table, IterateurEtArticleSupprime) {
+  for (uint32_t c : {10u, 20u, 30u, 40u}) Ajouter(c);
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, t, 1);
+  std::vector<uint32_t> vus;
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    vus.push_back(static_cast<const Fiche*>(adresse)->Code);
+    if (vus.size() == 2) XiSupprimer(t, it.Article);
+  }
+  EXPECT_EQ(vus, (std::vector<uint32_t>{10, 20}));
+  EXPECT_EQ(adresse, nullptr);
+  EXPECT_FALSE(XiIterateurSuivant(it));
+
+  // From a key, into a record.
+  Fiche cle{}, f{};
+  cle.Code = 25;
+  XiIterateurDepuisCle(it, t, 1, &cle);
+  vus.clear();
+  while (XiIterateurSuivantDans(it, &f)) vus.push_back(f.Code);
+  EXPECT_EQ(vus, (std::vector<uint32_t>{30, 40}));
+  cle.Code = 99;
+  XiIterateurDepuisCle(it, t, 1, &cle);
+  EXPECT_FALSE(XiIterateurSuivant(it));
+}
+
+namespace {
+struct Visite {
+  Fiche* t;
+  std::vector<uint32_t> codes;
+  uint32_t arret;
+};
+bool Noter(void* a) {
+  Visite* v = static_cast<Visite*>(a);
+  v->codes.push_back(v->t->Code);
+  return v->t->Code == v->arret;
+}
+bool Pair(void* a) { return static_cast<Fiche*>(a)->Code % 20 == 0; }
+}  // namespace
+
+TEST_F(Table, PourChaque) {
+  for (uint32_t c : {40u, 10u, 30u, 20u}) Ajouter(c);
+  XiLire(t, 3);
+  Visite v{t, {}, 20};
+  EXPECT_TRUE(XiPourChaque(t, 1, Noter, &v, nullptr, nullptr, true));
+  EXPECT_EQ(v.codes, (std::vector<uint32_t>{10, 20}));
+  EXPECT_EQ(XiArticleCourant(t), 3u);
+  EXPECT_EQ(t->Code, 30u);
+
+  v = Visite{t, {}, 0};
+  EXPECT_FALSE(XiPourChaque(t, 1, Noter, &v, Pair, t, false));
+  EXPECT_EQ(v.codes, (std::vector<uint32_t>{20, 40}));
+
+  uint32_t compte = 0;
+  EXPECT_FALSE(XiPourChaque(t, 0, IncrementerCompteur, &compte, ToujoursVrai, nullptr, false));
+  EXPECT_EQ(compte, 4u);
+  EXPECT_FALSE(XiPourChaque(nullptr, 0, IncrementerCompteur, &compte, nullptr, nullptr, false));
+
+  // The same through methods.
+  TAppelRoutine appel(IncrementerCompteur);
+  TMethodeXi m;
+  appel.GetMethode(m);
+  compte = 0;
+  EXPECT_FALSE(XiPourChaqueMethode(t, 2, m, &compte, TMethodeXi{}, nullptr, false));
+  EXPECT_EQ(compte, 4u);
+  EXPECT_TRUE(AppelerMethodeMemorisee(TMethodeMemorisee{TMethodeXi{[](void*, void*) { return true; }, nullptr}, nullptr}));
+}
+
+TEST_F(Table, PileEtLectures) {
+  Ajouter(10);
+  Ajouter(20);
+  XiLire(t, 1);
+  XiEmpilerPosition(t);
+  XiLire(t, 2);
+  EXPECT_TRUE(XiDepilerPosition(t));
+  EXPECT_EQ(t->Code, 10u);
+  EXPECT_FALSE(XiDepilerPosition(t));
+  EXPECT_FALSE(XiDepilerPosition(nullptr));
+  XiEmpilerPosition(nullptr);
+
+  // No read past the record; the rest of the area is zero-filled.
+  std::vector<uint8_t> zone(sizeof(Fiche) + 16, 0xAA);
+  EXPECT_TRUE(XiLireOctets(t, 2, zone.data(), static_cast<uint32_t>(zone.size())));
+  uint32_t code;
+  std::memcpy(&code, zone.data(), 4);
+  EXPECT_EQ(code, 20u);
+  for (size_t i = sizeof(Fiche); i < zone.size(); ++i) EXPECT_EQ(zone[i], 0);
+  std::fill(zone.begin(), zone.end(), 0xAA);
+  EXPECT_FALSE(XiLireOctets(t, 3, zone.data(), 8));
+  EXPECT_EQ(zone[0], 0);
+  EXPECT_EQ(zone[8], 0xAA);
+
+  Fiche f{};
+  f.Code = 5;
+  EXPECT_FALSE(XiLireDans(t, 9, &f));
+  EXPECT_EQ(f.Code, 0u);
+  EXPECT_EQ(XiNombreArticles(nullptr), 0u);
+  EXPECT_EQ(XiTailleArticle(t), static_cast<int32_t>(sizeof(Fiche)));
+
+  // Deleting the current article clears the buffer.
+  XiLire(t, 2);
+  EXPECT_TRUE(XiSupprimerCourant(t));
+  EXPECT_EQ(XiArticleCourant(t), 0u);
+  EXPECT_EQ(t->Code, 0u);
+  EXPECT_FALSE(XiModifierCourant(t));
+  EXPECT_EQ(XiStatut, -4);
+}
+
+TEST_F(Table, DupliquerEstIndependant) {
+  Ajouter(10, "a");
+  Ajouter(20, "b");
+  Fiche* d = nullptr;
+  XiDupliquer(t, d);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(XiArticleCourant(d), 0u);
+  EXPECT_EQ(d->Code, 0u);
+  d->Code = 5;
+  EXPECT_TRUE(XiAjouterTampon(d));
+  d->Code = 10;
+  EXPECT_FALSE(XiAjouterTampon(d));  // the copied unique index
+  EXPECT_EQ(XiNombreArticles(d), 3u);
+  EXPECT_EQ(XiNombreArticles(t), 2u);
+  d->Code = 5;
+  XiChercher(d, 1);
+  EXPECT_EQ(XiStatut, 1);
+  t->Code = 5;
+  XiChercher(t, 1);
+  EXPECT_EQ(XiStatut, 2);
+  XiDetruire(d);
+  EXPECT_EQ(d, nullptr);
+}
+
+TEST(ComparaisonsDeChamps, Routines) {
+  uint8_t a = 3, b = 200;
+  EXPECT_LT(ComparerOctet(&a, &b, 0), -1);  // a - b
+  EXPECT_GT(ComparerOctetInverse(&a, &b, 0), 1);
+  double x = 1.0, y = 1.0 + 1e-13, z = 1.001, g = 1e15, h = 1e15 + 100;
+  EXPECT_EQ(ComparerReels(&x, &y, 8), 0);
+  EXPECT_EQ(ComparerReels(&x, &z, 8), -1);
+  EXPECT_EQ(ComparerReels(&g, &h, 8), 0);  // within the relative tolerance
+  double u[2] = {1.0, 2.0}, v[2] = {1.0, 3.0};
+  EXPECT_EQ(ComparerReels(u, v, 16), -1);
+  int32_t m = -1, p = 1;
+  EXPECT_EQ(ComparerEntier(&m, &p, 0), -1);
+  EXPECT_EQ(ComparerCardinal(&m, &p, 0), 1);  // 0xFFFFFFFF above 1
+  uint32_t c1[2] = {1, 2}, c2[2] = {1, 1};
+  EXPECT_EQ(ComparerCardinaux(c1, c2, 8), 1);
+  EXPECT_EQ(ComparerCardinaux(c1, c2, 4), 0);
+  uint8_t o1[3] = {1, 0x80, 3}, o2[3] = {1, 0x7F, 9};
+  EXPECT_EQ(ComparerOctets(o1, o2, 3), 1);  // unsigned bytes
+  EXPECT_EQ(ComparerOctets(o1, o2, 0), 0);
+  // A damaged length byte reads as the width.
+  Type_ChaineCourte5 s1 = ChaineVersChaineCourte5("abcde"), s2 = s1;
+  s2.Octets[0] = 250;
+  EXPECT_EQ(ComparerChainesCourtes(&s1, &s2, 5), 0);
+}
+
+TEST(ComparaisonsDeChamps, OctetEtReelDansUnIndex) {
+  struct R {
+    uint8_t o;
+    uint8_t pad[7];
+    double d;
+  };
+  R* t = nullptr;
+  XiCreer(t, 0, sizeof(R), 2);
+  XiCreerIndex(t, 1, 1, false);
+  XiDefinirChampIndex(t, 1, 1, &t->o, SansParametre, ComparerOctet);
+  XiCreerIndex(t, 2, 1, true);
+  XiDefinirChampIndex(t, 2, 1, &t->d, TParametreChamp{8}, ComparerReels);
+  for (uint8_t o : {200, 3, 90, 1, 255}) {
+    t->o = o;
+    t->d = o;
+    XiAjouterTampon(t);
+  }
+  std::vector<uint32_t> ordre;
+  for (bool sur = XiPremier(t, 1); sur; sur = XiSuivant(t, 1)) ordre.push_back(t->o);
+  EXPECT_EQ(ordre, (std::vector<uint32_t>{1, 3, 90, 200, 255}));
+  t->o = 91;
+  XiChercher(t, 1);
+  EXPECT_EQ(XiStatut, 2);
+  EXPECT_EQ(t->o, 200);
+  t->d = 90.0 + 1e-11;
+  t->o = 7;
+  EXPECT_FALSE(XiAjouterTampon(t));  // equal within the tolerance
+  EXPECT_EQ(XiStatut, -2);
+  // Fields outside the record are refused.
+  EXPECT_FALSE(XiDefinirChampIndex(t, 2, 1, reinterpret_cast<uint8_t*>(t) + sizeof(R) - 4, TParametreChamp{8},
+                                   ComparerReels));
+  EXPECT_FALSE(XiDefinirChampIndex(t, 2, 2, &t->d, TParametreChamp{8}, ComparerReels));
+  EXPECT_FALSE(XiCreerIndex(t, 3, 1, false));
+  XiDetruire(t);
+}
+
+// Random changes and transactions; both indexes must list what a sort of
+// the model gives.
+TEST(IndexAleatoire, ConformeAuModele) {
+  struct R {
+    uint32_t code;
+    uint8_t cle;
+  };
+  R* t = nullptr;
+  XiCreer(t, 0, sizeof(R), 2);
+  XiCreerIndex(t, 1, 1, true);
+  XiDefinirChampIndex(t, 1, 1, &t->code, SansParametre, ComparerCardinal);
+  XiCreerIndex(t, 2, 1, false);
+  XiDefinirChampIndex(t, 2, 1, &t->cle, SansParametre, ComparerOctet);
+  std::mt19937 rng(11);
+  std::vector<std::map<uint32_t, R>> pile(1);
+  for (int etape = 0; etape < 3000; ++etape) {
+    auto& m = pile.back();
+    const int op = static_cast<int>(rng() % 100);
+    auto codeLibre = [&](uint32_t c) {
+      for (auto& [n, r] : m)
+        if (r.code == c) return false;
+      return true;
+    };
+    if (op < 40) {
+      R r{static_cast<uint32_t>(rng() % 200), static_cast<uint8_t>(rng() % 8)};
+      *t = r;
+      const bool attendu = codeLibre(r.code);
+      ASSERT_EQ(XiAjouterTampon(t), attendu);
+      if (attendu) m[XiArticleCourant(t)] = r;
+    } else if (op < 65 && !m.empty()) {
+      auto it = std::next(m.begin(), rng() % m.size());
+      R r = it->second;
+      if (rng() % 2) r.code = rng() % 200;
+      r.cle = static_cast<uint8_t>(rng() % 8);
+      const bool attendu = r.code == it->second.code || codeLibre(r.code);
+      ASSERT_EQ(XiModifier(t, it->first, &r), attendu);
+      if (attendu) it->second = r;
+    } else if (op < 80 && !m.empty()) {
+      auto it = std::next(m.begin(), rng() % m.size());
+      ASSERT_TRUE(XiSupprimer(t, it->first));
+      m.erase(it);
+    } else if (op < 88 && pile.size() < 5) {
+      XiObjet(t)->DebutTransaction();
+      pile.push_back(m);
+    } else if (op < 94 && pile.size() > 1) {
+      XiObjet(t)->ValiderTransaction();
+      auto e = pile.back();
+      pile.pop_back();
+      pile.back() = e;
+    } else if (pile.size() > 1) {
+      XiObjet(t)->AnnulerTransaction();
+      pile.pop_back();
+    }
+    if (etape % 7 && etape != 2999) continue;  // let pending entries pile up between checks
+    const auto& e = pile.back();
+    std::vector<std::pair<std::pair<uint32_t, uint32_t>, uint32_t>> par1, par2;
+    for (auto& [n, r] : e) {
+      par1.push_back({{r.code, n}, n});
+      par2.push_back({{r.cle, n}, n});
+    }
+    std::sort(par1.begin(), par1.end());
+    std::sort(par2.begin(), par2.end());
+    std::vector<uint32_t> a1, a2, l1, l2;
+    for (auto& x : par1) a1.push_back(x.second);
+    for (auto& x : par2) a2.push_back(x.second);
+    XiObjet(t)->IndexNumero(1)->ListerArticles(l1);
+    XiObjet(t)->IndexNumero(2)->ListerArticles(l2);
+    ASSERT_EQ(l1, a1) << etape;
+    ASSERT_EQ(l2, a2) << etape;
+  }
+  XiDetruire(t);
+}
+
+// The first change of a transaction may be the re-keying of a sorted entry
+// while others are pending: the snapshot sorts them in first.
+TEST_F(Table, ModificationQuiMaterialiseLaTransaction) {
+  for (uint32_t i = 1; i <= 100; ++i) Ajouter(i, ("m" + std::to_string(i % 9)).c_str());
+  t->Nom = ChaineVersChaineCourte30("m3");
+  XiChercher(t, 2);
+  for (uint32_t i = 101; i <= 150; ++i) Ajouter(i, ("m" + std::to_string(i % 9)).c_str());
+  auto attendu = [&] {
+    std::vector<std::pair<std::string, uint32_t>> v;
+    for (uint32_t n = 1; n <= XiObjet(t)->PlusGrandNumero(); ++n) {
+      Fiche f{};
+      if (XiLireDans(t, n, &f)) v.push_back({f.Nom.Texte(), n});
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<uint32_t> l;
+    for (auto& x : v) l.push_back(x.second);
+    return l;
+  };
+  const std::vector<uint32_t> avant = Liste(2);
+  for (uint32_t i = 101; i <= 150; ++i) Ajouter(i + 1000, ("m" + std::to_string(i % 9)).c_str());
+  TOldXi* tr = XiDebutTransaction(t);
+  Fiche f{};
+  XiLireDans(t, 10, &f);
+  f.Nom = ChaineVersChaineCourte30("a");
+  ASSERT_TRUE(XiModifier(t, 10, &f));
+  EXPECT_EQ(Liste(2), attendu());
+  EXPECT_EQ(Liste(2).front(), 10u);
+  XiAnnulerTransaction(tr);
+  EXPECT_EQ(Liste(2), attendu());
+  EXPECT_NE(Liste(2), avant);
+}
