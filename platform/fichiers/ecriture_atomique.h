@@ -13,4 +13,10 @@ namespace tq {
 bool EcrireFichierAtomique(const std::string& chemin, std::string_view contenu,
                            std::string* erreur = nullptr);
 
+// Creates the file at chemin, mode 0600, with contenu, only when no file is
+// there; a reader never sees it half written. Answers false when it could
+// not, with existait set when a file was already there.
+bool CreerFichierExclusif(const std::string& chemin, std::string_view contenu, bool* existait = nullptr,
+                          std::string* erreur = nullptr);
+
 }  // namespace tq
