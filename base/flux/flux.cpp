@@ -1,0 +1,86 @@
+#include "base/flux/flux.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace tq {
+
+int64_t TStream::GetSize() {
+  int64_t pos = Seek(0, soCurrent);
+  int64_t taille = Seek(0, soEnd);
+  Seek(pos, soBeginning);
+  return taille;
+}
+
+void TStream::ReadBuffer(void* buffer, int32_t count) {
+  if (count > 0 && Read(buffer, count) != count) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
+}
+
+void TStream::WriteBuffer(const void* buffer, int32_t count) {
+  if (count > 0 && Write(buffer, count) != count) throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture));
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+  if (count == 0) {
+    source.SetPosition(0);
+    count = source.Size();
+  }
+  char tampon[65536];
+  int64_t reste = count;
+  while (reste > 0) {
+    int32_t n = static_cast<int32_t>(std::min<int64_t>(reste, sizeof tampon));
+    source.ReadBuffer(tampon, n);
+    WriteBuffer(tampon, n);
+    reste -= n;
+  }
+  return count;
+}
+
+// --------------------------------------------------------------- TMemoryStream
+
+int32_t TMemoryStream::Read(void* buffer, int32_t count) {
+  const int64_t taille = GetSize();
+  if (count <= 0 || position_ >= taille) return 0;
+  int32_t n = static_cast<int32_t>(std::min<int64_t>(count, taille - position_));
+  std::memcpy(buffer, donnees_.data() + position_, static_cast<size_t>(n));
+  position_ += n;
+  return n;
+}
+
+int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
+  if (count <= 0) return 0;
+  const int64_t fin = position_ + count;
+  if (fin > GetSize()) SetSize(fin);
+  std::memcpy(donnees_.data() + position_, buffer, static_cast<size_t>(count));
+  position_ = fin;
+  return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+  int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : GetSize();
+  // Before the start stays at the start; beyond the end is allowed (a write
+  // there fills the gap with zeros).
+  position_ = std::max<int64_t>(0, base + offset);
+  return position_;
+}
+
+void TMemoryStream::SetSize(int64_t taille) {
+  if (taille < 0) taille = 0;
+  if (taille > std::numeric_limits<int32_t>::max()) throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture));
+  donnees_.resize(static_cast<size_t>(taille));
+  if (position_ > taille) position_ = taille;
+}
+
+void TMemoryStream::Clear() {
+  donnees_.clear();
+  donnees_.shrink_to_fit();
+  position_ = 0;
+}
+
+TStringStream::TStringStream(std::string_view texte) {
+  Write(texte.data(), static_cast<int32_t>(texte.size()));
+  SetPosition(0);
+}
+
+}  // namespace tq

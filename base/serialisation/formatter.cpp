@@ -1,0 +1,57 @@
+#include "base/serialisation/formatter.h"
+
+#include "base/meta/meta_info.h"
+#include "base/serialisation/objet_serialisable.h"
+
+namespace tq {
+
+void TracerMessageModule(const std::string&) {}
+
+void TCustomFormatSerialisation::LireDansObjet(TObject* objet, IFormatter* formatter) const {
+  if (auto* i = dynamic_cast<IInterface*>(objet)) LireObjet(i, formatter);
+}
+
+TClasseFormat TFSComplet::Format() {
+  static const TFSComplet format;
+  return &format;
+}
+
+void TFSComplet::EcrireObjet(IInterface* objet, IFormatter* formatter) const {
+  if (Ref<IObjetSerialisable> s = Interroger<IObjetSerialisable>(objet)) s->Serialiser(formatter, this);
+}
+
+void TFSComplet::LireObjet(IInterface* objet, IFormatter* formatter) const {
+  if (Ref<IObjetSerialisable> s = Interroger<IObjetSerialisable>(objet)) s->Deserialiser(formatter, this);
+}
+
+TClasseFormat TFSElements::Format() {
+  static const TFSElements format;
+  return &format;
+}
+
+void TFSElements::EcrireObjet(IInterface* objet, IFormatter* formatter) const {
+  if (Ref<IParametre> p = Interroger<IParametre>(objet))
+    p->SerialiserValeur(formatter, this);
+  else
+    TFSComplet::EcrireObjet(objet, formatter);
+}
+
+void TFSElements::LireObjet(IInterface* objet, IFormatter* formatter) const {
+  if (Ref<IParametre> p = Interroger<IParametre>(objet))
+    p->DeserialiserValeur(formatter, this);
+  else
+    TFSComplet::LireObjet(objet, formatter);
+}
+
+namespace {
+// The formats can be named in streams from the first read.
+const bool gFormatsDeclares = [] {
+  TracerMessageModule("Initialisation du module FSComplet.");
+  ObtenirMetaInfo(TFSComplet::ClasseStatique());
+  TracerMessageModule("Initialisation du module FSElements.");
+  ObtenirMetaInfo(TFSElements::ClasseStatique());
+  return true;
+}();
+}  // namespace
+
+}  // namespace tq

@@ -1,0 +1,118 @@
+#include "base/core/objet_temporaire.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace tq {
+namespace {
+
+// A minimal collector of one thread, as the garbage collector service does it.
+class TCollecteurTest : public ICollecteurTemporaires {
+ public:
+  std::vector<TObject*> objets;
+  int ajouts = 0;
+  bool AjouterObjet(TObject* o) override {
+    if (std::find(objets.begin(), objets.end(), o) != objets.end()) return false;
+    objets.push_back(o);
+    ++ajouts;
+    if (auto* t = dynamic_cast<IObjetTemporaireInterne*>(o)) t->MarquerTemporaire(true);
+    return true;
+  }
+  bool RetirerObjet(TObject* o) override {
+    auto it = std::find(objets.begin(), objets.end(), o);
+    if (it == objets.end()) return false;
+    objets.erase(it);
+    if (auto* t = dynamic_cast<IObjetTemporaireInterne*>(o)) t->MarquerTemporaire(false);
+    return true;
+  }
+  void Collecter() {
+    while (!objets.empty()) {
+      TObject* o = objets.back();
+      objets.pop_back();
+      TObjetTemporaire::Collecter(o);
+    }
+  }
+};
+
+int gDetruits = 0;
+
+class TTemp : public TObjetTemporaire {
+ public:
+  TQ_CLASSE(TTemp, TObjetTemporaire)
+  using TObjetTemporaire::TObjetTemporaire;
+  ~TTemp() override { ++gDetruits; }
+};
+
+class ObjetTemporaire : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gDetruits = 0;
+    InstallerCollecteurTemporaires(&collecteur);
+  }
+  void TearDown() override {
+    collecteur.Collecter();
+    InstallerCollecteurTemporaires(nullptr);
+  }
+  TCollecteurTest collecteur;
+};
+
+TEST_F(ObjetTemporaire, UnreferencedIsFreedByTheCollection) {
+  TTemp* o = Nouveau<TTemp>(true);
+  EXPECT_TRUE(o->GetTemporaire());
+  EXPECT_EQ(collecteur.objets.size(), 1u);
+  collecteur.Collecter();
+  EXPECT_EQ(gDetruits, 1);
+}
+
+TEST_F(ObjetTemporaire, StillReferencedIsFreedByItsLastRelease) {
+  // Created with free-at-zero clear, as factory products are.
+  Ref<ITemporaire> r(Nouveau<TTemp>(true, nullptr, false));
+  collecteur.Collecter();
+  EXPECT_EQ(gDetruits, 0);
+  EXPECT_FALSE(r->GetTemporaire());
+  EXPECT_TRUE(collecteur.objets.empty());
+  r.Vider();
+  EXPECT_EQ(gDetruits, 1);
+}
+
+TEST_F(ObjetTemporaire, TakenOutIsNeverFreedByTheCollector) {
+  TTemp* o = Nouveau<TTemp>(true, nullptr, false);
+  o->SetTemporaire(false);
+  EXPECT_FALSE(o->GetTemporaire());
+  collecteur.Collecter();
+  EXPECT_EQ(gDetruits, 0);
+  o->Liberer();
+  EXPECT_EQ(gDetruits, 1);
+}
+
+TEST_F(ObjetTemporaire, FreedByItsOwnerLeavesTheCollector) {
+  TTemp* o = Nouveau<TTemp>(true, nullptr, false);
+  o->Liberer();
+  EXPECT_EQ(gDetruits, 1);
+  EXPECT_TRUE(collecteur.objets.empty());
+}
+
+TEST_F(ObjetTemporaire, HandedOverOnce) {
+  TTemp* o = Nouveau<TTemp>(false);
+  EXPECT_FALSE(o->GetTemporaire());
+  o->SetTemporaire(true);
+  o->SetTemporaire(true);
+  EXPECT_EQ(collecteur.ajouts, 1);
+  collecteur.Collecter();
+  EXPECT_EQ(gDetruits, 1);
+}
+
+TEST(ObjetTemporaireSansCollecteur, StaysAnOrdinaryObject) {
+  gDetruits = 0;
+  ASSERT_EQ(CollecteurTemporaires(), nullptr);
+  {
+    Ref<ITemporaire> r(Nouveau<TTemp>(true));
+    EXPECT_FALSE(r->GetTemporaire());
+  }
+  EXPECT_EQ(gDetruits, 1);
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,79 @@
+// Files opened with the class library's access and sharing modes. Sharing
+// holds between processes through advisory open-file-description locks on a
+// companion lock file beside the data file ("." + name + ".verrou"), which is
+// never renamed, so an atomic replace of the data file keeps its locks. Two
+// lock bytes express the modes: M (byte 0) is held by every open, shared, and
+// exclusively by an open that denies everything; W (byte 1) is held shared by
+// a reader that denies writing and exclusively by every writer.
+//
+// Paths are the system's (UTF-8 on Linux). Not thread-safe per object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tq {
+
+// The open word: access in the low bits, sharing in bits 4 to 7.
+using TModeFichier = uint16_t;
+inline constexpr TModeFichier fmOpenRead = 0x0000;
+inline constexpr TModeFichier fmOpenWrite = 0x0001;
+inline constexpr TModeFichier fmOpenReadWrite = 0x0002;
+inline constexpr TModeFichier fmShareCompat = 0x0000;
+inline constexpr TModeFichier fmShareExclusive = 0x0010;
+inline constexpr TModeFichier fmShareDenyWrite = 0x0020;
+inline constexpr TModeFichier fmShareDenyRead = 0x0030;
+inline constexpr TModeFichier fmShareDenyNone = 0x0040;
+// Creates the file, or empties an existing one once its locks are held;
+// read-write, with the sharing given beside it (exclusive when none).
+inline constexpr TModeFichier fmCreate = 0xFF00;
+
+enum class TVerrouOctet : uint8_t { Aucun, Partage, Exclusif };
+struct TVerrousMode {
+  TVerrouOctet M;
+  TVerrouOctet W;
+};
+// The locks an open mode takes. Sharing modes beyond the four of the table
+// map to the nearest stricter one (deny read and compatibility: exclusive; a
+// writer that denies nothing: deny write).
+TVerrousMode VerrousDuMode(TModeFichier mode);
+
+enum class TEchecOuverture : uint8_t { Aucun, Absent, Partage, Acces, Autre };
+
+class TFichierPartage {
+ public:
+  TFichierPartage() = default;
+  ~TFichierPartage() { Fermer(); }
+  TFichierPartage(const TFichierPartage&) = delete;
+  TFichierPartage& operator=(const TFichierPartage&) = delete;
+
+  // Opens chemin with mode; a missing file is created only with creer (or
+  // fmCreate). False with the reason and errno-like code when it could not;
+  // a refused sharing is TEchecOuverture::Partage.
+  bool Ouvrir(const std::string& chemin, TModeFichier mode, bool creer);
+  void Fermer();
+  bool Ouvert() const { return fd_ >= 0; }
+  TEchecOuverture Echec() const { return echec_; }
+  int CodeErreur() const { return errno_; }
+
+  // Each answers -1 on a system failure; reads and writes move what they can.
+  int64_t Lire(void* buffer, int64_t n);
+  int64_t Ecrire(const void* buffer, int64_t n);
+  // whence: SEEK_SET, SEEK_CUR or SEEK_END; the new position or -1.
+  int64_t Positionner(int64_t deplacement, int whence);
+  int64_t Taille();
+  bool Tronquer(int64_t taille);
+  int Descripteur() const { return fd_; }
+
+  static std::string CheminVerrou(const std::string& chemin);
+
+ private:
+  bool Echouer(TEchecOuverture e, int code);
+
+  int fd_ = -1;
+  int verrou_ = -1;
+  TEchecOuverture echec_ = TEchecOuverture::Aucun;
+  int errno_ = 0;
+};
+
+}  // namespace tq
