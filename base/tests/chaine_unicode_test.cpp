@@ -9,6 +9,7 @@
 #include "base/core/exception.h"
 #include "base/text/conversion.h"
 #include "base/text/fins_de_ligne.h"
+#include "base/tests/reference_python.h"
 
 namespace tq {
 namespace {
@@ -17,13 +18,8 @@ std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // What Python's codec decodes each byte to; -1 where it leaves it undefined.
 std::vector<long> TablePython(const char* codec) {
-  std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/pages_de_code.py";
-  FILE* p = popen(("python3 " + script + " " + codec).c_str(), "r");
   std::vector<long> r;
-  if (!p) return r;
-  char ligne[32];
-  while (std::fgets(ligne, sizeof ligne, p)) r.push_back(ligne[0] == '-' ? -1 : std::strtol(ligne, nullptr, 16));
-  pclose(p);
+  for (const std::string& l : LignesPython("pages_de_code.py", codec)) r.push_back(l == "-" ? -1 : std::stol(l, nullptr, 16));
   return r;
 }
 

@@ -15,6 +15,7 @@
 #include "base/digests/brouillage.h"
 #include "base/digests/hexa.h"
 #include "base/digests/nom_copie.h"
+#include "base/tests/reference_python.h"
 #include "base/text/casse.h"
 #include "base/traduction/ressources.h"
 
@@ -51,23 +52,11 @@ TEST(Md5, AgreesWithPython) {
     for (char& c : t) c = static_cast<char>(rng());
     textes.push_back(t);
   }
-  std::string fichier = ::testing::TempDir() + "md5_textes.txt";
-  {
-    std::ofstream f(fichier);
-    for (const auto& t : textes) f << ChaineEnHexa(t) << "\n";
-  }
-  std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/md5.py";
-  FILE* p = popen(("python3 " + script + " < " + fichier).c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char ligne[64];
-  size_t i = 0;
-  while (std::fgets(ligne, sizeof ligne, p)) {
-    ASSERT_LT(i, textes.size());
-    EXPECT_EQ(Md5Hexa(textes[i]) + "\n", ligne) << i;
-    ++i;
-  }
-  EXPECT_EQ(pclose(p), 0);
-  EXPECT_EQ(i, textes.size());
+  std::string entree;
+  for (const auto& t : textes) entree += ChaineEnHexa(t) + "\n";
+  std::vector<std::string> lignes = LignesPython("md5.py", "", entree);
+  ASSERT_EQ(lignes.size(), textes.size());
+  for (size_t i = 0; i < textes.size(); ++i) EXPECT_EQ(Md5Hexa(textes[i]), lignes[i]) << i;
   EXPECT_EQ(Md5Hexa(""), "D41D8CD98F00B204E9800998ECF8427E");
 }
 

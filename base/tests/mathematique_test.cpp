@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/reference_python.h"
+
 namespace tq {
 namespace {
 
@@ -79,31 +81,19 @@ TEST(Crc, RandomBuffersAgreeWithPython) {
     for (char c : b) std::snprintf(hex, sizeof hex, "%02x", static_cast<uint8_t>(c)), entree += hex;
     entree += '\n';
   }
-  std::string fichier = ::testing::TempDir() + "crc_buffers.txt";
-  FILE* f = std::fopen(fichier.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(entree.c_str(), f);
-  std::fclose(f);
-  std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/crc.py";
-  FILE* p = popen(("python3 " + script + " < " + fichier).c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char ligne[64];
-  size_t i = 0;
-  while (std::fgets(ligne, sizeof ligne, p)) {
-    ASSERT_LT(i, buffers.size());
+  std::vector<std::string> lignes = LignesPython("crc.py", "", entree);
+  ASSERT_EQ(lignes.size(), buffers.size());
+  for (size_t i = 0; i < buffers.size(); ++i) {
     unsigned crc16, crc32;
     char texte[16];
-    ASSERT_EQ(std::sscanf(ligne, "%x %x %15s", &crc16, &crc32, texte), 3) << ligne;
+    ASSERT_EQ(std::sscanf(lignes[i].c_str(), "%x %x %15s", &crc16, &crc32, texte), 3) << lignes[i];
     const std::string& b = buffers[i];
     EXPECT_EQ(M::Crc16(b.data(), b.size()), crc16) << i;
     EXPECT_EQ(M::Crc32(b.data(), b.size()), crc32) << i;
     if (std::string(texte) != "-") {
       EXPECT_EQ(M::Crc32Chaine(b), std::stoul(texte, nullptr, 16)) << i;
     }
-    ++i;
   }
-  EXPECT_EQ(pclose(p), 0);
-  EXPECT_EQ(i, buffers.size());
 }
 
 }  // namespace

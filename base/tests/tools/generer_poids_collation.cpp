@@ -2,7 +2,7 @@
 // page 1252 characters under ICU's French collator (secondary strength,
 // punctuation not ignorable). Run by hand when the ICU version changes:
 //
-//   g++ -std=c++20 base/tests/tools/generer_poids_collation.cpp -o /tmp/gen $(pkg-config --cflags --libs icu-i18n icu-uc)
+//   g++ -std=c++20 -I. base/tests/tools/generer_poids_collation.cpp base/text/conversion.cpp -o /tmp/gen $(pkg-config --cflags --libs icu-i18n icu-uc)
 //   /tmp/gen > base/text/collation_poids.inc
 //
 // The weights are replaced by their ranks (1, 2, ...) among the weights that
@@ -20,20 +20,12 @@
 #include <set>
 #include <vector>
 
+#include "base/text/conversion.h"
+
 namespace {
 
-constexpr char16_t kHaut1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char16_t Unicode(int b) { return b >= 0x80 && b < 0xA0 ? kHaut1252[b - 0x80] : char16_t(b); }
-int Octet(char16_t u) {
-  for (int b = 0; b < 256; ++b)
-    if (Unicode(b) == u) return b;
-  return -1;
-}
+char16_t Unicode(int b) { return static_cast<char16_t>(tq::Cp1252VersUnicode(static_cast<uint8_t>(b))); }
+int Octet(char16_t u) { return tq::UnicodeVersCp1252(u); }
 
 [[noreturn]] void Echec(const char* m) {
   std::fprintf(stderr, "generer_poids_collation: %s\n", m);

@@ -1,0 +1,45 @@
+// Runs an independent reference written in Python (base/tests/tools/) and
+// answers the lines it prints. Test support only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tq {
+
+// Runs python3 base/tests/tools/<script> <arguments> with entree on its
+// standard input; a failing run fails the calling test.
+inline std::vector<std::string> LignesPython(const std::string& script, const std::string& arguments = "",
+                                             const std::string& entree = "") {
+  std::string fichier = ::testing::TempDir() + script + ".entree";
+  {
+    std::ofstream f(fichier, std::ios::binary);
+    f << entree;
+  }
+  std::string commande = "python3 " + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/" + script + " " +
+                         arguments + " < " + fichier;
+  std::vector<std::string> lignes;
+  FILE* p = popen(commande.c_str(), "r");
+  if (!p) {
+    ADD_FAILURE() << "cannot run " << commande;
+    return lignes;
+  }
+  std::string ligne;
+  for (int c; (c = std::fgetc(p)) != EOF;) {
+    if (c != '\n') {
+      ligne += static_cast<char>(c);
+      continue;
+    }
+    lignes.push_back(ligne);
+    ligne.clear();
+  }
+  if (!ligne.empty()) lignes.push_back(ligne);
+  EXPECT_EQ(pclose(p), 0) << commande;
+  return lignes;
+}
+
+}  // namespace tq
