@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/core/exception.h"
+#include "base/text/conversion.h"
 #include "base/tests/langue_essai.h"
 #include "base/traduction/drc.h"
 #include "base/traduction/format.h"
@@ -73,7 +74,7 @@ TEST_F(Dictionnaire, ShippedFrenchModule) {
                           "VclCommIpMessageDuServeur", "NetUserTitreFenetre", "GroupeUtilisateursConsultation"})
     EXPECT_FALSE(Traduire(cle, 0).empty()) << cle;
   EXPECT_EQ(Traduire("NetUserFormatConnexion", 0), "Connexion à %s");
-  EXPECT_EQ(Traduire("NetUserFormatConnexion", kCodePageUtf8), reinterpret_cast<const char*>(u8"Connexion à %s"));
+  EXPECT_EQ(Traduire("NetUserFormatConnexion", kPageUtf8), reinterpret_cast<const char*>(u8"Connexion à %s"));
   // Its texts of the resource strings are the defaults of the sources.
   EXPECT_EQ(ChargerRessource(Traduction_RS_EntierIncorrect), Traduction_RS_EntierIncorrect.Defaut);
   EXPECT_EQ(Formater(Traduire("VclCommTcpErreurReseauFormat", 0), {"Erreur inconnue", "127.0.0.1"}),

@@ -4,6 +4,7 @@
 
 #include "base/core/exception.h"
 #include "base/text/conversion.h"
+#include "base/text/fins_de_ligne.h"
 #include "base/traduction/drc.h"
 #include "base/traduction/format.h"
 #include "base/traduction/ressources.h"
@@ -23,8 +24,9 @@ int gUtilisateurs = 0;
 bool gFinalisationDemandee = false;
 bool gEnCreation = false;
 
-std::string VersCodePage(const std::string& utf8, unsigned codePage) {
-  return codePage == kCodePageUtf8 ? utf8 : Utf8VersCp1252(utf8);
+std::string VersCodePage(const std::string& utf8, uint32_t codePage) {
+  if (codePage == 0 || !PageDeCodeInstallee(codePage)) codePage = kPage1252;
+  return Utf8VersPage(utf8, codePage);
 }
 
 // Routes ChargerRessource and TraduireDefaut to the dictionary. A resource
@@ -226,7 +228,7 @@ std::string TDictionnaire::LireChaineC(std::string_view nom, std::string_view dr
   size_t guillemet = std::min(drc.find('"', position), drc.size());
   r.append(drc.substr(position, guillemet - position));
   position = std::min(guillemet + 1, drc.size());
-  return NormaliserFinsDeLigne(r);
+  return ConvertirFinsDeLigne(r, kFinDeLigneCrLf);
 }
 
 bool TDictionnaire::PreparerLangue(THandleModule module) {
@@ -255,7 +257,7 @@ void TDictionnaire::DefinirPuits(TPuitsDiagnostic puits) {
 
 // Lookups
 
-std::string Traduire(std::string_view cle, unsigned codePage) {
+std::string Traduire(std::string_view cle, uint32_t codePage) {
   TAcces d;
   if (!d) return {};
   std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
@@ -263,7 +265,7 @@ std::string Traduire(std::string_view cle, unsigned codePage) {
   return t ? VersCodePage(*t, codePage) : std::string();
 }
 
-std::string TraduireRessourceCP(int identifiant, THandleModule module, unsigned codePage) {
+std::string TraduireRessourceCP(int identifiant, THandleModule module, uint32_t codePage) {
   TAcces d;
   if (!d) return {};
   std::lock_guard<std::recursive_mutex> l(VerrouDictionnaire());
@@ -272,7 +274,7 @@ std::string TraduireRessourceCP(int identifiant, THandleModule module, unsigned 
 }
 
 std::string TraduireRessource(int identifiant, THandleModule module) {
-  return TraduireRessourceCP(identifiant, module, kCodePageUtf8);
+  return TraduireRessourceCP(identifiant, module, kPageUtf8);
 }
 
 bool EstTraductionChargee() {

@@ -121,12 +121,11 @@ class TDictionnaire : public TObjetInterfacable, public INotifiableLangue {
 TQ_RESSOURCE(Traduction, RS_InstallationIncorrecte, "Installation incorrecte : impossible de charger le module de ressources.");
 TQ_RESSOURCE(Traduction, RS_EntierIncorrect, "n'est pas une valeur entière correcte");
 
-// Code pages: 0 (the system's ANSI code page) and 1252 give code page 1252,
-// 65001 gives UTF-8; any other is answered in code page 1252.
-constexpr unsigned kCodePageUtf8 = 65001;
+// Code pages: 0 is the system's ANSI code page, 1252; one that the
+// conversion module does not hold is answered in code page 1252 too.
 
-std::string Traduire(std::string_view cle, unsigned codePage);
-std::string TraduireRessourceCP(int identifiant, THandleModule module, unsigned codePage);
+std::string Traduire(std::string_view cle, uint32_t codePage);
+std::string TraduireRessourceCP(int identifiant, THandleModule module, uint32_t codePage);
 // UTF-8.
 std::string TraduireRessource(int identifiant, THandleModule module);
 // The program's resource strings were associated and a language module gave

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/text/conversion.h"
+#include "base/text/fins_de_ligne.h"
 #include "base/traduction/drc.h"
 
 namespace tq {
@@ -188,25 +189,9 @@ std::vector<TChaineLue> AnalyserChaines(std::string_view s, const TPuitsDiagnost
     e.Cle = Utf8VersCp1252(DecoderEntitesXml(s.substr(debutCle, finCle - debutCle)));
     if (puits && !e.Cle.empty() && (e.Cle.front() == ' ' || e.Cle.back() == ' '))
       puits("    Il y a des espaces en début ou en fin de la clé \"" + e.Cle + "\"");
-    e.Texte = DecoderEntitesXml(NormaliserFinsDeLigne(s.substr(debutTexte, finTexte - debutTexte)));
+    e.Texte = DecoderEntitesXml(ConvertirFinsDeLigne(s.substr(debutTexte, finTexte - debutTexte), kFinDeLigneCrLf));
     r.push_back(std::move(e));
     p = finTexte + kFin.size();
-  }
-  return r;
-}
-
-std::string NormaliserFinsDeLigne(std::string_view s) {
-  std::string r;
-  r.reserve(s.size() + s.size() / 16);
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r') {
-      r += "\r\n";
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    } else if (s[i] == '\n') {
-      r += "\r\n";
-    } else {
-      r += s[i];
-    }
   }
   return r;
 }

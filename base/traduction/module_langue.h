@@ -66,7 +66,5 @@ struct TChaineLue {
 // read before it. The sink, when set, hears of keys with blanks at an end.
 std::vector<TChaineLue> AnalyserChaines(std::string_view utf8, const TPuitsDiagnostic& puits = {});
 
-// Every line end (CR LF, LF alone, CR alone) becomes CR LF.
-std::string NormaliserFinsDeLigne(std::string_view s);
 
 }  // namespace tq
