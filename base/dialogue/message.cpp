@@ -1,0 +1,159 @@
+#include "base/dialogue/message.h"
+
+#include <cstdio>
+#include <deque>
+#include <optional>
+
+#include <unistd.h>
+
+#include "base/dialogue/disposition_message.h"
+#include "base/text/conversion.h"
+
+namespace tq {
+
+namespace {
+
+constexpr size_t kTitreMax = 255;  // a short string
+
+struct TRequete {
+  std::string Texte;
+  std::string Titre;
+  TGenreMessage Genre;
+  TBoutonsMessage Boutons;
+  IControle* Controle;
+  int Delai;
+  int Sequence;
+};
+
+struct TEtat {
+  TPresentationMessage Presentation;
+  TPresentationMessageAvecDelai PresentationAvecDelai;
+  std::function<void(const TMessagePresente&)> Journal;
+  std::optional<std::deque<TRequete>> File{std::in_place};  // oldest first
+  int Sequence = 0;
+  bool Occupe = false;
+  bool Service = false;
+};
+
+TEtat& Etat() {
+  static TEtat e;
+  return e;
+}
+
+std::string NomProgramme() {
+  char chemin[4096];
+  ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin);
+  std::string s = n > 0 ? std::string(chemin, static_cast<size_t>(n)) : std::string();
+  return s.substr(s.rfind('/') + 1);
+}
+
+void Journaliser(const TMessagePresente& m) {
+  if (Etat().Journal) {
+    Etat().Journal(m);
+    return;
+  }
+  std::string ligne = m.Caption + " : " + m.Titre + " : " + m.Texte + " -> " + std::to_string(m.Resultat);
+  std::fprintf(stderr, "%s\n", Cp1252VersUtf8(ligne).c_str());
+}
+
+// The headless box: written to the journal, answered by its Escape button,
+// or as its delay would close it.
+int Presenter(std::string_view texte, std::string_view titre, TGenreMessage genre, TBoutonsMessage boutons,
+              int delai) {
+  int resultat = delai > 0 ? kResultatOk : ResultatEchap(boutons);
+  Journaliser({CaptionMessage(NomProgramme(), genre, boutons), AvecSautsDeLigne(titre), std::string(texte), resultat});
+  return resultat;
+}
+
+// The answer of the platform's plain box, used when the queue is gone: the
+// button that Escape (or closing it) chooses among those it has.
+int ReponseBoiteSimple(TBoutonsMessage b) {
+  using B = TBoutonsMessage;
+  if (b.Contient(B::kOui | B::kNon | B::kAnnuler)) return kResultatAnnuler;
+  if (b.Contient(B::kOui | B::kNon)) return kResultatNon;
+  if (b.Contient(B::kAnnuler | B::kReessayer) || b.Contient(B::kAnnuler | B::kFermer)) return kResultatAnnuler;
+  return kResultatOk;
+}
+
+}  // namespace
+
+int AfficherMessage(bool afficher, std::string_view texte, std::string_view titre, TGenreMessage genre,
+                    TBoutonsMessage boutons, IControle* controle, int reserve1, int reserve2, int reserve3,
+                    bool modal) {
+  TPresentationMessage p = Etat().Service ? TPresentationMessage() : Etat().Presentation;
+  if (!p) p = AfficherMessageParDefaut;
+  return p(afficher, texte, titre, genre, boutons, controle, reserve1, reserve2, reserve3, modal);
+}
+
+void AfficherMessageAvecDelai(std::string_view texte, std::string_view titre, int delaiMs, TGenreMessage genre,
+                              TBoutonsMessage boutons, int reserve, bool modal) {
+  TPresentationMessageAvecDelai p = Etat().Service ? TPresentationMessageAvecDelai() : Etat().PresentationAvecDelai;
+  if (!p) p = AfficherMessageAvecDelaiParDefaut;
+  p(texte, titre, delaiMs, genre, boutons, reserve, modal);
+}
+
+void InstallerPresentationMessage(TPresentationMessage p) { Etat().Presentation = std::move(p); }
+
+void InstallerPresentationMessageAvecDelai(TPresentationMessageAvecDelai p) {
+  Etat().PresentationAvecDelai = std::move(p);
+}
+
+void DefinirModeService(bool service) { Etat().Service = service; }
+
+void InstallerJournalMessages(std::function<void(const TMessagePresente&)> journal) {
+  Etat().Journal = std::move(journal);
+}
+
+int AfficherMessageParDefaut(bool afficher, std::string_view texte, std::string_view titre, TGenreMessage genre,
+                             TBoutonsMessage boutons, IControle* controle, int, int, int, bool modal) {
+  if (!afficher) return boutons.Contient(TBoutonsMessage::kFermer) ? kResultatOk : kResultatOui;
+  if (Etat().File) {
+    EmpilerMessage(texte, titre, genre, boutons, controle, 0);
+    return modal ? AfficherMessagesEnAttente() : kResultatAnnuler;
+  }
+  int r = ReponseBoiteSimple(boutons);
+  Journaliser({NomProgramme(), std::string(titre), std::string(texte), r});
+  return r;
+}
+
+void AfficherMessageAvecDelaiParDefaut(std::string_view texte, std::string_view titre, int delaiMs,
+                                       TGenreMessage genre, TBoutonsMessage boutons, int, bool modal) {
+  if (!Etat().File) {
+    Presenter(texte, titre, genre, boutons, delaiMs);
+    return;
+  }
+  EmpilerMessage(texte, titre, genre, boutons, nullptr, delaiMs);
+  if (modal) AfficherMessagesEnAttente();
+}
+
+void CreerFileMessages() {
+  if (!Etat().File) Etat().File.emplace();
+}
+
+void LibererFileMessages() { Etat().File.reset(); }
+
+void EmpilerMessage(std::string_view texte, std::string_view titre, TGenreMessage genre, TBoutonsMessage boutons,
+                    IControle* controle, int delaiMs) {
+  TEtat& e = Etat();
+  if (!e.File) return;
+  e.File->push_back({std::string(texte), std::string(titre.substr(0, kTitreMax)), genre, boutons, controle, delaiMs,
+                     ++e.Sequence});
+}
+
+int AfficherMessagesEnAttente() {
+  TEtat& e = Etat();
+  if (e.Occupe) return kResultatAnnuler;
+  struct TOccupe {
+    TOccupe() { Etat().Occupe = true; }
+    ~TOccupe() { Etat().Occupe = false; }
+  } occupe;
+  int resultat = kResultatAnnuler;
+  while (e.File && !e.File->empty()) {
+    TRequete r = std::move(e.File->front());
+    e.File->pop_front();
+    resultat = Presenter(r.Texte, r.Titre, r.Genre, r.Boutons, r.Delai);
+  }
+  return resultat;
+}
+
+}  // namespace tq
