@@ -91,11 +91,10 @@ bool Dedans(const TRectangle& r, const TRectangle& d) {
 void InitialiserRegistre(const TLireVersionApplication& version, int maximum) {
   Etat& e = Module();
   e.Objet = std::make_unique<registre::TRegistre>();
-  std::string nom;
-  uint32_t majeur = 0, mineur = 0;
-  if (version) version(nom, majeur, mineur);
-  e.Racine = "Software\\Quorv Mentorade\\" + nom + "\\" + std::to_string(majeur) + "." +
-             std::to_string(mineur) + "\\";
+  TypeVersion v;
+  if (version) v = version();
+  e.Racine = "Software\\Quorv Mentorade\\" + ChaineCourteVersChaine(v.Nom) + "\\" + std::to_string(v.Majeur) +
+             "." + std::to_string(v.Mineur) + "\\";
   LireNombreBasesMemorisees(maximum);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/systeme/registre.h"
+#include "base/version/version.h"
 
 namespace tq {
 
@@ -54,8 +55,8 @@ class TFichePlacable {
   virtual bool FicheDeReference(int mode, TRectangle& r) const = 0;
 };
 
-// The application's name and version, as the version record gives them.
-using TLireVersionApplication = std::function<void(std::string& nom, uint32_t& majeur, uint32_t& mineur)>;
+// Gives the application's version record.
+using TLireVersionApplication = std::function<TypeVersion()>;
 
 void InitialiserRegistre(const TLireVersionApplication& version, int maximum);
 void LibererRegistre();

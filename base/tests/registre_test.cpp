@@ -29,7 +29,16 @@ class RegistreBase : public ::testing::Test {
     DefinirEmplacementsRegistre(ancien_);
   }
   void Initialiser() {
-    InitialiserRegistre([](std::string& n, uint32_t& a, uint32_t& b) { n = "Essai"; a = 6; b = 2; }, 10);
+    InitialiserRegistre(
+        [] {
+          TypeVersion v;
+          v.Nom = ChaineVersChaineCourte("Essai");
+          v.Majeur = 6;
+          v.Mineur = 2;
+          v.Release = 9;
+          return v;
+        },
+        10);
   }
   std::string d_;
   TEmplacementsRegistre ancien_;
