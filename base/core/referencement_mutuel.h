@@ -50,7 +50,8 @@ class TReferencementMutuelDInterfaces {
   // nullptr removes guid.
   void Enregistrer(const TGUID& guid, TLienInterfaces* lien);
 
-  std::map<TGUID, TLienInterfaces*, Ordre> liens_;  // uncounted
+  // Uncounted; full addresses, which a GUID-to-cardinal association cannot hold.
+  std::map<TGUID, TLienInterfaces*, Ordre> liens_;
 };
 
 class TLienInterfaces : public TObjetInterfacable, public ILienInterfaces {

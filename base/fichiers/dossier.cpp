@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +10,8 @@
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/masque.h"
 #include "base/fichiers/nom_systeme.h"
-#include "base/traduction/ressources.h"
+#include "base/core/exception.h"
+#include "base/traduction/format.h"
 #include "platform/dossiers/dossiers.h"
 
 namespace tq {
@@ -79,35 +79,13 @@ unsigned Attributs(const Entree& e) {
   return a;
 }
 
-// Replaces "%s" / "%x" in order and "%N:s" / "%N:x" by position.
-std::string Formater(std::string_view modele, const std::vector<std::string>& args) {
-  std::string r;
-  size_t suivant = 0;
-  for (size_t i = 0; i < modele.size(); ++i) {
-    if (modele[i] != '%' || i + 1 >= modele.size()) {
-      r += modele[i];
-      continue;
-    }
-    size_t j = i + 1, n = suivant;
-    if (modele[j] >= '0' && modele[j] <= '9' && j + 2 < modele.size() && modele[j + 1] == ':') {
-      n = static_cast<size_t>(modele[j] - '0');
-      j += 2;
-    }
-    if ((modele[j] == 's' || modele[j] == 'x') && n < args.size()) {
-      r += args[n];
-      suivant = n + 1;
-      i = j;
-    } else {
-      r += modele[i];
-    }
+// Deletions never raise, even on a damaged translation of their texts.
+std::string Message(const TChaineRessource& r, std::initializer_list<TArgFormat> args) {
+  try {
+    return Formater(ChargerRessource(r), args);
+  } catch (const EConvertError&) {
+    return Formater(r.Defaut, args);
   }
-  return r;
-}
-
-std::string Hex(unsigned v) {
-  char t[16];
-  std::snprintf(t, sizeof t, "%X", v);
-  return t;
 }
 
 bool CopierFichier(const std::string& source, const std::string& destination) {
@@ -189,7 +167,7 @@ TResultatSuppression SupprimerDossier(const std::string& dossier, bool avecFichi
   TResultatSuppression erreur;
   if (avecFichiers && profondeur < kProfondeurMaximale) erreur = SupprimerContenu(dossier, "*.*", profondeur + 1);
   if (::rmdir(NomSysteme(dossier).c_str()) != 0) {
-    TErreurSuppression e{Formater(ChargerRessource(WZDirectory_RS_fioIm), {dossier, MessageSysteme(errno)}), {}};
+    TErreurSuppression e{Message(WZDirectory_RS_fioIm, {dossier, MessageSysteme(errno)}), {}};
     if (!erreur) return e;
     erreur->Enfants.push_back(std::move(e));
   }
@@ -205,9 +183,8 @@ TResultatSuppression SupprimerContenu(const std::string& dossier, const std::str
       erreur = SupprimerDossier(chemin, true, profondeur);
     } else if (::unlink(NomSysteme(chemin).c_str()) != 0) {
       // A link to a folder is a file here: the link goes, never its target.
-      erreur = TErreurSuppression{Formater(ChargerRessource(WZDirectory_RS_fioI),
-                                           {dossier, e.Nom, Hex(Attributs(e)), MessageSysteme(errno)}),
-                                  {}};
+      std::string systeme = MessageSysteme(errno);
+      erreur = TErreurSuppression{Message(WZDirectory_RS_fioI, {dossier, e.Nom, Attributs(e), systeme}), {}};
     }
     return !erreur;
   });
