@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -27,9 +29,13 @@ TEST(DisqueInfos, StatesFromSystemErrors) {
 class DisqueInfosDossier : public ::testing::Test {
  protected:
   void SetUp() override {
-    dossier_ = ::testing::TempDir() + "disque_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dossier_);
-    ASSERT_TRUE(std::filesystem::create_directory(dossier_));
+    std::string modele = ::testing::TempDir() + "disque_XXXXXX";
+    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+    dossier_ = modele;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dossier_, ec);
   }
   std::string dossier_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <linux/fs.h>
@@ -22,9 +24,13 @@ namespace fs = std::filesystem;
 class Fichiers : public ::testing::Test {
  protected:
   void SetUp() override {
-    d_ = ::testing::TempDir() + "fichiers_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(d_);
-    fs::create_directories(d_);
+    std::string modele = ::testing::TempDir() + "fichiers_XXXXXX";
+    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+    d_ = modele;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(d_, ec);
   }
   void Ecrire(const std::string& relatif, const std::string& contenu) {
     fs::create_directories(fs::path(d_ + "/" + relatif).parent_path());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <csignal>
 #include <fstream>
@@ -19,13 +21,16 @@ namespace fs = std::filesystem;
 class RegistreBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    d_ = ::testing::TempDir() + "reg_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(d_);
+    std::string modele = ::testing::TempDir() + "reg_XXXXXX";
+    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+    d_ = modele;
     ancien_ = EmplacementsRegistre();
     DefinirEmplacementsRegistre({d_ + "/machine.xml", "", d_ + "/utilisateur.xml"});
   }
   void TearDown() override {
     LibererRegistre();
+    std::error_code ec;
+    std::filesystem::remove_all(d_, ec);
     DefinirEmplacementsRegistre(ancien_);
   }
   void Initialiser() {

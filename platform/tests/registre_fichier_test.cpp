@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,14 +16,18 @@ namespace {
 class RegistreFichier : public ::testing::Test {
  protected:
   void SetUp() override {
-    dossier_ = ::testing::TempDir() + "registre_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dossier_);
+    std::string modele = ::testing::TempDir() + "registre_XXXXXX";
+    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+    dossier_ = modele;
     ancien_ = EmplacementsRegistre();
     DefinirEmplacementsRegistre({dossier_ + "/lib/registre.xml", dossier_ + "/etc/registre.xml",
                                  dossier_ + "/conf/registre.xml"});
   }
-  void TearDown() override { DefinirEmplacementsRegistre(ancien_); }
+  void TearDown() override {
+    DefinirEmplacementsRegistre(ancien_);
+    std::error_code ec;
+    std::filesystem::remove_all(dossier_, ec);
+  }
 
   static TValeurRegistre Chaine(std::string s) { return {TTypeValeurRegistre::Chaine, std::move(s), 0}; }
   static TValeurRegistre Entier(int32_t e) { return {TTypeValeurRegistre::Entier, "", e}; }

@@ -25,8 +25,9 @@ std::string Contenu(const std::string& f) {
 class ServiceControlManager : public ::testing::Test {
  protected:
   void SetUp() override {
-    d_ = ::testing::TempDir() + "scm_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(d_);
+    std::string modele = ::testing::TempDir() + "scm_XXXXXX";
+    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
+    d_ = modele;
     fs::create_directories(d_ + "/unites");
     fs::create_directories(d_ + "/prog dir");
     fs::create_symlink("/bin/true", d_ + "/prog dir/serveur");
@@ -41,6 +42,10 @@ class ServiceControlManager : public ::testing::Test {
     service_.NomAffichage = "Service web 100%";
     service_.Description = "Publie la base\nen SOAP";
     service_.Parametres = "-port 8080 \"C:\\Mes bases\\b.tvq\" say\\\"hi\\\" $HOME";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(d_, ec);
   }
   void Etat(const std::string& texte) { std::ofstream(d_ + "/etat") << texte; }
 
