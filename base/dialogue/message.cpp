@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/dialogue/disposition_message.h"
+#include "base/serialisation/formatter.h"
 #include "base/text/conversion.h"
 
 namespace tq {
@@ -39,6 +40,8 @@ TEtat& Etat() {
   static TEtat e;
   return e;
 }
+
+[[maybe_unused]] const bool gModuleInitialise = (TracerMessageModule("Initialisation du module VclDialogue."), true);
 
 std::string NomProgramme() {
   char chemin[4096];

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "base/core/exception.h"
+#include "base/serialisation/formatter.h"
+#include "base/text/collation.h"
 #include "base/text/conversion.h"
 #include "base/text/fins_de_ligne.h"
 #include "base/traduction/drc.h"
@@ -60,7 +62,12 @@ TTraducteurDictionnaire& Traducteur() {
   return t;
 }
 
-[[maybe_unused]] const bool gTraducteurInstalle = (InstallerTraducteur(&Traducteur()), true);
+// The dictionary itself is made at the first lookup.
+[[maybe_unused]] const bool gTraducteurInstalle = [] {
+  TracerMessageModule("Initialisation du module Traduction.");
+  InstallerTraducteur(&Traducteur());
+  return true;
+}();
 
 void Detruire() {
   delete gDictionnaire;
@@ -85,31 +92,56 @@ class TAcces {
 
 // TTableTraductions
 
-void TTableTraductions::Ajouter(TypeTraduction t) {
-  TEntree& e = entrees_.emplace_back(TEntree{std::move(t), {}});
-  parCle_.emplace(std::string_view(e.T.Cle), &e);
-  e.PositionIdentifiant = parIdentifiant_.emplace(std::make_pair(e.T.Identifiant, e.T.Module), &e);
+namespace {
+
+int ComparerCles(const TypeTraduction& a, const TypeTraduction& b) { return ComparerTextes(a.Cle, b.Cle); }
+
+int ComparerIdentifiants(const TypeTraduction& a, const TypeTraduction& b) {
+  if (a.Identifiant != b.Identifiant) return a.Identifiant < b.Identifiant ? -1 : 1;
+  if (a.Module != b.Module) return a.Module < b.Module ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
+TTableTraductions::TTableTraductions()
+    : parCle_(CreerIndex(false, ComparerCles, false)), parIdentifiant_(CreerIndex(false, ComparerIdentifiants, false)) {}
+
+void TTableTraductions::Ajouter(TypeTraduction t) { TEMPLATE_TABLE::Ajouter(t); }
+
+void TTableTraductions::AjouterEnMasse(std::vector<TypeTraduction> entrees) {
+  bool cle = parCle_->Actif, identifiant = parIdentifiant_->Actif;
+  parCle_->SetActif(false);
+  parIdentifiant_->SetActif(false);
+  for (TypeTraduction& t : entrees) TEMPLATE_TABLE::Ajouter(t);
+  parCle_->SetActif(cle);
+  parIdentifiant_->SetActif(identifiant);
 }
 
 const TypeTraduction* TTableTraductions::ChercherParCle(std::string_view cle) const {
-  auto it = parCle_.lower_bound(cle);
-  return it != parCle_.end() && ComparerTextes(it->first, cle) == 0 ? &it->second->T : nullptr;
+  TypeTraduction sonde;
+  sonde.Cle = cle;
+  uint32_t numero;
+  return parCle_->Chercher(sonde, numero) ? &Enregistrement(numero) : nullptr;
 }
 
 const TypeTraduction* TTableTraductions::ChercherParIdentifiant(int identifiant, THandleModule module) const {
-  auto it = parIdentifiant_.find({identifiant, module});
-  return it != parIdentifiant_.end() ? &it->second->T : nullptr;
+  TypeTraduction sonde;
+  sonde.Identifiant = identifiant;
+  sonde.Module = module;
+  uint32_t numero;
+  return parIdentifiant_->Chercher(sonde, numero) ? &Enregistrement(numero) : nullptr;
 }
 
 bool TTableTraductions::AssocierIdentifiant(std::string_view cle, int identifiant, THandleModule module) {
-  auto it = parCle_.lower_bound(cle);
-  if (it == parCle_.end() || ComparerTextes(it->first, cle) != 0) return false;
-  TEntree* e = it->second;
-  parIdentifiant_.erase(e->PositionIdentifiant);
-  e->T.Identifiant = identifiant;
-  e->T.Module = module;
-  e->PositionIdentifiant = parIdentifiant_.emplace(std::make_pair(identifiant, module), e);
-  return true;
+  TypeTraduction sonde;
+  sonde.Cle = cle;
+  uint32_t numero;
+  if (!parCle_->Chercher(sonde, numero)) return false;
+  TypeTraduction t = Enregistrement(numero);
+  t.Identifiant = identifiant;
+  t.Module = module;
+  return Modifier(numero, t);
 }
 
 // TDictionnaire
@@ -166,7 +198,9 @@ const std::string* TDictionnaire::ChercherParIdentifiant(int identifiant, THandl
 void TDictionnaire::ChargerChaines(THandleModule module, TTableTraductions& table, const TPuitsDiagnostic& puits) {
   std::string chaines;
   if (!RessourceModule(module, "CHAINES", chaines)) return;
-  for (TChaineLue& e : AnalyserChaines(chaines, puits)) table.Ajouter({std::move(e.Cle), 0, 0, std::move(e.Texte)});
+  std::vector<TypeTraduction> entrees;
+  for (TChaineLue& e : AnalyserChaines(chaines, puits)) entrees.push_back({std::move(e.Cle), 0, 0, std::move(e.Texte)});
+  table.AjouterEnMasse(std::move(entrees));
 }
 
 void TDictionnaire::AssocierIdentifiants(TTableTraductions& table, std::string_view drc, bool principal,
@@ -174,6 +208,10 @@ void TDictionnaire::AssocierIdentifiants(TTableTraductions& table, std::string_v
   static constexpr std::string_view kDefine = "#define ";
   size_t position = 0;  // in the string table, kept from one name to the next
   size_t p = 0;
+  // The names of one description are distinct: those without an entry are
+  // added together at the end.
+  std::vector<TypeTraduction> nouvelles;
+  TTableTraductions::TAssociation association(table);
   while ((p = drc.find(kDefine, p)) != std::string_view::npos) {
     size_t debutNom = p + kDefine.size();
     size_t blanc = drc.find(' ', debutNom);
@@ -194,8 +232,9 @@ void TDictionnaire::AssocierIdentifiants(TTableTraductions& table, std::string_v
     if (texte.empty()) continue;
     if (principal && puits)
       puits(Formater("    Chaîne de ressource inconnue %0:s, valeur %1:s", {nom, "\"" + texte + "\""}));
-    table.Ajouter({std::string(nom), identifiant, module, Cp1252VersUtf8(texte)});
+    nouvelles.push_back({std::string(nom), identifiant, module, Cp1252VersUtf8(texte)});
   }
+  table.AjouterEnMasse(std::move(nouvelles));
 }
 
 void TDictionnaire::AssocierToutIdentifiants(TTableTraductions& table, const TPuitsDiagnostic& puits) {

@@ -13,14 +13,13 @@
 // on the main thread, never during a lookup.
 #pragma once
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/core/objet_interfacable.h"
-#include "base/text/collation.h"
+#include "base/containers/table_modele.h"
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/ressources.h"
 
@@ -36,33 +35,32 @@ struct TypeTraduction {
 // The entries, indexed by key (the locale's case-insensitive comparison) and
 // by identifier then module. Neither index is unique; lookups answer the
 // first entry added among equals.
-class TTableTraductions {
+class TTableTraductions : public TEMPLATE_TABLE<TypeTraduction> {
  public:
-  TTableTraductions() = default;
-  TTableTraductions(const TTableTraductions&) = delete;
-  TTableTraductions& operator=(const TTableTraductions&) = delete;
+  TTableTraductions();
 
   void Ajouter(TypeTraduction t);
+  // Many entries at once: the indexes are sorted once at the end.
+  void AjouterEnMasse(std::vector<TypeTraduction> entrees);
   const TypeTraduction* ChercherParCle(std::string_view cle) const;
   const TypeTraduction* ChercherParIdentifiant(int identifiant, THandleModule module) const;
   // Gives the first entry of the key an identifier and module; false when
   // the key is absent.
   bool AssocierIdentifiant(std::string_view cle, int identifiant, THandleModule module);
-  size_t Nombre() const { return entrees_.size(); }
+  // While it lives, the identifier index is switched off (and rebuilt at its
+  // end), so that many associations cost one sort.
+  class TAssociation {
+   public:
+    explicit TAssociation(TTableTraductions& t) : t_(t) { t_.parIdentifiant_->SetActif(false); }
+    ~TAssociation() { t_.parIdentifiant_->SetActif(true); }
+
+   private:
+    TTableTraductions& t_;
+  };
 
  private:
-  struct TEntree;
-  struct TOrdreCles {
-    bool operator()(std::string_view a, std::string_view b) const { return ComparerTextes(a, b) < 0; }
-  };
-  using TParIdentifiant = std::multimap<std::pair<int, THandleModule>, TEntree*>;
-  struct TEntree {
-    TypeTraduction T;
-    TParIdentifiant::iterator PositionIdentifiant;
-  };
-  std::deque<TEntree> entrees_;  // stable addresses: the indexes point into it
-  std::multimap<std::string_view, TEntree*, TOrdreCles> parCle_;
-  TParIdentifiant parIdentifiant_;
+  TEMPLATE_INDEX<TypeTraduction>* parCle_;
+  TEMPLATE_INDEX<TypeTraduction>* parIdentifiant_;
 };
 
 class TDictionnaire : public TObjetInterfacable, public INotifiableLangue {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/text/conversion.h"
+#include "base/text/entites.h"
 #include "base/text/fins_de_ligne.h"
 #include "base/traduction/drc.h"
 
@@ -51,26 +52,6 @@ void Ecrire32(std::string& s, uint32_t v) {
 bool Echec(std::string* erreur, const char* raison) {
   if (erreur) *erreur = raison;
   return false;
-}
-
-std::string DecoderEntitesXml(std::string_view s) {
-  static constexpr std::pair<std::string_view, char> kEntites[] = {
-      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
-  std::string r;
-  r.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    bool remplace = false;
-    if (s[i] == '&')
-      for (auto [entite, c] : kEntites)
-        if (s.substr(i, entite.size()) == entite) {
-          r += c;
-          i += entite.size();
-          remplace = true;
-          break;
-        }
-    if (!remplace) r += s[i++];
-  }
-  return r;
 }
 
 }  // namespace
@@ -186,10 +167,10 @@ std::vector<TChaineLue> AnalyserChaines(std::string_view s, const TPuitsDiagnost
     size_t finTexte = s.find(kFin, debutTexte);
     if (finTexte == std::string_view::npos) break;
     TChaineLue e;
-    e.Cle = Utf8VersCp1252(DecoderEntitesXml(s.substr(debutCle, finCle - debutCle)));
+    e.Cle = Utf8VersCp1252(DesechapperXml(s.substr(debutCle, finCle - debutCle)));
     if (puits && !e.Cle.empty() && (e.Cle.front() == ' ' || e.Cle.back() == ' '))
       puits("    Il y a des espaces en début ou en fin de la clé \"" + e.Cle + "\"");
-    e.Texte = DecoderEntitesXml(ConvertirFinsDeLigne(s.substr(debutTexte, finTexte - debutTexte), kFinDeLigneCrLf));
+    e.Texte = DesechapperXml(ConvertirFinsDeLigne(s.substr(debutTexte, finTexte - debutTexte), kFinDeLigneCrLf));
     r.push_back(std::move(e));
     p = finTexte + kFin.size();
   }
