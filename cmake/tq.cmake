@@ -37,3 +37,4 @@ function(tq_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ressources_embarquees.cmake)

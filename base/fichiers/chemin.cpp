@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "base/fichiers/nom_systeme.h"
+#include "base/serialisation/formatter.h"
 
 namespace tq {
+
+namespace {
+struct TraceModuleWZPath {
+  TraceModuleWZPath() { TracerMessageModule("Initialisation du module WZPath."); }
+  ~TraceModuleWZPath() { TracerMessageModule("Finalisation du module WZPath."); }
+} traceModule;
+}  // namespace
 
 std::string TPath::Combiner(const std::string& dossier, const std::string& nom) {
   if (dossier.empty()) return Developper(nom);

@@ -10,11 +10,19 @@
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/masque.h"
 #include "base/fichiers/nom_systeme.h"
+#include "base/serialisation/formatter.h"
 #include "base/core/exception.h"
 #include "base/traduction/format.h"
 #include "platform/dossiers/dossiers.h"
 
 namespace tq {
+
+namespace {
+struct TraceModuleWZDirectory {
+  TraceModuleWZDirectory() { TracerMessageModule("Initialisation du module WZDirectory."); }
+  ~TraceModuleWZDirectory() { TracerMessageModule("Finalisation du module WZDirectory."); }
+} traceModule;
+}  // namespace
 
 TQ_RESSOURCE(WZDirectory, RS_fioI, "Impossible de supprimer le fichier \"%0:s/%1:s\" (ATTR=%2:x) : %3:s.");
 TQ_RESSOURCE(WZDirectory, RS_fioIm, "Impossible de supprimer le dossier \"%s\" : %s.");

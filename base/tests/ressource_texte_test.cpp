@@ -1,0 +1,29 @@
+#include "base/fichiers/ressource_texte.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tq {
+namespace {
+
+std::string Source(const std::string& relatif) {
+  std::ifstream f(std::string(TQ_SOURCE_DIR) + "/base/tests/ressources/" + relatif, std::ios::binary);
+  std::ostringstream o;
+  o << f.rdbuf();
+  return o.str();
+}
+
+TEST(RessourceTexte, EmbeddedFilesReadWholeByNameAndType) {
+  std::string accueil = TRessourceTexte("accueil", "Texte").LireTexte();
+  EXPECT_EQ(accueil, Source("TEXTE/ACCUEIL.txt"));
+  EXPECT_EQ(accueil.size(), 27u);  // the zero byte and what follows it are kept
+  EXPECT_EQ(TRessourceTexte("VIDE", "TEXTE").LireTexte(), "");
+  EXPECT_EQ(TRessourceTexte("BRUT", "RCDATA").LireTexte(), "brut");
+  EXPECT_FALSE(TRessourceTexte::Existe("ACCUEIL", "RCDATA"));
+  EXPECT_THROW(TRessourceTexte("ABSENTE", "TEXTE"), EResNotFound);
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,16 @@
+# tq_embarquer_ressources(TARGET folder): every file under folder becomes a
+# resource compiled into TARGET (see embarquer_ressources.cmake for names).
+# Give it the executable, not a static library, so that the registration is
+# always linked.
+function(tq_embarquer_ressources cible dossier)
+  file(GLOB_RECURSE fichiers CONFIGURE_DEPENDS ${dossier}/*)
+  set(sortie ${CMAKE_CURRENT_BINARY_DIR}/generated/ressources_${cible}.cpp)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/embarquer_ressources.cmake)
+  add_custom_command(
+    OUTPUT ${sortie}
+    COMMAND ${CMAKE_COMMAND} -DDOSSIER=${dossier} -DSORTIE=${sortie} -P ${script}
+    DEPENDS ${fichiers} ${script}
+    COMMENT "Embedding the resources of ${cible}"
+    VERBATIM)
+  target_sources(${cible} PRIVATE ${sortie})
+endfunction()
