@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace tq {
+namespace {
+
+void Enlever(std::vector<TObjetAbonnant*>& v, TObjetAbonnant* e) {
+  if (auto it = std::find(v.begin(), v.end(), e); it != v.end()) v.erase(it);
+}
+
+}  // namespace
 
 void TLiensAbonne::DetacherEditeurs() {
   std::vector<TObjetAbonnant*> editeurs;
@@ -30,77 +37,72 @@ class TObjetAbonnant::GardeNotification {
 
 TObjetAbonnant::~TObjetAbonnant() {
   for (NotificationEnCours* n : enCours_) n->editeurDetruit = true;
-  for (auto& [cle, a] : abonnes_) {
-    if (!a.liens) continue;
-    auto& e = a.liens->editeurs_;
-    e.erase(std::find(e.begin(), e.end(), this));
-  }
+  for (auto& [abonne, lien] : liens_)
+    if (lien.liens) Enlever(lien.liens->editeurs_, this);
 }
 
-const TypeListeEventId& TObjetAbonnant::ListeAbonne(const TObject* abonne) const {
-  auto it = abonnes_.find(reinterpret_cast<uintptr_t>(abonne));
-  return it == abonnes_.end() ? ListeEventIdVide() : it->second.ids;
+const TypeListeEventId& TObjetAbonnant::ListeAbonne(TObject* abonne) const {
+  return association_ ? association_->ListeDe(abonne) : ListeEventIdVide();
 }
 
 void TObjetAbonnant::AjouterAbonne(TObject* abonne, const TypeListeEventId& ids) {
   if (!abonne) return;
-  auto it = abonnes_.find(reinterpret_cast<uintptr_t>(abonne));
+  if (!association_) association_ = std::make_unique<TAssociationObjetTypeListeEventId>();
+  const TypeListeEventId& actuelle = association_->ListeDe(abonne);
+  const bool etaitAbonne = !actuelle.EstVide();
+  // A union that keeps the existing order; the all-events list is replaced.
   TypeListeEventId liste;
-  if (it == abonnes_.end() || it->second.ids.EstTous()) {
-    liste = ids;
-  } else {
-    liste = it->second.ids;
-    for (TypeEventId id : ids.Ids)
-      if (!liste.Contient(id)) liste.Ids.push_back(id);
-  }
-  if (liste.EstVide()) {
-    if (it != abonnes_.end()) Retirer(it);
-    return;
-  }
-  if (it != abonnes_.end()) {
-    it->second.ids = std::move(liste);
-    return;
-  }
+  if (!actuelle.EstTous()) liste = actuelle;
+  for (TypeEventId id : ids.Ids)
+    if (!liste.Contient(id)) liste.Ids.push_back(id);
+  association_->Associer(abonne, liste);
+  if (liste.EstVide() && etaitAbonne)
+    Delier(abonne);
+  else if (!liste.EstVide() && !etaitAbonne)
+    Lier(abonne);
+}
+
+void TObjetAbonnant::SupprimerAbonne(TObject* abonne) {
+  if (!association_ || !association_->ExisteClef(abonne)) return;
+  association_->SupprimerClef(abonne);
+  Delier(abonne);
+}
+
+void TObjetAbonnant::Lier(TObject* abonne) {
   TLiensAbonne* liens = dynamic_cast<TLiensAbonne*>(abonne);
   if (liens) {
     liens->objet_ = abonne;
     liens->editeurs_.push_back(this);
   }
-  abonnes_.emplace(reinterpret_cast<uintptr_t>(abonne),
-                   Abonnement{abonne, liens, dynamic_cast<IObjetAbonne*>(abonne), std::move(liste)});
+  liens_[abonne] = {liens, dynamic_cast<IObjetAbonne*>(abonne)};
 }
 
-void TObjetAbonnant::SupprimerAbonne(TObject* abonne) {
-  auto it = abonnes_.find(reinterpret_cast<uintptr_t>(abonne));
-  if (it != abonnes_.end()) Retirer(it);
-}
-
-void TObjetAbonnant::Retirer(std::map<uintptr_t, Abonnement>::iterator it) {
-  if (TLiensAbonne* liens = it->second.liens) {
-    auto& e = liens->editeurs_;
-    e.erase(std::find(e.begin(), e.end(), this));
-  }
-  abonnes_.erase(it);
+void TObjetAbonnant::Delier(TObject* abonne) {
+  auto it = liens_.find(abonne);
+  if (it == liens_.end()) return;
+  if (it->second.liens) Enlever(it->second.liens->editeurs_, this);
+  liens_.erase(it);
 }
 
 void TObjetAbonnant::OublierAbonneDetruit(TObject* abonne) {
-  abonnes_.erase(reinterpret_cast<uintptr_t>(abonne));
+  if (association_) association_->SupprimerClef(abonne);
+  liens_.erase(abonne);
   for (NotificationEnCours* n : enCours_)
     for (auto& appel : n->abonnes)
       if (appel.abonne == abonne) appel.abonne = nullptr;
 }
 
 void TObjetAbonnant::Notifier(TypeEventId id, void* donnees) {
-  if (abonnes_.empty()) return;
+  if (!association_ || association_->NombreCouples() == 0) return;
   NotificationEnCours n;
-  n.abonnes.reserve(abonnes_.size());
-  for (const auto& [cle, a] : abonnes_)
-    if (a.ids.EstTous() || a.ids.Contient(id)) n.abonnes.push_back({a.abonne, a.direct});
+  n.abonnes.reserve(static_cast<size_t>(association_->NombreCouples()));
+  association_->Parcourir([&](TObject* abonne, const TypeListeEventId& ids) {
+    if (ids.EstTous() || ids.Contient(id)) n.abonnes.push_back({abonne, liens_.at(abonne).direct});
+  });
   if (n.abonnes.empty()) return;
 
   GardeNotification garde(*this, n);
-  for (size_t i = 0; i < n.abonnes.size(); ++i) {
-    const auto [abonne, direct] = n.abonnes[i];
+  for (const auto& [abonne, direct] : n.abonnes) {
     if (!abonne) continue;  // destroyed by an earlier handler
     bool continuer;
     // The subscriber's own implementation is called uncounted, so that a

@@ -14,10 +14,12 @@
 // other object may subscribe, but must then unsubscribe before it is freed.
 #pragma once
 
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/core/objet_interfacable.h"
+#include "base/evenements/association_event_id.h"
 #include "base/evenements/liste_event_id.h"
 
 namespace tq {
@@ -75,16 +77,14 @@ class TObjetAbonnant : public TObjetInterfacable, public virtual IObjetAbonnant 
   void Notifier(TypeEventId id, void* donnees) override;
 
   // abonne's current list; empty when it is not subscribed.
-  const TypeListeEventId& ListeAbonne(const TObject* abonne) const;
-  int NombreAbonnes() const { return static_cast<int>(abonnes_.size()); }
+  const TypeListeEventId& ListeAbonne(TObject* abonne) const;
+  int NombreAbonnes() const { return association_ ? association_->NombreCouples() : 0; }
 
  private:
   friend class TLiensAbonne;
-  struct Abonnement {
-    TObject* abonne;
-    TLiensAbonne* liens;    // none for a subscriber without links
-    IObjetAbonne* direct;   // its own implementation, none when it has none
-    TypeListeEventId ids;
+  struct Lien {
+    TLiensAbonne* liens;   // none for a subscriber without links
+    IObjetAbonne* direct;  // its own implementation, none when it has none
   };
   struct NotificationEnCours {
     struct Appel {
@@ -96,12 +96,15 @@ class TObjetAbonnant : public TObjetInterfacable, public virtual IObjetAbonnant 
   };
   class GardeNotification;
 
-  void Retirer(std::map<uintptr_t, Abonnement>::iterator it);
+  void Lier(TObject* abonne);
+  void Delier(TObject* abonne);
   // Called by a subscriber's links while it is destroyed.
   void OublierAbonneDetruit(TObject* abonne);
 
-  // By ascending address of the subscriber object.
-  std::map<uintptr_t, Abonnement> abonnes_;
+  // Created on the first subscription.
+  std::unique_ptr<TAssociationObjetTypeListeEventId> association_;
+  // One entry per subscriber of the association.
+  std::unordered_map<const TObject*, Lien> liens_;
   std::vector<NotificationEnCours*> enCours_;
 };
 

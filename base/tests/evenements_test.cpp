@@ -58,6 +58,22 @@ TEST(ListeEventId, IdentifiantsEtEgalite) {
   EXPECT_TRUE(ListeEventIdVide().EstVide());
 }
 
+TEST_F(Evenements, AssociationDesListes) {
+  TAssociationObjetTypeListeEventId a;
+  a.Associer(A(2), {4});
+  a.Associer(A(0), {3, 5});
+  a.Associer(A(1), {7});
+  a.Associer(A(1), {});  // the empty list removes the key
+  std::vector<TObject*> ordre;
+  a.Parcourir([&](TObject* o, const TypeListeEventId&) { ordre.push_back(o); });
+  EXPECT_EQ(ordre, (std::vector<TObject*>{A(0), A(2)}));
+  EXPECT_EQ(Ids(a.ListeDe(A(0))), (std::vector<TypeEventId>{3, 5}));
+  EXPECT_TRUE(a.ListeDe(A(1)).EstVide());
+  EXPECT_EQ(ComparerListesEventId({3, 5}, {5, 3}), 0);
+  EXPECT_EQ(ComparerListesEventId({3}, {3, 5}), -1);
+  EXPECT_EQ(ComparerListesEventId({6, 1}, {5, 3}), 1);
+}
+
 TEST_F(Evenements, AbonnementsCumulesEtTous) {
   editeur->AjouterAbonne(A(0), {3, 5});
   editeur->AjouterAbonne(A(0), {5, 7});
