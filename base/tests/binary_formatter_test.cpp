@@ -1,0 +1,320 @@
+#include "base/serialisation/binary_formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tq {
+namespace {
+
+std::string Hex(std::string_view octets) {
+  std::string r;
+  char b[4];
+  for (unsigned char c : octets) {
+    std::snprintf(b, sizeof b, "%02X ", c);
+    r += b;
+  }
+  if (!r.empty()) r.pop_back();
+  return r;
+}
+
+std::string Octets(std::initializer_list<int> l) {
+  std::string s;
+  for (int c : l) s += static_cast<char>(c);
+  return s;
+}
+
+// A formatter over its own memory stream; the bytes written so far.
+template <class F>
+struct Banc {
+  TMemoryStream* flux = new TMemoryStream;
+  F* f = Nouveau<F>(flux, true);
+  ~Banc() { delete f; }
+  std::string Ecrit() const { return std::string(flux->Contenu()); }
+  void Relire(const std::string& octets) {
+    flux->Clear();
+    flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
+    flux->SetPosition(0);
+  }
+};
+
+TEST(BinaryFormatter, StringsAndIntegersAsDocumented) {
+  Banc<TBinaryFormatter> b;
+  EXPECT_EQ(b.f->EcrireChaine(""), 4);
+  EXPECT_EQ(b.f->EcrireChaine("abc"), 7);
+  EXPECT_EQ(b.f->EcrireInteger(1), 4);
+  EXPECT_EQ(b.f->EcrireWord(0xBEEF), 2);
+  EXPECT_EQ(b.f->EcrireInt64(-2), 8);
+  EXPECT_EQ(Hex(b.Ecrit()),
+            "00 00 00 00 03 00 00 00 61 62 63 01 00 00 00 EF BE FE FF FF FF FF FF FF FF");
+  b.flux->SetPosition(0);
+  std::string s;
+  int32_t i = 0;
+  uint16_t w = 0;
+  int64_t l = 0;
+  EXPECT_EQ(b.f->LireChaine(s), 4);
+  EXPECT_EQ(s, "");
+  EXPECT_EQ(b.f->LireChaine(s), 7);
+  EXPECT_EQ(s, "abc");
+  EXPECT_EQ(b.f->LireInteger(i), 4);
+  EXPECT_EQ(b.f->LireWord(w), 2);
+  EXPECT_EQ(b.f->LireInt64(l), 8);
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(w, 0xBEEF);
+  EXPECT_EQ(l, -2);
+}
+
+TEST(BinaryFormatter, EveryFixedTypeRoundTrips) {
+  Banc<TBinaryFormatterWithSize> b;
+  TGUID g = TGUID::Lire("{9F05F894-1D75-4419-9290-49726A62FAA8}");
+  b.f->EcrireBooleen(true);
+  b.f->EcrireCaractere('\xE9');
+  b.f->EcrireShortInt(-5);
+  b.f->EcrireSmallInt(-300);
+  b.f->EcrireOctet(200);
+  b.f->EcrireCardinal(0xFFFFFFFEu);
+  b.f->EcrireDouble(-1.5);
+  b.f->EcrireExtended(3.25L);
+  b.f->EcrireGuid(g);
+  const std::u16string large = u"été ∑";  // ∑ has no code page 1252 byte
+  b.f->EcrireWideString(large);
+  b.flux->SetPosition(0);
+  bool v = false;
+  char c = 0;
+  int8_t si = 0;
+  int16_t sm = 0;
+  uint8_t o = 0;
+  uint32_t card = 0;
+  double d = 0;
+  long double e = 0;
+  TGUID lu;
+  std::u16string w;
+  EXPECT_EQ(b.f->LireBooleen(v), 5);
+  EXPECT_EQ(b.f->LireCaractere(c), 5);
+  EXPECT_EQ(b.f->LireShortInt(si), 5);
+  EXPECT_EQ(b.f->LireSmallInt(sm), 6);
+  EXPECT_EQ(b.f->LireOctet(o), 5);
+  EXPECT_EQ(b.f->LireCardinal(card), 8);
+  EXPECT_EQ(b.f->LireDouble(d), 12);
+  EXPECT_EQ(b.f->LireExtended(e), 14);
+  EXPECT_EQ(b.f->LireGuid(lu), 20);
+  // Wide strings are stored as UTF-8 and counted in UTF-8 bytes: é é ∑ = 2+2+3.
+  EXPECT_EQ(b.f->LireWideString(w), 4 + 9);
+  EXPECT_TRUE(v);
+  EXPECT_EQ(c, '\xE9');
+  EXPECT_EQ(si, -5);
+  EXPECT_EQ(sm, -300);
+  EXPECT_EQ(o, 200);
+  EXPECT_EQ(card, 0xFFFFFFFEu);
+  EXPECT_EQ(d, -1.5);
+  EXPECT_EQ(e, 3.25L);
+  EXPECT_TRUE(GuidEgal(lu, g));
+  EXPECT_EQ(w, large);
+}
+
+TEST(BinaryFormatter, WithSizePrefixesFixedValuesButNotStrings) {
+  Banc<TBinaryFormatterWithSize> b;
+  EXPECT_EQ(b.f->GetTailleEnTeteValeur(), 4);
+  EXPECT_EQ(b.f->EcrireInteger(1), 8);
+  EXPECT_EQ(b.f->EcrireChaine("abc"), 7);
+  EXPECT_EQ(Hex(b.Ecrit()), "04 00 00 00 01 00 00 00 03 00 00 00 61 62 63");
+}
+
+TEST(BinaryFormatter, WithSizeSkipsAValueOfAnotherWidth) {
+  Banc<TBinaryFormatterWithSize> b;
+  b.Relire(Octets({8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 4, 0, 0, 0, 9, 0, 0, 0}));
+  int32_t v = 77;
+  EXPECT_EQ(b.f->LireInteger(v), -1);
+  EXPECT_EQ(v, 77);
+  EXPECT_EQ(b.flux->Position(), 12);
+  EXPECT_EQ(b.f->LireInteger(v), 8);
+  EXPECT_EQ(v, 9);
+
+  b.flux->SetPosition(0);
+  b.f->SetLeverExceptions(true);
+  EXPECT_THROW(b.f->LireInteger(v), EReadError);
+}
+
+TEST(BinaryFormatter, BlocksNestAndCountTheirSize) {
+  Banc<TBinaryFormatterWithSize> b;
+  EXPECT_EQ(b.f->EcrireFinBloc(), -1);
+  EXPECT_EQ(b.f->EcrireDebutBloc("A"), 0);
+  EXPECT_EQ(b.f->EcrireInteger(1), 8);
+  EXPECT_EQ(b.f->EcrireFinBloc(), 12);
+  EXPECT_EQ(Hex(b.Ecrit()), "08 00 00 00 04 00 00 00 01 00 00 00");
+
+  // A writer with one more field than the reader knows: the reader still
+  // lands on the value after the block.
+  b.flux->Clear();
+  b.f->EcrireDebutBloc("Ext");
+  b.f->EcrireInteger(5);
+  b.f->EcrireDebutBloc("Int");
+  b.f->EcrireChaine("xy");
+  b.f->EcrireFinBloc();
+  b.f->EcrireInteger(6);  // unknown to the reader
+  b.f->EcrireFinBloc();
+  b.f->EcrireInteger(7);
+  b.flux->SetPosition(0);
+  std::string nom = "x", s;
+  int32_t v = 0;
+  EXPECT_GT(b.f->LireDebutBloc(nom), 0);
+  EXPECT_EQ(nom, "");
+  b.f->LireInteger(v);
+  EXPECT_EQ(v, 5);
+  EXPECT_GT(b.f->LireDebutBloc(nom), 0);
+  b.f->LireChaine(s);
+  EXPECT_EQ(s, "xy");
+  EXPECT_EQ(b.f->LireFinBloc(), 0);
+  EXPECT_EQ(b.f->LireFinBloc(), 0);
+  EXPECT_EQ(b.f->LireFinBloc(), -1);
+  b.f->LireInteger(v);
+  EXPECT_EQ(v, 7);
+}
+
+TEST(BinaryFormatter, PlainFormatterWritesNothingForBlocks) {
+  Banc<TBinaryFormatter> b;
+  std::string nom = "x";
+  EXPECT_EQ(b.f->EcrireDebutBloc("A"), 0);
+  EXPECT_EQ(b.f->EcrireFinBloc(), 0);
+  EXPECT_EQ(b.f->LireDebutBloc(nom), 0);
+  EXPECT_EQ(nom, "");
+  EXPECT_EQ(b.f->LireFinBloc(), 0);
+  EXPECT_EQ(b.Ecrit(), "");
+}
+
+TEST(BinaryFormatter, StreamsCopyWholeSourceAndAppendAtDestination) {
+  Banc<TBinaryFormatter> b;
+  TStringStream source("hello");
+  source.Seek(0, soEnd);
+  EXPECT_EQ(b.f->EcrireFlux(source), 9);
+  b.flux->SetPosition(0);
+  TStringStream destination("ab");
+  destination.Seek(0, soEnd);
+  EXPECT_EQ(b.f->LireFlux(destination), 9);
+  EXPECT_EQ(destination.DataString(), "abhello");
+}
+
+// Short and damaged input: -1 or the read error, never an over-read.
+TEST(BinaryFormatter, ShortAndDamagedInput) {
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    bool avecTaille;
+  };
+  const std::vector<Cas> cas = {
+      {"truncated integer", Octets({1, 2}), false},
+      {"string longer than the stream", Octets({10, 0, 0, 0, 'a', 'b'}), false},
+      {"huge string size", Octets({0xFF, 0xFF, 0xFF, 0x7F}), false},
+      {"negative stored size", Octets({0xFC, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4}), true},
+      {"stored size past the end", Octets({0x40, 0, 0, 0, 1}), true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TMemoryStream* flux = new TMemoryStream;
+    flux->Write(c.octets.data(), static_cast<int32_t>(c.octets.size()));
+    flux->SetPosition(0);
+    TBinaryFormatter* f = c.avecTaille ? Nouveau<TBinaryFormatterWithSize>(flux, true)
+                                       : Nouveau<TBinaryFormatter>(flux, true);
+    int32_t v = 0;
+    std::string s;
+    bool erreur = false;
+    int32_t n = 0;
+    try {
+      n = c.octets.size() < 4 ? f->LireInteger(v) : c.avecTaille ? f->LireInteger(v) : f->LireChaine(s);
+    } catch (const EReadError& e) {
+      erreur = true;
+      EXPECT_STREQ(e.what(), "Erreur de lecture du flux");
+    }
+    EXPECT_TRUE(erreur || n == -1);
+    delete f;
+  }
+}
+
+TEST(BinaryFormatter, ShortReadRaisesReadErrorWhenAsked) {
+  Banc<TBinaryFormatter> b;
+  int32_t v = 0;
+  EXPECT_EQ(b.f->LireInteger(v), -1);
+  b.f->SetLeverExceptions(true);
+  try {
+    b.f->LireInteger(v);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Erreur de lecture du flux");
+  }
+}
+
+TEST(BinaryFormatter, StringWithZeroOrNegativeSizeIsEmpty) {
+  for (auto octets : {Octets({0, 0, 0, 0, 'z'}), Octets({0xFF, 0xFF, 0xFF, 0xFF, 'z'})}) {
+    Banc<TBinaryFormatter> b;
+    b.Relire(octets);
+    std::string s = "avant";
+    EXPECT_EQ(b.f->LireChaine(s), 4);
+    EXPECT_EQ(s, "");
+    char c = 0;
+    EXPECT_EQ(b.f->LireCaractere(c), 1);  // still in step
+    EXPECT_EQ(c, 'z');
+  }
+}
+
+TEST(BinaryFormatter, ExtendedMatchesIndependentEncoding) {
+  const std::vector<std::string> valeurs = {"0.0", "-0.0", "1.0", "-2.5", "0.1", "1e300", "-1e-300",
+                                            "5e-324", "2.2250738585072014e-308", "inf", "-inf",
+                                            "1.7976931348623157e308", "123456789.125"};
+  std::string entree;
+  for (auto& v : valeurs) entree += v + "\n";
+  std::string fichier = ::testing::TempDir() + "extended.txt";
+  FILE* f = std::fopen(fichier.c_str(), "w");
+  std::fputs(entree.c_str(), f);
+  std::fclose(f);
+  std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/extended80.py";
+  FILE* p = popen(("python3 " + script + " < " + fichier).c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char ligne[64];
+  for (const std::string& v : valeurs) {
+    ASSERT_NE(std::fgets(ligne, sizeof ligne, p), nullptr);
+    std::string attendu(ligne, 20);
+    long double x = std::strtod(v.c_str(), nullptr);  // the double, as Python reads it
+    uint8_t o[10];
+    ExtendedVersOctets(x, o);
+    std::string obtenu = Hex(std::string(reinterpret_cast<char*>(o), 10));
+    obtenu.erase(std::remove(obtenu.begin(), obtenu.end(), ' '), obtenu.end());
+    EXPECT_EQ(obtenu, attendu) << v;
+    long double relu = OctetsVersExtended(o);
+    EXPECT_EQ(std::signbit(relu), std::signbit(x)) << v;
+    if (!std::isnan(x)) EXPECT_EQ(relu, x) << v;
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+    EXPECT_EQ(std::memcmp(o, &x, 10), 0) << v;  // the machine's own image
+#endif
+  }
+  pclose(p);
+  uint8_t o[10];
+  ExtendedVersOctets(std::numeric_limits<long double>::quiet_NaN(), o);
+  EXPECT_TRUE(std::isnan(OctetsVersExtended(o)));
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+  // An 80-bit denormal, below anything a double holds, survives exactly.
+  long double minuscule = std::numeric_limits<long double>::denorm_min() * 3;
+  ExtendedVersOctets(minuscule, o);
+  EXPECT_EQ(std::memcmp(o, &minuscule, 10), 0);
+  EXPECT_EQ(OctetsVersExtended(o), minuscule);
+#endif
+}
+
+TEST(BinaryFormatter, CumulerTaille) {
+  int32_t t = 4;
+  TBinaryFormatter::CumulerTaille(t, 8);
+  EXPECT_EQ(t, 12);
+  TBinaryFormatter::CumulerTaille(t, -1);
+  EXPECT_EQ(t, -1);
+  TBinaryFormatter::CumulerTaille(t, 8);
+  EXPECT_EQ(t, -1);
+}
+
+}  // namespace
+}  // namespace tq
