@@ -1,5 +1,7 @@
 #include "base/serialisation/binary_formatter.h"
 
+#include "base/tests/reference_python.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -269,17 +271,11 @@ TEST(BinaryFormatter, ExtendedMatchesIndependentEncoding) {
                                             "1.7976931348623157e308", "123456789.125"};
   std::string entree;
   for (auto& v : valeurs) entree += v + "\n";
-  std::string fichier = ::testing::TempDir() + "extended.txt";
-  FILE* f = std::fopen(fichier.c_str(), "w");
-  std::fputs(entree.c_str(), f);
-  std::fclose(f);
-  std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/extended80.py";
-  FILE* p = popen(("python3 " + script + " < " + fichier).c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char ligne[64];
+  std::vector<std::string> attendus = LignesPython("extended80.py", "", entree);
+  ASSERT_EQ(attendus.size(), valeurs.size());
+  size_t k = 0;
   for (const std::string& v : valeurs) {
-    ASSERT_NE(std::fgets(ligne, sizeof ligne, p), nullptr);
-    std::string attendu(ligne, 20);
+    const std::string& attendu = attendus[k++];
     long double x = std::strtod(v.c_str(), nullptr);  // the double, as Python reads it
     uint8_t o[10];
     ExtendedVersOctets(x, o);
@@ -293,7 +289,6 @@ TEST(BinaryFormatter, ExtendedMatchesIndependentEncoding) {
     EXPECT_EQ(std::memcmp(o, &x, 10), 0) << v;  // the machine's own image
 #endif
   }
-  pclose(p);
   uint8_t o[10];
   ExtendedVersOctets(std::numeric_limits<long double>::quiet_NaN(), o);
   EXPECT_TRUE(std::isnan(OctetsVersExtended(o)));

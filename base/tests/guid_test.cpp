@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/tests/reference_python.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -54,26 +56,13 @@ TEST(Guid, SortAgreesWithPythonKey) {
     entree += guids.back().VersChaine() + "\n";
   }
   std::sort(guids.begin(), guids.end(), GuidInferieur);
-  std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/guid_order.py";
-  std::string fichier = ::testing::TempDir() + "guids.txt";
-  FILE* f = std::fopen(fichier.c_str(), "w");
-  std::fputs(entree.c_str(), f);
-  std::fclose(f);
-  FILE* p = popen(("python3 " + script + " < " + fichier).c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char ligne[64];
-  size_t i = 0;
-  while (std::fgets(ligne, sizeof ligne, p)) {
-    std::string s(ligne);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    ASSERT_LT(i, guids.size());
+  std::vector<std::string> tries = LignesPython("guid_order.py", "", entree);
+  ASSERT_EQ(tries.size(), guids.size());
+  for (size_t i = 0; i < tries.size(); ++i) {
     TGUID attendu;
-    ASSERT_TRUE(TGUID::DepuisChaine(s, attendu));
+    ASSERT_TRUE(TGUID::DepuisChaine(tries[i], attendu));
     EXPECT_EQ(ComparerGuid(guids[i], attendu), 0) << i;
-    ++i;
   }
-  EXPECT_EQ(pclose(p), 0);
-  EXPECT_EQ(i, guids.size());
 }
 
 }  // namespace
