@@ -75,7 +75,9 @@ inline constexpr int kProfondeurMaxObjets = 64;
 struct IFormatter : virtual IInterface {
   static constexpr TGUID IID = TGUID::Lire("{C69B3581-A8CD-40B4-A22A-2E1B4DFB30B3}");
 
-  // None writes "NIL". An object must answer IAvecMetaInfo.
+  // None writes "NIL". An object must answer IAvecMetaInfo (else Exception,
+  // nothing written); a free-at-zero object must be referenced by the caller,
+  // since the queries made on it count.
   virtual void EcrireObjet(IInterface* objet, TClasseFormat format) = 0;
   // The object's basic interface, none for "NIL". The object is not counted
   // as owned by the reference (free-at-zero clear): the caller frees it.

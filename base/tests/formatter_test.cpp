@@ -53,7 +53,7 @@ class TFormatterEssai : public TCustomFormatter {
   }
   int32_t EcrireChaine(const std::string& v) override {
     int32_t n = Ecrire(static_cast<int32_t>(v.size()));
-    return n < 0 ? -1 : n + Octets(v.data(), static_cast<int32_t>(v.size()), true);
+    return n < 0 || Octets(v.data(), static_cast<int32_t>(v.size())) < 0 ? -1 : n + static_cast<int32_t>(v.size());
   }
   int32_t LireChaine(std::string& v) override {
     v.clear();
@@ -62,7 +62,7 @@ class TFormatterEssai : public TCustomFormatter {
     if (taille <= 0) return 4;
     if (taille > GetFlux()->Size() - GetFlux()->Position()) return Court();
     v.resize(static_cast<size_t>(taille));
-    return Octets(v.data(), taille, false) < 0 ? -1 : 4 + taille;
+    return Octets(v.data(), taille) < 0 ? -1 : 4 + taille;
   }
   int32_t EcrireWideString(const std::u16string&) override { return -1; }
   int32_t LireWideString(std::u16string&) override { return -1; }
@@ -81,18 +81,15 @@ class TFormatterEssai : public TCustomFormatter {
     if (LeverExceptions()) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
     return -1;
   }
-  int32_t Octets(void* p, int32_t n, bool ecrire) {
-    int32_t fait = ecrire ? GetFlux()->Write(p, n) : GetFlux()->Read(p, n);
-    return fait == n ? n : Court();
-  }
-  int32_t Octets(const void* p, int32_t n, bool) { return GetFlux()->Write(p, n) == n ? n : Court(); }
+  int32_t Octets(const void* p, int32_t n) { return GetFlux()->Write(p, n) == n ? n : Court(); }
+  int32_t Octets(void* p, int32_t n) { return GetFlux()->Read(p, n) == n ? n : Court(); }
   template <class T>
   int32_t Ecrire(const T& v) {
-    return Octets(static_cast<const void*>(&v), sizeof v, true);
+    return Octets(static_cast<const void*>(&v), sizeof v);
   }
   template <class T>
   int32_t Lire(T& v) {
-    return Octets(static_cast<void*>(&v), sizeof v, false);
+    return Octets(static_cast<void*>(&v), sizeof v);
   }
 };
 
