@@ -1,0 +1,290 @@
+#include "base/proprietes/sauvegardeur_tlv.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace tq {
+namespace {
+
+std::string Octets(std::initializer_list<int> o) {
+  std::string r;
+  for (int b : o) r += static_cast<char>(b);
+  return r;
+}
+
+const std::string kEntete = "TLVtlv";
+std::string Entier32(int32_t v) {
+  auto u = static_cast<uint32_t>(v);
+  return Octets({int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF), int(u >> 24)});
+}
+std::string Entree(const std::string& nom, int tag, const std::string& valeur) {
+  return Entier32(int32_t(nom.size())) + nom + char(tag) + Entier32(int32_t(valeur.size())) + valeur;
+}
+
+std::string Ecrire(const TProprietes& p) {
+  std::string flux;
+  TSauvegardeurTLV::EcrireTLV(&p, flux);
+  return flux;
+}
+
+int Lire(TProprietes& p, const std::string& flux, size_t* fin = nullptr) {
+  size_t position = 0;
+  int r = TSauvegardeurTLV::LireTLV(p, flux, position);
+  if (fin) *fin = position;
+  return r;
+}
+
+TEST(SauvegardeurTlv, ByteLayout) {
+  TProprietes vide;
+  EXPECT_EQ(Ecrire(vide), kEntete + Octets({0, 0, 0, 0}));
+  TypeValeurProp v;
+  TProprietes relu;
+  relu.Ajouter("x", IntegerVersValeurProp(1));
+  size_t fin;
+  EXPECT_EQ(Lire(relu, Ecrire(vide) + "reste", &fin), 0);
+  EXPECT_EQ(relu.GetNombre(), 0);
+  EXPECT_EQ(fin, 10u);
+
+  TProprietes a;
+  a.Ajouter("A", IntegerVersValeurProp(1));
+  EXPECT_EQ(Ecrire(a), kEntete + Octets({1, 0, 0, 0, 1, 0, 0, 0, 0x41, 0, 4, 0, 0, 0, 1, 0, 0, 0}));
+
+  TProprietes t;
+  t.Ajouter("s", ChaineVersValeurProp(""));
+  t.Ajouter("t", ProprietesVersValeurProp(std::make_unique<TProprietes>()));
+  std::string attendu = kEntete + Entier32(2) + Entree("s", 4, "") + Entier32(1) + "t" + char(6) + kEntete + Entier32(0);
+  EXPECT_EQ(Ecrire(t), attendu);
+  EXPECT_EQ(Lire(relu, attendu), 0);
+  relu.GetValeur("s", v);
+  EXPECT_EQ(ValeurPropVersChaine(v), "");
+  relu.GetValeur("t", v);
+  EXPECT_EQ(ValeurPropVersProprietes(v)->GetNombre(), 0);
+
+  std::string rien;
+  TSauvegardeurTLV::EcrireTLV(nullptr, rien);
+  EXPECT_TRUE(rien.empty());
+}
+
+TEST(SauvegardeurTlv, SkipsOtherSizesAndUnknownTags) {
+  std::string flux = kEntete + Entier32(4) + Entree("a", 0, std::string(8, '\x07')) + Entree("b", 12, "xyz") +
+                     Entree("c", 5, Octets({1})) + Entree("d", 3, std::string(12, '\0'));
+  TProprietes p;
+  size_t fin;
+  EXPECT_EQ(Lire(p, flux, &fin), 1);
+  EXPECT_EQ(fin, flux.size());
+  EXPECT_EQ(p.GetNombre(), 1);
+  TypeValeurProp v;
+  p.GetValeur("c", v);
+  EXPECT_TRUE(ValeurPropVersBooleen(v));
+  // Unknown tags inside sub-trees count too.
+  std::string imbrique = kEntete + Entier32(2) + Entier32(1) + "s" + char(6) + kEntete + Entier32(1) +
+                         Entree("x", 200, "") + Entree("y", 77, "12");
+  EXPECT_EQ(Lire(p, imbrique), 2);
+  EXPECT_TRUE(p.Existe("s"));
+}
+
+TEST(SauvegardeurTlv, CorruptInput) {
+  struct Cas {
+    std::string flux;
+    std::string message;  // empty: a read error
+  };
+  const Cas cas[] = {
+      {"TLVTLV" + Entier32(0), "Header \"TLVtlv\" non respecté, trouvé $544C56544C56"},
+      {"TLV", ""},
+      {kEntete + Entier32(-1), "Corruption : header indique -1 propriétés"},
+      {kEntete + Entier32(1) + Entier32(0), "Corruption : nom de propriété vide"},
+      {kEntete + Entier32(1) + Entier32(1) + "a" + char(0) + Entier32(-4), "Corruption : taille de propriété vide"},
+      {kEntete + Entier32(1) + Entier32(1) + "a" + char(4) + Entier32(1000) + "abc", ""},
+      {kEntete + Entier32(1) + Entier32(0x7FFFFFFF) + "a", ""},
+      {kEntete + Entier32(2) + Entree("a", 0, "1234"), ""},
+      {kEntete + Entier32(1) + Entier32(1) + "a" + char(6), ""},
+  };
+  for (const Cas& c : cas) {
+    TProprietes p;
+    try {
+      Lire(p, c.flux);
+      ADD_FAILURE() << c.message;
+    } catch (const EExceptionSauvegardeurTLV& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    } catch (const EReadError& e) {
+      EXPECT_EQ(c.message, "") << e.Message();
+      EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
+    }
+  }
+  // What was read before the fault stays.
+  TProprietes p;
+  EXPECT_THROW(Lire(p, kEntete + Entier32(2) + Entree("a", 0, "1234")), EReadError);
+  EXPECT_TRUE(p.Existe("a"));
+  EXPECT_THROW(Lire(p, kEntete + Entier32(2) + Entree("a", 0, "1234") + Entree("A", 0, "1234")), EStringListError);
+  // Nesting is bounded, by sub-trees and by dotted names alike.
+  std::string profond;
+  for (int i = 0; i < 1000; ++i) profond += kEntete + Entier32(1) + Entier32(1) + "p" + char(6);
+  EXPECT_THROW(Lire(p, profond + kEntete + Entier32(0)), EExceptionSauvegardeurTLV);
+  std::string points;
+  for (int i = 0; i < 1000; ++i) points += "a.";
+  EXPECT_THROW(Lire(p, kEntete + Entier32(1) + Entree(points + "b", 0, "1234")), EExceptionSauvegardeurTLV);
+}
+
+TEST(SauvegardeurTlv, RefusesEmptyNames) {
+  TProprietes p;
+  p.Ajouter("", IntegerVersValeurProp(1));
+  std::string flux;
+  try {
+    TSauvegardeurTLV::EcrireTLV(&p, flux);
+    ADD_FAILURE();
+  } catch (const EExceptionSauvegardeurTLV& e) {
+    EXPECT_EQ(e.Message(), "EcrireTLV : écriture d'une propriété de nom vide");
+  }
+}
+
+std::string Echappe(std::string_view o) {
+  std::string r;
+  char t[4];
+  for (unsigned char b : o) {
+    if (b >= 0x21 && b <= 0x7E && b != '%') {
+      r += static_cast<char>(b);
+    } else {
+      std::snprintf(t, sizeof t, "%%%02X", b);
+      r += t;
+    }
+  }
+  return r;
+}
+
+std::string Hexa(std::string_view o) {
+  std::string r;
+  char t[3];
+  for (unsigned char b : o) {
+    std::snprintf(t, sizeof t, "%02X", b);
+    r += t;
+  }
+  return r;
+}
+
+// As Python's repr of a double (for the values the test uses).
+std::string Repr(double d) {
+  char t[64];
+  std::string r(t, std::to_chars(t, t + sizeof t, d).ptr);
+  if (r.find_first_of(".e") == std::string::npos) r += ".0";
+  return r;
+}
+
+std::string Vidage(const TProprietes& p) {
+  static const char* const tags[] = {"Integer", "Cardinal", "Int64", "Extended", "String",
+                                     "Boolean", "Proprietes", "Set", "Blob", "TDateTime"};
+  std::string r;
+  auto en = p.CreerEnumerateur();
+  while (en->Suivant()) {
+    TProprietes::TypeCoupleEnumere c;
+    en->Courant(c);
+    const TypeValeurProp& v = c.Valeur;
+    std::string valeur;
+    switch (v.Genre) {
+      case tvInteger: valeur = std::to_string(ValeurPropVersInteger(v)); break;
+      case tvCardinal: valeur = std::to_string(ValeurPropVersCardinal(v)); break;
+      case tvInt64: valeur = std::to_string(ValeurPropVersInt64(v)); break;
+      case tvExtended: valeur = Repr(static_cast<double>(ValeurPropVersExtended(v))); break;
+      case tvDateTime: valeur = Repr(ValeurPropVersDateTime(v)); break;
+      case tvBoolean: valeur = ValeurPropVersBooleen(v) ? "1" : "0"; break;
+      case tvString: valeur = Echappe(v.Chaine); break;
+      case tvSet: valeur = Hexa({reinterpret_cast<const char*>(v.Contenu.data()), 32}); break;
+      case tvBlob: valeur = Hexa(v.Blob); break;
+      case tvProprietes: break;
+    }
+    r += Echappe(c.Nom) + " " + tags[v.Genre] + " " + valeur + "\n";
+  }
+  return r;
+}
+
+void Remplir(TProprietes& p, std::mt19937& alea, int profondeur) {
+  int n = alea() % 6;
+  for (int i = 0; i < n; ++i) {
+    std::string nom;
+    int longueur = 1 + alea() % 6;
+    for (int k = 0; k < longueur; ++k) {
+      char c = static_cast<char>(alea() % 256);
+      nom += c == '.' ? '_' : c;
+    }
+    if (p.Existe(nom)) continue;
+    std::string octets;
+    for (int k = 0, m = alea() % 40; k < m; ++k) octets += static_cast<char>(alea() % 256);
+    switch (alea() % 10) {
+      case 0: p.Ajouter(nom, IntegerVersValeurProp(static_cast<int32_t>(alea()))); break;
+      case 1: p.Ajouter(nom, CardinalVersValeurProp(alea())); break;
+      case 2: p.Ajouter(nom, Int64VersValeurProp((int64_t(alea()) << 32) | alea())); break;
+      case 3: p.Ajouter(nom, ExtendedVersValeurProp((int(alea() % 8000) - 4000) / 4.0L)); break;
+      case 4: p.Ajouter(nom, ChaineVersValeurProp(octets)); break;
+      case 5: p.Ajouter(nom, BooleenVersValeurProp(alea() % 2)); break;
+      case 6:
+        if (profondeur < 4) {
+          auto sous = std::make_unique<TProprietes>();
+          Remplir(*sous, alea, profondeur + 1);
+          p.Ajouter(nom, ProprietesVersValeurProp(std::move(sous)));
+        }
+        break;
+      case 7: p.AjouterBloc(nom, octets.data(), octets.size()); break;
+      case 8: p.Placer(nom, TProprietes::TValeurProp::CreateBlob(octets.data(), octets.size()), false); break;
+      case 9: p.Ajouter(nom, DateTimeVersValeurProp((alea() % 400000) / 8.0)); break;
+    }
+  }
+}
+
+TEST(SauvegardeurTlv, RandomTreesReadByTheReference) {
+  std::mt19937 alea(135);
+  std::string chemin =
+      (std::filesystem::temp_directory_path() / ("tq_tlv_" + std::to_string(getpid()) + ".tlv")).string();
+  for (int essai = 0; essai < 8; ++essai) {
+    TProprietes p;
+    for (int i = 0; i < 4; ++i) Remplir(p, alea, 0);
+    std::string erreur;
+    ASSERT_TRUE(TSauvegardeurTLV::EcrireFichier(p, chemin, &erreur)) << erreur;
+    std::string python;
+    FILE* f = popen(("python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/tlv.py' '" + chemin + "'").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char tampon[4096];
+    size_t n;
+    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) python.append(tampon, n);
+    EXPECT_EQ(pclose(f), 0);
+    EXPECT_EQ(python, Vidage(p));
+
+    TProprietes relu;
+    int ignorees = -1;
+    ASSERT_TRUE(TSauvegardeurTLV::LireFichier(relu, chemin, ignorees, &erreur)) << erreur;
+    EXPECT_EQ(ignorees, 0);
+    EXPECT_EQ(Ecrire(relu), Ecrire(p));
+  }
+  std::filesystem::remove(chemin);
+  TProprietes p;
+  int ignorees;
+  std::string erreur;
+  EXPECT_FALSE(TSauvegardeurTLV::LireFichier(p, chemin, ignorees, &erreur));
+  EXPECT_FALSE(erreur.empty());
+}
+
+TEST(SauvegardeurTlv, EnumerationTexts) {
+  static const TInfoType couleur{"TCouleur", TGenreInfoType::Enumeration, {"Rouge", "Vert", "Bleu"}, nullptr};
+  static const TInfoType couleurs{"TCouleurs", TGenreInfoType::Ensemble, {}, &couleur};
+  static const TInfoType entier{"Integer", TGenreInfoType::Autre, {}, nullptr};
+  std::string t;
+  uint8_t valeur = 2;
+  EnumereVersTexte(&valeur, &couleur, t);
+  EXPECT_EQ(t, "Bleu");
+  valeur = 0b101;
+  EnumereVersTexte(&valeur, &couleurs, t);
+  EXPECT_EQ(t, "[Rouge, Bleu]");
+  valeur = 0;
+  EnumereVersTexte(&valeur, &couleurs, t);
+  EXPECT_EQ(t, "[]");
+  EnumereVersTexte(&valeur, &entier, t);
+  EXPECT_EQ(t, "Unknown type");
+  EnumereVersTexte(&valeur, nullptr, t);
+  EXPECT_EQ(t, "");
+}
+
+}  // namespace
+}  // namespace tq
