@@ -36,14 +36,4 @@ class EStringListError : public Exception {
   using Exception::Exception;
 };
 
-// A stream's error; EReadError: fewer bytes than asked remained.
-class EStreamError : public Exception {
- public:
-  using Exception::Exception;
-};
-class EReadError : public EStreamError {
- public:
-  using EStreamError::EStreamError;
-};
-
 }  // namespace tq

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/fichiers/ecriture_atomique.h"
@@ -67,18 +68,21 @@ void EcrireArbre(const TProprietes& arbre, std::string& flux) {
   }
 }
 
+// Reads from a stream; a length beyond what remains is refused before
+// anything is allocated.
 class Lecteur {
  public:
-  Lecteur(std::string_view d, size_t& p) : donnees_(d), position_(p) {}
+  explicit Lecteur(TStream& f) : flux_(f), reste_(f.Size() - f.Position()) {}
 
-  std::string_view Octets(size_t n) {
-    if (position_ > donnees_.size() || n > donnees_.size() - position_) throw EReadError("Erreur de lecture du flux");
-    std::string_view r = donnees_.substr(position_, n);
-    position_ += n;
+  std::string Octets(size_t n) {
+    if (reste_ < 0 || n > static_cast<uint64_t>(reste_)) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
+    std::string r(n, '\0');
+    if (n > 0) flux_.ReadBuffer(r.data(), static_cast<int32_t>(n));
+    reste_ -= static_cast<int64_t>(n);
     return r;
   }
   int32_t Entier() {
-    std::string_view o = Octets(4);
+    std::string o = Octets(4);
     uint32_t u = 0;
     for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<uint8_t>(o[i]);
     return static_cast<int32_t>(u);
@@ -86,8 +90,8 @@ class Lecteur {
   uint8_t Octet() { return static_cast<uint8_t>(Octets(1)[0]); }
 
  private:
-  std::string_view donnees_;
-  size_t& position_;
+  TStream& flux_;
+  int64_t reste_;
 };
 
 std::string Hexa(std::string_view o) {
@@ -102,7 +106,7 @@ std::string Hexa(std::string_view o) {
 
 int LireArbre(TProprietes& arbre, Lecteur& l, int profondeur) {
   arbre.Vider();
-  std::string_view entete = l.Octets(6);
+  std::string entete = l.Octets(6);
   if (entete != std::string_view(kEntete, 6))
     throw EExceptionSauvegardeurTLV("Header \"TLVtlv\" non respecté, trouvé $" + Hexa(entete));
   int32_t nombre = l.Entier();
@@ -111,7 +115,7 @@ int LireArbre(TProprietes& arbre, Lecteur& l, int profondeur) {
   for (int32_t i = 0; i < nombre; ++i) {
     int32_t longueur = l.Entier();
     if (longueur < 1) throw EExceptionSauvegardeurTLV("Corruption : nom de propriété vide");
-    std::string nom(l.Octets(static_cast<size_t>(longueur)));
+    std::string nom = l.Octets(static_cast<size_t>(longueur));
     uint8_t tag = l.Octet();
     int niveau = profondeur + 1 + static_cast<int>(std::count(nom.begin(), nom.end(), '.'));
     if (niveau > kProfondeurMaximale)
@@ -133,7 +137,7 @@ int LireArbre(TProprietes& arbre, Lecteur& l, int profondeur) {
     }
     int32_t taille = l.Entier();
     if (taille < 0) throw EExceptionSauvegardeurTLV("Corruption : taille de propriété vide");
-    std::string_view valeur = l.Octets(static_cast<size_t>(taille));
+    std::string valeur = l.Octets(static_cast<size_t>(taille));
     if (tag > tvDateTime) {
       ++ignorees;
       continue;
@@ -159,19 +163,23 @@ int LireArbre(TProprietes& arbre, Lecteur& l, int profondeur) {
 
 }  // namespace
 
-void TSauvegardeurTLV::EcrireTLV(const TProprietes* arbre, std::string& flux) {
-  if (arbre) EcrireArbre(*arbre, flux);
+void TSauvegardeurTLV::EcrireTLV(const TProprietes* arbre, TStream& flux) {
+  if (!arbre) return;
+  std::string octets;
+  EcrireArbre(*arbre, octets);
+  if (octets.size() > static_cast<size_t>(INT32_MAX)) throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture));
+  flux.WriteBuffer(octets.data(), static_cast<int32_t>(octets.size()));
 }
 
-int TSauvegardeurTLV::LireTLV(TProprietes& arbre, std::string_view donnees, size_t& position) {
-  Lecteur l(donnees, position);
+int TSauvegardeurTLV::LireTLV(TProprietes& arbre, TStream& flux) {
+  Lecteur l(flux);
   return LireArbre(arbre, l, 0);
 }
 
 bool TSauvegardeurTLV::EcrireFichier(const TProprietes& arbre, const std::string& chemin, std::string* erreur) {
-  std::string flux;
+  TMemoryStream flux;
   EcrireTLV(&arbre, flux);
-  return EcrireFichierAtomique(chemin, flux, erreur);
+  return EcrireFichierAtomique(chemin, flux.Contenu(), erreur);
 }
 
 bool TSauvegardeurTLV::LireFichier(TProprietes& arbre, const std::string& chemin, int& ignorees, std::string* erreur) {
@@ -185,8 +193,8 @@ bool TSauvegardeurTLV::LireFichier(TProprietes& arbre, const std::string& chemin
     if (erreur) *erreur = chemin + " : erreur de lecture";
     return false;
   }
-  size_t position = 0;
-  ignorees = LireTLV(arbre, donnees, position);
+  TStringStream flux(donnees);
+  ignorees = LireTLV(arbre, flux);
   return true;
 }
 

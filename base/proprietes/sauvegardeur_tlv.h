@@ -1,7 +1,7 @@
 // TSauvegardeurTLV: a property tree in the compact type-length-value form
 // ("TLVtlv", the entry count, then per entry its name, kind tag, value size
-// and value; a sub-tree is a nested TLV without a size), over byte buffers
-// and files. Integers are little-endian; texts are code page 1252.
+// and value; a sub-tree is a nested TLV without a size), on streams and
+// files. Integers are little-endian; texts are code page 1252.
 //
 // Reading checks every length against what remains, bounds the nesting, and
 // skips entries of a known tag but another size (not counted) and entries of
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/flux/flux.h"
 #include "base/proprietes/info_type.h"
 #include "base/proprietes/proprietes.h"
 
@@ -24,14 +25,14 @@ class EExceptionSauvegardeurTLV : public EExceptionPropriete {
 
 class TSauvegardeurTLV {
  public:
-  // Appends the tree to flux; nullptr appends nothing. Raises (flux then
-  // holds a partial TLV) for an entry of empty name.
-  static void EcrireTLV(const TProprietes* arbre, std::string& flux);
-  // Empties the tree and reads one TLV from donnees at position, which
-  // moves past it. Answers the number of entries of an unknown tag. Raises
-  // EExceptionSauvegardeurTLV for a corrupt TLV and EReadError when the data
-  // end early; the tree then holds what was read.
-  static int LireTLV(TProprietes& arbre, std::string_view donnees, size_t& position);
+  // Writes the tree at the stream's position; nullptr writes nothing. An
+  // entry of empty name raises before anything is written.
+  static void EcrireTLV(const TProprietes* arbre, TStream& flux);
+  // Empties the tree and reads one TLV from the stream's position, which
+  // ends just past it. Answers the number of entries of an unknown tag.
+  // Raises EExceptionSauvegardeurTLV for a corrupt TLV and EReadError when
+  // the stream ends early; the tree then holds what was read.
+  static int LireTLV(TProprietes& arbre, TStream& flux);
 
   // The whole file is one TLV; writing replaces it atomically. False, with
   // the reason in erreur, when the file cannot be written or read (a

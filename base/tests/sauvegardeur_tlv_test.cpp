@@ -27,15 +27,15 @@ std::string Entree(const std::string& nom, int tag, const std::string& valeur) {
 }
 
 std::string Ecrire(const TProprietes& p) {
-  std::string flux;
+  TMemoryStream flux;
   TSauvegardeurTLV::EcrireTLV(&p, flux);
-  return flux;
+  return std::string(flux.Contenu());
 }
 
-int Lire(TProprietes& p, const std::string& flux, size_t* fin = nullptr) {
-  size_t position = 0;
-  int r = TSauvegardeurTLV::LireTLV(p, flux, position);
-  if (fin) *fin = position;
+int Lire(TProprietes& p, const std::string& octets, size_t* fin = nullptr) {
+  TStringStream flux(octets);
+  int r = TSauvegardeurTLV::LireTLV(p, flux);
+  if (fin) *fin = static_cast<size_t>(flux.Position());
   return r;
 }
 
@@ -65,9 +65,9 @@ TEST(SauvegardeurTlv, ByteLayout) {
   relu.GetValeur("t", v);
   EXPECT_EQ(ValeurPropVersProprietes(v)->GetNombre(), 0);
 
-  std::string rien;
+  TMemoryStream rien;
   TSauvegardeurTLV::EcrireTLV(nullptr, rien);
-  EXPECT_TRUE(rien.empty());
+  EXPECT_EQ(rien.Size(), 0);
 }
 
 TEST(SauvegardeurTlv, SkipsOtherSizesAndUnknownTags) {
@@ -133,13 +133,15 @@ TEST(SauvegardeurTlv, CorruptInput) {
 TEST(SauvegardeurTlv, RefusesEmptyNames) {
   TProprietes p;
   p.Ajouter("", IntegerVersValeurProp(1));
-  std::string flux;
+  p.Ajouter("b", IntegerVersValeurProp(1));
+  TMemoryStream flux;
   try {
     TSauvegardeurTLV::EcrireTLV(&p, flux);
     ADD_FAILURE();
   } catch (const EExceptionSauvegardeurTLV& e) {
     EXPECT_EQ(e.Message(), "EcrireTLV : écriture d'une propriété de nom vide");
   }
+  EXPECT_EQ(flux.Size(), 0);
 }
 
 std::string Echappe(std::string_view o) {
