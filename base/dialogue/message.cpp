@@ -4,11 +4,10 @@
 #include <deque>
 #include <optional>
 
-#include <unistd.h>
-
 #include "base/dialogue/disposition_message.h"
 #include "base/serialisation/formatter.h"
 #include "base/text/conversion.h"
+#include "platform/dossiers/programme.h"
 
 namespace tq {
 
@@ -43,12 +42,7 @@ TEtat& Etat() {
 
 [[maybe_unused]] const bool gModuleInitialise = (TracerMessageModule("Initialisation du module VclDialogue."), true);
 
-std::string NomProgramme() {
-  char chemin[4096];
-  ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin);
-  std::string s = n > 0 ? std::string(chemin, static_cast<size_t>(n)) : std::string();
-  return s.substr(s.rfind('/') + 1);
-}
+std::string NomProgramme() { return CheminProgramme().substr(CheminProgramme().rfind('/') + 1); }
 
 void Journaliser(const TMessagePresente& m) {
   if (Etat().Journal) {

@@ -9,9 +9,9 @@
 
 #include <curl/curl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/dossiers/dossiers.h"
+#include "platform/dossiers/programme.h"
 #include "platform/fichiers/ecriture_atomique.h"
 
 namespace tq {
@@ -248,11 +248,7 @@ std::string TChangementDeLangue::RepertoireExecutable() {
     std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
     if (!Etat().RepertoireExecutable.empty()) return Etat().RepertoireExecutable;
   }
-  char chemin[4096];
-  ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin);
-  if (n <= 0) return "./";
-  std::string s(chemin, static_cast<size_t>(n));
-  return s.substr(0, s.rfind('/') + 1);
+  return DossierProgramme().empty() ? std::string("./") : DossierProgramme();
 }
 
 void TChangementDeLangue::DefinirRepertoireExecutable(std::string dossier) {

@@ -13,7 +13,6 @@
 
 namespace tq {
 
-
 namespace {
 
 std::recursive_mutex& VerrouDictionnaire() {
@@ -39,20 +38,22 @@ class TTraducteurDictionnaire : public ITraducteur {
   bool TraduireRessource(const TChaineRessource& r, std::string& texte) override {
     int id = IdentifiantRessource(r);
     if (id == 0 || enCours_) return false;
-    enCours_ = true;
+    TEnCours e;
     texte = TraduireRessourceCP(id, ModuleProgramme(), 0);
-    enCours_ = false;
     return !texte.empty();
   }
   bool TraduireCle(std::string_view cle, std::string& texte) override {
     if (enCours_) return false;
-    enCours_ = true;
+    TEnCours e;
     texte = Traduire(cle, 0);
-    enCours_ = false;
     return !texte.empty();
   }
 
  private:
+  struct TEnCours {
+    TEnCours() { enCours_ = true; }
+    ~TEnCours() { enCours_ = false; }
+  };
   static thread_local bool enCours_;
 };
 thread_local bool TTraducteurDictionnaire::enCours_ = false;

@@ -6,12 +6,11 @@
 #include <memory>
 #include <mutex>
 
-#include <unistd.h>
-
 #include "base/text/conversion.h"
 #include "base/text/entites.h"
 #include "base/text/fins_de_ligne.h"
 #include "base/traduction/drc.h"
+#include "platform/dossiers/programme.h"
 
 namespace tq {
 
@@ -144,11 +143,7 @@ bool RessourceModule(THandleModule h, std::string_view nom, std::string& donnees
 }
 
 std::string NomFichierModule(THandleModule h) {
-  if (h == kModuleProgramme) {
-    char chemin[4096];
-    ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin);
-    return n > 0 ? std::string(chemin, static_cast<size_t>(n)) : std::string();
-  }
+  if (h == kModuleProgramme) return CheminProgramme();
   TRegistre& r = Registre();
   std::lock_guard<std::mutex> l(r.Verrou);
   auto it = r.Modules.find(h);

@@ -5,8 +5,10 @@
 
 namespace tq {
 
-// With a trailing "/"; computed once from /proc/self/exe. Empty when the
+// The program's file, computed once from /proc/self/exe. Empty when the
 // system does not tell.
+const std::string& CheminProgramme();
+// Its folder, with a trailing "/"; empty as above.
 const std::string& DossierProgramme();
 
 }  // namespace tq
