@@ -33,8 +33,6 @@ add_custom_command(
 add_custom_target(tq_langues ALL DEPENDS ${TQ_DRC_CPP} ${TQ_DOSSIER_LANGUES}/Francais.langue)
 
 target_sources(tq_base PRIVATE ${TQ_DRC_CPP})
-find_package(CURL REQUIRED)
-target_link_libraries(tq_base PUBLIC CURL::libcurl)
 if(TARGET tq_base_tests)
   add_dependencies(tq_base_tests tq_langues)
   target_compile_definitions(tq_base_tests PRIVATE TQ_DOSSIER_LANGUES="${TQ_DOSSIER_LANGUES}")
