@@ -20,7 +20,7 @@ namespace {
 }  // namespace
 
 TServiceQuorv::TServiceQuorv(std::string nom, TStockageDonnees* stockage)
-    : TObjetAbonnant(nullptr, false), nom_(std::move(nom)), stockage_(stockage) {}
+    : TObjetAbonnant(false, nullptr, false), nom_(std::move(nom)), stockage_(stockage) {}
 
 TServiceQuorv::~TServiceQuorv() {
   SetActif(false);

@@ -21,6 +21,7 @@
 #include "base/core/objet_interfacable.h"
 #include "base/evenements/association_event_id.h"
 #include "base/evenements/liste_event_id.h"
+#include "base/serialisation/objet_serialisable.h"
 
 namespace tq {
 
@@ -63,12 +64,13 @@ class TLiensAbonne {
   std::vector<TObjetAbonnant*> editeurs_;
 };
 
-class TObjetAbonnant : public TObjetInterfacable, public virtual IObjetAbonnant {
+// A serialisable object; its subscriptions are not part of its state.
+class TObjetAbonnant : public TObjetSerialisable, public virtual IObjetAbonnant {
  public:
-  TQ_CLASSE(TObjetAbonnant, TObjetInterfacable)
-  TQ_INTERFACES(TObjetInterfacable, IObjetAbonnant)
+  TQ_CLASSE_SERIALISABLE(TObjetAbonnant, TObjetSerialisable)
+  TQ_INTERFACES(TObjetSerialisable, IObjetAbonnant)
 
-  using TObjetInterfacable::TObjetInterfacable;
+  using TObjetSerialisable::TObjetSerialisable;
   // Subscribers are not told, only unlinked.
   ~TObjetAbonnant() override;
 
@@ -127,7 +129,7 @@ class TObjetAbonne : public TObjetInterfacable, public virtual IObjetAbonne, pub
 // An object that both publishes and subscribes.
 class TObjetEvent : public TObjetAbonnant, public virtual IObjetAbonne, public TLiensAbonne {
  public:
-  TQ_CLASSE(TObjetEvent, TObjetAbonnant)
+  TQ_CLASSE_SERIALISABLE(TObjetEvent, TObjetAbonnant)
   TQ_INTERFACES(TObjetAbonnant, IObjetAbonne)
 
   using TObjetAbonnant::TObjetAbonnant;

@@ -143,7 +143,7 @@ TEST_F(Evenements, DesabonneEnCoursToujoursAppeleDetruitSaute) {
 
 TEST_F(Evenements, EditeurDetruitPendantOuAvantSesAbonnes) {
   for (int i = 0; i < 3; ++i) A(i)->SAbonner(editeur.get(), {5});
-  auto* second = Nouveau<TObjetAbonnant>(nullptr, false);
+  auto* second = Nouveau<TObjetAbonnant>(false, nullptr, false);
   A(1)->SAbonner(second, {5});
   A(0)->action = [&] { editeur.Vider(); };  // the last reference: freed here
   TObjetAbonnant* brut = editeur.get();
@@ -176,7 +176,7 @@ TEST_F(Evenements, ExceptionDUnGestionnaire) {
 // An event object that re-publishes what it hears to its own subscribers.
 class TRelais : public TObjetEvent {
  public:
-  TRelais() : TObjetEvent(nullptr, false) {}
+  TRelais() : TObjetEvent(false, nullptr, false) {}
   bool TraiterEvenement(TObject* emetteur, TypeEventId id, void* donnees) override {
     Notifier(id, donnees);
     return true;
@@ -196,6 +196,7 @@ TEST_F(Evenements, ObjetEventPublieEtSAbonne) {
   relais.reset();
   EXPECT_EQ(editeur->NombreAbonnes(), 0);
   EXPECT_TRUE(Supporte(editeur.get(), IObjetAbonnant::IID));
+  EXPECT_TRUE(Supporte(editeur.get(), IObjetSerialisable::IID));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "base/core/exception.h"
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/trace/traceur.h"
 #include "base/temps/custom_time.h"
 #include "base/temps/duree.h"
 #include "base/temps/formateur_duree.h"
@@ -38,6 +41,30 @@ TEST(Duree, ComparaisonAvecTolerance) {
   EXPECT_TRUE(d.EstVide());
   d.Affecter(-Inf);
   EXPECT_TRUE(d.EstInfinie());
+}
+
+TEST(Duree, FluxEtTrace) {
+  auto* flux = new TMemoryStream;
+  Ref<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
+  TypeDureeStockee d;
+  d.Affecter(1.5);
+  EXPECT_EQ(EcrireDuree(f.get(), d), 8);
+  d.Affecter(-Inf);
+  EXPECT_EQ(EcrireDuree(f.get(), d), 8);
+  // The value alone: the little-endian image of the Double.
+  EXPECT_EQ(std::string(flux->Contenu()).substr(0, 8), std::string("\0\0\0\0\0\0\xF8\x3F", 8));
+  flux->SetPosition(0);
+  TypeDureeStockee lu;
+  EXPECT_EQ(LireDuree(f.get(), lu), 8);
+  EXPECT_EQ(lu.Valeur, 1.5);
+  EXPECT_EQ(LireDuree(f.get(), lu), 8);
+  EXPECT_EQ(lu.Valeur, -Inf);
+  EXPECT_EQ(LireDuree(f.get(), lu), -1);  // nothing left
+  EXPECT_EQ(lu.Valeur, -Inf);
+
+  TCustomTraceur traceur;
+  d.Affecter(0.5);
+  EXPECT_EQ(TracerDuree(d, &traceur), "TypeDureeStockee\r\nValeur = 0.5 soit 12 heures\r\n");
 }
 
 TEST(FormateurDuree, TextesDeDebogage) {
