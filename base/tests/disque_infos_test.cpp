@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "base/traduction/ressources.h"
+#include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
 namespace {
@@ -29,15 +30,10 @@ TEST(DisqueInfos, StatesFromSystemErrors) {
 class DisqueInfosDossier : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = ::testing::TempDir() + "disque_XXXXXX";
-    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-    dossier_ = modele;
+    ASSERT_FALSE(dossier_.empty());
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
-  }
-  std::string dossier_;
+  TDossierTemporaire temporaire_{"disque"};
+  const std::string dossier_ = temporaire_.Chemin();
 };
 
 TEST_F(DisqueInfosDossier, EmptyThenFilledFolderSearchedAsADrive) {

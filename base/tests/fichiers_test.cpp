@@ -15,6 +15,7 @@
 #include "base/fichiers/dossier.h"
 #include "base/fichiers/fichier.h"
 #include "base/fichiers/masque.h"
+#include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
 namespace {
@@ -24,13 +25,7 @@ namespace fs = std::filesystem;
 class Fichiers : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = ::testing::TempDir() + "fichiers_XXXXXX";
-    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-    d_ = modele;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(d_, ec);
+    ASSERT_FALSE(d_.empty());
   }
   void Ecrire(const std::string& relatif, const std::string& contenu) {
     fs::create_directories(fs::path(d_ + "/" + relatif).parent_path());
@@ -41,7 +36,8 @@ class Fichiers : public ::testing::Test {
     o << std::ifstream(d_ + "/" + relatif).rdbuf();
     return o.str();
   }
-  std::string d_;
+  TDossierTemporaire temporaire_{"fichiers"};
+  const std::string d_ = temporaire_.Chemin();
 };
 
 TEST(Masque, WindowsMeaning) {

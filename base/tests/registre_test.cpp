@@ -12,6 +12,7 @@
 #include "base/systeme/registre.h"
 #include "base/systeme/registre_application.h"
 #include "platform/dossiers/programme.h"
+#include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
 namespace {
@@ -21,16 +22,12 @@ namespace fs = std::filesystem;
 class RegistreBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = ::testing::TempDir() + "reg_XXXXXX";
-    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-    d_ = modele;
+    ASSERT_FALSE(d_.empty());
     ancien_ = EmplacementsRegistre();
     DefinirEmplacementsRegistre({d_ + "/machine.xml", "", d_ + "/utilisateur.xml"});
   }
   void TearDown() override {
     LibererRegistre();
-    std::error_code ec;
-    std::filesystem::remove_all(d_, ec);
     DefinirEmplacementsRegistre(ancien_);
   }
   void Initialiser() {
@@ -45,7 +42,8 @@ class RegistreBase : public ::testing::Test {
         },
         10);
   }
-  std::string d_;
+  TDossierTemporaire temporaire_{"reg"};
+  const std::string d_ = temporaire_.Chemin();
   TEmplacementsRegistre ancien_;
 };
 

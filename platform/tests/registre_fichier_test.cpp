@@ -1,4 +1,5 @@
 #include "platform/registre/registre_fichier.h"
+#include "platform/tests/dossier_temporaire.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,13 @@ namespace {
 class RegistreFichier : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = ::testing::TempDir() + "registre_XXXXXX";
-    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-    dossier_ = modele;
+    ASSERT_FALSE(dossier_.empty());
     ancien_ = EmplacementsRegistre();
     DefinirEmplacementsRegistre({dossier_ + "/lib/registre.xml", dossier_ + "/etc/registre.xml",
                                  dossier_ + "/conf/registre.xml"});
   }
   void TearDown() override {
     DefinirEmplacementsRegistre(ancien_);
-    std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
   }
 
   static TValeurRegistre Chaine(std::string s) { return {TTypeValeurRegistre::Chaine, std::move(s), 0}; }
@@ -37,7 +34,8 @@ class RegistreFichier : public ::testing::Test {
     return o.str();
   }
 
-  std::string dossier_;
+  TDossierTemporaire temporaire_{"registre"};
+  const std::string dossier_ = temporaire_.Chemin();
   TEmplacementsRegistre ancien_;
 };
 

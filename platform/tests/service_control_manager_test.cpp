@@ -1,4 +1,5 @@
 #include "platform/service/service_control_manager.h"
+#include "platform/tests/dossier_temporaire.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ std::string Contenu(const std::string& f) {
 class ServiceControlManager : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = ::testing::TempDir() + "scm_XXXXXX";
-    ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-    d_ = modele;
+    ASSERT_FALSE(d_.empty());
     fs::create_directories(d_ + "/unites");
     fs::create_directories(d_ + "/prog dir");
     fs::create_symlink("/bin/true", d_ + "/prog dir/serveur");
@@ -43,13 +42,10 @@ class ServiceControlManager : public ::testing::Test {
     service_.Description = "Publie la base\nen SOAP";
     service_.Parametres = "-port 8080 \"C:\\Mes bases\\b.tvq\" say\\\"hi\\\" $HOME";
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(d_, ec);
-  }
   void Etat(const std::string& texte) { std::ofstream(d_ + "/etat") << texte; }
 
-  std::string d_;
+  TDossierTemporaire temporaire_{"scm"};
+  const std::string d_ = temporaire_.Chemin();
   TReglagesServices reglages_;
   TServiceNTQuorv service_;
 };
