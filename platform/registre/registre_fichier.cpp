@@ -5,21 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/dossiers/dossiers.h"
 #include "platform/fichiers/ecriture_atomique.h"
+#include "platform/xml/document_xml.h"
 
 namespace tq {
 
 namespace {
-
-// A hive is a few settings; anything much larger is not one of ours.
-constexpr off_t kTailleMaximale = 16 << 20;
 
 struct Valeur {
   std::string Nom;
@@ -68,10 +64,23 @@ T* Trouver(std::vector<T>& v, std::string_view nom, N T::*champ) {
 // Texts that XML cannot carry as they stand (control bytes, bad UTF-8) are
 // written in hexadecimal under the attribute name followed by "-hex".
 bool TexteSur(std::string_view s) {
-  for (unsigned char c : s)
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x20) return false;
-  std::string z(s);
-  return xmlCheckUTF8(reinterpret_cast<const xmlChar*>(z.c_str())) != 0;
+    int suite = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (suite < 0 || (suite == 1 && c < 0xC2) || (suite == 3 && c > 0xF4) ||
+        s.size() - i <= static_cast<size_t>(suite))
+      return false;
+    for (int k = 1; k <= suite; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    // Overlong three- and four-byte forms, surrogates and values above U+10FFFF.
+    unsigned char d = suite >= 2 ? static_cast<unsigned char>(s[i + 1]) : 0x80;
+    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d >= 0xA0) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d >= 0x90))
+      return false;
+    i += 1 + suite;
+  }
+  return true;
 }
 
 std::string VersHex(std::string_view s) {
@@ -98,48 +107,28 @@ bool DepuisHex(std::string_view s, std::string& r) {
   return true;
 }
 
-const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-bool LireAttribut(xmlNode* n, const char* nom, std::string& r) {
-  if (xmlChar* v = xmlGetProp(n, X(nom))) {
-    r = reinterpret_cast<char*>(v);
-    xmlFree(v);
+bool LireAttribut(const TNoeudXml& n, const std::string& nom, std::string& r) {
+  if (n.AAttribut(nom)) {
+    r = n.Attribut(nom);
     return true;
   }
-  std::string hex = std::string(nom) + "-hex";
-  if (xmlChar* v = xmlGetProp(n, X(hex.c_str()))) {
-    bool ok = DepuisHex(reinterpret_cast<char*>(v), r);
-    xmlFree(v);
-    return ok;
-  }
-  return false;
+  return n.AAttribut(nom + "-hex") && DepuisHex(n.Attribut(nom + "-hex"), r);
 }
 
-void EcrireAttribut(xmlNode* n, const char* nom, const std::string& s) {
-  if (TexteSur(s)) {
-    xmlSetProp(n, X(nom), X(s.c_str()));
-  } else {
-    std::string hex = std::string(nom) + "-hex";
-    xmlSetProp(n, X(hex.c_str()), X(VersHex(s).c_str()));
-  }
+void EcrireAttribut(TNoeudXml& n, const std::string& nom, const std::string& s) {
+  if (TexteSur(s))
+    n.DefinirAttribut(nom, s);
+  else
+    n.DefinirAttribut(nom + "-hex", VersHex(s));
 }
 
-bool EstElement(xmlNode* n, const char* nom) {
-  return n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, X(nom)) == 0;
-}
-
-bool LireValeur(xmlNode* n, Valeur& v) {
+bool LireValeur(const TNoeudXml& n, Valeur& v) {
   std::string type;
-  if (!LireAttribut(n, "nom", v.Nom) || !LireAttribut(n, "type", type)) return false;
-  std::string texte;
-  if (xmlChar* c = xmlNodeGetContent(n)) {
-    texte = reinterpret_cast<char*>(c);
-    xmlFree(c);
-  }
+  if (n.NomLocal() != "valeur" || !LireAttribut(n, "nom", v.Nom) || !LireAttribut(n, "type", type)) return false;
+  std::string texte = n.Texte();
   if (type == "chaine") {
     v.V.Type = TTypeValeurRegistre::Chaine;
-    std::string hex;
-    if (LireAttribut(n, "hex", hex) && hex == "1") return DepuisHex(texte, v.V.Texte);
+    if (n.Attribut("hex") == "1") return DepuisHex(texte, v.V.Texte);
     v.V.Texte = texte;
     return true;
   }
@@ -157,46 +146,22 @@ enum class Chargement { Ok, Absent, Illisible };
 
 Chargement Charger(const std::string& fichier, Ruche& ruche, std::string* erreur) {
   ruche.clear();
-  if (fichier.empty()) return Chargement::Absent;
-  int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return Chargement::Absent;
-    if (erreur) *erreur = fichier + " : " + std::strerror(errno);
-    return Chargement::Illisible;
-  }
-  std::string contenu;
   struct stat st;
-  bool lu = ::fstat(fd, &st) == 0 && st.st_size <= kTailleMaximale;
-  if (lu) {
-    contenu.resize(static_cast<size_t>(st.st_size));
-    size_t fait = 0;
-    while (fait < contenu.size()) {
-      ssize_t n = ::read(fd, contenu.data() + fait, contenu.size() - fait);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      fait += static_cast<size_t>(n);
-    }
-    lu = fait == contenu.size();
-  }
-  ::close(fd);
-  xmlDoc* doc = lu ? xmlReadMemory(contenu.data(), static_cast<int>(contenu.size()), nullptr, "UTF-8",
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
-                   : nullptr;
-  xmlNode* racine = doc ? xmlDocGetRootElement(doc) : nullptr;
-  bool ok = racine && EstElement(racine, "registre");
-  for (xmlNode* c = ok ? racine->children : nullptr; c && ok; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
+  if (fichier.empty() || (::stat(fichier.c_str(), &st) != 0 && errno == ENOENT)) return Chargement::Absent;
+  TDocumentXml doc;
+  bool ok = doc.ChargerFichier(fichier, erreur) && doc.Racine().NomLocal() == "registre";
+  for (TNoeudXml c = ok ? doc.Racine().PremierEnfant() : TNoeudXml(); c && ok; c = c.Suivant()) {
+    if (!c.EstElement()) continue;
     Cle cle;
-    ok = EstElement(c, "cle") && LireAttribut(c, "chemin", cle.Chemin);
-    for (xmlNode* v = ok ? c->children : nullptr; v && ok; v = v->next) {
-      if (v->type != XML_ELEMENT_NODE) continue;
+    ok = c.NomLocal() == "cle" && LireAttribut(c, "chemin", cle.Chemin);
+    for (TNoeudXml v = ok ? c.PremierEnfant() : TNoeudXml(); v && ok; v = v.Suivant()) {
+      if (!v.EstElement()) continue;
       Valeur val;
-      ok = EstElement(v, "valeur") && LireValeur(v, val);
+      ok = LireValeur(v, val);
       if (ok) cle.Valeurs.push_back(std::move(val));
     }
     if (ok) ruche.push_back(std::move(cle));
   }
-  if (doc) xmlFreeDoc(doc);
   if (!ok) {
     ruche.clear();
     if (erreur) *erreur = fichier + " : damaged registry file";
@@ -206,37 +171,28 @@ Chargement Charger(const std::string& fichier, Ruche& ruche, std::string* erreur
 }
 
 std::string Serialiser(const Ruche& ruche) {
-  xmlDoc* doc = xmlNewDoc(X("1.0"));
-  xmlNode* racine = xmlNewNode(nullptr, X("registre"));
-  xmlDocSetRootElement(doc, racine);
+  TDocumentXml doc;
+  TNoeudXml racine = doc.CreerRacine("registre");
   for (const Cle& cle : ruche) {
-    xmlNode* c = xmlNewChild(racine, nullptr, X("cle"), nullptr);
+    TNoeudXml c = racine.AjouterElement("cle");
     EcrireAttribut(c, "chemin", cle.Chemin);
     for (const Valeur& val : cle.Valeurs) {
-      xmlNode* v = xmlNewChild(c, nullptr, X("valeur"), nullptr);
+      TNoeudXml v = c.AjouterElement("valeur");
       EcrireAttribut(v, "nom", val.Nom);
-      std::string texte;
       if (val.V.Type == TTypeValeurRegistre::Entier) {
-        xmlSetProp(v, X("type"), X("entier"));
-        texte = std::to_string(val.V.Entier);
+        v.DefinirAttribut("type", "entier");
+        v.DefinirTexte(std::to_string(val.V.Entier));
+      } else if (TexteSur(val.V.Texte)) {
+        v.DefinirAttribut("type", "chaine");
+        v.DefinirTexte(val.V.Texte);
       } else {
-        xmlSetProp(v, X("type"), X("chaine"));
-        texte = val.V.Texte;
-        if (!TexteSur(texte)) {
-          xmlSetProp(v, X("hex"), X("1"));
-          texte = VersHex(texte);
-        }
+        v.DefinirAttribut("type", "chaine");
+        v.DefinirAttribut("hex", "1");
+        v.DefinirTexte(VersHex(val.V.Texte));
       }
-      xmlNodeAddContent(v, X(texte.c_str()));
     }
   }
-  xmlChar* memoire = nullptr;
-  int taille = 0;
-  xmlDocDumpFormatMemoryEnc(doc, &memoire, &taille, "UTF-8", 1);
-  std::string r(reinterpret_cast<char*>(memoire), static_cast<size_t>(taille));
-  xmlFree(memoire);
-  xmlFreeDoc(doc);
-  return r;
+  return doc.Texte(true);
 }
 
 std::string Dossier(const std::string& fichier) {

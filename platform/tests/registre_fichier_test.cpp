@@ -82,7 +82,8 @@ TEST_F(RegistreFichier, MachineDefaultsAreReadAfterTheWritableHive) {
 
 TEST_F(RegistreFichier, AwkwardTextsRoundTrip) {
   const std::string textes[] = {"", "   ", "a\r\nb\tc", std::string("nul\0x", 5), "<&>\"'",
-                                "\xC3\xA9t\xC3\xA9", "\xFF\xFE", std::string(100000, 'L')};
+                                "\xC3\xA9t\xC3\xA9", "\xFF\xFE",
+                                "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "fin\xE2\x82", "\xF0\x9F\x98\x80", std::string(100000, 'L')};
   int i = 0;
   for (const std::string& t : textes) {
     std::string nom = "v" + std::to_string(i++) + t.substr(0, 8);
