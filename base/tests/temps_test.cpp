@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "base/core/exception.h"
 #include "base/flux/flux.h"
@@ -45,7 +46,8 @@ TEST(Duree, ComparaisonAvecTolerance) {
 
 TEST(Duree, FluxEtTrace) {
   auto* flux = new TMemoryStream;
-  Ref<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
+  // A formatter is freed by its owner, not at its last release.
+  std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
   TypeDureeStockee d;
   d.Affecter(1.5);
   EXPECT_EQ(EcrireDuree(f.get(), d), 8);
