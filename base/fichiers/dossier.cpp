@@ -7,27 +7,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/core/exception.h"
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/masque.h"
 #include "base/fichiers/nom_systeme.h"
 #include "base/serialisation/formatter.h"
-#include "base/core/exception.h"
 #include "base/traduction/format.h"
 #include "platform/dossiers/dossiers.h"
 
 namespace tq {
 
-namespace {
-struct TraceModuleWZDirectory {
-  TraceModuleWZDirectory() { TracerMessageModule("Initialisation du module WZDirectory."); }
-  ~TraceModuleWZDirectory() { TracerMessageModule("Finalisation du module WZDirectory."); }
-} traceModule;
-}  // namespace
-
 TQ_RESSOURCE(WZDirectory, RS_fioI, "Impossible de supprimer le fichier \"%0:s/%1:s\" (ATTR=%2:x) : %3:s.");
 TQ_RESSOURCE(WZDirectory, RS_fioIm, "Impossible de supprimer le dossier \"%s\" : %s.");
 
 namespace {
+
+struct TraceModuleWZDirectory {
+  TraceModuleWZDirectory() { TracerMessageModule("Initialisation du module WZDirectory."); }
+  ~TraceModuleWZDirectory() { TracerMessageModule("Finalisation du module WZDirectory."); }
+} traceModule;
 
 constexpr int kProfondeurMaximale = 128;
 
@@ -97,10 +95,11 @@ std::string Message(const TChaineRessource& r, std::initializer_list<TArgFormat>
 }
 
 bool CopierFichier(const std::string& source, const std::string& destination) {
-  int in = ::open(NomSysteme(source).c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking so that a pipe or a device is refused, not waited on.
+  int in = ::open(NomSysteme(source).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return false;
   struct stat st;
-  if (::fstat(in, &st) != 0) {
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
     return false;
   }
