@@ -1,0 +1,45 @@
+// The option and interface types of progress indicators, which the wait
+// windows implement.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "base/core/interface.h"
+
+namespace tq {
+
+enum TWZPatienceOption : uint8_t {
+  WZPOAvecInterruption,        // may be interrupted
+  WZPOInfinie,                 // endless
+  WZPODecroissant,             // counts down
+  WZPOInfoSecondaire,          // shows a secondary information line
+  WZPOActualisationSurTimer,   // refreshes on a timer
+  WZPOProgressionSouple,       // progresses smoothly
+  WZPOPourcentageProgression,  // shows a percentage
+  WZPOChiffreProgression,      // shows the figures
+  WZPOAfficherRestant,         // shows what remains
+};
+
+class TWZPatienceOptions {
+ public:
+  constexpr TWZPatienceOptions() = default;
+  constexpr TWZPatienceOptions(std::initializer_list<TWZPatienceOption> options) {
+    for (TWZPatienceOption o : options) Inclure(o);
+  }
+  constexpr bool Contient(TWZPatienceOption o) const { return (bits_ >> o) & 1u; }
+  constexpr void Inclure(TWZPatienceOption o) { bits_ = static_cast<uint16_t>(bits_ | (1u << o)); }
+  constexpr void Exclure(TWZPatienceOption o) { bits_ = static_cast<uint16_t>(bits_ & ~(1u << o)); }
+  constexpr bool EstVide() const { return bits_ == 0; }
+  friend constexpr bool operator==(TWZPatienceOptions, TWZPatienceOptions) = default;
+
+ private:
+  uint16_t bits_ = 0;
+};
+
+// Implemented by the wait windows, which declare its operations.
+struct IProgression : virtual IInterface {
+  static constexpr TGUID IID = TGUID::Lire("{6690DAC9-3298-4B0B-85A8-3BD4688EC613}");
+};
+
+}  // namespace tq
