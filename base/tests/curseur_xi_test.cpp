@@ -554,4 +554,16 @@ TEST_F(Table, ModificationQuiMaterialiseLaTransaction) {
   XiAnnulerTransaction(tr);
   EXPECT_EQ(Liste(2), attendu());
   EXPECT_NE(Liste(2), avant);
+
+  // The first change re-keys an article that is itself pending.
+  for (uint32_t i = 1; i <= 20; ++i) Ajouter(i + 2000, "p");
+  const uint32_t pendant = XiObjet(t)->PlusGrandNumero();
+  tr = XiDebutTransaction(t);
+  XiLireDans(t, pendant, &f);
+  f.Nom = ChaineVersChaineCourte30("b");
+  ASSERT_TRUE(XiModifier(t, pendant, &f));
+  EXPECT_EQ(Liste(2), attendu());
+  EXPECT_EQ(Liste(2).front(), pendant);
+  XiValiderTransaction(tr);
+  EXPECT_EQ(Liste(2), attendu());
 }

@@ -443,3 +443,17 @@ TEST(Xi, GrandeTransactionCroissante) {
   EXPECT_EQ(t.Nombre(), 100000u);
   for (uint32_t v = 1; v <= 100000; v += 997) EXPECT_EQ(Valeur(t, v), v);
 }
+
+// A record read from the table itself may be added or written back while
+// the block grows under it.
+TEST(Xi, SourceDansLaTable) {
+  TXi t(0, 100);
+  std::vector<uint8_t> r(100, 7);
+  t.Ajouter(r.data());
+  for (int i = 0; i < 3000; ++i) ASSERT_NE(t.Ajouter(t.AdresseArticle(1)), 0u);
+  t.DebutTransaction();
+  for (uint32_t n = 1; n <= 3000; n += 3) ASSERT_TRUE(t.Modifier(n, t.AdresseArticle(n + 1)));
+  t.ValiderTransaction();
+  EXPECT_EQ(t.AdresseArticle(3001)[99], 7);
+  EXPECT_EQ(t.AdresseArticle(2998)[0], 7);
+}

@@ -8,8 +8,6 @@
 
 namespace tq {
 
-thread_local int32_t XiStatut = 0;
-
 namespace {
 // Keeps the buffer aligned for any field.
 constexpr size_t TailleEntete = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t) : sizeof(void*);

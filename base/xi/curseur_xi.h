@@ -22,7 +22,7 @@ namespace tq {
 // After a load: 0 no article, 1 loaded (and, with a current index, its key
 // equals the key the buffer held), 2 loaded with another key. After an
 // addition, modification or deletion: the table's status.
-extern thread_local int32_t XiStatut;
+inline thread_local int32_t XiStatut = 0;
 
 // Saved current-article numbers.
 struct TypePile {

@@ -63,6 +63,7 @@ bool TIndexComparaison::OrdreCorrect() {
 // ---- change protocol
 
 bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistrement) {
+  enModification_ = 0;
   if (!Unique) return true;
   NouvellePosition = ChercherPosition(enregistrement, article);
   return !TrouveEgal;
@@ -80,10 +81,12 @@ void TIndexComparaison::ApresAjout(uint32_t article) {
 
 bool TIndexComparaison::AccepterModification(uint32_t article, const void* ancien, const void* nouveau) {
   AnciennePosition = 0;
+  enModification_ = 0;
   if (Comparer(ancien, nouveau) == 0) {
     NouvellePosition = 0;
     return true;
   }
+  enModification_ = article;
   // A pending article has no sorted entry: it is found nowhere.
   AnciennePosition = ChercherArticle(ancien, article);
   if (!Unique) {
@@ -95,6 +98,7 @@ bool TIndexComparaison::AccepterModification(uint32_t article, const void* ancie
 }
 
 void TIndexComparaison::ApresModification(uint32_t article) {
+  enModification_ = 0;
   if (NouvellePosition == 0) return;
   if (!Unique) {
     if (AnciennePosition) Entrees.Supprimer(AnciennePosition - 1);
@@ -110,6 +114,7 @@ void TIndexComparaison::ApresModification(uint32_t article) {
 }
 
 bool TIndexComparaison::AccepterSuppression(uint32_t article, const void* enregistrement) {
+  enModification_ = 0;
   AnciennePosition = ChercherArticle(enregistrement, article);
   return true;
 }
@@ -158,10 +163,8 @@ std::unique_ptr<TIndexXi> TIndexComparaison::Sauvegarder() {
   // modification, while the article still has its old record: its remembered
   // position is found again.
   if (Table && !EnAttente.EstVide()) {
-    const uint32_t article =
-        AnciennePosition >= 1 && AnciennePosition <= Entrees.Taille() ? Entrees.A(AnciennePosition - 1) : 0;
     IntegrerEnAttente();
-    if (article) AnciennePosition = ChercherArticle(Enregistrement(article), article);
+    if (enModification_) AnciennePosition = ChercherArticle(Enregistrement(enModification_), enModification_);
   }
   return Copier(nullptr);
 }

@@ -45,7 +45,6 @@ class TIndexComparaison : public TIndexXi {
   // Position of the entry of article (whose record is enregistrement), 0 when absent.
   uint32_t ChercherArticle(const void* enregistrement, uint32_t article);
   void IntegrerEnAttente();
-  uint32_t NombreEntrees() const { return Entrees.Taille() + EnAttente.Taille(); }
 
   bool TrouveEgal = false;
   bool Unique;
@@ -55,6 +54,9 @@ class TIndexComparaison : public TIndexXi {
   TSequenceCardinaux Entrees;
 
  protected:
+  // The article between the accept and the after step of a re-keying.
+  uint32_t enModification_ = 0;
+
   const void* Enregistrement(uint32_t article) const { return Table->AdresseArticle(article); }
   // (a, na) before (b, nb).
   bool Avant(const void* a, uint32_t na, const void* b, uint32_t nb) {

@@ -162,10 +162,13 @@ void TXi::CopierArticle(const void* source, void* destination) const {
     std::memmove(destination, source, static_cast<size_t>(stockage_.TailleArticle));
 }
 
-bool TXi::DansStockage(const void* p) const {
-  const uint8_t* o = static_cast<const uint8_t*>(p);
-  return stockage_.Bloc && o >= stockage_.Bloc &&
-         o < stockage_.Bloc + static_cast<size_t>(stockage_.Alloue) * static_cast<size_t>(stockage_.TailleArticle);
+const void* TXi::HorsStockage(const void* article, std::vector<uint8_t>& tampon) const {
+  const uint8_t* o = static_cast<const uint8_t*>(article);
+  const size_t taille = static_cast<size_t>(stockage_.TailleArticle);
+  if (!stockage_.Bloc || o < stockage_.Bloc || o >= stockage_.Bloc + static_cast<size_t>(stockage_.Alloue) * taille)
+    return article;
+  tampon.assign(o, o + taille);
+  return tampon.data();
 }
 
 uint32_t TXi::Ajouter(const void* article) {
@@ -185,12 +188,8 @@ uint32_t TXi::Ajouter(const void* article) {
   }
   PreparerModification();
   if (libre) libres_.Supprimer(0);
-  // The source may lie in the block that the write is about to move.
   std::vector<uint8_t> tampon;
-  if (DansStockage(article)) {
-    tampon.assign(static_cast<const uint8_t*>(article), static_cast<const uint8_t*>(article) + stockage_.TailleArticle);
-    article = tampon.data();
-  }
+  article = HorsStockage(article, tampon);
   CopierArticle(article, AdresseArticlePourEcriture(candidat));
   ++nombre_;
   for (const auto& index : index_) index->ApresAjout(candidat);
@@ -214,10 +213,7 @@ bool TXi::Modifier(uint32_t n, const void* article) {
   }
   PreparerModification();
   std::vector<uint8_t> tampon;
-  if (DansStockage(article)) {
-    tampon.assign(static_cast<const uint8_t*>(article), static_cast<const uint8_t*>(article) + stockage_.TailleArticle);
-    article = tampon.data();
-  }
+  article = HorsStockage(article, tampon);
   CopierArticle(article, AdresseArticlePourEcriture(n));
   for (const auto& index : index_) index->ApresModification(n);
   statut_ = 0;

@@ -166,7 +166,9 @@ class TXi : public TObject {
   // Takes autre's state; its layer map and retained deletions are moved.
   void Assigner(TXi& autre);
   static void LibererObjetSeul(TXi* sauvegarde);
-  bool DansStockage(const void* p) const;
+  // A source record that lies in this layer's block (which a write may move)
+  // is first copied into tampon.
+  const void* HorsStockage(const void* article, std::vector<uint8_t>& tampon) const;
   const uint8_t* AdresseDansCouches(uint32_t n) const;
 
   TypeBlocArticles stockage_;
