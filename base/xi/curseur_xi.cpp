@@ -403,28 +403,28 @@ void XiAnnulerTransaction(TOldXi*& table) {
 
 // ---- iterators
 
-void XiIterateurDepuisDebut(TypeIterateurXi& it, const void* tampon, int n) {
+namespace {
+// A fresh iterator at position, or a finished one when there is no such index.
+template <class Position>
+void PlacerIterateur(TypeIterateurXi& it, const void* tampon, int n, Position position) {
   TOldXi* t = XiObjet(tampon);
   it = TypeIterateurXi{};
   it.Tampon = tampon;
   it.NumeroIndex = n;
   it.Index = t ? t->IndexNumero(n) : nullptr;
   if (!it.Index) return;
-  it.Position = 1;
-  it.Article = it.Index->ArticleALaPosition(1);
+  it.Position = position(it.Index);
+  it.Article = it.Index->ArticleALaPosition(it.Position);
   it.Etat = 0;
+}
+}  // namespace
+
+void XiIterateurDepuisDebut(TypeIterateurXi& it, const void* tampon, int n) {
+  PlacerIterateur(it, tampon, n, [](TIndexXi*) { return 1u; });
 }
 
 void XiIterateurDepuisCle(TypeIterateurXi& it, const void* tampon, int n, const void* cle) {
-  TOldXi* t = XiObjet(tampon);
-  it = TypeIterateurXi{};
-  it.Tampon = tampon;
-  it.NumeroIndex = n;
-  it.Index = t ? t->IndexNumero(n) : nullptr;
-  if (!it.Index) return;
-  it.Position = it.Index->ChercherPosition(cle, 0);
-  it.Article = it.Index->ArticleALaPosition(it.Position);
-  it.Etat = 0;
+  PlacerIterateur(it, tampon, n, [cle](TIndexXi* index) { return index->ChercherPosition(cle, 0); });
 }
 
 bool XiIterateurSuivant(TypeIterateurXi& it) {

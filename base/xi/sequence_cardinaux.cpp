@@ -5,6 +5,24 @@
 
 namespace tq {
 
+TSequenceCardinaux::Feuille* TSequenceCardinaux::NouvelleFeuille() {
+  Feuille* f = new Feuille;
+  f->refs = 1;
+  f->total = 0;
+  f->n = 0;
+  f->feuille = true;
+  return f;
+}
+
+TSequenceCardinaux::Interne* TSequenceCardinaux::NouvelInterne() {
+  Interne* in = new Interne;
+  in->refs = 1;
+  in->total = 0;
+  in->n = 0;
+  in->feuille = false;
+  return in;
+}
+
 TSequenceCardinaux::TSequenceCardinaux(const TSequenceCardinaux& autre) : racine_(autre.racine_) {
   if (racine_) ++racine_->refs;
 }
@@ -79,11 +97,7 @@ TSequenceCardinaux::Noeud* TSequenceCardinaux::InsererDans(Noeud*& p, uint32_t p
       inserer(f, position, valeur);
       return nullptr;
     }
-    Feuille* d = new Feuille;
-    d->refs = 1;
-    d->feuille = true;
-    d->n = 0;
-    d->total = 0;
+    Feuille* d = NouvelleFeuille();
     if (position == f->n) {  // appending: keep the full leaf full
       inserer(d, 0, valeur);
       return d;
@@ -129,10 +143,7 @@ TSequenceCardinaux::Noeud* TSequenceCardinaux::InsererEnfant(Interne* in, int pl
     inserer(in, place, enfant);
     return nullptr;
   }
-  Interne* d = new Interne;
-  d->refs = 1;
-  d->feuille = false;
-  d->n = 0;
+  Interne* d = NouvelInterne();
   const bool ajout = place == in->n;  // appending: keep the full node full
   const int coupe = ajout ? in->n : CapaciteInterne / 2;
   for (int k = coupe; k < in->n; ++k) {
@@ -157,19 +168,10 @@ TSequenceCardinaux::Noeud* TSequenceCardinaux::InsererEnfant(Interne* in, int pl
 }
 
 void TSequenceCardinaux::Inserer(uint32_t position, uint32_t valeur) {
-  if (!racine_) {
-    Feuille* f = new Feuille;
-    f->refs = 1;
-    f->feuille = true;
-    f->n = 0;
-    f->total = 0;
-    racine_ = f;
-  }
+  if (!racine_) racine_ = NouvelleFeuille();
   Noeud* droite = InsererDans(racine_, position, valeur);
   if (!droite) return;
-  Interne* r = new Interne;
-  r->refs = 1;
-  r->feuille = false;
+  Interne* r = NouvelInterne();
   r->n = 2;
   r->enfants[0] = racine_;
   r->enfants[1] = droite;
@@ -233,9 +235,7 @@ void TSequenceCardinaux::Construire(const std::vector<uint32_t>& valeurs) {
   if (valeurs.empty()) return;
   std::vector<Noeud*> niveau;
   for (size_t i = 0; i < valeurs.size(); i += CapaciteFeuille) {
-    Feuille* f = new Feuille;
-    f->refs = 1;
-    f->feuille = true;
+    Feuille* f = NouvelleFeuille();
     f->n = static_cast<uint16_t>(std::min<size_t>(CapaciteFeuille, valeurs.size() - i));
     f->total = f->n;
     std::memcpy(f->valeurs, valeurs.data() + i, f->n * sizeof(uint32_t));
@@ -244,11 +244,7 @@ void TSequenceCardinaux::Construire(const std::vector<uint32_t>& valeurs) {
   while (niveau.size() > 1) {
     std::vector<Noeud*> parents;
     for (size_t i = 0; i < niveau.size(); i += CapaciteInterne) {
-      Interne* in = new Interne;
-      in->refs = 1;
-      in->feuille = false;
-      in->n = 0;
-      in->total = 0;
+      Interne* in = NouvelInterne();
       for (size_t k = i; k < niveau.size() && k < i + CapaciteInterne; ++k) {
         in->enfants[in->n] = niveau[k];
         in->comptes[in->n] = niveau[k]->total;

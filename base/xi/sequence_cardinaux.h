@@ -73,6 +73,8 @@ class TSequenceCardinaux {
     uint32_t derniers[CapaciteInterne];  // last value of each child
   };
 
+  static Feuille* NouvelleFeuille();
+  static Interne* NouvelInterne();
   static void Relacher(Noeud* p);
   static void RendreUnique(Noeud*& p);
   static uint32_t DernierDe(const Noeud* p) {
