@@ -8,7 +8,7 @@
 #include "base/core/exception.h"
 #include "base/digests/empreintes.h"
 #include "base/digests/hexa.h"
-#include "base/traduction/ressources.h"
+#include "base/traduction/format.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/fichiers/ecriture_atomique.h"
@@ -40,13 +40,8 @@ bool EstCle(std::string_view cle) {
   return true;
 }
 
-std::string Formater(const TChaineRessource& r, const std::string& a, const std::string& b = {}) {
-  std::string m = ChargerRessource(r);
-  for (const std::string* x : {&a, &b}) {
-    size_t p = m.find("%s");
-    if (p != std::string::npos) m.replace(p, 2, *x);
-  }
-  return m;
+std::string Texte(const TChaineRessource& r, const std::string& a, const std::string& b = {}) {
+  return Formater(ChargerRessource(r), {a, b});
 }
 
 std::string CheminParDefaut() {
@@ -60,28 +55,28 @@ std::string LireCle(const std::string& chemin) {
   s << f.rdbuf();
   std::string cle = s.str();
   while (!cle.empty() && (cle.back() == '\n' || cle.back() == '\r')) cle.pop_back();
-  if (!f || !EstCle(cle)) throw Exception(Formater(Brouillage_RS_CleIllisible, chemin));
+  if (!f || !EstCle(cle)) throw Exception(Texte(Brouillage_RS_CleIllisible, chemin));
   return cle;
 }
 
 // The file's key, or a new one written to it when there is no file.
 std::string CleDuFichier(const std::string& chemin) {
-  if (chemin.empty()) throw Exception(Formater(Brouillage_RS_CleNonCreee, "", "aucun dossier de configuration"));
+  if (chemin.empty()) throw Exception(Texte(Brouillage_RS_CleNonCreee, "", "aucun dossier de configuration"));
   std::ifstream present(chemin);
   if (present) return LireCle(chemin);
   uint8_t hasard[9];
   if (!OctetsAleatoires(hasard, sizeof hasard))
-    throw Exception(Formater(Brouillage_RS_CleNonCreee, chemin, "pas de source aléatoire"));
+    throw Exception(Texte(Brouillage_RS_CleNonCreee, chemin, "pas de source aléatoire"));
   std::string cle = ChaineEnHexa(std::string_view(reinterpret_cast<char*>(hasard), sizeof hasard)).substr(0, kLongueurCle);
   EffacerSecret(hasard, sizeof hasard);
   std::string erreur;
   size_t p = chemin.find_last_of('/');
   if (p != std::string::npos && p > 0 && !CreerDossiers(chemin.substr(0, p), &erreur))
-    throw Exception(Formater(Brouillage_RS_CleNonCreee, chemin, erreur));
+    throw Exception(Texte(Brouillage_RS_CleNonCreee, chemin, erreur));
   bool existait = false;
   if (!CreerFichierExclusif(chemin, cle + "\n", &existait, &erreur)) {
     if (existait) return LireCle(chemin);  // another process was first: its key holds
-    throw Exception(Formater(Brouillage_RS_CleNonCreee, chemin, erreur));
+    throw Exception(Texte(Brouillage_RS_CleNonCreee, chemin, erreur));
   }
   return cle;
 }

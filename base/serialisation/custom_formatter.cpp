@@ -1,7 +1,7 @@
 #include "base/serialisation/custom_formatter.h"
 
 #include "base/flux/flux_fichier.h"
-#include "base/traduction/ressources.h"
+#include "base/traduction/format.h"
 
 namespace tq {
 
@@ -16,9 +16,7 @@ namespace {
 const char kNil[] = "NIL";
 
 std::string Texte(const TChaineRessource& r, const std::string& valeur) {
-  std::string t = ChargerRessource(r);
-  if (size_t p = t.find("%s"); p != std::string::npos) t.replace(p, 2, valeur);
-  return t;
+  return Formater(ChargerRessource(r), {valeur});
 }
 
 // Frees an object whose reading failed.
