@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 
+#include "base/tests/reference_python.h"
 #include "base/text/conversion.h"
 #include "platform/xml/document_xml.h"
 
@@ -25,19 +26,13 @@ std::string Message(const std::function<void()>& f) {
 const TEntitesSgml& Html() { return TEntitesHtmlParDefaut::Instance(); }
 
 TEST(Entites, HtmlTableMatchesTheReference) {
-  std::string attendu;
-  FILE* f = popen(("python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/entites_html.py'").c_str(), "r");
-  ASSERT_NE(f, nullptr);
-  char ligne[256];
-  while (fgets(ligne, sizeof ligne, f)) attendu += ligne;
-  pclose(f);
-  std::string obtenu;
+  std::vector<std::string> obtenu;
   for (const auto& [code, entite] : Html().Entrees()) {
     ASSERT_EQ(entite.front(), '&');
     ASSERT_EQ(entite.back(), ';');
-    obtenu += std::to_string(code) + " " + entite.substr(1, entite.size() - 2) + "\n";
+    obtenu.push_back(std::to_string(code) + " " + entite.substr(1, entite.size() - 2));
   }
-  EXPECT_EQ(obtenu, attendu);
+  EXPECT_EQ(obtenu, LignesPython("entites_html.py"));
   EXPECT_EQ(Html().Nombre(), 252);
   EXPECT_EQ(TEntitesSgml().Nombre(), 4);
   EXPECT_EQ(&TEntitesHtmlParDefaut::Instance(), &TEntitesHtmlParDefaut::Instance());

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+
+#include "base/tests/reference_python.h"
+#include "base/tests/vidage_arbre.h"
 
 namespace tq {
 namespace {
@@ -144,65 +145,6 @@ TEST(SauvegardeurTlv, RefusesEmptyNames) {
   EXPECT_EQ(flux.Size(), 0);
 }
 
-std::string Echappe(std::string_view o) {
-  std::string r;
-  char t[4];
-  for (unsigned char b : o) {
-    if (b >= 0x21 && b <= 0x7E && b != '%') {
-      r += static_cast<char>(b);
-    } else {
-      std::snprintf(t, sizeof t, "%%%02X", b);
-      r += t;
-    }
-  }
-  return r;
-}
-
-std::string Hexa(std::string_view o) {
-  std::string r;
-  char t[3];
-  for (unsigned char b : o) {
-    std::snprintf(t, sizeof t, "%02X", b);
-    r += t;
-  }
-  return r;
-}
-
-// As Python's repr of a double (for the values the test uses).
-std::string Repr(double d) {
-  char t[64];
-  std::string r(t, std::to_chars(t, t + sizeof t, d).ptr);
-  if (r.find_first_of(".e") == std::string::npos) r += ".0";
-  return r;
-}
-
-std::string Vidage(const TProprietes& p) {
-  static const char* const tags[] = {"Integer", "Cardinal", "Int64", "Extended", "String",
-                                     "Boolean", "Proprietes", "Set", "Blob", "TDateTime"};
-  std::string r;
-  auto en = p.CreerEnumerateur();
-  while (en->Suivant()) {
-    TProprietes::TypeCoupleEnumere c;
-    en->Courant(c);
-    const TypeValeurProp& v = c.Valeur;
-    std::string valeur;
-    switch (v.Genre) {
-      case tvInteger: valeur = std::to_string(ValeurPropVersInteger(v)); break;
-      case tvCardinal: valeur = std::to_string(ValeurPropVersCardinal(v)); break;
-      case tvInt64: valeur = std::to_string(ValeurPropVersInt64(v)); break;
-      case tvExtended: valeur = Repr(static_cast<double>(ValeurPropVersExtended(v))); break;
-      case tvDateTime: valeur = Repr(ValeurPropVersDateTime(v)); break;
-      case tvBoolean: valeur = ValeurPropVersBooleen(v) ? "1" : "0"; break;
-      case tvString: valeur = Echappe(v.Chaine); break;
-      case tvSet: valeur = Hexa({reinterpret_cast<const char*>(v.Contenu.data()), 32}); break;
-      case tvBlob: valeur = Hexa(v.Blob); break;
-      case tvProprietes: break;
-    }
-    r += Echappe(c.Nom) + " " + tags[v.Genre] + " " + valeur + "\n";
-  }
-  return r;
-}
-
 void Remplir(TProprietes& p, std::mt19937& alea, int profondeur) {
   int n = alea() % 6;
   for (int i = 0; i < n; ++i) {
@@ -245,14 +187,7 @@ TEST(SauvegardeurTlv, RandomTreesReadByTheReference) {
     for (int i = 0; i < 4; ++i) Remplir(p, alea, 0);
     std::string erreur;
     ASSERT_TRUE(TSauvegardeurTLV::EcrireFichier(p, chemin, &erreur)) << erreur;
-    std::string python;
-    FILE* f = popen(("python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/tlv.py' '" + chemin + "'").c_str(), "r");
-    ASSERT_NE(f, nullptr);
-    char tampon[4096];
-    size_t n;
-    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) python.append(tampon, n);
-    EXPECT_EQ(pclose(f), 0);
-    EXPECT_EQ(python, Vidage(p));
+    EXPECT_EQ(LignesPython("tlv.py", "'" + chemin + "'"), VidageArbre(p, false));
 
     TProprietes relu;
     int ignorees = -1;

@@ -2,78 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
-#include "base/text/conversion.h"
+#include "base/tests/reference_python.h"
+#include "base/tests/vidage_arbre.h"
 #include "platform/fichiers/ecriture_atomique.h"
 
 namespace tq {
 namespace {
 
-std::string Executer(const std::string& commande, int* code = nullptr) {
-  std::string sortie;
-  FILE* f = popen(commande.c_str(), "r");
-  if (!f) return sortie;
-  char tampon[4096];
-  size_t n;
-  while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) sortie.append(tampon, n);
-  int r = pclose(f);
-  if (code) *code = r;
-  return sortie;
+std::string Executer(const std::string& commande) {
+  int code = std::system(commande.c_str());
+  return code == 0 ? "" : "failed: " + commande;
 }
 
-// The tree as the Python reader prints it.
-std::string Echappe(const std::string& cp1252) {
-  std::string r;
-  char t[4];
-  for (unsigned char b : Cp1252VersUtf8(cp1252)) {
-    if (b >= 0x21 && b <= 0x7E && b != '%') {
-      r += static_cast<char>(b);
-    } else {
-      std::snprintf(t, sizeof t, "%%%02X", b);
-      r += t;
-    }
-  }
-  return r;
-}
-
-std::string Hexa(const uint8_t* o, size_t n) {
-  std::string r;
-  char t[3];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(t, sizeof t, "%02X", o[i]);
-    r += t;
-  }
-  return r;
-}
-
-std::string Vidage(const TProprietes& p) {
-  static const char* const tags[] = {"Integer", "Cardinal", "Int64", "Extended", "String",
-                                     "Boolean", "Proprietes", "Set", "Blob", "TDateTime"};
-  std::string r;
-  auto en = p.CreerEnumerateur();
-  while (en->Suivant()) {
-    TProprietes::TypeCoupleEnumere c;
-    en->Courant(c);
-    const TypeValeurProp& v = c.Valeur;
-    std::string valeur = "?";
-    switch (v.Genre) {
-      case tvInteger: valeur = std::to_string(ValeurPropVersInteger(v)); break;
-      case tvCardinal: valeur = std::to_string(ValeurPropVersCardinal(v)); break;
-      case tvInt64: valeur = std::to_string(ValeurPropVersInt64(v)); break;
-      case tvBoolean: valeur = ValeurPropVersBooleen(v) ? "1" : "0"; break;
-      case tvString: valeur = Echappe(v.Chaine); break;
-      case tvSet: valeur = Hexa(v.Contenu.data(), 32); break;
-      case tvBlob: valeur = Hexa(reinterpret_cast<const uint8_t*>(v.Blob.data()), v.Blob.size()); break;
-      default: break;
-    }
-    r += Echappe(c.Nom) + " " + tags[v.Genre] + " " + valeur + "\n";
-  }
-  return r;
-}
+std::vector<std::string> Vidage(const TProprietes& p) { return VidageArbre(p, true); }
 
 std::string Fichier(const std::string& nom) {
   return (std::filesystem::temp_directory_path() / ("tq_xml_" + std::to_string(getpid()) + "_" + nom)).string();
@@ -124,30 +70,29 @@ TEST(SauvegardeurXml, EveryKindRoundTripsThroughAnIndentedFile) {
 
   std::string chemin = Fichier("tous.xml");
   ASSERT_TRUE(EcrireFichierAtomique(chemin, EnXml(p, true)));
-  int code = -1;
-  Executer("xmllint --noout '" + chemin + "' 2>&1", &code);
-  EXPECT_EQ(code, 0);
-  std::string python = Executer("python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/arbre_xml.py' '" + chemin + "'");
+  EXPECT_EQ(Executer("xmllint --noout '" + chemin + "'"), "");
+  std::vector<std::string> python = LignesPython("arbre_xml.py", "'" + chemin + "'");
   TDocumentXml doc;
   std::string erreur;
   ASSERT_TRUE(doc.ChargerFichier(chemin, &erreur)) << erreur;
   std::filesystem::remove(chemin);
-  EXPECT_EQ(python,
-            "bloc Blob 007F80FF\n"
-            "bloc_vide Blob \n"
-            "cardinal Cardinal 4294967295\n"
-            "date TDateTime 45123.75\n"
-            "ensemble Set 01A0FF" + std::string(58, '0') + "\n"
-            "entier Integer -2147483648\n"
-            "faux Boolean 0\n"
-            "groupe.sous.n Integer 1\n"
-            "groupe.texte String %C3%89l%C3%A8ve%20<%20\"%E2%82%AC\"%20&%20'%C5%93'%0D%0A%09fin%20%20\n"
-            "groupe.vide String \n"
-            "i64 Int64 -9007199254740993\n"
-            "nom%20%C3%A9.x Integer 3\n"
-            "reel Extended -2.25\n"
-            "tiers Extended 0.3333333333333333\n"
-            "vrai Boolean 1\n");
+  EXPECT_EQ(python, (std::vector<std::string>{
+                        "bloc Blob 007F80FF",
+                        "bloc_vide Blob ",
+                        "cardinal Cardinal 4294967295",
+                        "date TDateTime 45123.75",
+                        "ensemble Set 01A0FF" + std::string(58, '0'),
+                        "entier Integer -2147483648",
+                        "faux Boolean 0",
+                        "groupe.sous.n Integer 1",
+                        "groupe.texte String %C3%89l%C3%A8ve%20<%20\"%E2%82%AC\"%20&%20'%C5%93'%0D%0A%09fin%20%20",
+                        "groupe.vide String ",
+                        "i64 Int64 -9007199254740993",
+                        "nom%20%C3%A9.x Integer 3",
+                        "reel Extended -2.25",
+                        "tiers Extended 0.3333333333333333",
+                        "vrai Boolean 1",
+                    }));
 
   TProprietes relu;
   TSauvegardeurXML::Lire(relu, doc.Racine());
@@ -187,7 +132,7 @@ TEST(SauvegardeurXml, RandomTextsRoundTrip) {
     }
     std::string chemin = Fichier("alea.xml");
     ASSERT_TRUE(EcrireFichierAtomique(chemin, EnXml(p, essai % 2 == 0)));
-    std::string python = Executer("python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/arbre_xml.py' '" + chemin + "'");
+    std::vector<std::string> python = LignesPython("arbre_xml.py", "'" + chemin + "'");
     std::filesystem::remove(chemin);
     EXPECT_EQ(python, Vidage(p));
     TProprietes relu;
@@ -201,8 +146,9 @@ TEST(SauvegardeurXml, ReadingAcceptsBooleanWordsAndRefusesBadInput) {
   DepuisXml(p, "<r><Boolean nom='a' val='-1'/><Boolean nom='b' val='7'/><Boolean nom='c' val='True'/>"
                "<Boolean nom='d' val='false'/><Boolean nom='e' val='0'/><!-- note --><String nom='s'/>"
                "<Set nom='z' >0102</Set><Cardinal nom='k' val='-1'/></r>");
-  EXPECT_EQ(Vidage(p), "a Boolean 1\nb Boolean 1\nc Boolean 1\nd Boolean 0\ne Boolean 0\nk Cardinal 4294967295\n"
-                       "s String \nz Set 0102" + std::string(60, '0') + "\n");
+  EXPECT_EQ(Vidage(p), (std::vector<std::string>{"a Boolean 1", "b Boolean 1", "c Boolean 1", "d Boolean 0",
+                                                 "e Boolean 0", "k Cardinal 4294967295", "s String ",
+                                                 "z Set 0102" + std::string(60, '0')}));
 
   struct Cas {
     const char* xml;
