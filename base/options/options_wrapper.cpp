@@ -10,6 +10,7 @@
 #include "base/text/collation.h"
 #include "base/text/conversion.h"
 #include "base/text/entites.h"
+#include "base/traduction/format.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/fichiers/ecriture_atomique.h"
 #include "platform/xml/document_xml.h"
@@ -17,16 +18,8 @@
 namespace tq {
 namespace {
 
-// The system's default float format: 15 significant digits, general form,
-// the French decimal comma.
-std::string Flottant(Extended v) {
-  char t[64];
-  std::snprintf(t, sizeof t, "%.15LG", v);
-  std::string r = t;
-  for (char& c : r)
-    if (c == '.') c = ',';
-  return r;
-}
+// The system's default float format: 15 significant digits, decimal comma.
+std::string Flottant(Extended v) { return Formater("%g", {static_cast<double>(v)}); }
 
 std::string DateCourte(TDateTime d) {
   int a, m, j;

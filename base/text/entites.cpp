@@ -3,52 +3,19 @@
 #include <algorithm>
 
 #include "base/text/conversion.h"
+#include "base/traduction/format.h"
 
 namespace tq {
 namespace {
 
 constexpr uint32_t kCodeMaximal = 0x10FFFF;
 
-// The Delphi-style formats of the messages: "%s", "%d", "%0:s", "%1:d", in
-// argument order or by index; arguments are given as texts.
-std::string Formater(std::string_view format, const std::vector<std::string>& args) {
-  std::string r;
-  size_t suivant = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 >= format.size()) {
-      r += format[i];
-      continue;
-    }
-    size_t j = i + 1;
-    size_t index = suivant;
-    if (format[j] >= '0' && format[j] <= '9') {
-      size_t k = j;
-      size_t n = 0;
-      while (k < format.size() && format[k] >= '0' && format[k] <= '9') n = n * 10 + size_t(format[k++] - '0');
-      if (k < format.size() && format[k] == ':') {
-        index = n;
-        j = k + 1;
-      }
-    }
-    if (j < format.size() && (format[j] == 's' || format[j] == 'd')) {
-      if (index < args.size()) r += args[index];
-      suivant = index + 1;
-      i = j;
-    } else {
-      r += format[i];
-    }
-  }
-  return r;
-}
-
 [[noreturn]] void NonTerminee(std::string_view texte, size_t position) {
-  throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteNonTerminee_SD),
-                               {std::string(texte), std::to_string(position + 1)}));
+  throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteNonTerminee_SD), {texte, position + 1}));
 }
 
 [[noreturn]] void HorsBorne(std::string_view chiffres, std::string_view texte, size_t position) {
-  throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteHorsBorne_SSD),
-                               {std::string(chiffres), std::string(texte), std::to_string(position + 1)}));
+  throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteHorsBorne_SSD), {chiffres, texte, position + 1}));
 }
 
 // The code of the digits of a numeric reference; false when they are not a
@@ -172,7 +139,7 @@ std::string TEntitesSgml::NommeesVersNumeriques(std::string_view texte) const {
     } else {
       uint32_t code;
       if (!Code(reference, code))
-        throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteInconnue_S), {std::string(reference)}));
+        throw EConvertError(Formater(ChargerRessource(EntiteSgml_RS_EntiteInconnue_S), {reference}));
       r += "&#" + std::to_string(code) + ";";
     }
     i = fin + 1;
