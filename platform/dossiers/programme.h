@@ -1,7 +1,9 @@
-// The folder of the running program's file.
+// The running program: its file, its command line, whether a debugger
+// traces it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tq {
 
@@ -10,5 +12,14 @@ namespace tq {
 const std::string& CheminProgramme();
 // Its folder, with a trailing "/"; empty as above.
 const std::string& DossierProgramme();
+
+// The command line, program first (bytes as the system passed them): from
+// /proc/self/cmdline unless the entry point or a test set it.
+const std::vector<std::string>& LigneDeCommande();
+void DefinirLigneDeCommande(std::vector<std::string> arguments);
+void DefinirLigneDeCommande(int argc, const char* const* argv);
+
+// A debugger (or any tracer) is attached to the process.
+bool SousDebogueur();
 
 }  // namespace tq

@@ -272,7 +272,7 @@ std::string TServiceControlManager::TexteUnite(const TServiceNTQuorv& s) const {
   std::string t = "[Unit]\nDescription=" + ValeurUnite("Quorv - " + s.NomAffichage) + "\n";
   if (!s.Description.empty()) t += "X-Description=" + ValeurUnite(s.Description) + "\n";
   t += "Wants=network-online.target\nAfter=network-online.target\n\n";
-  t += "[Service]\nType=simple\nExecStart=" + exec + "\nUser=" + reglages_.Compte + "\n";
+  t += "[Service]\nType=notify\nExecStart=" + exec + "\nUser=" + reglages_.Compte + "\n";
   // The machine hive lives there and must be writable by the account.
   t += "StateDirectory=tavernoquilix\n";
   if (!s.Identification.empty()) t += std::string("LoadCredential=") + kCredit + ":" + FichierIdentification(s) + "\n";
