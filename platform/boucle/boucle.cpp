@@ -5,7 +5,9 @@
 namespace tq {
 
 struct TBoucle::TInterne {
-  asio::io_context contexte{1};
+  // Not the one-thread hint: with it, what a handler posts stays in a queue
+  // private to that handler until it returns, out of reach of a nested wait.
+  asio::io_context contexte;
   // Keeps run_one blocking while nothing is pending, instead of returning.
   asio::executor_work_guard<asio::io_context::executor_type> garde = asio::make_work_guard(contexte);
 };
