@@ -29,6 +29,13 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// An object used as a class it does not belong to (the class library's
+// invalid type-cast error).
+class EInvalidCast : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A string list's error: a duplicate in a sorted list that refuses them, an
 // index outside its bounds.
 class EStringListError : public Exception {
