@@ -1,0 +1,481 @@
+#include "base/parametres/parametres.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "base/serialisation/binary_formatter.h"
+
+namespace tq {
+namespace {
+
+std::string Hex(std::string_view octets) {
+  std::string r;
+  char b[4];
+  for (unsigned char c : octets) {
+    std::snprintf(b, sizeof b, "%02X ", c);
+    r += b;
+  }
+  if (!r.empty()) r.pop_back();
+  return r;
+}
+
+// A collector of the calling thread, as the garbage collector service is.
+class TCollecteurEssai : public ICollecteurTemporaires {
+ public:
+  std::vector<TObject*> objets;
+  bool AjouterObjet(TObject* o) override {
+    if (std::find(objets.begin(), objets.end(), o) != objets.end()) return false;
+    objets.push_back(o);
+    dynamic_cast<IObjetTemporaireInterne*>(o)->MarquerTemporaire(true);
+    return true;
+  }
+  bool RetirerObjet(TObject* o) override {
+    auto it = std::find(objets.begin(), objets.end(), o);
+    if (it == objets.end()) return false;
+    objets.erase(it);
+    dynamic_cast<IObjetTemporaireInterne*>(o)->MarquerTemporaire(false);
+    return true;
+  }
+  void Collecter() {
+    while (!objets.empty()) {
+      TObject* o = objets.back();
+      objets.pop_back();
+      TObjetTemporaire::Collecter(o);
+    }
+  }
+};
+
+int gDetruits = 0;
+
+// A serialisable object that counts its destructions.
+class TObjetCompte : public TObjetSerialisable {
+ public:
+  TQ_CLASSE_SERIALISABLE(TObjetCompte, TObjetSerialisable)
+  using TObjetSerialisable::TObjetSerialisable;
+  ~TObjetCompte() override { ++gDetruits; }
+};
+
+// A formatter over its own memory stream.
+struct Banc {
+  TMemoryStream* flux = new TMemoryStream;
+  TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  ~Banc() { delete f; }
+  std::string Ecrit() const { return std::string(flux->Contenu()); }
+  void Rembobiner() { flux->SetPosition(0); }
+  void Remplacer(const std::string& octets) {
+    flux->Clear();
+    flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
+    flux->SetPosition(0);
+  }
+};
+
+class Parametres : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gDetruits = 0;
+    InstallerCollecteurTemporaires(&collecteur);
+    ObtenirMetaInfo(TObjetCompte::ClasseStatique());
+  }
+  void TearDown() override {
+    collecteur.Collecter();
+    InstallerCollecteurTemporaires(nullptr);
+  }
+  TCollecteurEssai collecteur;
+};
+
+TEST_F(Parametres, CardinalWholeAndValueOnlyBytes) {
+  TParametreCardinal* p = TParametreCardinal::CreateAvecNom("X", false);
+  p->SetValeur(5);
+  Banc b;
+  b.f->EcrireObjetNatif(p, TFSComplet::Format());
+  EXPECT_EQ(Hex(b.Ecrit()),
+            "12 00 00 00 54 50 41 52 41 4D 45 54 52 45 43 41 52 44 49 4E 41 4C "  // TPARAMETRECARDINAL
+            "00 01 00 00 00 58 00 00 00 00 00 05 00 00 00");
+  b.flux->Clear();
+  b.f->EcrireObjetNatif(p, TFSElements::Format());
+  EXPECT_EQ(Hex(b.Ecrit()), "12 00 00 00 54 50 41 52 41 4D 45 54 52 45 43 41 52 44 49 4E 41 4C 05 00 00 00");
+  delete p;
+}
+
+TEST_F(Parametres, ReadBackWholeAndValueOnly) {
+  TParametreString* p = TParametreString::CreateAvecNom("Nom", false);
+  p->SetValeur("élève");
+  p->SetLibererValeur(true);
+  Banc b;
+  b.f->EcrireObjetNatif(p, TFSComplet::Format());
+  b.f->EcrireObjetNatif(p, TFSElements::Format());
+  b.Rembobiner();
+  auto* complet = Comme<TParametreString>(b.f->LireObjetNatif(TFSComplet::Format()));
+  auto* valeur = Comme<TParametreString>(b.f->LireObjetNatif(TFSElements::Format()));
+  ASSERT_TRUE(complet && valeur);
+  EXPECT_EQ(complet->Nom(), "Nom");
+  EXPECT_TRUE(complet->LibererValeur());
+  EXPECT_EQ(complet->GetValeur(), "élève");
+  EXPECT_FALSE(complet->GetTemporaire());
+  EXPECT_EQ(valeur->Nom(), "");
+  EXPECT_EQ(valeur->GetValeur(), "élève");
+  EXPECT_EQ(b.flux->Position(), b.flux->GetSize());
+  delete complet;
+  delete valeur;
+  delete p;
+}
+
+TEST_F(Parametres, SetValeurReleasesTheOldObjectOnlyWhenOwned) {
+  TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
+  p->SetValeur(Nouveau<TObjetCompte>(false, nullptr, false));
+  p->SetLibererValeur(true);
+  p->SetValeur(Nouveau<TObjetCompte>(false, nullptr, false));
+  EXPECT_EQ(gDetruits, 1);
+  // Storing the held object again keeps it.
+  p->SetValeur(p->GetValeur());
+  EXPECT_EQ(gDetruits, 1);
+
+  TObjetCompte* ailleurs = Nouveau<TObjetCompte>(false, nullptr, false);
+  p->SetLibererValeur(false);
+  TObject* possede = p->GetValeur();
+  p->SetValeur(ailleurs);
+  EXPECT_EQ(gDetruits, 1);
+  delete possede;
+  delete p;  // does not own ailleurs
+  EXPECT_EQ(gDetruits, 2);
+  delete ailleurs;
+}
+
+TEST_F(Parametres, CopyHoldsTheSameValue) {
+  TParametreObject* source = TParametreObject::CreateAvecNom("source", false);
+  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  source->SetValeur(objet);
+  TParametreObject* copie = TParametreObject::CreateAvecNom("copie", false);
+  copie->Copier(*source);
+  EXPECT_EQ(copie->GetValeur(), objet);
+  EXPECT_EQ(copie->Nom(), "source");
+  EXPECT_FALSE(copie->LibererValeur());
+
+  // The owner stays the only one to free the object.
+  source->SetLibererValeur(true);
+  copie->Copier(*source);
+  EXPECT_FALSE(copie->LibererValeur());
+  delete copie;
+  EXPECT_EQ(gDetruits, 0);
+  delete source;
+  EXPECT_EQ(gDetruits, 1);
+
+  // Other value types take the flag as it is; an interface gains a reference.
+  TParametreInterface* i1 = TParametreInterface::CreateAvecNom("i", false);
+  auto* compte = Nouveau<TObjetCompte>(false, nullptr, true);
+  i1->SetValeur(Ref<IInterface>(static_cast<IObjetSerialisable*>(compte)));
+  i1->SetLibererValeur(true);
+  TParametreInterface* i2 = TParametreInterface::CreateAvecNom("", false);
+  i2->Copier(*i1);
+  EXPECT_TRUE(i2->LibererValeur());
+  EXPECT_EQ(compte->CompteurReferences(), 2);
+  delete i1;
+  EXPECT_EQ(gDetruits, 1);
+  delete i2;
+  EXPECT_EQ(gDetruits, 2);
+}
+
+TEST_F(Parametres, CopyFromAnotherTypeRaisesAndChangesNothing) {
+  TParametreCardinal* c = TParametreCardinal::CreateAvecNom("c", false);
+  c->SetValeur(3);
+  TParametreInteger* i = TParametreInteger::CreateAvecNom("i", false);
+  i->SetLibererValeur(true);
+  EXPECT_THROW(c->Copier(*i), EInvalidCast);
+  EXPECT_EQ(c->Nom(), "c");
+  EXPECT_FALSE(c->LibererValeur());
+  EXPECT_EQ(c->GetValeur(), 3u);
+  delete c;
+  delete i;
+}
+
+TEST_F(Parametres, ParameterFromAValueIsTemporary) {
+  TParametreObject* p = TParametreObject::CreateAvecValeur(nullptr);
+  EXPECT_TRUE(p->GetTemporaire());
+  EXPECT_EQ(p->Nom(), "");
+  TParametreInteger* garde = TParametreInteger::CreateAvecValeur(-4);
+  garde->SetTemporaire(false);  // taken back
+  gDetruits = 0;
+  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  TParametreObject* possedant = TParametreObject::CreateAvecValeur(objet);
+  possedant->SetLibererValeur(true);
+  EXPECT_EQ(collecteur.objets.size(), 2u);
+  collecteur.Collecter();
+  EXPECT_EQ(gDetruits, 1);  // with the parameter that owned it
+  EXPECT_EQ(garde->GetValeur(), -4);
+  delete garde;
+}
+
+TEST_F(Parametres, FactoriesCreateNamedEmptyParameters) {
+  Ref<IMetaInfoClasse> meta = ObtenirMetaInfo(TParametreReal::ClasseStatique());
+  Ref<IInstanciateurParametre> parNom = Interroger<IInstanciateurParametre>(meta);
+  ASSERT_TRUE(parNom);
+  TCustomParametre* p = parNom->InstancierParametre("r", false);
+  ASSERT_TRUE(Comme<TParametreReal>(p));
+  EXPECT_EQ(p->Nom(), "r");
+  EXPECT_FALSE(p->LibererAZero());
+  void* adresse = nullptr;
+  EXPECT_TRUE(p->GetAdresseValeur(adresse));
+  *static_cast<double*>(adresse) = 2.5;
+  EXPECT_EQ(Comme<TParametreReal>(p)->GetValeur(), 2.5);
+  delete p;
+
+  ObtenirMetaInfo(TParametreDomaine::ClasseStatique());
+  TObject* vide = CreerObjetDeNom("TPARAMETREDOMAINE");
+  ASSERT_TRUE(Comme<TParametreDomaine>(vide));
+  EXPECT_EQ(Comme<TParametreDomaine>(vide)->Nom(), "");
+  EXPECT_FALSE(Comme<TParametreDomaine>(vide)->GetTemporaire());
+  delete vide;
+  EXPECT_EQ(CreerObjetDeNom("TCUSTOMPARAMETRE"), nullptr);
+}
+
+// A second parameter class of the Cardinal type: it links forward only.
+class TParametreCardinalBis : public TParametre<TMethodesCardinal, TParametreCardinalBis> {
+ public:
+  TQ_CLASSE_PARAMETRE(TParametreCardinalBis, TCustomParametre)
+  using TParametre::TParametre;
+};
+
+TEST_F(Parametres, TypeLinksBothWays) {
+  for (TClasse c : {TParametreCardinal::ClasseStatique(), TParametreInteger::ClasseStatique(),
+                    TParametreInt64::ClasseStatique(), TParametreBooleen::ClasseStatique(),
+                    TParametreSingle::ClasseStatique(), TParametreReal::ClasseStatique(),
+                    TParametreDuree::ClasseStatique(), TParametreString::ClasseStatique(),
+                    TParametreWideString::ClasseStatique(), TParametreDateTime::ClasseStatique(),
+                    TParametreObject::ClasseStatique()})
+    ObtenirMetaInfo(c);
+  ObtenirMetaInfo(TParametreCardinalBis::ClasseStatique());
+
+  auto ClasseDuType = [](const char* nom) -> TClasse {
+    Ref<IAvecClasseParametre> lien = Interroger<IAvecClasseParametre>(TSingletonMetaInfo::MetaInfoDeNom(nom));
+    Ref<IMetaInfoClasse> classe = lien ? lien->GetClasseParametre() : nullptr;
+    return classe ? classe->GetClasse() : nullptr;
+  };
+  EXPECT_EQ(ClasseDuType("LONGWORD"), TParametreCardinal::ClasseStatique());
+  EXPECT_EQ(ClasseDuType("DOUBLE"), TParametreReal::ClasseStatique());
+  EXPECT_EQ(ClasseDuType("TOBJECT"), TParametreObject::ClasseStatique());
+  EXPECT_EQ(ClasseDuType("TypeDureeStockee"), TParametreDuree::ClasseStatique());
+
+  Ref<IAvecMetaInfoTypeDonnee> type =
+      Interroger<IAvecMetaInfoTypeDonnee>(ObtenirMetaInfo(TParametreCardinalBis::ClasseStatique()));
+  ASSERT_TRUE(type);
+  EXPECT_EQ(type->GetMetaInfoTypeDonnee(), TMethodesCardinal::MetaInfo());
+  TParametreCardinalBis* bis = TParametreCardinalBis::CreateAvecNom("", false);
+  EXPECT_EQ(bis->MetaInfoTypeDonnee(), TMethodesCardinal::MetaInfo());
+  delete bis;
+}
+
+// ------------------------------------------------- ownership on re-read
+
+// A stream of one TParametreObject whose flag is liberer and whose value is
+// a new counted object.
+std::string FluxObjet(bool liberer) {
+  TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
+  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  p->SetValeur(objet);
+  p->SetLibererValeur(liberer);
+  Banc b;
+  p->Serialiser(b.f, TFSComplet::Format());
+  delete p;  // frees objet when it owns it
+  if (!liberer) delete objet;
+  return b.Ecrit();
+}
+
+TEST_F(Parametres, ReadReleasesTheOldValueUnderTheFlagItHadBefore) {
+  const std::string neNourritPas = FluxObjet(false), possede = FluxObjet(true);
+  Banc v;
+  TObject* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  v.f->EcrireObjetNatif(objet, TFSComplet::Format());
+  delete objet;
+  gDetruits = 0;
+  Banc b;
+
+  // Owned before, not owned by what is read: the old object goes, the new one stays its creator's.
+  TParametreObject* p = TParametreObject::CreateAvecNom("", false);
+  p->SetValeur(Nouveau<TObjetCompte>(false, nullptr, false));
+  p->SetLibererValeur(true);
+  b.Remplacer(neNourritPas);
+  p->Deserialiser(b.f, TFSComplet::Format());
+  EXPECT_EQ(gDetruits, 1);
+  EXPECT_FALSE(p->LibererValeur());
+  TObject* lu = p->GetValeur();
+  ASSERT_TRUE(Comme<TObjetCompte>(lu));
+
+  // Not owned before (lu belongs to this test), owned after: lu stays.
+  b.Remplacer(possede);
+  p->Deserialiser(b.f, TFSComplet::Format());
+  EXPECT_EQ(gDetruits, 1);
+  EXPECT_TRUE(p->LibererValeur());
+  delete lu;
+  EXPECT_EQ(gDetruits, 2);
+
+  // Value only, owned: the old one goes.
+  v.Rembobiner();
+  p->DeserialiserValeur(v.f, TFSComplet::Format());
+  EXPECT_EQ(gDetruits, 3);
+  delete p;
+  EXPECT_EQ(gDetruits, 4);
+}
+
+TEST_F(Parametres, InterfaceReadLivesByItsReferences) {
+  TParametreInterface* p = TParametreInterface::CreateAvecNom("i", false);
+  Banc b;
+  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  b.f->EcrireObjetNatif(objet, TFSComplet::Format());
+  b.f->EcrireObjetNatif(objet, TFSComplet::Format());
+  delete objet;
+  gDetruits = 0;
+  b.Rembobiner();
+  p->DeserialiserValeur(b.f, TFSComplet::Format());
+  Ref<IInterface> garde = p->GetValeur();
+  p->DeserialiserValeur(b.f, TFSComplet::Format());
+  EXPECT_EQ(gDetruits, 0);
+  garde.Vider();
+  EXPECT_EQ(gDetruits, 1);
+  delete p;
+  EXPECT_EQ(gDetruits, 2);
+}
+
+TEST_F(Parametres, DamagedStreamLeavesNothingBehind) {
+  TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
+  p->SetValeur(TParametreString::CreateAvecNom("dedans", false));
+  p->SetLibererValeur(true);
+  Banc b;
+  b.f->EcrireObjetNatif(p, TFSComplet::Format());
+  delete p;
+  const std::string complet = b.Ecrit();
+  b.f->SetLeverExceptions(true);
+  // Every cut inside the nested object is a clean error, never a leak.
+  for (size_t n = 40; n < complet.size(); ++n) {
+    b.Remplacer(complet.substr(0, n));
+    EXPECT_THROW(delete b.f->LireObjetNatif(TFSComplet::Format()), Exception) << n;
+  }
+}
+
+// ---------------------------------------------- independent decoder
+
+// A parameter read value only brings no ownership flag: its reader takes
+// ownership of the objects it holds.
+void Posseder(TObject* lu) {
+  if (auto* p = Comme<TParametreObject>(lu)) {
+    Posseder(p->GetValeur());
+    p->SetLibererValeur(true);
+  }
+}
+
+std::string Decoder(const std::string& octets, bool elements) {
+  char nom[] = "/tmp/tq_flux_objets_XXXXXX";
+  int fd = mkstemp(nom);
+  EXPECT_GE(fd, 0);
+  EXPECT_EQ(write(fd, octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
+  close(fd);
+  const std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/flux_objets.py";
+  FILE* p = popen(("python3 " + script + (elements ? " --elements" : "") + " < " + nom).c_str(), "r");
+  std::string sortie;
+  char tampon[4096];
+  while (size_t n = std::fread(tampon, 1, sizeof tampon, p)) sortie.append(tampon, n);
+  pclose(p);
+  unlink(nom);
+  return sortie;
+}
+
+TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
+  std::vector<TCustomParametre*> ps;
+  auto Ajouter = [&ps](auto* p, auto v, const char* nom) {
+    p->SetNom(nom);
+    p->SetValeur(std::move(v));
+    ps.push_back(p);
+  };
+  Ajouter(TParametreBooleen::CreateAvecNom("", false), true, "b");
+  Ajouter(TParametreCardinal::CreateAvecNom("", false), 4294967295u, "c");
+  Ajouter(TParametreInteger::CreateAvecNom("", false), -2, "i");
+  Ajouter(TParametreInt64::CreateAvecNom("", false), int64_t{-1} << 40, "l");
+  Ajouter(TParametreReal::CreateAvecNom("", false), 0.1, "r");
+  Ajouter(TParametreSingle::CreateAvecNom("", false), 0.5f, "s");
+  Ajouter(TParametreString::CreateAvecNom("", false), std::string("Été"), "t");
+  Ajouter(TParametreWideString::CreateAvecNom("", false), std::u16string(u"\u4E2D€"), "w");
+  Ajouter(TParametreDateTime::CreateAvecNom("", false), 45000.25, "d");
+  TypeDureeStockee duree;
+  duree.Valeur = -1.5;
+  Ajouter(TParametreDuree::CreateAvecNom("", false), duree, "du");
+  Ajouter(TParametreClass::CreateAvecNom("", false), TParametreCardinal::ClasseStatique(), "k");
+  Ajouter(TParametreDomaine::CreateAvecNom("", false), TypeDomaine{0x001FFFFFFFFFFFFEull}, "dom");
+  TParametreCardinal* interne = TParametreCardinal::CreateAvecNom("interne", false);
+  interne->SetValeur(7);
+  TParametreObject* milieu = TParametreObject::CreateAvecNom("milieu", false);
+  milieu->SetValeur(interne);
+  milieu->SetLibererValeur(true);
+  Ajouter(TParametreObject::CreateAvecNom("", false), static_cast<TObject*>(milieu), "o");
+  ps.back()->SetLibererValeur(true);
+  Ajouter(TParametreInterface::CreateAvecNom("", false), Ref<IInterface>(), "vide");
+  Ajouter(TParametreObject::CreateAvecNom("", false), static_cast<TObject*>(nullptr), "nil");
+
+  for (bool elements : {false, true}) {
+    Banc b;
+    const TClasseFormat format = elements ? TFSElements::Format() : TFSComplet::Format();
+    for (TCustomParametre* p : ps) b.f->EcrireObjetNatif(p, format);
+    b.f->EcrireObjetNatif(nullptr, format);
+    const std::string attendu = elements ?
+        "TPARAMETREBOOLEEN(1)\n"
+        "TPARAMETRECARDINAL(4294967295)\n"
+        "TPARAMETREINTEGER(-2)\n"
+        "TPARAMETREINT64(-1099511627776)\n"
+        "TPARAMETREREAL(0.1)\n"
+        "TPARAMETRESINGLE(0.5)\n"
+        "TPARAMETRESTRING('\\xc9t\\xe9')\n"
+        "TPARAMETREWIDESTRING('\\u4e2d\\u20ac')\n"
+        "TPARAMETREDATETIME(45000.25)\n"
+        "TPARAMETREDUREE(-1.5)\n"
+        "TPARAMETRECLASS(TPARAMETRECARDINAL)\n"
+        "TPARAMETREDOMAINE(001FFFFFFFFFFFFE)\n"
+        "TPARAMETREOBJECT(TPARAMETREOBJECT(TPARAMETRECARDINAL(7)))\n"
+        "TPARAMETREINTERFACE(NIL)\n"
+        "TPARAMETREOBJECT(NIL)\n"
+        "NIL\n" :
+        "TPARAMETREBOOLEEN(temporaire=0, nom='b', liberer=0, reserve=0, valeur=1)\n"
+        "TPARAMETRECARDINAL(temporaire=0, nom='c', liberer=0, reserve=0, valeur=4294967295)\n"
+        "TPARAMETREINTEGER(temporaire=0, nom='i', liberer=0, reserve=0, valeur=-2)\n"
+        "TPARAMETREINT64(temporaire=0, nom='l', liberer=0, reserve=0, valeur=-1099511627776)\n"
+        "TPARAMETREREAL(temporaire=0, nom='r', liberer=0, reserve=0, valeur=0.1)\n"
+        "TPARAMETRESINGLE(temporaire=0, nom='s', liberer=0, reserve=0, valeur=0.5)\n"
+        "TPARAMETRESTRING(temporaire=0, nom='t', liberer=0, reserve=0, valeur='\\xc9t\\xe9')\n"
+        "TPARAMETREWIDESTRING(temporaire=0, nom='w', liberer=0, reserve=0, valeur='\\u4e2d\\u20ac')\n"
+        "TPARAMETREDATETIME(temporaire=0, nom='d', liberer=0, reserve=0, valeur=45000.25)\n"
+        "TPARAMETREDUREE(temporaire=0, nom='du', liberer=0, reserve=0, valeur=-1.5)\n"
+        "TPARAMETRECLASS(temporaire=0, nom='k', liberer=0, reserve=0, valeur=TPARAMETRECARDINAL)\n"
+        "TPARAMETREDOMAINE(temporaire=0, nom='dom', liberer=0, reserve=0, valeur=001FFFFFFFFFFFFE)\n"
+        "TPARAMETREOBJECT(temporaire=0, nom='o', liberer=1, reserve=0, valeur="
+        "TPARAMETREOBJECT(temporaire=0, nom='milieu', liberer=1, reserve=0, valeur="
+        "TPARAMETRECARDINAL(temporaire=0, nom='interne', liberer=0, reserve=0, valeur=7)))\n"
+        "TPARAMETREINTERFACE(temporaire=0, nom='vide', liberer=0, reserve=0, valeur=NIL)\n"
+        "TPARAMETREOBJECT(temporaire=0, nom='nil', liberer=0, reserve=0, valeur=NIL)\n"
+        "NIL\n";
+    EXPECT_EQ(Decoder(b.Ecrit(), elements), attendu);
+
+    // And the C++ reader agrees with what it wrote.
+    b.Rembobiner();
+    for (TCustomParametre* p : ps) {
+      TObject* lu = b.f->LireObjetNatif(format);
+      ASSERT_TRUE(lu);
+      EXPECT_EQ(lu->ClassType(), p->ClassType());
+      Banc relu, original;
+      relu.f->EcrireObjetNatif(lu, format);
+      original.f->EcrireObjetNatif(p, format);
+      EXPECT_EQ(relu.Ecrit(), original.Ecrit()) << p->ClassName();
+      Posseder(lu);
+      delete lu;
+    }
+    EXPECT_EQ(b.f->LireObjetNatif(format), nullptr);
+    EXPECT_EQ(b.flux->Position(), b.flux->GetSize());
+  }
+  EXPECT_EQ(Decoder(std::string("\x12\x00\x00\x00TPARAMETRECARDINAL\x00", 23), false).substr(0, 8), "damaged:");
+  for (TCustomParametre* p : ps) delete p;
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Decoder of object streams written by the binary formatter.
+
+Grammar (little-endian):
+  string  = int32 n, then n bytes (n <= 0: empty)
+  object  = string name; "NIL" is no object; otherwise what the format writes:
+    complete format, typed parameter:
+        bool temporaire, string nom, bool liberer, int32 reserve, value
+    elements format, typed parameter: value
+  value by parameter class:
+    BOOLEEN bool (1 byte) | CARDINAL uint32 | INTEGER int32 | INT64 int64
+    REAL, SINGLE, DATETIME, DUREE double | STRING string (code page 1252)
+    WIDESTRING string (UTF-8) | CLASS string (meta-information name or NIL)
+    DOMAINE int64 (printed as 16 hexadecimal digits) | OBJECT, INTERFACE object
+
+Reads the stream from stdin; prints one line per top-level object.
+Usage: flux_objets.py [--elements]   (the format of the top-level objects;
+nested objects use the same format). Exit status 1 on a damaged stream.
+"""
+import struct
+import sys
+
+PROFONDEUR_MAX = 64
+
+
+class Damaged(Exception):
+    pass
+
+
+class Reader:
+    def __init__(self, data):
+        self.data = data
+        self.pos = 0
+
+    def take(self, n):
+        if n < 0 or self.pos + n > len(self.data):
+            raise Damaged("short read at %d (%d wanted)" % (self.pos, n))
+        b = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return b
+
+    def unpack(self, fmt):
+        size = struct.calcsize(fmt)
+        return struct.unpack(fmt, self.take(size))[0]
+
+    def string(self):
+        n = self.unpack("<i")
+        return self.take(n) if n > 0 else b""
+
+
+def text(b, encoding):
+    return ascii(b.decode(encoding))
+
+
+def value(r, kind, elements, depth):
+    if kind == "BOOLEEN":
+        b = r.unpack("<B")
+        if b > 1:
+            raise Damaged("boolean %d" % b)
+        return str(b)
+    if kind == "CARDINAL":
+        return str(r.unpack("<I"))
+    if kind == "INTEGER":
+        return str(r.unpack("<i"))
+    if kind == "INT64":
+        return str(r.unpack("<q"))
+    if kind in ("REAL", "SINGLE", "DATETIME", "DUREE"):
+        return repr(r.unpack("<d"))
+    if kind == "STRING":
+        return text(r.string(), "cp1252")
+    if kind == "WIDESTRING":
+        return text(r.string(), "utf-8")
+    if kind == "CLASS":
+        return r.string().decode("ascii")
+    if kind == "DOMAINE":
+        return "%016X" % r.unpack("<Q")
+    if kind in ("OBJECT", "INTERFACE"):
+        return obj(r, elements, depth + 1)
+    raise Damaged("unknown parameter kind " + kind)
+
+
+def obj(r, elements, depth=0):
+    if depth > PROFONDEUR_MAX:
+        raise Damaged("nested too deep")
+    name = r.string().decode("ascii")
+    if name == "NIL":
+        return "NIL"
+    if not name.startswith("TPARAMETRE"):
+        raise Damaged("unknown class " + name)
+    kind = name[len("TPARAMETRE"):]
+    if elements:
+        return "%s(%s)" % (name, value(r, kind, elements, depth))
+    temporaire = r.unpack("<B")
+    nom = text(r.string(), "cp1252")
+    liberer = r.unpack("<B")
+    reserve = r.unpack("<i")
+    v = value(r, kind, elements, depth)
+    return "%s(temporaire=%d, nom=%s, liberer=%d, reserve=%d, valeur=%s)" % (
+        name, temporaire, nom, liberer, reserve, v)
+
+
+def main():
+    elements = "--elements" in sys.argv[1:]
+    r = Reader(sys.stdin.buffer.read())
+    try:
+        while r.pos < len(r.data):
+            print(obj(r, elements))
+    except Damaged as e:
+        print("damaged: %s" % e)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
