@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/serialisation/binary_formatter.h"
+#include "base/tests/reference_python.h"
 
 namespace tq {
 namespace {
@@ -368,20 +367,11 @@ void Posseder(TObject* lu) {
   }
 }
 
+// The decoder's lines, joined with line feeds.
 std::string Decoder(const std::string& octets, bool elements) {
-  char nom[] = "/tmp/tq_flux_objets_XXXXXX";
-  int fd = mkstemp(nom);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, octets.data(), octets.size()), static_cast<ssize_t>(octets.size()));
-  close(fd);
-  const std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/flux_objets.py";
-  FILE* p = popen(("python3 " + script + (elements ? " --elements" : "") + " < " + nom).c_str(), "r");
-  std::string sortie;
-  char tampon[4096];
-  while (size_t n = std::fread(tampon, 1, sizeof tampon, p)) sortie.append(tampon, n);
-  pclose(p);
-  unlink(nom);
-  return sortie;
+  std::string texte;
+  for (const std::string& l : LignesPython("flux_objets.py", elements ? "--elements" : "", octets)) texte += l + "\n";
+  return texte;
 }
 
 TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {

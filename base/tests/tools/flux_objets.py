@@ -15,7 +15,8 @@ Grammar (little-endian):
 
 Reads the stream from stdin; prints one line per top-level object.
 Usage: flux_objets.py [--elements]   (the format of the top-level objects;
-nested objects use the same format). Exit status 1 on a damaged stream.
+nested objects use the same format). A damaged stream ends the output
+with a line "damaged: ...".
 """
 import struct
 import sys
@@ -107,7 +108,6 @@ def main():
             print(obj(r, elements))
     except Damaged as e:
         print("damaged: %s" % e)
-        sys.exit(1)
 
 
 if __name__ == "__main__":
