@@ -21,6 +21,7 @@
 
 #include "base/core/exception.h"
 #include "base/serialisation/objet_serialisable.h"
+#include "base/trace/tracable.h"
 #include "base/valeurs/methodes.h"
 
 namespace tq {
@@ -73,12 +74,12 @@ class TMetaClasseParametreDe : public TMetaClasseSerialisableDe<T, Base> {
   }
 };
 
-class TCustomParametre : public TObjetSerialisable, public virtual IParametre {
+class TCustomParametre : public TObjetSerialisable, public virtual IParametre, public virtual ITracable {
  public:
   using MetaClasse = TMetaClasseParametre;
   TQ_CLASSE_META(TCustomParametre, TObjetSerialisable,
                  ::tq::TMetaClasseParametreDe<TCustomParametre, TMetaClasseParametre>)
-  TQ_INTERFACES(TObjetSerialisable, IParametre)
+  TQ_INTERFACES(TObjetSerialisable, IParametre, ITracable)
 
   // The serialisable constructor; the name is empty.
   explicit TCustomParametre(bool temporaire = false, IInterface* conteneur = nullptr, bool libererAZero = true)
@@ -106,6 +107,18 @@ class TCustomParametre : public TObjetSerialisable, public virtual IParametre {
   // The value type's meta-information.
   Ref<IMetaInfo> MetaInfoTypeDonnee() const;
 
+  // Tracing is on after construction.
+  bool GetTracable() override { return tracable_; }
+  void SetTracable(bool b) override { tracable_ = b; }
+  // The value's trace in the typed classes; empty here.
+  std::string TracerDonnees(TCustomTraceur*) override { return {}; }
+  std::string TracerElements(uint8_t, TCustomTraceur*) override { return {}; }
+  // The section "classe" with the class name; empty when tracing is off.
+  std::string Tracer(uint8_t option, TCustomTraceur* traceur) override {
+    return TracerSection(*this, ClassName(), option, traceur);
+  }
+  std::string GetTrace() override { return Tracer(0, nullptr); }
+
  protected:
   [[noreturn]] static void ErreurTranstypage();
 
@@ -113,6 +126,7 @@ class TCustomParametre : public TObjetSerialisable, public virtual IParametre {
   std::string nom_;
   bool libererValeur_ = false;
   int32_t reserve_ = 0;
+  bool tracable_ = true;
 };
 
 // The parameter of one value type. Self is the named class.
@@ -157,6 +171,9 @@ class TParametre : public TCustomParametre {
   bool GetAdresseValeur(void*& adresse) override {
     adresse = &valeur_;
     return true;
+  }
+  std::string TracerDonnees(TCustomTraceur* traceur) override {
+    return GetTracable() ? M::Tracer(valeur_, traceur) : std::string();
   }
 
  protected:

@@ -269,6 +269,52 @@ TEST_F(Parametres, TypeLinksBothWays) {
   delete bis;
 }
 
+TEST_F(Parametres, TraceOfTheValueInsideTheClassSection) {
+  TParametreCardinal* p = TParametreCardinal::CreateAvecNom("X", false);
+  p->SetValeur(5);
+  TCustomTraceur t;
+  EXPECT_EQ(p->Tracer(0, &t), "TParametreCardinal\r\n  CARDINAL\r\n  Valeur = 5\r\n");
+  EXPECT_EQ(t.Niveau(), 0);
+  EXPECT_EQ(p->GetTrace(), p->Tracer(0, nullptr));
+  p->SetTracable(false);
+  EXPECT_EQ(p->Tracer(0, &t), "");
+  EXPECT_EQ(p->GetTrace(), "");
+  EXPECT_EQ(Interroger<ITracable>(Ref<IParametre>(p))->Tracer(0, &t), "");
+
+  // Objects: their own trace, NIL, or the message; the address in 16 digits.
+  p->SetTracable(true);
+  TParametreObject* o = TParametreObject::CreateAvecNom("o", false);
+  o->SetValeur(p);
+  o->SetLibererValeur(true);
+  char adresse[24];
+  std::snprintf(adresse, sizeof adresse, "$%016llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
+  EXPECT_EQ(o->Tracer(0, &t), std::string("TParametreObject\r\n  TOBJECT\r\n  Valeur = ") + adresse +
+                                  "\r\n  TParametreCardinal\r\n    CARDINAL\r\n    Valeur = 5\r\n");
+  o->SetValeur(nullptr);
+  EXPECT_EQ(o->Tracer(0, &t), "TParametreObject\r\n  TOBJECT\r\n  Valeur = $0000000000000000\r\n  NIL\r\n");
+  TObjetCompte* simple = Nouveau<TObjetCompte>(false, nullptr, false);
+  o->SetValeur(simple);
+  EXPECT_NE(o->Tracer(0, &t).find("\r\n  Objet non traçable\r\n"), std::string::npos);
+  delete o;
+
+  TParametreInterface* i = TParametreInterface::CreateAvecNom("i", false);
+  i->SetValeur(Ref<IInterface>(static_cast<IObjetSerialisable*>(Nouveau<TObjetCompte>())));
+  const std::string trace = i->Tracer(0, &t);
+  EXPECT_EQ(trace.substr(0, 33), "TParametreInterface\r\n  IINTERFACE");
+  EXPECT_NE(trace.find("\r\n  Interface non traçable\r\n"), std::string::npos);
+  delete i;
+}
+
+TEST_F(Parametres, ValueTracesNameTheirLabel) {
+  TCustomTraceur t;
+  EXPECT_EQ(TMethodesWideString::Tracer(u"a", &t), "WideString\r\nValeur = a\r\n");
+  EXPECT_EQ(TMethodesClass::Tracer(TParametreClass::ClasseStatique(), &t), "TClass\r\nValeur = TParametreClass\r\n");
+  TypeDureeStockee d;
+  d.Valeur = 1.5;
+  EXPECT_EQ(TMethodesDuree::Tracer(d, &t), "TypeDureeStockee\r\nValeur = 1.5 soit 1 jour 12 heures\r\n");
+  EXPECT_EQ(TMethodesBooleen::Tracer(false, &t), "BOOLEAN\r\nValeur = FALSE\r\n");
+}
+
 // ------------------------------------------------- ownership on re-read
 
 // A stream of one TParametreObject whose flag is liberer and whose value is

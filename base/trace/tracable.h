@@ -23,6 +23,12 @@ struct ITracable : virtual IInterface {
   virtual std::string GetTrace() = 0;
 };
 
+// The section of a tracable object named nomClasse: empty unless its flag
+// (asked through the interface) is on; otherwise the head line, then its
+// data and elements one level deeper. For TCustomTracable and the classes
+// that implement ITracable themselves.
+std::string TracerSection(ITracable& objet, const std::string& nomClasse, uint8_t option, TCustomTraceur* traceur);
+
 class TCustomTracable : public TObjetInterfacable, public virtual ITracable {
  public:
   TQ_CLASSE(TCustomTracable, TObjetInterfacable)

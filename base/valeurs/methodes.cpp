@@ -8,6 +8,7 @@
 #include "base/temps/formateur_duree.h"
 #include "base/text/collation.h"
 #include "base/text/conversion.h"
+#include "base/trace/tracable.h"
 #include "base/valeurs/comparable.h"
 
 namespace tq {
@@ -45,7 +46,38 @@ I* InterfaceSansCompte(TObject* o) {
   return Interroger<I>(static_cast<IInterface*>(oi)).get();
 }
 
+std::string TexteAdresse(const void* p) {
+  char texte[24];
+  std::snprintf(texte, sizeof texte, "$%016llX",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
+  return texte;
+}
+
+// The object form of a reference: its address, then its own trace or msgSans.
+std::string TracerReference(const char* libelle, const void* adresse, ITracable* tracable, const char* msgSans,
+                            TCustomTraceur* traceur) {
+  if (!traceur) traceur = TTraceurParDefaut::GetTraceur();
+  std::string texte = traceur->Debut("Donnee", libelle);
+  texte += traceur->TracerValeur("Valeur", TexteAdresse(adresse));
+  if (!adresse)
+    texte += traceur->Tracer("NIL");
+  else if (tracable)
+    texte += tracable->Tracer(0, traceur);
+  else
+    texte += traceur->Tracer(msgSans);
+  texte += traceur->Fin("Donnee");
+  return texte;
+}
+
 }  // namespace
+
+std::string TracerDonnee(const char* libelle, const std::string& valeur, TCustomTraceur* traceur) {
+  if (!traceur) traceur = TTraceurParDefaut::GetTraceur();
+  std::string texte = traceur->Debut("Donnee", libelle);
+  texte += traceur->TracerValeur("Valeur", valeur);
+  texte += traceur->Fin("Donnee");
+  return texte;
+}
 
 // -------------------------------------------------------------- numbers
 
@@ -182,12 +214,6 @@ Ref<IMetaInfo> TMethodesWideString::MetaInfo() {
 // ------------------------------------------------------------ references
 
 namespace {
-std::string TexteAdresse(const void* p) {
-  char texte[24];
-  std::snprintf(texte, sizeof texte, "$%016llX",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
-  return texte;
-}
 int Signe(int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; }
 }  // namespace
 
@@ -209,12 +235,19 @@ int TMethodesObject::ComparerCroissant(TObject* a, TObject* b) {
   return Comparer(a, b, TypeModeComparaison::MC_Croissant);
 }
 std::string TMethodesObject::TexteValeur(TObject* v) { return TexteAdresse(v); }
+std::string TMethodesObject::Tracer(TObject* v, TCustomTraceur* traceur) {
+  return TracerReference(Libelle, v, InterfaceSansCompte<ITracable>(v), "Objet non traçable", traceur);
+}
 Ref<IMetaInfo> TMethodesObject::MetaInfo() { return ObtenirMetaInfo(TObject::ClasseStatique()); }
 
 int TMethodesInterface::ComparerCroissant(const Ref<IInterface>& a, const Ref<IInterface>& b) {
   return ComparerPointeurs(a.get(), b.get());
 }
 std::string TMethodesInterface::TexteValeur(const Ref<IInterface>& v) { return TexteAdresse(v.get()); }
+std::string TMethodesInterface::Tracer(const Ref<IInterface>& v, TCustomTraceur* traceur) {
+  Ref<ITracable> tracable = Interroger<ITracable>(v);
+  return TracerReference(Libelle, v.get(), tracable.get(), "Interface non traçable", traceur);
+}
 Ref<IInterface> TMethodesInterface::Lire(IFormatter* f, TClasseFormat format) {
   Ref<IInterface> v = f->LireObjet(format);
   // Read objects do not free themselves; a counted value must.

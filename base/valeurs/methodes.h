@@ -6,7 +6,7 @@
 //
 // A member is a class of static operations (never instantiated by callers);
 // generic code takes it as a template argument M and uses M::TypeValeur,
-// M::Liberer, M::EstVide, M::Comparer, M::TexteValeur, M::Ecrire, M::Lire and
+// M::Liberer, M::EstVide, M::Comparer, M::Tracer, M::Ecrire, M::Lire and
 // M::MetaInfo. M::Classe() is its class reference, whose virtual
 // TCustomMethodes::MetaInfoType answers the declared type.
 //
@@ -26,9 +26,14 @@
 #include "base/serialisation/formatter.h"
 #include "base/temps/date_heure.h"
 #include "base/temps/duree.h"
+#include "base/trace/traceur.h"
 #include "base/valeurs/comparaison.h"
 
 namespace tq {
+
+// A value's trace: the section "Donnee" opened with libelle, then the line
+// "Valeur = " and the value's text. With no traceur the default one.
+std::string TracerDonnee(const char* libelle, const std::string& valeur, TCustomTraceur* traceur);
 
 class TCustomMethodes {
  public:
@@ -54,6 +59,10 @@ class TMethodes : public TCustomMethodes {
 
   static int Comparer(const T& a, const T& b, TypeModeComparaison mode, TObject* parametre = nullptr) {
     return AppliquerMode(M::ComparerCroissant(a, b), mode);
+  }
+  // M gives Libelle and TexteValeur(v).
+  static std::string Tracer(const T& v, TCustomTraceur* traceur = nullptr) {
+    return TracerDonnee(M::Libelle, M::TexteValeur(v), traceur);
   }
 };
 
@@ -213,6 +222,9 @@ class TMethodesObject : public TMethodes<TMethodesObject, TObject*> {
   static int Comparer(TObject* a, TObject* b, TypeModeComparaison mode, TObject* parametre = nullptr);
   // "$" and the address in 16 upper-case hexadecimal digits.
   static std::string TexteValeur(TObject* v);
+  // The address, then "NIL", the object's own trace (ITracable) or "Objet
+  // non traçable", inside the section "Donnee".
+  static std::string Tracer(TObject* v, TCustomTraceur* traceur = nullptr);
   static void Ecrire(TObject* v, IFormatter* f, TClasseFormat format) { f->EcrireObjetNatif(v, format); }
   // A new object (the caller owns it), or none.
   static TObject* Lire(IFormatter* f, TClasseFormat format) { return f->LireObjetNatif(format); }
@@ -228,6 +240,8 @@ class TMethodesInterface : public TMethodes<TMethodesInterface, Ref<IInterface>>
   static bool EstVide(const Ref<IInterface>&) { return false; }
   static int ComparerCroissant(const Ref<IInterface>& a, const Ref<IInterface>& b);
   static std::string TexteValeur(const Ref<IInterface>& v);
+  // As TMethodesObject, with "Interface non traçable".
+  static std::string Tracer(const Ref<IInterface>& v, TCustomTraceur* traceur = nullptr);
   static void Ecrire(const Ref<IInterface>& v, IFormatter* f, TClasseFormat format) {
     f->EcrireObjet(v.get(), format);
   }
