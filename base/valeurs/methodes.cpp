@@ -162,12 +162,9 @@ Ref<IMetaInfo> TMethodesDateTime::MetaInfo() {
   return DeclarerType(TGUID::Lire("{C975B4F3-007D-4FC7-BC86-0EF14028FD5D}"), "TDateTime");
 }
 
-std::string TMethodesDuree::TexteValeur(const TypeDureeStockee& v) {
-  return FormateurDureePourDebogage().VersChaine(v.Valeur);
-}
-TypeDureeStockee TMethodesDuree::Lire(IFormatter* f, TClasseFormat format) {
+TypeDureeStockee TMethodesDuree::Lire(IFormatter* f, TClasseFormat) {
   TypeDureeStockee v;
-  v.Valeur = TMethodesReal::Lire(f, format);
+  LireDuree(f, v);
   return v;
 }
 Ref<IMetaInfo> TMethodesDuree::MetaInfo() {

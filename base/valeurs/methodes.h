@@ -172,8 +172,10 @@ class TMethodesDuree : public TMethodes<TMethodesDuree, TypeDureeStockee> {
     return ComparerCroissant(a, b);
   }
   // The debug formatter's text.
-  static std::string TexteValeur(const TypeDureeStockee& v);
-  static void Ecrire(const TypeDureeStockee& v, IFormatter* f, TClasseFormat) { f->EcrireDouble(v.Valeur); }
+  static std::string Tracer(const TypeDureeStockee& v, TCustomTraceur* traceur = nullptr) {
+    return TracerDuree(v, traceur);
+  }
+  static void Ecrire(const TypeDureeStockee& v, IFormatter* f, TClasseFormat) { EcrireDuree(f, v); }
   static TypeDureeStockee Lire(IFormatter* f, TClasseFormat);
   static Ref<IMetaInfo> MetaInfo();
 };
