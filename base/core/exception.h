@@ -43,4 +43,10 @@ class EStringListError : public Exception {
   using Exception::Exception;
 };
 
+// An object asked for an interface it does not offer, where it must.
+class EIntfCastError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 }  // namespace tq

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/core/exception.h"
+#include "base/flux/flux.h"
 
 namespace tq {
 
@@ -37,5 +38,12 @@ class TRessourceTexte {
  private:
   std::string_view octets_;
 };
+
+// The stream's whole content from its start, whatever its position; answers
+// its size.
+inline int64_t LireFluxEnChaine(const TMemoryStream& flux, std::string& texte) {
+  texte.assign(flux.Contenu());
+  return static_cast<int64_t>(texte.size());
+}
 
 }  // namespace tq

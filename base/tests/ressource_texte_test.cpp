@@ -25,5 +25,15 @@ TEST(RessourceTexte, EmbeddedFilesReadWholeByNameAndType) {
   EXPECT_THROW(TRessourceTexte("ABSENTE", "TEXTE"), EResNotFound);
 }
 
+TEST(RessourceTexte, StreamReadWholeFromItsStart) {
+  TMemoryStream flux;
+  std::string texte = "x";
+  EXPECT_EQ(LireFluxEnChaine(flux, texte), 0);
+  EXPECT_EQ(texte, "");
+  flux.Write("abc", 3);
+  EXPECT_EQ(LireFluxEnChaine(flux, texte), 3);
+  EXPECT_EQ(texte, "abc");
+}
+
 }  // namespace
 }  // namespace tq
