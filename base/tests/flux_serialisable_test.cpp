@@ -29,9 +29,10 @@ class TFormatterMuet : public TCustomFormatter {
 #undef TQ_MUET
 };
 
+// Formatters are owned by whoever creates them.
 struct Banc {
   TMemoryStream* flux = new TMemoryStream;
-  Ref<IFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
+  std::unique_ptr<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
 };
 
 TEST(FluxSerialisable, WrittenAsSizeThenBytesAndReadBackWhole) {
@@ -69,7 +70,7 @@ TEST(FluxSerialisable, CountsNoReferenceAndNeedsTheBinaryFormatter) {
   EXPECT_EQ(flux._Release(), 1);
   EXPECT_TRUE(Interroger<IObjetSerialisable>(static_cast<IAvecMetaInfo*>(&flux)));
   flux.Write("a", 1);
-  Ref<IFormatter> autre(Nouveau<TFormatterMuet>(new TMemoryStream, true));
+  std::unique_ptr<TFormatterMuet> autre(Nouveau<TFormatterMuet>(new TMemoryStream, true));
   EXPECT_THROW(flux.Serialiser(autre.get(), TFSComplet::Format()), EIntfCastError);
   EXPECT_THROW(flux.Deserialiser(autre.get(), TFSComplet::Format()), EIntfCastError);
 }
