@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/text/casse.h"
+
 namespace tq {
 
 namespace {
@@ -14,10 +16,7 @@ std::vector<TRessourceEmbarquee>& Ressources() {
 bool EgauxSansCasse(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 'a' - 'A';
-    if (y >= 'a' && y <= 'z') y -= 'a' - 'A';
-    if (x != y) return false;
+    if (MajusculeAnsi(a[i]) != MajusculeAnsi(b[i])) return false;
   }
   return true;
 }

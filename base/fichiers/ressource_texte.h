@@ -1,6 +1,6 @@
 // Resources compiled into the program (the build's tq_embarquer_ressources
 // turns a folder of files into them), read whole as text. Names and types
-// compare ignoring ASCII case.
+// compare ignoring case.
 #pragma once
 
 #include <cstddef>

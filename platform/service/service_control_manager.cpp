@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/dossiers/dossiers.h"
+#include "platform/dossiers/programme.h"
 #include "platform/fichiers/ecriture_atomique.h"
 
 namespace tq {
@@ -24,12 +25,6 @@ const char* const kCredit = "identification";
 std::string Environnement(const char* nom, const char* defaut) {
   const char* v = std::getenv(nom);
   return v && *v ? std::string(v) : std::string(defaut);
-}
-
-std::string ProgrammeCourant() {
-  char chemin[4096];
-  ssize_t n = ::readlink("/proc/self/exe", chemin, sizeof chemin);
-  return n > 0 && static_cast<size_t>(n) < sizeof chemin ? std::string(chemin, static_cast<size_t>(n)) : "";
 }
 
 // An unprivileged account name: no root, nothing a unit file could misread.
@@ -181,7 +176,7 @@ TReglagesServices TReglagesServices::ParDefaut() {
   r.Systemctl = Environnement("TQ_SYSTEMCTL", "systemctl");
   r.Compte = Environnement("TQ_COMPTE_SERVICE", "tavernoquilix");
   r.Programme = Environnement("TQ_PROGRAMME_SERVICE", "");
-  if (r.Programme.empty()) r.Programme = ProgrammeCourant();
+  if (r.Programme.empty()) r.Programme = CheminProgramme();
   return r;
 }
 
@@ -272,6 +267,7 @@ std::string TServiceControlManager::TexteUnite(const TServiceNTQuorv& s) const {
   std::string t = "[Unit]\nDescription=" + ValeurUnite("Quorv - " + s.NomAffichage) + "\n";
   if (!s.Description.empty()) t += "X-Description=" + ValeurUnite(s.Description) + "\n";
   t += "Wants=network-online.target\nAfter=network-online.target\n\n";
+  // The program tells systemd READY=1 once running and STOPPING=1 once stopped.
   t += "[Service]\nType=notify\nExecStart=" + exec + "\nUser=" + reglages_.Compte + "\n";
   // The machine hive lives there and must be writable by the account.
   t += "StateDirectory=tavernoquilix\n";
