@@ -17,6 +17,12 @@ class Exception : public std::exception {
   std::string message_;
 };
 
+// The silent exception: ends an operation with nothing to show.
+class EAbort : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // An index outside a list's bounds (the class library's range error).
 class ERangeError : public Exception {
  public:

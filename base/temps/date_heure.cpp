@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "base/core/exception.h"
 
@@ -97,6 +98,14 @@ int JourDeLaSemaineIso(TDateTime d) {
   // 30/12/1899 was a Saturday (6).
   const long long r = ((j + 5) % 7 + 7) % 7;
   return static_cast<int>(r) + 1;
+}
+
+TDateTime Maintenant() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return EncoderDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+         EncoderTemps(local.tm_hour, local.tm_min, local.tm_sec < 60 ? local.tm_sec : 59, 0);
 }
 
 std::string DateHeureVersChaine(TDateTime d) {

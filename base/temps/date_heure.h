@@ -35,6 +35,9 @@ int JourDeLaSemaineIso(TDateTime d);
 bool EstBissextile(int annee);
 int JoursDuMois(int annee, int mois);
 
+// The local date and time now, to the second.
+TDateTime Maintenant();
+
 // "dd/mm/yyyy hh:nn:ss", the form of dates in traces.
 std::string DateHeureVersChaine(TDateTime d);
 

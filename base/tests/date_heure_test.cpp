@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <limits>
 
 #include "base/core/exception.h"
@@ -57,6 +58,23 @@ TEST(DateHeure, HeuresEtAvantOrigine) {
   // A rounding that reaches midnight carries into the next day.
   EXPECT_EQ(DateHeureVersChaine(EncoderDate(2024, 3, 5) + 0.9999999999), "06/03/2024 00:00:00");
   EXPECT_THROW(DateHeureVersChaine(std::numeric_limits<double>::quiet_NaN()), EConvertError);
+}
+
+// The local clock's date and time, as the C library writes it (a second may
+// pass between the readings).
+TEST(DateHeure, MaintenantEstLHeureLocale) {
+  auto local = [] {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char texte[32];
+    std::strftime(texte, sizeof texte, "%d/%m/%Y %H:%M:%S", &tm);
+    return std::string(texte);
+  };
+  const std::string avant = local();
+  const std::string maintenant = DateHeureVersChaine(Maintenant());
+  const std::string apres = local();
+  EXPECT_TRUE(maintenant == avant || maintenant == apres) << maintenant;
 }
 
 }  // namespace

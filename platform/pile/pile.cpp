@@ -1,0 +1,62 @@
+#include "platform/pile/pile.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <link.h>
+
+#include <cstdlib>
+
+#include "platform/dossiers/programme.h"
+
+namespace tq {
+
+namespace {
+
+std::string NomSansDossier(const std::string& chemin) { return chemin.substr(chemin.find_last_of('/') + 1); }
+
+std::string Demangler(const char* nom) {
+  int etat = 0;
+  char* clair = abi::__cxa_demangle(nom, nullptr, nullptr, &etat);
+  if (etat != 0 || !clair) return nom;  // a C name, or not a mangled one
+  std::string r(clair);
+  std::free(clair);
+  return r;
+}
+
+}  // namespace
+
+// Not inlined: its own frame is the one it drops.
+[[gnu::noinline]] std::vector<uintptr_t> CapturerPile(int ignorer) {
+  std::vector<void*> adresses(kProfondeurMaxPile + 1);
+  int n = ::backtrace(adresses.data(), static_cast<int>(adresses.size()));
+  std::vector<uintptr_t> pile;
+  const long long premier = 1LL + (ignorer > 0 ? ignorer : 0);
+  for (long long i = premier; i < n && static_cast<int>(pile.size()) < kProfondeurMaxPile; ++i) {
+    uintptr_t a = reinterpret_cast<uintptr_t>(adresses[i]);
+    if (a != 0) pile.push_back(a - 1);
+  }
+  return pile;
+}
+
+bool NommerAdresse(uintptr_t adresse, TSymboleAdresse& symbole) {
+  symbole = {};
+  Dl_info info{};
+  void* entree = nullptr;  // the symbol's ElfW(Sym)
+  if (adresse == 0 ||
+      !::dladdr1(reinterpret_cast<void*>(adresse), &info, &entree, RTLD_DL_SYMENT))
+    return false;
+  symbole.Module = NomSansDossier(info.dli_fname && *info.dli_fname ? info.dli_fname : CheminProgramme());
+  // dladdr answers the nearest symbol below the address, which belongs to
+  // another routine when the address lies in an unexported one.
+  if (info.dli_sname && info.dli_saddr && entree) {
+    uintptr_t debut = reinterpret_cast<uintptr_t>(info.dli_saddr);
+    if (adresse >= debut && adresse - debut < static_cast<const ElfW(Sym)*>(entree)->st_size) {
+      symbole.Routine = Demangler(info.dli_sname);
+      symbole.Debut = debut;
+    }
+  }
+  return true;
+}
+
+}  // namespace tq
