@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/tests/reference_python.h"
+
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -18,19 +20,16 @@ static_assert(!std::is_invocable_v<decltype(&TMethodesCalendrier::NumeroSemaine)
 static_assert(!std::is_invocable_v<decltype(&TMethodesCalendrier::SemaineEtJour), TDateTime, TDateDebut>);
 
 TEST(Calendrier, IsoWeeksAgreeWithPython) {
-  const std::string script = std::string(TQ_SOURCE_DIR) + "/base/tests/tools/iso_weeks.py";
-  FILE* p = popen(("python3 " + script).c_str(), "r");
-  ASSERT_NE(p, nullptr);
   long jour;
   int a, m, j, semaine, lignes = 0;
-  while (std::fscanf(p, "%ld %d %d %d %d", &jour, &a, &m, &j, &semaine) == 5) {
+  for (const std::string& ligne : LignesPython("iso_weeks.py")) {
+    ASSERT_EQ(std::sscanf(ligne.c_str(), "%ld %d %d %d %d", &jour, &a, &m, &j, &semaine), 5) << ligne;
     ++lignes;
     // 18:00 of that day; before the origin the fraction carries the sign.
     const TDateTime soir = jour < 0 ? jour - 0.75 : jour + 0.75;
     ASSERT_EQ(TMethodesCalendrier::NumeroSemaine(true, TDateDebut{0}, soir), semaine)
         << a << "-" << m << "-" << j;
   }
-  EXPECT_EQ(pclose(p), 0);
   EXPECT_GT(lignes, 18000);
 }
 

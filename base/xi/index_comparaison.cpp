@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/options/options_librairies.h"
 #include "base/text/collation.h"
 
 namespace tq {
@@ -77,6 +78,7 @@ void TIndexComparaison::ApresAjout(uint32_t article) {
   if (NouvellePosition == 0 || NouvellePosition > Entrees.Taille() + 1)
     NouvellePosition = ChercherBorneInf(Enregistrement(article), article);
   Entrees.Inserer(NouvellePosition - 1, article);
+  if (OptionsLibrairies().CheckIndexes) VerifierOrdre();
 }
 
 bool TIndexComparaison::AccepterModification(uint32_t article, const void* ancien, const void* nouveau) {
@@ -111,6 +113,7 @@ void TIndexComparaison::ApresModification(uint32_t article) {
     Entrees.Supprimer(AnciennePosition - 1);  // DeplacerEntree: out of the old place...
   }
   Entrees.Inserer(cible - 1, article);  // ...into the target
+  if (OptionsLibrairies().CheckIndexes) VerifierOrdre();
 }
 
 bool TIndexComparaison::AccepterSuppression(uint32_t article, const void* enregistrement) {
