@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "base/application/services_application.h"
+#include "base/dialogue/message.h"
 #include "base/fichiers/nom_systeme.h"
 #include "platform/boucle/boucle.h"
 #include "platform/dossiers/programme.h"
@@ -77,6 +78,8 @@ class ApplicationQuorv : public ::testing::Test {
     fs::create_directories(d_);
   }
   void TearDown() override {
+    app_.reset();
+    DefinirModeService(false);  // a service-mode object set it for the message boxes
     for (auto* s : services_) {
       TServicesApplication::SupprimerService(s);
       s->Liberer();
