@@ -6,5 +6,6 @@ source scripts/deps.sh
 source scripts/build.sh
 echo
 echo "Built: the base object library (tq_base) and its platform layer (tq_platform)."
-echo "The web-service host does not exist yet, so there is no server to start."
-echo "What runs so far is the test suite: ./test.sh"
+echo "The web-service host does not exist yet: there is no server to start."
+echo "Starting the demonstration of the application object (Ctrl-C stops it)."
+exec "$TQ_BUILD_DIR/base/tq_demo_application" "$@"

@@ -6,6 +6,7 @@
 #include "base/application/services_application.h"
 #include "base/dialogue/message.h"
 #include "base/fichiers/nom_systeme.h"
+#include "base/options/options_librairies.h"
 #include "base/traduction/format.h"
 #include "platform/boucle/boucle.h"
 #include "platform/boucle/signaux.h"
@@ -212,7 +213,8 @@ void RestaurerGestionnaireAssertion() {
 }
 
 TGestionnaireAssertion ChoisirGestionnaireAssertion() {
-  if (SousDebogueur() && gLecteurOptionAssertion && gLecteurOptionAssertion()) return &TraiterAssertion;
+  if (SousDebogueur() && (gLecteurOptionAssertion ? gLecteurOptionAssertion() : OptionsLibrairies().AsmInt3))
+    return &TraiterAssertion;
   return gGestionnaireAssertionSauve ? gGestionnaireAssertionSauve : &GestionnaireAssertionParDefaut;
 }
 

@@ -165,8 +165,8 @@ bool DefinirClasseApplication(TClasse classe);
 // debugger when one is attached and the library option asks for it,
 // otherwise it goes to the handler that was in place before.
 using TLecteurOptionAssertion = bool (*)();
-// How the option "assertions.asm_int_3" is read (the library's option set
-// installs it); without one the option is off.
+// Replaces how the option "assertions.asm_int_3" is read (tests); with none,
+// it is read from the library's option set.
 void InstallerLecteurOptionAssertion(TLecteurOptionAssertion lecteur);
 void InstallerGestionnaireAssertion();
 void RestaurerGestionnaireAssertion();
