@@ -12,6 +12,11 @@ Grammar (little-endian):
     REAL, SINGLE, DATETIME, DUREE double | STRING string (code page 1252)
     WIDESTRING string (UTF-8) | CLASS string (meta-information name or NIL)
     DOMAINE int64 (printed as 16 hexadecimal digits) | OBJECT, INTERFACE object
+  typed array (TARRAYOF<kind>), in every format:
+        bool temporaire, int32 taille, int32 increment, bool liberer,
+        bool trie, int32 mode, object param, bool toujours, bool doublons,
+        bool tracable, int32 count (0 <= count <= taille), count values
+    of its element kind (TARRAYOFNUMERO: CARDINAL)
 
 Reads the stream from stdin; prints one line per top-level object.
 Usage: flux_objets.py [--elements]   (the format of the top-level objects;
@@ -80,12 +85,47 @@ def value(r, kind, elements, depth):
     raise Damaged("unknown parameter kind " + kind)
 
 
+ARRAY_KINDS = {
+    "TARRAYOFOBJECT": "OBJECT", "TARRAYOFCARDINAL": "CARDINAL",
+    "TARRAYOFNUMERO": "CARDINAL", "TARRAYOFINTERFACE": "INTERFACE",
+    "TARRAYOFSTRING": "STRING", "TARRAYOFCLASS": "CLASS",
+    "TARRAYOFINTEGER": "INTEGER", "TARRAYOFDATETIME": "DATETIME",
+    "TARRAYOFDOMAINE": "DOMAINE",
+}
+
+
+def array(r, name, elements, depth):
+    temporaire = value(r, "BOOLEEN", elements, depth)
+    taille = r.unpack("<i")
+    increment = r.unpack("<i")
+    liberer = value(r, "BOOLEEN", elements, depth)
+    trie = value(r, "BOOLEEN", elements, depth)
+    mode = r.unpack("<i")
+    param = obj(r, elements, depth + 1)
+    toujours = value(r, "BOOLEEN", elements, depth)
+    doublons = value(r, "BOOLEEN", elements, depth)
+    tracable = value(r, "BOOLEEN", elements, depth)
+    count = r.unpack("<i")
+    if count < 0 or count > taille:
+        raise Damaged("count %d for capacity %d" % (count, taille))
+    if count > len(r.data) - r.pos:
+        raise Damaged("count %d beyond the stream" % count)
+    items = [value(r, ARRAY_KINDS[name], elements, depth) for _ in range(count)]
+    return ("%s(temporaire=%s, taille=%d, increment=%d, liberer=%s, trie=%s, "
+            "mode=%d, param=%s, toujours=%s, doublons=%s, tracable=%s, "
+            "elements=[%s])" % (name, temporaire, taille, increment, liberer,
+                                trie, mode, param, toujours, doublons,
+                                tracable, ", ".join(items)))
+
+
 def obj(r, elements, depth=0):
     if depth > PROFONDEUR_MAX:
         raise Damaged("nested too deep")
     name = r.string().decode("ascii")
     if name == "NIL":
         return "NIL"
+    if name in ARRAY_KINDS:
+        return array(r, name, elements, depth)
     if not name.startswith("TPARAMETRE"):
         raise Damaged("unknown class " + name)
     kind = name[len("TPARAMETRE"):]
