@@ -217,3 +217,7 @@ class TListeProprietesPubliees : public TArrayOfObject {
     return p;                                                                                    \
   }                                                                                              \
   static inline const bool tqProprietesInscrites_ = (ProprietesPubliees(), true);
+
+// In the public section of a descriptor class derived from TProprietePubliee.
+#define TQ_CLASSE_PROPRIETE_PUBLIEE(Nom, ParentClasse) \
+  TQ_CLASSE_META(Nom, ParentClasse, ::tq::TMetaClasseProprietePublieeDe<Nom, Nom::MetaClasse>)
