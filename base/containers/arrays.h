@@ -1,6 +1,8 @@
 // The typed arrays of the library, one instance of TEMPLATE_ARRAY each, and
 // the article-number array. Each class is readable from streams from the
 // start of the program.
+//
+// TArrayOfDomaine holds the 8-byte form of week domains (TypeDomaine).
 #pragma once
 
 #include "base/containers/template_array.h"

@@ -1,5 +1,7 @@
 #include "base/containers/custom_array.h"
 
+#include "base/containers/arrays.h"
+
 #include <vector>
 
 #include "base/flux/flux.h"
@@ -8,6 +10,17 @@
 #include "base/valeurs/methodes.h"
 
 namespace tq {
+
+// Here, where every program that uses arrays links them in.
+TQ_DECLARER_CLASSE(TArrayOfObject);
+TQ_DECLARER_CLASSE(TArrayOfCardinal);
+TQ_DECLARER_CLASSE(TArrayOfNumero);
+TQ_DECLARER_CLASSE(TArrayOfInterface);
+TQ_DECLARER_CLASSE(TArrayOfString);
+TQ_DECLARER_CLASSE(TArrayOfClass);
+TQ_DECLARER_CLASSE(TArrayOfInteger);
+TQ_DECLARER_CLASSE(TArrayOfDateTime);
+TQ_DECLARER_CLASSE(TArrayOfDomaine);
 
 TQ_RESSOURCE(Tableau, RS_NombreAuDelaTaille, "Flux endommagé : un tableau de taille %d annonce %d éléments.");
 TQ_RESSOURCE(Tableau, RS_NombreAuDelaFlux, "Flux endommagé : un tableau annonce %d éléments et le flux n'a plus que %d octets.");

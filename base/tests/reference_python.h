@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tq {
 
 // Runs python3 base/tests/tools/<script> <arguments> with entree on its
 // standard input; a failing run fails the calling test.
 inline std::vector<std::string> LignesPython(const std::string& script, const std::string& arguments = "",
                                              const std::string& entree = "") {
-  std::string fichier = ::testing::TempDir() + script + ".entree";
+  // One file per process: CTest runs tests side by side.
+  std::string fichier = ::testing::TempDir() + script + "." + std::to_string(getpid()) + ".entree";
   {
     std::ofstream f(fichier, std::ios::binary);
     f << entree;
@@ -39,6 +42,7 @@ inline std::vector<std::string> LignesPython(const std::string& script, const st
   }
   if (!ligne.empty()) lignes.push_back(ligne);
   EXPECT_EQ(pclose(p), 0) << commande;
+  std::remove(fichier.c_str());
   return lignes;
 }
 
