@@ -144,7 +144,6 @@ class TCustomArray : public TObjetSerialisable, public virtual ITracable {
 
   // ---- properties
   int32_t IncrementTaille() const { return incrementTaille_; }
-  void SetIncrementTaille(int32_t n) { incrementTaille_ = n; }
   bool LibererElements() const { return libererElements_; }
   void SetLibererElements(bool b) { libererElements_ = b; }
   bool Trie() const { return trie_; }
