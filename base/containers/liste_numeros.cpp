@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "base/containers/arrays.h"
+
 namespace tq {
 
 TypeListeNumeros::TypeListeNumeros(TypeListeNumeros&& autre) noexcept
@@ -147,6 +149,20 @@ void TypeListeNumeros::InitialiserAvecValeurs(std::span<const uint32_t> valeurs)
   if (n > 0) std::memcpy(nouvelle.bloc_, valeurs.data(), sizeof(uint32_t) * valeurs.size());
   nouvelle.nombre_ = n;
   *this = std::move(nouvelle);
+}
+
+void TypeListeNumeros::VersArrayOfNumero(TArrayOfNumero& tableau) const {
+  tableau.Vider();
+  for (uint32_t v : Valeurs()) tableau.Ajouter(v);
+}
+
+void TypeListeNumeros::DepuisArrayOfNumero(const TArrayOfNumero& tableau) {
+  Reinitialiser();
+  const int32_t n = tableau.GetNombreElements();
+  // The capacity that appending one value at a time would reach.
+  if (n > kPas) Reallouer((n + kPas - 1) / kPas * kPas);
+  for (int32_t i = 0; i < n; ++i) bloc_[i] = tableau.GetElementSansControle(i);
+  nombre_ = std::max(n, 0);
 }
 
 }  // namespace tq

@@ -15,6 +15,8 @@
 
 namespace tq {
 
+class TArrayOfNumero;
+
 // The bisection of the number lists: the position (from 1) of valeur among
 // the nombre ascending values, else of the first greater one, else nombre + 1.
 int32_t ChercherPositionCardinal(const uint32_t* valeurs, int32_t nombre, uint32_t valeur);
@@ -65,7 +67,12 @@ class TypeListeNumeros {
     return Chercher(valeur, position);
   }
   std::span<const uint32_t> Valeurs() const { return {bloc_, static_cast<size_t>(nombre_)}; }
+  // As a TCardinalDynArray.
   void GetTableau(std::vector<uint32_t>& tableau) const { tableau.assign(Valeurs().begin(), Valeurs().end()); }
+  // Empties the array, then adds every value to it (the array's own options apply).
+  void VersArrayOfNumero(TArrayOfNumero& tableau) const;
+  // Reinitialiser, then every element appended in its order.
+  void DepuisArrayOfNumero(const TArrayOfNumero& tableau);
   // Capacity (n div 5 + 1) x 5, the values in their order.
   void InitialiserAvecValeurs(std::span<const uint32_t> valeurs);
 

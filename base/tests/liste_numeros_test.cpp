@@ -1,8 +1,11 @@
 #include "base/containers/liste_numeros.h"
 
+#include "base/containers/arrays.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -137,6 +140,27 @@ TEST(TypeListeNumeros, CopiesAreDeep) {
   std::vector<uint32_t> t;
   b.GetTableau(t);
   EXPECT_EQ(t, Contenu(b));
+}
+
+TEST(TypeListeNumeros, ToAndFromArticleNumberArrays) {
+  std::unique_ptr<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(0, 100));
+  for (uint32_t v : {9u, 2u, 9u, 4u, 1u, 8u, 7u}) tableau->Ajouter(v);
+  TypeListeNumeros l = Numeros({3});
+  l.DepuisArrayOfNumero(*tableau);
+  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{9, 2, 9, 4, 1, 8, 7}));
+  EXPECT_EQ(l.Capacite(), 10);
+  l.Trier();
+  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{1, 2, 4, 7, 8, 9, 9}));
+  std::unique_ptr<TArrayOfNumero> trie(TArrayOfNumero::CreateAvecOptions(false, true));
+  trie->Ajouter(5);
+  Numeros({3, 1, 3, 2}).VersArrayOfNumero(*trie);
+  std::vector<uint32_t> lus;
+  trie->GetTableau(lus);
+  EXPECT_EQ(lus, (std::vector<uint32_t>{1, 2, 3}));  // the array's own options apply
+  tableau->Vider();
+  l.DepuisArrayOfNumero(*tableau);
+  EXPECT_EQ(l.Nombre(), 0);
+  EXPECT_EQ(l.Capacite(), 5);
 }
 
 }  // namespace
