@@ -27,18 +27,6 @@ TQ_RESSOURCE(Tableau, RS_NombreAuDelaFlux, "Flux endommagé : un tableau annonce
 
 namespace {
 
-// Bytes left in the stream that formatter reads from.
-int64_t Reste(IFormatter* formatter) {
-  TStream* flux = formatter->GetFlux();
-  if (!flux) return 0;
-  const int64_t reste = flux->Size() - flux->Position();
-  return reste < 0 ? 0 : reste;
-}
-
-void Verifier(int32_t lus) {
-  if (lus < 0) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
-}
-
 // The range [premier, dernier] of the array sorted by quicksort with the
 // middle element as pivot, swapped to the front; smaller elements go to the
 // left part one swap at a time, the others stay. The smaller part is sorted
@@ -269,22 +257,22 @@ void TCustomArray::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   TObjetSerialisable::Deserialiser(formatter, format);
   int32_t taille = 0, increment = 0, mode = 0, nombre = 0;
   bool liberer = false, trie = false, toujours = false, doublons = true, tracable = true;
-  Verifier(formatter->LireInteger(taille));
-  Verifier(formatter->LireInteger(increment));
-  Verifier(formatter->LireBooleen(liberer));
-  Verifier(formatter->LireBooleen(trie));
-  Verifier(formatter->LireInteger(mode));
+  VerifierLecture(formatter->LireInteger(taille));
+  VerifierLecture(formatter->LireInteger(increment));
+  VerifierLecture(formatter->LireBooleen(liberer));
+  VerifierLecture(formatter->LireBooleen(trie));
+  VerifierLecture(formatter->LireInteger(mode));
   TObject* param = formatter->LireObjetNatif(format);
   try {
-    Verifier(formatter->LireBooleen(toujours));
-    Verifier(formatter->LireBooleen(doublons));
-    Verifier(formatter->LireBooleen(tracable));
-    Verifier(formatter->LireInteger(nombre));
+    VerifierLecture(formatter->LireBooleen(toujours));
+    VerifierLecture(formatter->LireBooleen(doublons));
+    VerifierLecture(formatter->LireBooleen(tracable));
+    VerifierLecture(formatter->LireInteger(nombre));
     // Each element takes at least one byte.
     if (nombre < 0 || nombre > taille)
       throw EFluxEndommage(Formater(ChargerRessource(Tableau_RS_NombreAuDelaTaille), {taille, nombre}));
-    if (nombre > Reste(formatter))
-      throw EFluxEndommage(Formater(ChargerRessource(Tableau_RS_NombreAuDelaFlux), {nombre, Reste(formatter)}));
+    if (nombre > OctetsRestants(formatter))
+      throw EFluxEndommage(Formater(ChargerRessource(Tableau_RS_NombreAuDelaFlux), {nombre, OctetsRestants(formatter)}));
   } catch (...) {
     TMethodesObject::Liberer(param, true);
     throw;
@@ -301,7 +289,7 @@ void TCustomArray::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   SetTaille(taille);
   try {
     for (int32_t i = 0; i < nombre; ++i) {
-      if (Reste(formatter) <= 0) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
+      if (OctetsRestants(formatter) <= 0) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
       SetNombreElements(i + 1);
       LireElement(i, formatter, format);
     }

@@ -65,15 +65,6 @@ void TypeListeNumeros::Liberer() {
   Reallouer(0);
 }
 
-int32_t TypeListeNumeros::ChercherPosition(uint32_t valeur) const {
-  return ChercherPositionCardinal(bloc_, nombre_, valeur);
-}
-
-bool TypeListeNumeros::Chercher(uint32_t valeur, int32_t& position) const {
-  position = ChercherPosition(valeur);
-  return position <= nombre_ && bloc_[position - 1] == valeur;
-}
-
 bool TypeListeNumeros::Ajouter(uint32_t valeur) {
   int32_t position;
   if (Chercher(valeur, position)) return false;

@@ -20,6 +20,11 @@ class TArrayOfNumero;
 // The bisection of the number lists: the position (from 1) of valeur among
 // the nombre ascending values, else of the first greater one, else nombre + 1.
 int32_t ChercherPositionCardinal(const uint32_t* valeurs, int32_t nombre, uint32_t valeur);
+// That position, and whether the value is there.
+inline bool ChercherCardinal(const uint32_t* valeurs, int32_t nombre, uint32_t valeur, int32_t& position) {
+  position = ChercherPositionCardinal(valeurs, nombre, valeur);
+  return position <= nombre && valeurs[position - 1] == valeur;
+}
 // Resizes a malloc'd block of cardinals, zero-filling new slots; 0 frees it.
 void ReallouerCardinaux(uint32_t*& bloc, int32_t& capacite, int32_t nouvelle);
 
@@ -45,8 +50,10 @@ class TypeListeNumeros {
   }
 
   // The position of the value, else the one before which it would go (Nombre() + 1 at the end).
-  int32_t ChercherPosition(uint32_t valeur) const;
-  bool Chercher(uint32_t valeur, int32_t& position) const;
+  int32_t ChercherPosition(uint32_t valeur) const { return ChercherPositionCardinal(bloc_, nombre_, valeur); }
+  bool Chercher(uint32_t valeur, int32_t& position) const {
+    return ChercherCardinal(bloc_, nombre_, valeur, position);
+  }
   // At its sorted place unless present; true when added.
   bool Ajouter(uint32_t valeur);
   void AjouterALaFin(uint32_t valeur);

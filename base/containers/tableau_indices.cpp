@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/containers/liste_numeros.h"
-#include "base/flux/flux.h"
 #include "base/traduction/format.h"
 #include "base/traduction/ressources.h"
 
@@ -34,15 +32,6 @@ void TTableauIndices::Contenir(int32_t n) {
   const int64_t pas = pas_;
   const int64_t capacite = capacite_ + (int64_t(n) - capacite_ + pas - 1) / pas * pas;
   ReallouerCardinaux(bloc_, capacite_, static_cast<int32_t>(std::min<int64_t>(capacite, INT32_MAX)));
-}
-
-int32_t TTableauIndices::ChercherPosition(uint32_t valeur) const {
-  return ChercherPositionCardinal(bloc_, nombre_, valeur);
-}
-
-bool TTableauIndices::Chercher(uint32_t valeur, int32_t& position) const {
-  position = ChercherPosition(valeur);
-  return position <= nombre_ && bloc_[position - 1] == valeur;
 }
 
 bool TTableauIndices::AjouterTrie(uint32_t valeur) {
@@ -95,28 +84,13 @@ void TTableauIndices::Serialiser(IFormatter* formatter, TClasseFormat) {
   for (int32_t i = 0; i < nombre_; ++i) formatter->EcrireCardinal(bloc_[i]);
 }
 
-namespace {
-
-int64_t Reste(IFormatter* formatter) {
-  TStream* flux = formatter->GetFlux();
-  if (!flux) return 0;
-  const int64_t reste = flux->Size() - flux->Position();
-  return reste < 0 ? 0 : reste;
-}
-
-void VerifierLecture(int32_t lus) {
-  if (lus < 0) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
-}
-
-}  // namespace
-
 void TTableauIndices::Deserialiser(IFormatter* formatter, TClasseFormat) {
   Vider();
   if (pas_ <= 0) pas_ = kPasDefaut;
   int32_t nombre = 0;
   VerifierLecture(formatter->LireInteger(nombre));
   // Every value takes at least one byte, whatever the formatter.
-  const int64_t reste = Reste(formatter);
+  const int64_t reste = OctetsRestants(formatter);
   if (nombre < 0 || nombre > reste)
     throw EFluxEndommage(Formater(ChargerRessource(TableauIndices_RS_NombreInvalide), {nombre, reste}));
   try {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/containers/liste_numeros.h"
 #include "base/serialisation/objet_serialisable.h"
 
 namespace tq {
@@ -46,8 +47,10 @@ class TTableauIndices : public TObjetSerialisable {
   // Frees the block; capacity and count 0.
   void Vider();
   // Values compared unsigned; as for TypeListeNumeros.
-  int32_t ChercherPosition(uint32_t valeur) const;
-  bool Chercher(uint32_t valeur, int32_t& position) const;
+  int32_t ChercherPosition(uint32_t valeur) const { return ChercherPositionCardinal(bloc_, nombre_, valeur); }
+  bool Chercher(uint32_t valeur, int32_t& position) const {
+    return ChercherCardinal(bloc_, nombre_, valeur, position);
+  }
   // At its sorted place unless present; true when added.
   bool AjouterTrie(uint32_t valeur);
   void Ajouter(uint32_t valeur);

@@ -1,11 +1,23 @@
 #include "base/serialisation/formatter.h"
 
+#include "base/flux/flux.h"
 #include "base/meta/meta_info.h"
 #include "base/serialisation/objet_serialisable.h"
 
 namespace tq {
 
 void TracerMessageModule(const std::string&) {}
+
+int64_t OctetsRestants(IFormatter* formatter) {
+  TStream* flux = formatter->GetFlux();
+  if (!flux) return 0;
+  const int64_t reste = flux->Size() - flux->Position();
+  return reste < 0 ? 0 : reste;
+}
+
+void VerifierLecture(int32_t lus) {
+  if (lus < 0) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));
+}
 
 void TCustomFormatSerialisation::LireDansObjet(TObject* objet, IFormatter* formatter) const {
   if (auto* i = dynamic_cast<IInterface*>(objet)) LireObjet(i, formatter);

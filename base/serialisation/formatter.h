@@ -149,6 +149,12 @@ class TRestrictionClasses {
   IFormatter* formatter_;
 };
 
+// For the readers of counts: the bytes left in the stream that formatter
+// reads from (0 when it has none).
+int64_t OctetsRestants(IFormatter* formatter);
+// A typed read that answered -1 (a short stream) raises EReadError.
+void VerifierLecture(int32_t lus);
+
 // The hook to which the units of the library report their initialisation and
 // finalisation ("Initialisation du module X."); it does nothing with the text.
 void TracerMessageModule(const std::string& texte);
