@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/application/application_quorv.h"
 #include "base/debogage/pile_appels.h"
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/nom_systeme.h"
@@ -19,9 +20,14 @@ std::mutex& Verrou() {
   return v;
 }
 
+// Until another is installed; a log write never creates the application.
+std::string DossierDeLApplication() {
+  return TInstanceApplicationQuorv::Existe() ? GetApplicationQuorv()->GetRepertoireDonnees() : std::string();
+}
+
 // Both under Verrou.
 TFournisseurChemin& DossierDonnees() {
-  static TFournisseurChemin f;
+  static TFournisseurChemin f = DossierDeLApplication;
   return f;
 }
 TFournisseurChemin& BaseCourante() {

@@ -5,9 +5,10 @@
 // read-only). Each write opens the file, denying writing to others, appends
 // at its end and closes it.
 //
-// Where the files are comes from two providers installed at start: the
-// application installs the data folder, the base layer the open base's file.
-// Paths are in code page 1252.
+// Where the files are comes from two providers: the data folder's is the
+// application object's data folder (none while there is no application
+// object) until another is installed; the base layer installs the open
+// base's. Paths are in code page 1252.
 #pragma once
 
 #include <exception>
@@ -32,8 +33,8 @@ class EJournalDebug : public Exception {
 // Answers a path, or empty for none; may raise, which then reaches the writer's caller.
 using TFournisseurChemin = std::function<std::string()>;
 
-// The application's data folder. Each answers the provider it replaces;
-// install before the log is written from other threads.
+// The data folder. Each answers the provider it replaces; install before the
+// log is written from other threads.
 TFournisseurChemin InstallerDossierDonneesJournal(TFournisseurChemin f);
 // The open base's file, empty when none is open.
 TFournisseurChemin InstallerBaseCouranteJournal(TFournisseurChemin f);

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/application/application_quorv.h"
 #include "base/debogage/journal_debug.h"
+#include "base/fichiers/nom_systeme.h"
 #include "base/flux/flux_fichier.h"
 #include "platform/dossiers/programme.h"
 #include "platform/tests/dossier_temporaire.h"
@@ -106,6 +108,23 @@ TEST_F(JournalDebug, AjouteAuxRapportsPrecedents) {
   ASSERT_NE(autre, std::string::npos);
   ASSERT_NE(celui, std::string::npos);
   EXPECT_LT(autre, celui);
+}
+
+TEST_F(JournalDebug, ParDefautLeDossierDeDonneesDeLApplication) {
+  InstallerDossierDonneesJournal(dossierAvant_);
+  ASSERT_FALSE(TInstanceApplicationQuorv::Existe());
+  EXPECT_THROW(EcrireJournalDebug("x"), EJournalDebug);  // and no application made for it
+  EXPECT_FALSE(TInstanceApplicationQuorv::Existe());
+
+  const char* avant = std::getenv("XDG_DATA_HOME");
+  const std::string ancien = avant ? avant : "";
+  ::setenv("XDG_DATA_HOME", NomSysteme(donnees_).c_str(), 1);
+  const std::string dossier = GetApplicationQuorv()->GetRepertoireDonnees();
+  EcrireJournalDebug("x");
+  TInstanceApplicationQuorv::Finaliser();
+  avant ? ::setenv("XDG_DATA_HOME", ancien.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(dossier.rfind(donnees_, 0), 0u) << dossier;
+  EXPECT_EQ(Lire(NomSysteme(dossier + NomProgramme() + ".LOG")), "x");
 }
 
 TEST_F(JournalDebug, TexteVideNeCreeRien) {
