@@ -98,7 +98,7 @@ void EcrireJournalDebug(const std::string& texte) {
 }
 
 // Not inlined: it is the first call of the stack it writes.
-[[gnu::noinline]] void EcrirePileDAppels(const std::string& message) {
+[[gnu::noipa]] void EcrirePileDAppels(const std::string& message) {
   TPileDAppel pile(0);
   std::string titre = "\r\nPile d'appels (" + DateHeureVersChaine(Maintenant()) + ")";
   if (!message.empty()) titre += " " + message;

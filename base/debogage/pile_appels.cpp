@@ -38,10 +38,12 @@ std::string TexteAppel(uintptr_t adresse, const TNomAppel& n, int largeurUnite) 
 std::string TAppel::Texte(int largeurUnite) const { return TexteAppel(Adresse, Nommer(Adresse), largeurUnite); }
 
 // Not inlined: its own frame is the one it leaves out.
-[[gnu::noinline]] TPileDAppel::TPileDAppel(int ignorer) {
+[[gnu::noipa]] std::vector<TAppel> TPileDAppel::Capturer(int ignorer) {
   std::vector<uintptr_t> adresses = CapturerPile(std::clamp(ignorer, 0, kProfondeurMaxPile) + 1);
-  appels_.reserve(adresses.size());
-  for (uintptr_t a : adresses) appels_.push_back(TAppel{a});
+  std::vector<TAppel> appels;
+  appels.reserve(adresses.size());
+  for (uintptr_t a : adresses) appels.push_back(TAppel{a});
+  return appels;
 }
 
 std::string TPileDAppel::Texte() const {

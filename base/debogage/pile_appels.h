@@ -28,8 +28,10 @@ struct TAppel {
 class TPileDAppel {
  public:
   // The calls from the caller of this constructor outwards, the first
-  // ignorer of them left out; empty when ignorer reaches the depth.
-  explicit TPileDAppel(int ignorer = 0);
+  // ignorer of them left out; empty when ignorer reaches the depth. Always
+  // inlined: builds differ in how many frames a constructor makes, the
+  // caller's own frame is then the first one for all of them.
+  [[gnu::always_inline]] explicit TPileDAppel(int ignorer = 0) : appels_(Capturer(ignorer)) {}
 
   const std::vector<TAppel>& Appels() const { return appels_; }
   int Count() const { return static_cast<int>(appels_.size()); }
@@ -39,6 +41,9 @@ class TPileDAppel {
   std::string Texte() const;
 
  private:
+  // The calls from the caller of Capturer outwards, ignorer left out.
+  static std::vector<TAppel> Capturer(int ignorer);
+
   std::vector<TAppel> appels_;
 };
 

@@ -12,9 +12,18 @@
 // that the stack holds them under their own exported names.
 namespace tq::essai_pile {
 
-[[gnu::noipa]] TPileDAppel Capturer(int ignorer) { return TPileDAppel(ignorer); }
+// Work after each capture keeps the capture from being a tail call, which
+// would take the routine's frame off the stack.
+volatile int apres = 0;
+
+[[gnu::noipa]] TPileDAppel Capturer(int ignorer) {
+  TPileDAppel p(ignorer);
+  apres = apres + 1;
+  return p;
+}
 [[gnu::noipa]] TPileDAppel CapturerPar(int ignorer) {
   TPileDAppel p = Capturer(ignorer);
+  apres = apres + 1;
   return p;
 }
 

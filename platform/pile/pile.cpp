@@ -26,13 +26,18 @@ std::string Demangler(const char* nom) {
 
 }  // namespace
 
-// Not inlined: its own frame is the one it drops.
-[[gnu::noinline]] std::vector<uintptr_t> CapturerPile(int ignorer) {
-  std::vector<void*> adresses(kProfondeurMaxPile + 1);
-  int n = ::backtrace(adresses.data(), static_cast<int>(adresses.size()));
+// Not inlined: its return address marks where its caller's calls begin,
+// whatever frames the backtrace facility adds or leaves out before them.
+[[gnu::noipa]] std::vector<uintptr_t> CapturerPile(int ignorer) {
+  void* retour = __builtin_return_address(0);
+  std::vector<void*> adresses(kProfondeurMaxPile + 8);
+  const int n = ::backtrace(adresses.data(), static_cast<int>(adresses.size()));
+  int premier = 0;
+  while (premier < n && adresses[premier] != retour) ++premier;
+  if (premier == n) premier = 1;  // not found: only this routine's own frame is left out
   std::vector<uintptr_t> pile;
-  const long long premier = 1LL + (ignorer > 0 ? ignorer : 0);
-  for (long long i = premier; i < n && static_cast<int>(pile.size()) < kProfondeurMaxPile; ++i) {
+  for (long long i = premier + static_cast<long long>(ignorer > 0 ? ignorer : 0);
+       i < n && static_cast<int>(pile.size()) < kProfondeurMaxPile; ++i) {
     uintptr_t a = reinterpret_cast<uintptr_t>(adresses[i]);
     if (a != 0) pile.push_back(a - 1);
   }
