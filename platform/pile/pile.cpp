@@ -56,10 +56,8 @@ bool NommerAdresse(uintptr_t adresse, TSymboleAdresse& symbole) {
   // another routine when the address lies in an unexported one.
   if (info.dli_sname && info.dli_saddr && entree) {
     uintptr_t debut = reinterpret_cast<uintptr_t>(info.dli_saddr);
-    if (adresse >= debut && adresse - debut < static_cast<const ElfW(Sym)*>(entree)->st_size) {
+    if (adresse >= debut && adresse - debut < static_cast<const ElfW(Sym)*>(entree)->st_size)
       symbole.Routine = Demangler(info.dli_sname);
-      symbole.Debut = debut;
-    }
   }
   return true;
 }

@@ -26,7 +26,6 @@ std::vector<uintptr_t> CapturerPile(int ignorer);
 struct TSymboleAdresse {
   std::string Module;   // file name of the module, without its folder
   std::string Routine;  // demangled; empty when no symbol covers the address
-  uintptr_t Debut = 0;  // the routine's first address
 };
 
 // False when no loaded module holds adresse; Routine stays empty when the
