@@ -148,6 +148,8 @@ class TCustomArray : public TObjetSerialisable, public virtual ITracable {
   void SetLibererElements(bool b) { libererElements_ = b; }
   bool Trie() const { return trie_; }
   int32_t ModeComparaison() const { return modeComparaison_; }
+  // Not owned, except a parameter read from a stream (freed with the array
+  // or when replaced).
   TObject* ParamComparaison() const { return paramComparaison_; }
   bool ToujoursTrie() const { return toujoursTrie_; }
   bool DoublonsAutorises() const { return doublonsAutorises_; }
