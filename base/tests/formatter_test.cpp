@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/collecteur/ramasse_miettes.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -341,7 +343,7 @@ TEST_F(Formatter, TemporaryObjectComesBackTemporary) {
   EXPECT_EQ(collecteur.objets[0], o);
   EXPECT_TRUE(static_cast<TPointEssai*>(o)->GetTemporaire());
   TObjetTemporaire::Collecter(collecteur.objets[0]);
-  InstallerCollecteurTemporaires(nullptr);
+  InstallerRamasseMiettes();
 }
 
 TEST_F(Formatter, FormatterCreatedFromItsClass) {

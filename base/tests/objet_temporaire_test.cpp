@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/collecteur/ramasse_miettes.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -53,7 +55,7 @@ class ObjetTemporaire : public ::testing::Test {
   }
   void TearDown() override {
     collecteur.Collecter();
-    InstallerCollecteurTemporaires(nullptr);
+    InstallerRamasseMiettes();
   }
   TCollecteurTest collecteur;
 };
@@ -106,12 +108,13 @@ TEST_F(ObjetTemporaire, HandedOverOnce) {
 
 TEST(ObjetTemporaireSansCollecteur, StaysAnOrdinaryObject) {
   gDetruits = 0;
-  ASSERT_EQ(CollecteurTemporaires(), nullptr);
+  InstallerCollecteurTemporaires(nullptr);
   {
     Ref<ITemporaire> r(Nouveau<TTemp>(true));
     EXPECT_FALSE(r->GetTemporaire());
   }
   EXPECT_EQ(gDetruits, 1);
+  InstallerRamasseMiettes();
 }
 
 }  // namespace

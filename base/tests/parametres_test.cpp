@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/collecteur/ramasse_miettes.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -83,7 +85,7 @@ class Parametres : public ::testing::Test {
   }
   void TearDown() override {
     collecteur.Collecter();
-    InstallerCollecteurTemporaires(nullptr);
+    InstallerRamasseMiettes();
   }
   TCollecteurEssai collecteur;
 };

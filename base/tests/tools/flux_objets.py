@@ -17,6 +17,12 @@ Grammar (little-endian):
         bool trie, int32 mode, object param, bool toujours, bool doublons,
         bool tracable, int32 count (0 <= count <= taille), count values
     of its element kind (TARRAYOFNUMERO: CARDINAL)
+  result (complete format; its class gives its parameter kinds):
+        bool temporaire, one typed parameter's content (as above, without
+        its name) per parameter, int32 n, n objects (the children; n <= 0:
+        none), then what the class adds (see RESULTS)
+  exception carrying a result (EResultat and its family):
+        string message, object (the result or NIL)
 
 Reads the stream from stdin; prints one line per top-level object.
 Usage: flux_objets.py [--elements]   (the format of the top-level objects;
@@ -118,16 +124,31 @@ def array(r, name, elements, depth):
                                 tracable, ", ".join(items)))
 
 
-def obj(r, elements, depth=0):
-    if depth > PROFONDEUR_MAX:
-        raise Damaged("nested too deep")
-    name = r.string().decode("ascii")
-    if name == "NIL":
-        return "NIL"
-    if name in ARRAY_KINDS:
-        return array(r, name, elements, depth)
-    if not name.startswith("TPARAMETRE"):
-        raise Damaged("unknown class " + name)
+# Result classes: their parameter kinds and what they write after the children.
+RESULTS = {
+    "TRESULTAT": ([], None), "TERREUR": (["STRING"], None),
+    "TERREURANNULATION": (["STRING"], None),
+}
+EXCEPTIONS = {"ERESULTAT", "ERESULTATANNULATION", "EEXCEPTIONNET",
+              "EEXCEPTIONLECTUREFICHIER"}
+
+
+def result(r, name, elements, depth):
+    kinds, extra = RESULTS[name]
+    temporaire = value(r, "BOOLEEN", elements, depth)
+    params = [parameter("TPARAMETRE" + k, r, False, depth) for k in kinds]
+    n = r.unpack("<i")
+    if n > len(r.data) - r.pos:
+        raise Damaged("%d children beyond the stream" % n)
+    children = [obj(r, elements, depth + 1) for _ in range(max(n, 0))]
+    text_ = "%s(temporaire=%s, parametres=[%s], resultats=[%s]" % (
+        name, temporaire, ", ".join(params), ", ".join(children))
+    if extra:
+        text_ += ", " + extra(r)
+    return text_ + ")"
+
+
+def parameter(name, r, elements, depth):
     kind = name[len("TPARAMETRE"):]
     if elements:
         return "%s(%s)" % (name, value(r, kind, elements, depth))
@@ -138,6 +159,25 @@ def obj(r, elements, depth=0):
     v = value(r, kind, elements, depth)
     return "%s(temporaire=%d, nom=%s, liberer=%d, reserve=%d, valeur=%s)" % (
         name, temporaire, nom, liberer, reserve, v)
+
+
+def obj(r, elements, depth=0):
+    if depth > PROFONDEUR_MAX:
+        raise Damaged("nested too deep")
+    name = r.string().decode("ascii")
+    if name == "NIL":
+        return "NIL"
+    if name in ARRAY_KINDS:
+        return array(r, name, elements, depth)
+    if name in RESULTS:
+        return result(r, name, elements, depth)
+    if name in EXCEPTIONS:
+        message = text(r.string(), "cp1252")
+        return "%s(message=%s, resultat=%s)" % (
+            name, message, obj(r, elements, depth + 1))
+    if not name.startswith("TPARAMETRE"):
+        raise Damaged("unknown class " + name)
+    return parameter(name, r, elements, depth)
 
 
 def main():
