@@ -1,0 +1,71 @@
+#include "base/parametres/dictionnaire_parametres.h"
+
+#include "base/flux/flux.h"
+#include "base/resultats/exceptions_net.h"
+
+namespace tq {
+
+namespace {
+struct TAccesParametre : TCustomParametre {
+  using TCustomParametre::ErreurTranstypage;
+};
+}  // namespace
+
+void ErreurTranstypageParametre() { TAccesParametre::ErreurTranstypage(); }
+
+void TDictionnaireParametres::Ajouter(TCustomParametre* p) {
+  if (p) Associer(p->Nom(), p);
+}
+
+TCustomParametre* TDictionnaireParametres::Parametre(const std::string& nom) const {
+  TObject* o = Valeur(nom);
+  if (!o) return nullptr;
+  auto* p = dynamic_cast<TCustomParametre*>(o);
+  if (!p) ErreurTranstypageParametre();
+  return p;
+}
+
+void TDictionnaireParametres::ErreurNomInconnu() {
+  throw EExceptionLectureFichier(Ref<IResultat>(TErreur::Create("Nom de paramètres inconnu")));
+}
+
+void TDictionnaireParametres::Ecrire(IFormatter* formatter) const {
+  formatter->EcrireInteger(NombreCouples());
+  for (int i = 0; i < NombreCouples(); ++i) {
+    formatter->EcrireChaine(ClefA(i));
+    formatter->EcrireObjetNatif(ValeurA(i), TFSElements::Format());
+  }
+}
+
+TDictionnaireParametres* TDictionnaireParametres::Lire(IFormatter* formatter) {
+  auto* d = new TDictionnaireParametres;
+  try {
+    int32_t n = 0;
+    formatter->LireInteger(n);
+    // Each entry takes at least its name's length and the object's name.
+    if (TStream* flux = formatter->GetFlux(); flux && n > (flux->Size() - flux->Position()) / 8)
+      throw EFluxEndommage("Nombre de paramètres incorrect : " + std::to_string(n));
+    for (int32_t i = 0; i < n; ++i) {
+      std::string nom;
+      formatter->LireChaine(nom);
+      TObject* o;
+      {
+        TRestrictionClasses restriction(formatter, {TCustomParametre::ClasseStatique()});
+        o = formatter->LireObjetNatif(TFSElements::Format());
+      }
+      auto* p = dynamic_cast<TCustomParametre*>(o);
+      if (!p || d->ExisteClef(nom)) {
+        delete o;
+        throw EFluxEndommage("Paramètre incorrect : " + nom);
+      }
+      p->SetNom(nom);
+      d->Associer(nom, p);
+    }
+  } catch (...) {
+    delete d;
+    throw;
+  }
+  return d;
+}
+
+}  // namespace tq
