@@ -2,6 +2,7 @@
 
 #include "base/collecteur/ramasse_miettes.h"
 #include "base/flux/flux.h"
+#include "base/resultats/catalogue.h"
 
 namespace tq {
 
@@ -130,6 +131,7 @@ const bool gResultatsDeclares = [] {
   ObtenirMetaInfo(TResultat::ClasseStatique());
   ObtenirMetaInfo(TErreur::ClasseStatique());
   ObtenirMetaInfo(TErreurAnnulation::ClasseStatique());
+  DeclarerCatalogueResultats();
   return true;
 }();
 }  // namespace
