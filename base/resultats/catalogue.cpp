@@ -2,10 +2,12 @@
 
 #include "base/resultats/exceptions_net.h"
 #include "base/resultats/resultat_par_code.h"
+#include "base/temps/erreur_chaine_en_duree.h"
 
 namespace tq {
 
 void DeclarerCatalogueResultats() {
+  ObtenirMetaInfo(TErreurChaineEnDuree::ClasseStatique());
   ObtenirMetaInfo(TResultatBaseArticleInexistant::ClasseStatique());
   ObtenirMetaInfo(TResultatBaseSuppressionImpossible::ClasseStatique());
   ObtenirMetaInfo(TResultatBaseCreationImpossible::ClasseStatique());

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/application/services_application.h"
 #include "base/collecteur/ramasse_miettes.h"
 #include "base/resultats/chainage_erreurs.h"
-#include "base/resultats/texte_resultat.h"
+#include "base/resultats/affichage_resultat.h"
 #include "base/serialisation/binary_formatter.h"
+#include "base/temps/erreur_chaine_en_duree.h"
 #include "base/tests/reference_python.h"
 
 namespace tq {
@@ -236,6 +238,56 @@ TEST_F(Resultats, DetailedText) {
   r->AjouterResultat(Nouveau<TResultat>());
   EXPECT_EQ(TexteResultatDetaille(r.get()), "Titre\r\n\r\nDétail :\r\n\r\na\r\n");
   EXPECT_EQ(AfficherResultatDetaille(r.get()), TexteResultatDetaille(r.get()));
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST_F(Resultats, ShownThroughTheMessageBoxService) {
+  struct Vu {
+    std::string texte, titre;
+    TGenreMessage genre;
+    uint8_t boutons;
+    bool modal;
+  };
+  std::vector<Vu> vus;
+  InstallerPresentationMessage([&](bool afficher, std::string_view texte, std::string_view titre, TGenreMessage genre,
+                                   TBoutonsMessage boutons, IControle*, int, int, int, bool modal) {
+    EXPECT_TRUE(afficher);
+    vus.push_back({std::string(texte), std::string(titre), genre, boutons.Bits(), modal});
+    return 1;
+  });
+  Ref<IResultat> erreur(TErreur::Create("E"));
+  erreur->AjouterResultat(TErreur::Create("e1"));
+  Ref<IResultat> info(Nouveau<TResultat>());
+  Ref<IResultat> annulation(TErreurAnnulation::Create("A"));
+  EXPECT_EQ(AfficherResultat(erreur.get(), "Titre", false), 1);
+  EXPECT_EQ(AfficherResultatObjet(dynamic_cast<TObject*>(info.get()), "Info", true), 1);
+  EXPECT_EQ(AfficherResultat(annulation.get(), "Rien", true), 1);
+  InstallerPresentationMessage({});
+  ASSERT_EQ(vus.size(), 2u);
+  EXPECT_EQ(vus[0].texte, TexteResultatDetaille(erreur.get()));
+  EXPECT_EQ(vus[0].titre, "Titre");
+  EXPECT_EQ(vus[0].genre, TGenreMessage::Automatique);
+  EXPECT_EQ(vus[0].boutons, 8);
+  EXPECT_TRUE(vus[0].modal);
+  EXPECT_EQ(vus[1].genre, TGenreMessage::Information);
+}
+
+TEST_F(Resultats, DurationTextThatIsNotANumberGivesItsError) {
+  double v = 0;
+  EXPECT_EQ(DureeDepuisChaine(FormateurDureePourDebogage(), "2.25 soit 2 jours 6 heures", v), nullptr);
+  EXPECT_EQ(v, 2.25);
+  TErreurChaineEnDuree* e = DureeDepuisChaine(FormateurDureePourDebogage(), "abc", v);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(std::isnan(v));
+  EXPECT_TRUE(e->GetTemporaire());
+  EXPECT_EQ(e->GetMessage(), "Impossible de convertir en durée la chaîne \"abc\".");
+  EXPECT_EQ(TErreurChaineEnDuree::Create("x", "(ligne 3)")->GetMessage(),
+            "Impossible de convertir en durée la chaîne \"x\". (ligne 3)");
 }
 
 }  // namespace
