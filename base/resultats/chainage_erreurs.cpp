@@ -2,37 +2,40 @@
 
 namespace tq {
 
-void ChainerErreur(TResultat* echec, TErreur*& entete, const std::string& message) {
+namespace {
+
+// The heading is made, with the message that texte() gives, only when a
+// failure comes.
+template <class Entete, class Texte>
+void Chainer(IResultat* echec, Entete& entete, Texte texte) {
   if (!echec) return;
-  if (!entete) entete = TErreur::Create(message);
+  if (!entete) entete = Entete(TErreur::Create(texte()));
   entete->AjouterResultat(echec);
 }
 
+}  // namespace
+
+void ChainerErreur(TResultat* echec, TErreur*& entete, const std::string& message) {
+  Chainer(echec, entete, [&] { return message; });
+}
+
 void ChainerResultat(IResultat* echec, TResultat*& entete, const std::string& message) {
-  if (!echec) return;
-  if (!entete) entete = TErreur::Create(message);
-  entete->AjouterResultat(echec);
+  Chainer(echec, entete, [&] { return message; });
 }
 
 void ChainerErreurFmt(TResultat* echec, TErreur*& entete, const std::string& format,
                       std::initializer_list<TArgFormat> arguments) {
-  if (!echec) return;
-  if (!entete) entete = TErreur::Create(Formater(format, arguments));
-  entete->AjouterResultat(echec);
+  Chainer(echec, entete, [&] { return Formater(format, arguments); });
 }
 
 void ChainerErreurFmtIntf(TResultat* echec, Ref<IResultat>& entete, const std::string& format,
                           std::initializer_list<TArgFormat> arguments) {
-  if (!echec) return;
-  if (!entete) entete = Ref<IResultat>(TErreur::Create(Formater(format, arguments)));
-  entete->AjouterResultat(echec);
+  Chainer(echec, entete, [&] { return Formater(format, arguments); });
 }
 
 void ChainerResultatFmt(IResultat* echec, TResultat*& entete, const std::string& format,
                         std::initializer_list<TArgFormat> arguments) {
-  if (!echec) return;
-  if (!entete) entete = TErreur::Create(Formater(format, arguments));
-  entete->AjouterResultat(echec);
+  Chainer(echec, entete, [&] { return Formater(format, arguments); });
 }
 
 }  // namespace tq
