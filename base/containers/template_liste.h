@@ -39,6 +39,7 @@ class TStockageListe {
   // The elements in use; valid until the next write.
   std::span<const T> Elements() const { return {tableau_.Donnees(), static_cast<size_t>(nombre_)}; }
 
+  // Valid until the next write.
   const T& GetElement(int32_t index) const { return tableau_.Donnees()[Verifier(index)]; }
   // Removes and returns the element at index.
   T Extraire(int32_t index) {
