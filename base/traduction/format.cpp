@@ -19,8 +19,8 @@ constexpr char kSeparateurMilliers = '\xA0';  // no-break space
 
 using Genre = TArgFormat::TGenre;
 
-[[noreturn]] void Refuser(const TChaineRessource& r, std::string_view specification) {
-  throw EConvertError(ChargerRessource(r) + " \"" + std::string(specification) + "\"");
+[[noreturn]] void Refuser(const TChaineRessource& r, std::string_view gabarit) {
+  throw EConvertError(ChargerRessource(r) + " \"" + std::string(gabarit) + "\"");
 }
 
 std::string Chiffres(uint64_t v, unsigned base, bool majuscules) {
@@ -111,7 +111,7 @@ class TFormateur {
       if (p == std::string_view::npos) p = m_.size();
       r.append(m_.substr(i, p - i));
       if (p == m_.size()) break;
-      i = Specification(p, r);
+      i = Gabarit(p, r);
     }
     return r;
   }
@@ -119,18 +119,18 @@ class TFormateur {
  private:
   // Reads the placeholder at p (its "%"), appends its text, answers the
   // position after it.
-  size_t Specification(size_t p, std::string& r) {
+  size_t Gabarit(size_t p, std::string& r) {
     size_t j = p + 1;
-    auto specification = [&] { return m_.substr(p, std::min(j + 1, m_.size()) - p); };
+    auto gabarit = [&] { return m_.substr(p, std::min(j + 1, m_.size()) - p); };
     if (j < m_.size() && m_[j] == '%') {
       r += '%';
       return j + 1;
     }
     bool gauche = false;
     std::optional<int> largeur, precision;
-    std::optional<int> nombre = Nombre(j, specification);
+    std::optional<int> nombre = Nombre(j, gabarit);
     if (j < m_.size() && m_[j] == ':') {
-      if (!nombre) Refuser(Format_RS_FormatIncorrect, specification());
+      if (!nombre) Refuser(Format_RS_FormatIncorrect, gabarit());
       suivant_ = *nombre;
       ++j;
       nombre = std::nullopt;
@@ -140,20 +140,20 @@ class TFormateur {
         gauche = true;
         ++j;
       }
-      nombre = Nombre(j, specification);
+      nombre = Nombre(j, gabarit);
     }
     largeur = nombre;
     if (j < m_.size() && m_[j] == '.') {
       ++j;
-      precision = Nombre(j, specification).value_or(0);
+      precision = Nombre(j, gabarit).value_or(0);
     }
-    if (j >= m_.size()) Refuser(Format_RS_FormatIncorrect, specification());
+    if (j >= m_.size()) Refuser(Format_RS_FormatIncorrect, gabarit());
     char genre = m_[j];
     if (largeur && *largeur < 0) {
       gauche = true;
       largeur = -*largeur;
     }
-    std::string texte = Valeur(genre, precision, specification);
+    std::string texte = Valeur(genre, precision, gabarit);
     if (largeur && static_cast<int>(texte.size()) < *largeur)
       texte.insert(gauche ? texte.end() : texte.begin(), *largeur - texte.size(), ' ');
     r += texte;
@@ -163,35 +163,35 @@ class TFormateur {
   // A decimal number or "*" (the next argument, an integer); nothing when
   // neither stands at j.
   template <class F>
-  std::optional<int> Nombre(size_t& j, F specification) {
+  std::optional<int> Nombre(size_t& j, F gabarit) {
     if (j < m_.size() && m_[j] == '*') {
       ++j;
-      const TArgFormat& a = Argument(specification);
-      if (!EstEntier(a)) Refuser(Format_RS_FormatIncorrect, specification());
+      const TArgFormat& a = Argument(gabarit);
+      if (!EstEntier(a)) Refuser(Format_RS_FormatIncorrect, gabarit());
       int64_t v = a.Genre() == Genre::Entier ? a.Entier() : static_cast<int64_t>(std::min<uint64_t>(a.NonSigne(), kLargeurMax + 1));
-      if (v > kLargeurMax || v < -kLargeurMax) Refuser(Format_RS_FormatIncorrect, specification());
+      if (v > kLargeurMax || v < -kLargeurMax) Refuser(Format_RS_FormatIncorrect, gabarit());
       return static_cast<int>(v);
     }
     if (j >= m_.size() || m_[j] < '0' || m_[j] > '9') return std::nullopt;
     int v = 0;
     while (j < m_.size() && m_[j] >= '0' && m_[j] <= '9') {
       v = v * 10 + (m_[j++] - '0');
-      if (v > kLargeurMax) Refuser(Format_RS_FormatIncorrect, specification());
+      if (v > kLargeurMax) Refuser(Format_RS_FormatIncorrect, gabarit());
     }
     return v;
   }
 
   template <class F>
-  const TArgFormat& Argument(F specification) {
-    if (suivant_ < 0 || static_cast<size_t>(suivant_) >= args_.size()) Refuser(Format_RS_ArgumentManquant, specification());
+  const TArgFormat& Argument(F gabarit) {
+    if (suivant_ < 0 || static_cast<size_t>(suivant_) >= args_.size()) Refuser(Format_RS_ArgumentManquant, gabarit());
     return args_.begin()[suivant_++];
   }
 
   template <class F>
-  std::string Valeur(char genre, std::optional<int> precision, F specification) {
-    const TArgFormat& a = Argument(specification);
+  std::string Valeur(char genre, std::optional<int> precision, F gabarit) {
+    const TArgFormat& a = Argument(gabarit);
     auto exiger = [&](bool ok) {
-      if (!ok) Refuser(Format_RS_FormatIncorrect, specification());
+      if (!ok) Refuser(Format_RS_FormatIncorrect, gabarit());
     };
     switch (genre) {
       case 'd':
@@ -238,7 +238,7 @@ class TFormateur {
         return std::string(16 - std::min<size_t>(16, s.size()), '0') + s;
       }
       default:
-        Refuser(Format_RS_FormatIncorrect, specification());
+        Refuser(Format_RS_FormatIncorrect, gabarit());
     }
   }
 
