@@ -1,5 +1,6 @@
 #include "base/serialisation/binary_formatter.h"
 
+#include "base/tests/octets_hex.h"
 #include "base/tests/reference_python.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,6 @@
 
 namespace tq {
 namespace {
-
-std::string Hex(std::string_view octets) {
-  std::string r;
-  char b[4];
-  for (unsigned char c : octets) {
-    std::snprintf(b, sizeof b, "%02X ", c);
-    r += b;
-  }
-  if (!r.empty()) r.pop_back();
-  return r;
-}
 
 std::string Octets(std::initializer_list<int> l) {
   std::string s;

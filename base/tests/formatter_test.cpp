@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/collecteur/ramasse_miettes.h"
+#include "base/tests/collecteur_essai.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -323,19 +324,7 @@ TEST_F(Formatter, ObjectWithoutMetaInformationIsNotWritten) {
 }
 
 TEST_F(Formatter, TemporaryObjectComesBackTemporary) {
-  struct TCollecteur : ICollecteurTemporaires {
-    std::vector<TObject*> objets;
-    bool AjouterObjet(TObject* o) override {
-      objets.push_back(o);
-      dynamic_cast<IObjetTemporaireInterne*>(o)->MarquerTemporaire(true);
-      return true;
-    }
-    bool RetirerObjet(TObject* o) override {
-      std::erase(objets, o);
-      dynamic_cast<IObjetTemporaireInterne*>(o)->MarquerTemporaire(false);
-      return true;
-    }
-  } collecteur;
+  TCollecteurEssai collecteur;
   InstallerCollecteurTemporaires(&collecteur);
   auto lecteur = Lecteur(Chaine("TPOINTESSAI") + '\x01' + std::string(4, '\0') + Chaine("") + Chaine("NIL"));
   TObject* o = lecteur->LireObjetNatif(TFSComplet::Format());

@@ -3,40 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "base/collecteur/ramasse_miettes.h"
+#include "base/tests/collecteur_essai.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace tq {
 namespace {
-
-// A minimal collector of one thread, as the garbage collector service does it.
-class TCollecteurTest : public ICollecteurTemporaires {
- public:
-  std::vector<TObject*> objets;
-  int ajouts = 0;
-  bool AjouterObjet(TObject* o) override {
-    if (std::find(objets.begin(), objets.end(), o) != objets.end()) return false;
-    objets.push_back(o);
-    ++ajouts;
-    if (auto* t = dynamic_cast<IObjetTemporaireInterne*>(o)) t->MarquerTemporaire(true);
-    return true;
-  }
-  bool RetirerObjet(TObject* o) override {
-    auto it = std::find(objets.begin(), objets.end(), o);
-    if (it == objets.end()) return false;
-    objets.erase(it);
-    if (auto* t = dynamic_cast<IObjetTemporaireInterne*>(o)) t->MarquerTemporaire(false);
-    return true;
-  }
-  void Collecter() {
-    while (!objets.empty()) {
-      TObject* o = objets.back();
-      objets.pop_back();
-      TObjetTemporaire::Collecter(o);
-    }
-  }
-};
 
 int gDetruits = 0;
 
@@ -57,7 +30,7 @@ class ObjetTemporaire : public ::testing::Test {
     collecteur.Collecter();
     InstallerRamasseMiettes();
   }
-  TCollecteurTest collecteur;
+  TCollecteurEssai collecteur;
 };
 
 TEST_F(ObjetTemporaire, UnreferencedIsFreedByTheCollection) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/collecteur/ramasse_miettes.h"
+#include "base/tests/collecteur_essai.h"
+#include "base/tests/octets_hex.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,43 +16,6 @@
 
 namespace tq {
 namespace {
-
-std::string Hex(std::string_view octets) {
-  std::string r;
-  char b[4];
-  for (unsigned char c : octets) {
-    std::snprintf(b, sizeof b, "%02X ", c);
-    r += b;
-  }
-  if (!r.empty()) r.pop_back();
-  return r;
-}
-
-// A collector of the calling thread, as the garbage collector service is.
-class TCollecteurEssai : public ICollecteurTemporaires {
- public:
-  std::vector<TObject*> objets;
-  bool AjouterObjet(TObject* o) override {
-    if (std::find(objets.begin(), objets.end(), o) != objets.end()) return false;
-    objets.push_back(o);
-    dynamic_cast<IObjetTemporaireInterne*>(o)->MarquerTemporaire(true);
-    return true;
-  }
-  bool RetirerObjet(TObject* o) override {
-    auto it = std::find(objets.begin(), objets.end(), o);
-    if (it == objets.end()) return false;
-    objets.erase(it);
-    dynamic_cast<IObjetTemporaireInterne*>(o)->MarquerTemporaire(false);
-    return true;
-  }
-  void Collecter() {
-    while (!objets.empty()) {
-      TObject* o = objets.back();
-      objets.pop_back();
-      TObjetTemporaire::Collecter(o);
-    }
-  }
-};
 
 int gDetruits = 0;
 
