@@ -1,8 +1,33 @@
 # Helpers shared by every subsystem folder.
 #
+# Build time: tests and benchmarks compile against precompiled standard and
+# GoogleTest headers, and ccache is used when it is installed.
+#
 # Text literals: the sources are UTF-8, the system works in code page 1252.
 # Every target of ours compiles with -fexec-charset=CP1252, so "é" becomes the
 # single byte E9 in the binary. A literal that must stay UTF-8 is written u8"".
+
+# ccache when it is installed and no other launcher was chosen
+# (-DCMAKE_CXX_COMPILER_LAUNCHER= turns it off). With precompiled headers it
+# only hits when told to ignore what a precompiled header changes between two
+# builds (its defines, time macros and the header files' dates).
+if(NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  find_program(TQ_CCACHE ccache)
+  if(TQ_CCACHE)
+    set(tq_lanceur ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${TQ_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${tq_lanceur})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${tq_lanceur})
+  endif()
+endif()
+
+# Standard headers nearly every source of ours includes; each library and
+# program precompiles them once (a header of ours never goes in: a change to it
+# would rebuild everything, and a file must still name what it uses).
+set(TQ_PCH_STANDARD
+  <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+  <memory> <mutex> <string> <string_view> <utility> <vector>)
+set(TQ_PCH_TESTS ${TQ_PCH_STANDARD} <fstream> <random> <sstream> <gtest/gtest.h> <gmock/gmock.h>)
 
 function(tq_options target)
   target_compile_options(${target} PRIVATE
@@ -21,6 +46,7 @@ function(tq_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${TQ_DEPS} ${TQ_SYSTEM})
   tq_options(${name})
+  target_precompile_headers(${name} PRIVATE ${TQ_PCH_STANDARD})
 endfunction()
 
 # tq_tests(NAME LIBS ...): one GoogleTest program per folder, from tests/*.cpp.
@@ -33,7 +59,9 @@ function(tq_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${TQ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   tq_options(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  target_precompile_headers(${name} PRIVATE ${TQ_PCH_TESTS})
+  # Listing the tests when ctest runs keeps that step out of the build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

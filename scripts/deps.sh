@@ -8,7 +8,10 @@ TQ_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasio-dev libxml2-dev libxml2-utils libssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libicu-dev libcurl4-openssl-dev nodejs
+  systemd ccache clang libclang-rt-dev
 )
+# systemd: systemd-analyze checks the service unit; ccache: faster rebuilds;
+# clang and its runtime (libFuzzer): the fuzz targets in fuzz/.
 
 tq_missing=()
 for p in "${TQ_PACKAGES[@]}"; do

@@ -10,12 +10,10 @@
 
 #include "base/text/conversion.h"
 
-#if TQ_AVEC_ICU
 #include <unicode/coll.h>
 #include <unicode/unistr.h>
 
 #include <memory>
-#endif
 
 namespace tq {
 namespace {
@@ -26,8 +24,8 @@ struct CasOrdre {
   int attendu;
 };
 
-// Written out so that the order stays visible without ICU; the ICU tests
-// below check the same pairs.
+// Written out so that the order stays visible; the ICU tests below check the
+// same pairs.
 const CasOrdre kFamilles[] = {
     {"cote", "coté", -1},  {"coté", "côte", -1},  {"côte", "côté", -1},  {"cote", "côté", -1},
     {"éa", "eb", -1},      {"coeur", "cœur", -1}, {"cœur", "coop", -1},  {"coeur", "coop", -1},
@@ -47,8 +45,6 @@ TEST(Collation, FrenchNameFamilies) {
   EXPECT_TRUE(TextesEgaux("Œuvre", "œuvre"));
   EXPECT_FALSE(TextesEgaux("Œuvre", "oeuvre"));
 }
-
-#if TQ_AVEC_ICU
 
 class CollationIcu : public ::testing::Test {
  protected:
@@ -157,8 +153,6 @@ TEST_F(CollationIcu, RandomStrings) {
     Verifier(b, a);
   }
 }
-
-#endif  // TQ_AVEC_ICU
 
 }  // namespace
 }  // namespace tq

@@ -163,7 +163,8 @@ TEST_F(ServiceControlManager, LoginReadFromTheCredentialInTheService) {
 }
 
 TEST_F(ServiceControlManager, UnitPassesSystemdVerification) {
-  if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0) GTEST_SKIP() << "no systemd-analyze";
+  ASSERT_EQ(std::system("command -v systemd-analyze >/dev/null 2>&1"), 0)
+      << "systemd-analyze is missing: scripts/deps.sh installs it (package systemd)";
   service_.Identification = "x";
   ASSERT_TRUE(TServiceControlManager(reglages_).CreerService(service_));
   std::string commande = "systemd-analyze verify --man=no '" + d_ + "/unites/TavernoQuilix\\x20Web.service' > '" +
