@@ -7,7 +7,7 @@ TQ_PACKAGES=(
   g++ cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libasio-dev libxml2-dev libxml2-utils libssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
-  libicu-dev libcurl4-openssl-dev nodejs
+  libicu-dev libcurl4-openssl-dev nodejs openssl
   systemd ccache clang libclang-rt-dev
 )
 # systemd: systemd-analyze checks the service unit; ccache: faster rebuilds;

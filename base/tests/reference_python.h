@@ -1,4 +1,4 @@
-// Runs an independent reference written in Python (base/tests/tools/) and
+// Runs an independent reference written in Python (<folder>/tests/tools/) and
 // answers the lines it prints. Test support only.
 #pragma once
 
@@ -13,17 +13,19 @@
 
 namespace tq {
 
-// Runs python3 base/tests/tools/<script> <arguments> with entree on its
-// standard input; a failing run fails the calling test.
+// Runs python3 <dossier>/<script> <arguments> with entree on its standard
+// input; dossier is relative to the source tree. A failing run fails the
+// calling test.
 inline std::vector<std::string> LignesPython(const std::string& script, const std::string& arguments = "",
-                                             const std::string& entree = "") {
+                                             const std::string& entree = "",
+                                             const std::string& dossier = "base/tests/tools") {
   // One file per process: CTest runs tests side by side.
   std::string fichier = ::testing::TempDir() + script + "." + std::to_string(getpid()) + ".entree";
   {
     std::ofstream f(fichier, std::ios::binary);
     f << entree;
   }
-  std::string commande = "python3 " + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/" + script + " " +
+  std::string commande = "python3 " + std::string(TQ_SOURCE_DIR) + "/" + dossier + "/" + script + " " +
                          arguments + " < " + fichier;
   std::vector<std::string> lignes;
   FILE* p = popen(commande.c_str(), "r");

@@ -85,6 +85,41 @@ bool TChiffreurAes128::Traiter(void* contexte, const uint8_t* entree, size_t nbB
   return true;
 }
 
+TChiffreurAesCtr128::TChiffreurAesCtr128() : ctx_(EVP_CIPHER_CTX_new()) {
+  auto* c = static_cast<EVP_CIPHER_CTX*>(ctx_);
+  const uint8_t zero[16] = {};
+  if (c && EVP_CipherInit_ex(c, EVP_aes_128_ctr(), nullptr, zero, zero, 1) != 1) {
+    EVP_CIPHER_CTX_free(c);
+    ctx_ = nullptr;
+  }
+}
+
+TChiffreurAesCtr128::~TChiffreurAesCtr128() { EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(ctx_)); }
+
+void TChiffreurAesCtr128::Effacer() {
+  // A zero key replaces the schedule in place, without freeing the context.
+  const uint8_t zero[16] = {};
+  EVP_CipherInit_ex(static_cast<EVP_CIPHER_CTX*>(ctx_), nullptr, nullptr, zero, zero, 1);
+}
+
+bool TChiffreurAesCtr128::Traiter(const uint8_t (&cle)[16], const uint8_t (&compteur)[kTailleBlocAes],
+                                  const uint8_t* entree, size_t taille, uint8_t* sortie) {
+  auto* c = static_cast<EVP_CIPHER_CTX*>(ctx_);
+  if (!c) return false;
+  bool ok = EVP_CipherInit_ex(c, nullptr, nullptr, cle, compteur, 1) == 1;
+  constexpr size_t kParAppel = (INT_MAX / kTailleBlocAes) * kTailleBlocAes;
+  while (ok && taille > 0) {
+    size_t n = taille < kParAppel ? taille : kParAppel;
+    int lu = 0;
+    ok = EVP_CipherUpdate(c, sortie, &lu, entree, static_cast<int>(n)) == 1 && static_cast<size_t>(lu) == n;
+    entree += n;
+    sortie += n;
+    taille -= n;
+  }
+  Effacer();
+  return ok;
+}
+
 bool OctetsAleatoires(void* tampon, size_t taille) {
   return taille <= INT_MAX && RAND_bytes(static_cast<unsigned char*>(tampon), static_cast<int>(taille)) == 1;
 }

@@ -1,6 +1,6 @@
 // Digest and cipher helpers on the system's cryptographic library (OpenSSL
-// libcrypto): MD5, AES-128 over single 16-byte blocks (ECB, no padding), and
-// random bytes. Failures of the library answer false; nothing is thrown.
+// libcrypto): MD5, AES-128 over single 16-byte blocks (ECB, no padding) and in
+// counter mode, and random bytes. Failures of the library answer false; nothing is thrown.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,26 @@ class TChiffreurAes128 {
   bool Traiter(void* contexte, const uint8_t* entree, size_t nbBlocs, uint8_t* sortie);
   void* chiffrer_;
   void* dechiffrer_;
+};
+
+// AES-128 in counter mode: keystream block i is AES(compteur + i), the counter
+// taken as a 128-bit big-endian number. One context serves every call (no
+// allocation once built); the key is overwritten in it after each call.
+class TChiffreurAesCtr128 {
+ public:
+  TChiffreurAesCtr128();
+  ~TChiffreurAesCtr128();
+  TChiffreurAesCtr128(const TChiffreurAesCtr128&) = delete;
+  TChiffreurAesCtr128& operator=(const TChiffreurAesCtr128&) = delete;
+
+  // Enciphers and deciphers alike (XOR with the keystream); any length;
+  // sortie may be entree.
+  bool Traiter(const uint8_t (&cle)[16], const uint8_t (&compteur)[kTailleBlocAes], const uint8_t* entree,
+               size_t taille, uint8_t* sortie);
+
+ private:
+  void Effacer();
+  void* ctx_;
 };
 
 // Bytes from the system's secure random generator.

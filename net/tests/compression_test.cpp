@@ -1,0 +1,76 @@
+#include "platform/compression/compression.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/digests/hexa.h"
+#include "base/tests/reference_python.h"
+
+namespace tq {
+namespace {
+
+std::string Hexa(const std::vector<uint8_t>& v) {
+  return ChaineEnHexa(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
+}
+
+std::vector<uint8_t> Octets(const std::string& hexa) {
+  std::string s = HexaEnChaine(hexa);
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+std::vector<uint8_t> Echantillon() {
+  std::mt19937 g(3);
+  std::vector<uint8_t> v(100000);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i % 7 == 0 ? g() : 'a' + i % 13);
+  return v;
+}
+
+TEST(Compression, AccordAvecZlibDePython) {
+  const auto clair = Echantillon();
+  std::vector<uint8_t> z, relu;
+  ASSERT_TRUE(Deflater(clair.data(), clair.size(), z));
+  auto lignes = LignesPython("zlib_ref.py", "inflate", Hexa(z), "net/tests/tools");
+  ASSERT_EQ(lignes.size(), 1u);
+  EXPECT_EQ(lignes[0], Hexa(clair));
+
+  lignes = LignesPython("zlib_ref.py", "deflate", Hexa(clair), "net/tests/tools");
+  ASSERT_EQ(lignes.size(), 1u);
+  auto deZlib = Octets(lignes[0]);
+  ASSERT_TRUE(Inflater(deZlib.data(), deZlib.size(), clair.size(), relu));
+  EXPECT_EQ(relu, clair);
+  // One byte short of the cap refuses.
+  EXPECT_FALSE(Inflater(deZlib.data(), deZlib.size(), clair.size() - 1, relu));
+}
+
+TEST(Compression, FluxEndommagesEtMorceaux) {
+  const auto clair = Echantillon();
+  std::vector<uint8_t> z, relu;
+  ASSERT_TRUE(Deflater(clair.data(), clair.size(), z));
+  EXPECT_FALSE(Inflater(z.data(), z.size() - 1, clair.size(), relu));  // cut short
+  auto abime = z;
+  abime[z.size() / 2] ^= 0x55;
+  EXPECT_FALSE(Inflater(abime.data(), abime.size(), clair.size(), relu));
+  EXPECT_FALSE(Inflater(z.data() + 2, z.size() - 2, clair.size(), relu));  // no header
+  std::vector<uint8_t> vide;
+  EXPECT_FALSE(Inflater(vide.data(), 0, 10, relu));
+
+  // Piece by piece, one deflater serving two streams.
+  TDeflateur d;
+  for (int tour = 0; tour < 2; ++tour) {
+    std::vector<uint8_t> morceaux;
+    for (size_t i = 0; i < clair.size(); i += 777)
+      ASSERT_TRUE(d.Ajouter(clair.data() + i, std::min<size_t>(777, clair.size() - i), morceaux));
+    ASSERT_TRUE(d.Terminer(morceaux));
+    TInflateur inf(clair.size());
+    relu.clear();
+    for (size_t i = 0; i < morceaux.size(); ++i) ASSERT_TRUE(inf.Ajouter(&morceaux[i], 1, relu));
+    EXPECT_TRUE(inf.Termine());
+    EXPECT_EQ(relu, clair);
+  }
+}
+
+}  // namespace
+}  // namespace tq

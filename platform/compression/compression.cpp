@@ -1,0 +1,140 @@
+#include "platform/compression/compression.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace tq {
+
+namespace {
+
+z_stream* Z(void* p) { return static_cast<z_stream*>(p); }
+
+// zlib counts in uInt: feed large inputs in slices.
+constexpr size_t kTranche = UINT_MAX / 2;
+constexpr size_t kPasSortie = 64 * 1024;
+
+}  // namespace
+
+TDeflateur::TDeflateur() : flux_(new z_stream{}) {
+  if (deflateInit(Z(flux_), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    delete Z(flux_);
+    flux_ = nullptr;
+  }
+}
+
+TDeflateur::~TDeflateur() {
+  if (flux_) {
+    deflateEnd(Z(flux_));
+    delete Z(flux_);
+  }
+}
+
+void TDeflateur::Reinitialiser() {
+  if (flux_) deflateReset(Z(flux_));
+}
+
+bool TDeflateur::Pousser(const void* donnees, size_t taille, int flush, std::vector<uint8_t>& sortie) {
+  if (!flux_) return false;
+  z_stream* z = Z(flux_);
+  auto* entree = static_cast<const Bytef*>(donnees);
+  for (;;) {
+    size_t tranche = std::min(taille, kTranche);
+    z->next_in = const_cast<Bytef*>(entree);
+    z->avail_in = static_cast<uInt>(tranche);
+    const bool derniere = tranche == taille;
+    const int mode = derniere ? flush : Z_NO_FLUSH;
+    int r;
+    do {
+      size_t avant = sortie.size();
+      size_t pas = std::max<size_t>(kPasSortie, deflateBound(z, z->avail_in) + 64);
+      sortie.resize(avant + pas);
+      z->next_out = sortie.data() + avant;
+      z->avail_out = static_cast<uInt>(pas);
+      r = deflate(z, mode);
+      sortie.resize(avant + (pas - z->avail_out));
+      if (r == Z_STREAM_ERROR) return false;
+    } while (z->avail_out == 0 || (mode == Z_FINISH && r != Z_STREAM_END));
+    entree += tranche;
+    taille -= tranche;
+    if (derniere) break;
+  }
+  if (flush == Z_FINISH) deflateReset(z);
+  return true;
+}
+
+bool TDeflateur::Ajouter(const void* donnees, size_t taille, std::vector<uint8_t>& sortie) {
+  return Pousser(donnees, taille, Z_NO_FLUSH, sortie);
+}
+
+bool TDeflateur::Terminer(std::vector<uint8_t>& sortie) { return Pousser(nullptr, 0, Z_FINISH, sortie); }
+
+TInflateur::TInflateur(size_t plafond) : flux_(new z_stream{}), plafond_(plafond) {
+  if (inflateInit(Z(flux_)) != Z_OK) {
+    delete Z(flux_);
+    flux_ = nullptr;
+  }
+}
+
+TInflateur::~TInflateur() {
+  if (flux_) {
+    inflateEnd(Z(flux_));
+    delete Z(flux_);
+  }
+}
+
+void TInflateur::Reinitialiser(size_t plafond) {
+  if (flux_) inflateReset(Z(flux_));
+  plafond_ = plafond;
+  produit_ = 0;
+  termine_ = echec_ = false;
+}
+
+bool TInflateur::Ajouter(const void* donnees, size_t taille, std::vector<uint8_t>& sortie) {
+  if (!flux_ || echec_) return false;
+  z_stream* z = Z(flux_);
+  auto* entree = static_cast<const Bytef*>(donnees);
+  while (taille > 0 && !termine_) {
+    size_t tranche = std::min(taille, kTranche);
+    z->next_in = const_cast<Bytef*>(entree);
+    z->avail_in = static_cast<uInt>(tranche);
+    while (z->avail_in > 0 && !termine_) {
+      // One byte of room past the cap tells a stream that fits from one that
+      // does not.
+      size_t reste = plafond_ - produit_ + 1;
+      size_t pas = std::min(reste, std::max(kPasSortie, 2 * static_cast<size_t>(z->avail_in)));
+      size_t avant = sortie.size();
+      sortie.resize(avant + pas);
+      z->next_out = sortie.data() + avant;
+      z->avail_out = static_cast<uInt>(pas);
+      int r = inflate(z, Z_NO_FLUSH);
+      size_t fait = pas - z->avail_out;
+      sortie.resize(avant + fait);
+      produit_ += fait;
+      if (produit_ > plafond_ || (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) ||
+          (r == Z_BUF_ERROR && fait == 0 && z->avail_out > 0)) {
+        echec_ = true;
+        return false;
+      }
+      if (r == Z_STREAM_END) termine_ = true;
+    }
+    entree += tranche;
+    taille -= tranche;
+  }
+  return true;
+}
+
+bool Deflater(const void* donnees, size_t taille, std::vector<uint8_t>& sortie) {
+  sortie.clear();
+  TDeflateur d;
+  return d.Ajouter(donnees, taille, sortie) && d.Terminer(sortie);
+}
+
+bool Inflater(const void* donnees, size_t taille, size_t plafond, std::vector<uint8_t>& sortie) {
+  sortie.clear();
+  TInflateur i(plafond);
+  return i.Ajouter(donnees, taille, sortie) && i.Termine();
+}
+
+}  // namespace tq
