@@ -36,12 +36,16 @@ function(tq_options target)
   target_compile_definitions(${target} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# tq_library(NAME folder DEPS ...): one static library per subsystem folder,
-# made of every .cpp below the folder except its tests/.
+# tq_library(NAME folder DEPS ... [EXCLURE sub-folder ...]): one static library
+# per subsystem folder, made of every .cpp below the folder except its tests/
+# and the sub-folders that are libraries of their own.
 function(tq_library name)
-  cmake_parse_arguments(TQ "" "" "DEPS;SYSTEM" ${ARGN})
+  cmake_parse_arguments(TQ "" "" "DEPS;SYSTEM;EXCLURE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
+  foreach(dossier ${TQ_EXCLURE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dossier}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${TQ_DEPS} ${TQ_SYSTEM})

@@ -58,5 +58,43 @@ TEST(DocumentXml, RefusesUnsafeOrMalformedInput) {
   EXPECT_FALSE(erreur.empty());
 }
 
+// The simple-type reduction of SOAP answers: find the prefixes through the
+// namespace axis, then rewrite the attributes that name a service type.
+TEST(DocumentXml, SelectsNamespaceNodesAndRewritesAttributes) {
+  TDocumentXml doc;
+  ASSERT_TRUE(doc.Charger(
+      "<e:Envelope xmlns:e=\"urn:env\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:pfx=\"urn:TqEssai\">"
+      "<e:Body><r a=\"pfx:TTqEssaiCle[3]\" b=\"pfx:ArrayOfTTqEssaiCle\" c=\"autre\">"
+      "<item>\xc3\xa9</item></r></e:Body></e:Envelope>"));
+  TSelectionXml ns = doc.Selectionner("//namespace::node()[.=\"urn:TqEssai\"]");
+  ASSERT_GE(ns.Nombre(), 1u);
+  EXPECT_TRUE(ns.Noeud(0).EstEspaceDeNoms());
+  EXPECT_EQ(ns.Noeud(0).NomLocal(), "pfx");
+  EXPECT_EQ(ns.Noeud(0).Texte(), "urn:TqEssai");
+  EXPECT_EQ(doc.Selectionner("//namespace::node()[.=\"http://www.w3.org/2001/XMLSchema\"]").Noeud(0).NomLocal(),
+            "xsd");
+  EXPECT_EQ(doc.Selectionner("//namespace::node()[.=\"urn:absent\"]").Nombre(), 0u);
+
+  TSelectionXml attributs = doc.Selectionner("//@*[starts-with (., \"pfx:\")]");
+  ASSERT_EQ(attributs.Nombre(), 2u);
+  for (size_t i = 0; i < attributs.Nombre(); ++i) {
+    TNoeudXml a = attributs.Noeud(i);
+    ASSERT_TRUE(a.EstAttribut());
+    const std::string v = a.Texte();
+    const size_t crochet = v.find('[');
+    if (v.substr(4, crochet - 4) == "TTqEssaiCle") a.DefinirValeur("xsd:unsignedInt" + v.substr(crochet));
+  }
+  const std::string texte = doc.Texte("ISO-8859-1", false);
+  EXPECT_NE(texte.find("a=\"xsd:unsignedInt[3]\""), std::string::npos) << texte;
+  EXPECT_NE(texte.find("b=\"pfx:ArrayOfTTqEssaiCle\""), std::string::npos);
+  EXPECT_NE(texte.find("encoding=\"ISO-8859-1\""), std::string::npos);
+  EXPECT_NE(texte.find("<item>\xe9</item>"), std::string::npos);
+
+  std::string erreur;
+  EXPECT_EQ(doc.Selectionner("//@*[", &erreur).Nombre(), 0u);
+  EXPECT_FALSE(erreur.empty());
+  EXPECT_EQ(doc.Selectionner("count(//r)", &erreur).Nombre(), 0u);
+}
+
 }  // namespace
 }  // namespace tq

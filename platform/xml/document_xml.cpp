@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,6 +28,9 @@ constexpr std::streamoff kTailleMaximale = 64 << 20;
 
 bool TNoeudXml::EstElement() const { return noeud_ && N(noeud_)->type == XML_ELEMENT_NODE; }
 
+bool TNoeudXml::EstAttribut() const { return noeud_ && N(noeud_)->type == XML_ATTRIBUTE_NODE; }
+bool TNoeudXml::EstEspaceDeNoms() const { return noeud_ && N(noeud_)->type == XML_NAMESPACE_DECL; }
+
 bool TNoeudXml::EstIgnorable() const {
   if (!noeud_) return false;
   xmlNodePtr n = N(noeud_);
@@ -46,6 +50,10 @@ std::string TNoeudXml::NomLocal() const {
       return "#cdata-section";
     case XML_COMMENT_NODE:
       return "#comment";
+    case XML_NAMESPACE_DECL: {
+      const xmlNs* ns = reinterpret_cast<const xmlNs*>(n);
+      return ns->prefix ? reinterpret_cast<const char*>(ns->prefix) : "";
+    }
     default:
       return n->name ? reinterpret_cast<const char*>(n->name) : "#node";
   }
@@ -62,6 +70,12 @@ std::string TNoeudXml::Attribut(std::string_view nom) const {
 
 void TNoeudXml::DefinirAttribut(std::string_view nom, std::string_view valeur) {
   xmlSetProp(N(noeud_), X(std::string(nom)), X(std::string(valeur)));
+}
+
+void TNoeudXml::DefinirValeur(std::string_view valeur) {
+  if (!EstAttribut()) return;
+  xmlAttrPtr a = reinterpret_cast<xmlAttrPtr>(noeud_);
+  xmlSetNsProp(a->parent, a->ns, a->name, X(std::string(valeur)));
 }
 
 std::string TNoeudXml::Texte() const {
@@ -154,12 +168,54 @@ bool TDocumentXml::ChargerFichier(const std::string& chemin, std::string* erreur
   return Charger(contenu, erreur);
 }
 
-std::string TDocumentXml::Texte(bool indente) const {
+std::string TDocumentXml::Texte(bool indente) const { return Texte("UTF-8", indente); }
+
+std::string TDocumentXml::Texte(std::string_view encodage, bool indente) const {
   xmlChar* tampon = nullptr;
   int taille = 0;
-  xmlDocDumpFormatMemoryEnc(static_cast<xmlDocPtr>(doc_), &tampon, &taille, "UTF-8", indente ? 1 : 0);
+  xmlDocDumpFormatMemoryEnc(static_cast<xmlDocPtr>(doc_), &tampon, &taille, std::string(encodage).c_str(),
+                            indente ? 1 : 0);
+  if (!tampon) return {};
   std::string r(reinterpret_cast<const char*>(tampon), static_cast<size_t>(taille));
   xmlFree(tampon);
+  return r;
+}
+
+TSelectionXml::~TSelectionXml() { xmlXPathFreeObject(static_cast<xmlXPathObjectPtr>(objet_)); }
+
+TSelectionXml& TSelectionXml::operator=(TSelectionXml&& autre) noexcept {
+  if (this != &autre) {
+    xmlXPathFreeObject(static_cast<xmlXPathObjectPtr>(objet_));
+    objet_ = autre.objet_;
+    autre.objet_ = nullptr;
+  }
+  return *this;
+}
+
+size_t TSelectionXml::Nombre() const {
+  const auto* o = static_cast<xmlXPathObjectPtr>(objet_);
+  return o && o->nodesetval ? static_cast<size_t>(o->nodesetval->nodeNr) : 0;
+}
+
+TNoeudXml TSelectionXml::Noeud(size_t i) const {
+  return i < Nombre() ? TNoeudXml(static_cast<xmlXPathObjectPtr>(objet_)->nodesetval->nodeTab[i]) : TNoeudXml();
+}
+
+TSelectionXml TDocumentXml::Selectionner(std::string_view xpath, std::string* erreur) const {
+  TSelectionXml r;
+  xmlXPathContextPtr ctx = xmlXPathNewContext(static_cast<xmlDocPtr>(doc_));
+  if (!ctx) {
+    if (erreur) *erreur = "XPath : mémoire insuffisante";
+    return r;
+  }
+  xmlXPathObjectPtr o = xmlXPathEvalExpression(X(std::string(xpath)), ctx);
+  xmlXPathFreeContext(ctx);
+  if (!o || o->type != XPATH_NODESET) {
+    xmlXPathFreeObject(o);
+    if (erreur) *erreur = "expression XPath incorrecte : " + std::string(xpath);
+    return r;
+  }
+  r.objet_ = o;
   return r;
 }
 

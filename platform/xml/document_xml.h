@@ -18,6 +18,9 @@ class TNoeudXml {
   explicit operator bool() const { return noeud_ != nullptr; }
 
   bool EstElement() const;
+  bool EstAttribut() const;
+  // A namespace node of a selection: NomLocal is its prefix, Texte its URI.
+  bool EstEspaceDeNoms() const;
   // A text node holding blanks only (indentation), or a comment.
   bool EstIgnorable() const;
   // The local name of an element; "#text", "#comment"... for other nodes.
@@ -27,6 +30,8 @@ class TNoeudXml {
   // Empty when absent.
   std::string Attribut(std::string_view nom) const;
   void DefinirAttribut(std::string_view nom, std::string_view valeur);
+  // The value of an attribute node (taken as it stands, no entity reading).
+  void DefinirValeur(std::string_view valeur);
   // The text content of the node and its descendants.
   std::string Texte() const;
   // Replaces the content with one text node (escaped when written).
@@ -38,8 +43,28 @@ class TNoeudXml {
 
  private:
   friend class TDocumentXml;
+  friend class TSelectionXml;
   explicit TNoeudXml(void* noeud) : noeud_(noeud) {}
   void* noeud_ = nullptr;  // xmlNodePtr
+};
+
+// The nodes an XPath query selected, in document order. Valid while its
+// document lives; a change of attribute values keeps it valid.
+class TSelectionXml {
+ public:
+  TSelectionXml() = default;
+  ~TSelectionXml();
+  TSelectionXml(TSelectionXml&& autre) noexcept : objet_(autre.objet_) { autre.objet_ = nullptr; }
+  TSelectionXml& operator=(TSelectionXml&& autre) noexcept;
+  TSelectionXml(const TSelectionXml&) = delete;
+  TSelectionXml& operator=(const TSelectionXml&) = delete;
+
+  size_t Nombre() const;
+  TNoeudXml Noeud(size_t i) const;
+
+ private:
+  friend class TDocumentXml;
+  void* objet_ = nullptr;  // xmlXPathObjectPtr
 };
 
 class TDocumentXml {
@@ -60,6 +85,14 @@ class TDocumentXml {
   bool ChargerFichier(const std::string& chemin, std::string* erreur = nullptr);
   // The document in UTF-8 with its declaration; indented when asked.
   std::string Texte(bool indente) const;
+  // The document in another encoding ("ISO-8859-1"); characters it lacks are
+  // written as character references.
+  std::string Texte(std::string_view encodage, bool indente) const;
+
+  // The nodes an XPath 1.0 expression selects (elements, attributes,
+  // namespace nodes...); empty with the reason in erreur when the expression
+  // is invalid or does not answer a node set.
+  TSelectionXml Selectionner(std::string_view xpath, std::string* erreur = nullptr) const;
 
  private:
   void* doc_;  // xmlDocPtr
