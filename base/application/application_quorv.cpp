@@ -7,7 +7,7 @@
 #include "base/dialogue/message.h"
 #include "base/fichiers/nom_systeme.h"
 #include "base/options/options_librairies.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "platform/boucle/boucle.h"
 #include "platform/boucle/signaux.h"
 #include "platform/dossiers/dossiers.h"

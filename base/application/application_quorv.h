@@ -24,7 +24,7 @@
 #include "base/evenements/objet_event.h"
 #include "base/meta/classes_finalisables.h"
 #include "base/meta/meta_info.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 #include "base/version/version.h"
 #include "platform/service/service_nt.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/flux/flux.h"
 #include "base/parametres/parametre.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "base/valeurs/methodes.h"
 
 namespace tq {

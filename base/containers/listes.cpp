@@ -1,7 +1,7 @@
 #include "base/containers/listes.h"
 
 #include "base/core/exception.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/traduction/format.h"
-#include "base/traduction/ressources.h"
+#include "base/core/format.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

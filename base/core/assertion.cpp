@@ -1,6 +1,6 @@
 #include "base/core/assertion.h"
 
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/core/exception.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

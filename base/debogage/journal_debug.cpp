@@ -8,7 +8,7 @@
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/nom_systeme.h"
 #include "base/temps/date_heure.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "platform/dossiers/programme.h"
 
 namespace tq {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/fichiers/nom_systeme.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "platform/pile/pile.h"
 
 namespace tq {

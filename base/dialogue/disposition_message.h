@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/dialogue/message.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 #include "base/ui/controles.h"
 
 namespace tq {

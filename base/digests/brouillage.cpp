@@ -8,7 +8,7 @@
 #include "base/core/exception.h"
 #include "base/digests/empreintes.h"
 #include "base/digests/hexa.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/fichiers/ecriture_atomique.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 namespace {

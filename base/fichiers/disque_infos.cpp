@@ -6,7 +6,7 @@
 #include <sys/statvfs.h>
 
 #include "base/fichiers/nom_systeme.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -12,7 +12,7 @@
 #include "base/fichiers/masque.h"
 #include "base/fichiers/nom_systeme.h"
 #include "base/serialisation/formatter.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "platform/dossiers/dossiers.h"
 
 namespace tq {

@@ -13,7 +13,7 @@
 
 #include "base/core/exception.h"
 #include "base/core/objet.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

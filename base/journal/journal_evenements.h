@@ -18,7 +18,7 @@
 #include "base/containers/associations.h"
 #include "base/core/objet_interfacable.h"
 #include "base/meta/classes_finalisables.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -10,7 +10,7 @@
 #include "base/text/collation.h"
 #include "base/text/conversion.h"
 #include "base/text/entites.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/fichiers/ecriture_atomique.h"
 #include "platform/xml/document_xml.h"

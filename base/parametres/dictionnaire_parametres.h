@@ -12,7 +12,7 @@
 #include "base/containers/associations.h"
 #include "base/domaines/type_domaine.h"
 #include "base/parametres/parametres.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -1,6 +1,6 @@
 #include "base/parametres/parametre.h"
 
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -7,7 +7,7 @@
 
 #include "base/dialogue/message.h"
 #include "base/resultats/resultat.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/resultats/resultat.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/resultats/resultat.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

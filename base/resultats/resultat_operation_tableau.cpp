@@ -5,7 +5,7 @@
 
 #include "base/flux/flux.h"
 #include "base/trace/traceur.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

@@ -1,7 +1,7 @@
 #include "base/serialisation/custom_formatter.h"
 
 #include "base/flux/flux_fichier.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "base/text/casse.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

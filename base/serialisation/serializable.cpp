@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/serialisation/proprietes_publiees.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

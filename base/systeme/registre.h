@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 #include "platform/registre/registre_fichier.h"
 
 namespace tq {

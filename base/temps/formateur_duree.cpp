@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/core/objet.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -8,7 +8,7 @@
 #include "base/text/conversion.h"
 #include "base/tests/langue_essai.h"
 #include "base/traduction/drc.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 namespace {

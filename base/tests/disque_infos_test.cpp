@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 #include "platform/tests/dossier_temporaire.h"
 
 namespace tq {

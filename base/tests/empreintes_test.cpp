@@ -17,7 +17,7 @@
 #include "base/digests/nom_copie.h"
 #include "base/tests/reference_python.h"
 #include "base/text/casse.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 namespace {

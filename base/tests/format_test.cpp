@@ -1,4 +1,4 @@
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 #include <gtest/gtest.h>
 

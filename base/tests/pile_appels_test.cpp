@@ -6,7 +6,7 @@
 #include "base/core/exception.h"
 #include "base/debogage/erreur_execution.h"
 #include "base/debogage/pile_appels.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 // Routines with external linkage, kept whole (no inlining, no clones), so
 // that the stack holds them under their own exported names.

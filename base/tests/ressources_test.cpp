@@ -1,4 +1,4 @@
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 #include <gtest/gtest.h>
 

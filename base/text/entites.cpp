@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text/conversion.h"
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 namespace {

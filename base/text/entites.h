@@ -18,7 +18,7 @@
 
 #include "base/core/exception.h"
 #include "base/text/chaine_unicode.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

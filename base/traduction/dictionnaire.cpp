@@ -8,8 +8,8 @@
 #include "base/text/conversion.h"
 #include "base/text/fins_de_ligne.h"
 #include "base/traduction/drc.h"
-#include "base/traduction/format.h"
-#include "base/traduction/ressources.h"
+#include "base/core/format.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -21,7 +21,7 @@
 #include "base/core/objet_interfacable.h"
 #include "base/containers/table_modele.h"
 #include "base/traduction/changement_langue.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -1,7 +1,7 @@
 #include "net/objets/definition_impression.h"
 
+#include "base/core/ressources.h"
 #include "base/dialogue/message.h"
-#include "base/traduction/ressources.h"
 
 namespace tq {
 

@@ -2,7 +2,7 @@
 
 #include "base/containers/associations.h"
 #include "base/core/fabrique_guid.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -1,8 +1,8 @@
 #include "platform/soap/ecrivain_soap.h"
 
+#include "base/core/format.h"
+#include "base/core/ressources.h"
 #include "base/text/conversion.h"
-#include "base/traduction/format.h"
-#include "base/traduction/ressources.h"
 #include "platform/soap/espaces_soap.h"
 #include "platform/soap/remotable_exception.h"
 #include "platform/soap/valeurs_soap.h"

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "base/traduction/format.h"
-#include "base/traduction/ressources.h"
+#include "base/core/format.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/traduction/format.h"
-#include "base/traduction/ressources.h"
+#include "base/core/format.h"
+#include "base/core/ressources.h"
 #include "platform/soap/remotable_exception.h"
 
 namespace tq {

@@ -1,4 +1,4 @@
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "base/core/exception.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 
 namespace tq {
 
