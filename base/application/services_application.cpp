@@ -27,6 +27,7 @@ auto& Listes() {
 ListeServices& Liste(int groupe, int niveau) {
   if (groupe < 0 || groupe >= TServicesApplication::NombreGroupes || niveau < 0 ||
       niveau >= TServicesApplication::NombreNiveaux)
+    // Developer text, not translated: a service declared wrongly.
     throw ERangeError("Groupe ou niveau de service incorrect : " + std::to_string(groupe) + ", " +
                       std::to_string(niveau));
   return Listes()[groupe][niveau];

@@ -54,6 +54,7 @@ struct TChaineCourte {
 
  private:
   static int Verifier(int i) {
+    // Developer text, not translated: a caller's index.
     if (i < 0 || i > N) throw ERangeError("Index de chaîne hors limites");
     return i;
   }

@@ -30,6 +30,7 @@ class TListeObjets : public TObject {
     return Count() - 1;
   }
   void Inserer(int i, TObject* o) {
+    // Developer text, not translated: a caller's index.
     if (i < 0 || i > Count()) throw ERangeError("Index de liste hors limites");
     items_.insert(items_.begin() + i, o);
   }
@@ -47,6 +48,7 @@ class TListeObjets : public TObject {
 
  private:
   size_t Verifier(int i) const {
+    // Developer text, not translated: a caller's index.
     if (i < 0 || i >= Count()) throw ERangeError("Index de liste hors limites");
     return static_cast<size_t>(i);
   }

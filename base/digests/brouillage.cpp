@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "base/core/exception.h"
+#include "base/core/format.h"
 #include "base/digests/empreintes.h"
 #include "base/digests/hexa.h"
-#include "base/core/format.h"
 #include "platform/crypto/crypto.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/fichiers/ecriture_atomique.h"
 
 namespace tq {
 
+TQ_RESSOURCE(Brouillage, RS_SansDossier, "aucun dossier de configuration");
+TQ_RESSOURCE(Brouillage, RS_SansHasard, "pas de source aléatoire");
+TQ_RESSOURCE(Brouillage, RS_CleIncorrecte, "La clé de brouillage doit compter 17 chiffres hexadécimaux majuscules");
 TQ_RESSOURCE(Brouillage, RS_CleIllisible, "La clé de brouillage \"%s\" est illisible ou invalide.");
 TQ_RESSOURCE(Brouillage, RS_CleNonCreee, "Impossible de créer la clé de brouillage \"%s\" : %s");
 
@@ -61,12 +64,12 @@ std::string LireCle(const std::string& chemin) {
 
 // The file's key, or a new one written to it when there is no file.
 std::string CleDuFichier(const std::string& chemin) {
-  if (chemin.empty()) throw Exception(Texte(Brouillage_RS_CleNonCreee, "", "aucun dossier de configuration"));
+  if (chemin.empty()) throw Exception(Texte(Brouillage_RS_CleNonCreee, "", ChargerRessource(Brouillage_RS_SansDossier)));
   std::ifstream present(chemin);
   if (present) return LireCle(chemin);
   uint8_t hasard[9];
   if (!OctetsAleatoires(hasard, sizeof hasard))
-    throw Exception(Texte(Brouillage_RS_CleNonCreee, chemin, "pas de source aléatoire"));
+    throw Exception(Texte(Brouillage_RS_CleNonCreee, chemin, ChargerRessource(Brouillage_RS_SansHasard)));
   std::string cle = ChaineEnHexa(std::string_view(reinterpret_cast<char*>(hasard), sizeof hasard)).substr(0, kLongueurCle);
   EffacerSecret(hasard, sizeof hasard);
   std::string erreur;
@@ -102,7 +105,7 @@ std::string FichierCleBrouillage() {
 }
 
 void DefinirCleBrouillage(std::string_view cle) {
-  if (!EstCle(cle)) throw EConvertError("La clé de brouillage doit compter 17 chiffres hexadécimaux majuscules");
+  if (!EstCle(cle)) throw EConvertError(ChargerRessource(Brouillage_RS_CleIncorrecte));
   std::lock_guard<std::mutex> l(verrou);
   cleDefinie = cle;
 }

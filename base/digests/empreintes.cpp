@@ -4,10 +4,18 @@
 #include <vector>
 
 #include "base/core/exception.h"
+#include "base/core/ressources.h"
 #include "base/digests/hexa.h"
 #include "base/text/casse.h"
 
 namespace tq {
+
+TQ_RESSOURCE(Empreintes, RS_EchecAes, "Échec du chiffrement AES");
+TQ_RESSOURCE(Empreintes, RS_FluxNonPositionnable, "Flux non positionnable");
+TQ_RESSOURCE(Empreintes, RS_ErreurLecture, "Erreur de lecture du flux");
+TQ_RESSOURCE(Empreintes, RS_Bloc16, "Bloc de 16 octets attendu");
+TQ_RESSOURCE(Empreintes, RS_Bloc32Hexa, "Bloc de 32 chiffres hexadécimaux attendu");
+
 namespace {
 
 std::string EnHexa(const uint8_t* o, size_t n) {
@@ -27,7 +35,7 @@ class Chiffreur {
     std::string r(blocs);
     auto* p = reinterpret_cast<uint8_t*>(r.data());
     size_t n = r.size() / kTailleBlocAes;
-    if (!(chiffrer ? aes_.Chiffrer(p, n, p) : aes_.Dechiffrer(p, n, p))) throw Exception("Échec du chiffrement AES");
+    if (!(chiffrer ? aes_.Chiffrer(p, n, p) : aes_.Dechiffrer(p, n, p))) throw Exception(ChargerRessource(Empreintes_RS_EchecAes));
     return r;
   }
 
@@ -47,7 +55,7 @@ std::string Md5Hexa(std::string_view texte) {
 std::string Md5HexaFlux(std::istream& flux) {
   flux.clear();
   std::streampos position = flux.tellg();
-  if (position == std::streampos(-1) || !flux.seekg(0, std::ios::beg)) throw Exception("Flux non positionnable");
+  if (position == std::streampos(-1) || !flux.seekg(0, std::ios::beg)) throw Exception(ChargerRessource(Empreintes_RS_FluxNonPositionnable));
   TContexteMd5 md5;
   std::vector<char> tampon(64 * 1024);
   while (flux.read(tampon.data(), static_cast<std::streamsize>(tampon.size())) || flux.gcount() > 0)
@@ -55,17 +63,17 @@ std::string Md5HexaFlux(std::istream& flux) {
   bool lu = flux.eof() && !flux.bad();
   flux.clear();
   flux.seekg(position);
-  if (!lu) throw Exception("Erreur de lecture du flux");
+  if (!lu) throw Exception(ChargerRessource(Empreintes_RS_ErreurLecture));
   uint8_t e[kTailleMd5];
   md5.Terminer(e);
   return EnHexa(e, sizeof e);
 }
 
 std::string ChiffrerBlocECB(TChiffreurAes128& chiffreur, std::string_view bloc) {
-  if (bloc.size() != kTailleBlocAes) throw EConvertError("Bloc de 16 octets attendu");
+  if (bloc.size() != kTailleBlocAes) throw EConvertError(ChargerRessource(Empreintes_RS_Bloc16));
   std::string r(bloc);
   auto* p = reinterpret_cast<uint8_t*>(r.data());
-  if (!chiffreur.Chiffrer(p, 1, p)) throw Exception("Échec du chiffrement AES");
+  if (!chiffreur.Chiffrer(p, 1, p)) throw Exception(ChargerRessource(Empreintes_RS_EchecAes));
   return r;
 }
 
@@ -75,7 +83,7 @@ std::string ChiffrerHexa(std::string_view cle, std::string_view texte) {
 }
 
 std::string DechiffrerHexa(std::string_view cle, std::string_view hexa) {
-  if (hexa.size() != 2 * kTailleBlocAes) throw EConvertError("Bloc de 32 chiffres hexadécimaux attendu");
+  if (hexa.size() != 2 * kTailleBlocAes) throw EConvertError(ChargerRessource(Empreintes_RS_Bloc32Hexa));
   std::string bloc = HexaEnChaine(hexa);
   return ChaineEnHexa(Chiffreur(cle).Traiter(bloc, false));
 }

@@ -1,8 +1,12 @@
 #include "base/digests/hexa.h"
 
 #include "base/core/exception.h"
+#include "base/core/format.h"
 
 namespace tq {
+
+TQ_RESSOURCE(Hexa, RS_PasHexa, "'%s' n'est pas une valeur hexadécimale correcte");
+
 namespace {
 
 constexpr char kChiffres[] = "0123456789ABCDEF";
@@ -15,7 +19,7 @@ int ValeurChiffre(char c) {
 }
 
 [[noreturn]] void PasHexa(std::string_view texte) {
-  throw EConvertError("'" + std::string(texte) + "' n'est pas une valeur hexadécimale correcte");
+  throw EConvertError(Formater(ChargerRessource(Hexa_RS_PasHexa), {texte}));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 // The whole days of a date, truncated toward zero (the platform's rule).
 long long JourEntier(TDateTime date) {
-  if (!std::isfinite(date) || std::fabs(date) > 3.0e6) throw EConvertError("Date et heure incorrectes");
+  if (!std::isfinite(date) || std::fabs(date) > 3.0e6) throw EConvertError(ChargerRessource(DateHeure_RS_DateHeureIncorrectes));
   return static_cast<long long>(std::trunc(date));
 }
 

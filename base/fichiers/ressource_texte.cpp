@@ -35,6 +35,7 @@ void EnregistrerRessourcesEmbarquees(const TRessourceEmbarquee* table, size_t no
 
 TRessourceTexte::TRessourceTexte(std::string_view nom, std::string_view type) {
   const TRessourceEmbarquee* r = Trouver(nom, type);
+  // Developer text, not translated: a resource missing from the build.
   if (!r) throw EResNotFound("Resource " + std::string(nom) + " not found");
   octets_ = std::string_view(reinterpret_cast<const char*>(r->Octets), r->Taille);
 }

@@ -6,16 +6,19 @@
 #include <iostream>
 #include <sys/stat.h>
 
+#include "base/core/format.h"
 #include "base/proprietes/sauvegardeur_xml.h"
 #include "base/text/collation.h"
 #include "base/text/conversion.h"
 #include "base/text/entites.h"
-#include "base/core/format.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/fichiers/ecriture_atomique.h"
 #include "platform/xml/document_xml.h"
 
 namespace tq {
+
+TQ_RESSOURCE(OptionsWrapper, RS_IndexHorsLimites, "Index propriété hors limites (%d)");
+
 namespace {
 
 // The system's default float format: 15 significant digits, decimal comma.
@@ -168,7 +171,7 @@ void TOptionsWrapper::LireOption(int n, std::string& chemin, TypeValeurProp& val
   auto en = valeurs_.CreerEnumerateur();
   bool trouve = n >= 0;
   for (int i = 0; trouve && i <= n; ++i) trouve = en->Suivant();
-  if (!trouve) throw EExceptionProprieteInexistante("Index propriété hors limites (" + std::to_string(n) + ")");
+  if (!trouve) throw EExceptionProprieteInexistante(Formater(ChargerRessource(OptionsWrapper_RS_IndexHorsLimites), {n}));
   TProprietes::TypeCoupleEnumere c;
   en->Courant(c);
   chemin = std::move(c.Nom);

@@ -1,9 +1,15 @@
 #include "base/parametres/dictionnaire_parametres.h"
 
+#include "base/core/format.h"
 #include "base/flux/flux.h"
 #include "base/resultats/exceptions_net.h"
 
 namespace tq {
+
+TQ_RESSOURCE(DictionnaireParametres, RS_NomInconnu, "Nom de paramètres inconnu");
+TQ_RESSOURCE(DictionnaireParametres, RS_NombreIncorrect, "Nombre de paramètres incorrect : %d");
+TQ_RESSOURCE(DictionnaireParametres, RS_ParametreIncorrect, "Paramètre incorrect : %s");
+
 
 namespace {
 struct TAccesParametre : TCustomParametre {
@@ -26,7 +32,7 @@ TCustomParametre* TDictionnaireParametres::Parametre(const std::string& nom) con
 }
 
 void TDictionnaireParametres::ErreurNomInconnu() {
-  throw EExceptionLectureFichier(Ref<IResultat>(TErreur::Create("Nom de paramètres inconnu")));
+  throw EExceptionLectureFichier(Ref<IResultat>(TErreur::Create(ChargerRessource(DictionnaireParametres_RS_NomInconnu))));
 }
 
 void TDictionnaireParametres::Ecrire(IFormatter* formatter) const {
@@ -44,7 +50,7 @@ TDictionnaireParametres* TDictionnaireParametres::Lire(IFormatter* formatter) {
     formatter->LireInteger(n);
     // Each entry takes at least its name's length and the object's name.
     if (TStream* flux = formatter->GetFlux(); flux && n > (flux->Size() - flux->Position()) / 8)
-      throw EFluxEndommage("Nombre de paramètres incorrect : " + std::to_string(n));
+      throw EFluxEndommage(Formater(ChargerRessource(DictionnaireParametres_RS_NombreIncorrect), {n}));
     for (int32_t i = 0; i < n; ++i) {
       std::string nom;
       formatter->LireChaine(nom);
@@ -56,7 +62,7 @@ TDictionnaireParametres* TDictionnaireParametres::Lire(IFormatter* formatter) {
       auto* p = dynamic_cast<TCustomParametre*>(o);
       if (!p || d->ExisteClef(nom)) {
         delete o;
-        throw EFluxEndommage("Paramètre incorrect : " + nom);
+        throw EFluxEndommage(Formater(ChargerRessource(DictionnaireParametres_RS_ParametreIncorrect), {nom}));
       }
       p->SetNom(nom);
       d->Associer(nom, p);

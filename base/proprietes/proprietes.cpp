@@ -4,9 +4,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/core/format.h"
 #include "base/text/collation.h"
 
 namespace tq {
+
+TQ_RESSOURCE(Proprietes, RS_PasSousArbre, "Path invalide : sous-propriété de type %d et non %d (tvProprietes)");
+TQ_RESSOURCE(Proprietes, RS_PasSousArbreSansAccent, "Path invalide : sous-propriete de type %d et non %d (tvProprietes)");
+TQ_RESSOURCE(Proprietes, RS_SeparateurMalPlace, "Séparateur \".\" mal placé dans \"%s\"");
+TQ_RESSOURCE(Proprietes, RS_TypeMismatch, "Type mismatch : %d attendu %d trouvé");
+TQ_RESSOURCE(Proprietes, RS_Doublon, "La liste de chaînes n'autorise pas les doublons");
+TQ_RESSOURCE(Proprietes, RS_NonTrouvee, "Propriété non trouvée : %s");
+TQ_RESSOURCE(Proprietes, RS_IndexListe, "Index de liste hors limites (%d)");
+TQ_RESSOURCE(Proprietes, RS_IndexPropriete, "Index propriété hors limites (%d)");
+
 namespace {
 
 template <class T>
@@ -28,10 +39,9 @@ T Lire(const TypeValeurProp& v) {
 // An intermediate entry that is not a sub-tree. Placer words it without the
 // accent, the readers with it.
 [[noreturn]] void PasSousArbre(int genre, bool accent) {
-  throw EExceptionProprietePathInvalide(std::string(accent ? "Path invalide : sous-propriété de type "
-                                                           : "Path invalide : sous-propriete de type ") +
-                                        std::to_string(genre) + " et non " + std::to_string(tvProprietes) +
-                                        " (tvProprietes)");
+  throw EExceptionProprietePathInvalide(Formater(
+      ChargerRessource(accent ? Proprietes_RS_PasSousArbre : Proprietes_RS_PasSousArbreSansAccent),
+      {genre, static_cast<int>(tvProprietes)}));
 }
 
 bool ExtendedEgaux(Extended a, Extended b) {
@@ -45,7 +55,7 @@ bool ExtendedEgaux(Extended a, Extended b) {
 void DecouperChemin(std::string_view chemin, std::string_view& premier, std::string_view& reste) {
   size_t p = chemin.find('.');
   if (p == 0)
-    throw EExceptionProprietePathInvalide("Séparateur \".\" mal placé dans \"" + std::string(chemin) + "\"");
+    throw EExceptionProprietePathInvalide(Formater(ChargerRessource(Proprietes_RS_SeparateurMalPlace), {chemin}));
   if (p == std::string_view::npos) {
     premier = chemin;
     reste = {};
@@ -82,8 +92,8 @@ TypeValeurProp ProprietesVersValeurProp(std::unique_ptr<TProprietes> arbre) {
 
 void VerifierTypeValeurProp(TypeGenreValeurProp genre, TypeGenreValeurProp attendu) {
   if (genre != attendu)
-    throw EExceptionProprieteTypeMismatch("Type mismatch : " + std::to_string(attendu) + " attendu " +
-                                          std::to_string(genre) + " trouvé");
+    throw EExceptionProprieteTypeMismatch(
+        Formater(ChargerRessource(Proprietes_RS_TypeMismatch), {static_cast<int>(attendu), static_cast<int>(genre)}));
 }
 
 int32_t ValeurPropVersInteger(const TypeValeurProp& v) {
@@ -232,7 +242,7 @@ void TProprietes::Placer(std::string_view chemin, std::unique_ptr<TValeurProp> v
         arbre->entrees_[i].Valeur = std::move(valeur);
         return;
       }
-      if (trouve) throw EStringListError("La liste de chaînes n'autorise pas les doublons");
+      if (trouve) throw EStringListError(ChargerRessource(Proprietes_RS_Doublon));
       arbre->entrees_.insert(arbre->entrees_.begin() + static_cast<ptrdiff_t>(i),
                              Entree{std::string(premier), std::move(valeur)});
       return;
@@ -282,7 +292,7 @@ bool TProprietes::Chercher(std::string_view chemin, TypeValeurProp& valeur) cons
 
 void TProprietes::GetValeur(std::string_view chemin, TypeValeurProp& valeur) const {
   if (!Chercher(chemin, valeur))
-    throw EExceptionProprieteInexistante("Propriété non trouvée : " + std::string(chemin));
+    throw EExceptionProprieteInexistante(Formater(ChargerRessource(Proprietes_RS_NonTrouvee), {chemin}));
 }
 
 bool TProprietes::Existe(std::string_view chemin) const {
@@ -328,9 +338,9 @@ TProprietes* TProprietes::GetSousProprietes(std::string_view chemin) const {
 }
 
 void TProprietes::GetCouple(int index, std::string& nom, TypeValeurProp& valeur) const {
-  if (index < 0) throw EStringListError("Index de liste hors limites (" + std::to_string(index) + ")");
+  if (index < 0) throw EStringListError(Formater(ChargerRessource(Proprietes_RS_IndexListe), {index}));
   if (index >= GetNombre())
-    throw EExceptionProprieteInexistante("Index propriété hors limites (" + std::to_string(index) + ")");
+    throw EExceptionProprieteInexistante(Formater(ChargerRessource(Proprietes_RS_IndexPropriete), {index}));
   const Entree& e = entrees_[static_cast<size_t>(index)];
   nom = e.Nom;
   valeur = e.Valeur->Valeur();

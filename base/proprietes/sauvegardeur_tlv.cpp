@@ -6,9 +6,20 @@
 #include <iterator>
 #include <limits>
 
+#include "base/core/format.h"
 #include "platform/fichiers/ecriture_atomique.h"
 
 namespace tq {
+
+TQ_RESSOURCE(SauvegardeurTLV, RS_TailleTropGrande, "EcrireTLV : taille de propriété trop grande (%u)");
+TQ_RESSOURCE(SauvegardeurTLV, RS_NomVide, "EcrireTLV : écriture d'une propriété de nom vide");
+TQ_RESSOURCE(SauvegardeurTLV, RS_TagInconnu, "Tag de type %d inconnu dans EcrireTLV");
+TQ_RESSOURCE(SauvegardeurTLV, RS_EnteteIncorrecte, "Header \"TLVtlv\" non respecté, trouvé $%s");
+TQ_RESSOURCE(SauvegardeurTLV, RS_NombreNegatif, "Corruption : header indique %d propriétés");
+TQ_RESSOURCE(SauvegardeurTLV, RS_NomLuVide, "Corruption : nom de propriété vide");
+TQ_RESSOURCE(SauvegardeurTLV, RS_TropProfond, "Corruption : imbrication trop profonde des propriétés (%s)");
+TQ_RESSOURCE(SauvegardeurTLV, RS_TailleNegative, "Corruption : taille de propriété vide");
+
 namespace {
 
 static_assert(std::numeric_limits<Extended>::digits == 64, "tag 3 carries an x87 extended real");
@@ -25,7 +36,7 @@ void Ecrire32(std::string& flux, int32_t v) {
 
 void EcrireTaille(std::string& flux, size_t taille) {
   if (taille > static_cast<size_t>(INT32_MAX))
-    throw EExceptionSauvegardeurTLV("EcrireTLV : taille de propriété trop grande (" + std::to_string(taille) + ")");
+    throw EExceptionSauvegardeurTLV(Formater(ChargerRessource(SauvegardeurTLV_RS_TailleTropGrande), {taille}));
   Ecrire32(flux, static_cast<int32_t>(taille));
 }
 
@@ -36,7 +47,7 @@ void EcrireArbre(const TProprietes& arbre, std::string& flux) {
   TypeValeurProp v;
   for (int i = 0; i < arbre.GetNombre(); ++i) {
     arbre.GetCouple(i, nom, v);
-    if (nom.empty()) throw EExceptionSauvegardeurTLV("EcrireTLV : écriture d'une propriété de nom vide");
+    if (nom.empty()) throw EExceptionSauvegardeurTLV(ChargerRessource(SauvegardeurTLV_RS_NomVide));
     EcrireTaille(flux, nom.size());
     flux += nom;
     flux += static_cast<char>(v.Genre);
@@ -63,7 +74,8 @@ void EcrireArbre(const TProprietes& arbre, std::string& flux) {
         flux.append(reinterpret_cast<const char*>(v.Contenu.data()), kTailleAttendue[v.Genre]);
         break;
       default:
-        throw EExceptionSauvegardeurTLV("Tag de type " + std::to_string(v.Genre) + " inconnu dans EcrireTLV");
+        throw EExceptionSauvegardeurTLV(
+            Formater(ChargerRessource(SauvegardeurTLV_RS_TagInconnu), {static_cast<int>(v.Genre)}));
     }
   }
 }
@@ -108,18 +120,19 @@ int LireArbre(TProprietes& arbre, Lecteur& l, int profondeur) {
   arbre.Vider();
   std::string entete = l.Octets(6);
   if (entete != std::string_view(kEntete, 6))
-    throw EExceptionSauvegardeurTLV("Header \"TLVtlv\" non respecté, trouvé $" + Hexa(entete));
+    throw EExceptionSauvegardeurTLV(Formater(ChargerRessource(SauvegardeurTLV_RS_EnteteIncorrecte), {Hexa(entete)}));
   int32_t nombre = l.Entier();
-  if (nombre < 0) throw EExceptionSauvegardeurTLV("Corruption : header indique " + std::to_string(nombre) + " propriétés");
+  if (nombre < 0)
+    throw EExceptionSauvegardeurTLV(Formater(ChargerRessource(SauvegardeurTLV_RS_NombreNegatif), {nombre}));
   int ignorees = 0;
   for (int32_t i = 0; i < nombre; ++i) {
     int32_t longueur = l.Entier();
-    if (longueur < 1) throw EExceptionSauvegardeurTLV("Corruption : nom de propriété vide");
+    if (longueur < 1) throw EExceptionSauvegardeurTLV(ChargerRessource(SauvegardeurTLV_RS_NomLuVide));
     std::string nom = l.Octets(static_cast<size_t>(longueur));
     uint8_t tag = l.Octet();
     int niveau = profondeur + 1 + static_cast<int>(std::count(nom.begin(), nom.end(), '.'));
     if (niveau > kProfondeurMaximale)
-      throw EExceptionSauvegardeurTLV("Corruption : imbrication trop profonde des propriétés (" + nom + ")");
+      throw EExceptionSauvegardeurTLV(Formater(ChargerRessource(SauvegardeurTLV_RS_TropProfond), {nom}));
     if (tag == tvProprietes) {
       auto sous = std::make_unique<TProprietes>();
       // A partly read sub-tree is kept with what it holds.
@@ -136,7 +149,7 @@ int LireArbre(TProprietes& arbre, Lecteur& l, int profondeur) {
       continue;
     }
     int32_t taille = l.Entier();
-    if (taille < 0) throw EExceptionSauvegardeurTLV("Corruption : taille de propriété vide");
+    if (taille < 0) throw EExceptionSauvegardeurTLV(ChargerRessource(SauvegardeurTLV_RS_TailleNegative));
     std::string valeur = l.Octets(static_cast<size_t>(taille));
     if (tag > tvDateTime) {
       ++ignorees;

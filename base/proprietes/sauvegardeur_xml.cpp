@@ -5,10 +5,19 @@
 #include <cstring>
 #include <string>
 
+#include "base/core/format.h"
 #include "base/text/casse.h"
 #include "base/text/conversion.h"
 
 namespace tq {
+
+TQ_RESSOURCE(SauvegardeurXML, RS_PasEntier, "'%s' n'est pas une valeur entière correcte");
+TQ_RESSOURCE(SauvegardeurXML, RS_PasReel, "'%s' n'est pas une valeur en virgule flottante correcte");
+TQ_RESSOURCE(SauvegardeurXML, RS_PasHexa, "'%s' n'est pas un texte hexadécimal correct");
+TQ_RESSOURCE(SauvegardeurXML, RS_CaractereControle, "Caractère de contrôle %d impossible à écrire en XML dans la propriété %s");
+TQ_RESSOURCE(SauvegardeurXML, RS_TagInconnu, "Tag de type inconnu : %s");
+TQ_RESSOURCE(SauvegardeurXML, RS_TropProfond, "Imbrication trop profonde des propriétés : %s");
+
 namespace {
 
 constexpr const char* kNomsTags[] = {"Integer", "Cardinal", "Int64", "Extended", "String",
@@ -36,7 +45,7 @@ std::string Hexa(const uint8_t* octets, size_t n) {
 }
 
 [[noreturn]] void PasEntier(const std::string& s) {
-  throw EConvertError("'" + s + "' n'est pas une valeur entière correcte");
+  throw EConvertError(Formater(ChargerRessource(SauvegardeurXML_RS_PasEntier), {s}));
 }
 
 int64_t LireEntier(const std::string& s) {
@@ -53,7 +62,7 @@ T LireReel(const std::string& s) {
   T v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-    throw EConvertError("'" + s + "' n'est pas une valeur en virgule flottante correcte");
+    throw EConvertError(Formater(ChargerRessource(SauvegardeurXML_RS_PasReel), {s}));
   return v;
 }
 
@@ -72,11 +81,11 @@ int ValeurHexa(char c) {
 }
 
 std::string LireHexa(const std::string& s, size_t maximum) {
-  if (s.size() % 2 != 0) throw EConvertError("'" + s + "' n'est pas un texte hexadécimal correct");
+  if (s.size() % 2 != 0) throw EConvertError(Formater(ChargerRessource(SauvegardeurXML_RS_PasHexa), {s}));
   std::string r;
   for (size_t i = 0; i + 1 < s.size() && r.size() < maximum; i += 2) {
     int h = ValeurHexa(s[i]), l = ValeurHexa(s[i + 1]);
-    if (h < 0 || l < 0) throw EConvertError("'" + s + "' n'est pas un texte hexadécimal correct");
+    if (h < 0 || l < 0) throw EConvertError(Formater(ChargerRessource(SauvegardeurXML_RS_PasHexa), {s}));
     r += static_cast<char>(h * 16 + l);
   }
   return r;
@@ -88,8 +97,8 @@ const std::string& TexteXml(const std::string& s, const std::string& nom) {
   for (char c : s) {
     auto b = static_cast<uint8_t>(c);
     if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-      throw EExceptionSauvegardeurXML("Caractère de contrôle " + std::to_string(b) +
-                                      " impossible à écrire en XML dans la propriété " + nom);
+      throw EExceptionSauvegardeurXML(
+          Formater(ChargerRessource(SauvegardeurXML_RS_CaractereControle), {static_cast<int>(b), nom}));
   }
   return s;
 }
@@ -99,12 +108,13 @@ void LireNiveau(TProprietes& arbre, TNoeudXml noeud, int profondeur) {
   for (TNoeudXml n = noeud.PremierEnfant(); n; n = n.Suivant()) {
     if (n.EstIgnorable()) continue;
     std::string tag = Utf8VersCp1252(n.NomLocal());
-    if (!n.EstElement()) throw EExceptionSauvegardeurXML("Tag de type inconnu : " + tag);
+    if (!n.EstElement())
+      throw EExceptionSauvegardeurXML(Formater(ChargerRessource(SauvegardeurXML_RS_TagInconnu), {tag}));
     TypeGenreValeurProp genre = TSauvegardeurXML::TypeDeTag(tag);
     std::string nom = Utf8VersCp1252(n.Attribut("nom"));
     int niveau = profondeur + 1 + static_cast<int>(std::count(nom.begin(), nom.end(), '.'));
     if (niveau > kProfondeurMaximale)
-      throw EExceptionSauvegardeurXML("Imbrication trop profonde des propriétés : " + nom);
+      throw EExceptionSauvegardeurXML(Formater(ChargerRessource(SauvegardeurXML_RS_TropProfond), {nom}));
     std::string val = n.Attribut("val");
     switch (genre) {
       case tvInteger:
@@ -153,7 +163,7 @@ void LireNiveau(TProprietes& arbre, TNoeudXml noeud, int profondeur) {
 TypeGenreValeurProp TSauvegardeurXML::TypeDeTag(std::string_view nom) {
   for (int i = 0; i < 10; ++i)
     if (nom == kNomsTags[i]) return static_cast<TypeGenreValeurProp>(i);
-  throw EExceptionSauvegardeurXML("Tag de type inconnu : " + std::string(nom));
+  throw EExceptionSauvegardeurXML(Formater(ChargerRessource(SauvegardeurXML_RS_TagInconnu), {nom}));
 }
 
 void TSauvegardeurXML::Ecrire(const TProprietes& arbre, TNoeudXml noeud) {

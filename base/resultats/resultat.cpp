@@ -1,10 +1,14 @@
 #include "base/resultats/resultat.h"
 
 #include "base/collecteur/ramasse_miettes.h"
+#include "base/core/format.h"
 #include "base/flux/flux.h"
 #include "base/resultats/catalogue.h"
 
 namespace tq {
+
+TQ_RESSOURCE(Resultat, RS_NombreIncorrect, "Nombre de résultats incorrect : %d");
+
 
 TResultat::~TResultat() { enfants_.clear(); }
 
@@ -59,7 +63,7 @@ void TResultat::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   if (n <= 0) return;
   // Each child takes at least one byte.
   if (TStream* flux = formatter->GetFlux(); flux && n > flux->Size() - flux->Position())
-    throw EFluxEndommage("Nombre de résultats incorrect : " + std::to_string(n));
+    throw EFluxEndommage(Formater(ChargerRessource(Resultat_RS_NombreIncorrect), {n}));
   for (int32_t i = 0; i < n; ++i) {
     Ref<IInterface> o = formatter->LireObjet(format);
     if (auto r = Interroger<IResultat>(o))

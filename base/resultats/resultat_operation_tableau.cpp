@@ -3,11 +3,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/core/format.h"
 #include "base/flux/flux.h"
 #include "base/trace/traceur.h"
-#include "base/core/format.h"
 
 namespace tq {
+
+TQ_RESSOURCE(ResultatOperationTableau, RS_NombreArticlesIncorrect, "Nombre d'articles incorrect : %d");
+
 
 TResultatOperationTableau::TResultatOperationTableau(bool temporaire, IInterface* conteneur, bool libererAZero)
     : TResultat(temporaire, conteneur, libererAZero),
@@ -90,7 +93,7 @@ void TResultatOperationTableau::LireArticles(IFormatter* formatter, TArrayOfNume
   formatter->LireInteger(n);
   if (n <= 0) return;
   if (TStream* flux = formatter->GetFlux(); flux && n > (flux->Size() - flux->Position()) / 4)
-    throw EFluxEndommage("Nombre d'articles incorrect : " + std::to_string(n));
+    throw EFluxEndommage(Formater(ChargerRessource(ResultatOperationTableau_RS_NombreArticlesIncorrect), {n}));
   IAccesBaseReplique* acces = AccesBaseReplique();
   if (!acces || !table_) throw EFluxEndommage(ChargerRessource(ResultatOperationTableau_RS_AucuneBase));
   articles->SetTaille(articles->GetNombreElements() + n);

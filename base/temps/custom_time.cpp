@@ -1,8 +1,12 @@
 #include "base/temps/custom_time.h"
 
 #include "base/core/exception.h"
+#include "base/core/format.h"
 
 namespace tq {
+
+TQ_RESSOURCE(CustomTime, RS_MinuteIncorrecte, "Minute incorrecte : %d");
+
 namespace {
 
 uint64_t Absolue(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
@@ -142,7 +146,7 @@ int64_t TCustomTime::MinutesEnCentiemes(int minutes) {
 }
 
 TDateTime TCustomTime::EncoderHeure(uint16_t heure, uint16_t minute) {
-  if (minute > 59) throw EConvertError("Minute incorrecte : " + std::to_string(minute));
+  if (minute > 59) throw EConvertError(Formater(ChargerRessource(CustomTime_RS_MinuteIncorrecte), {minute}));
   if (heure > 23) return 1.0;
   return EncoderTemps(heure, minute, 0, 0);
 }

@@ -5,8 +5,13 @@
 #include <ctime>
 
 #include "base/core/exception.h"
+#include "base/core/ressources.h"
 
 namespace tq {
+
+TQ_RESSOURCE(DateHeure, RS_DateIncorrecte, "Date incorrecte");
+TQ_RESSOURCE(DateHeure, RS_HeureIncorrecte, "Heure incorrecte");
+
 namespace {
 
 // Days from 01/01/1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -36,7 +41,7 @@ constexpr long long Origine = -25569;
 
 // The day number (from the origin) and the millisecond of the day of d.
 void Decomposer(TDateTime d, long long& jour, long long& ms) {
-  if (!std::isfinite(d) || std::fabs(d) > 3.0e6) throw EConvertError("Date et heure incorrectes");
+  if (!std::isfinite(d) || std::fabs(d) > 3.0e6) throw EConvertError(ChargerRessource(DateHeure_RS_DateHeureIncorrectes));
   const long long total = std::llround(std::fabs(d) * static_cast<double>(MillisecondesParJour));
   const long long jours = total / MillisecondesParJour;
   jour = d < 0 ? -jours : jours;
@@ -63,7 +68,7 @@ bool EssayerEncoderDate(int annee, int mois, int jour, TDateTime& resultat) {
 
 TDateTime EncoderDate(int annee, int mois, int jour) {
   TDateTime d;
-  if (!EssayerEncoderDate(annee, mois, jour, d)) throw EConvertError("Date incorrecte");
+  if (!EssayerEncoderDate(annee, mois, jour, d)) throw EConvertError(ChargerRessource(DateHeure_RS_DateIncorrecte));
   return d;
 }
 
@@ -76,7 +81,7 @@ void DecoderDate(TDateTime d, int& annee, int& mois, int& jour) {
 TDateTime EncoderTemps(int heure, int minute, int seconde, int milliseconde) {
   if (heure < 0 || heure >= 24 || minute < 0 || minute >= 60 || seconde < 0 || seconde >= 60 ||
       milliseconde < 0 || milliseconde >= 1000)
-    throw EConvertError("Heure incorrecte");
+    throw EConvertError(ChargerRessource(DateHeure_RS_HeureIncorrecte));
   const long long ms = ((heure * 60LL + minute) * 60 + seconde) * 1000 + milliseconde;
   return static_cast<double>(ms) / static_cast<double>(MillisecondesParJour);
 }

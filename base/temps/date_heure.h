@@ -8,7 +8,11 @@
 
 #include <string>
 
+#include "base/core/ressources.h"
+
 namespace tq {
+
+TQ_RESSOURCE(DateHeure, RS_DateHeureIncorrectes, "Date et heure incorrectes");
 
 using TDateTime = double;
 

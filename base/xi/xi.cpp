@@ -77,6 +77,7 @@ void TIndexCreation::ListerArticles(std::vector<uint32_t>& liste) {
 TXi::TXi(int32_t maximum, int32_t tailleArticle, TRoutineCopieArticle copie,
          TRoutineFinalisationArticle finalisation)
     : copie_(copie), finalisation_(finalisation) {
+  // Developer text, not translated: a table declared wrongly.
   if (tailleArticle <= 0) throw ERangeError("TXi : taille d'article invalide");
   stockage_.TailleArticle = tailleArticle;
   maximum_ = maximum > 0 ? maximum : -1;

@@ -4,12 +4,17 @@
 #include <cstring>
 
 #include "base/core/exception.h"
+#include "base/core/ressources.h"
 #include "base/digests/hexa.h"
 #include "base/text/casse.h"
 #include "base/text/collation.h"
 #include "platform/crypto/crypto.h"
 
 namespace tq {
+
+TQ_RESSOURCE(Cryptage, RS_SansHasard, "Générateur aléatoire indisponible");
+TQ_RESSOURCE(Cryptage, RS_HexaIncorrect, "Valeur héxadécimale incorrecte");
+
 
 namespace {
 
@@ -72,13 +77,14 @@ uint16_t TSuitePseudoAleatoire::Suivant() {
 
 uint32_t GenererGraineAleatoire() {
   uint32_t v = 0;
-  if (!OctetsAleatoires(&v, sizeof v)) throw Exception("Générateur aléatoire indisponible");
+  if (!OctetsAleatoires(&v, sizeof v)) throw Exception(ChargerRessource(Cryptage_RS_SansHasard));
   return v;
 }
 
 void CrypterTampon(uint8_t* tampon, size_t taille, size_t tailleEntete, bool impairAutorise) {
   if (taille <= tailleEntete) return;
   size_t n = taille - tailleEntete;
+  // Developer text, not translated: the caller's buffer.
   if (n % 2 && !impairAutorise) throw ERangeError("La mémoire tampon de cryptage doit être de taille paire");
   TSuitePseudoAleatoire suite(tampon, tailleEntete);
   uint8_t* p = tampon + tailleEntete;
@@ -91,6 +97,7 @@ void CrypterTampon(uint8_t* tampon, size_t taille, size_t tailleEntete, bool imp
 
 void CrypterVersChampFixe(const void* donnees, size_t longueur, uint8_t* champ, size_t largeur,
                           bool impairAutorise) {
+  // Developer text, not translated: the caller's field widths.
   if (largeur < kTailleEntete) throw ERangeError("Champ crypté trop court");
   if ((largeur - kTailleEntete) % 2 && !impairAutorise)
     throw ERangeError("La mémoire tampon de cryptage doit être de taille paire");
@@ -211,7 +218,7 @@ bool HexaVersBinaire(std::string_view texte, void* destination, size_t nombre) {
 }
 
 void HexaVersBinaireVerifie(std::string_view texte, void* destination, size_t nombre) {
-  if (!HexaVersBinaire(texte, destination, nombre)) throw EConvertError("Valeur héxadécimale incorrecte");
+  if (!HexaVersBinaire(texte, destination, nombre)) throw EConvertError(ChargerRessource(Cryptage_RS_HexaIncorrect));
 }
 
 }  // namespace tq
