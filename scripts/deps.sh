@@ -7,11 +7,12 @@ TQ_PACKAGES=(
   g++ cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libasio-dev libxml2-dev libxml2-utils libssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
-  libicu-dev libcurl4-openssl-dev nodejs openssl
+  libicu-dev libcurl4-openssl-dev nodejs openssl curl python3-h11
   systemd ccache clang libclang-rt-dev
 )
 # systemd: systemd-analyze checks the service unit; ccache: faster rebuilds;
-# clang and its runtime (libFuzzer): the fuzz targets in fuzz/.
+# clang and its runtime (libFuzzer): the fuzz targets in fuzz/; curl and
+# python3-h11: independent clients of the HTTP layer's tests.
 
 tq_missing=()
 for p in "${TQ_PACKAGES[@]}"; do
