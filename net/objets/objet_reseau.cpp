@@ -114,16 +114,12 @@ TClasseFormat TFSDeclarationObjet::Format() {
 }
 
 void TFSDeclarationObjet::EcrireObjet(IInterface* objet, IFormatter* formatter) const {
-  if (Ref<IDeclarationObjet> d = Interroger<IDeclarationObjet>(objet))
-    d->EcrireDeclaration(formatter, this);
-  else
+  if (!AppliquerSiSupporte(&IDeclarationObjet::EcrireDeclaration, objet, formatter, this))
     TFSComplet::EcrireObjet(objet, formatter);
 }
 
 void TFSDeclarationObjet::LireObjet(IInterface* objet, IFormatter* formatter) const {
-  if (Ref<IDeclarationObjet> d = Interroger<IDeclarationObjet>(objet))
-    d->LireDeclaration(formatter, this);
-  else
+  if (!AppliquerSiSupporte(&IDeclarationObjet::LireDeclaration, objet, formatter, this))
     TFSComplet::LireObjet(objet, formatter);
 }
 
@@ -133,16 +129,12 @@ TClasseFormat TFSObjetParReference::Format() {
 }
 
 void TFSObjetParReference::EcrireObjet(IInterface* objet, IFormatter* formatter) const {
-  if (Ref<IObjetParReference> r = Interroger<IObjetParReference>(objet))
-    r->EcrireReference(formatter, this);
-  else
+  if (!AppliquerSiSupporte(&IObjetParReference::EcrireReference, objet, formatter, this))
     TFSComplet::EcrireObjet(objet, formatter);
 }
 
 void TFSObjetParReference::LireObjet(IInterface* objet, IFormatter* formatter) const {
-  if (Ref<IObjetParReference> r = Interroger<IObjetParReference>(objet))
-    r->LireReference(formatter, this);
-  else
+  if (!AppliquerSiSupporte(&IObjetParReference::LireReference, objet, formatter, this))
     TFSComplet::LireObjet(objet, formatter);
 }
 
@@ -153,12 +145,12 @@ TClasseFormat TFSContenuObjet::Format() {
 
 void TFSContenuObjet::EcrireObjet(IInterface* objet, IFormatter* formatter) const {
   TFSObjetParReference::EcrireObjet(objet, formatter);
-  if (Ref<IContenuObjet> c = Interroger<IContenuObjet>(objet)) c->EcrireContenu(formatter, this);
+  AppliquerSiSupporte(&IContenuObjet::EcrireContenu, objet, formatter, this);
 }
 
 void TFSContenuObjet::LireObjet(IInterface* objet, IFormatter* formatter) const {
   TFSObjetParReference::LireObjet(objet, formatter);
-  if (Ref<IContenuObjet> c = Interroger<IContenuObjet>(objet)) c->LireContenu(formatter, this);
+  AppliquerSiSupporte(&IContenuObjet::LireContenu, objet, formatter, this);
 }
 
 TClasseFormat TFSTraceInfoInvocation::Format() {
@@ -167,9 +159,7 @@ TClasseFormat TFSTraceInfoInvocation::Format() {
 }
 
 void TFSTraceInfoInvocation::EcrireObjet(IInterface* objet, IFormatter* formatter) const {
-  if (Ref<IDescriptible> d = Interroger<IDescriptible>(objet))
-    d->Decrire(formatter, this);
-  else
+  if (!AppliquerSiSupporte(&IDescriptible::Decrire, objet, formatter, this))
     TFSComplet::EcrireObjet(objet, formatter);
 }
 

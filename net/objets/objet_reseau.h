@@ -102,6 +102,16 @@ class TGestionnaireIdentificationReseau : public TClasseFinalisable<TGestionnair
   static void Finaliser();
 };
 
+// For the formats that treat the objects of one interface apart: runs that
+// interface's operation op on objet when it answers the interface.
+template <class I>
+bool AppliquerSiSupporte(void (I::*op)(IFormatter*, TClasseFormat), IInterface* objet, IFormatter* formatter,
+                         TClasseFormat format) {
+  Ref<I> i = Interroger<I>(objet);
+  if (i) (i.get()->*op)(formatter, format);
+  return bool(i);
+}
+
 // Writes IDeclarationObjet objects as their identifier alone, others whole.
 class TFSDeclarationObjet : public TFSComplet {
  public:

@@ -8,10 +8,10 @@
 
 #include "base/dialogue/message.h"
 #include "base/resultats/resultat.h"
-#include "base/serialisation/binary_formatter.h"
 #include "base/tests/octets_hex.h"
 #include "net/objets/compresseur_zip.h"
 #include "net/objets/definition_impression.h"
+#include "net/tests/banc_formatter.h"
 
 namespace tq {
 namespace {
@@ -31,19 +31,6 @@ class TDescriptibleEssai : public TObjetSerialisable, public virtual IDescriptib
   using TObjetSerialisable::TObjetSerialisable;
   void Decrire(IFormatter* f, TClasseFormat) override { f->EcrireChaine("description"); }
 };
-
-struct Banc {
-  TMemoryStream* flux = new TMemoryStream;
-  TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
-  ~Banc() { delete f; }
-  std::string Octets() const { return std::string(flux->Contenu()); }
-};
-
-std::string Chaine(const std::string& s) {
-  std::string r(4, '\0');
-  r[0] = static_cast<char>(s.size());
-  return r + s;
-}
 
 std::string OctetsGuid(const TGUID& g) {
   uint8_t o[16];

@@ -23,11 +23,22 @@ Grammar (little-endian):
         none), then what the class adds (see RESULTS)
   exception carrying a result (EResultat and its family):
         string message, object (the result or NIL)
+  network order (its class gives its parameter kinds, index 0 first; the
+  index 0 parameter is the result), in the request and answer modes only
+  (other objects as in the complete format):
+    request: bool synchrone, each parameter of index != 0 (the
+        TOrdreDeclencherException: 1 and 2) whole, without a header
+    answer: each parameter of index 0 (the TOrdreDeclencherException:
+        0, 1 and 2) whole, without a header
+    composed command (TCOMMANDERESEAUCOMPOSEE, TNOTIFICATIONSRESEAU):
+        request: bool synchrone, int32 count, count objects; answer: nothing
 
 Reads the stream from stdin; prints one line per top-level object.
-Usage: flux_objets.py [--elements]   (the format of the top-level objects;
-nested objects use the same format). A damaged stream ends the output
-with a line "damaged: ...".
+Usage: flux_objets.py [--elements | --requete | --reponse]
+                      [--ordre NAME=KIND,KIND...]...
+(the format of the top-level objects; nested objects use the same format;
+--ordre names an order class and the kinds of its parameters, index 0 first).
+A damaged stream ends the output with a line "damaged: ...".
 """
 import struct
 import sys
@@ -148,6 +159,40 @@ def result(r, name, elements, depth):
     return text_ + ")"
 
 
+# Order classes: the kinds of their parameters, index 0 first.
+ORDERS = {
+    "TORDREDECLENCHEREXCEPTION": ["OBJECT", "OBJECT", "OBJECT"],
+    "TCOMMANDERESEAUCOMPOSEE": ["OBJECT"],
+    "TNOTIFICATIONSRESEAU": ["OBJECT"],
+}
+COMPOSED = {"TCOMMANDERESEAUCOMPOSEE", "TNOTIFICATIONSRESEAU"}
+MODE = [None]  # "requete", "reponse" or None
+
+
+def order(r, name, elements, depth):
+    kinds = ORDERS[name]
+    if name == "TORDREDECLENCHEREXCEPTION":
+        wanted = [1, 2] if MODE[0] == "requete" else [0, 1, 2]
+    else:
+        wanted = (list(range(1, len(kinds))) if MODE[0] == "requete"
+                  else [0])
+    fields = []
+    if MODE[0] == "requete":
+        fields.append("synchrone=%s" % value(r, "BOOLEEN", elements, depth))
+    if name in COMPOSED:
+        if MODE[0] == "requete":
+            n = r.unpack("<i")
+            if n < 0 or n > len(r.data) - r.pos:
+                raise Damaged("%d orders beyond the stream" % n)
+            orders = [obj(r, elements, depth + 1) for _ in range(n)]
+            fields.append("ordres=[%s]" % ", ".join(orders))
+        return "%s(%s)" % (name, ", ".join(fields))
+    params = [parameter("TPARAMETRE" + kinds[i], r, False, depth)
+              for i in wanted]
+    fields.append("parametres=[%s]" % ", ".join(params))
+    return "%s(%s)" % (name, ", ".join(fields))
+
+
 def parameter(name, r, elements, depth):
     kind = name[len("TPARAMETRE"):]
     if elements:
@@ -169,6 +214,8 @@ def obj(r, elements, depth=0):
         return "NIL"
     if name in ARRAY_KINDS:
         return array(r, name, elements, depth)
+    if MODE[0] and name in ORDERS:
+        return order(r, name, elements, depth)
     if name in RESULTS:
         return result(r, name, elements, depth)
     if name in EXCEPTIONS:
@@ -181,7 +228,16 @@ def obj(r, elements, depth=0):
 
 
 def main():
-    elements = "--elements" in sys.argv[1:]
+    args = sys.argv[1:]
+    elements = "--elements" in args
+    if "--requete" in args:
+        MODE[0] = "requete"
+    if "--reponse" in args:
+        MODE[0] = "reponse"
+    for i, a in enumerate(args):
+        if a == "--ordre":
+            nom, kinds = args[i + 1].split("=")
+            ORDERS[nom] = kinds.split(",")
     r = Reader(sys.stdin.buffer.read())
     try:
         while r.pos < len(r.data):
