@@ -470,6 +470,46 @@ TEST_F(ServeurHttp, SeededRandomBytesNeverCrash) {
   EXPECT_EQ(Corps(r), "/vivant");
 }
 
+// The server above makes its own connection class; it sees every line read.
+class TConnexionLignes : public TConnexionHttp {
+ public:
+  void TraiterLigneLue(std::string_view ligne) override { lignes.emplace_back(ligne); }
+  std::vector<std::string> lignes;
+};
+
+class TServeurLignes : public TServeurEssai {
+ public:
+  std::shared_ptr<TConnexionHttp> CreerConnexion() override {
+    derniere = std::make_shared<TConnexionLignes>();
+    return derniere;
+  }
+  std::shared_ptr<TConnexionLignes> derniere;
+};
+
+TEST(ServeurHttpFabrique, ConnectionClassOfTheServerSeesEveryLine) {
+  TServeurLignes serveur;
+  std::string erreur;
+  ASSERT_TRUE(serveur.Demarrer(erreur)) << erreur;
+  std::string r;
+  AvecClient([&] {
+    TClientEssai c(serveur.Port());
+    c.Envoyer("\r\nGET /x HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\nGET /y HTTP/1.0\r\n\r\n");
+    r = c.LireTout();
+  });
+  ASSERT_TRUE(serveur.derniere);
+  EXPECT_EQ(serveur.derniere->lignes,
+            (std::vector<std::string>{"GET /x HTTP/1.1", "Host: h", "Connection: keep-alive", "GET /y HTTP/1.0"}));
+  // The default GET of the layer, without a server above it: 404.
+  TServeurHttp nu(TServeurEssai::Essai());
+  ASSERT_TRUE(nu.Demarrer(erreur)) << erreur;
+  AvecClient([&] {
+    TClientEssai c(nu.Port());
+    c.Envoyer("GET / HTTP/1.0\r\n\r\n");
+    r = c.LireTout();
+  });
+  EXPECT_EQ(LigneStatut(r), "HTTP/1.0 404 Not Found");
+}
+
 TEST(CorpsHttp, PiecesKeepTheirBytes) {
   std::string texte = "<a href=\"http://";
   TCorpsHttp c;
