@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/text/casse.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 #include "platform/crypto/crypto.h"
 
 namespace tq {
@@ -153,9 +153,12 @@ TBaseUtilisateurs::TBaseUtilisateurs() {
   XiDefinirChampIndex(affectations_, kAffGroupe, 1, &a.GroupeUtilisateurs, SansParametre, ComparerCardinal);
   XiCreerIndex(affectations_, kAffUtil, 1, false);
   XiDefinirChampIndex(affectations_, kAffUtil, 1, &a.Utilisateur, SansParametre, ComparerCardinal);
+}
 
-  nomsGenres_ = {TraduireDefaut("GroupeUtilisateursAdministration"), TraduireDefaut("GroupeUtilisateursModification"),
-                 TraduireDefaut("GroupeUtilisateursConsultation")};
+// Looked up at each call: the language may change after the base is made.
+std::array<std::string, 3> TBaseUtilisateurs::NomsGroupesUtilisateursStandard() {
+  return {TraduireDefaut("GroupeUtilisateursAdministration"), TraduireDefaut("GroupeUtilisateursModification"),
+          TraduireDefaut("GroupeUtilisateursConsultation")};
 }
 
 void TBaseUtilisateurs::CreerTableProfilsServeurs() {

@@ -209,8 +209,8 @@ class TBaseUtilisateurs {
   bool VerifierMotDePasse(const TypeIdentifiantCrypte& identifiant, const TypeMotDePasseCrypte& motDePasse,
                           TypeResultatReponseLogin& resultat) const;
 
-  // The translated names of the three user-profile kinds.
-  const std::array<std::string, 3>& NomsGroupesUtilisateursStandard() const { return nomsGenres_; }
+  // The names of the three user-profile kinds in the current language.
+  static std::array<std::string, 3> NomsGroupesUtilisateursStandard();
 
  private:
   // A stored user: the wire record, then its plain identifier.
@@ -254,7 +254,6 @@ class TBaseUtilisateurs {
   uint32_t numeroUtilisateurCourant_ = 0;
   uint32_t profilServeurCourant_ = 0;
   uint32_t groupeParDefaut_ = 0;  // number of the last default found
-  std::array<std::string, 3> nomsGenres_;
 };
 
 // The client's user base.

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <memory>
 
+#include "base/core/ressources.h"
 #include "base/flux/flux.h"
 
 namespace tq {
+
+TQ_RESSOURCE(SerialisationUtilisateurs, RS_GenreHorsBornes, "Genre de profil d'utilisateurs hors bornes");
 
 namespace {
 
@@ -78,7 +81,7 @@ void TSerializationTypeGroupeUtilisateurs::Lire(IBinaryFormatter& f, TypeGroupeU
   f.LireValeur(&g.Nom, sizeof g.Nom);
   uint16_t genre = 0;
   f.LireWord(genre);
-  if (genre > 255) throw EReadError("Genre de profil d'utilisateurs hors bornes");
+  if (genre > 255) throw EReadError(ChargerRessource(SerialisationUtilisateurs_RS_GenreHorsBornes));
   g.Genre = static_cast<uint8_t>(genre);
   uint8_t octets[256];
   f.LireValeur(octets, sizeof octets);
