@@ -51,6 +51,10 @@
 
 namespace tq {
 
+// The converter options the host sets (soRootRefNodesToBody, soTryAllSchema,
+// soSendMultiRefObj, soCacheMimeResponse): referred structures always go at
+// Body level and every schema-instance namespace (1999, 2000, 2001) is always
+// read, so only the multiRef choice remains; no MIME answer is cached.
 struct TOptionsInvocateur {
   // Structures at Body level, referred to by href (else inline).
   bool EnvoyerObjetsMultiRef = true;

@@ -77,10 +77,24 @@ void NoterErreur(void* contexte, xmlErrorPtr e) {
   erreurs->Premiere = "ligne " + std::to_string(e->line) + " : " + m;
 }
 
-struct TLecteurXml {
-  xmlTextReaderPtr r;
-  ~TLecteurXml() { xmlFreeTextReader(r); }
-};
+constexpr size_t kOctetsParLecteur = 1u << 20;
+
+// A request in UTF-8 with no other encoding declared: libxml2's reset keeps
+// the previous input's decoder, so only such requests follow one another on
+// the same reader.
+bool EstUtf8Simple(std::string_view o) {
+  if (o.empty() || o[0] != '<') return false;
+  if (o.substr(0, 5) != "<?xml") return true;
+  const std::string_view declaration = o.substr(0, o.find("?>"));
+  const size_t e = declaration.find("encoding");
+  if (e == std::string_view::npos) return true;
+  const size_t q = declaration.find_first_of("\"'", e);
+  if (q == std::string_view::npos) return false;
+  std::string valeur(declaration.substr(q + 1, 5));
+  for (char& c : valeur) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return valeur == "utf-8" && q + 6 < declaration.size() && declaration[q + 6] == declaration[q];
+}
+constexpr int kOptionsXml = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 const char* NomBase(TBaseXsd b) {
   switch (b) {
@@ -112,9 +126,21 @@ TLecteurSoap::TPlage TLecteurSoap::Stocker(std::string_view s) {
   return p;
 }
 
+TLecteurSoap::~TLecteurSoap() { xmlFreeTextReader(static_cast<xmlTextReaderPtr>(xml_)); }
+
+TLecteurSoap::TExtra& TLecteurSoap::Extra(TElement& e) {
+  if (e.Extra == kSansExtra) {
+    e.Extra = static_cast<uint32_t>(extras_.size());
+    extras_.emplace_back();
+  }
+  return extras_[e.Extra];
+}
+
 void TLecteurSoap::Charger(std::string_view requete) {
   arene_.clear();
   elements_.clear();
+  extras_.clear();
+  noms_.assign(1, std::string());
   parId_.clear();
   body_ = -1;
   if (ContientDoctype(requete)) Refuser(LecteurSoap_RS_Doctype);
@@ -122,34 +148,70 @@ void TLecteurSoap::Charger(std::string_view requete) {
 
   TErreurs erreurs;
   // No entity substitution, no DTD, no network; libxml2's size limits hold.
-  TLecteurXml x{xmlReaderForMemory(requete.data(), static_cast<int>(requete.size()), nullptr, nullptr,
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)};
-  if (!x.r) Refuser(LecteurSoap_RS_XmlIncorrect_S, {"mémoire insuffisante"});
-  xmlTextReaderSetStructuredErrorHandler(x.r, NoterErreur, &erreurs);
+  // The dictionary of a reused reader keeps the names it has seen.
+  octetsLus_ += requete.size();
+  const bool simple = EstUtf8Simple(requete);
+  if (xml_ && (octetsLus_ > kOctetsParLecteur || !simple || !precedentSimple_)) {
+    xmlFreeTextReader(static_cast<xmlTextReaderPtr>(xml_));
+    xml_ = nullptr;
+    octetsLus_ = requete.size();
+  }
+  precedentSimple_ = simple;
+  const int taille = static_cast<int>(requete.size());
+  if (!xml_) {
+    xml_ = xmlReaderForMemory(requete.data(), taille, nullptr, nullptr, kOptionsXml);
+  } else if (xmlReaderNewMemory(static_cast<xmlTextReaderPtr>(xml_), requete.data(), taille, nullptr, nullptr,
+                                kOptionsXml) != 0) {
+    xmlFreeTextReader(static_cast<xmlTextReaderPtr>(xml_));
+    xml_ = nullptr;
+  }
+  if (!xml_) Refuser(LecteurSoap_RS_XmlIncorrect_S, {"mémoire insuffisante"});
+  const xmlTextReaderPtr r = static_cast<xmlTextReaderPtr>(xml_);
+  xmlTextReaderSetStructuredErrorHandler(r, NoterErreur, &erreurs);
+  struct TFin {
+    xmlTextReaderPtr r;
+    // The request's bytes and the error context die with this call.
+    ~TFin() {
+      xmlTextReaderClose(r);
+      xmlTextReaderSetStructuredErrorHandler(r, nullptr, nullptr);
+    }
+  } fin{r};
 
-  std::vector<int> ouverts;
+  // Names and namespaces come from the parser's dictionary: one pointer each.
+  interne_.clear();
+  auto interner = [&](const xmlChar* nom) -> uint32_t {
+    if (!nom || !*nom) return 0;
+    const auto [it, nouveau] = interne_.emplace(nom, static_cast<uint32_t>(noms_.size()));
+    if (nouveau) noms_.emplace_back(Vue(nom));
+    return it->second;
+  };
+  std::vector<int>& ouverts = ouverts_;
+  std::vector<int>& derniers = derniers_;
+  ouverts.clear();
+  derniers.clear();
   int resultat;
-  while ((resultat = xmlTextReaderRead(x.r)) == 1) {
-    const int genre = xmlTextReaderNodeType(x.r);
+  while ((resultat = xmlTextReaderRead(r)) == 1) {
+    const int genre = xmlTextReaderNodeType(r);
     switch (genre) {
       case XML_READER_TYPE_ELEMENT: {
-        if (xmlTextReaderDepth(x.r) >= kProfondeurMaximale)
+        if (xmlTextReaderDepth(r) >= kProfondeurMaximale)
           Refuser(LecteurSoap_RS_TropProfond_D, {kProfondeurMaximale});
+        if (elements_.size() >= kElementsMaximum) Refuser(LecteurSoap_RS_XmlIncorrect_S, {"trop d'éléments"});
         const int n = static_cast<int>(elements_.size());
         TElement e;
         e.Parent = ouverts.empty() ? -1 : ouverts.back();
-        e.Nom = Stocker(Vue(xmlTextReaderConstLocalName(x.r)));
-        e.Espace = Stocker(Vue(xmlTextReaderConstNamespaceUri(x.r)));
-        const bool vide = xmlTextReaderIsEmptyElement(x.r) == 1;
-        while (xmlTextReaderMoveToNextAttribute(x.r) == 1) {
-          const std::string_view nom = Vue(xmlTextReaderConstLocalName(x.r));
-          const std::string_view ns = Vue(xmlTextReaderConstNamespaceUri(x.r));
-          const std::string_view valeur = Vue(xmlTextReaderConstValue(x.r));
+        e.Nom = interner(xmlTextReaderConstLocalName(r));
+        e.Espace = interner(xmlTextReaderConstNamespaceUri(r));
+        const bool vide = xmlTextReaderIsEmptyElement(r) == 1;
+        while (xmlTextReaderMoveToNextAttribute(r) == 1) {
+          const std::string_view nom = Vue(xmlTextReaderConstLocalName(r));
+          const std::string_view ns = Vue(xmlTextReaderConstNamespaceUri(r));
+          const std::string_view valeur = Vue(xmlTextReaderConstValue(r));
           if (ns.empty()) {
-            if (nom == "id") e.Id = Stocker(valeur);
-            else if (nom == "href") e.Href = Stocker(valeur);
+            if (nom == "id") Extra(e).Id = Stocker(valeur);
+            else if (nom == "href") Extra(e).Href = Stocker(valeur);
           } else if (ns == kEncodage) {
-            if (nom == "arrayType") e.TypeTableau = Stocker(valeur);
+            if (nom == "arrayType") Extra(e).TypeTableau = Stocker(valeur);
             else if (nom == "offset" || nom == "position") e.Partiel = true;
           } else if (EstEspaceXsi(ns)) {
             if ((nom == "nil" || nom == "null") && (valeur == "true" || valeur == "1")) e.Nul = true;
@@ -157,18 +219,19 @@ void TLecteurSoap::Charger(std::string_view requete) {
             e.DoitComprendre = valeur == "1" || valeur == "true";
           }
         }
-        xmlTextReaderMoveToElement(x.r);
+        xmlTextReaderMoveToElement(r);
         if (e.Parent >= 0) {
-          TElement& p = elements_[e.Parent];
-          if (p.DernierEnfant >= 0) elements_[p.DernierEnfant].Suivant = n;
-          else p.PremierEnfant = n;
-          p.DernierEnfant = n;
+          int& dernier = derniers.back();
+          if (dernier >= 0) elements_[dernier].Suivant = n;
+          else elements_[e.Parent].PremierEnfant = n;
+          dernier = n;
         } else if (n != 0) {
           Refuser(LecteurSoap_RS_XmlIncorrect_S, {"plusieurs éléments racines"});
         }
         elements_.push_back(e);
         if (!vide) {
           ouverts.push_back(n);
+          derniers.push_back(-1);
           if (textes_.size() < ouverts.size()) textes_.resize(ouverts.size());
           textes_[ouverts.size() - 1].clear();
         }
@@ -180,13 +243,14 @@ void TLecteurSoap::Charger(std::string_view requete) {
         // Text beside child elements is layout, not a value.
         if (e.PremierEnfant < 0) e.Texte = Stocker(textes_[ouverts.size() - 1]);
         ouverts.pop_back();
+        derniers.pop_back();
         break;
       }
       case XML_READER_TYPE_TEXT:
       case XML_READER_TYPE_CDATA:
       case XML_READER_TYPE_WHITESPACE:
       case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-        if (!ouverts.empty()) textes_[ouverts.size() - 1].append(Vue(xmlTextReaderConstValue(x.r)));
+        if (!ouverts.empty()) textes_[ouverts.size() - 1].append(Vue(xmlTextReaderConstValue(r)));
         break;
       case XML_READER_TYPE_DOCUMENT_TYPE:
         Refuser(LecteurSoap_RS_Doctype);
@@ -224,21 +288,24 @@ void TLecteurSoap::Verifier() {
     int a = elements_[i].Parent;
     while (a > body_) a = elements_[a].Parent;
     if (a != body_) break;
-    if (elements_[i].Id.Taille) parId_.emplace(Plage(elements_[i].Id), i);
+    if (Id(i).Taille) parId_.emplace(Plage(Id(i)), i);
   }
 }
 
 int TLecteurSoap::Accesseur(int e, std::string_view nom) const {
+  const auto it = std::find(noms_.begin(), noms_.end(), nom);
+  if (it == noms_.end() || nom.empty()) return -1;
+  const uint32_t n = static_cast<uint32_t>(it - noms_.begin());
   for (int c = PremierEnfant(e); c >= 0; c = Suivant(c))
-    if (NomLocal(c) == nom) return c;
+    if (elements_[c].Nom == n) return c;
   return -1;
 }
 
 int TLecteurSoap::Resoudre(int e, std::string_view partie) const {
   // A chain of references longer than the element table is a cycle.
-  for (size_t pas = 0; elements_[e].Href.Taille; ++pas) {
+  for (size_t pas = 0; Href(e).Taille; ++pas) {
     if (pas > elements_.size()) Refuser(LecteurSoap_RS_ReferenceCyclique_S, {Citer(partie)});
-    std::string_view ref = Plage(elements_[e].Href);
+    std::string_view ref = Plage(Href(e));
     const auto it = ref.size() > 1 && ref[0] == '#' ? parId_.find(ref.substr(1)) : parId_.end();
     if (it == parId_.end()) Refuser(LecteurSoap_RS_ReferenceIntrouvable_SS, {Citer(partie), Citer(ref)});
     if (it->second == e) Refuser(LecteurSoap_RS_ReferenceCyclique_S, {Citer(partie)});
@@ -321,9 +388,10 @@ void TLecteurSoap::DecoderTableau(int e, const TTypeCpp& type, void* valeur, con
   const TElement& el = elements_[e];
   type.Redimensionner(valeur, 0);
   if (el.Partiel) Refuser(LecteurSoap_RS_TableauPartiel_S, {Citer(partie)});
-  if (el.TypeTableau.Taille) {
+  const TPlage typeTableau = el.Extra == kSansExtra ? TPlage{} : extras_[el.Extra].TypeTableau;
+  if (typeTableau.Taille) {
     // "pfx:T[n]" or "pfx:T[]": one dimension; "[n,m]" or "[][n]" are refused.
-    const std::string_view t = Plage(el.TypeTableau);
+    const std::string_view t = Plage(typeTableau);
     const size_t crochet = t.find('[');
     if (crochet != std::string_view::npos) {
       const std::string_view dims = t.substr(crochet);

@@ -25,6 +25,13 @@ namespace tq {
 class TLecteurSoap {
  public:
   static constexpr int kProfondeurMaximale = 64;
+  // Beyond this many elements a request is refused (about 40 bytes each).
+  static constexpr size_t kElementsMaximum = 4000000;
+
+  TLecteurSoap() = default;
+  ~TLecteurSoap();
+  TLecteurSoap(const TLecteurSoap&) = delete;
+  TLecteurSoap& operator=(const TLecteurSoap&) = delete;
 
   // Reads a whole envelope; the previous one is forgotten.
   void Charger(std::string_view requete);
@@ -33,8 +40,8 @@ class TLecteurSoap {
   int Body() const { return body_; }
   int PremierEnfant(int e) const { return elements_[e].PremierEnfant; }
   int Suivant(int e) const { return elements_[e].Suivant; }
-  std::string_view NomLocal(int e) const { return Plage(elements_[e].Nom); }
-  std::string_view EspaceDeNoms(int e) const { return Plage(elements_[e].Espace); }
+  std::string_view NomLocal(int e) const { return noms_[elements_[e].Nom]; }
+  std::string_view EspaceDeNoms(int e) const { return noms_[elements_[e].Espace]; }
   // The first child element of e named nom (namespace not looked at).
   int Accesseur(int e, std::string_view nom) const;
 
@@ -46,11 +53,21 @@ class TLecteurSoap {
   struct TPlage {
     uint32_t Debut = 0, Taille = 0;
   };
+  // The attributes few elements have.
+  struct TExtra {
+    TPlage Id, Href, TypeTableau;
+  };
+  static constexpr uint32_t kSansExtra = UINT32_MAX;
   struct TElement {
-    int Parent = -1, PremierEnfant = -1, DernierEnfant = -1, Suivant = -1;
-    TPlage Nom, Espace, Texte, Id, Href, TypeTableau;
+    int Parent = -1, PremierEnfant = -1, Suivant = -1;
+    uint32_t Nom = 0, Espace = 0;  // in noms_
+    TPlage Texte;
+    uint32_t Extra = kSansExtra;
     bool Nul = false, Partiel = false, DoitComprendre = false;
   };
+  TExtra& Extra(TElement& e);
+  TPlage Id(int e) const { return elements_[e].Extra == kSansExtra ? TPlage{} : extras_[elements_[e].Extra].Id; }
+  TPlage Href(int e) const { return elements_[e].Extra == kSansExtra ? TPlage{} : extras_[elements_[e].Extra].Href; }
   std::string_view Plage(TPlage p) const { return std::string_view(arene_).substr(p.Debut, p.Taille); }
   TPlage Stocker(std::string_view s);
   int Resoudre(int e, std::string_view partie) const;
@@ -60,8 +77,17 @@ class TLecteurSoap {
 
   std::string arene_;  // every name and text, UTF-8
   std::vector<TElement> elements_;
+  std::vector<TExtra> extras_;
+  std::vector<std::string> noms_;  // local names and namespaces, each once
   std::unordered_map<std::string_view, int> parId_;
   std::vector<std::string> textes_;  // the text of each open element
+  std::vector<int> ouverts_, derniers_;  // open elements and their last child
+  std::unordered_map<const void*, uint32_t> interne_;
+  // libxml2's reader, reused until its name dictionary has seen a bounded
+  // amount of input.
+  void* xml_ = nullptr;
+  size_t octetsLus_ = 0;
+  bool precedentSimple_ = false;
   int body_ = -1;
 };
 

@@ -141,6 +141,14 @@ TEST_F(EssaiSoap, RequestsOfTheUsualClientsGiveTheSameCall) {
            {"multiRef avant", multiRefAvant}, {"latin1", latin1}, {"utf16", utf16}}) {
     EXPECT_EQ(encode.Repondre(requete), attendu) << client;
   }
+  // One invoker reads requests of every encoding in turn.
+  const std::string ete = Enveloppe("<p:Renverser><ATexte>\xC3\xA9t\xC3\xA9!</ATexte></p:Renverser>");
+  const std::string eteLatin1 = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + std::string(kEntete).substr(38) +
+                                "<p:Renverser><ATexte>\xE9t\xE9!</ATexte></p:Renverser>" + kFin;
+  const std::string reponseEte = encode.Invoquer(ete);
+  EXPECT_NE(reponseEte.find("<return xsi:type=\"xsd:string\">!\xE9t\xE9</return>"), std::string::npos) << reponseEte;
+  for (const std::string* r : std::vector<const std::string*>{&eteLatin1, &ete, &utf16, &ete, &eteLatin1, &eteLatin1, &ete})
+    EXPECT_EQ(encode.Repondre(*r), r == &utf16 ? attendu : reponseEte);
   EXPECT_EQ(encode.Invoquer(gsoap, "urn:TqEssai-PortEssai#FiltrerCles"), attendu);
   EXPECT_EQ(encode.Invoquer(gsoap, "\"urn:TqEssai-PortEssai#FiltrerCles\""), attendu);
   EXPECT_EQ(Lire({attendu, litteral.Invoquer(zeep)}),
