@@ -2,21 +2,13 @@
 
 #include <cstring>
 
+#include "net/commun/octets.h"
 #include "net/cryptage/constantes_cryptage.h"
 #include "platform/crypto/crypto.h"
 
 namespace tq {
 
 namespace {
-
-inline uint32_t Lire32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-inline void Ecrire32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 constexpr size_t kTailleMinimale = kTailleEnteteCryptage + 16;
 
@@ -42,14 +34,14 @@ void TClassCryptageClientServeur::DefinirEntree(const uint8_t* bloc, size_t tail
 
 bool TClassCryptageClientServeur::PaquetValide() const {
   if (tailleEntree_ < kTailleMinimale) return false;
-  const size_t t = Lire32(entree_ + 32);
-  const size_t p = Lire32(entree_ + 36);
+  const size_t t = LireCardinalLE(entree_ + 32);
+  const size_t p = LireCardinalLE(entree_ + 36);
   return t == tailleEntree_ && (t - kTailleEnteteCryptage) % 16 == 0 && p + kTailleMinimale >= t &&
          p + kTailleEnteteCryptage + 1 <= t;
 }
 
 size_t TClassCryptageClientServeur::TailleSortie() const {
-  if (Sens == kSensDecrypter) return PaquetValide() ? Lire32(entree_ + 36) : 0;
+  if (Sens == kSensDecrypter) return PaquetValide() ? LireCardinalLE(entree_ + 36) : 0;
   if (tailleEntree_ > UINT32_MAX - kTailleMinimale) return 0;
   return tailleEntree_ + kTailleMinimale - tailleEntree_ % 16;
 }
@@ -86,8 +78,8 @@ bool TClassCryptageClientServeur::Crypter(uint8_t* sortie) {
   Md5(entree_, p, empreinte);
   std::memcpy(sortie, compteur, 16);
   std::memcpy(sortie + 16, empreinte, 16);
-  Ecrire32(sortie + 32, static_cast<uint32_t>(t));
-  Ecrire32(sortie + 36, static_cast<uint32_t>(p));
+  EcrireCardinalLE(sortie + 32, static_cast<uint32_t>(t));
+  EcrireCardinalLE(sortie + 36, static_cast<uint32_t>(p));
   std::memcpy(tampon_.data() + n - 16, bourrage, 16);
   if (p) std::memcpy(tampon_.data(), entree_, p);
   TCle cle(TexteCle);
@@ -99,7 +91,7 @@ bool TClassCryptageClientServeur::Crypter(uint8_t* sortie) {
 bool TClassCryptageClientServeur::Decrypter(uint8_t* sortie) {
   if (!PaquetValide()) return false;
   const size_t t = tailleEntree_;
-  const size_t p = Lire32(entree_ + 36);
+  const size_t p = LireCardinalLE(entree_ + 36);
   const size_t n = t - kTailleEnteteCryptage;
   uint8_t compteur[kTailleBlocAes];
   std::memcpy(compteur, entree_, 16);

@@ -6,6 +6,7 @@
 #include "base/resultats/exceptions_net.h"
 #include "net/protocole/arret_serveur.h"
 #include "net/protocole/types_echange.h"
+#include "net/tests/communication_essai.h"
 
 namespace tq {
 namespace {
@@ -27,15 +28,6 @@ TEST(TypeAdresseSocket, SeizeOctets) {
   EXPECT_EQ(o, (std::vector<uint8_t>{2, 0, 0x1F, 0x90, 127, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(TypeAdresseSocket::Lire(o.data()), a);
 }
-
-class EArretEssai : public EExceptionNet, public virtual IArretServeurNecessaire {
- public:
-  using EExceptionNet::EExceptionNet;
-  int32_t QueryInterface(const TGUID& iid, void** out) override {
-    if (ChercherParmi<IArretServeurNecessaire>(this, iid, out)) return S_OK;
-    return EExceptionNet::QueryInterface(iid, out);
-  }
-};
 
 TEST(ArretServeurNecessaire, ReconnuParSonEtiquette) {
   EXPECT_TRUE(EstArretServeurNecessaire(std::make_exception_ptr(EArretEssai("arrêt"))));
