@@ -190,7 +190,8 @@ TEST(Brouilleur, ChampsFixes) {
   uint8_t champ[16];
   CrypterChaine(quarante, champ, sizeof champ);
   EXPECT_EQ(DecrypterChaine(champ, sizeof champ), std::string(12, 'Q'));
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(champ + 4), 12).find('Q'), std::string::npos);
+  // Scrambled: not the plain text (a single byte may still equal 'Q' by chance).
+  EXPECT_NE(std::string(reinterpret_cast<char*>(champ + 4), 12), std::string(12, 'Q'));
 
   uint8_t dest[5];
   CrypterChaine("abc", champ, sizeof champ);
