@@ -309,7 +309,7 @@ TLectureTrame TCommunicationIp::LireTrame(TBufferDynamique& file, const TypePara
 }
 
 TFinLecture TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& file, const TypeAdresseSocket& emetteur,
-                                                   const TypeParametresCryptage& reception) {
+                                                   const TypeParametresCryptage& reception, uint32_t identImpose) {
   // Local: a handler may run a nested wait that reads this same queue.
   TEnregistrementRecu e;
   while (Actif) {
@@ -321,6 +321,7 @@ TFinLecture TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& file, const
       case TLectureTrame::Enregistrement:
         break;
     }
+    if (identImpose) e.Adresse.Ident = identImpose;
     if (!TraiterOrdreReseau(emetteur, e.Adresse, e.Longueur, e.Donnees(), e.Code)) return TFinLecture::Suspendue;
   }
   return TFinLecture::Attente;

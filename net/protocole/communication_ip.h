@@ -165,9 +165,11 @@ class TCommunicationIp : public TObject {
   const std::vector<uint8_t>& CrypterTrame(const std::vector<uint8_t>& trame, const TypeParametresCryptage& envoi);
   // Reads the next frame of the queue (see TLectureTrame).
   TLectureTrame LireTrame(TBufferDynamique& file, const TypeParametresCryptage& reception, TEnregistrementRecu& e);
-  // Reads and dispatches the queued frames while Actif.
+  // Reads and dispatches the queued frames while Actif. identImpose, when not
+  // 0, replaces the ident of every record's address (the accepting side names
+  // the connection the record came from).
   TFinLecture TraiterDonneesRecues(TBufferDynamique& file, const TypeAdresseSocket& emetteur,
-                                   const TypeParametresCryptage& reception);
+                                   const TypeParametresCryptage& reception, uint32_t identImpose = 0);
   // Dispatches one record: ignored (true) when unregistered or of a size
   // outside its bounds; otherwise the handler's answer. A handler's
   // exception is logged and the record counts as refused (true), except a

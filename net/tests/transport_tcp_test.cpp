@@ -1,0 +1,239 @@
+// The TCP client against the accepting side running in another process (this
+// test program started again on the peer's test, which only runs when asked).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+
+#include "base/dialogue/message.h"
+#include "base/traduction/ressources.h"
+#include "net/commun/octets.h"
+#include "net/protocole/codes_messages.h"
+#include "net/transport/communication_tcp.h"
+#include "net/tests/processus_essai.h"
+#include "net/transport/serveur_tcp.h"
+#include "platform/boucle/boucle.h"
+
+namespace tq {
+namespace {
+
+// Messages of the test between the peer and the client.
+constexpr uint32_t CM_ESSAI_PING = 0x7FFF0002;   // peer -> client
+constexpr uint32_t CM_ESSAI_PONG = 0x7FFF0003;   // client -> peer
+constexpr uint32_t CM_ESSAI_HOSTS = 0x7FFF0001;  // peer -> client: host records received (4), their first byte (4)
+constexpr uint32_t CM_ESSAI_VEILLE = 0x7FFF0004; // peer -> client: keep-alives of this one (4), of the others (4)
+
+// The accepting side of the tests.
+class TPairEssai : public TCommunicationTcpServeur {
+ public:
+  std::map<int32_t, int> hosts, veilles;
+  std::map<int32_t, uint8_t> premierOctet;
+
+  TPairEssai() {
+    AdresseLocale = "127.0.0.1";
+    SurReceptionHostClient = [this](TCommunicationTcpServeur&, int32_t ident, const TypeEnvoiHostClient& h) {
+      premierOctet[ident] = h[0];
+      if (++hosts[ident] == 1) {
+        uint8_t d[8] = {};
+        EcrireCardinalLE(d + 4, static_cast<uint32_t>(ident));
+        EnvoyerOrdre({static_cast<uint32_t>(ident), GIE_Connexion}, CM_ENVOYER_IDENT_CONNEXION, 1, 8, d);
+        EnvoyerOrdre({static_cast<uint32_t>(ident), GIE_Connexion}, CM_ESSAI_PING);
+      }
+    };
+    EnregistrerMessage(
+        CM_ESSAI_PONG, "CM_ESSAI_PONG",
+        [this](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+          uint8_t d[8];
+          EcrireCardinalLE(d, static_cast<uint32_t>(hosts[static_cast<int32_t>(a.Ident)]));
+          EcrireCardinalLE(d + 4, premierOctet[static_cast<int32_t>(a.Ident)]);
+          EnvoyerOrdre(a, CM_ESSAI_HOSTS, 1, 8, d);
+          return true;
+        },
+        0, 0);
+  }
+
+  void PreTraiterOrdre(const TypeAdresseSocket&, const TypeInfosEchange& a, uint32_t code) override {
+    if (code != CM_AUCUN) return;
+    const int32_t ident = static_cast<int32_t>(a.Ident);
+    if (++veilles[ident] != 3) return;
+    int autres = 0;
+    for (auto& [i, n] : veilles)
+      if (i != ident) autres += n;
+    uint8_t d[8];
+    EcrireCardinalLE(d, 3);
+    EcrireCardinalLE(d + 4, static_cast<uint32_t>(autres));
+    EnvoyerOrdre(a, CM_ESSAI_VEILLE, 1, 8, d);
+  }
+};
+
+// The peer's process: prints its port, serves until it is stopped.
+TEST(PairTcpEssai, Serveur) {
+  if (!std::getenv("TQ_PAIR_TCP_ESSAI")) GTEST_SKIP() << "the peer of the TCP tests";
+  TPairEssai pair;
+  ASSERT_TRUE(pair.Activer());
+  std::printf("PORT %u\n", pair.Port());
+  std::fflush(stdout);
+  TKrwTimer garde;  // never outlives a test that went wrong
+  garde.SetInterval(60000);
+  garde.SetOnTimer([](TObject*) { TBoucle::Principale().Terminer(); });
+  TBoucle::Principale().Executer({});
+}
+
+// Starts the peer; its port.
+class TransportTcp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pair_.Lancer({"/proc/self/exe", "--gtest_filter=PairTcpEssai.Serveur"}, {"TQ_PAIR_TCP_ESSAI=1"}));
+    for (std::string ligne; pair_.LireLigne(ligne);)
+      if (std::sscanf(ligne.c_str(), "PORT %hu", &port_) == 1) break;
+    ASSERT_NE(port_, 0);
+    InstallerPresentationMessageAvecDelai(
+        [this](std::string_view texte, std::string_view, int, TGenreMessage, TBoutonsMessage, int, bool) {
+          boites_.emplace_back(texte);
+        });
+  }
+  void TearDown() override {
+    InstallerPresentationMessageAvecDelai({});
+    pair_.Arreter();
+  }
+
+  // A client wired to the peer's test messages.
+  void Preparer(TCommunicationTcpClient& c, const std::string& adresse, const std::string& port) {
+    c.AdresseServeur = adresse;
+    c.PortServeur = port;
+    c.RemplirHost = [](TCommunicationIp&, int32_t, TypeEnvoiHostClient& h) { h[0] = GP_ServiceWeb; };
+    c.EnregistrerMessage(
+        CM_ESSAI_PING, "CM_ESSAI_PING",
+        [&c](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+          c.EnvoyerOrdre(a, CM_ESSAI_PONG);
+          return true;
+        },
+        0, 0);
+    c.EnregistrerMessage(
+        CM_ESSAI_HOSTS, "CM_ESSAI_HOSTS",
+        [this](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
+          hosts_ = static_cast<int>(LireCardinalLE(d));
+          premierOctet_ = static_cast<int>(LireCardinalLE(d + 4));
+          return true;
+        },
+        8, 8);
+    c.EnregistrerMessage(
+        CM_ESSAI_VEILLE, "CM_ESSAI_VEILLE",
+        [this](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
+          veilles_ = static_cast<int>(LireCardinalLE(d));
+          veillesAutres_ = static_cast<int>(LireCardinalLE(d + 4));
+          return true;
+        },
+        8, 8);
+  }
+
+  TProcessusEssai pair_;
+  uint16_t port_ = 0;
+  std::vector<std::string> boites_;
+  int hosts_ = -1, premierOctet_ = -1, veilles_ = -1, veillesAutres_ = -1;
+};
+
+TEST_F(TransportTcp, IdentPuisHostUneSeuleFois) {
+  for (const std::string adresse : {" 127.0.0.1 ", "localhost"}) {
+    SCOPED_TRACE(adresse);
+    hosts_ = -1;
+    TCommunicationTcpClient c;
+    Preparer(c, adresse, std::to_string(port_));
+    std::vector<std::pair<int32_t, int32_t>> idents;
+    c.SurIdentRecu = [&](int32_t a, int32_t b) { idents.emplace_back(a, b); };
+    ASSERT_TRUE(c.Activer());
+    // The peer sends the ident twice, then a ping answered after any second host record.
+    ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return hosts_ >= 0 || !c.Actif; }));
+    EXPECT_EQ(hosts_, 1);
+    EXPECT_EQ(premierOctet_, GP_ServiceWeb);
+    ASSERT_EQ(idents.size(), 1u);
+    EXPECT_EQ(idents[0].first, 0);
+    EXPECT_EQ(idents[0].second, c.IdentConnexion);
+    EXPECT_NE(c.IdentConnexion, 0);
+    EXPECT_EQ(c.CodeErreur(), 0);
+    c.Desactiver(MDA_Aucun, true);
+  }
+}
+
+TEST_F(TransportTcp, VeilleSeulementQuandDemandee) {
+  TCommunicationTcpClient avec, sans;
+  Preparer(avec, "127.0.0.1", std::to_string(port_));
+  Preparer(sans, "127.0.0.1", std::to_string(port_));
+  avec.KeepSocketTcpAlive = true;
+  avec.SetIntervalleKeepAlive(30);
+  sans.SetIntervalleKeepAlive(30);
+  ASSERT_TRUE(sans.Activer());
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return hosts_ >= 0; }));
+  ASSERT_TRUE(avec.Activer());
+  // The peer reports once the first sent three: the other, idle as long, sent none.
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return veilles_ >= 0 || !avec.Actif; }));
+  EXPECT_EQ(veilles_, 3);
+  EXPECT_EQ(veillesAutres_, 0);
+  avec.Desactiver(MDA_Aucun, true);
+  sans.Desactiver(MDA_Aucun, true);
+}
+
+TEST_F(TransportTcp, PortRefuseEtErreurs) {
+  // A port nobody listens on: the one of a listener just closed.
+  TEcouteurTcp e;
+  ASSERT_TRUE(e.Ecouter(0x0100007F, 0, [](std::unique_ptr<TSocketTcp>) {}));
+  const uint16_t ferme = e.Port();
+  e.Fermer();
+  TCommunicationTcpClient c;
+  Preparer(c, "127.0.0.1", std::to_string(ferme));
+  bool deconnecte = false;
+  c.SurDeconnexionServeur = [&](TCommunicationIp&, int32_t, int32_t) { deconnecte = true; };
+  ASSERT_TRUE(c.Activer());
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return deconnecte; }));
+  EXPECT_EQ(c.ErreurEvenement(), eeConnect);
+  EXPECT_NE(c.CodeErreur(), 0);
+  EXPECT_FALSE(c.Actif);
+  ASSERT_EQ(boites_.size(), 1u);
+  EXPECT_NE(boites_[0].find(TraduireDefaut("VclCommTcpErreurConnexion")), std::string::npos) << boites_[0];
+
+  c.ErreurSocket(eeDisconnect, 0);
+  EXPECT_EQ(boites_.size(), 1u);  // a close shows nothing
+
+  // A port by service name that nobody serves here, and a name that does not resolve.
+  TCommunicationTcpClient d;
+  Preparer(d, "nom.invalid", std::to_string(port_));
+  bool fini = false;
+  d.SurDeconnexionServeur = [&](TCommunicationIp&, int32_t, int32_t) { fini = true; };
+  ASSERT_TRUE(d.Activer());
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return fini; }));
+  EXPECT_EQ(d.ErreurEvenement(), eeLookup);
+  TCommunicationTcpClient s;
+  Preparer(s, "127.0.0.1", "aucun-service-de-ce-nom");
+  EXPECT_FALSE(s.Activer());
+
+}
+
+TEST_F(TransportTcp, FileDEnvoiPleineFermeLaConnexion) {
+  // A peer of our own that accepts and never reads.
+  std::unique_ptr<TSocketTcp> muet;
+  TEcouteurTcp e;
+  ASSERT_TRUE(e.Ecouter(0x0100007F, 0, [&](std::unique_ptr<TSocketTcp> s) { muet = std::move(s); }));
+  TCommunicationTcpClient c;
+  Preparer(c, "127.0.0.1", std::to_string(e.Port()));
+  bool desactive = false;
+  c.SurDesactivation = [&](TCommunicationIp&) { desactive = true; };
+  bool connecte = false;
+  c.SurConnexionServeur = [&](TCommunicationIp&, int32_t, int32_t) { connecte = true; };
+  ASSERT_TRUE(c.Activer());
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return connecte && muet; }));
+  muet->SetEvenements({});
+  std::mt19937 g(5);
+  std::vector<uint8_t> bloc(1 << 20);
+  for (auto& o : bloc) o = static_cast<uint8_t>(g());
+  for (int i = 0; i < 40 && c.Actif; ++i)
+    c.EnvoyerOrdre(c.AdresseConnexion(0), 0x7FFF0010, 1, static_cast<uint32_t>(bloc.size()), bloc.data());
+  EXPECT_TRUE(desactive);
+  EXPECT_FALSE(c.Actif);
+
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,133 @@
+#include "net/transport/serveur_tcp.h"
+
+#include <cstring>
+
+#include "net/commun/octets.h"
+#include "net/protocole/codes_messages.h"
+#include "net/protocole/trace_simple.h"
+#include "net/transport/adresse_ip.h"
+#include "platform/boucle/boucle.h"
+
+namespace tq {
+
+TCommunicationTcpServeur::TCommunicationTcpServeur() { GenreProcess = GP_Serveur; }
+
+TCommunicationTcpServeur::~TCommunicationTcpServeur() {
+  ecouteur_.Fermer();
+  for (auto& [ident, c] : connexions_) c->Socket->Fermer();
+}
+
+TConnexionTcp* TCommunicationTcpServeur::Connexion(int32_t ident) {
+  auto it = connexions_.find(ident);
+  return it == connexions_.end() ? nullptr : it->second.get();
+}
+
+TypeParametresCryptage* TCommunicationTcpServeur::ParametresEnvoi(int32_t ident) {
+  TConnexionTcp* c = Connexion(ident);
+  return c ? &c->ParametresEnvoi : nullptr;
+}
+
+TypeParametresCryptage* TCommunicationTcpServeur::ParametresReception(int32_t ident) {
+  TConnexionTcp* c = Connexion(ident);
+  return c ? &c->ParametresReception : nullptr;
+}
+
+bool TCommunicationTcpServeur::ActiverCommunication() {
+  uint16_t port = 0;
+  const auto adresse = TIPAddress::Lire(AdresseLocale);
+  if (!adresse || !ResoudrePort(PortLocal, "tcp", port)) return false;
+  int code = 0;
+  if (!ecouteur_.Ecouter(adresse->Valeur, port, [this](std::unique_ptr<TSocketTcp> s) { Accepter(std::move(s)); },
+                         &code)) {
+    NoterErreur(eeGeneral, code);
+    return false;
+  }
+  return TCommunicationIp::ActiverCommunication();
+}
+
+bool TCommunicationTcpServeur::DesactiverCommunication(uint8_t cause) {
+  const bool r = TCommunicationTcp::DesactiverCommunication(cause);
+  ecouteur_.Fermer();
+  while (!connexions_.empty()) Retirer(connexions_.begin()->first, true);
+  return r;
+}
+
+void TCommunicationTcpServeur::Accepter(std::unique_ptr<TSocketTcp> socket) {
+  if (!Actif || !AccepterConnexion(AdresseSocket(socket->PointDistant()))) return;  // closed with it
+  const int32_t ident = prochainIdent_++;
+  if (prochainIdent_ <= 0) prochainIdent_ = 1;
+  auto c = std::make_unique<TConnexionTcp>();
+  c->Ident = ident;
+  c->Socket = std::move(socket);
+  TSocketTcp::TEvenements e;
+  e.Deconnexion = [this, ident] { Fermer(ident); };
+  e.Lecture = [this, ident] {
+    if (TConnexionTcp* x = Connexion(ident)) LectureSocket(*x);
+  };
+  e.Ecriture = [this, ident] {
+    if (TConnexionTcp* x = Connexion(ident)) EcritureSocket(*x);
+  };
+  e.Erreur = [this, ident](TEvenementErreurSocket ev, int code) {
+    NoterErreur(ev, code);
+    Fermer(ident);
+  };
+  c->Socket->SetEvenements(std::move(e));
+  connexions_.emplace(ident, std::move(c));
+  TraceReseau().TracerFormat("TCommunicationTcpServeur(%x).Accepter (#%d)", {Id(), ident}, 2);
+  uint8_t d[8] = {};
+  EcrireCardinalLE(d + 4, static_cast<uint32_t>(ident));
+  EnvoyerOrdre({static_cast<uint32_t>(ident), GIE_Connexion}, CM_ENVOYER_IDENT_CONNEXION, 1, sizeof d, d);
+  if (SurConnexionClient && Connexion(ident)) SurConnexionClient(*this, ident, 0);
+}
+
+void TCommunicationTcpServeur::Fermer(int32_t ident) { Retirer(ident, true); }
+
+void TCommunicationTcpServeur::Retirer(int32_t ident, bool signaler) {
+  auto it = connexions_.find(ident);
+  if (it == connexions_.end()) return;
+  std::unique_ptr<TConnexionTcp> c = std::move(it->second);
+  connexions_.erase(it);
+  VidangerAvantFermeture(*c, kDelaiVidangeMs);
+  c->Socket->Fermer();
+  // Freed on a later turn: the caller may be a handler reading from it.
+  TBoucle::Principale().Poster([c = std::shared_ptr<TConnexionTcp>(std::move(c))] {});
+  if (signaler) {
+    SignalerDeconnexion(ident, 0);
+    if (SurDeconnexionServeur) SurDeconnexionServeur(*this, ident, 0);
+  }
+}
+
+void TCommunicationTcpServeur::EnvoyerTrame(const TypeInfosEchange& adresse, const std::vector<uint8_t>& trame) {
+  auto envoyer = [&](TConnexionTcp& c) {
+    const std::vector<uint8_t>& t = CrypterTrame(trame, c.ParametresEnvoi);
+    EnvoyerDonnees(c, t.data(), t.size());
+  };
+  if (adresse.Genre == GIE_Connexion) {
+    if (TConnexionTcp* c = Connexion(static_cast<int32_t>(adresse.Ident))) envoyer(*c);
+  } else if (adresse.Genre == GIE_TousLesPairs) {
+    std::vector<int32_t> idents;
+    for (auto& [ident, c] : connexions_) idents.push_back(ident);
+    for (int32_t ident : idents)
+      if (TConnexionTcp* c = Connexion(ident)) envoyer(*c);  // a full queue may close one
+  }
+}
+
+bool TCommunicationTcpServeur::TraiterEnvoyerHost(const TypeAdresseSocket&, const TypeInfosEchange& adresse,
+                                                  uint32_t longueur, const uint8_t* donnees, uint32_t) {
+  TypeEnvoiHostClient host{};
+  if (longueur != host.size()) return true;
+  std::memcpy(host.data(), donnees, host.size());
+  if (SurReceptionHostClient) SurReceptionHostClient(*this, static_cast<int32_t>(adresse.Ident), host);
+  return true;
+}
+
+bool TCommunicationTcpServeur::TraiterDemanderHost(const TypeAdresseSocket&, const TypeInfosEchange& adresse,
+                                                   uint32_t, const uint8_t*, uint32_t) {
+  if (!RemplirHostServeur) return true;
+  TypeEnvoiHostServeur host{};
+  RemplirHostServeur(*this, static_cast<int32_t>(adresse.Ident), host);
+  EnvoyerOrdre(adresse, CM_ENVOYER_HOST, 1, static_cast<uint32_t>(host.size()), host.data());
+  return true;
+}
+
+}  // namespace tq
