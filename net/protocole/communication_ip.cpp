@@ -291,21 +291,34 @@ TLectureTrame TCommunicationIp::LireTrame(TBufferDynamique& file, const TypePara
   e.Code = 0;
   e.Longueur = 0;
   e.Enregistrement.assign(kTailleEnteteEnregistrement, 0);
-  if (reception.Mode != MC_Crypte) return TLectureTrame::Enregistrement;  // dropped: not expected yet
+  switch (DecrypterTrame(lu_.data(), lu_.size(), reception, clair_)) {
+    case TDecryptage::Refusee:
+      return TLectureTrame::Enregistrement;  // this frame only
+    case TDecryptage::Endommagee:
+      return Faute(file, "trame cryptée erronée");
+    case TDecryptage::Trame:
+      break;
+  }
+  if (!InflaterEnregistrement(clair_.data() + kTailleEnteteTrame, clair_.size() - kTailleEnteteTrame, e))
+    return Faute(file, "enregistrement erroné");
+  return TLectureTrame::Enregistrement;
+}
+
+TDecryptage TCommunicationIp::DecrypterTrame(const uint8_t* paquet, size_t taille,
+                                             const TypeParametresCryptage& reception, std::vector<uint8_t>& trame) {
+  if (reception.Mode != MC_Crypte) return TDecryptage::Refusee;  // not expected yet
   TClassCryptageClientServeur& c = *cryptage_;
   c.TexteCle = reception.TexteCle.Texte();
   c.Sens = TClassCryptageClientServeur::kSensDecrypter;
-  c.DefinirEntree(lu_.data(), lu_.size());
+  c.DefinirEntree(paquet, taille);
   const size_t p = c.TailleSortie();
   // A packet refused by its own sizes, or whose plaintext cannot be a frame.
-  if (p < kTailleEnteteTrame) return Faute(file, "paquet crypté erroné");
-  clair_.resize(p);
-  if (!c.Traiter(clair_.data())) return TLectureTrame::Enregistrement;  // digest mismatch: this frame only
-  if (clair_[0] != 1 || clair_[1] > kTrameCompressee || LireCardinalLE(clair_.data() + 2) != p - kTailleEnteteTrame)
-    return Faute(file, "trame cryptée erronée");
-  if (!InflaterEnregistrement(clair_.data() + kTailleEnteteTrame, p - kTailleEnteteTrame, e))
-    return Faute(file, "enregistrement erroné");
-  return TLectureTrame::Enregistrement;
+  if (p < kTailleEnteteTrame) return TDecryptage::Endommagee;
+  trame.resize(p);
+  if (!c.Traiter(trame.data())) return TDecryptage::Refusee;  // the digest does not match
+  if (trame[0] != 1 || trame[1] > kTrameCompressee || LireCardinalLE(trame.data() + 2) != p - kTailleEnteteTrame)
+    return TDecryptage::Endommagee;
+  return TDecryptage::Trame;
 }
 
 TFinLecture TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& file, const TypeAdresseSocket& emetteur,

@@ -81,6 +81,12 @@ enum class TFinLecture {
   Faute,     // framing fault: close the connection
 };
 
+enum class TDecryptage {
+  Trame,       // the type-1 frame it carried
+  Refusee,     // not expected (receive mode 1) or its digest failed: drop this frame
+  Endommagee,  // its sizes or its plaintext do not hold: the stream is out of step
+};
+
 class TCommunicationIp : public TObject {
  public:
   TQ_CLASSE(TCommunicationIp, TObject)
@@ -163,6 +169,9 @@ class TCommunicationIp : public TObject {
   // valid until the next call). EExceptionNet when the packet would pass
   // kTailleMaxDonnees.
   const std::vector<uint8_t>& CrypterTrame(const std::vector<uint8_t>& trame, const TypeParametresCryptage& envoi);
+  // The type-1 frame of a type-2 frame's packet, into trame.
+  TDecryptage DecrypterTrame(const uint8_t* paquet, size_t taille, const TypeParametresCryptage& reception,
+                             std::vector<uint8_t>& trame);
   // Reads the next frame of the queue (see TLectureTrame).
   TLectureTrame LireTrame(TBufferDynamique& file, const TypeParametresCryptage& reception, TEnregistrementRecu& e);
   // Reads and dispatches the queued frames while Actif. identImpose, when not

@@ -235,5 +235,47 @@ TEST_F(TransportTcp, FileDEnvoiPleineFermeLaConnexion) {
 
 }
 
+// Both ends in one process here: the switch to enciphered frames must happen
+// on a quiet connection.
+TEST(TransportTcpCrypte, VeilleCrypteeApresLePassageEnMode2) {
+  TPairEssai pair;
+  ASSERT_TRUE(pair.Activer());
+  TCommunicationTcpClient c;
+  c.AdresseServeur = "127.0.0.1";
+  c.PortServeur = std::to_string(pair.Port());
+  c.SetIntervalleKeepAlive(20);
+  int hosts = -1, veilles = -1;
+  c.EnregistrerMessage(
+      CM_ESSAI_PING, "CM_ESSAI_PING",
+      [&c](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+        c.EnvoyerOrdre(a, CM_ESSAI_PONG);
+        return true;
+      },
+      0, 0);
+  c.EnregistrerMessage(
+      CM_ESSAI_HOSTS, "CM_ESSAI_HOSTS",
+      [&](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) { return hosts = static_cast<int>(LireCardinalLE(d)), true; },
+      8, 8);
+  c.EnregistrerMessage(
+      CM_ESSAI_VEILLE, "CM_ESSAI_VEILLE",
+      [&](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) { return veilles = static_cast<int>(LireCardinalLE(d)), true; },
+      8, 8);
+  ASSERT_TRUE(c.Activer());
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return hosts >= 0 || !c.Actif; }));
+  const TypeParametresCryptage crypte{MC_Crypte, Type_ChaineCourte60::DepuisTexte("clé de session")};
+  c.ParametresEnvoi() = c.ParametresReception() = crypte;
+  *pair.ParametresEnvoi(c.IdentConnexion) = *pair.ParametresReception(c.IdentConnexion) = crypte;
+  c.KeepSocketTcpAlive = true;
+  hosts = -1;
+  c.EnvoyerOrdre(c.AdresseConnexion(0), CM_ESSAI_PONG);
+  // A plain frame would now close the connection on the peer's side.
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return veilles >= 0 || !c.Actif; }));
+  EXPECT_EQ(hosts, 1);
+  EXPECT_EQ(veilles, 3);
+  EXPECT_TRUE(c.Actif);
+  c.Desactiver(MDA_ArretFonctionServeur, true);
+  EXPECT_EQ(c.ParametresEnvoi().Mode, MC_Compresse);  // back to plain frames
+}
+
 }  // namespace
 }  // namespace tq
