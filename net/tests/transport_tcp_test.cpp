@@ -82,6 +82,39 @@ TEST(PairTcpEssai, Serveur) {
   TBoucle::Principale().Executer({});
 }
 
+// What the peer reported to a client (-1: nothing yet).
+struct TRapportPair {
+  int Hosts = -1, PremierOctet = -1, Veilles = -1, VeillesAutres = -1;
+};
+
+// A client wired to the peer's test messages.
+void Brancher(TCommunicationTcpClient& c, TRapportPair& r) {
+  c.RemplirHost = [](TCommunicationIp&, int32_t, TypeEnvoiHostClient& h) { h[0] = GP_ServiceWeb; };
+  c.EnregistrerMessage(
+      CM_ESSAI_PING, "CM_ESSAI_PING",
+      [&c](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+        c.EnvoyerOrdre(a, CM_ESSAI_PONG);
+        return true;
+      },
+      0, 0);
+  c.EnregistrerMessage(
+      CM_ESSAI_HOSTS, "CM_ESSAI_HOSTS",
+      [&r](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
+        r.Hosts = static_cast<int>(LireCardinalLE(d));
+        r.PremierOctet = static_cast<int>(LireCardinalLE(d + 4));
+        return true;
+      },
+      8, 8);
+  c.EnregistrerMessage(
+      CM_ESSAI_VEILLE, "CM_ESSAI_VEILLE",
+      [&r](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
+        r.Veilles = static_cast<int>(LireCardinalLE(d));
+        r.VeillesAutres = static_cast<int>(LireCardinalLE(d + 4));
+        return true;
+      },
+      8, 8);
+}
+
 // Starts the peer; its port.
 class TransportTcp : public ::testing::Test {
  protected:
@@ -100,40 +133,20 @@ class TransportTcp : public ::testing::Test {
     pair_.Arreter();
   }
 
-  // A client wired to the peer's test messages.
   void Preparer(TCommunicationTcpClient& c, const std::string& adresse, const std::string& port) {
     c.AdresseServeur = adresse;
     c.PortServeur = port;
-    c.RemplirHost = [](TCommunicationIp&, int32_t, TypeEnvoiHostClient& h) { h[0] = GP_ServiceWeb; };
-    c.EnregistrerMessage(
-        CM_ESSAI_PING, "CM_ESSAI_PING",
-        [&c](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
-          c.EnvoyerOrdre(a, CM_ESSAI_PONG);
-          return true;
-        },
-        0, 0);
-    c.EnregistrerMessage(
-        CM_ESSAI_HOSTS, "CM_ESSAI_HOSTS",
-        [this](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
-          hosts_ = static_cast<int>(LireCardinalLE(d));
-          premierOctet_ = static_cast<int>(LireCardinalLE(d + 4));
-          return true;
-        },
-        8, 8);
-    c.EnregistrerMessage(
-        CM_ESSAI_VEILLE, "CM_ESSAI_VEILLE",
-        [this](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
-          veilles_ = static_cast<int>(LireCardinalLE(d));
-          veillesAutres_ = static_cast<int>(LireCardinalLE(d + 4));
-          return true;
-        },
-        8, 8);
+    Brancher(c, rapport_);
   }
 
   TProcessusEssai pair_;
   uint16_t port_ = 0;
   std::vector<std::string> boites_;
-  int hosts_ = -1, premierOctet_ = -1, veilles_ = -1, veillesAutres_ = -1;
+  TRapportPair rapport_;
+  int& hosts_ = rapport_.Hosts;
+  int& premierOctet_ = rapport_.PremierOctet;
+  int& veilles_ = rapport_.Veilles;
+  int& veillesAutres_ = rapport_.VeillesAutres;
 };
 
 TEST_F(TransportTcp, IdentPuisHostUneSeuleFois) {
@@ -244,22 +257,10 @@ TEST(TransportTcpCrypte, VeilleCrypteeApresLePassageEnMode2) {
   c.AdresseServeur = "127.0.0.1";
   c.PortServeur = std::to_string(pair.Port());
   c.SetIntervalleKeepAlive(20);
-  int hosts = -1, veilles = -1;
-  c.EnregistrerMessage(
-      CM_ESSAI_PING, "CM_ESSAI_PING",
-      [&c](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
-        c.EnvoyerOrdre(a, CM_ESSAI_PONG);
-        return true;
-      },
-      0, 0);
-  c.EnregistrerMessage(
-      CM_ESSAI_HOSTS, "CM_ESSAI_HOSTS",
-      [&](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) { return hosts = static_cast<int>(LireCardinalLE(d)), true; },
-      8, 8);
-  c.EnregistrerMessage(
-      CM_ESSAI_VEILLE, "CM_ESSAI_VEILLE",
-      [&](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) { return veilles = static_cast<int>(LireCardinalLE(d)), true; },
-      8, 8);
+  TRapportPair r;
+  int& hosts = r.Hosts;
+  int& veilles = r.Veilles;
+  Brancher(c, r);
   ASSERT_TRUE(c.Activer());
   ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return hosts >= 0 || !c.Actif; }));
   const TypeParametresCryptage crypte{MC_Crypte, Type_ChaineCourte60::DepuisTexte("clé de session")};

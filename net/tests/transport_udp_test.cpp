@@ -113,5 +113,41 @@ TEST(TransportUdp, ErreursReseau) {
   EXPECT_EQ(boites[1], "Résolution du port udp 'aucun-service-de-ce-nom' impossible. Vérifier la configuration réseau.");
 }
 
+TEST(TransportUdp, ServeurQuiParleGardeEtNouveauNumeroApresRetrait) {
+  TCommunicationUdpClient c;
+  c.AdresseLocale = "127.0.0.1";
+  c.PortLocal = "0";
+  c.DelaiSilence = 200;
+  c.DestinationRecherche = "127.0.0.1";
+  TProcessusEssai python;
+  ASSERT_TRUE(python.Lancer({"python3", std::string(TQ_SOURCE_DIR) + "/net/tests/tools/serveurs_udp.py", "--reste",
+                             "361", "361"}));
+  std::string ligne, mot;
+  ASSERT_TRUE(python.LireLigne(ligne));
+  std::istringstream ports(ligne);
+  uint16_t p0 = 0, p1 = 0;
+  ports >> mot >> p0 >> p1;
+  c.PortServeur = std::to_string(p0);
+  ASSERT_TRUE(c.Activer());  // its first search goes to the first server
+  TBoucle& boucle = TBoucle::Principale();
+  ASSERT_TRUE(boucle.Attendre([&] { return c.NombreServeurs() == 2; }));
+  // The second falls silent and goes; the first keeps talking and stays.
+  ASSERT_TRUE(boucle.Attendre([&] { return c.NombreServeurs() == 1; }));
+  const TypeAdresseSocket premier{p0, 0x0100007F};
+  ASSERT_TRUE(c.ServeurConnu(premier));
+  EXPECT_EQ(c.ServeurConnu(premier)->Numero, 1u);
+  EXPECT_FALSE(c.ServeurConnu({p1, 0x0100007F}));
+
+  TSocketUdp pilote;
+  ASSERT_TRUE(pilote.Lier(0x0100007F, 0, {}));
+  const std::string stop = "STOP", encore = "ENCORE";
+  pilote.EnvoyerVers({0x0100007F, p0}, reinterpret_cast<const uint8_t*>(stop.data()), stop.size());
+  ASSERT_TRUE(boucle.Attendre([&] { return c.NombreServeurs() == 0; }));
+  pilote.EnvoyerVers({0x0100007F, p0}, reinterpret_cast<const uint8_t*>(encore.data()), encore.size());
+  ASSERT_TRUE(boucle.Attendre([&] { return c.NombreServeurs() == 1; }));
+  EXPECT_EQ(c.ServeurConnu(premier)->Numero, 3u);  // heard again: a new number
+  c.Desactiver(MDA_Aucun, true);
+}
+
 }  // namespace
 }  // namespace tq

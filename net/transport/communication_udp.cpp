@@ -177,7 +177,10 @@ void TCommunicationUdpClient::Vider() {
 
 std::shared_ptr<TBufferDynamique> TCommunicationUdpClient::FileEmetteur(const TypeAdresseSocket& emetteur) {
   if (TServeurUdp* s = Chercher(emetteur)) {
-    if (s->Silence) s->Silence->SetEnabled(true);  // restarts the count
+    if (s->Silence) {  // the count starts again
+      s->Silence->SetEnabled(false);
+      s->Silence->SetEnabled(true);
+    }
     if (!s->Reception) s->Reception = std::make_shared<TBufferDynamique>();
     return s->Reception;
   }

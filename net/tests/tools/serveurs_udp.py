@@ -9,7 +9,10 @@ Each answers CM_DEMANDER_HOST (code 3) with CM_ENVOYER_HOST (code 6) of its
 size: name "SERVEUR<size>" (short string of width 50), second text "texte"
 at 51, TCP port 1000 + index at 83 (84 for 360 and 108 bytes), and a version
 record at 85 (361 bytes) or 16 bytes 0x20.. at 89 (109 bytes).
-Prints "FINI" when every host record was sent."""
+Prints "FINI" when every host record was sent. With "--reste" first, the
+first server then keeps sending CM_SIGNALER_PRESENCE every 50 ms until it
+receives the datagram "STOP", and announces itself once more when it
+receives "ENCORE"."""
 import socket
 import struct
 import sys
@@ -55,7 +58,8 @@ def attendre(s, code_attendu):
             return donnees, emetteur
 
 
-tailles = [int(t) for t in sys.argv[1:]]
+reste = sys.argv[1:2] == ["--reste"]
+tailles = [int(t) for t in sys.argv[1 + reste:]]
 sockets = []
 for _ in tailles:
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -72,3 +76,19 @@ for i, (s, taille) in enumerate(zip(sockets, tailles)):
     attendre(s, 3)
     s.sendto(trame(6, host(taille, i)), client)
 print("FINI", flush=True)
+
+if reste:
+    s = sockets[0]
+    s.settimeout(0.05)
+    signal = b""
+    while signal != b"STOP":
+        s.sendto(trame(2), client)
+        try:
+            signal = s.recvfrom(65536)[0]
+        except socket.timeout:
+            pass
+    s.settimeout(20)
+    while s.recvfrom(65536)[0] != b"ENCORE":
+        pass
+    s.sendto(trame(2), client)
+    print("ENCORE", flush=True)
