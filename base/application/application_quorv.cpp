@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/fichiers/chemins.h"
 #include "base/application/services_application.h"
 #include "base/dialogue/message.h"
 #include "base/fichiers/nom_systeme.h"
@@ -29,7 +30,7 @@ TGestionnaireAssertion gGestionnaireAssertionSauve = nullptr;
 std::string NomProgramme() {
   const std::vector<std::string>& ligne = LigneDeCommande();
   std::string n = ligne.empty() ? std::string() : ligne[0];
-  n = n.substr(n.find_last_of('/') + 1);
+  n = NomDe(n);
   size_t point = n.find_last_of('.');
   if (point != std::string::npos && point > 0) n.resize(point);
   return NomInterne(n);

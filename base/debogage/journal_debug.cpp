@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/fichiers/chemins.h"
 #include "base/application/application_quorv.h"
 #include "base/debogage/pile_appels.h"
 #include "base/fichiers/chemin.h"
@@ -59,7 +60,7 @@ std::string Demander(TFournisseurChemin& place) {
 
 // nom's folder, and its file name with the extension replaced by ".LOG".
 std::string FichierLog(const std::string& dossier, const std::string& nom) {
-  std::string fichier = nom.substr(nom.find_last_of('/') + 1);
+  std::string fichier = NomDe(nom);
   if (fichier.empty() || fichier == "." || fichier == "..")
     throw EJournalDebug(Formater(ChargerRessource(Debogage_RS_CheminIncorrect), {nom}));
   fichier.resize(fichier.size() - TPath::Extension(fichier).size());

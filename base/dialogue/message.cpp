@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/fichiers/chemins.h"
 #include "base/dialogue/disposition_message.h"
 #include "base/serialisation/formatter.h"
 #include "base/text/conversion.h"
@@ -42,7 +43,7 @@ TEtat& Etat() {
 
 [[maybe_unused]] const bool gModuleInitialise = (TracerMessageModule("Initialisation du module VclDialogue."), true);
 
-std::string NomProgramme() { return CheminProgramme().substr(CheminProgramme().rfind('/') + 1); }
+std::string NomProgramme() { return NomDe(CheminProgramme()); }
 
 void Journaliser(const TMessagePresente& m) {
   if (Etat().Journal) {

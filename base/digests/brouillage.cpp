@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/fichiers/chemins.h"
 #include "base/core/exception.h"
 #include "base/core/format.h"
 #include "base/digests/empreintes.h"
@@ -73,8 +74,8 @@ std::string CleDuFichier(const std::string& chemin) {
   std::string cle = ChaineEnHexa(std::string_view(reinterpret_cast<char*>(hasard), sizeof hasard)).substr(0, kLongueurCle);
   EffacerSecret(hasard, sizeof hasard);
   std::string erreur;
-  size_t p = chemin.find_last_of('/');
-  if (p != std::string::npos && p > 0 && !CreerDossiers(chemin.substr(0, p), &erreur))
+  std::string dossier = DossierDe(chemin);
+  if (dossier != "." && dossier != "/" && !CreerDossiers(dossier, &erreur))
     throw Exception(Texte(Brouillage_RS_CleNonCreee, chemin, erreur));
   bool existait = false;
   if (!CreerFichierExclusif(chemin, cle + "\n", &existait, &erreur)) {

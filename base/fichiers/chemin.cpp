@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/fichiers/chemins.h"
 #include "base/fichiers/nom_systeme.h"
 #include "base/serialisation/formatter.h"
 
@@ -80,10 +81,7 @@ std::string TPath::DevelopperVariables(const std::string& texte) {
   return r;
 }
 
-std::string TPath::Dossier(const std::string& chemin) {
-  size_t p = chemin.find_last_of('/');
-  return p == std::string::npos ? std::string() : chemin.substr(0, p + 1);
-}
+std::string TPath::Dossier(const std::string& chemin) { return PrefixeDossier(chemin); }
 
 std::string TPath::Extension(const std::string& chemin) {
   size_t p = chemin.find_last_of("./");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include "platform/fichiers/chemins.h"
 #include "base/fichiers/nom_systeme.h"
 #include "base/core/ressources.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr uint8_t kInconnu = 0, kCheminIntrouvable = 3, kFichiersPresents = 5, kVide = 6,
                   kPasPret = 7, kPlein = 9, kCorrompu = 10, kProtegeEcriture = 12, kReseau = 13;
-
-std::string Parent(const std::string& chemin) {
-  size_t p = chemin.find_last_of('/');
-  if (p == std::string::npos) return ".";
-  return p == 0 ? "/" : chemin.substr(0, p);
-}
 
 std::string SansSeparateurFinal(std::string c) {
   while (c.size() > 1 && c.back() == '/') c.pop_back();
@@ -78,12 +73,12 @@ std::string TDisqueInfos::LecteurDuChemin(const std::string& chemin) {
   struct stat st;
   // Nearest existing folder, then up while the device stays the same.
   while (::stat(c.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    std::string p = Parent(c);
+    std::string p = DossierDe(c);
     if (p == c) return {};
     c = p;
   }
   for (;;) {
-    std::string p = Parent(c);
+    std::string p = DossierDe(c);
     struct stat sp;
     if (p == c || ::stat(p.c_str(), &sp) != 0 || sp.st_dev != st.st_dev) break;
     c = p;

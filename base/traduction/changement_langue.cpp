@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 #include <sys/stat.h>
 
+#include "platform/fichiers/chemins.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/dossiers/programme.h"
 #include "platform/fichiers/ecriture_atomique.h"
@@ -40,11 +41,6 @@ TEtat& Etat() {
 std::string AvecSeparateur(std::string d) {
   if (!d.empty() && d.back() != '/') d += '/';
   return d;
-}
-
-std::string NomSansDossier(std::string_view chemin) {
-  size_t p = chemin.rfind('/');
-  return std::string(p == std::string_view::npos ? chemin : chemin.substr(p + 1));
 }
 
 bool FichierExiste(const std::string& chemin) {
@@ -168,7 +164,7 @@ TModuleDeRessources::~TModuleDeRessources() {
 
 std::string TModuleDeRessources::CheminDonnees() const {
   std::string d = TChangementDeLangue::DossierDonnees();
-  return d.empty() ? std::string() : d + NomSansDossier(chemin_);
+  return d.empty() ? std::string() : d + NomDe(chemin_);
 }
 
 std::string TModuleDeRessources::CheminEnUsage() const {
@@ -187,7 +183,7 @@ bool TModuleDeRessources::MettreAJour(std::string_view adresse) {
   CURL* curl = curl_easy_init();
   if (!curl) return echec();
   TParametresMiseAJour p = TChangementDeLangue::ParametresMiseAJour();
-  std::string nom = NomSansDossier(chemin_);
+  std::string nom = NomDe(chemin_);
   char* nomEchappe = curl_easy_escape(curl, nom.c_str(), static_cast<int>(nom.size()));
   std::string url = std::string(adresse) + (nomEchappe ? nomEchappe : "");
   curl_free(nomEchappe);

@@ -1,5 +1,7 @@
 #include "platform/dossiers/programme.h"
 
+#include "platform/fichiers/chemins.h"
+
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -29,7 +31,7 @@ const std::string& CheminProgramme() {
 }
 
 const std::string& DossierProgramme() {
-  static const std::string dossier = CheminProgramme().substr(0, CheminProgramme().find_last_of('/') + 1);
+  static const std::string dossier = PrefixeDossier(CheminProgramme());
   return dossier;
 }
 

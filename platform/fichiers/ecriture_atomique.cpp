@@ -1,5 +1,7 @@
 #include "platform/fichiers/ecriture_atomique.h"
 
+#include "platform/fichiers/chemins.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,12 +16,6 @@ namespace {
 bool Echec(std::string* erreur, const std::string& quoi, int e) {
   if (erreur) *erreur = quoi + " : " + std::strerror(e);
   return false;
-}
-
-std::string Dossier(const std::string& chemin) {
-  size_t p = chemin.find_last_of('/');
-  if (p == std::string::npos) return ".";
-  return p == 0 ? "/" : chemin.substr(0, p);
 }
 
 // Writes contenu to a new temporary file beside chemin (mode 0600), flushed
@@ -53,7 +49,7 @@ bool EcrireTemporaire(const std::string& chemin, std::string_view contenu, std::
 }
 
 void SynchroniserDossier(const std::string& chemin) {
-  int dfd = ::open(Dossier(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(DossierDe(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

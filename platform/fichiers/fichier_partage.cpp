@@ -1,5 +1,7 @@
 #include "platform/fichiers/fichier_partage.h"
 
+#include "platform/fichiers/chemins.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,10 +20,7 @@ TVerrousMode VerrousDuMode(TModeFichier mode) {
 }
 
 std::string TFichierPartage::CheminVerrou(const std::string& chemin) {
-  size_t p = chemin.find_last_of('/');
-  std::string dossier = p == std::string::npos ? std::string() : chemin.substr(0, p + 1);
-  std::string nom = p == std::string::npos ? chemin : chemin.substr(p + 1);
-  return dossier + "." + nom + ".verrou";
+  return PrefixeDossier(chemin) + "." + NomDe(chemin) + ".verrou";
 }
 
 bool TFichierPartage::Echouer(TEchecOuverture e, int code) {
@@ -39,18 +38,46 @@ TEchecOuverture EchecDe(int e) {
   return TEchecOuverture::Autre;
 }
 
-// Non-blocking lock of one byte; false with errno set when it is held elsewhere.
-bool Verrouiller(int fd, off_t octet, TVerrouOctet v) {
+// Lock of one byte; false with errno set when it is held elsewhere (not
+// waiting) or the system fails.
+bool Verrouiller(int fd, off_t octet, TVerrouOctet v, bool attendre) {
   if (v == TVerrouOctet::Aucun) return true;
   struct flock fl {};
   fl.l_type = v == TVerrouOctet::Exclusif ? F_WRLCK : F_RDLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = octet;
   fl.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+  int r;
+  do r = ::fcntl(fd, attendre ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+  while (r != 0 && attendre && errno == EINTR);
+  return r == 0;
 }
 
 }  // namespace
+
+bool TVerrouPartage::Prendre(const std::string& chemin, TVerrousMode v, bool attendre) {
+  Relacher();
+  refuse_ = false;
+  const bool exclusif = v.M == TVerrouOctet::Exclusif || v.W == TVerrouOctet::Exclusif;
+  // The lock file needs write access only for exclusive locks; a read-only
+  // folder still lets readers share an existing lock file, or go without one.
+  const std::string verrou = TFichierPartage::CheminVerrou(chemin);
+  fd_ = ::open(verrou.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0 && !exclusif) fd_ = ::open(verrou.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return !exclusif;
+  // Every process takes M before W, so that waiting ones never deadlock.
+  if (Verrouiller(fd_, 0, v.M, attendre) && Verrouiller(fd_, 1, v.W, attendre)) return true;
+  int e = errno;
+  refuse_ = e == EAGAIN || e == EACCES;
+  Relacher();
+  errno = e;
+  return false;
+}
+
+void TVerrouPartage::Relacher() {
+  if (fd_ >= 0) ::close(fd_);  // releases the locks of this open
+  fd_ = -1;
+}
 
 bool TFichierPartage::Ouvrir(const std::string& chemin, TModeFichier mode, bool creer) {
   Fermer();
@@ -60,17 +87,9 @@ bool TFichierPartage::Ouvrir(const std::string& chemin, TModeFichier mode, bool 
   const TModeFichier acces = creation ? fmOpenReadWrite : (mode & 0x0003);
   const TVerrousMode v = VerrousDuMode(mode);
 
-  // The lock file needs write access only for exclusive locks; a read-only
-  // folder still lets readers share an existing lock file, or go without one.
-  verrou_ = ::open(CheminVerrou(chemin).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (verrou_ < 0 && v.M != TVerrouOctet::Exclusif && v.W != TVerrouOctet::Exclusif)
-    verrou_ = ::open(CheminVerrou(chemin).c_str(), O_RDONLY | O_CLOEXEC);
-  if (verrou_ < 0) {
+  if (!verrou_.Prendre(chemin, v, false)) {
     int e = errno;
-    if (v.M == TVerrouOctet::Exclusif || v.W == TVerrouOctet::Exclusif) return Echouer(EchecDe(e), e);
-  } else if (!Verrouiller(verrou_, 0, v.M) || !Verrouiller(verrou_, 1, v.W)) {
-    int e = errno;
-    return Echouer(e == EAGAIN || e == EACCES ? TEchecOuverture::Partage : TEchecOuverture::Autre, e);
+    return Echouer(verrou_.Refuse() ? TEchecOuverture::Partage : EchecDe(e), e);
   }
 
   int flags = O_CLOEXEC | (acces == fmOpenRead ? O_RDONLY : acces == fmOpenWrite ? O_WRONLY : O_RDWR);
@@ -92,8 +111,8 @@ bool TFichierPartage::Ouvrir(const std::string& chemin, TModeFichier mode, bool 
 
 void TFichierPartage::Fermer() {
   if (fd_ >= 0) ::close(fd_);
-  if (verrou_ >= 0) ::close(verrou_);  // releases the locks of this open
-  fd_ = verrou_ = -1;
+  verrou_.Relacher();
+  fd_ = -1;
 }
 
 int64_t TFichierPartage::Lire(void* buffer, int64_t n) {

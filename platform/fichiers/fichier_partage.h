@@ -40,6 +40,29 @@ TVerrousMode VerrousDuMode(TModeFichier mode);
 
 enum class TEchecOuverture : uint8_t { Aucun, Absent, Partage, Acces, Autre };
 
+// The locks of a mode on the companion lock file of a path, held until
+// Relacher or the object goes. Every open takes them without waiting; a
+// writer that must wait its turn (the registry) waits for them.
+class TVerrouPartage {
+ public:
+  TVerrouPartage() = default;
+  ~TVerrouPartage() { Relacher(); }
+  TVerrouPartage(const TVerrouPartage&) = delete;
+  TVerrouPartage& operator=(const TVerrouPartage&) = delete;
+
+  // True when held. A mode without exclusive lock also goes on without a lock
+  // file it cannot create (a read-only folder: no writer can share it). False,
+  // with errno, when the lock file cannot be opened (Refuse() false) or, not
+  // waiting, when another open holds a lock the mode cannot share (Refuse()).
+  bool Prendre(const std::string& chemin, TVerrousMode v, bool attendre);
+  void Relacher();
+  bool Refuse() const { return refuse_; }
+
+ private:
+  int fd_ = -1;
+  bool refuse_ = false;
+};
+
 class TFichierPartage {
  public:
   TFichierPartage() = default;
@@ -71,7 +94,7 @@ class TFichierPartage {
   bool Echouer(TEchecOuverture e, int code);
 
   int fd_ = -1;
-  int verrou_ = -1;
+  TVerrouPartage verrou_;
   TEchecOuverture echec_ = TEchecOuverture::Aucun;
   int errno_ = 0;
 };

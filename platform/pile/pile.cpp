@@ -7,13 +7,12 @@
 
 #include <cstdlib>
 
+#include "platform/fichiers/chemins.h"
 #include "platform/dossiers/programme.h"
 
 namespace tq {
 
 namespace {
-
-std::string NomSansDossier(const std::string& chemin) { return chemin.substr(chemin.find_last_of('/') + 1); }
 
 std::string Demangler(const char* nom) {
   int etat = 0;
@@ -51,7 +50,7 @@ bool NommerAdresse(uintptr_t adresse, TSymboleAdresse& symbole) {
   if (adresse == 0 ||
       !::dladdr1(reinterpret_cast<void*>(adresse), &info, &entree, RTLD_DL_SYMENT))
     return false;
-  symbole.Module = NomSansDossier(info.dli_fname && *info.dli_fname ? info.dli_fname : CheminProgramme());
+  symbole.Module = NomDe(info.dli_fname && *info.dli_fname ? info.dli_fname : CheminProgramme());
   // dladdr answers the nearest symbol below the address, which belongs to
   // another routine when the address lies in an unexported one.
   if (info.dli_sname && info.dli_saddr && entree) {

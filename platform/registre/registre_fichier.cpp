@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/dossiers/dossiers.h"
+#include "platform/fichiers/chemins.h"
 #include "platform/fichiers/ecriture_atomique.h"
+#include "platform/fichiers/fichier_partage.h"
 #include "platform/xml/document_xml.h"
 
 namespace tq {
@@ -195,46 +197,6 @@ std::string Serialiser(const Ruche& ruche) {
   return doc.Texte(true);
 }
 
-std::string Dossier(const std::string& fichier) {
-  size_t p = fichier.find_last_of('/');
-  if (p == std::string::npos) return ".";
-  return p == 0 ? "/" : fichier.substr(0, p);
-}
-
-// The companion lock file is never renamed; its leading dot keeps it apart.
-std::string FichierVerrou(const std::string& fichier) {
-  size_t p = fichier.find_last_of('/');
-  std::string nom = p == std::string::npos ? fichier : fichier.substr(p + 1);
-  return Dossier(fichier) + "/." + nom + ".verrou";
-}
-
-class Verrou {
- public:
-  explicit Verrou(const std::string& fichier) {
-    fd_ = ::open(FichierVerrou(fichier).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    int r;
-    do r = ::fcntl(fd_, F_OFD_SETLKW, &fl);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-      int e = errno;
-      ::close(fd_);
-      fd_ = -1;
-      errno = e;
-    }
-  }
-  ~Verrou() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Tenu() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
 TEmplacementsRegistre& Emplacements() {
   static TEmplacementsRegistre e = TEmplacementsRegistre::ParDefaut();
   return e;
@@ -290,10 +252,12 @@ TEcritureRegistre EcrireValeurRegistre(TRucheRegistre ruche, std::string_view ch
     if (erreur) *erreur = "registry location not set";
     return TEcritureRegistre::CleImpossible;
   }
-  if (!CreerDossiers(Dossier(fichier), erreur)) return TEcritureRegistre::CleImpossible;
-  Verrou verrou(fichier);
-  if (!verrou.Tenu()) {
-    if (erreur) *erreur = FichierVerrou(fichier) + " : " + std::strerror(errno);
+  if (!CreerDossiers(DossierDe(fichier), erreur)) return TEcritureRegistre::CleImpossible;
+  // Read-modify-write: one writer at a time, each waiting its turn; an open of
+  // the hive that shares nothing with a writer is refused meanwhile.
+  TVerrouPartage verrou;
+  if (!verrou.Prendre(fichier, {TVerrouOctet::Exclusif, TVerrouOctet::Exclusif}, true)) {
+    if (erreur) *erreur = TFichierPartage::CheminVerrou(fichier) + " : " + std::strerror(errno);
     return TEcritureRegistre::CleImpossible;
   }
   Ruche r;
