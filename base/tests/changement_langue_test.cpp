@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "base/tests/environnement_enfant.h"
 #include "base/tests/langue_essai.h"
 
 namespace tq {
@@ -141,7 +142,8 @@ class MiseAJour : public essai::TLangueEssai {
     // The server's files are newer than the copies in use.
     Dater(dossier_ + "essai.langue", 1500000000);
     for (const char* nom : {"essai.langue", "html.langue", "illisible.langue"}) Dater(serveur_ + nom, 1600000000);
-    std::string commande = "python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/serveur_modules.py' '" + serveur_ + "'";
+    std::string commande =
+        CommandeEnfant("python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/serveur_modules.py' '" + serveur_ + "'");
     tube_ = ::popen(commande.c_str(), "r");
     ASSERT_NE(tube_, nullptr);
     char ligne[32] = {};

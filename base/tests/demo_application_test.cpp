@@ -27,6 +27,14 @@ std::string Contenu(const std::string& f) {
   return o.str();
 }
 
+// Whether process pid ignores signal s (its SigIgn mask in /proc).
+bool SignalIgnore(pid_t pid, int s) {
+  std::istringstream statut(Contenu("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string ligne; std::getline(statut, ligne);)
+    if (ligne.rfind("SigIgn:", 0) == 0) return (std::stoull(ligne.substr(7), nullptr, 16) >> (s - 1)) & 1;
+  return false;
+}
+
 struct Cas {
   bool service;
   int signal;
@@ -69,14 +77,12 @@ class DemoApplication : public ::testing::TestWithParam<Cas> {
   }
 
   void Lancer(bool service, const std::string& notify) {
-    // Everything the child needs is made before fork: it only redirects and execs.
-    std::vector<std::string> env = {"XDG_DATA_HOME=" + d_ + "/donnees", "STATE_DIRECTORY=" + d_ + "/etat"};
+    // Everything the child needs is made before fork: it only redirects and
+    // execs. Its environment is its own, whatever the caller's.
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + d_ + "/donnees", "STATE_DIRECTORY=" + d_ + "/etat",
+                                    "HOME=" + d_, "XDG_CONFIG_HOME=" + d_ + "/config", "TMPDIR=" + d_,
+                                    "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
     if (!notify.empty()) env.push_back("NOTIFY_SOCKET=" + notify);
-    for (char** e = environ; *e; ++e) {
-      std::string v(*e);
-      if (v.rfind("XDG_DATA_HOME=", 0) && v.rfind("STATE_DIRECTORY=", 0) && v.rfind("NOTIFY_SOCKET=", 0))
-        env.push_back(v);
-    }
     std::vector<char*> envp, argv = {const_cast<char*>(TQ_DEMO_APPLICATION)};
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -133,8 +139,10 @@ TEST_P(DemoApplication, SurvivesHangupAndStopsCleanlyOnSignal) {
     EXPECT_NE(pret.find("pret premier-plan " + d_ + "/donnees/QuorvMentorade/"), std::string::npos) << pret;
   }
 
+  // The child ignores SIGHUP, so the kernel discards it when sent: once kill
+  // returns, nothing pending can end the child, and it must still run.
+  ASSERT_TRUE(SignalIgnore(pid_, SIGHUP));
   ASSERT_EQ(::kill(pid_, SIGHUP), 0);
-  std::this_thread::sleep_for(100ms);
   int statut;
   ASSERT_EQ(::waitpid(pid_, &statut, WNOHANG), 0) << "ended by SIGHUP";
   EXPECT_EQ(Contenu(sortie_).find("Finaliser"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "base/tests/environnement_enfant.h"
 #include "base/text/conversion.h"
 
 namespace tq {
@@ -40,7 +41,7 @@ struct LecturePage {
 LecturePage LireAvecNode(const std::string& fichier) {
   LecturePage r;
   std::string commande =
-      "node " + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/lire_journal.js '" + fichier + "' 2>&1";
+      CommandeEnfant("node " + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/lire_journal.js '" + fichier + "' 2>&1");
   FILE* p = popen(commande.c_str(), "r");
   if (!p) {
     r.erreur = "node cannot run";

@@ -12,10 +12,15 @@ namespace {
 // Runs the main loop until fin fires (the test's own timer).
 void Boucler() { TBoucle::Principale().Executer({}); }
 
-std::unique_ptr<TKrwTimer> Fin(uint32_t ms) {
+// A timer of 1 ms made after the timers under test, that ends the loop at its
+// third firing: by then a timer of 1 ms due before it has had two chances to
+// fire, whatever the machine's speed, since due timers fire in deadline order.
+std::unique_ptr<TKrwTimer> Fin() {
   auto t = std::make_unique<TKrwTimer>();
-  t->SetInterval(ms);
-  t->SetOnTimer([](TObject* sender) {
+  t->SetInterval(1);
+  // The timer may copy its event before calling it: the count lives outside.
+  t->SetOnTimer([n = std::make_shared<int>(0)](TObject* sender) {
+    if (++*n < 3) return;
     static_cast<TKrwTimer*>(sender)->SetEnabled(false);
     TBoucle::Principale().Terminer();
   });
@@ -44,7 +49,7 @@ TEST(KrwTimer, DisabledOrZeroIntervalNeverFires) {
   arrete.SetEnabled(false);
   nul.SetOnTimer([&](TObject*) { ++n; });
   nul.SetInterval(0);
-  auto fin = Fin(40);
+  auto fin = Fin();
   Boucler();
   EXPECT_EQ(n, 0);
 }
@@ -57,7 +62,7 @@ TEST(KrwTimer, TheEventMayFreeItsTimer) {
     ++n;
     t.reset();
   });
-  auto fin = Fin(40);
+  auto fin = Fin();
   Boucler();
   EXPECT_EQ(n, 1);
   EXPECT_FALSE(t);
@@ -68,14 +73,15 @@ TEST(KrwTimer, FreedTimerDropsAFiringAlreadyDue) {
   auto t = std::make_unique<TKrwTimer>();
   t->SetInterval(1);
   t->SetOnTimer([&](TObject*) { ++n; });
-  // Its firing is due while another handler runs, and the timer goes then.
+  // Its firing is due while another handler runs (which waits until its
+  // interval has surely passed), and the timer goes then.
+  auto debut = std::chrono::steady_clock::now();
   TBoucle::Principale().Poster([&] {
-    auto debut = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - debut < std::chrono::milliseconds(10)) {
+    while (std::chrono::steady_clock::now() - debut < std::chrono::milliseconds(2)) {
     }
     t.reset();
   });
-  auto fin = Fin(30);
+  auto fin = Fin();
   Boucler();
   EXPECT_EQ(n, 0);
 }

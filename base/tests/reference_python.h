@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "base/tests/environnement_enfant.h"
+
 namespace tq {
 
 // Runs python3 <dossier>/<script> <arguments> with entree on its standard
@@ -25,8 +27,8 @@ inline std::vector<std::string> LignesPython(const std::string& script, const st
     std::ofstream f(fichier, std::ios::binary);
     f << entree;
   }
-  std::string commande = "python3 " + std::string(TQ_SOURCE_DIR) + "/" + dossier + "/" + script + " " +
-                         arguments + " < " + fichier;
+  std::string commande = CommandeEnfant("python3 " + std::string(TQ_SOURCE_DIR) + "/" + dossier + "/" + script +
+                                        " " + arguments + " < " + fichier);
   std::vector<std::string> lignes;
   FILE* p = popen(commande.c_str(), "r");
   if (!p) {

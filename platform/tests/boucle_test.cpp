@@ -5,6 +5,7 @@
 #include <asio.hpp>
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -155,13 +156,16 @@ TEST(Boucle, QuitEndsANestedWait) {
 
 TEST(Boucle, QuitFromAnotherThreadWakesTheLoop) {
   TBoucle b;
+  std::promise<void> enMarche;
+  // The other thread quits only once the loop runs, with nothing left to do.
+  b.Poster([&] { enMarche.set_value(); });
   std::thread autre([&] {
-    std::this_thread::sleep_for(20ms);
+    enMarche.get_future().wait();
     b.Terminer();
   });
   b.Executer({});
   autre.join();
-  SUCCEED();
+  EXPECT_FALSE(b.AttenteEnCours());
 }
 
 TEST(SignauxArret, TermAndIntReachTheLoopHupIsIgnored) {
