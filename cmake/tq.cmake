@@ -6,6 +6,10 @@
 # Text literals: the sources are UTF-8, the system works in code page 1252.
 # Every target of ours compiles with -fexec-charset=CP1252, so "é" becomes the
 # single byte E9 in the binary. A literal that must stay UTF-8 is written u8"".
+# Clang has no such option: its literals stay UTF-8, which only the fuzz build
+# accepts (fuzz/README.md).
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # ccache when it is installed and no other launcher was chosen
 # (-DCMAKE_CXX_COMPILER_LAUNCHER= turns it off). With precompiled headers it
@@ -30,9 +34,12 @@ set(TQ_PCH_STANDARD
 set(TQ_PCH_TESTS ${TQ_PCH_STANDARD} <fstream> <random> <sstream> <gtest/gtest.h> <gmock/gmock.h>)
 
 function(tq_options target)
-  target_compile_options(${target} PRIVATE
-    -fexec-charset=CP1252 -finput-charset=UTF-8
-    -Wall -Wextra -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fexec-charset=CP1252 -finput-charset=UTF-8)
+  elseif(NOT TQ_FUZZ)
+    message(FATAL_ERROR "Code page 1252 literals need GCC (-fexec-charset)")
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_compile_definitions(${target} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
@@ -46,9 +53,19 @@ function(tq_library name)
   foreach(dossier ${TQ_EXCLURE})
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dossier}/")
   endforeach()
-  add_library(${name} STATIC ${sources})
+  # The library's class-registration function, from its TQ_DECLARER_CLASSE
+  # lines; every program that links the library keeps it (and through it the
+  # object files that declare classes), and it runs at start-up.
+  set(declarations ${CMAKE_BINARY_DIR}/generated/classes_${name}.cpp)
+  add_custom_command(OUTPUT ${declarations}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/generer_declarations.py ${name} ${declarations} ${sources}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/generer_declarations.py ${sources}
+    COMMENT "Gathering the class declarations of ${name}"
+    VERBATIM)
+  add_library(${name} STATIC ${sources} ${declarations})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${TQ_DEPS} ${TQ_SYSTEM})
+  target_link_options(${name} INTERFACE "LINKER:--undefined=tq_declarer_classes_${name}")
   tq_options(${name})
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_STANDARD})
 endfunction()

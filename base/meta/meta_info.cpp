@@ -1,5 +1,7 @@
 #include "base/meta/meta_info.h"
 
+#include <unordered_set>
+
 #include "base/text/casse.h"
 
 namespace tq {
@@ -57,6 +59,14 @@ Ref<IMetaInfo> TListeMetaInfo::MetaInfoDeNom(std::string_view nom) {
 Ref<IMetaInfo> TListeMetaInfo::MetaInfoDeGuid(const TGUID& guid) {
   auto it = guids_.find(guid);
   return it == guids_.end() ? Ref<IMetaInfo>() : it->second;
+}
+
+std::vector<Ref<IMetaInfo>> TListeMetaInfo::MetaInfos() const {
+  std::vector<Ref<IMetaInfo>> r;
+  std::unordered_set<const IMetaInfo*> vus;
+  for (const auto& [nom, meta] : noms_)
+    if (vus.insert(meta.get()).second) r.push_back(meta);
+  return r;
 }
 
 // --------------------------------------------------------- TSingletonMetaInfo

@@ -11,7 +11,11 @@
 //
 // Classes are registered lazily from their class reference; a class that must
 // be readable from streams before anything asks for it is declared at start-up
-// in its .cpp with TQ_DECLARER_CLASSE(TFoo).
+// in its .cpp with TQ_DECLARER_CLASSE(TFoo). The build gathers a library's
+// declarations into its registration function, tq_declarer_classes_<library>,
+// which every program linking the library references and calls at start-up:
+// a static library would otherwise drop the object files nothing else uses,
+// and their classes with them.
 #pragma once
 
 #include <cstdint>
@@ -145,6 +149,8 @@ class TListeMetaInfo : public TObject {
   // is none or several.
   Ref<IMetaInfo> MetaInfoDeNom(std::string_view nom);
   Ref<IMetaInfo> MetaInfoDeGuid(const TGUID& guid);
+  // Every registered meta-information once, in name order.
+  std::vector<Ref<IMetaInfo>> MetaInfos() const;
 
  private:
   struct TOrdreGuid {
@@ -169,6 +175,7 @@ class TSingletonMetaInfo : public TClasseFinalisable<TSingletonMetaInfo> {
   }
   static Ref<IMetaInfo> MetaInfoDeNom(std::string_view nom) { return GetListe().MetaInfoDeNom(nom); }
   static Ref<IMetaInfo> MetaInfoDeGuid(const TGUID& guid) { return GetListe().MetaInfoDeGuid(guid); }
+  static std::vector<Ref<IMetaInfo>> MetaInfos() { return GetListe().MetaInfos(); }
   static void MarquerFin();
   // Frees the registry (and with it every meta-information no one else
   // holds) and flags the lock; a later use builds a new registry.
@@ -212,8 +219,10 @@ TObject* CreerObjetDeNom(std::string_view nom);
 
 #define TQ_CONCAT_(a, b) a##b
 #define TQ_CONCAT(a, b) TQ_CONCAT_(a, b)
-// At namespace scope in a .cpp: registers the class (and its factories) when
-// the program starts, so that it can be read from streams from the first read.
-#define TQ_DECLARER_CLASSE(Nom)                                   \
-  [[maybe_unused]] static const bool TQ_CONCAT(tqClasseDeclaree_, __COUNTER__) = \
-      (::tq::ObtenirMetaInfo(Nom::ClasseStatique()), true)
+// In a .cpp, one per line: registers the class (and its factories) when the
+// program starts, so that it can be read from streams from the first read.
+// In a library it stands at the scope of namespace tq, where the library's
+// registration function finds it; a test program may use it in any namespace.
+#define TQ_DECLARER_CLASSE(Nom)                                                  \
+  void tqDeclarerClasse_##Nom() { ::tq::ObtenirMetaInfo(Nom::ClasseStatique()); } \
+  [[maybe_unused]] static const bool tqClasseDeclaree_##Nom = (tqDeclarerClasse_##Nom(), true)

@@ -6,48 +6,48 @@
 
 namespace tq {
 
-void DeclarerCatalogueResultats() {
-  ObtenirMetaInfo(TErreurChaineEnDuree::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseArticleInexistant::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseSuppressionImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseCreationImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseModificationImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseArticleParDefaut::ClasseStatique());
-  ObtenirMetaInfo(TResultatOperationTableau::ClasseStatique());
-  ObtenirMetaInfo(TResultatParCode::ClasseStatique());
-  ObtenirMetaInfo(TExceptionResultatParCode::ClasseStatique());
-  ObtenirMetaInfo(EExceptionNet::ClasseStatique());
-  ObtenirMetaInfo(EExceptionLectureFichier::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseAnnulationTraitementAvecErreur::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseAnnulationTraitementSansErreur::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseSuppressionTableauPartielle::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseModificationTableauPartielle::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseCreationTableauPartielle::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseDroitsInsuffisants::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseSuppressionElementImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseModificationElementImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseModificationElementParDefautImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseContexteIncorrect::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseArticleProtege::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseIdentifiantDejaAffecte::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseCreationTDOuOptionSansPartition::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseRessourceDansGroupe::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseRessourceErronnee::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseNombreSallesTropFaible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBasePlusDUneSalleUtilisee::ClasseStatique());
-  ObtenirMetaInfo(TResultatBasePlusDUneSalleSimultanee::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseGroupeDeSalleNonVide::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseCoupleMatiereTypeExistant::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseLiensPartieEntreClasseEtTDOption::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseIncompatibiliteAffiliationLiensPartie::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseIncompatibiliteKrwLiensPartie::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseElementAffecteAAutreElement::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseAnnulationElementAffecteAAutreElement::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseModificationHorsDomaine::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseCompactageImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseFractionnementImpossible::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseDepassementNbMaxProfesseurs::ClasseStatique());
-  ObtenirMetaInfo(TResultatBaseModifArticleParDefautFamilles::ClasseStatique());
-}
+// Every result class of the library, and the exceptions that carry them, can
+// be read back by name.
+TQ_DECLARER_CLASSE(TErreurChaineEnDuree);
+TQ_DECLARER_CLASSE(TResultatBaseArticleInexistant);
+TQ_DECLARER_CLASSE(TResultatBaseSuppressionImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseCreationImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseModificationImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseArticleParDefaut);
+TQ_DECLARER_CLASSE(TResultatOperationTableau);
+TQ_DECLARER_CLASSE(TResultatParCode);
+TQ_DECLARER_CLASSE(TExceptionResultatParCode);
+TQ_DECLARER_CLASSE(EExceptionNet);
+TQ_DECLARER_CLASSE(EExceptionLectureFichier);
+TQ_DECLARER_CLASSE(TResultatBaseAnnulationTraitementAvecErreur);
+TQ_DECLARER_CLASSE(TResultatBaseAnnulationTraitementSansErreur);
+TQ_DECLARER_CLASSE(TResultatBaseSuppressionTableauPartielle);
+TQ_DECLARER_CLASSE(TResultatBaseModificationTableauPartielle);
+TQ_DECLARER_CLASSE(TResultatBaseCreationTableauPartielle);
+TQ_DECLARER_CLASSE(TResultatBaseDroitsInsuffisants);
+TQ_DECLARER_CLASSE(TResultatBaseSuppressionElementImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseModificationElementImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseModificationElementParDefautImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseContexteIncorrect);
+TQ_DECLARER_CLASSE(TResultatBaseArticleProtege);
+TQ_DECLARER_CLASSE(TResultatBaseIdentifiantDejaAffecte);
+TQ_DECLARER_CLASSE(TResultatBaseCreationTDOuOptionSansPartition);
+TQ_DECLARER_CLASSE(TResultatBaseRessourceDansGroupe);
+TQ_DECLARER_CLASSE(TResultatBaseRessourceErronnee);
+TQ_DECLARER_CLASSE(TResultatBaseNombreSallesTropFaible);
+TQ_DECLARER_CLASSE(TResultatBasePlusDUneSalleUtilisee);
+TQ_DECLARER_CLASSE(TResultatBasePlusDUneSalleSimultanee);
+TQ_DECLARER_CLASSE(TResultatBaseGroupeDeSalleNonVide);
+TQ_DECLARER_CLASSE(TResultatBaseCoupleMatiereTypeExistant);
+TQ_DECLARER_CLASSE(TResultatBaseLiensPartieEntreClasseEtTDOption);
+TQ_DECLARER_CLASSE(TResultatBaseIncompatibiliteAffiliationLiensPartie);
+TQ_DECLARER_CLASSE(TResultatBaseIncompatibiliteKrwLiensPartie);
+TQ_DECLARER_CLASSE(TResultatBaseElementAffecteAAutreElement);
+TQ_DECLARER_CLASSE(TResultatBaseAnnulationElementAffecteAAutreElement);
+TQ_DECLARER_CLASSE(TResultatBaseModificationHorsDomaine);
+TQ_DECLARER_CLASSE(TResultatBaseCompactageImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseFractionnementImpossible);
+TQ_DECLARER_CLASSE(TResultatBaseDepassementNbMaxProfesseurs);
+TQ_DECLARER_CLASSE(TResultatBaseModifArticleParDefautFamilles);
 
 }  // namespace tq

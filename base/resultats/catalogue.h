@@ -84,10 +84,6 @@ TQ_RESULTAT_CATALOGUE(TResultatBaseDepassementNbMaxProfesseurs, TResultatBase, C
 // The text is a keyed text of the language modules.
 TQ_RESULTAT_CATALOGUE(TResultatBaseModifArticleParDefautFamilles, TResultatBaseArticleParDefaut, TraduireDefaut("ModificationGenreFamilleArticleParDefautInterdit"))
 
-// Registers every result class of the library (and the exceptions that carry
-// them) so that each can be read back by name; done at start-up.
-void DeclarerCatalogueResultats();
-
 #undef TQ_ERREUR
 #undef TQ_ANNULATION
 #undef TQ_RESULTAT_CATALOGUE

@@ -73,14 +73,19 @@ void TResultat::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   }
 }
 
-void LibererObjetLu(const Ref<IInterface>& objet) {
+void LibererObjetLu(Ref<IInterface>& objet) {
   auto* o = dynamic_cast<TObject*>(objet.get());
-  if (!o) return;
+  if (!o) {
+    objet.Vider();
+    return;
+  }
   if (auto* i = dynamic_cast<TObjetInterfacable*>(o)) {
-    // Freed by the caller's reference when it goes, else at once.
+    // Freed when the reference goes below, else at once.
     if (auto* t = dynamic_cast<TObjetTemporaire*>(o)) t->SetTemporaire(false);
     i->Liberer();
+    objet.Vider();
   } else {
+    objet.Detacher();  // it counts nothing: a release after the delete would touch freed memory
     delete o;
   }
 }
@@ -125,17 +130,17 @@ void EResultat::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   }
 }
 
+TQ_DECLARER_CLASSE(EResultat);
+TQ_DECLARER_CLASSE(EResultatAnnulation);
+TQ_DECLARER_CLASSE(TResultat);
+TQ_DECLARER_CLASSE(TErreur);
+TQ_DECLARER_CLASSE(TErreurAnnulation);
+
 namespace {
 const bool gResultatsDeclares = [] {
   TracerMessageModule("Initialisation du module Resultat.");
   // Every result made from here on is temporary in its thread's collector.
   InstallerRamasseMiettes();
-  ObtenirMetaInfo(EResultat::ClasseStatique());
-  ObtenirMetaInfo(EResultatAnnulation::ClasseStatique());
-  ObtenirMetaInfo(TResultat::ClasseStatique());
-  ObtenirMetaInfo(TErreur::ClasseStatique());
-  ObtenirMetaInfo(TErreurAnnulation::ClasseStatique());
-  DeclarerCatalogueResultats();
   return true;
 }();
 }  // namespace

@@ -146,7 +146,9 @@ class EResultatAnnulation : public EResultat {
   using EResultat::EResultat;
 };
 
-// Frees an object read from a stream that its reader does not keep.
-void LibererObjetLu(const Ref<IInterface>& objet);
+// Frees an object read from a stream that its reader does not keep, and
+// empties the reference (an object that counts no reference is deleted: no
+// reference to it may remain).
+void LibererObjetLu(Ref<IInterface>& objet);
 
 }  // namespace tq

@@ -37,12 +37,10 @@ TObject* TInstanciateurFluxSerialisable::Instancier() {
   return meta ? meta->Create() : nullptr;
 }
 
+TQ_DECLARER_CLASSE(TFluxSerialisable);
+
 namespace {
-const bool gFluxDeclare = [] {
-  TracerMessageModule("Initialisation du module FluxSerialisable.");
-  ObtenirMetaInfo(TFluxSerialisable::ClasseStatique());
-  return true;
-}();
+const bool gFluxTrace = (TracerMessageModule("Initialisation du module FluxSerialisable."), true);
 }  // namespace
 
 }  // namespace tq

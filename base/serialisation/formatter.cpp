@@ -55,13 +55,14 @@ void TFSElements::LireObjet(IInterface* objet, IFormatter* formatter) const {
     TFSComplet::LireObjet(objet, formatter);
 }
 
-namespace {
 // The formats can be named in streams from the first read.
-const bool gFormatsDeclares = [] {
+TQ_DECLARER_CLASSE(TFSComplet);
+TQ_DECLARER_CLASSE(TFSElements);
+
+namespace {
+const bool gFormatsTraces = [] {
   TracerMessageModule("Initialisation du module FSComplet.");
-  ObtenirMetaInfo(TFSComplet::ClasseStatique());
   TracerMessageModule("Initialisation du module FSElements.");
-  ObtenirMetaInfo(TFSElements::ClasseStatique());
   return true;
 }();
 }  // namespace

@@ -48,12 +48,10 @@ TObject* TInstanciateurExceptionSerialisable::Instancier() {
   return meta ? meta->Create(std::string()) : nullptr;
 }
 
+TQ_DECLARER_CLASSE(EExceptionSerialisable);
+
 namespace {
-const bool gExceptionDeclaree = [] {
-  TracerMessageModule("Initialisation du module ExceptionSerialisable.");
-  ObtenirMetaInfo(EExceptionSerialisable::ClasseStatique());
-  return true;
-}();
+const bool gExceptionTracee = (TracerMessageModule("Initialisation du module ExceptionSerialisable."), true);
 }  // namespace
 
 }  // namespace tq

@@ -168,9 +168,12 @@ TEST_F(Resultats, ReadingDropsChildrenThatAreNotResults) {
   octets.resize(octets.size() - 4);
   b.flux->Clear();
   b.flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
-  b.f->EcrireInteger(2);
+  b.f->EcrireInteger(3);
   Ref<IObjetSerialisable> etranger(Nouveau<TPasUnResultat>());
   b.f->EcrireObjet(etranger.get(), TFSComplet::Format());
+  // One that counts no reference: it is deleted, the reader's reference first given up.
+  EExceptionSerialisable exception("x");
+  b.f->EcrireObjetNatif(&exception, TFSComplet::Format());
   Ref<IResultat> e(TErreur::Create("E"));
   b.f->EcrireObjet(e.get(), TFSComplet::Format());
   b.Rembobiner();
