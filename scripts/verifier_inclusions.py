@@ -38,11 +38,9 @@ UN_SEUL_ETAGE = {"model": "base"}
 TOLERES = {
     ("base/containers/custom_array.cpp", "base/parametres/parametre.h"),
     ("base/containers/template_array.h", "base/parametres/parametres.h"),
-    ("base/flux/flux_fichier.cpp", "base/fichiers/nom_systeme.h"),
     ("base/resultats/resultat.cpp", "base/collecteur/ramasse_miettes.h"),
     ("base/serialisation/proprietes_publiees.h", "base/containers/arrays.h"),
     ("base/serialisation/serializable.h", "base/parametres/parametres.h"),
-    ("base/temps/erreur_chaine_en_duree.h", "base/resultats/resultat.h"),
     ("base/temps/duree.cpp", "base/serialisation/formatter.h"),
     ("base/temps/duree.cpp", "base/valeurs/comparaison.h"),
 }

@@ -3,16 +3,16 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/fichiers/chemins.h"
 #include "base/application/services_application.h"
-#include "base/dialogue/message.h"
-#include "base/fichiers/nom_systeme.h"
-#include "base/options/options_librairies.h"
 #include "base/core/format.h"
+#include "base/dialogue/message.h"
+#include "base/options/options_librairies.h"
+#include "base/text/nom_systeme.h"
 #include "platform/boucle/boucle.h"
 #include "platform/boucle/signaux.h"
 #include "platform/dossiers/dossiers.h"
 #include "platform/dossiers/programme.h"
+#include "platform/fichiers/chemins.h"
 #include "platform/service/service_control_manager.h"
 
 namespace tq {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/fichiers/chemins.h"
 #include "base/application/application_quorv.h"
+#include "base/core/format.h"
 #include "base/debogage/pile_appels.h"
 #include "base/fichiers/chemin.h"
-#include "base/fichiers/nom_systeme.h"
 #include "base/temps/date_heure.h"
-#include "base/core/format.h"
+#include "base/text/nom_systeme.h"
 #include "platform/dossiers/programme.h"
+#include "platform/fichiers/chemins.h"
 
 namespace tq {
 

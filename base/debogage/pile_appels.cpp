@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/fichiers/nom_systeme.h"
 #include "base/core/format.h"
+#include "base/text/nom_systeme.h"
 #include "platform/pile/pile.h"
 
 namespace tq {

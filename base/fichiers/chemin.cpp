@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/fichiers/chemins.h"
-#include "base/fichiers/nom_systeme.h"
 #include "base/serialisation/formatter.h"
+#include "base/text/nom_systeme.h"
+#include "platform/fichiers/chemins.h"
 
 namespace tq {
 

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include "platform/fichiers/chemins.h"
-#include "base/fichiers/nom_systeme.h"
 #include "base/core/ressources.h"
+#include "base/text/nom_systeme.h"
+#include "platform/fichiers/chemins.h"
 
 namespace tq {
 

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include "base/core/exception.h"
+#include "base/core/format.h"
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/masque.h"
-#include "base/fichiers/nom_systeme.h"
 #include "base/serialisation/formatter.h"
-#include "base/core/format.h"
+#include "base/text/nom_systeme.h"
 #include "platform/dossiers/dossiers.h"
 
 namespace tq {

@@ -8,7 +8,7 @@
 
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/masque.h"
-#include "base/fichiers/nom_systeme.h"
+#include "base/text/nom_systeme.h"
 
 namespace tq {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/fichiers/nom_systeme.h"
+#include "base/text/nom_systeme.h"
 
 namespace tq {
 

@@ -10,8 +10,8 @@
 
 #include "base/application/application_quorv.h"
 #include "base/fichiers/dossier.h"
-#include "base/fichiers/nom_systeme.h"
 #include "base/text/conversion.h"
+#include "base/text/nom_systeme.h"
 
 namespace tq {
 

@@ -1,8 +1,8 @@
 #include "base/resultats/catalogue.h"
 
+#include "base/resultats/erreur_chaine_en_duree.h"
 #include "base/resultats/exceptions_net.h"
 #include "base/resultats/resultat_par_code.h"
-#include "base/temps/erreur_chaine_en_duree.h"
 
 namespace tq {
 

@@ -6,8 +6,8 @@
 #include "base/fichiers/chemin.h"
 #include "base/fichiers/dossier.h"
 #include "base/fichiers/fichier.h"
-#include "base/fichiers/nom_systeme.h"
 #include "base/text/collation.h"
+#include "base/text/nom_systeme.h"
 #include "platform/dossiers/programme.h"
 
 namespace tq {

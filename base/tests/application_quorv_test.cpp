@@ -10,7 +10,7 @@
 
 #include "base/application/services_application.h"
 #include "base/dialogue/message.h"
-#include "base/fichiers/nom_systeme.h"
+#include "base/text/nom_systeme.h"
 #include "platform/boucle/boucle.h"
 #include "platform/dossiers/programme.h"
 

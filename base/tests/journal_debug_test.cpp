@@ -10,8 +10,8 @@
 
 #include "base/application/application_quorv.h"
 #include "base/debogage/journal_debug.h"
-#include "base/fichiers/nom_systeme.h"
 #include "base/flux/flux_fichier.h"
+#include "base/text/nom_systeme.h"
 #include "platform/dossiers/programme.h"
 #include "platform/tests/dossier_temporaire.h"
 

@@ -8,10 +8,10 @@
 
 #include "base/application/services_application.h"
 #include "base/collecteur/ramasse_miettes.h"
-#include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/affichage_resultat.h"
+#include "base/resultats/chainage_erreurs.h"
+#include "base/resultats/erreur_chaine_en_duree.h"
 #include "base/serialisation/binary_formatter.h"
-#include "base/temps/erreur_chaine_en_duree.h"
 #include "base/tests/reference_python.h"
 
 namespace tq {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "base/core/ressources.h"
 #include "base/resultats/exceptions_net.h"
-#include "base/traduction/ressources.h"
 #include "net/commun/octets.h"
 #include "net/cryptage/cryptage_client_serveur.h"
 #include "net/protocole/arret_serveur.h"

@@ -1,6 +1,6 @@
 #include "net/protocole/trace_protocole.h"
 
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 #include "net/protocole/communication_ip.h"
 
 namespace tq {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "base/chaines/chaine_courte.h"
+#include "base/core/ressources.h"
 #include "base/temps/date_heure.h"
-#include "base/traduction/ressources.h"
 #include "base/ui/controles.h"
 #include "net/protocole/types_echange.h"
 

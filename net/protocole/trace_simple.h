@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

@@ -8,12 +8,12 @@
 #include <random>
 #include <string>
 
+#include "base/core/ressources.h"
 #include "base/dialogue/message.h"
-#include "base/traduction/ressources.h"
 #include "net/commun/octets.h"
 #include "net/protocole/codes_messages.h"
-#include "net/transport/communication_tcp.h"
 #include "net/tests/processus_essai.h"
+#include "net/transport/communication_tcp.h"
 #include "net/transport/serveur_tcp.h"
 #include "platform/boucle/boucle.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "base/traduction/format.h"
+#include "base/core/format.h"
 
 namespace tq {
 

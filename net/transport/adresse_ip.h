@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/core/interface.h"
+#include "base/core/ressources.h"
 #include "base/resultats/resultat.h"
 #include "base/serialisation/objet_serialisable.h"
-#include "base/traduction/ressources.h"
 
 namespace tq {
 

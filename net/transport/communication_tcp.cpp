@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "base/core/format.h"
+#include "base/core/ressources.h"
 #include "base/dialogue/message.h"
-#include "base/traduction/format.h"
-#include "base/traduction/ressources.h"
 #include "net/commun/octets.h"
 #include "net/protocole/codes_messages.h"
 #include "net/protocole/trace_simple.h"

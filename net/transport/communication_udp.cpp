@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "base/text/collation.h"
-#include "base/traduction/format.h"
 #include "net/commun/octets.h"
 #include "net/protocole/codes_messages.h"
 #include "net/protocole/trace_simple.h"

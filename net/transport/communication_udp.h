@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/application/krw_timer.h"
-#include "base/traduction/ressources.h"
+#include "base/core/ressources.h"
 #include "net/protocole/communication_ip.h"
 #include "platform/sockets/sockets.h"
 

@@ -1,4 +1,4 @@
-#include "base/temps/erreur_chaine_en_duree.h"
+#include "base/resultats/erreur_chaine_en_duree.h"
 
 namespace tq {
 

@@ -1,4 +1,4 @@
-#include "base/fichiers/nom_systeme.h"
+#include "base/text/nom_systeme.h"
 
 #include <cstring>
 
