@@ -10,6 +10,9 @@
 
 namespace tq {
 
+// Asks TFileStream for a replacement of the file (see below).
+struct TRemplacerFichier {};
+
 class TFileStream : public TStream {
  public:
   TQ_CLASSE(TFileStream, TStream)
@@ -19,6 +22,11 @@ class TFileStream : public TStream {
   // "Impossible d'ouvrir le fichier <nom>" (EFCreateError "Impossible de
   // créer le fichier <nom>" for fmCreate), with the system's reason.
   TFileStream(const std::string& nom, TModeFichier mode, bool creerSiAbsent = false);
+  // A replacement of nom, under nom's sharing for mode: the stream starts
+  // empty and its bytes go to a temporary file beside nom, which keeps its
+  // content until Valider. Destroyed before, the replacement is deleted.
+  // Raises EFCreateError as above.
+  TFileStream(const std::string& nom, TModeFichier mode, TRemplacerFichier);
 
   int32_t Read(void* buffer, int32_t count) override;
   int32_t Write(const void* buffer, int32_t count) override;
@@ -27,10 +35,21 @@ class TFileStream : public TStream {
   int64_t GetSize() override { return fichier_.Taille(); }
 
   const std::string& NomFichier() const { return nom_; }
+  // Flushes to disk; a replacement then takes the place of nom (the stream
+  // goes on there, at its position). Raises EFCreateError, leaving nom as it
+  // was, when that fails or when a write to the replacement fell short.
+  void Valider();
+  bool EnRemplacement() const { return fichier_.EnRemplacement(); }
+  // Still open on the file that its name gives.
+  bool EstValide() const { return fichier_.EstValide(); }
 
  private:
+  [[noreturn]] void Echouer(TModeFichier mode);
+
   std::string nom_;
   TFichierPartage fichier_;
+  // errno of the first short write to a replacement, 0 when none.
+  int echecEcriture_ = 0;
 };
 
 }  // namespace tq

@@ -18,29 +18,43 @@ bool Echec(std::string* erreur, const std::string& quoi, int e) {
   return false;
 }
 
-// Writes contenu to a new temporary file beside chemin (mode 0600), flushed
-// and closed; its name goes to temporaire.
-bool EcrireTemporaire(const std::string& chemin, std::string_view contenu, std::string& temporaire,
-                      std::string* erreur, const struct stat* modeleDeMode) {
+// A new temporary file beside chemin (mode 0600, or that of modeleDeMode);
+// its descriptor, or -1 with errno set.
+int CreerTemporaire(const std::string& chemin, std::string& temporaire, const struct stat* modeleDeMode) {
   temporaire = chemin + ".tmpXXXXXX";
   int fd = mkostemp(temporaire.data(), O_CLOEXEC);
-  if (fd < 0) return Echec(erreur, chemin, errno);
-  if (modeleDeMode) ::fchmod(fd, modeleDeMode->st_mode & 07777);
+  if (fd >= 0 && modeleDeMode) ::fchmod(fd, modeleDeMode->st_mode & 07777);
+  return fd;
+}
+
+bool EcrireTout(int fd, std::string_view contenu) {
   const char* p = contenu.data();
   size_t reste = contenu.size();
   while (reste > 0) {
     ssize_t n = ::write(fd, p, reste);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      ::unlink(temporaire.c_str());
-      return Echec(erreur, chemin, e);
+      return false;
     }
     p += n;
     reste -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  return true;
+}
+
+// Writes contenu to a new temporary file beside chemin, flushed and closed;
+// its name goes to temporaire.
+bool EcrireTemporaire(const std::string& chemin, std::string_view contenu, std::string& temporaire,
+                      std::string* erreur, const struct stat* modeleDeMode) {
+  int fd = CreerTemporaire(chemin, temporaire, modeleDeMode);
+  if (fd < 0) return Echec(erreur, chemin, errno);
+  if (!EcrireTout(fd, contenu) || ::fsync(fd) != 0) {
+    int e = errno;
+    ::close(fd);
+    ::unlink(temporaire.c_str());
+    return Echec(erreur, chemin, e);
+  }
+  if (::close(fd) != 0) {
     int e = errno;
     ::unlink(temporaire.c_str());
     return Echec(erreur, chemin, e);
@@ -59,18 +73,46 @@ void SynchroniserDossier(const std::string& chemin) {
 }  // namespace
 
 bool EcrireFichierAtomique(const std::string& chemin, std::string_view contenu, std::string* erreur) {
+  TRemplacementAtomique remplacement;
+  if (!remplacement.Ouvrir(chemin, erreur)) return false;
+  if (!EcrireTout(remplacement.Descripteur(), contenu)) {
+    int e = errno;
+    remplacement.Abandonner();
+    return Echec(erreur, chemin, e);
+  }
+  return remplacement.Valider(erreur);
+}
+
+bool TRemplacementAtomique::Ouvrir(const std::string& chemin, std::string* erreur) {
+  Abandonner();
   // Keep the mode of the file being replaced (mkostemp creates 0600).
   struct stat st;
   bool existe = ::stat(chemin.c_str(), &st) == 0;
-  std::string temporaire;
-  if (!EcrireTemporaire(chemin, contenu, temporaire, erreur, existe ? &st : nullptr)) return false;
-  if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
-    int e = errno;
-    ::unlink(temporaire.c_str());
-    return Echec(erreur, chemin, e);
-  }
-  SynchroniserDossier(chemin);
+  fd_ = CreerTemporaire(chemin, temporaire_, existe ? &st : nullptr);
+  if (fd_ < 0) return Echec(erreur, chemin, errno);
+  chemin_ = chemin;
   return true;
+}
+
+bool TRemplacementAtomique::Valider(std::string* erreur) {
+  if (fd_ < 0) return Echec(erreur, chemin_, EBADF);
+  if (::fsync(fd_) != 0 || ::rename(temporaire_.c_str(), chemin_.c_str()) != 0) {
+    int e = errno;
+    Abandonner();
+    errno = e;
+    return Echec(erreur, chemin_, e);
+  }
+  SynchroniserDossier(chemin_);
+  ::close(fd_);
+  fd_ = -1;
+  return true;
+}
+
+void TRemplacementAtomique::Abandonner() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temporaire_.c_str());
+  fd_ = -1;
 }
 
 bool CreerFichierExclusif(const std::string& chemin, std::string_view contenu, bool* existait,

@@ -85,12 +85,7 @@ bool TFichierPartage::Ouvrir(const std::string& chemin, TModeFichier mode, bool 
   errno_ = 0;
   const bool creation = (mode & 0xFF00) == fmCreate;
   const TModeFichier acces = creation ? fmOpenReadWrite : (mode & 0x0003);
-  const TVerrousMode v = VerrousDuMode(mode);
-
-  if (!verrou_.Prendre(chemin, v, false)) {
-    int e = errno;
-    return Echouer(verrou_.Refuse() ? TEchecOuverture::Partage : EchecDe(e), e);
-  }
+  if (!PrendreVerrous(chemin, mode)) return false;
 
   int flags = O_CLOEXEC | (acces == fmOpenRead ? O_RDONLY : acces == fmOpenWrite ? O_WRONLY : O_RDWR);
   if (creer || creation) flags |= O_CREAT;
@@ -106,11 +101,71 @@ bool TFichierPartage::Ouvrir(const std::string& chemin, TModeFichier mode, bool 
     int e = errno;
     return Echouer(EchecDe(e), e);
   }
+  chemin_ = chemin;
+  mode_ = creation ? static_cast<TModeFichier>(fmOpenReadWrite | (mode & 0x00F0)) : mode;
   return true;
 }
 
+bool TFichierPartage::PrendreVerrous(const std::string& chemin, TModeFichier mode) {
+  if (verrou_.Prendre(chemin, VerrousDuMode(mode), false)) return true;
+  int e = errno;
+  return Echouer(verrou_.Refuse() ? TEchecOuverture::Partage : EchecDe(e), e);
+}
+
+bool TFichierPartage::OuvrirRemplacement(const std::string& chemin, TModeFichier mode) {
+  Fermer();
+  echec_ = TEchecOuverture::Aucun;
+  errno_ = 0;
+  if (!PrendreVerrous(chemin, mode)) return false;
+  if (!remplacement_.Ouvrir(chemin)) {
+    int e = errno;
+    return Echouer(EchecDe(e), e);
+  }
+  fd_ = remplacement_.Descripteur();
+  chemin_ = chemin;
+  mode_ = (mode & 0xFF00) == fmCreate ? static_cast<TModeFichier>(fmOpenReadWrite | (mode & 0x00F0)) : mode;
+  return true;
+}
+
+bool TFichierPartage::Valider() {
+  if (fd_ < 0) {
+    errno_ = EBADF;
+    return false;
+  }
+  if (!remplacement_.EnCours()) {
+    if (::fsync(fd_) == 0) return true;
+    errno_ = errno;
+    return false;
+  }
+  const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+  fd_ = -1;  // the replacement's own descriptor, closed by Valider
+  if (!remplacement_.Valider()) {
+    int e = errno;
+    return Echouer(EchecDe(e), e);
+  }
+  const TModeFichier acces = mode_ & 0x0003;
+  int flags = O_CLOEXEC | (acces == fmOpenRead ? O_RDONLY : acces == fmOpenWrite ? O_WRONLY : O_RDWR);
+  fd_ = ::open(chemin_.c_str(), flags);
+  if (fd_ < 0) {
+    int e = errno;
+    return Echouer(EchecDe(e), e);
+  }
+  if (position > 0) ::lseek(fd_, position, SEEK_SET);
+  return true;
+}
+
+bool TFichierPartage::EstValide() const {
+  struct stat ouvert, nomme;
+  if (fd_ < 0 || ::fstat(fd_, &ouvert) != 0 || ouvert.st_nlink == 0) return false;
+  const std::string& nom = remplacement_.EnCours() ? remplacement_.CheminTemporaire() : chemin_;
+  return ::stat(nom.c_str(), &nomme) == 0 && nomme.st_dev == ouvert.st_dev && nomme.st_ino == ouvert.st_ino;
+}
+
 void TFichierPartage::Fermer() {
-  if (fd_ >= 0) ::close(fd_);
+  if (remplacement_.EnCours())
+    remplacement_.Abandonner();  // closes fd_, which is its descriptor
+  else if (fd_ >= 0)
+    ::close(fd_);
   verrou_.Relacher();
   fd_ = -1;
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fichiers/ecriture_atomique.h"
+
 namespace tq {
 
 // The open word: access in the low bits, sharing in bits 4 to 7.
@@ -74,6 +76,19 @@ class TFichierPartage {
   // fmCreate). False with the reason and errno-like code when it could not;
   // a refused sharing is TEchecOuverture::Partage.
   bool Ouvrir(const std::string& chemin, TModeFichier mode, bool creer);
+  // Opens a replacement of chemin under chemin's locks for mode: reads and
+  // writes go to a new empty temporary file beside it, and chemin keeps its
+  // content until Valider. Closing before Valider deletes the replacement.
+  bool OuvrirRemplacement(const std::string& chemin, TModeFichier mode);
+  // Flushes the file to disk; a replacement is then renamed over its name
+  // and the file reopened there in its mode, at the same position, its locks
+  // held throughout. False with the errno-like code when it could not (a
+  // failed replacement is deleted, the old file kept, and this one closed).
+  bool Valider();
+  bool EnRemplacement() const { return remplacement_.EnCours(); }
+  // Still open on the file its name gives: false once that file was
+  // deleted or replaced by another one.
+  bool EstValide() const;
   void Fermer();
   bool Ouvert() const { return fd_ >= 0; }
   TEchecOuverture Echec() const { return echec_; }
@@ -92,7 +107,11 @@ class TFichierPartage {
 
  private:
   bool Echouer(TEchecOuverture e, int code);
+  bool PrendreVerrous(const std::string& chemin, TModeFichier mode);
 
+  std::string chemin_;
+  TModeFichier mode_ = 0;
+  TRemplacementAtomique remplacement_;
   int fd_ = -1;
   TVerrouPartage verrou_;
   TEchecOuverture echec_ = TEchecOuverture::Aucun;
