@@ -25,6 +25,16 @@ TQ_DECLARER_CLASSE(TOrdreEssai);
 TQ_DECLARER_CLASSE(TCommandeEssai);
 TQ_DECLARER_CLASSE(TOrdreParametres);
 
+// An order that carries another one in a parameter.
+class TOrdreEnveloppe : public TOrdreReseau {
+ public:
+  TQ_CLASSE_ORDRE(TOrdreEnveloppe, TOrdreReseau)
+  TQ_PROPRIETES_PUBLIEES(TOrdreReseau, Publier<TOrdreReseau*>("Interne", 1))
+  using TOrdreReseau::TOrdreReseau;
+  Ref<IResultat> Executer() override { return {}; }
+};
+TQ_DECLARER_CLASSE(TOrdreEnveloppe);
+
 template <class T>
 using Possede = std::unique_ptr<T>;
 
@@ -106,6 +116,24 @@ TEST(Ordres, ParametresPropresAllerRetour) {
   EXPECT_EQ(p->Interlocuteur(), TGestionnaireInterlocuteurs::InterlocuteurParDefaut());
 }
 
+TEST(Ordres, OrdreImbriqueDansLeMemeMode) {
+  Possede<TOrdreEnveloppe> o(Nouveau<TOrdreEnveloppe>(nullptr));
+  auto* interne = Nouveau<TOrdreParametres>(nullptr);
+  interne->SetInteger(2, 5);
+  interne->SetTemporaire(false);
+  o->Parametre(1)->SetLibererValeur(true);
+  o->SetObjet(1, interne);
+  const std::string kinds = "--ordre TORDREENVELOPPE=OBJECT,OBJECT --ordre TORDREPARAMETRES=OBJECT,STRING,INTEGER";
+  EXPECT_EQ(LignesPython("flux_objets.py", "--requete " + kinds, Requete(I(o.get()))),
+            std::vector<std::string>{
+                "TORDREENVELOPPE(synchrone=0, parametres=[TPARAMETREOBJECT(temporaire=0, nom='Interne', "
+                "liberer=1, reserve=0, valeur=TORDREPARAMETRES(synchrone=0, parametres=["
+                "TPARAMETRESTRING(temporaire=0, nom='Texte', liberer=0, reserve=0, valeur=''), "
+                "TPARAMETREINTEGER(temporaire=0, nom='Nombre', liberer=0, reserve=0, valeur=5)]))])"});
+  // The answer part leaves the request parameters out, nested ones included.
+  EXPECT_EQ(Hex(Reponse(I(o.get()))), Hex(Chaine("TORDREENVELOPPE") + kEnteteResultat + kNil));
+}
+
 TEST(Ordres, LectureRefuseCeQuiNEstPasUnOrdre) {
   for (const char* nom : {"TERREUR", "TPARAMETRESTRING", "INCONNU", "NIL", "TREQUETERESEAU"}) {
     Banc b;
@@ -169,6 +197,8 @@ TEST(Ordres, ExceptionNonSerialisable) {
   } catch (const EResultat& x) {
     EXPECT_EQ(x.Message(), "ERangeError : hors limites");
   }
+  // Received as the answer of an order sent without waiting: raised too.
+  EXPECT_THROW(lu->TraiterReponse(), EResultat);
   EXPECT_EQ(NomClasseException(std::runtime_error("x")), "runtime_error");
 }
 
