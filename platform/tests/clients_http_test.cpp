@@ -1,5 +1,5 @@
-// The sample server against independent clients: curl and Python (http.client
-// and h11), run as children with a controlled environment.
+// The sample server against independent clients: curl, Python (http.client
+// and h11) and node, run as children with a controlled environment.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -94,6 +94,13 @@ TEST_F(ClientsHttp, PythonHttpClientAndStrictH11) {
   // Debian's interpreter, where python3-h11 is installed (scripts/deps.sh).
   std::string script = std::string(TQ_SOURCE_DIR) + "/platform/tests/tools/clients_http.py";
   Sortie s = Lancer({python, script, std::to_string(serveur.Port())});
+  EXPECT_EQ(s.statut, 0) << s.texte;
+  EXPECT_NE(s.texte.find("done"), std::string::npos) << s.texte;
+}
+
+TEST_F(ClientsHttp, NodeKeptAliveSocketAndChunkedUpload) {
+  std::string script = std::string(TQ_SOURCE_DIR) + "/platform/tests/tools/clients_http.js";
+  Sortie s = Lancer({"/usr/bin/node", script, std::to_string(serveur.Port())});
   EXPECT_EQ(s.statut, 0) << s.texte;
   EXPECT_NE(s.texte.find("done"), std::string::npos) << s.texte;
 }
