@@ -8,6 +8,10 @@ source scripts/deps.sh
 # Layering: no library or topic folder includes one above it.
 python3 scripts/verifier_inclusions.py
 source scripts/build.sh
+# Temporaries in the build folder: checkouts that test at the same time on one
+# machine never share a test's folder.
+export TEST_TMPDIR="$(cd "$TQ_BUILD_DIR" && pwd)/essais_tmp"
+rm -rf "$TEST_TMPDIR" && mkdir -p "$TEST_TMPDIR"
 (cd "$TQ_BUILD_DIR" && ctest --output-on-failure -j "$(nproc)")
 # The fuzz targets: a clang build in build-fuzz/, each target run for a
 # bounded time (TQ_FUZZ_SECONDES, 20 s); a crash fails and keeps its input.
