@@ -102,7 +102,8 @@ class TConnexionHttp : public std::enable_shared_from_this<TConnexionHttp> {
   // The server, or none once it is stopped or gone.
   TServeurHttp* Serveur() const;
 
-  // Each request line and header line, as read.
+  // Each request line and header line in order, once the header is
+  // complete and before its notification (a refused header gives none).
   virtual void TraiterLigneLue(std::string_view ligne) {}
 
  private:
