@@ -41,13 +41,15 @@ int32_t TFileStream::Write(const void* buffer, int32_t count) {
 }
 
 void TFileStream::Valider() {
+  const bool remplacement = fichier_.EnRemplacement();
   int e = echecEcriture_;
   if (e != 0)
     fichier_.Fermer();  // deletes the replacement: what it holds is not whole
   else if (!fichier_.Valider())
     e = fichier_.CodeErreur();
-  if (e != 0)
-    throw EFCreateError(ChargerRessource(FluxFichier_RS_CreationImpossible) + nom_ + ". " + MessageSysteme(e));
+  if (e == 0) return;
+  if (!remplacement) throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture) + " " + nom_ + ". " + MessageSysteme(e));
+  throw EFCreateError(ChargerRessource(FluxFichier_RS_CreationImpossible) + nom_ + ". " + MessageSysteme(e));
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {

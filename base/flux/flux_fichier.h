@@ -35,9 +35,10 @@ class TFileStream : public TStream {
   int64_t GetSize() override { return fichier_.Taille(); }
 
   const std::string& NomFichier() const { return nom_; }
-  // Flushes to disk; a replacement then takes the place of nom (the stream
-  // goes on there, at its position). Raises EFCreateError, leaving nom as it
-  // was, when that fails or when a write to the replacement fell short.
+  // Flushes to disk (EWriteError when it fails); a replacement then takes
+  // the place of nom (the stream goes on there, at its position). Raises
+  // EFCreateError, leaving nom as it was, when that fails or when a write to
+  // the replacement fell short.
   void Valider();
   bool EnRemplacement() const { return fichier_.EnRemplacement(); }
   // Still open on the file that its name gives.

@@ -64,10 +64,12 @@ class TFichierReseau : public TObjetInterfacable, public virtual IFormatter {
   // false for none, a memory stream, a deleted or replaced file.
   static bool EstValide(const TFichierReseau* fichier);
 
-  // Flushes the file to disk; a replacement then takes the place of its
-  // name, the locks of the mode held throughout, and the file goes on there.
-  // Raises EFCreateError, the old file kept, when the replacement cannot be
-  // committed or a write to it fell short. Nothing for a memory stream.
+  // Flushes the file to disk (EWriteError when it fails); a replacement
+  // then takes the place of its name, the locks of the mode held throughout,
+  // and the file goes on there. Raises EFCreateError, the old file kept, when
+  // the replacement cannot be committed or a write to it fell short. Nothing
+  // for a memory stream. A file opened with remplacerExistant must be
+  // committed, or its content is lost when it is freed.
   void Valider();
   // Opened with remplacerExistant and not yet committed.
   bool EnRemplacement() const;

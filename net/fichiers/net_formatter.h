@@ -24,13 +24,13 @@
 #include "base/resultats/resultat.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/version/version.h"
+#include "net/fichiers/interfaces_fichier.h"
 
 namespace tq {
 
 class TArrayOfClass;
 class TNetFormatter;
 class TOrdreReseau;
-struct INetFichier;
 
 struct INetFormatter : virtual IFormatter {
   static constexpr TGUID IID = TGUID::Lire("{C7CE68D5-9BC1-43B9-AD49-890A4CF81D71}");
