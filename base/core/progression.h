@@ -37,9 +37,12 @@ class TWZPatienceOptions {
   uint16_t bits_ = 0;
 };
 
-// Implemented by the wait windows, which declare its operations.
+// Implemented by the wait windows. A synchronous network wait shows one
+// when the answer is slow and hides it at the end.
 struct IProgression : virtual IInterface {
   static constexpr TGUID IID = TGUID::Lire("{6690DAC9-3298-4B0B-85A8-3BD4688EC613}");
+  virtual void Afficher() = 0;
+  virtual void Masquer() = 0;
 };
 
 }  // namespace tq

@@ -326,6 +326,7 @@ TCommunicationTcpClient::TCommunicationTcpClient() {
   EnregistrerMessage(
       CM_DEBUT_REQUETE, "CM_DEBUT_REQUETE",
       [this](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+        requeteServeurEnCours_ = true;
         if (SurDebutRequete) SurDebutRequete(*this, a);
         return true;
       },
@@ -333,6 +334,7 @@ TCommunicationTcpClient::TCommunicationTcpClient() {
   EnregistrerMessage(
       CM_FIN_REQUETE, "CM_FIN_REQUETE",
       [this](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+        requeteServeurEnCours_ = false;
         if (SurFinRequete) SurFinRequete(*this, a);
         return true;
       },
@@ -341,8 +343,14 @@ TCommunicationTcpClient::TCommunicationTcpClient() {
                      donnees(&TCommunicationTcpClient::SurReponseOrdreUtil), 5, 5);
   EnregistrerMessage(CM_REPONDRE_TRAITEMENT_LONG, "CM_REPONDRE_TRAITEMENT_LONG",
                      donnees(&TCommunicationTcpClient::SurReponseTraitementLong), 1, 1);
-  EnregistrerMessage(CM_TRAITEMENT_LONG_MODIFIE, "CM_TRAITEMENT_LONG_MODIFIE",
-                     donnees(&TCommunicationTcpClient::SurTraitementLongModifie), 202, 202);
+  EnregistrerMessage(
+      CM_TRAITEMENT_LONG_MODIFIE, "CM_TRAITEMENT_LONG_MODIFIE",
+      [this](auto&, auto& a, uint32_t l, const uint8_t* d, uint32_t) {
+        TraitementLongServeur = d[0] != 0;
+        if (SurTraitementLongModifie) SurTraitementLongModifie(*this, a, d, l);
+        return true;
+      },
+      202, 202);
   // No HTTP tunnel: its empty answer is accepted and ignored.
   EnregistrerMessage(
       CM_REPONSE_HTTP_VIDE, "CM_REPONSE_HTTP_VIDE", [](auto&, auto&, uint32_t, const uint8_t*, uint32_t) { return true; },
@@ -418,6 +426,8 @@ bool TCommunicationTcpClient::DesactiverCommunication(uint8_t cause) {
   connexion_.Reception->Vider();
   connexion_.ParametresEnvoi.Reinitialiser();
   connexion_.ParametresReception.Reinitialiser();
+  requeteServeurEnCours_ = false;
+  TraitementLongServeur = false;
   trace.DiminuerIndentation();
   trace.TracerFormat("TCommunicationTcpClient(%x).DesactiverCommunication () <---", {Id()}, 1);
   return r;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,8 @@ class TCommunicationTcp : public TCommunicationIp {
   ~TCommunicationTcp() override;
 
   std::string IpServeur;  // kept for the owners
+  // The connection is in exclusive mode (pushed by the server).
+  bool ModeExclusif = false;
   int32_t CodeErreur() const { return codeErreur_; }
   TEvenementErreurSocket ErreurEvenement() const { return erreurEvenement_; }
   bool KeepSocketTcpAlive = false;
@@ -172,6 +175,14 @@ class TCommunicationTcpClient : public TCommunicationTcp {
   TSurDonnees SurReponseTraitementLong;
   TSurDonnees SurTraitementLongModifie;
 
+  // What a wait for the server's answer measures its silence by: the last
+  // record read (any code, keep-alives included), and whether the server
+  // said it is working (between CM_DEBUT_REQUETE and CM_FIN_REQUETE, or
+  // while it reports long processing).
+  std::chrono::steady_clock::time_point DernierRecordRecu() const { return dernierRecu_; }
+  bool TravailServeurEnCours() const { return requeteServeurEnCours_ || TraitementLongServeur; }
+  bool TraitementLongServeur = false;
+
   TypeParametresCryptage& ParametresEnvoi() { return connexion_.ParametresEnvoi; }
   TypeParametresCryptage& ParametresReception() { return connexion_.ParametresReception; }
   // The queue and parameters of a direction (0 send, 1 receive).
@@ -204,8 +215,13 @@ class TCommunicationTcpClient : public TCommunicationTcp {
  private:
   bool TraiterIdentConnexion(const TypeInfosEchange& adresse, const uint8_t* donnees);
   void BrancherEvenements();
+  void PreTraiterOrdre(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t) override {
+    dernierRecu_ = std::chrono::steady_clock::now();
+  }
 
   TConnexionTcp connexion_;
+  std::chrono::steady_clock::time_point dernierRecu_{};
+  bool requeteServeurEnCours_ = false;
 };
 
 // The address of a connection's peer as the protocol carries it.
