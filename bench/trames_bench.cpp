@@ -13,9 +13,8 @@ namespace {
 
 constexpr uint32_t kCode = 0x4001;
 
-void BM_GrandEnregistrementParMorceaux(benchmark::State& state) {
+void GrandEnregistrementParMorceaux(benchmark::State& state, size_t morceau) {
   const size_t taille = static_cast<size_t>(state.range(0));
-  const size_t morceau = static_cast<size_t>(state.range(1));
   std::mt19937 g(1);
   std::vector<uint8_t> donnees(taille);
   for (size_t i = 0; i < taille; ++i) donnees[i] = static_cast<uint8_t>(i % 3 ? 'a' + i % 11 : g());
@@ -37,15 +36,25 @@ void BM_GrandEnregistrementParMorceaux(benchmark::State& state) {
   }
   if (recus != static_cast<size_t>(state.iterations())) state.SkipWithError("record lost");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(taille));
+  state.SetComplexityN(static_cast<int64_t>(taille));
 }
-BENCHMARK(BM_GrandEnregistrementParMorceaux)
-    ->ArgsProduct({{1 << 16, 1 << 20, 10 << 20}, {1, 1 << 16}})
+void BM_GrandEnregistrementOctetParOctet(benchmark::State& state) { GrandEnregistrementParMorceaux(state, 1); }
+void BM_GrandEnregistrementPar64K(benchmark::State& state) { GrandEnregistrementParMorceaux(state, 1 << 16); }
+BENCHMARK(BM_GrandEnregistrementOctetParOctet)
+    ->RangeMultiplier(16)
+    ->Range(1 << 16, 10 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrandEnregistrementPar64K)
+    ->RangeMultiplier(16)
+    ->Range(1 << 16, 10 << 20)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
-void BM_PetitsEnregistrements(benchmark::State& state) {
+void PetitsEnregistrements(benchmark::State& state, uint8_t mode) {
   const int n = static_cast<int>(state.range(0));
   tq::TCommunicationEssai emetteur, recepteur;
-  if (state.range(1) == tq::MC_Crypte) {
+  if (mode == tq::MC_Crypte) {
     emetteur.Envoi.Mode = tq::MC_Crypte;
     emetteur.Envoi.TexteCle = tq::Type_ChaineCourte60::DepuisTexte("clé de session");
     recepteur.Reception = emetteur.Envoi;
@@ -66,8 +75,17 @@ void BM_PetitsEnregistrements(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_PetitsEnregistrements)
-    ->ArgsProduct({{1000, 10000, 100000}, {tq::MC_Compresse, tq::MC_Crypte}})
+void BM_PetitsEnregistrementsCompresses(benchmark::State& state) { PetitsEnregistrements(state, tq::MC_Compresse); }
+void BM_PetitsEnregistrementsCryptes(benchmark::State& state) { PetitsEnregistrements(state, tq::MC_Crypte); }
+BENCHMARK(BM_PetitsEnregistrementsCompresses)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PetitsEnregistrementsCryptes)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,7 +111,12 @@ void BM_ConnexionsAccepteesEtIdentifiees(benchmark::State& state) {
     for (auto& c : clients) c->Desactiver(tq::MDA_Aucun, true);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ConnexionsAccepteesEtIdentifiees)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnexionsAccepteesEtIdentifiees)
+    ->RangeMultiplier(10)
+    ->Range(10, 1000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
