@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering, builds, runs every test, then
 # the fuzz targets. TQ_SANITIZE=1 uses the AddressSanitizer and
-# UndefinedBehaviorSanitizer build for the tests.
+# UndefinedBehaviorSanitizer build for the tests; TQ_TSAN=1 builds with
+# ThreadSanitizer and runs the tests of objects shared by threads (Threads.*).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -12,6 +13,11 @@ source scripts/build.sh
 # machine never share a test's folder.
 export TEST_TMPDIR="$(cd "$TQ_BUILD_DIR" && pwd)/essais_tmp"
 rm -rf "$TEST_TMPDIR" && mkdir -p "$TEST_TMPDIR"
+if [ "${TQ_TSAN:-0}" = 1 ]; then
+  # Any race report fails the test.
+  (cd "$TQ_BUILD_DIR" && TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ctest --output-on-failure -j "$(nproc)" -R '^Threads\.')
+  exit 0
+fi
 (cd "$TQ_BUILD_DIR" && ctest --output-on-failure -j "$(nproc)")
 # The fuzz targets: a clang build in build-fuzz/, each target run for a
 # bounded time (TQ_FUZZ_SECONDES, 20 s); a crash fails and keeps its input.

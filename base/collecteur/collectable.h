@@ -62,6 +62,11 @@ class TCustomCollectable : public TListeObjetsInterfacable, public virtual IColl
   void RetirerOptions(TypeOptionsCollecte o) override;
   void Collecter(TypeOptionsCollecte o, TErreur*& chaine) override;
 
+  // Handed to the collector of temporaries: its own collection goes off.
+  void EntreeCollecteur(bool entre) override {
+    if (entre) SetCollecteActive(false);
+  }
+
   void SetOnChangement(TEvenementChangement e) { onChangement_ = std::move(e); }
   void SetOnErreur(TEvenementErreur e) { onErreur_ = std::move(e); }
 

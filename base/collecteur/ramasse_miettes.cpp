@@ -1,9 +1,9 @@
 #include "base/collecteur/ramasse_miettes.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "base/application/services_application.h"
-#include "base/collecteur/collectable.h"
 #include "base/core/objet_temporaire.h"
 
 namespace tq {
@@ -15,27 +15,27 @@ TListeObjetsADetruire::~TListeObjetsADetruire() {
 }
 
 bool TListeObjetsADetruire::Ajouter(TObject* o) {
-  if (!o) return false;
-  if (!positions_.try_emplace(o, objets_.size()).second) return false;
+  if (!o || Contient(o)) return false;
+  o->emplacementTemporaire_ = static_cast<int64_t>(objets_.size());
   objets_.push_back(o);
+  ++nombre_;
   return true;
 }
 
 bool TListeObjetsADetruire::Retirer(TObject* o) {
-  auto it = positions_.find(o);
-  if (it == positions_.end()) return false;
-  objets_[it->second] = nullptr;
-  positions_.erase(it);
+  if (!o || !Contient(o)) return false;
+  objets_[o->emplacementTemporaire_] = nullptr;
+  o->emplacementTemporaire_ = -1;
+  --nombre_;
   // Holes are dropped from the end at once, and from inside once they are
   // most of the list: each removal stays constant time on average.
   while (!objets_.empty() && !objets_.back()) objets_.pop_back();
-  if (objets_.size() > 64 && positions_.size() * 2 < objets_.size()) Compacter();
+  if (objets_.size() > 64 && nombre_ * 2 < objets_.size()) Compacter();
   return true;
 }
 
 int TListeObjetsADetruire::IndexDe(const TObject* o) const {
-  auto it = positions_.find(o);
-  return it == positions_.end() ? -1 : static_cast<int>(it->second);
+  return o && Contient(o) ? static_cast<int>(o->emplacementTemporaire_) : -1;
 }
 
 TObject* TListeObjetsADetruire::ExtraireDernier() {
@@ -43,7 +43,8 @@ TObject* TListeObjetsADetruire::ExtraireDernier() {
     TObject* o = objets_.back();
     objets_.pop_back();
     if (o) {
-      positions_.erase(o);
+      o->emplacementTemporaire_ = -1;
+      --nombre_;
       return o;
     }
   }
@@ -51,15 +52,17 @@ TObject* TListeObjetsADetruire::ExtraireDernier() {
 }
 
 void TListeObjetsADetruire::Abandonner() {
+  // The objects stay their thread's: their slots are not touched from here
+  // (the check against the list keeps stale slots harmless).
   objets_.clear();
-  positions_.clear();
+  nombre_ = 0;
 }
 
 void TListeObjetsADetruire::Compacter() {
   size_t n = 0;
   for (TObject* o : objets_)
     if (o) {
-      positions_[o] = n;
+      o->emplacementTemporaire_ = static_cast<int64_t>(n);
       objets_[n++] = o;
     }
   objets_.resize(n);
@@ -120,16 +123,14 @@ void TStockageObjetsADetruireParThread::LibererListeDonnees(const std::vector<TO
 // ---------------------------------------------------------------- service
 
 bool TServiceRamasseMiettes::Ajouter(TObject* objet) {
-  if (!objet) return false;
-  if (auto* c = dynamic_cast<ICollectable*>(objet)) c->SetCollecteActive(false);
-  if (!Liste()->Ajouter(objet)) return false;
-  if (auto* t = dynamic_cast<IObjetTemporaireInterne*>(objet)) t->MarquerTemporaire(true);
+  if (!objet || !Liste()->Ajouter(objet)) return false;
+  objet->EntreeCollecteur(true);
   return true;
 }
 
 bool TServiceRamasseMiettes::Retirer(TObject* objet) {
   if (!Liste()->Retirer(objet)) return false;
-  if (auto* t = dynamic_cast<IObjetTemporaireInterne*>(objet)) t->MarquerTemporaire(false);
+  objet->EntreeCollecteur(false);
   return true;
 }
 
@@ -149,14 +150,17 @@ namespace {
 
 const char* const kNomService = "TSingletonRamasseMiettes";
 
-TServiceRamasseMiettes* gService = nullptr;
-TStockageObjetsADetruireParThread* gStockage = nullptr;
-bool gEnFinalisation = false;
+// Made once on first use by whichever thread comes first, published
+// atomically; the mutex (constant-initialised) orders the creations.
+std::atomic<TServiceRamasseMiettes*> gService{nullptr};
+std::atomic<TStockageObjetsADetruireParThread*> gStockage{nullptr};
+std::atomic<bool> gEnFinalisation{false};
+std::mutex gCreation;
 
 class TCollecteurDuService : public ICollecteurTemporaires {
  public:
   bool AjouterObjet(TObject* objet) override {
-    TServiceRamasseMiettes* s = TSingletonRamasseMiettes::Service(!gEnFinalisation);
+    TServiceRamasseMiettes* s = TSingletonRamasseMiettes::Service(!gEnFinalisation.load(std::memory_order_acquire));
     return s && s->Ajouter(objet);
   }
   bool RetirerObjet(TObject* objet) override {
@@ -177,39 +181,53 @@ ICollecteurTemporaires& CollecteurDuService() {
 void InstallerRamasseMiettes() { InstallerCollecteurTemporaires(&CollecteurDuService()); }
 
 void TSingletonRamasseMiettes::CreerService() {
-  if (gService) return;
-  gStockage = new TStockageObjetsADetruireParThread;
-  gService = Nouveau<TServiceRamasseMiettes>(kNomService, gStockage);
-  TServicesApplication::AjouterService(gService, 0, 1, true);
+  if (gService.load(std::memory_order_acquire)) return;
+  TServiceRamasseMiettes* s;
+  {
+    std::lock_guard<std::mutex> verrou(gCreation);
+    if (gService.load(std::memory_order_acquire)) return;
+    auto* st = new TStockageObjetsADetruireParThread;
+    s = Nouveau<TServiceRamasseMiettes>(kNomService, st);
+    gStockage.store(st, std::memory_order_release);
+    gService.store(s, std::memory_order_release);
+  }
+  // Outside the lock: what registration does may make temporaries, which
+  // find the service published.
+  TServicesApplication::AjouterService(s, 0, 1, true);
   AjouterAFinaliser();
 }
 
 TServiceRamasseMiettes* TSingletonRamasseMiettes::Service(bool creer) {
-  if (!gService && creer) CreerService();
-  return gService;
+  TServiceRamasseMiettes* s = gService.load(std::memory_order_acquire);
+  if (s || !creer) return s;
+  CreerService();
+  return gService.load(std::memory_order_acquire);
 }
 
 Ref<IServiceQuorv> TSingletonRamasseMiettes::GetService(bool creer) {
   return Ref<IServiceQuorv>(Service(creer));
 }
 
-void TSingletonRamasseMiettes::Collecter() { Service(true)->Traiter(); }
+void TSingletonRamasseMiettes::Collecter() { Service(true)->CollecterThreadCourant(); }
 
 void TSingletonRamasseMiettes::Finaliser() {
   Collecter();
-  if (gStockage->NombreThreads() > 1) {
+  if (gStockage.load(std::memory_order_acquire)->NombreThreads() > 1) {
     AjouterAFinaliser();
     return;
   }
-  TServiceRamasseMiettes* s = gService;
-  TStockageObjetsADetruireParThread* st = gStockage;
-  gEnFinalisation = true;
+  gEnFinalisation.store(true, std::memory_order_release);
+  TServiceRamasseMiettes* s = gService.load(std::memory_order_acquire);
   TServicesApplication::SupprimerService(s);
-  gService = nullptr;
-  gStockage = nullptr;
+  TStockageObjetsADetruireParThread* st;
+  {
+    std::lock_guard<std::mutex> verrou(gCreation);
+    gService.store(nullptr, std::memory_order_release);
+    st = gStockage.exchange(nullptr, std::memory_order_acq_rel);
+  }
   delete s;
   delete st;
-  gEnFinalisation = false;
+  gEnFinalisation.store(false, std::memory_order_release);
 }
 
 }  // namespace tq

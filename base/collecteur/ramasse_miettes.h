@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "base/application/service_quorv.h"
@@ -37,15 +36,21 @@ class TListeObjetsADetruire : public TObject {
   int IndexDe(const TObject* o) const;
   // Takes the latest object out; none when the list is empty.
   TObject* ExtraireDernier();
-  int Nombre() const { return static_cast<int>(positions_.size()); }
+  int Nombre() const { return static_cast<int>(nombre_); }
   // The list holds nothing of its own any more (a live thread's objects).
   void Abandonner();
 
  private:
+  // The object's slot is its own (TObject) and checked against the list, so
+  // that an object of another thread's list is never taken for one of these.
+  bool Contient(const TObject* o) const {
+    const int64_t e = o->emplacementTemporaire_;
+    return e >= 0 && static_cast<size_t>(e) < objets_.size() && objets_[e] == o;
+  }
   void Compacter();
 
   std::vector<TObject*> objets_;  // none where an object was taken out
-  std::unordered_map<const TObject*, size_t> positions_;
+  size_t nombre_ = 0;
 };
 
 // The per-thread storage of the collector. Each thread's list is cached in a
@@ -81,14 +86,21 @@ class TServiceRamasseMiettes : public TServiceObjets {
   TServiceRamasseMiettes(std::string nom, TStockageObjetsADetruireParThread* stockage)
       : TServiceObjets(std::move(nom), stockage), stockage_(stockage) {}
 
-  // A collectable has its collection switched off first. Appends objet to the
-  // calling thread's list when absent and then marks it temporary.
+  // Appends objet to the calling thread's list when absent, then tells it
+  // (EntreeCollecteur: a temporary is marked, a collectable switched off).
   bool Ajouter(TObject* objet) override;
   // Takes objet out of the calling thread's list without freeing it and
-  // clears its mark. True when it was there.
+  // clears its mark (EntreeCollecteur(false)). True when it was there.
   bool Retirer(TObject* objet) override;
   int IndexDe(TObject* objet) override;
   TListeObjetsADetruire* Liste() { return stockage_->Liste(); }
+  // The lists of finished threads, then the calling thread's: what Traiter
+  // does, without its busy flag, which belongs to the run loop's thread, so
+  // that several threads may collect at once.
+  void CollecterThreadCourant() {
+    stockage_->Nettoyer();
+    Executer();
+  }
   // The data is not a TListeObjets.
   TListeObjets* GetListe() = delete;
 

@@ -16,6 +16,7 @@
 // macro (TQ_CLASSE_SERIALISABLE...).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tq {
@@ -49,6 +50,20 @@ class TObject {
   virtual TClasse ClassType() const { return ClasseStatique(); }
   std::string ClassName() const { return ClassType()->Nom; }
   bool InheritsFrom(TClasse c) const { return ClasseHeriteDe(ClassType(), c); }
+
+  // Hooks of the collector of temporary objects, so that it needs no type
+  // query per object. EntreeCollecteur(true) when the object joins a list of
+  // temporaries, (false) when it leaves one without being freed; nothing here.
+  virtual void EntreeCollecteur(bool entre) {}
+  // At a collection (TObjetTemporaire::Collecter): deleted here; interfaced
+  // objects free themselves when nothing references them.
+  virtual void LibererParCollecteur() { delete this; }
+
+ private:
+  friend class TListeObjetsADetruire;
+  // The object's slot in the list of temporaries that holds it, so that the
+  // collector adds and takes out in constant time without a map.
+  int64_t emplacementTemporaire_ = -1;
 };
 
 // Checked downcast of an object by its dynamic type; nullptr when it is not one.

@@ -41,27 +41,31 @@ class TObjetInterfacable : public TObject, public virtual IAvecConteneur, public
 
   // Frees at once when unattached and unreferenced, else frees at the last release.
   void Liberer() override;
+  void LibererParCollecteur() override { Liberer(); }
   // One-way: false when a container is already attached.
   bool AttacherConteneur(IInterface* conteneur) override;
 
   // Marks construction complete; called by Nouveau. Overrides call the base.
-  virtual void ApresConstruction() { construit_ = true; }
+  virtual void ApresConstruction() { construit_.store(true, std::memory_order_release); }
 
   int32_t CompteurReferences() const { return compteur_.load(std::memory_order_relaxed); }
   IInterface* Conteneur() const { return conteneur_; }
-  bool LibererAZero() const { return libererAZero_; }
-  void SetLibererAZero(bool v) { libererAZero_ = v; }
-  bool EstConstruit() const { return construit_; }
+  bool LibererAZero() const { return libererAZero_.load(std::memory_order_acquire); }
+  void SetLibererAZero(bool v) { libererAZero_.store(v, std::memory_order_release); }
+  bool EstConstruit() const { return construit_.load(std::memory_order_acquire); }
 
  protected:
   // Looks iid up among the interfaces of the class; *out is cleared first. No count.
   virtual bool ChercherInterface(const TGUID& iid, void** out);
 
  private:
+  void DetruireSoiMeme();
+
   std::atomic<int32_t> compteur_{0};
   IInterface* conteneur_ = nullptr;
-  bool libererAZero_;
-  bool construit_ = false;
+  // Atomic: another thread's release may read them while they change.
+  std::atomic<bool> libererAZero_;
+  std::atomic<bool> construit_{false};
 };
 
 template <class T, class... A>

@@ -29,14 +29,12 @@ void TObjetTemporaire::SetTemporaire(bool b) {
 }
 
 void TObjetTemporaire::Collecter(TObject* objet) {
-  if (auto* t = dynamic_cast<TObjetTemporaire*>(objet)) {
-    t->MarquerTemporaire(false);
-    t->Liberer();
-  } else if (auto* o = dynamic_cast<TObjetInterfacable*>(objet)) {
-    o->Liberer();
-  } else {
-    delete objet;
-  }
+  if (objet) objet->LibererParCollecteur();
+}
+
+void TObjetTemporaire::LibererParCollecteur() {
+  MarquerTemporaire(false);
+  Liberer();
 }
 
 }  // namespace tq

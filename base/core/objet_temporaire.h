@@ -60,6 +60,9 @@ class TObjetTemporaire : public TObjetInterfacable,
   // collector itself changes the flag.
   void SetTemporaire(bool b) override;
   void MarquerTemporaire(bool b) override { temporaire_ = b; }
+  void EntreeCollecteur(bool entre) override { MarquerTemporaire(entre); }
+  // Flag cleared, then Liberer.
+  void LibererParCollecteur() override;
 
   // Called by a collector on an object it holds, at a collection: takes it out
   // (flag cleared) and frees it when nothing references it; an object still

@@ -1,6 +1,7 @@
 #include "base/meta/classes_finalisables.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace tq {
 
@@ -28,7 +29,11 @@ struct TFinalisationProgramme {
 
 }  // namespace
 
+// A worker thread may make a singleton (the collector of its temporaries).
+std::mutex gVerrouClasses;
+
 void AjouterClasseAFinaliser(TFinaliseurClasse f) {
+  std::lock_guard<std::mutex> verrou(gVerrouClasses);
   if (!gClasses) gClasses = new TListeClassesAFinaliser;
   gClasses->Ajouter(f);
 }

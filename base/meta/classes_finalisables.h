@@ -8,8 +8,8 @@
 //   ... TMonSingleton::AjouterAFinaliser();   // on first use of the state
 //
 // FinaliserClasses runs once when the program ends (after main returns); the
-// application object may run it earlier. Registration happens on the main
-// thread, without a lock.
+// application object may run it earlier. Registration may happen on any
+// thread; the finalisation runs once the other threads are done.
 #pragma once
 
 #include <vector>
