@@ -40,4 +40,22 @@ void BM_TypeListeNumerosAjouter(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeListeNumerosAjouter)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Ascending additions: each goes to the end, so only the storage's growth counts.
+void BM_TypeListeNumerosAjouterCroissant(benchmark::State& state) {
+  const uint32_t n = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    tq::TypeListeNumeros l;
+    l.Initialiser();
+    for (uint32_t i = 1; i <= n; ++i) l.Ajouter(i);
+    benchmark::DoNotOptimize(l.Nombre());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TypeListeNumerosAjouterCroissant)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "base/containers/liste_numeros.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@ namespace tq {
 
 TypeListeNumeros::TypeListeNumeros(TypeListeNumeros&& autre) noexcept
     : capacite_(std::exchange(autre.capacite_, 0)),
+      reserve_(std::exchange(autre.reserve_, 0)),
       nombre_(std::exchange(autre.nombre_, 0)),
       bloc_(std::exchange(autre.bloc_, nullptr)) {}
 
@@ -24,23 +26,34 @@ TypeListeNumeros& TypeListeNumeros::operator=(TypeListeNumeros&& autre) noexcept
   if (this != &autre) {
     Liberer();
     capacite_ = std::exchange(autre.capacite_, 0);
+    reserve_ = std::exchange(autre.reserve_, 0);
     nombre_ = std::exchange(autre.nombre_, 0);
     bloc_ = std::exchange(autre.bloc_, nullptr);
   }
   return *this;
 }
 
-void ReallouerCardinaux(uint32_t*& bloc, int32_t& capacite, int32_t nouvelle) {
+void ReallouerCardinaux(uint32_t*& bloc, int32_t& capacite, int32_t& reserve, int32_t nouvelle) {
   if (nouvelle <= 0) {
     std::free(bloc);
     bloc = nullptr;
-    capacite = 0;
+    capacite = reserve = 0;
     return;
   }
-  auto* p = static_cast<uint32_t*>(std::realloc(bloc, sizeof(uint32_t) * static_cast<size_t>(nouvelle)));
-  if (!p) throw std::bad_alloc();
-  if (nouvelle > capacite) std::memset(p + capacite, 0, sizeof(uint32_t) * static_cast<size_t>(nouvelle - capacite));
-  bloc = p;
+  int64_t cible = reserve;
+  if (nouvelle > reserve)
+    cible = std::min<int64_t>(std::max<int64_t>(nouvelle, int64_t(reserve) * 2), INT32_MAX);
+  else if (int64_t(nouvelle) * 4 < reserve && reserve > 64)
+    cible = int64_t(nouvelle) * 2;
+  if (cible != reserve) {
+    auto* p = static_cast<uint32_t*>(std::realloc(bloc, sizeof(uint32_t) * static_cast<size_t>(cible)));
+    if (!p) throw std::bad_alloc();
+    if (cible > reserve) std::memset(p + reserve, 0, sizeof(uint32_t) * static_cast<size_t>(cible - reserve));
+    bloc = p;
+    reserve = static_cast<int32_t>(cible);
+  }
+  if (nouvelle > capacite && capacite < reserve)
+    std::memset(bloc + capacite, 0, sizeof(uint32_t) * static_cast<size_t>(std::min(nouvelle, reserve) - capacite));
   capacite = nouvelle;
 }
 

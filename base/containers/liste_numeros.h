@@ -2,8 +2,8 @@
 // layer and the business code fill with keys. Ajouter keeps the values
 // ascending (unsigned) without duplicates; AjouterALaFin and
 // InitialiserAvecValeurs append without ordering, and Trier restores it.
-// The block grows and shrinks by 5 slots, so the capacity is part of what a
-// caller sees.
+// The capacity grows and shrinks by 5 slots, so it is part of what a caller
+// sees; the memory under it grows geometrically.
 //
 // Unlike the record it mirrors, a copy is a deep copy and the block is freed
 // with the record. GetElement expects a position in 1..Nombre.
@@ -25,8 +25,12 @@ inline bool ChercherCardinal(const uint32_t* valeurs, int32_t nombre, uint32_t v
   position = ChercherPositionCardinal(valeurs, nombre, valeur);
   return position <= nombre && valeurs[position - 1] == valeur;
 }
-// Resizes a malloc'd block of cardinals, zero-filling new slots; 0 frees it.
-void ReallouerCardinaux(uint32_t*& bloc, int32_t& capacite, int32_t nouvelle);
+// Sets the visible capacity of a malloc'd block of cardinals to nouvelle (0
+// frees it), new slots zero-filled. The storage (reserve slots, all past the
+// values zero) grows geometrically and shrinks only when far too large, so
+// that a capacity that follows a small step still costs amortised constant
+// time per value, as the typed arrays' memory does.
+void ReallouerCardinaux(uint32_t*& bloc, int32_t& capacite, int32_t& reserve, int32_t nouvelle);
 
 class TypeListeNumeros {
  public:
@@ -85,9 +89,10 @@ class TypeListeNumeros {
 
  private:
   static constexpr int32_t kPas = 5;
-  void Reallouer(int32_t capacite) { ReallouerCardinaux(bloc_, capacite_, capacite); }
+  void Reallouer(int32_t capacite) { ReallouerCardinaux(bloc_, capacite_, reserve_, capacite); }
 
   int32_t capacite_ = 0;
+  int32_t reserve_ = 0;
   int32_t nombre_ = 0;
   uint32_t* bloc_ = nullptr;
 };

@@ -24,14 +24,14 @@ TTableauIndices* TTableauIndices::Create(int32_t pas) {
 
 void TTableauIndices::Vider() {
   nombre_ = 0;
-  ReallouerCardinaux(bloc_, capacite_, 0);
+  ReallouerCardinaux(bloc_, capacite_, reserve_, 0);
 }
 
 void TTableauIndices::Contenir(int32_t n) {
   if (n <= capacite_) return;
   const int64_t pas = pas_;
   const int64_t capacite = capacite_ + (int64_t(n) - capacite_ + pas - 1) / pas * pas;
-  ReallouerCardinaux(bloc_, capacite_, static_cast<int32_t>(std::min<int64_t>(capacite, INT32_MAX)));
+  ReallouerCardinaux(bloc_, capacite_, reserve_, static_cast<int32_t>(std::min<int64_t>(capacite, INT32_MAX)));
 }
 
 bool TTableauIndices::AjouterTrie(uint32_t valeur) {
@@ -61,7 +61,7 @@ void TTableauIndices::SupprimerALaPosition(int32_t position) {
   if (position < 1 || position > nombre_) return;
   std::memmove(bloc_ + position - 1, bloc_ + position, sizeof(uint32_t) * static_cast<size_t>(nombre_ - position));
   bloc_[--nombre_] = 0;
-  if (capacite_ - nombre_ >= pas_) ReallouerCardinaux(bloc_, capacite_, capacite_ - pas_);
+  if (capacite_ - nombre_ >= pas_) ReallouerCardinaux(bloc_, capacite_, reserve_, capacite_ - pas_);
 }
 
 bool TTableauIndices::SupprimerValeur(uint32_t valeur) {
@@ -74,7 +74,7 @@ bool TTableauIndices::SupprimerValeur(uint32_t valeur) {
 void TTableauIndices::Assigner(const TTableauIndices& autre) {
   if (&autre == this) return;
   Vider();
-  ReallouerCardinaux(bloc_, capacite_, autre.capacite_);
+  ReallouerCardinaux(bloc_, capacite_, reserve_, autre.capacite_);
   if (autre.nombre_ > 0) std::memcpy(bloc_, autre.bloc_, sizeof(uint32_t) * static_cast<size_t>(autre.nombre_));
   nombre_ = autre.nombre_;
 }

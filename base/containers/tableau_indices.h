@@ -73,6 +73,7 @@ class TTableauIndices : public TObjetSerialisable {
   void Contenir(int32_t n);
 
   int32_t capacite_ = 0;
+  int32_t reserve_ = 0;
   int32_t nombre_ = 0;
   int32_t pas_ = kPasDefaut;
   uint32_t* bloc_ = nullptr;

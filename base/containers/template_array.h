@@ -16,6 +16,8 @@
 // Values are taken by value, so an element of the array itself may be passed.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -234,23 +236,34 @@ class TEMPLATE_ARRAY : public TCustomArray {
         if (&a == this) return;
         std::vector<TypeValeur> pris;
         pris.swap(a.valeurs_);
-        for (TypeValeur v : pris) {
-          const int32_t avant = Nombre();
-          const int32_t position = Ajouter(v);
-          // Refused for an equal object: it belongs to nobody now.
-          if (Nombre() == avant && valeurs_[position] != v) M::Liberer(v, true);
-        }
+        AjouterLot(std::move(pris), true);
         return;
       }
     }
-    const std::vector<TypeValeur> valeurs = a.valeurs_;
-    for (const TypeValeur& v : valeurs) Ajouter(v);
+    AjouterLot(std::vector<TypeValeur>(a.valeurs_), false);
   }
   void SupprimerTableau(const TCustomArray& autre) override {
-    const std::vector<TypeValeur> valeurs = Meme(autre).valeurs_;
-    // Released after the last comparison: autre may be this very array.
+    // Every element equal to one of autre's goes, in one pass: autre's values
+    // are sorted once and looked up by bisection. Released after the last
+    // comparison: autre may be this very array.
+    std::vector<TypeValeur> cherches = Meme(autre).valeurs_;
+    if (cherches.empty() || valeurs_.empty()) return;
+    const auto m = static_cast<TypeModeComparaison>(ModeComparaison());
+    TObject* param = ParamComparaison();
+    const auto avant = [&](const TypeValeur& x, const TypeValeur& y) { return M::Comparer(x, y, m, param) < 0; };
+    std::sort(cherches.begin(), cherches.end(), avant);
     std::vector<TypeValeur> retires;
-    for (const TypeValeur& v : valeurs) Retirer(v, -1, retires);
+    size_t garde = 0;
+    for (size_t i = 0; i < valeurs_.size(); ++i) {
+      auto it = std::lower_bound(cherches.begin(), cherches.end(), valeurs_[i], avant);
+      if (it != cherches.end() && M::Comparer(valeurs_[i], *it, m, param) == 0) {
+        retires.push_back(std::move(valeurs_[i]));
+        continue;
+      }
+      if (garde != i) valeurs_[garde] = std::move(valeurs_[i]);
+      ++garde;
+    }
+    valeurs_.erase(valeurs_.begin() + static_cast<std::ptrdiff_t>(garde), valeurs_.end());
     Relacher(retires);
   }
   void Echanger(int32_t i, int32_t j) override {
@@ -304,15 +317,109 @@ class TEMPLATE_ARRAY : public TCustomArray {
   }
 
   // Takes out up to nombre elements equal to valeur (all when nombre < 0)
-  // without releasing them; the number taken.
+  // without releasing them; the number taken. The first equal elements go,
+  // as a search from the start repeated after each removal would find them,
+  // in one pass.
   int32_t Retirer(const TypeValeur& valeur, int32_t nombre, std::vector<TypeValeur>& retires) {
+    if (nombre == 0 || valeurs_.empty()) return 0;
+    const auto m = static_cast<TypeModeComparaison>(ModeComparaison());
+    TObject* param = ParamComparaison();
+    const auto reste = [&](int32_t n) { return nombre < 0 || n < nombre; };
     int32_t n = 0;
-    for (int32_t position = 0; nombre < 0 || n < nombre; ++n) {
-      if (!Chercher(valeur, position, 0, true)) break;
-      retires.push_back(std::move(valeurs_[position]));
-      valeurs_.erase(valeurs_.begin() + position);
+    if (Trie()) {
+      // Equal elements form one run, from the first not below the value.
+      int32_t debut = 0;
+      if (!Chercher(valeur, debut, 0, true)) return 0;
+      int32_t fin = debut;
+      while (fin < Nombre() && reste(fin - debut) && M::Comparer(valeur, valeurs_[fin], m, param) == 0) ++fin;
+      for (int32_t i = debut; i < fin; ++i) retires.push_back(std::move(valeurs_[i]));
+      valeurs_.erase(valeurs_.begin() + debut, valeurs_.begin() + fin);
+      return fin - debut;
     }
+    // A linear search stops at an element that cannot be compared.
+    bool arret = false;
+    size_t garde = 0;
+    for (size_t i = 0; i < valeurs_.size(); ++i) {
+      if (!arret && reste(n)) {
+        const int c = M::Comparer(valeur, valeurs_[i], m, param);
+        if (c == 0) {
+          retires.push_back(std::move(valeurs_[i]));
+          ++n;
+          continue;
+        }
+        if (c != -1 && c != 1) arret = true;
+      }
+      if (garde != i) valeurs_[garde] = std::move(valeurs_[i]);
+      ++garde;
+    }
+    valeurs_.erase(valeurs_.begin() + static_cast<std::ptrdiff_t>(garde), valeurs_.end());
     return n;
+  }
+  // Adds a batch as Ajouter would add each value in turn, with one sort and
+  // one merge instead of a shift per value. With possede, a value refused for
+  // an equal one belongs to nobody and is released.
+  void AjouterLot(std::vector<TypeValeur>&& lot, bool possede) {
+    if (lot.empty()) return;
+    if (ToujoursTrie() && !Trie()) {
+      // Not in order yet: each value goes where Ajouter's linear search puts it.
+      for (TypeValeur& v : lot) {
+        const int32_t avant = Nombre();
+        const int32_t position = Ajouter(v);
+        if constexpr (std::is_pointer_v<TypeValeur>) {
+          if (possede && Nombre() == avant && valeurs_[position] != v) M::Liberer(v, true);
+        }
+      }
+      return;
+    }
+    if (!ToujoursTrie()) {
+      Grandir(lot.size());
+      valeurs_.reserve(valeurs_.size() + lot.size());
+      for (TypeValeur& v : lot) valeurs_.push_back(std::move(v));
+      SetTrie(false);
+      return;
+    }
+    const auto m = static_cast<TypeModeComparaison>(ModeComparaison());
+    TObject* param = ParamComparaison();
+    const auto avant = [&](const TypeValeur& x, const TypeValeur& y) { return M::Comparer(x, y, m, param) < 0; };
+    const auto egal = [&](const TypeValeur& x, const TypeValeur& y) { return M::Comparer(x, y, m, param) == 0; };
+    std::vector<TypeValeur> refuses;
+    if (DoublonsAutorises()) {
+      // Each value goes before the equal ones already there: among equals the
+      // latest comes first.
+      std::reverse(lot.begin(), lot.end());
+      std::stable_sort(lot.begin(), lot.end(), avant);
+    } else {
+      // The first of equal values is kept, unless the array holds one already.
+      std::stable_sort(lot.begin(), lot.end(), avant);
+      size_t garde = 0;
+      for (size_t i = 0; i < lot.size(); ++i) {
+        const TypeValeur* gardien = garde > 0 && egal(lot[garde - 1], lot[i]) ? &lot[garde - 1] : nullptr;
+        int32_t position = 0;
+        if (!gardien && Chercher(lot[i], position, 0, true)) gardien = &valeurs_[position];
+        if (gardien) {
+          if constexpr (std::is_pointer_v<TypeValeur>) {
+            if (possede && *gardien != lot[i]) refuses.push_back(lot[i]);
+          }
+          continue;
+        }
+        if (garde != i) lot[garde] = std::move(lot[i]);
+        ++garde;
+      }
+      lot.erase(lot.begin() + static_cast<std::ptrdiff_t>(garde), lot.end());
+    }
+    Grandir(lot.size());
+    std::vector<TypeValeur> fusion;
+    fusion.reserve(valeurs_.size() + lot.size());
+    std::merge(std::make_move_iterator(lot.begin()), std::make_move_iterator(lot.end()),
+               std::make_move_iterator(valeurs_.begin()), std::make_move_iterator(valeurs_.end()),
+               std::back_inserter(fusion), avant);
+    valeurs_.swap(fusion);
+    for (TypeValeur v : refuses) M::Liberer(v, true);
+  }
+  // The visible capacity after n more elements, stepping as InsererSansControle does.
+  void Grandir(size_t n) {
+    for (size_t i = 0, nombre = valeurs_.size(); i < n; ++i, ++nombre)
+      if (static_cast<int32_t>(nombre) >= taille_) taille_ = static_cast<int32_t>(nombre) + Pas();
   }
   void Relacher(std::vector<TypeValeur>& retires) {
     for (TypeValeur& v : retires) M::Liberer(v, LibererElements());

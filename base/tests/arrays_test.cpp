@@ -317,6 +317,100 @@ TEST_F(Arrays, OwnedObjectsAreReleasedOnceAndOnlyWhenOwned) {
   EXPECT_EQ(gDetruits, 4);
 }
 
+// Batches (AjouterTableau, SupprimerTableau) and SupprimerOccurrences end as
+// a plain model of one value at a time says, equal keys told apart by id:
+// kept sorted or not, with or without duplicates, both orders; owned objects
+// are released exactly when they leave or are refused.
+TEST_F(Arrays, BatchesEndAsOneValueAtATime) {
+  using Paire = std::pair<int, int>;  // key, id
+  std::mt19937 alea(11);
+  const auto Ids = [](const TArrayOfObject& a) {
+    std::vector<Paire> v;
+    for (int32_t i = 0; i < a.GetNombreElements(); ++i) {
+      auto* c = static_cast<TCle*>(a.GetElements(i));
+      v.emplace_back(c->cle, c->id);
+    }
+    return v;
+  };
+  for (bool trie : {false, true})
+    for (bool doublons : {false, true})
+      for (int32_t mode : {0, 1}) {
+        if (!trie && !doublons) continue;  // banning duplicates keeps the array sorted
+        SCOPED_TRACE(testing::Message() << trie << doublons << mode);
+        const auto Comparer = [mode](int x, int y) { return AppliquerMode(x < y ? -1 : x > y ? 1 : 0, static_cast<TypeModeComparaison>(mode)); };
+        std::vector<Paire> modele;
+        // Ajouter: kept sorted, before the equal ones, refused when one is there.
+        const auto AjouterModele = [&](Paire p) {
+          if (!trie) {
+            modele.push_back(p);
+            return true;
+          }
+          size_t i = 0;
+          while (i < modele.size() && Comparer(p.first, modele[i].first) > 0) ++i;
+          if (!doublons && i < modele.size() && Comparer(p.first, modele[i].first) == 0) return false;
+          modele.insert(modele.begin() + static_cast<std::ptrdiff_t>(i), p);
+          return true;
+        };
+        const auto RetirerModele = [&](int cle, int nombre) {
+          int n = 0;
+          for (size_t i = 0; i < modele.size() && (nombre < 0 || n < nombre);)
+            if (modele[i].first == cle) {
+              modele.erase(modele.begin() + static_cast<std::ptrdiff_t>(i));
+              ++n;
+            } else {
+              ++i;
+            }
+          return n;
+        };
+
+        Possede<TArrayOfObject> a(TArrayOfObject::CreateAvecTaille(0, 7));
+        a->SetLibererElements(true);
+        a->SetModeComparaison(mode);
+        a->SetToujoursTrie(trie);
+        a->SetDoublonsAutorises(doublons);
+        int refuses = 0;
+        for (int i = 0; i < 300; ++i) {
+          const Paire p(static_cast<int>(alea() % 40), i);
+          auto* c = new TCle(p.first, p.second);
+          const int32_t avant = a->GetNombreElements();
+          a->Ajouter(c);
+          if (a->GetNombreElements() == avant) delete c;
+          if (!AjouterModele(p)) ++refuses;
+        }
+        ASSERT_EQ(Ids(*a), modele);
+
+        Possede<TArrayOfObject> ajout(TArrayOfObject::CreateAvecTaille(0, 7));
+        ajout->SetLibererElements(true);
+        for (int i = 0; i < 400; ++i) {
+          const Paire p(static_cast<int>(alea() % 60), 1000 + i);
+          ajout->Ajouter(new TCle(p.first, p.second));
+          if (!AjouterModele(p)) ++refuses;
+        }
+        gDetruits = 0;
+        const int32_t nombreAvant = a->GetNombreElements();
+        a->AjouterTableau(*ajout);
+        EXPECT_EQ(Ids(*a), modele);
+        EXPECT_EQ(gDetruits, refuses - (300 - nombreAvant));
+        EXPECT_EQ(ajout->GetNombreElements(), 0);
+        // The visible capacity as 700 additions of step 7 make it.
+        EXPECT_EQ(a->GetTaille(), (a->GetNombreElements() + 6) / 7 * 7);
+
+        Possede<TArrayOfObject> retrait(TArrayOfObject::CreateAvecTaille(0, 7));
+        for (int cle : {3, 17, 17, 59, 200}) retrait->Ajouter(new TCle(cle, -1));
+        int retires = 0;
+        for (int cle : {3, 17, 59, 200}) retires += RetirerModele(cle, -1);
+        gDetruits = 0;
+        a->SupprimerTableau(*retrait);
+        EXPECT_EQ(gDetruits, retires);
+        EXPECT_EQ(Ids(*a), modele);
+        for (int32_t i = 0; i < retrait->GetNombreElements(); ++i) delete retrait->GetElements(i);
+
+        TCle cinq(5, -1);
+        EXPECT_EQ(a->SupprimerOccurrences(&cinq, 2), RetirerModele(5, 2));
+        EXPECT_EQ(Ids(*a), modele);
+      }
+}
+
 TEST_F(Arrays, CopyTakesTheElementsAndPropertiesWithoutOwnership) {
   Possede<TArrayOfString> a(TArrayOfString::CreateAvecTaille(0, 7));
   a->SetLibererElements(true);
