@@ -58,9 +58,9 @@ void BM_AjoutPuisTri(benchmark::State& state) {
 BENCHMARK(BM_AjoutPuisTri)->Unit(benchmark::kMillisecond);
 
 // n elements over 1000 distinct values, sorted or not; 200 values removed.
+template <bool trie>
 void BM_SupprimerOccurrences200(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const bool trie = state.range(1) != 0;
   std::mt19937 alea(3);
   std::vector<uint32_t> valeurs(n);
   for (uint32_t& v : valeurs) v = alea() % 1000;
@@ -76,10 +76,8 @@ void BM_SupprimerOccurrences200(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_SupprimerOccurrences200)
-    ->ArgsProduct({benchmark::CreateRange(1 << 14, 1 << 20, 4), {0, 1}})
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SupprimerOccurrences200, false)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SupprimerOccurrences200, true)->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
 
 // An unsorted array of n values loses the n/2 values of another.
 void BM_SupprimerTableau(benchmark::State& state) {

@@ -1,8 +1,11 @@
 // TEMPLATE_ASSOC (known as _TEMPLATE_ASSOC, a name C++ reserves): the one
 // generic association, an interfaced object mapping keys to values with its
 // pairs kept sorted by key (pairs of equal keys by value), and on request also
-// by value, so that keys, values and pairs are found by binary search. Each association of the system is a named subclass
-// fixing the key and value types, their orders and its options.
+// by value, so that keys, values and pairs are found by binary search. Each
+// association of the system is a named subclass fixing the key and value
+// types, their orders and its options. Both orders are counted B-trees of
+// slot numbers: a search, an addition or a removal costs O(log n), reading
+// at a position too.
 //
 // Contracts:
 // - Created with free-at-zero clear: its owner deletes it, whatever
@@ -19,12 +22,14 @@
 // - Used by one thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "base/containers/sequence_cardinaux.h"
 #include "base/core/objet_interfacable.h"
 
 namespace tq {
@@ -75,7 +80,8 @@ class TEMPLATE_ASSOC : public TObjetInterfacable {
   bool CoupleSuivant(K& clef, V& valeur);
 
   // Deferred removal: queued pairs (a default value standing for every pair
-  // of its key) are removed by AppliquerSuppressions, which answers how many.
+  // of its key) are removed by AppliquerSuppressions, which answers how many,
+  // in one pass over the association when they are many.
   void AjouterASupprimer(const K& clef, const V& valeur) { aSupprimer_.push_back({clef, valeur}); }
   int AppliquerSuppressions();
   void ViderASupprimer() { aSupprimer_.clear(); }
@@ -83,7 +89,7 @@ class TEMPLATE_ASSOC : public TObjetInterfacable {
   // Empties the association, releasing owned values once each; keeps the storage.
   void Vider();
 
-  int NombreCouples() const { return static_cast<int>(indexClefs_.size()); }
+  int NombreCouples() const { return static_cast<int>(indexClefs_.Taille()); }
   // Slots handed out since the last emptying, used and free.
   int NombreEmplacements() const { return static_cast<int>(emplacements_.size()); }
   const V& Defaut() const { return defaut_; }
@@ -119,11 +125,11 @@ class TEMPLATE_ASSOC : public TObjetInterfacable {
   void SupprimerALaPosition(int position);
   void ModifierALaPosition(int position, const V& valeur);
 
-  const K& ClefA(int position) const { return emplacements_[indexClefs_[position]].Clef; }
+  const K& ClefA(int position) const { return emplacements_[indexClefs_.A(position)].Clef; }
   // The value of the pair at a key position; a change in place must keep the
   // value index (when kept) and the ownership counts unaffected.
-  V& ValeurA(int position) { return emplacements_[indexClefs_[position]].Valeur; }
-  const V& ValeurA(int position) const { return emplacements_[indexClefs_[position]].Valeur; }
+  V& ValeurA(int position) { return emplacements_[indexClefs_.A(position)].Valeur; }
+  const V& ValeurA(int position) const { return emplacements_[indexClefs_.A(position)].Valeur; }
 
  private:
   struct TCouple {
@@ -135,22 +141,24 @@ class TEMPLATE_ASSOC : public TObjetInterfacable {
   static constexpr bool kPartageable = std::is_pointer_v<V>;
   using TDetenteurs = std::conditional_t<kPartageable, std::unordered_map<V, int32_t>, char>;
 
-  const V& ValeurAIndexValeurs(int position) const { return emplacements_[indexValeurs_[position]].Valeur; }
-  const K& ClefAIndexValeurs(int position) const { return emplacements_[indexValeurs_[position]].Clef; }
-  // Binary search over an index; compare(i) orders the sought item against
-  // entry i. With arreter, the first match ends the search, else the leftmost
-  // match is found.
+  const V& ValeurAIndexValeurs(int position) const { return emplacements_[indexValeurs_.A(position)].Valeur; }
+  const K& ClefAIndexValeurs(int position) const { return emplacements_[indexValeurs_.A(position)].Clef; }
+  // Binary search over an index; comparer(slot) orders the sought item
+  // against the pair in that slot. The leftmost match (pairs are unique in
+  // either order, and so are keys when they are said to be).
   template <class C>
-  static bool Chercher(int nombre, C comparer, bool arreter, int& position);
+  static bool Chercher(const TSequenceCardinaux& index, C comparer, int& position);
   void Retenir(const V& valeur);
   // After one pair holding an owned value has left: true when no pair holds it any more.
   bool DernierePaire(const V& valeur);
+  // Empties a slot whose pair left both indexes; answers its value.
+  V LibererEmplacement(int32_t emplacement);
 
   std::vector<TCouple> emplacements_;
   std::vector<TCouple> aSupprimer_;
   std::vector<int32_t> libres_;  // the top is the slot freed last
-  std::vector<int32_t> indexClefs_;
-  std::vector<int32_t> indexValeurs_;
+  TSequenceCardinaux indexClefs_;    // slots in key order
+  TSequenceCardinaux indexValeurs_;  // slots in value order, when kept
   TDetenteurs detenteurs_{};
   int curseurClef_ = -1;
   int curseurValeur_ = -1;
@@ -165,59 +173,44 @@ class TEMPLATE_ASSOC : public TObjetInterfacable {
 
 template <class K, class V, auto CK, auto CV>
 template <class C>
-bool TEMPLATE_ASSOC<K, V, CK, CV>::Chercher(int nombre, C comparer, bool arreter, int& position) {
-  int bas = 0, haut = nombre - 1;
-  bool trouve = false;
-  while (haut >= bas) {
-    const int milieu = static_cast<int>((static_cast<unsigned>(bas) + static_cast<unsigned>(haut)) / 2);
-    const int c = comparer(milieu);
-    if (c <= 0) {
-      haut = milieu - 1;
-      if (c == 0) {
-        trouve = true;
-        if (arreter) bas = milieu;
-      }
-    } else {
-      bas = milieu + 1;
-    }
-  }
-  position = bas;
-  return trouve;
+bool TEMPLATE_ASSOC<K, V, CK, CV>::Chercher(const TSequenceCardinaux& index, C comparer, int& position) {
+  const uint32_t p = index.BorneInf([&](uint32_t emplacement, uint32_t) { return comparer(emplacement) > 0; });
+  position = static_cast<int>(p);
+  return p < index.Taille() && comparer(index.A(p)) == 0;
 }
 
 template <class K, class V, auto CK, auto CV>
 bool TEMPLATE_ASSOC<K, V, CK, CV>::ChercherClef(const K& clef, int& position) const {
   return Chercher(
-      NombreCouples(), [&](int i) { return ComparerClefs(clef, ClefA(i)); }, clefsUniques_, position);
+      indexClefs_, [&](uint32_t e) { return ComparerClefs(clef, emplacements_[e].Clef); }, position);
 }
 
 template <class K, class V, auto CK, auto CV>
 bool TEMPLATE_ASSOC<K, V, CK, CV>::ChercherValeur(const V& valeur, int& position) const {
   return Chercher(
-      static_cast<int>(indexValeurs_.size()),
-      [&](int i) { return ComparerValeurs(valeur, ValeurAIndexValeurs(i)); }, false, position);
+      indexValeurs_, [&](uint32_t e) { return ComparerValeurs(valeur, emplacements_[e].Valeur); }, position);
 }
 
 template <class K, class V, auto CK, auto CV>
 bool TEMPLATE_ASSOC<K, V, CK, CV>::ChercherCouple(const K& clef, const V& valeur, int& position) const {
   return Chercher(
-      NombreCouples(),
-      [&](int i) {
-        const int c = ComparerClefs(clef, ClefA(i));
-        return c != 0 ? c : ComparerValeurs(valeur, ValeurA(i));
+      indexClefs_,
+      [&](uint32_t e) {
+        const int c = ComparerClefs(clef, emplacements_[e].Clef);
+        return c != 0 ? c : ComparerValeurs(valeur, emplacements_[e].Valeur);
       },
-      true, position);
+      position);
 }
 
 template <class K, class V, auto CK, auto CV>
 bool TEMPLATE_ASSOC<K, V, CK, CV>::ChercherCoupleInverse(const K& clef, const V& valeur, int& position) const {
   return Chercher(
-      static_cast<int>(indexValeurs_.size()),
-      [&](int i) {
-        const int c = ComparerValeurs(valeur, ValeurAIndexValeurs(i));
-        return c != 0 ? c : ComparerClefs(clef, ClefAIndexValeurs(i));
+      indexValeurs_,
+      [&](uint32_t e) {
+        const int c = ComparerValeurs(valeur, emplacements_[e].Valeur);
+        return c != 0 ? c : ComparerClefs(clef, emplacements_[e].Clef);
       },
-      true, position);
+      position);
 }
 
 template <class K, class V, auto CK, auto CV>
@@ -254,30 +247,37 @@ void TEMPLATE_ASSOC<K, V, CK, CV>::AjouterCouple(const K& clef, const V& valeur,
   }
   int positionValeur = 0;
   if (avecIndexValeurs_) ChercherCoupleInverse(clef, valeur, positionValeur);
-  indexClefs_.insert(indexClefs_.begin() + position, emplacement);
-  if (avecIndexValeurs_) indexValeurs_.insert(indexValeurs_.begin() + positionValeur, emplacement);
+  indexClefs_.Inserer(static_cast<uint32_t>(position), static_cast<uint32_t>(emplacement));
+  if (avecIndexValeurs_) indexValeurs_.Inserer(static_cast<uint32_t>(positionValeur), static_cast<uint32_t>(emplacement));
   if (proprietaire_) Retenir(valeur);
 }
 
 template <class K, class V, auto CK, auto CV>
-void TEMPLATE_ASSOC<K, V, CK, CV>::SupprimerALaPosition(int position) {
-  const int32_t emplacement = indexClefs_[position];
+V TEMPLATE_ASSOC<K, V, CK, CV>::LibererEmplacement(int32_t emplacement) {
   TCouple& couple = emplacements_[emplacement];
-  if (avecIndexValeurs_) {
-    int positionValeur;
-    if (ChercherCoupleInverse(couple.Clef, couple.Valeur, positionValeur))
-      indexValeurs_.erase(indexValeurs_.begin() + positionValeur);
-  }
-  indexClefs_.erase(indexClefs_.begin() + position);
   V valeur = std::exchange(couple.Valeur, defaut_);
   couple.Clef = K{};
   libres_.push_back(emplacement);
+  return valeur;
+}
+
+template <class K, class V, auto CK, auto CV>
+void TEMPLATE_ASSOC<K, V, CK, CV>::SupprimerALaPosition(int position) {
+  const int32_t emplacement = static_cast<int32_t>(indexClefs_.A(position));
+  const TCouple& couple = emplacements_[emplacement];
+  if (avecIndexValeurs_) {
+    int positionValeur;
+    if (ChercherCoupleInverse(couple.Clef, couple.Valeur, positionValeur))
+      indexValeurs_.Supprimer(static_cast<uint32_t>(positionValeur));
+  }
+  indexClefs_.Supprimer(static_cast<uint32_t>(position));
+  V valeur = LibererEmplacement(emplacement);
   if (proprietaire_ && !EstDefaut(valeur) && DernierePaire(valeur)) LibererValeur(valeur);
 }
 
 template <class K, class V, auto CK, auto CV>
 void TEMPLATE_ASSOC<K, V, CK, CV>::ModifierALaPosition(int position, const V& valeur) {
-  const int32_t emplacement = indexClefs_[position];
+  const int32_t emplacement = static_cast<int32_t>(indexClefs_.A(position));
   TCouple& couple = emplacements_[emplacement];
   if (proprietaire_) Retenir(valeur);
   V ancienne;
@@ -285,15 +285,15 @@ void TEMPLATE_ASSOC<K, V, CK, CV>::ModifierALaPosition(int position, const V& va
     if (avecIndexValeurs_) {
       int positionValeur;
       if (ChercherCoupleInverse(couple.Clef, couple.Valeur, positionValeur))
-        indexValeurs_.erase(indexValeurs_.begin() + positionValeur);
+        indexValeurs_.Supprimer(static_cast<uint32_t>(positionValeur));
     }
-    indexClefs_.erase(indexClefs_.begin() + position);
+    indexClefs_.Supprimer(static_cast<uint32_t>(position));
     ancienne = std::exchange(couple.Valeur, valeur);
     int nouvelle, nouvelleValeur = 0;
     ChercherCouple(couple.Clef, valeur, nouvelle);
     if (avecIndexValeurs_) ChercherCoupleInverse(couple.Clef, valeur, nouvelleValeur);
-    indexClefs_.insert(indexClefs_.begin() + nouvelle, emplacement);
-    if (avecIndexValeurs_) indexValeurs_.insert(indexValeurs_.begin() + nouvelleValeur, emplacement);
+    indexClefs_.Inserer(static_cast<uint32_t>(nouvelle), static_cast<uint32_t>(emplacement));
+    if (avecIndexValeurs_) indexValeurs_.Inserer(static_cast<uint32_t>(nouvelleValeur), static_cast<uint32_t>(emplacement));
   } else {
     ancienne = std::exchange(couple.Valeur, valeur);
   }
@@ -400,7 +400,7 @@ K TEMPLATE_ASSOC<K, V, CK, CV>::ClefALaPosition(int position) const {
 
 template <class K, class V, auto CK, auto CV>
 bool TEMPLATE_ASSOC<K, V, CK, CV>::PremiereValeur(V& valeur) {
-  if (indexValeurs_.empty()) {
+  if (indexValeurs_.EstVide()) {
     curseurValeur_ = -1;
     return false;
   }
@@ -412,7 +412,7 @@ bool TEMPLATE_ASSOC<K, V, CK, CV>::PremiereValeur(V& valeur) {
 template <class K, class V, auto CK, auto CV>
 bool TEMPLATE_ASSOC<K, V, CK, CV>::ValeurSuivante(V& valeur) {
   if (curseurValeur_ < 0) return false;
-  const int n = static_cast<int>(indexValeurs_.size());
+  const int n = static_cast<int>(indexValeurs_.Taille());
   ++curseurValeur_;
   while (curseurValeur_ < n && ComparerValeurs(ValeurAIndexValeurs(curseurValeur_), valeur) == 0) ++curseurValeur_;
   if (curseurValeur_ >= n) {
@@ -464,21 +464,71 @@ bool TEMPLATE_ASSOC<K, V, CK, CV>::CoupleSuivant(K& clef, V& valeur) {
 
 template <class K, class V, auto CK, auto CV>
 int TEMPLATE_ASSOC<K, V, CK, CV>::AppliquerSuppressions() {
-  int n = 0;
-  for (size_t i = 0; i < aSupprimer_.size(); ++i) {
-    const TCouple e = aSupprimer_[i];
+  std::vector<TCouple> file;
+  file.swap(aSupprimer_);
+  // The slots of the queued pairs, found on the association as it stands
+  // (a pair queued twice goes once).
+  std::vector<uint8_t> marque(emplacements_.size(), 0);
+  std::vector<int32_t> retires;
+  const auto Marquer = [&](uint32_t e) {
+    if (!marque[e]) {
+      marque[e] = 1;
+      retires.push_back(static_cast<int32_t>(e));
+    }
+  };
+  for (const TCouple& e : file) {
+    int position;
     if (EstDefaut(e.Valeur)) {
-      n += SupprimerClef(e.Clef);
-    } else {
-      int position;
-      if (ChercherCouple(e.Clef, e.Valeur, position)) {
-        SupprimerALaPosition(position);
-        ++n;
+      ChercherClef(e.Clef, position);
+      for (int p = position; p < NombreCouples(); ++p) {
+        const uint32_t emplacement = indexClefs_.A(p);
+        if (ComparerClefs(emplacements_[emplacement].Clef, e.Clef) != 0) break;
+        Marquer(emplacement);
       }
+    } else if (ChercherCouple(e.Clef, e.Valeur, position)) {
+      Marquer(indexClefs_.A(position));
     }
   }
-  ViderASupprimer();
-  return n;
+  if (retires.empty()) return 0;
+  const size_t n = indexClefs_.Taille();
+  if (retires.size() * 16 < n) {
+    // A few: each leaves both indexes by its positions.
+    for (int32_t emplacement : retires) {
+      const TCouple& couple = emplacements_[emplacement];
+      int position;
+      if (avecIndexValeurs_ && ChercherCoupleInverse(couple.Clef, couple.Valeur, position))
+        indexValeurs_.Supprimer(static_cast<uint32_t>(position));
+      if (ChercherCouple(couple.Clef, couple.Valeur, position)) indexClefs_.Supprimer(static_cast<uint32_t>(position));
+    }
+  } else {
+    // Many: both indexes are rebuilt once without the marked slots.
+    const auto Compacter = [&](TSequenceCardinaux& index) {
+      std::vector<uint32_t> garde;
+      garde.reserve(n);
+      index.Lister(garde);
+      std::erase_if(garde, [&](uint32_t e) { return marque[e] != 0; });
+      index.Construire(garde);
+    };
+    Compacter(indexClefs_);
+    if (avecIndexValeurs_) Compacter(indexValeurs_);
+  }
+  // Owned values are released once no pair holds them, after the
+  // association is consistent again, each once.
+  std::vector<V> aLiberer;
+  for (int32_t emplacement : retires) {
+    V valeur = LibererEmplacement(emplacement);
+    if (proprietaire_ && !EstDefaut(valeur) && DernierePaire(valeur)) aLiberer.push_back(std::move(valeur));
+  }
+  if (avecIndexValeurs_ && aLiberer.size() > 1) {
+    // Pairs sharing a value all left: it is there once per pair.
+    std::stable_sort(aLiberer.begin(), aLiberer.end(),
+                     [](const V& a, const V& b) { return ComparerValeurs(a, b) < 0; });
+    aLiberer.erase(std::unique(aLiberer.begin(), aLiberer.end(),
+                               [](const V& a, const V& b) { return ComparerValeurs(a, b) == 0; }),
+                   aLiberer.end());
+  }
+  for (V& v : aLiberer) LibererValeur(v);
+  return static_cast<int>(retires.size());
 }
 
 template <class K, class V, auto CK, auto CV>
@@ -487,20 +537,22 @@ void TEMPLATE_ASSOC<K, V, CK, CV>::Vider() {
   // value that looks at the association finds it consistent.
   std::vector<V> aLiberer;
   if (proprietaire_) {
+    std::vector<uint32_t> ordre;
+    (avecIndexValeurs_ ? indexValeurs_ : indexClefs_).Lister(ordre);
     if (avecIndexValeurs_) {
-      for (size_t i = 0; i < indexValeurs_.size(); ++i)
-        if (aLiberer.empty() || ComparerValeurs(ValeurAIndexValeurs(static_cast<int>(i)), aLiberer.back()) != 0)
-          aLiberer.push_back(ValeurAIndexValeurs(static_cast<int>(i)));
+      for (uint32_t e : ordre)
+        if (aLiberer.empty() || ComparerValeurs(emplacements_[e].Valeur, aLiberer.back()) != 0)
+          aLiberer.push_back(emplacements_[e].Valeur);
     } else if constexpr (kPartageable) {
       for (const auto& [valeur, n] : detenteurs_) aLiberer.push_back(valeur);
     } else {
-      for (int i = 0; i < NombreCouples(); ++i) aLiberer.push_back(ValeurA(i));
+      for (uint32_t e : ordre) aLiberer.push_back(emplacements_[e].Valeur);
     }
   }
   emplacements_.clear();
   libres_.clear();
-  indexClefs_.clear();
-  indexValeurs_.clear();
+  indexClefs_.Vider();
+  indexValeurs_.Vider();
   aSupprimer_.clear();
   if constexpr (kPartageable) detenteurs_.clear();
   curseurClef_ = curseurValeur_ = curseurParClef_ = -1;

@@ -83,6 +83,60 @@ TEST_P(AssociationObjets, DeferredRemovalReleasesOwnedValues) {
   EXPECT_EQ(a.AppliquerSuppressions(), 0);
 }
 
+// Queued removals, few or most of the pairs: the count of pairs gone, what
+// stays, and each owned value freed once, when its last pair has gone.
+TEST_P(AssociationObjets, BatchOfDeferredRemovalsFreesEachValueOnce) {
+  std::mt19937 rng(5);
+  for (int lot : {8, 1500}) {
+    SCOPED_TRACE(lot);
+    gDetruits = 0;
+    TAssociationCardinalObjet a(true, AvecIndex());
+    std::vector<TCompte*> objets;
+    for (int i = 0; i < 400; ++i) objets.push_back(new TCompte);
+    std::map<uint32_t, TCompte*> modele;
+    for (uint32_t k = 0; k < 2000; ++k) {
+      modele[k] = objets[rng() % objets.size()];
+      a.Associer(k, modele[k]);
+    }
+    int attendus = 0;
+    for (int i = 0; i < lot; ++i) {
+      const uint32_t k = rng() % 2100;  // some absent keys
+      auto it = modele.find(k);
+      if (rng() % 3 == 0) {
+        a.AjouterASupprimer(k, nullptr);
+      } else if (it != modele.end() && rng() % 4) {
+        a.AjouterASupprimer(k, it->second);
+      } else {
+        a.AjouterASupprimer(k, objets[0]);  // the pair may not exist
+        if (it == modele.end() || it->second != objets[0]) continue;
+      }
+      if (it != modele.end()) {
+        modele.erase(it);
+        ++attendus;
+      }
+    }
+    std::set<TCompte*> restent;
+    for (const auto& [k, o] : modele) restent.insert(o);
+    std::set<TCompte*> tenus;
+    for (uint32_t k = 0; k < 2000; ++k) tenus.insert(static_cast<TCompte*>(a.Valeur(k)));
+    tenus.erase(nullptr);
+    const int liberes = static_cast<int>(tenus.size() - restent.size());
+    ASSERT_EQ(a.AppliquerSuppressions(), attendus);
+    EXPECT_EQ(gDetruits, liberes);
+    ASSERT_EQ(a.NombreCouples(), static_cast<int>(modele.size()));
+    uint32_t k;
+    TObject* v;
+    auto it = modele.begin();
+    for (bool b = a.PremierCouple(k, v); b; b = a.CoupleSuivant(k, v), ++it) {
+      ASSERT_EQ(k, it->first);
+      ASSERT_EQ(v, it->second);
+    }
+    // Objects no pair ever held are the test's.
+    for (TCompte* o : objets)
+      if (!tenus.count(o)) delete o;
+  }
+}
+
 TEST_P(AssociationObjets, NotOwnedValuesAreNeverFreed) {
   TCompte o;
   {

@@ -1,4 +1,4 @@
-#include "base/xi/sequence_cardinaux.h"
+#include "base/containers/sequence_cardinaux.h"
 
 #include <gtest/gtest.h>
 

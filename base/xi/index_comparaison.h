@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/xi/sequence_cardinaux.h"
+#include "base/containers/sequence_cardinaux.h"
 #include "base/xi/xi.h"
 
 namespace tq {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/core/objet.h"
-#include "base/xi/sequence_cardinaux.h"
+#include "base/containers/sequence_cardinaux.h"
 
 namespace tq {
 
