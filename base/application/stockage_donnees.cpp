@@ -9,9 +9,21 @@ namespace {
 // Raised by the exit of the thread that owns it.
 struct MarqueThread {
   std::shared_ptr<std::atomic<bool>> termine = std::make_shared<std::atomic<bool>>(false);
-  ~MarqueThread() { termine->store(true, std::memory_order_release); }
+  ~MarqueThread();
 };
 thread_local MarqueThread tMarque;
+// Trivially destroyed, so readable after tMarque is gone: an entry made then
+// (the finalisations at the end of the program) gets a mark already raised.
+thread_local bool tMarqueDetruite = false;
+MarqueThread::~MarqueThread() {
+  termine->store(true, std::memory_order_release);
+  tMarqueDetruite = true;
+}
+
+std::shared_ptr<const std::atomic<bool>> MarqueCourante() {
+  if (tMarqueDetruite) return std::make_shared<std::atomic<bool>>(true);
+  return tMarque.termine;
+}
 
 uint64_t NumeroThreadCourant() {
   static std::atomic<uint64_t> dernier{0};
@@ -23,7 +35,7 @@ uint64_t NumeroThreadCourant() {
 }  // namespace
 
 TObjetDeThread::TObjetDeThread(TObject* donnees)
-    : thread_(NumeroThreadCourant()), termine_(tMarque.termine), donnees_(donnees) {}
+    : thread_(NumeroThreadCourant()), termine_(MarqueCourante()), donnees_(donnees) {}
 
 bool TObjetDeThread::EstThreadCourant() const { return thread_ == NumeroThreadCourant(); }
 

@@ -5,12 +5,19 @@
 namespace tq {
 
 TObjetInterfacable::TObjetInterfacable(IInterface* conteneur, bool libererAZero)
-    : conteneur_(conteneur), libererAZero_(libererAZero) {}
+    : etat_(libererAZero ? kLibererAZero : 0u), conteneur_(conteneur) {}
 
 TObjetInterfacable::~TObjetInterfacable() {
   // Releases made while the object is being destroyed must never free it again.
-  libererAZero_.store(false, std::memory_order_relaxed);
+  etat_.fetch_and(~kLibererAZero, std::memory_order_relaxed);
   conteneur_ = nullptr;
+}
+
+void TObjetInterfacable::SetLibererAZero(bool v) {
+  if (v)
+    etat_.fetch_or(kLibererAZero, std::memory_order_acq_rel);
+  else
+    etat_.fetch_and(~kLibererAZero, std::memory_order_acq_rel);
 }
 
 bool TObjetInterfacable::ChercherInterface(const TGUID& iid, void** out) {
@@ -30,21 +37,21 @@ int32_t TObjetInterfacable::QueryInterface(const TGUID& iid, void** out) {
 
 int32_t TObjetInterfacable::_AddRef() {
   if (conteneur_) return conteneur_->_AddRef();
+  const uint32_t avant = etat_.fetch_add(1, std::memory_order_relaxed);
 #ifndef NDEBUG
   // An object that frees itself at zero comes from Nouveau; a plain new
-  // would never be freed by its releases.
-  TQ_ASSERT(construit_.load(std::memory_order_relaxed) || !libererAZero_.load(std::memory_order_relaxed) ||
-                compteur_.load(std::memory_order_relaxed) > 0,
+  // would never be freed by its releases. Developer text, not translated.
+  TQ_ASSERT((avant & kCompte) > 0 || (avant & kConstruit) || !(avant & kLibererAZero),
             "TObjetInterfacable._AddRef: objet non construit par Nouveau");
 #endif
-  return compteur_.fetch_add(1, std::memory_order_relaxed) + 1;
+  return static_cast<int32_t>((avant + 1) & kCompte);
 }
 
 int32_t TObjetInterfacable::_Release() {
   if (IInterface* c = conteneur_) {
     // Read before the container's release, which may free this object with
     // itself (a host freeing its extensions): nothing of it is touched after.
-    const bool liberer = libererAZero_.load(std::memory_order_acquire) && construit_.load(std::memory_order_acquire);
+    const bool liberer = Liberable(etat_.load(std::memory_order_acquire));
     int32_t r;
     try {
       r = c->_Release();
@@ -54,12 +61,12 @@ int32_t TObjetInterfacable::_Release() {
     if (r == 0 && liberer) DetruireSoiMeme();
     return r;
   }
-  const int32_t r = compteur_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  // Read after the count reached 0: the flags then include every change made
-  // before the other holders' releases (see Liberer).
-  if (r == 0 && libererAZero_.load(std::memory_order_acquire) && construit_.load(std::memory_order_acquire))
-    DetruireSoiMeme();
-  return r;
+  // The count and the flags change in one word: the release that takes the
+  // count to 0 decides from what it read, and touches nothing after unless
+  // it frees.
+  const uint32_t apres = etat_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if ((apres & kCompte) == 0 && Liberable(apres)) DetruireSoiMeme();
+  return static_cast<int32_t>(apres & kCompte);
 }
 
 void TObjetInterfacable::DetruireSoiMeme() {
@@ -71,21 +78,20 @@ void TObjetInterfacable::DetruireSoiMeme() {
 
 void TObjetInterfacable::Liberer() {
   if (conteneur_) {
-    libererAZero_.store(true, std::memory_order_release);
+    etat_.fetch_or(kLibererAZero, std::memory_order_acq_rel);
     return;
   }
-  // Held while the flags change, then released: of every release made
-  // meanwhile, only the one that reaches 0 frees, and it sees the flags.
-  compteur_.fetch_add(1, std::memory_order_relaxed);
-  construit_.store(true, std::memory_order_release);
-  libererAZero_.store(true, std::memory_order_release);
-  if (compteur_.fetch_sub(1, std::memory_order_acq_rel) == 1) DetruireSoiMeme();
+  // Set in the word that holds the count: when nothing references the object
+  // it goes now, otherwise the release that takes the count to 0 sees the
+  // flags and frees it.
+  const uint32_t avant = etat_.fetch_or(kLibererAZero | kConstruit, std::memory_order_acq_rel);
+  if ((avant & kCompte) == 0) DetruireSoiMeme();
 }
 
 bool TObjetInterfacable::AttacherConteneur(IInterface* conteneur) {
   if (conteneur_) return false;
   conteneur_ = conteneur;
-  for (int32_t n = compteur_.exchange(0); n > 0; --n) conteneur_->_AddRef();
+  for (uint32_t n = etat_.fetch_and(~kCompte, std::memory_order_acq_rel) & kCompte; n > 0; --n) conteneur_->_AddRef();
   return true;
 }
 

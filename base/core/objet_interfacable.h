@@ -46,26 +46,29 @@ class TObjetInterfacable : public TObject, public virtual IAvecConteneur, public
   bool AttacherConteneur(IInterface* conteneur) override;
 
   // Marks construction complete; called by Nouveau. Overrides call the base.
-  virtual void ApresConstruction() { construit_.store(true, std::memory_order_release); }
+  virtual void ApresConstruction() { etat_.fetch_or(kConstruit, std::memory_order_release); }
 
-  int32_t CompteurReferences() const { return compteur_.load(std::memory_order_relaxed); }
+  int32_t CompteurReferences() const { return static_cast<int32_t>(etat_.load(std::memory_order_relaxed) & kCompte); }
   IInterface* Conteneur() const { return conteneur_; }
-  bool LibererAZero() const { return libererAZero_.load(std::memory_order_acquire); }
-  void SetLibererAZero(bool v) { libererAZero_.store(v, std::memory_order_release); }
-  bool EstConstruit() const { return construit_.load(std::memory_order_acquire); }
+  bool LibererAZero() const { return etat_.load(std::memory_order_acquire) & kLibererAZero; }
+  void SetLibererAZero(bool v);
+  bool EstConstruit() const { return etat_.load(std::memory_order_acquire) & kConstruit; }
 
  protected:
   // Looks iid up among the interfaces of the class; *out is cleared first. No count.
   virtual bool ChercherInterface(const TGUID& iid, void** out);
 
  private:
+  // The reference count and the two flags in one atomic word, so that a
+  // release decides to free from the value its own decrement read.
+  static constexpr uint32_t kCompte = (1u << 30) - 1;
+  static constexpr uint32_t kLibererAZero = 1u << 30;
+  static constexpr uint32_t kConstruit = 1u << 31;
+  static bool Liberable(uint32_t etat) { return (etat & kLibererAZero) && (etat & kConstruit); }
   void DetruireSoiMeme();
 
-  std::atomic<int32_t> compteur_{0};
+  std::atomic<uint32_t> etat_;
   IInterface* conteneur_ = nullptr;
-  // Atomic: another thread's release may read them while they change.
-  std::atomic<bool> libererAZero_;
-  std::atomic<bool> construit_{false};
 };
 
 template <class T, class... A>
