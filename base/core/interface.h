@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "base/core/guid.h"
@@ -43,10 +44,15 @@ class Ref {
   }
   Ref(const Ref& o) : Ref(o.p_) {}
   Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  // Only where J* converts to I* (J is I or derives from it): any other cast
+  // goes through Interroger, which asks the object. A compile error here
+  // ("constraints not satisfied") marks such a cast.
   template <class J>
+    requires std::is_convertible_v<J*, I*>
   Ref(const Ref<J>& o) : Ref(static_cast<I*>(o.get())) {}
   template <class J>
-  Ref(Ref<J>&& o) noexcept : p_(static_cast<I*>(o.Detacher())) {}
+    requires std::is_convertible_v<J*, I*>
+  Ref(Ref<J>&& o) noexcept : p_(o.Detacher()) {}
   ~Ref() { Vider(); }
 
   Ref& operator=(Ref o) noexcept {

@@ -44,7 +44,7 @@ void TDictionnaireParametres::Ecrire(IFormatter* formatter) const {
 }
 
 TDictionnaireParametres* TDictionnaireParametres::Lire(IFormatter* formatter) {
-  auto* d = new TDictionnaireParametres;
+  auto* d = Nouveau<TDictionnaireParametres>();
   try {
     int32_t n = 0;
     formatter->LireInteger(n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "base/core/format.h"
@@ -55,6 +56,16 @@ int64_t LireEntier(const std::string& s) {
   auto r = std::from_chars(debut, s.data() + s.size(), v);
   if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) PasEntier(s);
   return v;
+}
+
+// An integer of type T; out of its range raises EConvertError as a text
+// that is no integer does ("-1" is no Cardinal).
+template <class T>
+T LireEntierDe(const std::string& s) {
+  const int64_t v = LireEntier(s);
+  if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+    PasEntier(s);
+  return static_cast<T>(v);
 }
 
 template <class T>
@@ -118,10 +129,10 @@ void LireNiveau(TProprietes& arbre, TNoeudXml noeud, int profondeur) {
     std::string val = n.Attribut("val");
     switch (genre) {
       case tvInteger:
-        arbre.Ajouter(nom, IntegerVersValeurProp(static_cast<int32_t>(LireEntier(val))));
+        arbre.Ajouter(nom, IntegerVersValeurProp(LireEntierDe<int32_t>(val)));
         break;
       case tvCardinal:
-        arbre.Ajouter(nom, CardinalVersValeurProp(static_cast<uint32_t>(LireEntier(val))));
+        arbre.Ajouter(nom, CardinalVersValeurProp(LireEntierDe<uint32_t>(val)));
         break;
       case tvInt64:
         arbre.Ajouter(nom, Int64VersValeurProp(LireEntier(val)));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/chaines/chaine_courte.h"
+#include "base/core/assertion.h"
 
 using namespace tq;
 
@@ -413,6 +414,23 @@ TEST(ComparaisonsDeChamps, Routines) {
   Type_ChaineCourte5 s1 = ChaineVersChaineCourte5("abcde"), s2 = s1;
   s2.Octets[0] = 250;
   EXPECT_EQ(ComparerChainesCourtes(&s1, &s2, 5), 0);
+}
+
+// Records are moved bitwise: the size must hold the type, and a type that
+// cannot be copied bitwise needs its copy routine.
+TEST(XiCreer, RecordSizeBelowTheTypeIsRefused) {
+  struct R {
+    uint32_t a, b;
+  };
+  R* t = nullptr;
+  EXPECT_THROW(XiCreer(t, 0, 4, 1), EAssertionFailed);
+  EXPECT_EQ(t, nullptr);
+  struct S {
+    std::string s;
+  };
+  S* u = nullptr;
+  EXPECT_THROW(XiCreer(u, 0, static_cast<int32_t>(sizeof(S)), 1, nullptr), EAssertionFailed);
+  EXPECT_EQ(u, nullptr);
 }
 
 TEST(ComparaisonsDeChamps, OctetEtReelDansUnIndex) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "base/core/liste_objets.h"
 
 namespace tq {
@@ -37,6 +39,12 @@ class ObjetInterfacable : public ::testing::Test {
  protected:
   void SetUp() override { gDetruits = 0; }
 };
+
+// A counted reference converts only upwards; a downcast goes through a query.
+static_assert(std::is_convertible_v<Ref<TObjetInterfacable>, Ref<ILiberable>>);
+static_assert(std::is_convertible_v<Ref<ILiberable>, Ref<IInterface>>);
+static_assert(!std::is_constructible_v<Ref<TObjetInterfacable>, Ref<ILiberable>>);
+static_assert(!std::is_constructible_v<Ref<IAvecConteneur>, Ref<ILiberable>&&>);
 
 TEST_F(ObjetInterfacable, FreedAtLastReleaseWhenFreeAtZero) {
   {

@@ -145,7 +145,7 @@ TEST(SauvegardeurXml, ReadingAcceptsBooleanWordsAndRefusesBadInput) {
   TProprietes p;
   DepuisXml(p, "<r><Boolean nom='a' val='-1'/><Boolean nom='b' val='7'/><Boolean nom='c' val='True'/>"
                "<Boolean nom='d' val='false'/><Boolean nom='e' val='0'/><!-- note --><String nom='s'/>"
-               "<Set nom='z' >0102</Set><Cardinal nom='k' val='-1'/></r>");
+               "<Set nom='z' >0102</Set><Cardinal nom='k' val='4294967295'/></r>");
   EXPECT_EQ(Vidage(p), (std::vector<std::string>{"a Boolean 1", "b Boolean 1", "c Boolean 1", "d Boolean 0",
                                                  "e Boolean 0", "k Cardinal 4294967295", "s String ",
                                                  "z Set 0102" + std::string(60, '0')}));
@@ -159,6 +159,11 @@ TEST(SauvegardeurXml, ReadingAcceptsBooleanWordsAndRefusesBadInput) {
       {"<r>texte<Integer nom='a' val='1'/></r>", "Tag de type inconnu : #text"},
       {"<r><Integer nom='a'/></r>", ""},
       {"<r><Integer nom='a' val='1x'/></r>", "'1x' n'est pas une valeur entière correcte"},
+      // Out of the type's range, as the binary readers refuse it.
+      {"<r><Cardinal nom='k' val='-1'/></r>", "'-1' n'est pas une valeur entière correcte"},
+      {"<r><Cardinal nom='k' val='4294967296'/></r>", "'4294967296' n'est pas une valeur entière correcte"},
+      {"<r><Integer nom='a' val='2147483648'/></r>", "'2147483648' n'est pas une valeur entière correcte"},
+      {"<r><Integer nom='a' val='-2147483649'/></r>", "'-2147483649' n'est pas une valeur entière correcte"},
       {"<r><Extended nom='a' val='1,5'/></r>", "'1,5' n'est pas une valeur en virgule flottante correcte"},
       {"<r><Boolean nom='a' val='oui'/></r>", ""},
       {"<r><Blob nom='a'>ABC</Blob></r>", ""},

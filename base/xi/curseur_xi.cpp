@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/core/assertion.h"
+
 namespace tq {
 
 namespace {
@@ -135,6 +137,13 @@ std::unique_ptr<TXi> TOldXi::Dupliquer() const {
 }
 
 // ---- creation
+
+void XiVerifierArticle(int32_t tailleArticle, size_t tailleType, bool copiable, TRoutineCopieArticle copie) {
+  // Developer text, not translated: the caller's record type.
+  TQ_ASSERT(tailleArticle >= 0 && static_cast<size_t>(tailleArticle) >= tailleType,
+            "XiCreer : taille d'article inférieure à celle du type");
+  TQ_ASSERT(copiable || copie, "XiCreer : article non copiable octet à octet sans routine de copie");
+}
 
 void XiCreer(void*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex, TRoutineCopieArticle copie,
              TRoutineFinalisationArticle finalisation) {

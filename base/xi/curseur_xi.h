@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "base/core/objet.h"
@@ -83,9 +84,24 @@ bool XiDefinirChampIndex(void* tampon, int n, int champ, const void* adresseCham
 void XiDetruire(void*& tampon);
 void XiDupliquer(const void* tampon, void*& nouveau);
 
+// Raises EAssertionFailed when tailleArticle is below tailleType, or when a
+// record that is not trivially copyable comes without its copy routine.
+void XiVerifierArticle(int32_t tailleArticle, size_t tailleType, bool copiable, TRoutineCopieArticle copie);
+
+// Records are moved bitwise unless a copy routine is given: without one, T
+// must be trivially copyable.
 template <class T>
-void XiCreer(T*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex,
-             TRoutineCopieArticle copie = nullptr, TRoutineFinalisationArticle finalisation = nullptr) {
+void XiCreer(T*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex) {
+  static_assert(std::is_trivially_copyable_v<T>, "XiCreer: records move bitwise; give a copy routine for this type");
+  XiVerifierArticle(tailleArticle, sizeof(T), true, nullptr);
+  void* p = nullptr;
+  XiCreer(p, maximum, tailleArticle, nombreIndex);
+  tampon = static_cast<T*>(p);
+}
+template <class T>
+void XiCreer(T*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex, TRoutineCopieArticle copie,
+             TRoutineFinalisationArticle finalisation = nullptr) {
+  XiVerifierArticle(tailleArticle, sizeof(T), std::is_trivially_copyable_v<T>, copie);
   void* p = nullptr;
   XiCreer(p, maximum, tailleArticle, nombreIndex, copie, finalisation);
   tampon = static_cast<T*>(p);
