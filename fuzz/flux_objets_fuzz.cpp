@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   auto* flux = new TStringStream(std::string_view(reinterpret_cast<const char*>(donnees) + 1, taille - 1));
   std::unique_ptr<TBinaryFormatter> f(donnees[0] & 1 ? Nouveau<TBinaryFormatterWithSize>(flux, true)
                                                      : Nouveau<TBinaryFormatter>(flux, true));
+  f->SetClassesPermises({TObject::ClasseStatique()});  // every class, as said above
   try {
     for (int64_t avant = -1; flux->Position() < flux->GetSize() && flux->Position() != avant;) {
       avant = flux->Position();

@@ -262,7 +262,12 @@ void TCustomArray::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   VerifierLecture(formatter->LireBooleen(liberer));
   VerifierLecture(formatter->LireBooleen(trie));
   VerifierLecture(formatter->LireInteger(mode));
-  TObject* param = formatter->LireObjetNatif(format);
+  TObject* param;
+  {
+    // A comparison parameter is a typed parameter.
+    TRestrictionClasses restriction(formatter, {TCustomParametre::ClasseStatique()});
+    param = formatter->LireObjetNatif(format);
+  }
   try {
     VerifierLecture(formatter->LireBooleen(toujours));
     VerifierLecture(formatter->LireBooleen(doublons));
@@ -287,6 +292,9 @@ void TCustomArray::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   doublonsAutorises_ = doublons;
   tracable_ = tracable;
   SetTaille(taille);
+  // Elements that are objects may be of any class the caller allows (an
+  // array of objects holds TObject).
+  TRestrictionClasses restriction(formatter, {TObject::ClasseStatique()});
   try {
     for (int32_t i = 0; i < nombre; ++i) {
       if (OctetsRestants(formatter) <= 0) throw EReadError(ChargerRessource(Flux_RS_ErreurLecture));

@@ -64,6 +64,8 @@ void TResultat::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   // Each child takes at least one byte.
   if (TStream* flux = formatter->GetFlux(); flux && n > flux->Size() - flux->Position())
     throw EFluxEndommage(Formater(ChargerRessource(Resultat_RS_NombreIncorrect), {n}));
+  // Children that are not results are dropped; the caller's roots bound
+  // which classes they may be.
   for (int32_t i = 0; i < n; ++i) {
     Ref<IInterface> o = formatter->LireObjet(format);
     if (auto r = Interroger<IResultat>(o))
@@ -116,7 +118,11 @@ void EResultat::Serialiser(IFormatter* formatter, TClasseFormat format) {
 
 void EResultat::Deserialiser(IFormatter* formatter, TClasseFormat format) {
   EExceptionSerialisable::Deserialiser(formatter, format);
-  Ref<IInterface> o = formatter->LireObjet(format);
+  Ref<IInterface> o;
+  {
+    TRestrictionClasses restriction(formatter, {TResultat::ClasseStatique()});
+    o = formatter->LireObjet(format);
+  }
   if (!o) return;
   resultat_.Vider();
   if (auto r = Interroger<IResultat>(o)) {

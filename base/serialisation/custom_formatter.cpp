@@ -142,13 +142,16 @@ void TCustomFormatter::RetablirClasses() {
 }
 
 bool TCustomFormatter::ClassePermise(TClasse c) const {
+  // Denied by default: some list must have been given, and each admits c.
+  bool dit = false;
   for (const std::vector<TClasse>& racines : permises_) {
     if (racines.empty()) continue;
+    dit = true;
     bool admise = false;
     for (TClasse r : racines) admise = admise || ClasseHeriteDe(c, r);
     if (!admise) return false;
   }
-  return true;
+  return dit;
 }
 
 TCustomFormatter* CreerFormatter(TClasse classe, TStream* flux, bool libererFlux, IInterface* conteneur) {

@@ -76,7 +76,8 @@ class TCustomFormatter : public TObjetInterfacable, public virtual IFormatter {
   bool libererFlux_;
   bool leverExceptions_ = false;
   TStream* flux_;
-  // [0]: the outermost reader's roots; then one entry per narrowing.
+  // [0]: the outermost reader's roots; then one entry per narrowing. Empty
+  // lists say nothing.
   std::vector<std::vector<TClasse>> permises_{{}};
   int profondeur_ = 0;
 };

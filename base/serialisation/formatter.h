@@ -126,10 +126,12 @@ struct IFormatter : virtual IInterface {
 
   virtual TStream* GetFlux() = 0;
 
-  // Which classes the object reads create. The outermost reader may set the
-  // allowed roots (a class is allowed when it derives from one; empty: any
-  // class with a factory); a field narrows them for the objects read inside
-  // it, and widens back when done. Prefer TRestrictionClasses.
+  // Which classes the object reads create: none until someone says. The
+  // outermost reader sets the allowed roots (a class is allowed when it
+  // derives from one); a container narrows them for the objects read inside
+  // it to what it holds, and widens back when done (TRestrictionClasses). A
+  // class must be allowed by every list given; with no list at all, nothing
+  // is created.
   virtual void SetClassesPermises(std::vector<TClasse> racines) = 0;
   virtual void RestreindreClasses(std::vector<TClasse> racines) = 0;
   virtual void RetablirClasses() = 0;

@@ -53,6 +53,8 @@ class TCle : public TCustomComparable {
 struct Banc {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  // These tests read whatever class they wrote.
+  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
   ~Banc() { delete f; }
   std::string Octets() const { return std::string(flux->Contenu()); }
   void Charger(const std::string& octets) {
@@ -512,6 +514,46 @@ TEST_F(Arrays, StreamIsWhatTheIndependentDecoderReads) {
     reference.f->EcrireObjetNatif(attendu, TFSComplet::Format());
     EXPECT_EQ(autre.Octets(), reference.Octets());
   }
+}
+
+// Readers create only what their caller expects, and an array's comparison
+// parameter is a typed parameter whatever the caller allows.
+TEST_F(Arrays, ReadersRefuseClassesNobodyExpects) {
+  const auto Ecrit = [](TCustomArray* a) {
+    Banc banc;
+    banc.f->EcrireObjetNatif(a, TFSComplet::Format());
+    return banc.Octets();
+  };
+  const auto Lire = [](const std::string& octets, std::vector<TClasse> racines) {
+    Banc banc;
+    banc.Charger(octets);
+    banc.f->SetClassesPermises(std::move(racines));
+    return Possede<TCustomArray>(dynamic_cast<TCustomArray*>(banc.f->LireObjetNatif(TFSComplet::Format())));
+  };
+  Possede<TArrayOfObject> objets(TArrayOfObject::CreateAvecTaille(0, 10));
+  objets->SetLibererElements(true);
+  objets->Ajouter(TArrayOfCardinal::CreateAvecTaille(0, 10));
+  const std::string avecElement = Ecrit(objets.get());
+  EXPECT_THROW(Lire(avecElement, {TArrayOfObject::ClasseStatique()}), EFluxEndommage);
+  EXPECT_EQ(Lire(avecElement, {TCustomArray::ClasseStatique()})->GetNombreElements(), 1);
+
+  Possede<TArrayOfCardinal> etranger(TArrayOfCardinal::CreateAvecTaille(0, 10));
+  Possede<TArrayOfCardinal> avecParam = Cardinaux({1});
+  avecParam->SetParamComparaison(etranger.get());
+  const std::string paramEtranger = Ecrit(avecParam.get());
+  EXPECT_THROW(Lire(paramEtranger, {TCustomArray::ClasseStatique()}), EFluxEndommage);
+  Possede<TParametreCardinal> parametre(TParametreCardinal::CreateAvecValeur(3));
+  avecParam->SetParamComparaison(parametre.get());
+  const std::string paramType = Ecrit(avecParam.get());
+  EXPECT_NE(Lire(paramType, {TCustomArray::ClasseStatique(), TCustomParametre::ClasseStatique()})->ParamComparaison(),
+            nullptr);
+  avecParam->SetParamComparaison(nullptr);
+
+  // A reader that said nothing creates nothing.
+  Banc muet;
+  muet.Charger(Ecrit(Cardinaux({1}).get()));
+  muet.f->SetClassesPermises({});
+  EXPECT_THROW(muet.f->LireObjetNatif(TFSComplet::Format()), EFluxEndommage);
 }
 
 TEST_F(Arrays, CopyOfAnOwningArrayIsWrittenAsNotOwning) {

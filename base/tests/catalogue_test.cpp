@@ -39,6 +39,8 @@ class TBaseFactice : public IAccesBaseReplique {
 struct Banc {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  // These tests read whatever class they wrote.
+  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
   ~Banc() { delete f; }
   std::string Octets() const { return std::string(flux->Contenu()); }
   void Remplacer(const std::string& o) {

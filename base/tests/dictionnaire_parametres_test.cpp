@@ -68,6 +68,7 @@ TEST_F(DictionnaireParametres, ParameterOfAnotherTypeIsAnInvalidCast) {
 TEST_F(DictionnaireParametres, StoredFormReadsBackAndDamageIsRefused) {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  f->SetClassesPermises({TObject::ClasseStatique()});
   d.Ecrire(f);
   flux->SetPosition(0);
   TDictionnaireParametres* lu = TDictionnaireParametres::Lire(f);

@@ -33,6 +33,8 @@ class TFormatterMuet : public TCustomFormatter {
 struct Banc {
   TMemoryStream* flux = new TMemoryStream;
   std::unique_ptr<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
+  // These tests read whatever class they wrote.
+  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
 };
 
 TEST(FluxSerialisable, WrittenAsSizeThenBytesAndReadBackWhole) {

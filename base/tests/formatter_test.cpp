@@ -159,13 +159,18 @@ class Formatter : public ::testing::Test {
  protected:
   void SetUp() override { gVivants = 0; }
   void TearDown() override { EXPECT_EQ(gVivants, 0) << "objects left behind"; }
-  TFormatterEssai* Nouveau_() { return Nouveau<TFormatterEssai>(); }
+  TFormatterEssai* Nouveau_() {
+    auto* f = Nouveau<TFormatterEssai>();
+    f->SetClassesPermises({TObject::ClasseStatique()});  // whatever the test wrote
+    return f;
+  }
   std::string Octets(TFormatterEssai& f) {
     return std::string(static_cast<TMemoryStream*>(f.GetFlux())->Contenu());
   }
   // A reader over the given bytes.
   std::unique_ptr<TFormatterEssai, void (*)(TFormatterEssai*)> Lecteur(const std::string& octets) {
     auto* f = Nouveau<TFormatterEssai>(new TStringStream(octets), true);
+    f->SetClassesPermises({TObject::ClasseStatique()});  // whatever the test wrote
     return {f, [](TFormatterEssai* p) { p->Liberer(); }};
   }
 };

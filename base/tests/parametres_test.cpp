@@ -31,6 +31,8 @@ class TObjetCompte : public TObjetSerialisable {
 struct Banc {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  // These tests read whatever class they wrote.
+  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
   ~Banc() { delete f; }
   std::string Ecrit() const { return std::string(flux->Contenu()); }
   void Rembobiner() { flux->SetPosition(0); }

@@ -46,6 +46,8 @@ std::vector<std::string> Messages(const IResultats& r) {
 struct Banc {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  // These tests read whatever class they wrote.
+  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
   ~Banc() { delete f; }
   std::string Octets() const { return std::string(flux->Contenu()); }
   void Rembobiner() { flux->SetPosition(0); }
@@ -181,6 +183,23 @@ TEST_F(Resultats, ReadingDropsChildrenThatAreNotResults) {
   Ref<IResultat> gardeLu(lu);
   lu->Deserialiser(b.f, TFSComplet::Format());
   EXPECT_EQ(Messages(lu->GetResultats()), (std::vector<std::string>{"E"}));
+}
+
+// A caller that expects results gets no other class among the children.
+TEST_F(Resultats, StrangerChildIsRefusedWhenTheCallerExpectsResults) {
+  Banc b;
+  Ref<IResultat> parent(Nouveau<TResultat>());
+  b.f->EcrireObjet(parent.get(), TFSComplet::Format());
+  std::string octets = b.Octets();
+  octets.resize(octets.size() - 4);
+  b.flux->Clear();
+  b.flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
+  b.f->EcrireInteger(1);
+  Ref<IObjetSerialisable> etranger(Nouveau<TPasUnResultat>());
+  b.f->EcrireObjet(etranger.get(), TFSComplet::Format());
+  b.Rembobiner();
+  b.f->SetClassesPermises({TResultat::ClasseStatique()});
+  EXPECT_THROW(b.f->LireObjet(TFSComplet::Format()), EFluxEndommage);
 }
 
 TEST_F(Resultats, ChildCountBeyondTheStreamIsRefused) {

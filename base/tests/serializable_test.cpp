@@ -70,6 +70,7 @@ TEST(Serializable, ThreePropertiesWrittenReadBackAndTraced) {
 
   TMemoryStream* flux = new TMemoryStream;
   Possede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
+  f->SetClassesPermises({TPoint3::ClasseStatique()});
   f->EcrireObjetNatif(p.get(), TFSComplet::Format());
   // Each parameter: Temporaire, name, LibererValeur, reserved integer, value.
   const std::string z(1, '\0'), zero4(4, '\0');

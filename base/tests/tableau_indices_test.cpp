@@ -32,6 +32,8 @@ std::string Le32(std::initializer_list<uint32_t> mots) {
 struct Banc {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  // These tests read whatever class they wrote.
+  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
   ~Banc() { delete f; }
   std::string Ecrit() const { return std::string(flux->Contenu()); }
   void Relire(const std::string& octets) {

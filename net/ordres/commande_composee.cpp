@@ -70,6 +70,8 @@ void TCommandeReseauComposee::LireParametres(IFormatter* formatter, TClasseForma
   if (n < 0 || n > OctetsRestants(formatter) / 4)
     throw EFluxEndommage(Formater(ChargerRessource(CommandeReseauComposee_RS_NombreOrdres), {n}));
   ordres_.reserve(static_cast<size_t>(n));
+  // Holds orders only.
+  TRestrictionClasses restriction(formatter, {TOrdreReseau::ClasseStatique()});
   for (int32_t i = 0; i < n; ++i) {
     TObject* o = formatter->LireObjetNatif(format);
     auto* ordre = dynamic_cast<TOrdreReseau*>(o);

@@ -113,6 +113,7 @@ TEST(Proxies, EtatDescriptionEtInvocation) {
   p->SetLibererAZero(false);
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
+  f->SetClassesPermises({TObject::ClasseStatique()});
   f->EcrireObjet(static_cast<IObjetSerialisable*>(p.get()), TFSComplet::Format());
   const std::string octets(flux->Contenu());
   uint8_t g[16];
