@@ -318,6 +318,9 @@ Ref<IResultat> TWzClientServeur::LireReponseSynchrone(TOrdreReseau* ordre) {
     std::string nom;
     if (m.f->LireChaine(nom) < 0) throw EReadError("");
     if (MajusculesAnsi(nom) == MajusculesAnsi(NomMeta(ordre))) {
+      // The answer fills the order that asked: its result and parameter
+      // values, whose classes the order's own readers narrow.
+      TRestrictionClasses attendues(m.f.get(), {TObject::ClasseStatique()});
       TFSModeReponse::Format()->LireObjet(Objet(ordre), m.f.get());
       return ordre->ResultatTraiter();
     }

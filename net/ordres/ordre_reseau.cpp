@@ -194,6 +194,9 @@ TOrdreReseau* LireOrdreReseau(IFormatter* formatter, TClasseFormat format) {
     throw EFluxEndommage(Formater(ChargerRessource(OrdreReseau_RS_PasUnOrdre), {nom}));
   }
   try {
+    // An order holds its parameters' values and its result, whose classes
+    // their own readers narrow.
+    TRestrictionClasses attendues(formatter, {TObject::ClasseStatique()});
     format->LireObjet(static_cast<IOrdreReseauRequete*>(ordre), formatter);
   } catch (...) {
     delete ordre;
