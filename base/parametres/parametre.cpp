@@ -68,7 +68,7 @@ void TCustomParametre::Deserialiser(IFormatter* formatter, TClasseFormat format)
   reserve_ = reserve;
   libererValeur_ = possedait;
   DeserialiserValeur(formatter, format);
-  libererValeur_ = liberer;
+  libererValeur_ = liberer || ValeurLueSansProprietaire();
 }
 
 void TCustomParametre::Copier(const TCustomParametre& source) {

@@ -121,6 +121,8 @@ class TCustomParametre : public TObjetSerialisable, public virtual IParametre, p
 
  protected:
   [[noreturn]] static void ErreurTranstypage();
+  // An object made by a read has no other owner, whatever flag the stream brings.
+  virtual bool ValeurLueSansProprietaire() const { return false; }
 
  private:
   std::string nom_;
@@ -167,6 +169,10 @@ class TParametre : public TCustomParametre {
   // The previous value is released when the parameter owns it.
   void DeserialiserValeur(IFormatter* formatter, TClasseFormat format) override {
     Remplacer(M::Lire(formatter, format), LibererValeur());
+  }
+  bool ValeurLueSansProprietaire() const override {
+    if constexpr (std::is_same_v<TypeValeur, TObject*>) return valeur_ != nullptr;
+    return false;
   }
   bool GetAdresseValeur(void*& adresse) override {
     adresse = &valeur_;

@@ -309,18 +309,20 @@ TEST_F(Parametres, ReadReleasesTheOldValueUnderTheFlagItHadBefore) {
   gDetruits = 0;
   Banc b;
 
-  // Owned before, not owned by what is read: the old object goes, the new one stays its creator's.
+  // Owned before: the old object goes. The object read has no other owner, so the
+  // parameter owns it whatever the stream's flag says (else a peer makes it leak).
   TParametreObject* p = TParametreObject::CreateAvecNom("", false);
   p->SetValeur(Nouveau<TObjetCompte>(false, nullptr, false));
   p->SetLibererValeur(true);
   b.Remplacer(neNourritPas);
   p->Deserialiser(b.f, TFSComplet::Format());
   EXPECT_EQ(gDetruits, 1);
-  EXPECT_FALSE(p->LibererValeur());
+  EXPECT_TRUE(p->LibererValeur());
   TObject* lu = p->GetValeur();
   ASSERT_TRUE(Comme<TObjetCompte>(lu));
 
-  // Not owned before (lu belongs to this test), owned after: lu stays.
+  // Not owned before (lu is handed to this test), owned after: lu stays.
+  p->SetLibererValeur(false);
   b.Remplacer(possede);
   p->Deserialiser(b.f, TFSComplet::Format());
   EXPECT_EQ(gDetruits, 1);
