@@ -271,4 +271,21 @@ std::string TEcrivainWsdl::Ecrire(const TParametresWsdl& p) const {
   return std::move(r.Texte);
 }
 
+std::string DescriptionLitterale(std::string_view encodee) {
+  constexpr std::string_view style =
+      "encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"\r\n                   ";  // 19 blanks
+  constexpr std::string_view encode = "use=\"encoded\"";
+  std::string texte;
+  texte.reserve(encodee.size());
+  for (size_t i = 0;;) {
+    const size_t j = encodee.find(style, i);
+    texte += encodee.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+    if (j == std::string_view::npos) break;
+    i = j + style.size();
+  }
+  for (size_t i = texte.find(encode); i != std::string::npos; i = texte.find(encode, i + 1))
+    texte.replace(i, encode.size(), "use=\"literal\"");
+  return texte;
+}
+
 }  // namespace tq

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/soap/registre_invocables.h"
@@ -68,5 +69,10 @@ class TEcrivainWsdl {
   const TRegistreTypes& types_;
   const TRegistreInvocables& invocables_;
 };
+
+// The literal form of an encoded description, as the host derives it: every
+// encodingStyle of the SOAP encoding with the CR LF and 19 blanks after it
+// removed, then every use="encoded" made use="literal".
+std::string DescriptionLitterale(std::string_view encodee);
 
 }  // namespace tq

@@ -151,4 +151,21 @@ void EnregistrerPortsEssai(TRegistreInvocables& invocables, TRegistreTypes& type
   invocables.RegistrerClasse<TPortAdminEssai>("ITqEssaiAdmin");
 }
 
+TParametresWsdl ParametresWsdlEssai(bool litteral) {
+  TParametresWsdl p;
+  p.Nom = "TqEssaiFR";
+  p.EspaceDeNoms = kEspaceEssai;
+  p.Commentaire = "Service d'essai du moteur SOAP";
+  p.Litteral = litteral;
+  p.Services = {{"TqEssai", "Service d'essai", {{"Essai", "ITqEssaiPort"}}},
+                {"TqEssaiAdmin", "Service d'administration", {{"AdminEssai", "ITqEssaiAdmin"}}}};
+  p.Documentations = {
+      {"ITqEssaiPort", "", "Une opération par forme de valeur que le moteur transporte"},
+      {"ITqEssaiPort", "SemaineSuivante", "La semaine 52 est suivie de la semaine 1"},
+      {"ITqEssaiPort", "Echouer", "Échoue avec le message donné"},
+  };
+  p.Bornes = {{"TTqEssaiSemaine", 1, 52}};
+  return p;
+}
+
 }  // namespace tq

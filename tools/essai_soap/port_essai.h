@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/soap/ecrivain_wsdl.h"
 #include "platform/soap/registre_invocables.h"
 #include "platform/soap/registre_types.h"
 
@@ -63,5 +64,10 @@ class TPortAdminEssai : public TInvokableClass {
 // encoding text and the invoke options (32 encoded, 34 literal).
 void EnregistrerPortsEssai(TRegistreInvocables& invocables, TRegistreTypes& types, const std::string& encodage,
                            TOptionsInvocation options);
+
+// The description's parameters for the sample ports: ports "Essai" and
+// "AdminEssai", week bounds, a few documentation texts; no version segment,
+// as the sample server hands the action to the invoker as it comes.
+TParametresWsdl ParametresWsdlEssai(bool litteral);
 
 }  // namespace tq

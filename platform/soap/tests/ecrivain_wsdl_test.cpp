@@ -146,12 +146,8 @@ TEST_F(EcrivainWsdl, EncodedDescriptionHasTheLayoutTheHostAndTheReducerRelyOn) {
 // The host derives the literal form from the encoded text; it must be the
 // one written directly, byte for byte.
 TEST_F(EcrivainWsdl, LiteralFormIsTheEncodedOneWithoutEncodingStyle) {
-  std::string derive = Ecrire(false);
-  const std::string style = "encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"\r\n" + std::string(19, ' ');
-  for (size_t i; (i = derive.find(style)) != std::string::npos;) derive.erase(i, style.size());
-  for (size_t i; (i = derive.find("use=\"encoded\"")) != std::string::npos;) derive.replace(i, 13, "use=\"literal\"");
   const std::string litteral = Ecrire(true);
-  EXPECT_EQ(derive, litteral);
+  EXPECT_EQ(DescriptionLitterale(Ecrire(false)), litteral);
   EXPECT_EQ(litteral.find("encodingStyle"), std::string::npos);
 }
 

@@ -1,0 +1,132 @@
+#include "tools/essai_soap/serveur_essai.h"
+
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "base/core/exception.h"
+#include "platform/soap/ecrivain_wsdl.h"
+#include "platform/soap/remotable_exception.h"
+#include "tools/essai_soap/port_essai.h"
+
+namespace tq {
+
+namespace {
+
+constexpr std::string_view kHote = "{RequestHost}";
+
+std::string Entete(std::string_view version, int statut, std::string_view raison, std::string_view type,
+                   size_t taille, std::string_view autres = {}) {
+  std::string e(version);
+  e += ' ';
+  e += std::to_string(statut);
+  e += ' ';
+  e += raison;
+  e += "\r\nContent-Type: ";
+  e += type;
+  e += "\r\nContent-Length: ";
+  e += std::to_string(taille);
+  e += "\r\nConnection: close\r\nProxy-Connection: close\r\n";
+  e += autres;
+  e += "\r\n";
+  return e;
+}
+
+std::string_view Rogner(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string DescriptionServie(std::string_view stockee, bool litteral) {
+  std::string texte(stockee);
+  const size_t date = texte.find("{DateCopyright}");
+  if (date != std::string::npos) texte.erase(date, 15);
+  return litteral ? DescriptionLitterale(texte) : texte;
+}
+
+std::string LireIdentificationBasic(const std::string& chemin) {
+  struct stat s {};
+  if (stat(chemin.c_str(), &s) != 0) throw Exception("Fichier d'identification introuvable : " + chemin);
+  if ((s.st_mode & 077) != 0)
+    throw Exception("Le fichier d'identification " + chemin + " doit n'être lisible que par son propriétaire");
+  std::ifstream f(chemin, std::ios::binary);
+  std::string ligne;
+  if (!std::getline(f, ligne) || Rogner(ligne).empty())
+    throw Exception("Le fichier d'identification " + chemin + " est vide");
+  const std::string_view paire = Rogner(ligne);
+  std::string b64(4 * ((paire.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()),
+                                reinterpret_cast<const unsigned char*>(paire.data()), static_cast<int>(paire.size()));
+  b64.resize(static_cast<size_t>(n));
+  return "Basic " + b64;
+}
+
+TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
+                                     std::string identification)
+    : TServeurHttp(std::move(parametres)), invocateur_(invocables_, types_), identification_(std::move(identification)) {
+  EnregistrerPortsEssai(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
+                        litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
+  const std::string texte = DescriptionServie(description, litteral);
+  size_t debut = 0;
+  for (size_t i = texte.find(kHote); i != std::string::npos; i = texte.find(kHote, debut)) {
+    morceaux_.push_back(texte.substr(debut, i - debut));
+    debut = i + kHote.size();
+  }
+  morceaux_.push_back(texte.substr(debut));
+}
+
+void TServeurEssaiSoap::TraiterGet(TConnexionHttp& c, THttpGetFlag& flags) {
+  if (c.Requete().Chemin != "/wsdl") return;  // the layer's 404
+  flags = hgWillSendMySelf;
+  const std::string hote = !c.Requete().Host.empty() ? std::string(c.Requete().Host)
+                                                     : c.AdresseLocale() + ":" + std::to_string(c.PortLocal());
+  // The stored pieces go out as views; only the host text is copied.
+  TCorpsHttp envoi;
+  for (size_t i = 0; i < morceaux_.size(); ++i) {
+    if (i) envoi.AjouterTexte(hote);
+    envoi.AjouterVue(morceaux_[i]);
+  }
+  c.Envoyer(Entete(c.Requete().Version, 200, "OK", "text/xml; charset=ISO-8859-1", envoi.Taille()), std::move(envoi),
+            false);
+}
+
+void TServeurEssaiSoap::TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags) {
+  if (!identification_.empty()) {
+    const std::string_view donnee = Rogner(c.Requete().Authorization);
+    if (donnee != identification_) {
+      static const std::string k401 = "<html><body><h1>401 Unauthorized</h1></body></html>";
+      static const std::string k403 = "<html><body><h1>403 Forbidden</h1></body></html>";
+      flags = hgWillSendMySelf;
+      if (donnee.empty())
+        c.Envoyer(Entete(c.Requete().Version, 401, "Unauthorized", "text/html", k401.size(),
+                         "WWW-Authenticate: Basic Realm=TqEssai\r\n"),
+                  k401, false);
+      else
+        c.Envoyer(Entete(c.Requete().Version, 403, "Forbidden", "text/html", k403.size()), k403, false);
+      return;
+    }
+  }
+  flags = hgAcceptData;
+}
+
+void TServeurEssaiSoap::TraiterDonneesPost(TConnexionHttp& c) {
+  std::string reponse;
+  try {
+    std::string_view action = Rogner(c.Requete().Valeur("SOAPAction"));
+    if (action.size() >= 2 && action.front() == '"' && action.back() == '"') action = action.substr(1, action.size() - 2);
+    const std::string& corps = c.Corps();
+    invocateur_.Invoquer(action, std::string_view(corps.c_str()), reponse);
+  } catch (const ERemotableException& e) {
+    reponse = DocumentFauteSoap(e.Message());
+  } catch (const Exception& e) {
+    reponse = DocumentFauteSoap(e.Message());
+  }
+  std::string entete = Entete(c.Requete().Version, 200, "OK", "text/xml; charset=ISO-8859-1", reponse.size());
+  c.Envoyer(std::move(entete), std::move(reponse), false);
+}
+
+}  // namespace tq

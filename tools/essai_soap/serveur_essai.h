@@ -1,0 +1,50 @@
+// TServeurEssaiSoap: the sample ports over HTTP, as the web-service host
+// serves its own. Any POST is a SOAP call (after the Basic check when
+// credentials are set), answered "text/xml; charset=ISO-8859-1" with status
+// 200 and Connection: close, a failure as the SOAP fault document; GET /wsdl
+// answers the description with "{RequestHost}" replaced by the request's
+// Host (or the local address and port).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/http/serveur_http.h"
+#include "platform/soap/invocateur_soap.h"
+#include "platform/soap/registre_invocables.h"
+#include "platform/soap/registre_types.h"
+
+namespace tq {
+
+class TServeurEssaiSoap : public TServeurHttp {
+ public:
+  // description: the encoded text as stored, "{DateCopyright}" still in it;
+  // the literal form is derived from it. identification: the Authorization
+  // value expected ("Basic ..."), empty for none.
+  TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
+                    std::string identification);
+
+  void TraiterGet(TConnexionHttp& c, THttpGetFlag& flags) override;
+  void TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags) override;
+  void TraiterDonneesPost(TConnexionHttp& c) override;
+
+ private:
+  TRegistreInvocables invocables_;
+  TRegistreTypes types_;
+  TInvocateurSoap invocateur_;
+  std::vector<std::string> morceaux_;  // the description between its "{RequestHost}"
+  std::string identification_;
+};
+
+// The description served: the first "{DateCopyright}" removed and, for the
+// literal form, every encodingStyle of the SOAP encoding with the CR LF and
+// 19 blanks after it removed, then use="encoded" made use="literal".
+std::string DescriptionServie(std::string_view stockee, bool litteral);
+
+// "Basic " and the Base64 form of the first line of the file ("user:password").
+// Exception when the file cannot be read, is readable by others than its
+// owner, or holds no line.
+std::string LireIdentificationBasic(const std::string& chemin);
+
+}  // namespace tq
