@@ -1,0 +1,124 @@
+#include "replica/base/application_netlib.h"
+
+#include "base/debogage/journal_debug.h"
+#include "base/resultats/resultat.h"
+#include "base/resultats/resultat_base.h"
+#include "net/utilisateurs/droits_utilisateur.h"
+#include "replica/base/net_base.h"
+#include "replica/base/net_xi.h"
+
+namespace tq {
+
+namespace {
+
+int32_t indexBaseCourante = 0;
+
+class TAccesBaseCourante final : public IAccesBaseReplique {
+ public:
+  bool BaseOuverte() override { return BaseCouranteExistante() != nullptr; }
+  TTableBase* TableDeNom(const std::string& nom) override {
+    TNetBase* b = BaseCouranteExistante();
+    TNetXi* t = b ? b->ChercherTable(nom) : nullptr;
+    return t ? t->Handle() : nullptr;
+  }
+  std::string NomTable(TTableBase* table) override {
+    return table ? TCustomNetTable::DepuisHandle(table)->Nom() : std::string();
+  }
+  bool GetIdentArticle(TTableBase* table, uint32_t article, uint32_t& ident) override {
+    ident = 0;
+    return table && TCustomNetTable::DepuisHandle(table)->GetIdentArticle(article, ident);
+  }
+  bool ChercherArticleIdent(TTableBase* table, uint32_t ident, uint32_t& article) override {
+    article = 0;
+    return table && TCustomNetTable::DepuisHandle(table)->ChercherArticleIdent(ident, article);
+  }
+};
+
+TAccesBaseCourante accesBaseCourante;
+
+bool EstBaseCouranteLocale() {
+  TNetBase* b = BaseCouranteExistante();
+  return b && b->EstLocale();
+}
+
+}  // namespace
+
+TApplicationNetlib::~TApplicationNetlib() { LibererBases(); }
+
+TNetBase* TApplicationNetlib::GetNetBase(int32_t index) {
+  if (index < 0) return nullptr;
+  if (static_cast<size_t>(index) >= bases_.size()) bases_.resize(static_cast<size_t>(index) + 1);
+  auto& entree = bases_[static_cast<size_t>(index)];
+  if (!entree) entree.reset(CreerNetBase(index));
+  return entree.get();
+}
+
+bool TApplicationNetlib::ExisteNetBase(int32_t index) const {
+  return index >= 0 && static_cast<size_t>(index) < bases_.size() && bases_[static_cast<size_t>(index)];
+}
+
+TErreur* TApplicationNetlib::LibererNetBase(int32_t index) {
+  if (!ExisteNetBase(index)) return TErreur::Create("NetBase déjà libérée");
+  bases_[static_cast<size_t>(index)].reset();
+  return nullptr;
+}
+
+void TApplicationNetlib::LibererBases() {
+  for (auto& b : bases_) b.reset();
+  bases_.clear();
+}
+
+void TApplicationNetlib::Initialiser() {
+  TApplicationDBQuorv::Initialiser();
+  InstallerCrochetsBaseCourante(true);
+}
+
+void TApplicationNetlib::Finaliser() {
+  InstallerCrochetsBaseCourante(false);
+  LibererBases();
+  TApplicationDBQuorv::Finaliser();
+}
+
+TApplicationNetlib* GetApplicationNetlib() {
+  return TInstanceApplicationQuorv::Existe() ? dynamic_cast<TApplicationNetlib*>(GetApplicationQuorv()) : nullptr;
+}
+
+TNetBase* GetNetBaseApplication(int32_t index) {
+  TApplicationNetlib* a = GetApplicationNetlib();
+  return a ? a->GetNetBase(index) : nullptr;
+}
+
+bool ExisteNetBaseApplication(int32_t index) {
+  TApplicationNetlib* a = GetApplicationNetlib();
+  return a && a->ExisteNetBase(index);
+}
+
+TErreur* LibererNetBaseApplication(int32_t index) {
+  TApplicationNetlib* a = GetApplicationNetlib();
+  return a ? a->LibererNetBase(index) : TErreur::Create("NetBase déjà libérée");
+}
+
+int32_t IndexBaseCourante() { return indexBaseCourante; }
+void SetIndexBaseCourante(int32_t index) { indexBaseCourante = index; }
+
+TNetBase* BaseCouranteExistante() {
+  TApplicationNetlib* a = GetApplicationNetlib();
+  return a && a->ExisteNetBase(indexBaseCourante) ? a->GetNetBase(indexBaseCourante) : nullptr;
+}
+
+void InstallerCrochetsBaseCourante(bool installer) {
+  static TFournisseurChemin journalAvant;
+  InstallerAccesBaseReplique(installer ? &accesBaseCourante : nullptr);
+  InstallerBaseCouranteLocale(installer ? &EstBaseCouranteLocale : nullptr);
+  if (installer) {
+    journalAvant = InstallerBaseCouranteJournal([]() -> std::string {
+      TNetBase* b = BaseCouranteExistante();
+      return b ? b->GetNomFichier() : std::string();
+    });
+  } else {
+    InstallerBaseCouranteJournal(journalAvant);
+    journalAvant = nullptr;
+  }
+}
+
+}  // namespace tq

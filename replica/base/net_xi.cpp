@@ -1,0 +1,490 @@
+#include "replica/base/net_xi.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/core/format.h"
+#include "base/journal/journal_evenements.h"
+#include "base/resultats/chainage_erreurs.h"
+#include "base/resultats/resultat_base.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/xi/curseur_xi.h"
+#include "net/ordres/exceptions_reseau.h"
+#include "replica/base/net_base.h"
+
+namespace tq {
+
+TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurCreation, "Impossible de créer un article (%s) - Erreur = %d");
+TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurModification, "Impossible de modifier unarticle (%s) - Erreur = %d");
+TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurSuppression, "Impossible de supprimer un article (%s) - Erreur = %d");
+
+namespace {
+
+template <class T>
+T* NouveauResultat(TCustomNetTable* table) {
+  T* r = Nouveau<T>(true, nullptr, false);
+  r->SetTable(table->Handle());
+  return r;
+}
+
+// Reads fixed-size bytes through the formatter's binary access.
+int32_t LireOctetsFixes(IFormatter* f, void* zone, int32_t n) {
+  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b->LireValeur(zone, n);
+  Ref<IBinaryFormatter> b = Interroger<IBinaryFormatter>(f);
+  return b ? b->LireValeur(zone, n) : -1;
+}
+int32_t EcrireOctetsFixes(IFormatter* f, const void* zone, int32_t n) {
+  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b->EcrireValeur(zone, n);
+  Ref<IBinaryFormatter> b = Interroger<IBinaryFormatter>(f);
+  return b ? b->EcrireValeur(zone, n) : -1;
+}
+
+void JournaliserRefus(const std::string& table, const std::string& detail) {
+  TSingletonJournalEvenements::AjouterEvenement("Base", ChargerRessource(I_JournalEvenements_RS_PrioriteErreur),
+                                                "Commande refusée (" + table + ")", detail, 1);
+}
+
+}  // namespace
+
+uint32_t TNetXi::NumeroDe(const void* e) {
+  uint32_t v;
+  std::memcpy(&v, e, 4);
+  return v;
+}
+uint32_t TNetXi::IdentDe(const void* e) {
+  uint32_t v;
+  std::memcpy(&v, static_cast<const uint8_t*>(e) + 4, 4);
+  return v;
+}
+void TNetXi::SetNumeroDe(void* e, uint32_t numero) { std::memcpy(e, &numero, 4); }
+void TNetXi::SetIdentDe(void* e, uint32_t ident) { std::memcpy(static_cast<uint8_t*>(e) + 4, &ident, 4); }
+
+TNetXi::TNetXi(TNetBase* base, std::string nom, const std::string& fichier, int32_t tailleStockee)
+    : TCustomNetTable(base, std::move(nom), fichier, tailleStockee) {
+  if (base) base->AjouterTable(this);
+}
+
+TNetXi::~TNetXi() {
+  if (snapshot_) XiDetruire(snapshot_);
+  if (xi_ && !emprunte_) XiDetruire(xi_);
+}
+
+void TNetXi::EmprunterXi(void* xi) {
+  if (xi_ && !emprunte_) XiDetruire(xi_);
+  xi_ = xi;
+  emprunte_ = xi != nullptr;
+}
+
+uint8_t* TNetXi::EnregistrementMemoire() {
+  const size_t taille = xi_ ? static_cast<size_t>(XiTailleArticle(xi_)) : 0;
+  if (memoire_.size() != taille) memoire_.assign(taille, 0);
+  return memoire_.data();
+}
+
+bool TNetXi::ExisteArticle(uint32_t article) const { return xi_ && XiExiste(xi_, article); }
+
+bool TNetXi::GetArticle(uint32_t article, void* enregistrement) const {
+  return xi_ && XiLireDans(xi_, article, enregistrement);
+}
+
+void TNetXi::InitialiserEnregistrement(void* enregistrement) {
+  if (xi_) std::memset(enregistrement, 0, static_cast<size_t>(XiTailleArticle(xi_)));
+}
+
+bool TNetXi::EstZoneVide(const uint8_t* octets, size_t nombre) {
+  return std::all_of(octets, octets + nombre, [](uint8_t o) { return o == 0xFF; });
+}
+
+void TNetXi::MarquerModifiee() {
+  if (Base()) Base()->GetSessionDeTravail()->MarquerModifiee();
+}
+
+// ---- local changes -------------------------------------------------------------
+
+TResultat* TNetXi::CreerArticle(void* enregistrement, uint32_t& article) {
+  article = 0;
+  SetIdentDe(enregistrement, plusGrandIdent_ + 1);
+  AvantModification(0, 0, enregistrement);
+  article = xi_ ? XiAjouterDepuis(xi_, enregistrement) : 0;
+  if (article) {
+    ++plusGrandIdent_;
+    DoitTransmettre(0, article);
+    MarquerModifiee();
+    ApresModification(0, article);
+    return nullptr;
+  }
+  auto* r = NouveauResultat<TResultatBaseCreationImpossible>(this);
+  if (xi_ && XiStatut == -2 && XiObjet(xi_)->IndexRefus()) r->SetIndex(XiObjet(xi_)->IndexRefus()->Numero());
+  return r;
+}
+
+TResultat* TNetXi::ModifierArticle(uint32_t article, void* enregistrement) {
+  AvantModification(1, article, enregistrement);
+  if (xi_ && XiModifier(xi_, article, enregistrement)) {
+    DoitTransmettre(1, article);
+    MarquerModifiee();
+    ApresModification(1, article);
+    return nullptr;
+  }
+  auto* r = NouveauResultat<TResultatBaseModificationImpossible>(this);
+  if (xi_ && XiStatut == -5 && XiObjet(xi_)->IndexRefus()) r->SetIndex(XiObjet(xi_)->IndexRefus()->Numero());
+  return r;
+}
+
+TResultat* TNetXi::SupprimerArticle(uint32_t article) {
+  std::vector<uint8_t> vide(xi_ ? static_cast<size_t>(XiTailleArticle(xi_)) : 0, 0);
+  AvantModification(2, article, vide.data());
+  DoitTransmettre(2, article);
+  if (xi_ && XiSupprimer(xi_, article)) {
+    MarquerModifiee();
+    ApresModification(2, article);
+    return nullptr;
+  }
+  return NouveauResultat<TResultatBaseSuppressionImpossible>(this);
+}
+
+TResultat* TNetXi::CreerArticleCourant() {
+  if (!xi_) return NouveauResultat<TResultatBaseCreationImpossible>(this);
+  std::vector<uint8_t> copie(static_cast<uint8_t*>(xi_), static_cast<uint8_t*>(xi_) + XiTailleArticle(xi_));
+  XiRelire(xi_);
+  uint32_t article = 0;
+  TResultat* r = CreerArticle(copie.data(), article);
+  if (!r) XiLire(xi_, article);
+  return r;
+}
+
+TResultat* TNetXi::ModifierArticleCourant() {
+  if (!xi_) return NouveauResultat<TResultatBaseModificationImpossible>(this);
+  std::vector<uint8_t> copie(static_cast<uint8_t*>(xi_), static_cast<uint8_t*>(xi_) + XiTailleArticle(xi_));
+  XiRelire(xi_);
+  return ModifierArticle(XiArticleCourant(xi_), copie.data());
+}
+
+TResultat* TNetXi::SupprimerArticleCourant() {
+  return SupprimerArticle(xi_ ? XiArticleCourant(xi_) : 0);
+}
+
+// ---- received modifications ------------------------------------------------------
+
+TResultat* TNetXi::TraiterCommande(const uint8_t* stocke, int genre, uint32_t ident) {
+  if (!xi_ || genre < 0 || genre > 2) return nullptr;
+  const bool lecture = Base() && Base()->EstDansEtat(0);
+  uint32_t article = 0;
+  if (genre != 0 && !ChercherArticleIdent(ident, article)) return nullptr;
+  if (!lecture) {
+    try {
+      AvantAppliquerModification(genre, article);
+    } catch (...) {
+    }
+  }
+  uint8_t* memoire = EnregistrementMemoire();
+  if (genre == 0) std::memset(memoire, 0, memoire_.size());
+  else XiLireDans(xi_, article, memoire);
+  TResultat* erreur = nullptr;
+  if (genre != 2) erreur = LireEnregistrement(stocke, memoire, genre);
+  // A creation without an identity, or a modification that would move the
+  // article to another identity, would break every reference to it.
+  if (genre == 0 && IdentDe(memoire) == 0) {
+    JournaliserRefus(Nom(), "IDENT = 0");
+    LibererEnregistrement(memoire);
+    return TErreur::Create(Formater(ChargerRessource(NetXi_RS_TraiterCommandeErreurCreation), {Nom(), 0}));
+  }
+  if (genre == 1 && IdentDe(memoire) != ident) {
+    JournaliserRefus(Nom(), Formater("IDENT = %d, enregistrement = %d", {ident, IdentDe(memoire)}));
+    return TErreur::Create(Formater(ChargerRessource(NetXi_RS_TraiterCommandeErreurModification), {Nom(), 0}));
+  }
+  if (!lecture) {
+    try {
+      AvantModification(genre, article, memoire);
+    } catch (...) {
+    }
+  }
+  if (genre == 0) {
+    SetNumeroDe(memoire, 0);
+    article = XiAjouterDepuis(xi_, memoire);
+    if (article) {
+      plusGrandIdent_ = std::max(plusGrandIdent_, IdentDe(memoire));
+      if (!lecture) ApresModification(0, article);
+      else ChainerResultat(TraiterArticleLu(stocke, article, memoire), erreur, "");
+    } else {
+      const int32_t statut = XiStatut;
+      LibererEnregistrement(memoire);
+      erreur = TErreur::Create(
+          Formater(ChargerRessource(NetXi_RS_TraiterCommandeErreurCreation), {Nom(), statut < 0 ? -statut : statut}));
+    }
+  } else if (genre == 1) {
+    plusGrandIdent_ = std::max(plusGrandIdent_, IdentDe(memoire));
+    if (XiModifier(xi_, article, memoire)) {
+      if (!lecture) ApresModification(1, article);
+    } else {
+      const int32_t statut = XiStatut;
+      erreur = TErreur::Create(Formater(ChargerRessource(NetXi_RS_TraiterCommandeErreurModification),
+                                        {Nom(), statut < 0 ? -statut : statut}));
+    }
+  } else {
+    if (lecture) LibererEnregistrement(memoire);
+    if (XiSupprimer(xi_, article)) {
+      if (!lecture) ApresModification(2, 0);
+    } else {
+      const int32_t statut = XiStatut;
+      erreur = TErreur::Create(Formater(ChargerRessource(NetXi_RS_TraiterCommandeErreurSuppression),
+                                        {Nom(), statut < 0 ? -statut : statut}));
+    }
+  }
+  if (!lecture && !erreur) ApresAppliquerModification(genre, article);
+  return erreur;
+}
+
+// ---- reading and writing ---------------------------------------------------------
+
+TResultat* TNetXi::LireArticle(IFormatter* reader) {
+  try {
+    TStream* flux = reader->GetFlux();
+    const int64_t position = flux ? flux->Position() : 0;
+    uint8_t* stocke = TamponStocke();
+    const int32_t taille = TailleEnregistrementStocke();
+    if (LireOctetsFixes(reader, stocke, taille) != taille) return nullptr;
+    if (EstZoneVide(stocke, static_cast<size_t>(taille))) return nullptr;
+    uint8_t* memoire = EnregistrementMemoire();
+    InitialiserEnregistrement(memoire);
+    TErreur* resultat = nullptr;
+    const std::string conversion = Formater("LireArticle %s : Erreur de convertion", {Nom()});
+    ChainerErreur(LireEnregistrement(stocke, memoire, 0), resultat, conversion);
+    const uint32_t ident = IdentDe(memoire);
+    if (ident == 0) {
+      ChainerErreur(TErreur::Create(Formater("LireArticle %s : Ident = 0", {Nom()})), resultat, conversion);
+      LibererEnregistrement(memoire);
+      return resultat;
+    }
+    if (ident > plusGrandIdent_) {
+      plusGrandIdent_ = ident;
+      if (EstFormatVersion7())
+        ChainerErreur(TErreur::Create(Formater("LireArticle %s : Désynchronisation compteur ident", {Nom()})),
+                      resultat, Formater("LireArticle %s : warning lecture", {Nom()}));
+    }
+    SetNumeroDe(memoire, static_cast<uint32_t>(position));
+    const uint32_t article = XiAjouterDepuis(xi_, memoire);
+    if (article) {
+      ChainerErreur(TraiterArticleLu(stocke, article, memoire), resultat, conversion);
+    } else {
+      const std::string creation = Formater("LireArticle %s : Erreur de création", {Nom()});
+      ChainerErreur(TErreur::Create(creation), resultat, creation);
+      LibererEnregistrement(memoire);
+    }
+    return resultat;
+  } catch (const Exception& e) {
+    return TErreur::Create(e.Message());
+  } catch (const std::exception& e) {
+    return TErreur::Create(e.what());
+  }
+}
+
+void TNetXi::LireDonnees(IFormatter* reader, TResultat*& resultat) {
+  resultat = nullptr;
+  EnregistrementMemoire();
+  if (!reader || !xi_) return;
+  TErreur* chaine = nullptr;
+  const std::string titre = Formater("LireDonnee %s : Erreur chargement", {Nom()});
+  for (uint32_t i = 0; i < nombreEnregistrements_; ++i) ChainerErreur(LireArticle(reader), chaine, titre);
+  resultat = chaine;
+}
+
+TResultat* TNetXi::EcrireArticle(IFormatter* writer, uint32_t article) {
+  uint8_t* stocke = TamponStocke();
+  const int32_t taille = TailleEnregistrementStocke();
+  std::memset(stocke, 0, static_cast<size_t>(taille));
+  TStream* flux = writer->GetFlux();
+  const int64_t position = flux ? flux->Position() : 0;
+  uint8_t* memoire = EnregistrementMemoire();
+  if (!XiLireDans(xi_, article, memoire)) return TErreur::Create("Demande écriture article inexistant");
+  TResultat* erreur = nullptr;
+  try {
+    erreur = EcrireEnregistrement(memoire, stocke, 1, article);
+  } catch (EExceptionSerialisationArticle& e) {
+    std::memset(stocke, 0xFF, static_cast<size_t>(taille));
+    Ref<IResultat> r = e.GetResultat();
+    erreur = TErreur::Create(r ? r->GetMessage() : e.Message());
+  } catch (const Exception& e) {
+    std::memset(stocke, 0xFF, static_cast<size_t>(taille));
+    erreur = TErreur::Create("Exception = " + e.Message());
+  } catch (const std::exception& e) {
+    std::memset(stocke, 0xFF, static_cast<size_t>(taille));
+    erreur = TErreur::Create(std::string("Exception = ") + e.what());
+  }
+  if (Base() && Base()->EstDansEtat(12) && !Base()->EstDansEtat(8)) {
+    SetNumeroDe(memoire, static_cast<uint32_t>(position));
+    XiModifier(xi_, article, memoire);
+  }
+  if (EcrireOctetsFixes(writer, stocke, taille) != taille)
+    throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(Formater("Erreur écriture données de la table %s", {Nom()}))));
+  return erreur;
+}
+
+void TNetXi::Ecrire(IFormatter* writer) {
+  nombreEnregistrements_ = NombreArticles();
+  TCustomNetDonnee::Ecrire(writer);
+}
+
+void TNetXi::EcrireDonnees(IFormatter* writer, TResultat*& resultat) {
+  resultat = nullptr;
+  if (!writer || !xi_) return;
+  TErreur* chaine = nullptr;
+  const std::string titre = Formater("Erreur écriture données de la table %s", {Nom()});
+  XiEmpilerPosition(xi_);
+  struct Restaurer {
+    void* xi;
+    ~Restaurer() { XiDepilerPosition(xi); }
+  } restaurer{xi_};
+  if (GetEcriturePartielle() && listePartielle_) {
+    for (uint32_t ident : *listePartielle_) {
+      uint32_t article = 0;
+      if (ChercherArticleIdent(ident, article)) ChainerErreur(EcrireArticle(writer, article), chaine, titre);
+    }
+  } else {
+    // The articles first, in writing order: writing may re-key index 2 only.
+    std::vector<uint32_t> articles;
+    articles.reserve(XiNombreArticles(xi_));
+    TypeIterateurXi it;
+    XiIterateurDepuisDebut(it, xi_, IndexEcriture());
+    while (XiIterateurSuivant(it)) articles.push_back(it.Article);
+    for (uint32_t a : articles) ChainerErreur(EcrireArticle(writer, a), chaine, titre);
+    if (articles.size() != nombreEnregistrements_)
+      throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(titre)));
+  }
+  resultat = chaine;
+}
+
+void TNetXi::DebuterEcriturePartielle() { listePartielle_ = std::make_unique<std::vector<uint32_t>>(); }
+void TNetXi::TerminerEcriturePartielle() { listePartielle_.reset(); }
+
+void TNetXi::AjouterAEcriturePartielle(uint32_t ident) {
+  if (listePartielle_) listePartielle_->push_back(ident);
+}
+
+// ---- look-ups ------------------------------------------------------------------------
+
+void TNetXi::SauverInfo(TInfoTable& info) { static_cast<TInfoNetXi&>(info).PlusGrandIdent = plusGrandIdent_; }
+void TNetXi::RestaurerInfo(const TInfoTable& info) {
+  plusGrandIdent_ = static_cast<const TInfoNetXi&>(info).PlusGrandIdent;
+}
+
+uint32_t TNetXi::NombreArticles() { return xi_ ? XiNombreArticles(xi_) : 0; }
+void TNetXi::SauverPosition() {
+  if (xi_) XiEmpilerPosition(xi_);
+}
+void TNetXi::RestaurerPosition() {
+  if (xi_) XiDepilerPosition(xi_);
+}
+
+bool TNetXi::GetIdentDeNumero(uint32_t numero, uint32_t& ident) {
+  ident = 0;
+  if (!xi_) return false;
+  std::vector<uint8_t> cle(static_cast<size_t>(XiTailleArticle(xi_)), 0);
+  SetNumeroDe(cle.data(), numero);
+  if (uint32_t a = XiChercherNumero(xi_, 2, cle.data())) ident = IdentDe(XiObjet(xi_)->AdresseArticle(a));
+  return ident != 0;
+}
+
+bool TNetXi::GetIdentArticle(uint32_t article, uint32_t& ident) {
+  uint8_t debut[8] = {};
+  ident = 0;
+  if (xi_ && XiLireOctets(xi_, article, debut, 8)) ident = IdentDe(debut);
+  return ident != 0;
+}
+
+bool TNetXi::ChercherArticleIdent(uint32_t ident, uint32_t& article) {
+  article = 0;
+  if (!xi_) return false;
+  std::vector<uint8_t> cle(static_cast<size_t>(XiTailleArticle(xi_)), 0);
+  SetIdentDe(cle.data(), ident);
+  article = XiChercherNumero(xi_, 1, cle.data());
+  return article != 0;
+}
+
+void TNetXi::ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles) {
+  articles.clear();
+  for (uint32_t i : idents) {
+    uint32_t a;
+    if (ChercherArticleIdent(i, a)) articles.push_back(a);
+  }
+}
+
+void TNetXi::ConvertirArticlesEnIdents(const std::vector<uint32_t>& articles, std::vector<uint32_t>& idents) {
+  idents.clear();
+  for (uint32_t a : articles) {
+    uint32_t i;
+    if (GetIdentArticle(a, i)) idents.push_back(i);
+  }
+}
+
+uint32_t TNetXi::GetIdentArticleControle(uint32_t article, uint32_t options) {
+  if ((options & kRefuserArticleParDefaut) && article && EstArticleParDefaut(article))
+    throw EResultat(Ref<IResultat>(NouveauResultat<TResultatBaseArticleParDefaut>(this)));
+  if (article == 0 && (options & kAccepterNul)) return 0;
+  uint32_t ident = 0;
+  if (!GetIdentArticle(article, ident))
+    throw EResultat(Ref<IResultat>(NouveauResultat<TResultatBaseArticleInexistant>(this)));
+  return ident;
+}
+
+uint32_t TNetXi::GetArticleIdentControle(uint32_t ident, uint32_t options) {
+  if (ident == 0 && (options & kAccepterNul)) return 0;
+  uint32_t article = 0;
+  if (ident == 0 || !ChercherArticleIdent(ident, article))
+    throw EResultat(Ref<IResultat>(NouveauResultat<TResultatBaseArticleInexistant>(this)));
+  if ((options & kRefuserArticleParDefaut) && EstArticleParDefaut(article))
+    throw EResultat(Ref<IResultat>(NouveauResultat<TResultatBaseArticleParDefaut>(this)));
+  return article;
+}
+
+bool TNetXi::ChercherParNumero(uint32_t numero) {
+  if (!xi_) return false;
+  SetNumeroDe(xi_, numero);
+  return XiChercher(xi_, 2) != 0 && XiStatut == 1;
+}
+
+bool TNetXi::ChercherParIdent(uint32_t ident) {
+  if (!xi_) return false;
+  SetIdentDe(xi_, ident);
+  return XiChercher(xi_, 1) != 0 && XiStatut == 1;
+}
+
+std::string TNetXi::GetLibelleArticleInexistant() {
+  return Formater("Article inexistant %s (%s)", {Nom(), ClassName()});
+}
+
+// ---- snapshots ---------------------------------------------------------------------
+
+int32_t TNetXi::MemoriserEtat() {
+  OublierEtat();
+  if (xi_) XiDupliquer(xi_, snapshot_);
+  return 0;
+}
+
+int32_t TNetXi::RestaurerEtat(bool garder) {
+  if (!snapshot_) return 0;
+  if (xi_ && !emprunte_) XiDetruire(xi_);
+  emprunte_ = false;
+  if (garder) {
+    XiDupliquer(snapshot_, xi_);
+  } else {
+    xi_ = snapshot_;
+    snapshot_ = nullptr;
+  }
+  return 0;
+}
+
+int32_t TNetXi::OublierEtat() {
+  if (snapshot_) XiDetruire(snapshot_);
+  return 0;
+}
+
+int32_t TNetXi::ViderTable() {
+  if (xi_ && !emprunte_) XiDetruire(xi_);
+  xi_ = nullptr;
+  emprunte_ = false;
+  plusGrandIdent_ = 0;
+  return 0;
+}
+
+}  // namespace tq

@@ -1,0 +1,129 @@
+// TNetXi: the table of articles of a base. Its records live in a record
+// table (the cell below, owned by the table so that several bases can be
+// open); every memory record begins with its Numero (offset 0, the stored
+// position) and its IDENT (offset 4); index 1 orders IDENTs, index 2 Numeros.
+// The table converts records between their stored and memory forms, reads and
+// writes itself, keeps the IDENT counter, makes local changes with typed
+// failure results and applies the modifications that the server sends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "replica/base/donnee.h"
+
+namespace tq {
+
+class TInfoNetXi : public TInfoTable {
+ public:
+  uint32_t PlusGrandIdent = 0;
+};
+
+// Options of the checked conversions.
+inline constexpr uint32_t kRefuserArticleParDefaut = 1;
+inline constexpr uint32_t kAccepterNul = 2;
+
+class TNetXi : public TCustomNetTable {
+ public:
+  TQ_CLASSE(TNetXi, TCustomNetTable)
+  TNetXi(TNetBase* base, std::string nom, const std::string& fichier, int32_t tailleStockee);
+  ~TNetXi() override;
+
+  // The record table (a cursor buffer), none before CreerTableXi.
+  void* GetXi() const { return xi_; }
+  void** GetAdresseXi() { return &xi_; }
+  // Another base's storage used in place of the table's own, never freed here.
+  void EmprunterXi(void* xi);
+
+  bool ExisteArticle(uint32_t article) const;
+  bool GetArticle(uint32_t article, void* enregistrement) const;
+  uint32_t GenererIdent() { return ++plusGrandIdent_; }
+  uint32_t PlusGrandIdent() const { return plusGrandIdent_; }
+  void SetPlusGrandIdent(uint32_t v) { plusGrandIdent_ = v; }
+  // The number of records to read (from the header), or written.
+  uint32_t NombreEnregistrements() const { return nombreEnregistrements_; }
+  void SetNombreEnregistrements(uint32_t n) { nombreEnregistrements_ = n; }
+  const std::vector<uint32_t>* ListeEcriturePartielle() const { return listePartielle_.get(); }
+  void AjouterAEcriturePartielle(uint32_t ident);
+
+  // Local changes: a failure result, or none.
+  virtual TResultat* CreerArticle(void* enregistrement, uint32_t& article);
+  virtual TResultat* ModifierArticle(uint32_t article, void* enregistrement);
+  virtual TResultat* SupprimerArticle(uint32_t article);
+  TResultat* CreerArticleCourant();
+  TResultat* ModifierArticleCourant();
+  TResultat* SupprimerArticleCourant();
+  // A modification received (genre 0 creates, 1 modifies, 2 deletes).
+  TResultat* TraiterCommande(const uint8_t* stocke, int genre, uint32_t ident);
+
+  TResultat* LireArticle(IFormatter* reader);
+  TResultat* EcrireArticle(IFormatter* writer, uint32_t article);
+
+  // ---- data object and table
+  void Ecrire(IFormatter* writer) override;
+  void DebuterEcriturePartielle() override;
+  void TerminerEcriturePartielle() override;
+  TResultat* LireEntete(IFormatter*) override { return nullptr; }
+  TResultat* EcrireEntete(IFormatter*) override { return nullptr; }
+  void LireDonnees(IFormatter* reader, TResultat*& resultat) override;
+  void EcrireDonnees(IFormatter* writer, TResultat*& resultat) override;
+  void SauverInfo(TInfoTable& info) override;
+  void RestaurerInfo(const TInfoTable& info) override;
+  std::unique_ptr<TInfoTable> GetInfo() override { return std::make_unique<TInfoNetXi>(); }
+  uint32_t NombreArticles() override;
+  void SauverPosition() override;
+  void RestaurerPosition() override;
+  bool GetIdentDeNumero(uint32_t numero, uint32_t& ident) override;
+  bool GetIdentArticle(uint32_t article, uint32_t& ident) override;
+  bool ChercherArticleIdent(uint32_t ident, uint32_t& article) override;
+  void ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles);
+  void ConvertirArticlesEnIdents(const std::vector<uint32_t>& articles, std::vector<uint32_t>& idents);
+  // Raise EResultat carrying TResultatBaseArticleInexistant or
+  // TResultatBaseArticleParDefaut.
+  uint32_t GetIdentArticleControle(uint32_t article, uint32_t options);
+  uint32_t GetArticleIdentControle(uint32_t ident, uint32_t options);
+  int32_t MemoriserEtat() override;
+  int32_t RestaurerEtat(bool garder) override;
+  int32_t OublierEtat() override;
+  bool ASnapshot() const { return snapshot_ != nullptr; }
+  int32_t CreerTableXi() override { return ViderTable(); }
+  int32_t ViderTable() override;
+
+  static bool EstZoneVide(const uint8_t* octets, size_t nombre);
+  virtual void LibererEnregistrement(void* enregistrement) {}
+  virtual void AvantModification(int genre, uint32_t article, const void* enregistrement) {}
+  virtual void ApresModification(int genre, uint32_t article) {}
+  virtual bool EstFormatVersion7() { return false; }
+  virtual bool DoitTransmettre(int genre, uint32_t article) { return false; }
+  virtual void InitialiserEnregistrement(void* enregistrement);
+  virtual bool EstEnregistrementParDefaut(const void* enregistrement) { return false; }
+  virtual bool EstArticleParDefaut(uint32_t article) { return false; }
+  virtual int IndexEcriture() { return 1; }
+  // Leave the table positioned on the record found.
+  bool ChercherParNumero(uint32_t numero);
+  bool ChercherParIdent(uint32_t ident);
+  std::string GetLibelleArticleInexistant();
+
+  static uint32_t NumeroDe(const void* enregistrement);
+  static uint32_t IdentDe(const void* enregistrement);
+  static void SetNumeroDe(void* enregistrement, uint32_t numero);
+  static void SetIdentDe(void* enregistrement, uint32_t ident);
+
+ protected:
+  uint8_t* EnregistrementMemoire();
+
+ private:
+  TResultat* EchecIndex(TResultat* echec);
+  void MarquerModifiee();
+
+  void* xi_ = nullptr;
+  bool emprunte_ = false;
+  void* snapshot_ = nullptr;
+  std::vector<uint8_t> memoire_;
+  std::unique_ptr<std::vector<uint32_t>> listePartielle_;
+  uint32_t nombreEnregistrements_ = 0;
+  uint32_t plusGrandIdent_ = 0;
+};
+
+}  // namespace tq

@@ -1,0 +1,142 @@
+// The file objects of a base: a file with its name and extension, the data
+// objects stored in it and its open file. The base (above this folder) is
+// seen through TBaseDesFichiers, the data objects through TDonneeFichier.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/evenements/objet_event.h"
+#include "base/version/version.h"
+#include "net/fichiers/fichier_reseau.h"
+
+namespace tq {
+
+class TNetFichier;
+class TErreur;
+
+// What a file object asks of the base it belongs to.
+class TBaseDesFichiers {
+ public:
+  // Told when a file object is going away.
+  virtual void RetirerFichier(TNetFichier* fichier) {}
+  // The stored version of the base being read (all zeros when none).
+  virtual const TypeVersion& VersionLectureFichiers() const = 0;
+  virtual bool EstFichierControle(const TNetFichier* fichier) const = 0;
+  virtual TypeModeOuvertureFichier ModeOuvertureFichiers() const = 0;
+
+ protected:
+  ~TBaseDesFichiers() = default;
+};
+
+// What a file object asks of a data object stored in it.
+class TDonneeFichier {
+ public:
+  virtual const std::string& NomDonnee() const = 0;
+  virtual const TypeVersion& VersionDonnee() const = 0;
+
+ protected:
+  ~TDonneeFichier() = default;
+};
+
+class TNetFichier : public TObjetEvent {
+ public:
+  TQ_CLASSE(TNetFichier, TObjetEvent)
+  // The virtual constructor through which a base makes its file objects.
+  using TFabrique = TNetFichier* (*)(TBaseDesFichiers* base, const std::string& extension, TClasse classeFlux);
+  static TNetFichier* Fabriquer(TBaseDesFichiers* base, const std::string& extension, TClasse classeFlux);
+
+  // The file name stays empty until SetNomFichier.
+  TNetFichier(TBaseDesFichiers* base, std::string extension, TClasse classeFlux);
+  ~TNetFichier() override;
+
+  void SetExtension(const std::string& extension);
+  const std::string& GetExtension() const { return extension_; }
+  const std::string& GetNomFichier() const { return nomFichier_; }
+  // An empty name changes nothing. With prendreExtension the name's own
+  // extension, when it has one, becomes the file's; the name then takes the
+  // file's extension. False when the file refuses the name.
+  virtual bool SetNomFichier(const std::string& nom, bool prendreExtension);
+
+  bool Existe() const;
+  // True when the file does not exist or was deleted.
+  bool Supprimer();
+
+  TFichierReseau* GetFichierOuvert() const { return fichierOuvert_; }
+  // The file object owns the open file it is given.
+  void SetFichierOuvert(TFichierReseau* fichier);
+  TBaseDesFichiers* GetBase() const { return base_; }
+  TClasse ClasseFlux() const { return classeFlux_; }
+
+  int32_t GetNombreDonnees() const { return static_cast<int32_t>(donnees_.size()); }
+  // From 0; none out of range.
+  TDonneeFichier* GetDonnee(int32_t index) const;
+  // Its position counted from 1.
+  int32_t AjouterDonnee(TDonneeFichier* donnee);
+  void RetirerDonnee(TDonneeFichier* donnee);
+
+  // Replaces an existing file and keeps it open in mode; an error or none.
+  TErreur* Creer(TypeModeOuvertureFichier mode);
+  TErreur* Ouvrir(TypeModeOuvertureFichier mode, bool reessayer);
+  void Fermer();
+  // A file is open and the system still answers for it.
+  bool FichierOuvertValide() const;
+  // Nothing while the open file is valid; else reopens it (rouvrir) or
+  // raises EExceptionEcritureFichier.
+  void VerifierFichierOuvert(bool rouvrir);
+  // Whether the file can be read with the base's stored version.
+  bool PeutEtreLu() const;
+
+ private:
+  TBaseDesFichiers* base_;
+  std::string extension_;
+  TClasse classeFlux_;
+  std::string nomFichier_;
+  std::vector<TDonneeFichier*> donnees_;
+  TFichierReseau* fichierOuvert_ = nullptr;
+};
+
+// The name with its extension (from the last dot after the last separator)
+// replaced by extension (with its dot).
+std::string ChangerExtension(const std::string& nom, const std::string& extension);
+// The name's extension with its dot, empty when it has none.
+std::string ExtensionDe(const std::string& nom);
+
+}  // namespace tq
+
+namespace tq {
+
+// A file object that also holds the base's parameters.
+class TNetFichierParametres : public TNetFichier {
+ public:
+  TQ_CLASSE(TNetFichierParametres, TNetFichier)
+  using TNetFichier::TNetFichier;
+
+  // True: saving the parameters writes the whole file; false: only their
+  // section is rewritten in place.
+  void SetEcrireComplet(bool valeur) { ecrireComplet_ = valeur; }
+  bool GetEcrireComplet() const { return ecrireComplet_; }
+  // Called by the file formatters positioned on the parameter section; 0 here.
+  virtual int32_t LireParametres(IFormatter* formatter) { return 0; }
+  virtual int32_t EcrireParametres(IFormatter* formatter) { return 0; }
+
+ private:
+  bool ecrireComplet_ = false;
+};
+
+// The base's parameter sets by name (unique keys); it owns them.
+class TDictionnaireParametresBase {
+ public:
+  // Stores ensemble under nom, freeing one already stored there.
+  void Ajouter(const std::string& nom, std::unique_ptr<TObject> ensemble);
+  TObject* Chercher(const std::string& nom) const;
+  int32_t Nombre() const { return static_cast<int32_t>(ensembles_.size()); }
+
+ private:
+  std::map<std::string, std::unique_ptr<TObject>> ensembles_;
+};
+
+}  // namespace tq

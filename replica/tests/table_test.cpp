@@ -1,0 +1,238 @@
+// The article table: local changes and their typed failures, the IDENT
+// counter, received modifications, reading and writing the stored records.
+#include <gtest/gtest.h>
+
+#include "base/flux/flux.h"
+#include "base/resultats/resultat_base.h"
+#include "net/ordres/exceptions_reseau.h"
+#include "replica/tests/entites_essai.h"
+
+namespace tq::essai {
+namespace {
+
+std::string Messages(IResultat* r) {
+  if (!r) return {};
+  std::string s = r->GetMessage();
+  for (auto& e : r->GetTousLesResultats()) s += " | " + e->GetMessage();
+  return s;
+}
+
+std::vector<uint8_t> NomStocke(uint32_t ident, const std::string& nom) {
+  std::vector<uint8_t> s(kTailleNomStocke);
+  std::memcpy(s.data(), &ident, 4);
+  EcrireNom(s.data() + 4, nom);
+  return s;
+}
+
+TEST(TableArticles, CreationsLocalesDonnentLesIdentsSuivantsEtLesRefusSontTypes) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  t->SetPlusGrandIdent(41);
+  uint32_t a1 = CreerNom(t, "Alpha"), a2 = CreerNom(t, "Beta");
+  ASSERT_NE(a1, 0u);
+  ASSERT_NE(a2, 0u);
+  uint32_t ident = 0;
+  EXPECT_TRUE(t->GetIdentArticle(a1, ident));
+  EXPECT_EQ(ident, 42u);
+  EXPECT_TRUE(t->GetIdentArticle(a2, ident));
+  EXPECT_EQ(ident, 43u);
+
+  // A name equal but for case is refused by the unique index 3, and does not
+  // consume an IDENT.
+  TypeNomMemoire r = Nom("ALPHA");
+  uint32_t article = 99;
+  Ref<IResultat> echec(t->CreerArticle(&r, article));
+  auto* creation = dynamic_cast<TResultatBaseCreationImpossible*>(echec.get());
+  ASSERT_NE(creation, nullptr);
+  EXPECT_EQ(creation->Index(), 3);
+  EXPECT_TRUE(creation->EstAnnulation());
+  EXPECT_EQ(creation->Table(), t->Handle());
+  EXPECT_EQ(article, 0u);
+  EXPECT_EQ(t->PlusGrandIdent(), 43u);
+  uint32_t a3 = CreerNom(t, "Gamma");
+  EXPECT_TRUE(t->GetIdentArticle(a3, ident));
+  EXPECT_EQ(ident, 44u);
+
+  // Re-keying onto another's name.
+  TypeNomMemoire m{};
+  t->GetArticle(a2, &m);
+  EcrireNom(m.Nom, "gamma");
+  Ref<IResultat> modif(t->ModifierArticle(a2, &m));
+  auto* mi = dynamic_cast<TResultatBaseModificationImpossible*>(modif.get());
+  ASSERT_NE(mi, nullptr);
+  EXPECT_EQ(mi->Index(), 3);
+  EXPECT_EQ(NomDe(t, a2), "Beta");
+  EcrireNom(m.Nom, "Delta");
+  EXPECT_EQ(Ref<IResultat>(t->ModifierArticle(a2, &m)).get(), nullptr);
+  EXPECT_EQ(NomDe(t, a2), "Delta");
+  // A modification of a missing article: no index is known, it is an error only.
+  Ref<IResultat> absent(t->ModifierArticle(77, &m));
+  auto* ma = dynamic_cast<TResultatBaseModificationImpossible*>(absent.get());
+  ASSERT_NE(ma, nullptr);
+  EXPECT_FALSE(ma->AIndex());
+  EXPECT_FALSE(ma->EstAnnulation());
+  EXPECT_TRUE(ma->EstErreur());
+
+  EXPECT_EQ(Ref<IResultat>(t->SupprimerArticle(a1)).get(), nullptr);
+  EXPECT_FALSE(t->ExisteArticle(a1));
+  Ref<IResultat> sup(t->SupprimerArticle(a1));
+  EXPECT_NE(dynamic_cast<TResultatBaseSuppressionImpossible*>(sup.get()), nullptr);
+}
+
+TEST(TableArticles, ConversionsControlees) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  uint32_t a = CreerNom(t, "Alpha");
+  EXPECT_EQ(t->GetIdentArticleControle(a, 0), 1u);
+  EXPECT_EQ(t->GetArticleIdentControle(1, 0), a);
+  EXPECT_EQ(t->GetArticleIdentControle(0, kAccepterNul), 0u);
+  EXPECT_EQ(t->GetIdentArticleControle(0, kAccepterNul), 0u);
+  for (uint32_t ident : {0u, 55u}) {
+    try {
+      t->GetArticleIdentControle(ident, 0);
+      ADD_FAILURE() << ident;
+    } catch (EResultat& e) {
+      EXPECT_NE(dynamic_cast<TResultatBaseArticleInexistant*>(e.GetResultat().get()), nullptr);
+    }
+  }
+  std::vector<uint32_t> articles, idents;
+  t->ConvertirIdentsEnArticles({1, 9, 1}, articles);
+  EXPECT_EQ(articles, (std::vector<uint32_t>{a, a}));
+  t->ConvertirArticlesEnIdents({a, 40}, idents);
+  EXPECT_EQ(idents, (std::vector<uint32_t>{1}));
+}
+
+TEST(TableArticles, CommandesRecues) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  // Genre 0 above the counter raises it; the next local creation follows.
+  auto s = NomStocke(100, "Serveur");
+  EXPECT_EQ(Ref<IResultat>(t->TraiterCommande(s.data(), 0, 100)).get(), nullptr);
+  EXPECT_EQ(t->PlusGrandIdent(), 100u);
+  uint32_t a = CreerNom(t, "Local");
+  uint32_t ident = 0;
+  t->GetIdentArticle(a, ident);
+  EXPECT_EQ(ident, 101u);
+
+  // Genre 1 renames; an unknown IDENT is ignored.
+  s = NomStocke(100, "Renomme");
+  EXPECT_EQ(Ref<IResultat>(t->TraiterCommande(s.data(), 1, 100)).get(), nullptr);
+  uint32_t article = 0;
+  ASSERT_TRUE(t->ChercherArticleIdent(100, article));
+  EXPECT_EQ(NomDe(t, article), "Renomme");
+  EXPECT_EQ(Ref<IResultat>(t->TraiterCommande(s.data(), 1, 555)).get(), nullptr);
+  EXPECT_EQ(Ref<IResultat>(t->TraiterCommande(s.data(), 2, 555)).get(), nullptr);
+  EXPECT_EQ(t->NombreArticles(), 2u);
+
+  // A modification whose record names another IDENT, and a creation without
+  // an IDENT, are refused and change nothing.
+  s = NomStocke(101, "Vole");
+  EXPECT_NE(Ref<IResultat>(t->TraiterCommande(s.data(), 1, 100)).get(), nullptr);
+  EXPECT_EQ(NomDe(t, article), "Renomme");
+  s = NomStocke(0, "Sans");
+  Ref<IResultat> zero(t->TraiterCommande(s.data(), 0, 0));
+  ASSERT_NE(zero.get(), nullptr);
+  EXPECT_NE(zero->GetMessage().find("Impossible de créer un article (NOMS)"), std::string::npos);
+  EXPECT_EQ(t->NombreArticles(), 2u);
+  // A duplicate name is refused by index 3: status 2.
+  s = NomStocke(200, "local");
+  Ref<IResultat> double_(t->TraiterCommande(s.data(), 0, 200));
+  ASSERT_NE(double_.get(), nullptr);
+  EXPECT_EQ(double_->GetMessage(), "Impossible de créer un article (NOMS) - Erreur = 2");
+
+  // Genre 2 deletes.
+  EXPECT_EQ(Ref<IResultat>(t->TraiterCommande(nullptr, 2, 100)).get(), nullptr);
+  EXPECT_FALSE(t->ChercherArticleIdent(100, article));
+}
+
+// Stored records 5, 0xFF, 2, 9 read back: three articles; written in state
+// 12 they come out 2, 5, 9 and each takes its new position as Numero.
+TEST(TableArticles, LectureEtEcritureDesEnregistrementsStockes) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  TMemoryStream flux;
+  for (auto [ident, nom] : {std::pair{5u, "Cinq"}, {0u, ""}, {2u, "Deux"}, {9u, "Neuf"}}) {
+    auto s = NomStocke(ident, nom);
+    if (ident == 0) std::fill(s.begin(), s.end(), 0xFF);
+    flux.Write(s.data(), static_cast<int32_t>(s.size()));
+  }
+  flux.Seek(0, TSeekOrigin::soBeginning);
+  {
+    Ref<IFormatter> lecteur(Nouveau<TBinaryFormatter>(&flux, false));
+    t->SetNombreEnregistrements(4);
+    TResultat* r = nullptr;
+    t->LireDonnees(lecteur.get(), r);
+    Ref<IResultat> garde(r);
+    EXPECT_EQ(r, nullptr) << Messages(r);
+  }
+  ASSERT_EQ(t->NombreArticles(), 3u);
+  EXPECT_EQ(t->PlusGrandIdent(), 9u);
+  uint32_t a5 = 0;
+  ASSERT_TRUE(t->ChercherArticleIdent(5, a5));
+  TypeNomMemoire m{};
+  t->GetArticle(a5, &m);
+  EXPECT_EQ(m.Numero, 0u);  // its position in the stream read
+
+  TMemoryStream sortie;
+  b->EntrerDansEtat(12);
+  {
+    Ref<IFormatter> ecrivain(Nouveau<TBinaryFormatter>(&sortie, false));
+    t->Ecrire(ecrivain.get());
+  }
+  b->SortirDeEtat(12);
+  ASSERT_EQ(sortie.GetSize(), 3 * kTailleNomStocke);
+  const uint8_t* o = reinterpret_cast<const uint8_t*>(sortie.Memory());
+  std::vector<uint32_t> ordre;
+  for (int i = 0; i < 3; ++i) {
+    uint32_t ident;
+    std::memcpy(&ident, o + i * kTailleNomStocke, 4);
+    ordre.push_back(ident);
+    uint32_t article = 0;
+    ASSERT_TRUE(t->ChercherArticleIdent(ident, article));
+    t->GetArticle(article, &m);
+    EXPECT_EQ(m.Numero, static_cast<uint32_t>(i * kTailleNomStocke));
+    uint32_t parNumero = 0;
+    EXPECT_TRUE(t->GetIdentDeNumero(m.Numero, parNumero));
+    EXPECT_EQ(parNumero, ident);
+  }
+  EXPECT_EQ(ordre, (std::vector<uint32_t>{2, 5, 9}));
+}
+
+TEST(TableArticles, UnEnregistrementSansIdentEstSignaleEtNonInsere) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  TMemoryStream flux;
+  auto s = NomStocke(0, "Zero");
+  flux.Write(s.data(), static_cast<int32_t>(s.size()));
+  flux.Seek(0, TSeekOrigin::soBeginning);
+  Ref<IFormatter> lecteur(Nouveau<TBinaryFormatter>(&flux, false));
+  t->SetNombreEnregistrements(2);  // the second read meets the end: no error
+  TResultat* r = nullptr;
+  t->LireDonnees(lecteur.get(), r);
+  Ref<IResultat> garde(r);
+  EXPECT_NE(Messages(r).find("LireArticle NOMS : Ident = 0"), std::string::npos) << Messages(r);
+  EXPECT_EQ(t->NombreArticles(), 0u);
+}
+
+TEST(TableArticles, UnEnregistrementInconvertibleEstEcritEnOctetsFF) {
+  auto b = BaseOuverte();
+  uint32_t nom = CreerNom(b->noms, "Alpha");
+  TypeRefMemoire r{};
+  r.Nom = nom;
+  uint32_t article = 0;
+  ASSERT_EQ(Ref<IResultat>(b->refs->CreerArticle(&r, article)).get(), nullptr);
+  ASSERT_EQ(Ref<IResultat>(b->noms->SupprimerArticle(nom)).get(), nullptr);
+  TMemoryStream sortie;
+  Ref<IFormatter> ecrivain(Nouveau<TBinaryFormatter>(&sortie, false));
+  try {
+    b->refs->Ecrire(ecrivain.get());
+    ADD_FAILURE();
+  } catch (EExceptionSerializationNetDonnee& e) {
+    EXPECT_NE(Messages(e.GetResultat().get()).find("Erreur de sérialisation NetDonnee REFS"), std::string::npos);
+  }
+  ASSERT_EQ(sortie.GetSize(), kTailleRefStocke);
+  EXPECT_TRUE(TNetXi::EstZoneVide(reinterpret_cast<const uint8_t*>(sortie.Memory()), kTailleRefStocke));
+}
+
+}  // namespace
+}  // namespace tq::essai
