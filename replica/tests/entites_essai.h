@@ -23,7 +23,9 @@ struct TypeNomMemoire {
   uint32_t Numero;
   uint32_t Ident;
   uint8_t Nom[kLargeurNom + 1];
+  uint8_t Reserve;  // record sizes are even
 };
+static_assert(sizeof(TypeNomMemoire) % 2 == 0);
 #pragma pack(pop)
 
 // Stored: IDENT (4 bytes), then the name as string[30].

@@ -158,7 +158,7 @@ TEST(TableArticles, LectureEtEcritureDesEnregistrementsStockes) {
   }
   flux.Seek(0, TSeekOrigin::soBeginning);
   {
-    Ref<IFormatter> lecteur(Nouveau<TBinaryFormatter>(&flux, false));
+    std::unique_ptr<TBinaryFormatter> lecteur(Nouveau<TBinaryFormatter>(&flux, false));
     t->SetNombreEnregistrements(4);
     TResultat* r = nullptr;
     t->LireDonnees(lecteur.get(), r);
@@ -176,7 +176,7 @@ TEST(TableArticles, LectureEtEcritureDesEnregistrementsStockes) {
   TMemoryStream sortie;
   b->EntrerDansEtat(12);
   {
-    Ref<IFormatter> ecrivain(Nouveau<TBinaryFormatter>(&sortie, false));
+    std::unique_ptr<TBinaryFormatter> ecrivain(Nouveau<TBinaryFormatter>(&sortie, false));
     t->Ecrire(ecrivain.get());
   }
   b->SortirDeEtat(12);
@@ -205,7 +205,7 @@ TEST(TableArticles, UnEnregistrementSansIdentEstSignaleEtNonInsere) {
   auto s = NomStocke(0, "Zero");
   flux.Write(s.data(), static_cast<int32_t>(s.size()));
   flux.Seek(0, TSeekOrigin::soBeginning);
-  Ref<IFormatter> lecteur(Nouveau<TBinaryFormatter>(&flux, false));
+  std::unique_ptr<TBinaryFormatter> lecteur(Nouveau<TBinaryFormatter>(&flux, false));
   t->SetNombreEnregistrements(2);  // the second read meets the end: no error
   TResultat* r = nullptr;
   t->LireDonnees(lecteur.get(), r);
@@ -223,7 +223,7 @@ TEST(TableArticles, UnEnregistrementInconvertibleEstEcritEnOctetsFF) {
   ASSERT_EQ(Ref<IResultat>(b->refs->CreerArticle(&r, article)).get(), nullptr);
   ASSERT_EQ(Ref<IResultat>(b->noms->SupprimerArticle(nom)).get(), nullptr);
   TMemoryStream sortie;
-  Ref<IFormatter> ecrivain(Nouveau<TBinaryFormatter>(&sortie, false));
+  std::unique_ptr<TBinaryFormatter> ecrivain(Nouveau<TBinaryFormatter>(&sortie, false));
   try {
     b->refs->Ecrire(ecrivain.get());
     ADD_FAILURE();
