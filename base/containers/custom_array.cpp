@@ -283,7 +283,7 @@ void TCustomArray::Deserialiser(IFormatter* formatter, TClasseFormat format) {
     throw;
   }
   incrementTaille_ = increment;
-  libererElements_ = liberer;
+  libererElements_ = liberer || ElementsLusSansProprietaire();
   trie_ = trie;
   modeComparaison_ = mode;
   RemplacerParam(param);

@@ -103,6 +103,8 @@ class TCustomArray : public TObjetSerialisable, public virtual ITracable {
   virtual void SupprimerElement(int32_t i) = 0;
   // True when i is out of range or the element is its type's empty value.
   virtual bool EstElementVide(int32_t i) const = 0;
+  // Objects made by a read have no other owner, whatever flag the stream brings.
+  virtual bool ElementsLusSansProprietaire() const { return false; }
   // Empties this array, takes the eight properties of source, then its
   // elements (same values; for objects the same references) with a capacity
   // equal to the count. The copy never owns: one object has one owner.

@@ -222,6 +222,7 @@ class TEMPLATE_ARRAY : public TCustomArray {
     if (Dans(i)) SupprimerSansControle(i);
   }
   bool EstElementVide(int32_t i) const override { return !Dans(i) || M::EstVide(valeurs_[i]); }
+  bool ElementsLusSansProprietaire() const override { return std::is_same_v<TypeValeur, TObject*>; }
   void Copier(const TCustomArray& source) override {
     const TEMPLATE_ARRAY& s = Meme(source);
     if (&s == this) return;
