@@ -66,8 +66,6 @@ TWzClientServeur::TWzClientServeur() : TObjetInterfacable(nullptr, false) {
     progression_ = GetProgressionAttente();
     if (progression_) progression_->Afficher();
   });
-  timerSilence_.SetEnabled(false);
-  timerSilence_.SetOnTimer([this](TObject*) { VerifierSilence(); });
   TBaseUtilisateurs& b = BaseUtilisateurs();
   b.AbonnerChangementsUtilisateurs(
       TypeNotifierChangementUtilisateurs::De<&TWzClientServeur::SignalerChangementUtilisateurs>(this));
@@ -166,6 +164,13 @@ void TWzClientServeur::CreerCommunications() {
     tcp_->SurIdentConnexion = [this](TCommunicationTcp&, int32_t a, int32_t b) {
       if (a == 0 && SurCommunicationPrete) SurCommunicationPrete(*this, b);
     };
+    tcp_->SurChangementModeExclusif = [this](TCommunicationTcp& s, bool m, TypeGenreProcess g, int32_t i, bool v,
+                                             TypeActionExclusive a, int32_t d) {
+      if (SurChangementModeExclusif) SurChangementModeExclusif(s, m, g, i, v, a, d);
+    };
+    tcp_->SurChangementVerrouModeExclusif = [this](TCommunicationTcp& s, bool v, TypeGenreProcess g, int32_t i) {
+      if (SurChangementVerrouModeExclusif) SurChangementVerrouModeExclusif(s, v, g, i);
+    };
     tcp_->OnDeconnexionApplicatif = [this](TCommunicationTcp&, int32_t ident, TypeModeDeconnexionApplicatif cause,
                                            TDateTime date) {
       if (DeconnexionApplicatif) DeconnexionApplicatif(*this, ident, cause, date);
@@ -193,6 +198,7 @@ void TWzClientServeur::EnregistrerMessages() {
         return TraiterMessage(m);
       },
       static_cast<int32_t>(sizeof(TypeMessageStr)), static_cast<int32_t>(sizeof(TypeMessageStr)));
+  EnregistrerMessagesStream();
 }
 
 void TWzClientServeur::Activer(TModesCommunication modes) {
@@ -358,49 +364,24 @@ int32_t TWzClientServeur::EnvoyerOrdreReseauAsynchrone(const TypeInfosEchange& i
 bool TWzClientServeur::AttendreReponse() {
   reponseRecue_ = false;
   delaiDepasse_ = false;
-  debutSilence_ = std::chrono::steady_clock::now();
   if (AvecProgressionAttente()) {
     timerAttente_.SetInterval(DelaiProgressionMs);
     timerAttente_.SetEnabled(true);
-  }
-  if (DelaiAttenteMs) {
-    timerSilence_.SetInterval(DelaiAttenteMs);
-    timerSilence_.SetEnabled(true);
   }
   struct TFin {
     TWzClientServeur& c;
     ~TFin() {
       c.timerAttente_.SetEnabled(false);
-      c.timerSilence_.SetEnabled(false);
       if (Ref<IProgression> p = std::move(c.progression_)) p->Masquer();
     }
   } fin{*this};
-  TBoucle::Principale().Attendre([this] { return reponseRecue_ || delaiDepasse_; });
-  if (delaiDepasse_ && !reponseRecue_) {
+  const TFinAttente f = tcp_->Attendre([this] { return reponseRecue_; }, DelaiAttenteMs);
+  if (f == TFinAttente::DelaiDepasse) {
+    delaiDepasse_ = true;
     Rompre();
     return false;
   }
   return reponseRecue_ && !tamponReponse_.empty();
-}
-
-void TWzClientServeur::VerifierSilence() {
-  if (!envoiSynchroneEnCours_ || reponseRecue_) return;
-  const auto maintenant = std::chrono::steady_clock::now();
-  if (tcp_ && tcp_->TravailServeurEnCours()) {
-    // The server said it works: the silence starts again once it is done.
-    debutSilence_ = maintenant;
-    timerSilence_.SetInterval(DelaiAttenteMs);
-    return;
-  }
-  auto debut = debutSilence_;
-  if (tcp_ && tcp_->DernierRecordRecu() > debut) debut = tcp_->DernierRecordRecu();
-  const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(maintenant - debut).count();
-  if (silence >= static_cast<int64_t>(DelaiAttenteMs)) {
-    delaiDepasse_ = true;
-    timerSilence_.SetEnabled(false);
-  } else {
-    timerSilence_.SetInterval(static_cast<uint32_t>(DelaiAttenteMs - silence));
-  }
 }
 
 void TWzClientServeur::Rompre() {

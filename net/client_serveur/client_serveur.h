@@ -77,6 +77,12 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
       std::function<void(int32_t identConnexion, const uint8_t* parametre, uint32_t taille)>;
   using TOnModificationBaseUtilisateurs = std::function<void(TypeGenreModif genre, uint32_t ident)>;
   using TSurReceptionMessage = std::function<bool(const TypeMessageStr& message)>;
+  // flux is none for a refusal; the login is the scrambled empty name.
+  using TOnStreamEvent = std::function<bool(TWzClientServeur& sender, TStream* flux, uint8_t genre,
+                                            const TypeIdentifiantCrypte& login)>;
+  using TOnProgressEvent =
+      std::function<void(TWzClientServeur& sender, uint8_t genre, int32_t position, int32_t taille)>;
+  using TSurEchecStream = std::function<void(TWzClientServeur& sender, uint8_t genre, const std::string& raison)>;
 
   TWzClientServeur();
   // Deactivates and frees both communications, leaves the user base, frees
@@ -167,7 +173,28 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   virtual bool TraiterMessage(const TypeMessageStr& message);
   void EnvoyerMessage(const TypeInfosEchange& adresse, const TypeMessageStr& message);
 
+  // ---- streams (one transfer per direction at a time)
+  // Limits of a stream received: its announced (compressed) size, its
+  // inflated size, and a run of empty blocks; past them the transfer fails.
+  uint32_t TailleMaxStream = 1u << 30;
+  uint64_t TailleMaxStreamDecompresse = 4ull << 30;
+  int MaxBlocsVidesStream = 16;
+  // Compresses what SurPreparerStream writes and announces it.
+  void PreparerEnvoiStream(const TypeInfosEchange& adresse, uint8_t genre);
+  virtual bool AccepterDemandeStream(const TypeInfosEchange& adresse, uint8_t genre) { return false; }
+  // Hands the inflated stream to SurLireStream.
+  virtual bool LireStream(TStream& flux, const TypeIdentifiantCrypte& login, uint8_t genre);
+  // The verifications stay off while a stream is being served.
+  void CompterTransfert(int delta);
+  uint32_t TransfertsEnCours() const { return transfertsEnCours_; }
+
   // ---- events
+  TOnStreamEvent SurPreparerStream, SurLireStream, SurStreamRefuse, SurReceptionStream;
+  TOnProgressEvent SurProgressionStream;
+  // A stream received that was refused or damaged; its slot is free again.
+  TSurEchecStream SurEchecStream;
+  TCommunicationTcp::TOnChangementModeExclusif SurChangementModeExclusif;
+  TCommunicationTcp::TOnChangementVerrouModeExclusif SurChangementVerrouModeExclusif;
   TSurRequeteActivation SurRequeteActivationUdp, SurRequeteDesactivationUdp;
   TSurRequeteActivation SurRequeteActivationTcp, SurRequeteDesactivationTcp;
   TSurActivation SurActivationUdp, SurDesactivationUdp, SurActivationTcp, SurDesactivationTcp;
@@ -215,13 +242,19 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
  private:
   // Ends the connection: the pending list cannot be matched any more.
   void Rompre();
-  void VerifierSilence();
+  void EnregistrerMessagesStream();
+  bool TraiterDemandeStream(const TypeInfosEchange& a, const uint8_t* d);
+  bool TraiterDemandeStreamSuivant(const TypeInfosEchange& a, const uint8_t* d);
+  bool TraiterStreamBienRecu(const TypeInfosEchange& a, const uint8_t* d);
+  bool TraiterStreamPret(const TypeInfosEchange& a, const uint8_t* d);
+  bool TraiterEnvoiStream(const TypeInfosEchange& a, const uint8_t* d);
+  bool TraiterStreamRefuse(const TypeInfosEchange& a, const uint8_t* d);
+  void EchecStream(uint8_t genre, const std::string& raison);
   Ref<IResultat> LireReponseSynchrone(TOrdreReseau* ordre);
 
   std::unique_ptr<TCommunicationUdpClient> udp_;
   std::unique_ptr<TCommunicationTcpClient> tcp_;
   TKrwTimer timerAttente_;  // the wait indicator's delay
-  TKrwTimer timerSilence_;  // the silence limit of a wait
   TypeGenreProcess genreApplication_ = GP_Client;
   TypeNomApplication nomApplication_;
   uint32_t identServeur_ = 0;
@@ -232,10 +265,10 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   std::vector<uint8_t> tamponReponse_;
   // Set when the answer was refused (wrong class): the synchronous result.
   Ref<IResultat> resultatRefus_;
-  std::chrono::steady_clock::time_point debutSilence_{};
   Ref<IProgression> progression_;
   std::deque<TInfosOrdreEnAttente> ordresEnAttente_;
   uint32_t transfertsEnCours_ = 0;
+  bool verificationMemorisee_ = false;
 };
 
 }  // namespace tq

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,14 @@
 #include "base/core/exception.h"
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
+#include "base/dialogue/message.h"
 #include "net/client_serveur/routine_ordres.h"
+#include "net/client_serveur/transfert_stream.h"
+#include "platform/compression/compression.h"
 #include "net/commun/octets.h"
+#include "net/cryptage/cryptage.h"
+#include "net/cryptage/cryptage_client_serveur.h"
+#include "net/protocole/codes_messages.h"
 #include "net/ordres/ordre_declencher_exception.h"
 #include "net/tests/banc_formatter.h"
 #include "net/tests/processus_essai.h"
@@ -96,6 +104,47 @@ TQ_DECLARER_CLASSE(TOrdreLent);
 TQ_DECLARER_CLASSE(TOrdreEtranger);
 TQ_DECLARER_CLASSE(TOrdreSonde);
 
+// The peer sends back the 16 bytes it deciphered from an identification.
+constexpr uint32_t CM_ESSAI_POSITIONS = 0x7FFF0101;
+
+// Tells the peer how to serve the next stream: mode (1), 3 bytes, size (4).
+constexpr uint32_t CM_ESSAI_FLUX = 0x7FFF0102;
+enum : uint8_t {
+  FLUX_Clair = 0,         // size plain bytes
+  FLUX_Compresse = 1,     // a stream of exactly size compressed bytes
+  FLUX_Annonce = 2,       // only the announcement of size
+  FLUX_BlocTropGrand = 3, // a block of count 5000
+  FLUX_BlocOrphelin = 4,  // a block before any announcement, then as FLUX_Clair
+};
+
+// Deterministic bytes that do not compress.
+std::string Pseudo(size_t n) {
+  std::string s(n, '\0');
+  uint32_t x = 12345;
+  for (auto& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 23);
+  }
+  return s;
+}
+
+// The plain length whose zlib stream is exactly n bytes (0 for n = 0).
+size_t LongueurPourCompresse(size_t n) {
+  if (n == 0) return 0;
+  std::vector<uint8_t> z;
+  for (size_t l = n; l > 0; --l) {
+    const std::string p = Pseudo(l);
+    Deflater(p.data(), p.size(), z);
+    if (z.size() == n) return l;
+  }
+  return 0;
+}
+
+void Ecrire(TStream& flux, const std::string& s) {
+  for (size_t i = 0; i < s.size(); i += 1 << 16)
+    flux.Write(s.data() + i, static_cast<int32_t>(std::min<size_t>(1 << 16, s.size() - i)));
+}
+
 std::vector<uint8_t> RequeteBrute(const std::string& nom, bool synchrone) {
   std::string s = Chaine(nom) + std::string(1, synchrone ? '\1' : '\0');
   return std::vector<uint8_t>(s.begin(), s.end());
@@ -112,6 +161,93 @@ class TPairClientServeur {
                                           int32_t autorisations, const uint8_t* d, uint32_t n) {
       Recevoir(static_cast<int32_t>(a.Ident), nom.Texte(), autorisations, std::vector<uint8_t>(d, d + n));
     };
+    // User-base requests: creating a user answers 77 after 300 ms; deleting
+    // answers no; the base state answers yes.
+    serveur_.EnregistrerMessage(
+        CM_CREER_UTILISATEUR, "CM_CREER_UTILISATEUR",
+        [this](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+          const int32_t ident = static_cast<int32_t>(a.Ident);
+          auto t = std::make_shared<TKrwTimer>();
+          t->SetInterval(300);
+          t->SetOnTimer([this, t, ident](TObject*) mutable {
+            t->SetEnabled(false);
+            serveur_.RepondreOrdreUtil(ident, true, 77);
+            TBoucle::Principale().Poster([t] {});
+            t.reset();
+          });
+          return true;
+        },
+        36, 36);
+    serveur_.EnregistrerMessage(
+        CM_SUPPRIMER_UTILISATEUR, "CM_SUPPRIMER_UTILISATEUR",
+        [this](auto&, auto& a, uint32_t, const uint8_t* d, uint32_t) {
+          serveur_.RepondreOrdreUtil(static_cast<int32_t>(a.Ident), false, LireCardinalLE(d));
+          return true;
+        },
+        4, 4);
+    serveur_.EnregistrerMessage(
+        CM_SIGNALER_ETAT_BASE, "CM_SIGNALER_ETAT_BASE",
+        [this](auto&, auto& a, uint32_t, const uint8_t* d, uint32_t) {
+          serveur_.RepondreOrdreUtil(static_cast<int32_t>(a.Ident), true, d[0]);
+          return true;
+        },
+        1, 1);
+    serveur_.EnregistrerMessage(
+        CM_DEMANDER_PROFILS_SRV, "CM_DEMANDER_PROFILS_SRV",
+        [this](auto&, auto& a, uint32_t, const uint8_t*, uint32_t) {
+          serveur_.EnvoyerOrdre(a, CM_FIN_ENVOI_PROFILS_SRV);
+          return true;
+        },
+        0, 0);
+    serveur_.EnregistrerMessage(
+        CM_DEMANDER_IDENTIFICATION, "CM_DEMANDER_IDENTIFICATION",
+        [this](auto&, auto& a, uint32_t l, const uint8_t* d, uint32_t) {
+          TClassCryptageClientServeur c;
+          c.Sens = TClassCryptageClientServeur::kSensDecrypter;
+          c.TexteCle = TexteCleIdentification("DUPONT", "SECOND");
+          c.DefinirEntree(d, l);
+          std::vector<uint8_t> clair(c.TailleSortie());
+          if (clair.size() == 16 && c.Traiter(clair.data()))
+            serveur_.EnvoyerOrdre(a, CM_ESSAI_POSITIONS, 1, 16, clair.data());
+          return true;
+        },
+        -1, 0);
+    serveur_.EnregistrerMessage(
+        CM_ESSAI_FLUX, "CM_ESSAI_FLUX",
+        [this](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
+          modeFlux_ = d[0];
+          tailleFlux_ = LireCardinalLE(d + 4);
+          return true;
+        },
+        8, 8);
+    serveur_.EnregistrerMessage(
+        CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM",
+        [this](auto&, auto& a, uint32_t, const uint8_t* d, uint32_t) {
+          ServirFlux(a, d[0]);
+          return true;
+        },
+        1, 1);
+    serveur_.EnregistrerMessage(
+        CM_DEMANDER_STREAM_SUIVANT, "CM_DEMANDER_STREAM_SUIVANT",
+        [this](auto&, auto& a, uint32_t, const uint8_t* d, uint32_t) {
+          if (modeFlux_ == FLUX_BlocTropGrand) {
+            TypeBlocStream bloc{};
+            bloc[0] = d[0];
+            EcrireCardinalLE(bloc.data() + 4, 5000);
+            serveur_.EnvoyerBlocStreamBrut(a, bloc);
+          } else {
+            ServirBlocStream(serveur_, a, d);
+          }
+          return true;
+        },
+        12, 12);
+    serveur_.EnregistrerMessage(
+        CM_STREAM_BIEN_RECU, "CM_STREAM_BIEN_RECU",
+        [this](auto&, auto& a, uint32_t, const uint8_t* d, uint32_t) {
+          TerminerEnvoiStream(serveur_, a, d[0]);
+          return true;
+        },
+        1, 1);
     serveur_.OnReceptionReponseOrdre = [this](const TypeInfosEchange&, const TypeNomOrdreReseau& nom, const uint8_t*,
                                               uint32_t) { ReponseDuClient(nom.Texte()); };
   }
@@ -169,6 +305,45 @@ class TPairClientServeur {
     ServirOrdreReseau(serveur_, ident, d.data(), static_cast<uint32_t>(d.size()), autorisations);
   }
 
+  void ServirFlux(const TypeInfosEchange& a, uint8_t genre) {
+    switch (modeFlux_) {
+      case FLUX_Annonce:
+      case FLUX_BlocTropGrand:
+        serveur_.StreamPret(a, genre, tailleFlux_);
+        return;
+      case FLUX_Compresse: {
+        const std::string clair = Pseudo(LongueurPourCompresse(tailleFlux_));
+        if (tailleFlux_ == 0) {
+          TTransfertStream* slot = serveur_.TransfertEnvoi(static_cast<int32_t>(a.Ident));
+          slot->Liberer();
+          slot->Flux = std::make_unique<TMemoryStream>();
+          slot->Genre = genre;
+          serveur_.StreamPret(a, genre, 0);
+          return;
+        }
+        PreparerEnvoiStream(serveur_, a, genre, [&](TStream& f) {
+          Ecrire(f, clair);
+          return true;
+        });
+        return;
+      }
+      case FLUX_BlocOrphelin: {
+        TypeBlocStream bloc{};
+        bloc[0] = genre;
+        EcrireCardinalLE(bloc.data() + 4, 10);
+        serveur_.EnvoyerBlocStreamBrut(a, bloc);
+        [[fallthrough]];
+      }
+      default: {
+        const std::string clair = Pseudo(tailleFlux_);
+        PreparerEnvoiStream(serveur_, a, genre, [&](TStream& f) {
+          Ecrire(f, clair);
+          return true;
+        });
+      }
+    }
+  }
+
   void ReponseDuClient(const std::string& nom) {
     if (!sonde_) return;
     reponses_ += (reponses_.empty() ? "" : ",") + nom;
@@ -182,6 +357,8 @@ class TPairClientServeur {
   std::unique_ptr<TOrdreReseau> sonde_;
   int32_t identSonde_ = 0;
   std::string reponses_;
+  uint8_t modeFlux_ = FLUX_Clair;
+  uint32_t tailleFlux_ = 0;
 };
 
 // A wait indicator that counts what it is asked.
@@ -401,6 +578,202 @@ TEST_F(ClientServeur, GrandsParametres) {
   auto [r, n] = Doubler(7, charge);
   EXPECT_FALSE(r);
   EXPECT_EQ(n, 14);
+}
+
+TEST_F(ClientServeur, RequetesUtilisateursImbriqueesChacuneSonResultat) {
+  TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+  std::vector<std::string> etapes;
+  bool interieur = true;
+  // Made from inside the outer request's wait: it goes out once that one is
+  // answered, and reads only its own answer.
+  TKrwTimer t;
+  t.SetInterval(50);
+  t.SetOnTimer([&](TObject*) {
+    t.SetEnabled(false);
+    etapes.push_back("interieure");
+    interieur = tcp.SupprimerUtilisateur(5, true, 0);
+    etapes.push_back("interieure finie");
+  });
+  uint32_t numero = 0;
+  EXPECT_TRUE(tcp.CreerUtilisateur(CrypterIdentifiant("DUPONT"), true, 0, numero));
+  EXPECT_EQ(numero, 77u);
+  EXPECT_FALSE(interieur);
+  EXPECT_EQ(etapes, (std::vector<std::string>{"interieure", "interieure finie"}));
+  EXPECT_FALSE(tcp.AttenteEnCours());
+
+  EXPECT_TRUE(tcp.EnvoyerEtatBase(tcp.AdresseReponse(0), 1));
+  // An asynchronous request answers at once; its answer ends no wait.
+  uint32_t n = 9;
+  EXPECT_TRUE(tcp.CreerUtilisateur(CrypterIdentifiant("MARTIN"), false, 0, n));
+  EXPECT_EQ(n, 0u);
+  // A list request ends at the end-of-list message (the owner's handler).
+  tcp.EnregistrerMessage(
+      CM_FIN_ENVOI_PROFILS_SRV, "CM_FIN_ENVOI_PROFILS_SRV",
+      [&tcp](auto&, auto&, uint32_t, const uint8_t*, uint32_t) {
+        tcp.FinAttente(CM_FIN_ENVOI_PROFILS_SRV, true);
+        return true;
+      },
+      0, 0);
+  EXPECT_TRUE(tcp.DemanderProfilsServeur());
+}
+
+TEST_F(ClientServeur, RequeteSansReponseExpireEtFerme) {
+  TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+  tcp.DelaiAttenteMs = 200;
+  // Nobody answers a user-profile deletion.
+  EXPECT_FALSE(tcp.SupprimerProfilUtilisateur(3, true, 0));
+  EXPECT_FALSE(tcp.Actif);
+  EXPECT_FALSE(tcp.AttenteEnCours());
+}
+
+TEST_F(ClientServeur, IdentificationSeizePositionsDistinctes) {
+  TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+  std::vector<uint8_t> recues;
+  tcp.EnregistrerMessage(
+      CM_ESSAI_POSITIONS, "CM_ESSAI_POSITIONS",
+      [&](auto&, auto&, uint32_t, const uint8_t* d, uint32_t) {
+        recues.assign(d, d + 16);
+        return true;
+      },
+      16, 16);
+  for (int essai = 0; essai < 20; ++essai) {
+    recues.clear();
+    tcp.DemanderIdentification(0, CrypterIdentifiant("dupont"), CrypterIdentifiant("second"));
+    std::set<int> basses;
+    for (uint8_t p : tcp.PositionsDefi) basses.insert(p & 0x1F);
+    ASSERT_EQ(basses.size(), 16u);
+    bool fini = false;
+    TKrwTimer garde;
+    garde.SetInterval(10000);
+    garde.SetOnTimer([&](TObject*) { fini = true; });
+    TBoucle::Principale().Attendre([&] { return !recues.empty() || fini; });
+    ASSERT_EQ(recues, std::vector<uint8_t>(tcp.PositionsDefi.begin(), tcp.PositionsDefi.end()));
+  }
+  // The challenge lands at the positions' low five bits.
+  for (uint8_t i = 0; i < 16; ++i) tcp.PositionsDefi[i] = static_cast<uint8_t>(i + 32 * (i % 8));
+  std::array<uint8_t, 16> defi;
+  for (uint8_t i = 0; i < 16; ++i) defi[i] = static_cast<uint8_t>(0xA0 + i);
+  std::array<uint8_t, 32> bloc;
+  tcp.MasquerDefi(defi, bloc);
+  EXPECT_TRUE(std::equal(defi.begin(), defi.end(), bloc.begin()));
+}
+
+TEST_F(ClientServeur, EtatDeSessionEtSesEvenements) {
+  TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+  int modes = 0, traitements = 0;
+  tcp.SurChangementModeExclusif = [&](auto&, bool, TypeGenreProcess, int32_t, bool, TypeActionExclusive, int32_t) {
+    ++modes;
+  };
+  tcp.SurChangementTraitementLongEnCours = [&](auto&, bool, TypeGenreProcess, int32_t) { ++traitements; };
+  EXPECT_TRUE(tcp.ChangerModeExclusif(true, GP_Client, 4));
+  EXPECT_FALSE(tcp.ChangerModeExclusif(true, GP_Client, 4));
+  EXPECT_TRUE(client_.EstModeSessionTcp());
+  EXPECT_TRUE(tcp.ChangerModeExclusif(true, GP_Serveur, 0));
+  EXPECT_FALSE(tcp.ChangerModeExclusif(false, GP_Controleur, 0));
+  EXPECT_EQ(modes, 2);
+  EXPECT_TRUE(tcp.ChangerTraitementLong(true, GP_Client, 0));
+  EXPECT_TRUE(tcp.ChangerTraitementLong(true, GP_Client, 0));
+  EXPECT_EQ(traitements, 2);
+  tcp.FermerLogin(0);
+  EXPECT_FALSE(tcp.ModeExclusif);
+  EXPECT_FALSE(tcp.ModeExclusifServeur);
+}
+
+// Asks the peer for a stream served in mode; the plain bytes, or the failure.
+struct TFluxRecu {
+  bool Fini = false;
+  std::string Clair;
+  std::string Echec;
+  std::vector<std::pair<int32_t, int32_t>> Progressions;
+};
+
+class FluxClientServeur : public ClientServeur {
+ protected:
+  TFluxRecu Demander(uint8_t mode, uint32_t taille) {
+    TFluxRecu r;
+    client_.SurLireStream = [&](TWzClientServeur&, TStream* f, uint8_t, const TypeIdentifiantCrypte&) {
+      r.Clair.resize(static_cast<size_t>(f->GetSize()));
+      if (!r.Clair.empty()) f->Read(r.Clair.data(), static_cast<int32_t>(r.Clair.size()));
+      r.Fini = true;
+      return true;
+    };
+    client_.SurEchecStream = [&](TWzClientServeur&, uint8_t, const std::string& raison) { r.Echec = raison; };
+    client_.SurProgressionStream = [&](TWzClientServeur&, uint8_t, int32_t p, int32_t t) {
+      r.Progressions.emplace_back(p, t);
+    };
+    TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+    uint8_t d[8] = {mode};
+    EcrireCardinalLE(d + 4, taille);
+    tcp.EnvoyerOrdre(tcp.AdresseReponse(0), CM_ESSAI_FLUX, 1, 8, d);
+    tcp.DemanderStream(tcp.AdresseReponse(0), StreamBase);
+    bool garde = false;
+    TKrwTimer t;
+    t.SetInterval(60000);
+    t.SetOnTimer([&](TObject*) { garde = true; });
+    TBoucle::Principale().Attendre([&] { return r.Fini || !r.Echec.empty() || garde; });
+    client_.SurLireStream = nullptr;
+    client_.SurEchecStream = nullptr;
+    client_.SurProgressionStream = nullptr;
+    return r;
+  }
+};
+
+TEST_F(FluxClientServeur, TaillesCompresseesAuxBordsDesBlocs) {
+  for (uint32_t n : {0u, 4096u, 4097u}) {
+    const TFluxRecu r = Demander(FLUX_Compresse, n);
+    ASSERT_TRUE(r.Fini) << n << " : " << r.Echec;
+    EXPECT_EQ(r.Clair, Pseudo(LongueurPourCompresse(n))) << n;
+    // The announcement, then one call per block that carried bytes.
+    const size_t blocs = (n + 4095) / 4096;
+    ASSERT_EQ(r.Progressions.size(), 1 + blocs) << n;
+    EXPECT_EQ(r.Progressions.front(), (std::pair<int32_t, int32_t>(0, static_cast<int32_t>(n))));
+    EXPECT_EQ(r.Progressions.back().first, static_cast<int32_t>(n));
+    EXPECT_FALSE(client_.CommunicationTcp()->TransfertReception(0)->Flux);
+  }
+}
+
+TEST_F(FluxClientServeur, VingtMegaOctets) {
+  const TFluxRecu r = Demander(FLUX_Clair, 20u << 20);
+  ASSERT_TRUE(r.Fini) << r.Echec;
+  EXPECT_TRUE(r.Clair == Pseudo(20u << 20));
+}
+
+TEST_F(FluxClientServeur, BlocsEtAnnoncesRefuses) {
+  TFluxRecu r = Demander(FLUX_BlocTropGrand, 10000);
+  EXPECT_FALSE(r.Fini);
+  EXPECT_NE(r.Echec.find("5000"), std::string::npos) << r.Echec;
+  EXPECT_FALSE(client_.CommunicationTcp()->TransfertReception(0)->Flux);
+
+  client_.TailleMaxStream = 1000;
+  r = Demander(FLUX_Annonce, 5000);
+  EXPECT_FALSE(r.Fini);
+  EXPECT_NE(r.Echec.find("5000"), std::string::npos) << r.Echec;
+  client_.TailleMaxStream = 1u << 30;
+
+  // A block that no announcement asked for is ignored; the stream after it
+  // arrives whole.
+  r = Demander(FLUX_BlocOrphelin, 3000);
+  ASSERT_TRUE(r.Fini) << r.Echec;
+  EXPECT_EQ(r.Clair, Pseudo(3000));
+}
+
+TEST_F(ClientServeur, MessageDuServeur) {
+  std::vector<std::pair<std::string, std::string>> vus;
+  InstallerPresentationMessage([&](bool, std::string_view texte, std::string_view titre, TGenreMessage,
+                                   TBoutonsMessage, IControle*, int, int, int, bool) {
+    vus.emplace_back(texte, titre);
+    return 1;
+  });
+  TypeMessageStr m{};
+  m[96] = 7;
+  std::memcpy(m.data() + 97, "Bonjourxxx", 10);
+  EXPECT_TRUE(client_.TraiterMessage(m));
+  client_.SurReceptionMessage = [](const TypeMessageStr&) { return true; };
+  EXPECT_TRUE(client_.TraiterMessage(m));
+  InstallerPresentationMessage({});
+  ASSERT_EQ(vus.size(), 1u);
+  EXPECT_EQ(vus[0].first, "Bonjour");
+  EXPECT_EQ(vus[0].second, TraduireDefaut("VclCommIpMessageDuServeur"));
 }
 
 }  // namespace

@@ -306,16 +306,11 @@ void TCommunicationTcp::EnvoyerOrdreVide(int32_t ident) { EnvoyerOrdre(AdresseCo
 TCommunicationTcpClient::TCommunicationTcpClient() {
   connexion_.Socket = std::make_unique<TSocketTcp>();
   BrancherEvenements();
-  auto donnees = [this](TSurDonnees TCommunicationTcpClient::*evenement) {
-    return [this, evenement](auto&, auto& a, uint32_t l, const uint8_t* d, uint32_t) {
-      if (this->*evenement) (this->*evenement)(*this, a, d, l);
-      return true;
-    };
-  };
   EnregistrerMessage(
       CM_ENVOYER_INFOS_VERSION, "CM_ENVOYER_INFOS_VERSION",
       [this](auto&, auto& a, uint32_t l, const uint8_t* d, uint32_t) {
         std::memcpy(InfosVersion.data(), d, InfosVersion.size());
+        FinAttente(CM_ENVOYER_INFOS_VERSION, true);
         if (SurInfosVersion) SurInfosVersion(*this, a, d, l);
         return true;
       },
@@ -339,14 +334,36 @@ TCommunicationTcpClient::TCommunicationTcpClient() {
         return true;
       },
       0, 0);
-  EnregistrerMessage(CM_REPONDRE_ORDRE_UTIL, "CM_REPONDRE_ORDRE_UTIL",
-                     donnees(&TCommunicationTcpClient::SurReponseOrdreUtil), 5, 5);
-  EnregistrerMessage(CM_REPONDRE_TRAITEMENT_LONG, "CM_REPONDRE_TRAITEMENT_LONG",
-                     donnees(&TCommunicationTcpClient::SurReponseTraitementLong), 1, 1);
+  EnregistrerMessage(
+      CM_REPONDRE_ORDRE_UTIL, "CM_REPONDRE_ORDRE_UTIL",
+      [this](auto&, auto& a, uint32_t l, const uint8_t* d, uint32_t) {
+        ReponseOrdreUtilOk = d[0] != 0;
+        ReponseOrdreUtilValeur = LireCardinalLE(d + 1);
+        if (TAttenteRequete* w = AttenteDe(CM_REPONDRE_ORDRE_UTIL)) {
+          w->Ok = ReponseOrdreUtilOk;
+          w->Valeur = ReponseOrdreUtilValeur;
+          w->Resultat = w->Terminee = true;
+        }
+        if (SurReponseOrdreUtil) SurReponseOrdreUtil(*this, a, d, l);
+        return true;
+      },
+      5, 5);
+  EnregistrerMessage(
+      CM_REPONDRE_TRAITEMENT_LONG, "CM_REPONDRE_TRAITEMENT_LONG",
+      [this](auto&, auto& a, uint32_t l, const uint8_t* d, uint32_t) {
+        ReponseTraitementLong = d[0];
+        if (TAttenteRequete* w = AttenteDe(CM_REPONDRE_TRAITEMENT_LONG)) {
+          w->Octet = d[0];
+          w->Resultat = w->Terminee = true;
+        }
+        if (SurReponseTraitementLong) SurReponseTraitementLong(*this, a, d, l);
+        return true;
+      },
+      1, 1);
   EnregistrerMessage(
       CM_TRAITEMENT_LONG_MODIFIE, "CM_TRAITEMENT_LONG_MODIFIE",
       [this](auto&, auto& a, uint32_t l, const uint8_t* d, uint32_t) {
-        TraitementLongServeur = d[0] != 0;
+        ChangerTraitementLong(d[0] != 0, GP_Serveur, 0);
         if (SurTraitementLongModifie) SurTraitementLongModifie(*this, a, d, l);
         return true;
       },
@@ -428,6 +445,12 @@ bool TCommunicationTcpClient::DesactiverCommunication(uint8_t cause) {
   connexion_.ParametresReception.Reinitialiser();
   requeteServeurEnCours_ = false;
   TraitementLongServeur = false;
+  ModeExclusif = VerrouModeExclusif = TraitementLongEnCours = false;
+  ModeExclusifServeur = VerrouModeExclusifServeur = false;
+  connexion_.TransfertEnvoi.Liberer();
+  connexion_.TransfertReception.Liberer();
+  // Nothing can answer them now.
+  FinToutesAttentes();
   trace.DiminuerIndentation();
   trace.TracerFormat("TCommunicationTcpClient(%x).DesactiverCommunication () <---", {Id()}, 1);
   return r;

@@ -14,16 +14,33 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/application/krw_timer.h"
 #include "base/flux/flux.h"
 #include "net/protocole/communication_ip.h"
+#include "net/utilisateurs/types_utilisateurs.h"
 #include "platform/sockets/sockets.h"
 
 namespace tq {
 
-// One TCP connection: its socket, its two queues and the cipher parameters
-// of each direction.
+// The kinds of stream transferred (1 byte on the wire).
+enum TypeGenreStream : uint8_t { StreamBase = 0, StreamInfosUtilisateur = 1 };
+
+// One direction's stream transfer on a connection: the compressed stream,
+// its kind, its total and the bytes sent or received so far.
+struct TTransfertStream {
+  std::unique_ptr<TMemoryStream> Flux;
+  uint8_t Genre = 0;
+  uint32_t Total = 0;
+  uint32_t Position = 0;
+  int BlocsVides = 0;  // empty blocks in a row
+  void Liberer() { *this = {}; }
+};
+
+// One TCP connection: its socket, its two queues, the cipher parameters
+// of each direction and its stream slots.
 struct TConnexionTcp {
   std::unique_ptr<TSocketTcp> Socket;
   // Shared with a reader that is running, so that closing never frees a queue
@@ -33,6 +50,8 @@ struct TConnexionTcp {
   TypeParametresCryptage ParametresEnvoi;
   TypeParametresCryptage ParametresReception;
   int32_t Ident = 0;
+  TTransfertStream TransfertEnvoi;
+  TTransfertStream TransfertReception;
 };
 
 using TypeMessageStr = std::array<uint8_t, 360>;
@@ -40,6 +59,30 @@ using TypeBlocStream = std::array<uint8_t, 4108>;
 inline constexpr uint32_t kTailleBlocStream = 4096;
 // A close gives queued bytes this long to leave (no pause when nothing waits).
 inline constexpr int kDelaiVidangeMs = 200;
+
+// What a change of exclusive mode was for.
+enum TypeActionExclusive : uint8_t {
+  AE_ChangementManuelMode = 0,
+  AE_ChangementConnexion = 1,
+  AE_CopieDeBase = 2,
+  AE_FusionFichier = 3,
+};
+
+// One synchronous request waiting for the server: each request has its own,
+// so a request made from inside the wait of another never reads the other's
+// answer.
+struct TAttenteRequete {
+  uint32_t CodeReponse = 0;  // the message that ends it
+  bool Terminee = false;
+  bool Resultat = false;
+  // Of CM_REPONDRE_ORDRE_UTIL: the server's success byte and value.
+  bool Ok = false;
+  uint32_t Valeur = 0;
+  // Of CM_REPONDRE_TRAITEMENT_LONG.
+  uint8_t Octet = 0;
+};
+
+enum class TFinAttente { Terminee, DelaiDepasse, Interrompue };
 
 class TCommunicationTcp : public TCommunicationIp {
  public:
@@ -64,8 +107,36 @@ class TCommunicationTcp : public TCommunicationIp {
   ~TCommunicationTcp() override;
 
   std::string IpServeur;  // kept for the owners
-  // The connection is in exclusive mode (pushed by the server).
+  // ---- session state of other clients, pushed by the server
   bool ModeExclusif = false;
+  bool VerrouModeExclusif = false;
+  bool TraitementLongEnCours = false;
+  // The last exclusive-mode change.
+  bool ValiderExclusif = false;
+  TypeActionExclusive ActionExclusive = AE_ChangementManuelMode;
+  int32_t IdentDemandeurExclusif = 0;
+
+  using TOnChangementModeExclusif =
+      std::function<void(TCommunicationTcp& sender, bool mode, TypeGenreProcess genre, int32_t identConnexion,
+                         bool valider, TypeActionExclusive action, int32_t identDemandeur)>;
+  using TOnChangementVerrouModeExclusif =
+      std::function<void(TCommunicationTcp& sender, bool verrou, TypeGenreProcess genre, int32_t identConnexion)>;
+  using TOnChangementTraitementLongEnCours =
+      std::function<void(TCommunicationTcp& sender, bool enCours, TypeGenreProcess genre, int32_t identConnexion)>;
+  TOnChangementModeExclusif SurChangementModeExclusif;
+  TOnChangementVerrouModeExclusif SurChangementVerrouModeExclusif;
+  TOnChangementTraitementLongEnCours SurChangementTraitementLongEnCours;
+
+  // GP_Serveur changes the server's own state, GP_Client another client's;
+  // any other kind nothing. Whether it changed (the event fires then); the
+  // long processing always counts as a change.
+  bool ChangerModeExclusif(bool valeur, TypeGenreProcess genre, int32_t ident);
+  bool ChangerVerrouModeExclusif(bool valeur, TypeGenreProcess genre, int32_t ident);
+  bool ChangerTraitementLong(bool valeur, TypeGenreProcess genre, int32_t ident);
+  virtual bool AffecterModeExclusifServeur(bool) { return false; }
+  virtual bool AffecterVerrouModeExclusifServeur(bool) { return false; }
+  virtual void AffecterTraitementLongServeur(bool) {}
+  virtual bool EstModeExclusifServeur() const { return false; }
   int32_t CodeErreur() const { return codeErreur_; }
   TEvenementErreurSocket ErreurEvenement() const { return erreurEvenement_; }
   bool KeepSocketTcpAlive = false;
@@ -99,6 +170,17 @@ class TCommunicationTcp : public TCommunicationIp {
   void StreamBienRecu(const TypeInfosEchange& adresse, uint8_t genre);
   // A record with code 0 and no data: the keep-alive.
   void EnvoyerOrdreVide(int32_t ident);
+
+  // The stream slots of connection ident (the client has one connection);
+  // none for an unknown ident.
+  TTransfertStream* TransfertEnvoi(int32_t ident) {
+    TConnexionTcp* c = Connexion(ident);
+    return c ? &c->TransfertEnvoi : nullptr;
+  }
+  TTransfertStream* TransfertReception(int32_t ident) {
+    TConnexionTcp* c = Connexion(ident);
+    return c ? &c->TransfertReception : nullptr;
+  }
 
   // ---- virtual operations
   virtual bool RequeteAutorisee(const TypeInfosEchange& adresse) { return true; }
@@ -181,7 +263,79 @@ class TCommunicationTcpClient : public TCommunicationTcp {
   // while it reports long processing).
   std::chrono::steady_clock::time_point DernierRecordRecu() const { return dernierRecu_; }
   bool TravailServeurEnCours() const { return requeteServeurEnCours_ || TraitementLongServeur; }
+
+  // ---- the server's own session state
+  bool ModeExclusifServeur = false;
+  bool VerrouModeExclusifServeur = false;
   bool TraitementLongServeur = false;
+  bool AffecterModeExclusifServeur(bool v) override { return std::exchange(ModeExclusifServeur, v) != v; }
+  bool AffecterVerrouModeExclusifServeur(bool v) override {
+    return std::exchange(VerrouModeExclusifServeur, v) != v;
+  }
+  void AffecterTraitementLongServeur(bool v) override { TraitementLongServeur = v; }
+  bool EstModeExclusifServeur() const override { return ModeExclusifServeur; }
+
+  // ---- waits
+  // The longest silence of the server a wait accepts when none is given
+  // (two minutes; 0: none).
+  uint32_t DelaiAttenteMs = 120000;
+  // The nested loop until fini, a silence of limiteMs (0: none; any record
+  // resets it, and it does not run while the server reports work), or the end
+  // of the program.
+  TFinAttente Attendre(const std::function<bool()>& fini, uint32_t limiteMs);
+  // Sends code and waits for a's answer (limiteMs 0: DelaiAttenteMs). A
+  // request made while another waits goes out once that one is answered. A
+  // wait that fails to end closes the connection. Answers a.Resultat.
+  bool EnvoyerRequeteEtAttendre(TAttenteRequete& a, const TypeInfosEchange& adresse, uint32_t code, uint8_t format,
+                                uint32_t limiteMs, uint32_t longueur, const void* donnees);
+  bool EnvoyerOrdreEtAttendre(TAttenteRequete& a, const TypeInfosEchange& adresse, uint32_t code, uint8_t format,
+                              uint32_t limiteMs);
+  // Ends the oldest wait for code (the owners' end-of-list messages).
+  void FinAttente(uint32_t code, bool succes);
+  bool AttenteEnCours() const;
+  // The last answers, as they came.
+  bool ReponseOrdreUtilOk = false;
+  uint32_t ReponseOrdreUtilValeur = 0;
+  uint8_t ReponseTraitementLong = 0;
+
+  // ---- user-base requests; ident 0 is the own connection. Synchronous ones
+  // answer whether the server said yes (numero is then set); asynchronous
+  // ones answer true at once (numero 0).
+  bool DemanderProfilsServeur(int32_t ident = 0);
+  bool DemanderInfosUtilisateurs(int32_t ident = 0);
+  bool CreerUtilisateur(const TypeIdentifiantCrypte& identifiant, bool synchrone, int32_t ident, uint32_t& numero);
+  bool EnvoyerUtilisateur(const TypeUtilisateur& u, bool synchrone, int32_t ident);
+  bool SupprimerUtilisateur(uint32_t numero, bool synchrone, int32_t ident);
+  bool CreerProfilUtilisateur(const std::string& nom, bool synchrone, int32_t ident, uint32_t& numero);
+  bool EnvoyerProfilUtilisateur(const TypeGroupeUtilisateurs& g, bool synchrone, int32_t ident);
+  bool SupprimerProfilUtilisateur(uint32_t numero, bool synchrone, int32_t ident);
+  bool CreerProfilServeur(const TypeProfilServeur& p, bool synchrone, int32_t ident, uint32_t& numero);
+  bool EnvoyerProfilServeur(const TypeProfilServeur& p, bool synchrone, int32_t ident);
+  bool SupprimerProfilServeur(uint32_t numero, bool synchrone, int32_t ident);
+  bool CreerAffectation(const TypeAffectationUtilisateur& a, bool synchrone, int32_t ident, uint32_t& numero);
+  bool EnvoyerAffectation(const TypeAffectationUtilisateur& a, bool synchrone, int32_t ident);
+  bool SupprimerAffectation(uint32_t numero, bool synchrone, int32_t ident);
+  // CM_SIGNALER_ETAT_BASE, awaited.
+  bool EnvoyerEtatBase(const TypeInfosEchange& adresse, uint8_t etat);
+
+  // ---- login handshake. The key texts are built from the login fields at
+  // run time and never kept.
+  std::array<uint8_t, 16> PositionsDefi{};
+  std::array<uint8_t, 16> AleaAuthentification{};
+  // Draws 16 distinct positions below 32 (high three bits random) and sends
+  // them enciphered under the identifiers' key text.
+  void DemanderIdentification(int32_t ident, const TypeIdentifiantCrypte& identifiant1,
+                              const TypeIdentifiantCrypte& identifiant2);
+  // 32 random bytes with the challenge's byte i at PositionsDefi[i] & 0x1F.
+  void MasquerDefi(const std::array<uint8_t, 16>& defi, std::array<uint8_t, 32>& bloc) const;
+  void DemanderAuthentification(int32_t ident, const std::array<uint8_t, 32>& bloc,
+                                const TypeMotDePasseCrypte& motDePasse2, const TypeIdentifiantCrypte& identifiant2,
+                                const TypeMotDePasseCrypte& motDePasse1, const TypeIdentifiantCrypte& identifiant1);
+  void DemanderLogin(uint32_t valeur, int32_t ident, uint32_t valeur2);
+  void FermerLogin(int32_t ident);
+  // Send first, then receive.
+  std::pair<TypeParametresCryptage, TypeParametresCryptage> LireParametresCryptage() const;
+  void EcrireParametresCryptage(const TypeParametresCryptage& envoi, const TypeParametresCryptage& reception);
 
   TypeParametresCryptage& ParametresEnvoi() { return connexion_.ParametresEnvoi; }
   TypeParametresCryptage& ParametresReception() { return connexion_.ParametresReception; }
@@ -219,7 +373,14 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     dernierRecu_ = std::chrono::steady_clock::now();
   }
 
+  bool RequeteUtilisateurs(uint32_t code, uint32_t codeReponse, bool synchrone, int32_t ident, uint32_t longueur,
+                           const void* donnees, uint32_t* numero);
+  TAttenteRequete* AttenteDe(uint32_t code);
+  void FinToutesAttentes();
+  void TirerPositionsDefi();
+
   TConnexionTcp connexion_;
+  std::vector<TAttenteRequete*> attentes_;  // oldest first
   std::chrono::steady_clock::time_point dernierRecu_{};
   bool requeteServeurEnCours_ = false;
 };

@@ -1,0 +1,185 @@
+// The stream transfer of the client/server component: both roles (the
+// serving side is the shared one of transfert_stream.h), and the count of
+// transfers that keeps the verifications off meanwhile.
+#include <algorithm>
+#include <cstring>
+
+#include "base/core/format.h"
+#include "base/core/ressources.h"
+#include "base/flux/flux.h"
+#include "base/verification/service_verifiables.h"
+#include "net/client_serveur/client_serveur.h"
+#include "net/client_serveur/transfert_stream.h"
+#include "net/commun/octets.h"
+#include "net/protocole/codes_messages.h"
+#include "net/protocole/trace_simple.h"
+#include "platform/compression/compression.h"
+
+namespace tq {
+
+TQ_RESSOURCE(FluxClientServeur, RS_AnnonceTropGrande,
+             "Le flux annoncé par le serveur (%u octets) dépasse la taille admise (%u octets).");
+TQ_RESSOURCE(FluxClientServeur, RS_BlocInvalide, "Un bloc du flux reçu est invalide (%u octets à la position %u sur %u).");
+TQ_RESSOURCE(FluxClientServeur, RS_BlocsVides, "Le serveur n'envoie plus le flux demandé.");
+TQ_RESSOURCE(FluxClientServeur, RS_Illisible, "Le flux reçu ne se décompresse pas.");
+
+void TWzClientServeur::EnregistrerMessagesStream() {
+  auto enregistrer = [this](uint32_t code, const char* nom, int32_t taille,
+                            bool (TWzClientServeur::*traiter)(const TypeInfosEchange&, const uint8_t*)) {
+    tcp_->EnregistrerMessage(
+        code, nom, [this, traiter](auto&, auto& a, uint32_t, const uint8_t* d, uint32_t) { return (this->*traiter)(a, d); },
+        taille, taille);
+  };
+  enregistrer(CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM", 1, &TWzClientServeur::TraiterDemandeStream);
+  enregistrer(CM_STREAM_PRET, "CM_STREAM_PRET", 8, &TWzClientServeur::TraiterStreamPret);
+  enregistrer(CM_STREAM_REFUSE, "CM_STREAM_REFUSE", 8, &TWzClientServeur::TraiterStreamRefuse);
+  enregistrer(CM_DEMANDER_STREAM_SUIVANT, "CM_DEMANDER_STREAM_SUIVANT", 12,
+              &TWzClientServeur::TraiterDemandeStreamSuivant);
+  enregistrer(CM_ENVOYER_STREAM, "CM_ENVOYER_STREAM", static_cast<int32_t>(sizeof(TypeBlocStream)),
+              &TWzClientServeur::TraiterEnvoiStream);
+  enregistrer(CM_STREAM_BIEN_RECU, "CM_STREAM_BIEN_RECU", 1, &TWzClientServeur::TraiterStreamBienRecu);
+}
+
+// ---------------------------------------------------------------- serving
+
+bool TWzClientServeur::TraiterDemandeStream(const TypeInfosEchange& a, const uint8_t* d) {
+  if (!AccepterDemandeStream(a, d[0])) {
+    tcp_->StreamRefuse(a, d[0]);
+    return true;
+  }
+  if (ModeTraitement == 0) PreparerEnvoiStream(a, d[0]);
+  return true;
+}
+
+void TWzClientServeur::PreparerEnvoiStream(const TypeInfosEchange& adresse, uint8_t genre) {
+  const TypeIdentifiantCrypte login = CrypterIdentifiant("");
+  const bool annonce = tq::PreparerEnvoiStream(*tcp_, adresse, genre, [&](TStream& flux) {
+    return !SurPreparerStream || SurPreparerStream(*this, &flux, genre, login);
+  });
+  if (annonce) CompterTransfert(+1);
+}
+
+bool TWzClientServeur::TraiterDemandeStreamSuivant(const TypeInfosEchange& a, const uint8_t* d) {
+  if (ModeTraitement == 0) ServirBlocStream(*tcp_, a, d);
+  return true;
+}
+
+bool TWzClientServeur::TraiterStreamBienRecu(const TypeInfosEchange& a, const uint8_t* d) {
+  if (ModeTraitement == 0 && TerminerEnvoiStream(*tcp_, a, d[0])) CompterTransfert(-1);
+  return true;
+}
+
+// ---------------------------------------------------------------- receiving
+
+bool TWzClientServeur::TraiterStreamPret(const TypeInfosEchange& a, const uint8_t* d) {
+  if (ModeTraitement != 0) return true;
+  const uint8_t genre = d[0];
+  const uint32_t total = LireCardinalLE(d + 4);
+  if (total > TailleMaxStream) {
+    EchecStream(genre, Formater(ChargerRessource(FluxClientServeur_RS_AnnonceTropGrande), {total, TailleMaxStream}));
+    return true;
+  }
+  TTransfertStream& slot = *tcp_->TransfertReception(0);
+  slot.Liberer();
+  slot.Flux = std::make_unique<TMemoryStream>();
+  slot.Flux->SetSize(total);  // written in place, never grown
+  slot.Flux->SetPosition(0);
+  slot.Genre = genre;
+  slot.Total = total;
+  if (SurProgressionStream) SurProgressionStream(*this, genre, 0, static_cast<int32_t>(total));
+  tcp_->DemanderStreamSuivant(a, genre, 0);
+  return true;
+}
+
+bool TWzClientServeur::TraiterEnvoiStream(const TypeInfosEchange& a, const uint8_t* d) {
+  if (ModeTraitement != 0) return true;
+  TTransfertStream& slot = *tcp_->TransfertReception(0);
+  const uint8_t genre = d[0];
+  // Only a transfer announced, of its kind.
+  if (!slot.Flux || slot.Genre != genre) {
+    TraceReseau().TracerFormat("TWzClientServeur.TraiterEnvoiStream (%d) : aucun flux annoncé", {genre}, 2);
+    return true;
+  }
+  const uint32_t nombre = LireCardinalLE(d + 4);
+  if (nombre > kTailleBlocStream || nombre > slot.Total - slot.Position) {
+    EchecStream(genre,
+                Formater(ChargerRessource(FluxClientServeur_RS_BlocInvalide), {nombre, slot.Position, slot.Total}));
+    return true;
+  }
+  if (nombre > 0) {
+    slot.BlocsVides = 0;
+    slot.Flux->Write(d + 8, static_cast<int32_t>(nombre));
+    slot.Position += nombre;
+    if (SurProgressionStream)
+      SurProgressionStream(*this, genre, static_cast<int32_t>(slot.Position), static_cast<int32_t>(slot.Total));
+  } else if (slot.Position < slot.Total && ++slot.BlocsVides > MaxBlocsVidesStream) {
+    EchecStream(genre, ChargerRessource(FluxClientServeur_RS_BlocsVides));
+    return true;
+  }
+  if (slot.Position < slot.Total) {
+    tcp_->DemanderStreamSuivant(a, genre, slot.Position);
+    return true;
+  }
+  tcp_->StreamBienRecu(a, genre);
+  // Inflated a piece at a time into the stream handed over.
+  std::unique_ptr<TMemoryStream> compresse = std::move(slot.Flux);
+  slot.Liberer();
+  TMemoryStream clair;
+  if (compresse->GetSize() > 0) {
+    TInflateur inflateur(static_cast<size_t>(TailleMaxStreamDecompresse));
+    std::vector<uint8_t> sortie;
+    const auto* octets = reinterpret_cast<const uint8_t*>(compresse->Memory());
+    const size_t taille = static_cast<size_t>(compresse->GetSize());
+    bool ok = true;
+    for (size_t pris = 0; ok && pris < taille;) {
+      const size_t n = std::min<size_t>(taille - pris, 1 << 16);
+      sortie.clear();
+      ok = inflateur.Ajouter(octets + pris, n, sortie);
+      if (ok && !sortie.empty()) clair.Write(sortie.data(), static_cast<int32_t>(sortie.size()));
+      pris += n;
+    }
+    compresse.reset();
+    if (!ok || !inflateur.Termine()) {
+      EchecStream(genre, ChargerRessource(FluxClientServeur_RS_Illisible));
+      return true;
+    }
+  }
+  clair.SetPosition(0);
+  LireStream(clair, CrypterIdentifiant(""), genre);
+  return true;
+}
+
+bool TWzClientServeur::TraiterStreamRefuse(const TypeInfosEchange&, const uint8_t* d) {
+  if (ModeTraitement == 0 && SurStreamRefuse) SurStreamRefuse(*this, nullptr, d[0], CrypterIdentifiant(""));
+  return true;
+}
+
+bool TWzClientServeur::LireStream(TStream& flux, const TypeIdentifiantCrypte& login, uint8_t genre) {
+  if (SurLireStream) SurLireStream(*this, &flux, genre, login);
+  return true;
+}
+
+void TWzClientServeur::EchecStream(uint8_t genre, const std::string& raison) {
+  TraceReseau().TracerFormat("TWzClientServeur : flux %d : %s", {genre, raison}, 1);
+  tcp_->TransfertReception(0)->Liberer();
+  if (SurEchecStream) SurEchecStream(*this, genre, raison);
+}
+
+// ---------------------------------------------------------------- count
+
+void TWzClientServeur::CompterTransfert(int delta) {
+  TServiceVerifiables* service = TSingletonVerifiables::Service(false);
+  const bool actif = service && service->GetVerificationActive();
+  if (transfertsEnCours_ == 0) verificationMemorisee_ = actif;
+  const int64_t n = std::max<int64_t>(0, static_cast<int64_t>(transfertsEnCours_) + delta);
+  transfertsEnCours_ = static_cast<uint32_t>(n);
+  if (n > 0) {
+    if (!verificationMemorisee_) verificationMemorisee_ = actif;
+    if (service) service->SetVerificationActive(false);
+  } else {
+    if (verificationMemorisee_ && service) service->SetVerificationActive(true);
+    verificationMemorisee_ = false;
+  }
+}
+
+}  // namespace tq
