@@ -86,4 +86,39 @@ function(tq_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+# tq_programme_mesure(NAME [LIBS lib ...]): the program <folder>/NAME.cpp of
+# bench/ (Google Benchmark) or fuzz/ (libFuzzer), linked with the folder's
+# usual library (tq_net for benchmarks, tq_base for fuzz targets) and LIBS.
+# Benchmarks share one precompiled header (same flags). Each
+# folder lists its programs one line each and ends with
+# tq_programmes_tous_listes(suffix), which refuses a source without its line.
+function(tq_programme_mesure nom)
+  cmake_parse_arguments(TQ "" "" "LIBS" ${ARGN})
+  add_executable(${nom} ${CMAKE_CURRENT_SOURCE_DIR}/${nom}.cpp)
+  tq_options(${nom})
+  if(TQ_FUZZ)
+    target_link_libraries(${nom} PRIVATE tq_base ${TQ_LIBS})
+    target_link_options(${nom} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(tq_fuzz ${nom})
+    return()
+  endif()
+  target_link_libraries(${nom} PRIVATE tq_net ${TQ_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  get_property(pch DIRECTORY PROPERTY tq_pch_programmes)
+  if(pch)
+    target_precompile_headers(${nom} REUSE_FROM ${pch})
+  else()
+    target_precompile_headers(${nom} PRIVATE ${TQ_PCH_STANDARD} <random> <benchmark/benchmark.h>)
+    set_property(DIRECTORY PROPERTY tq_pch_programmes ${nom})
+  endif()
+endfunction()
+
+function(tq_programmes_tous_listes suffixe)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*${suffixe}.cpp)
+  foreach(src ${sources})
+    get_filename_component(nom ${src} NAME_WE)
+    if(NOT TARGET ${nom})
+      message(FATAL_ERROR "${src}: add the line tq_programme_mesure(${nom}) to ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/ressources_embarquees.cmake)
