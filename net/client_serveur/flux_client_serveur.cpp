@@ -65,7 +65,10 @@ bool TWzClientServeur::TraiterDemandeStreamSuivant(const TypeInfosEchange& a, co
 }
 
 bool TWzClientServeur::TraiterStreamBienRecu(const TypeInfosEchange& a, const uint8_t* d) {
-  if (ModeTraitement == 0 && TerminerEnvoiStream(*tcp_, a, d[0])) CompterTransfert(-1);
+  if (ModeTraitement == 0 && TerminerEnvoiStream(*tcp_, a, d[0])) {
+    CompterTransfert(-1);
+    tcp_->FinFluxEnvoi();
+  }
   return true;
 }
 
@@ -145,12 +148,22 @@ bool TWzClientServeur::TraiterEnvoiStream(const TypeInfosEchange& a, const uint8
     }
   }
   clair.SetPosition(0);
-  LireStream(clair, CrypterIdentifiant(""), genre);
+  try {
+    LireStream(clair, CrypterIdentifiant(""), genre);
+    // The user information closes the loading that the base stream opened.
+    if (genre == StreamInfosUtilisateur) tcp_->FinStreamBase();
+  } catch (...) {
+    tcp_->FinFluxReception(false);
+    throw;
+  }
+  tcp_->FinFluxReception(true);
   return true;
 }
 
 bool TWzClientServeur::TraiterStreamRefuse(const TypeInfosEchange&, const uint8_t* d) {
-  if (ModeTraitement == 0 && SurStreamRefuse) SurStreamRefuse(*this, nullptr, d[0], CrypterIdentifiant(""));
+  if (ModeTraitement != 0) return true;
+  if (SurStreamRefuse) SurStreamRefuse(*this, nullptr, d[0], CrypterIdentifiant(""));
+  tcp_->FinFluxReception(false);
   return true;
 }
 
@@ -163,6 +176,7 @@ void TWzClientServeur::EchecStream(uint8_t genre, const std::string& raison) {
   TraceReseau().TracerFormat("TWzClientServeur : flux %d : %s", {genre, raison}, 1);
   tcp_->TransfertReception(0)->Liberer();
   if (SurEchecStream) SurEchecStream(*this, genre, raison);
+  tcp_->FinFluxReception(false);
 }
 
 // ---------------------------------------------------------------- count

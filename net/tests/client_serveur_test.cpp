@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -115,6 +116,7 @@ enum : uint8_t {
   FLUX_Annonce = 2,       // only the announcement of size
   FLUX_BlocTropGrand = 3, // a block of count 5000
   FLUX_BlocOrphelin = 4,  // a block before any announcement, then as FLUX_Clair
+  FLUX_Refus = 5,         // CM_STREAM_REFUSE
 };
 
 // Deterministic bytes that do not compress.
@@ -307,6 +309,9 @@ class TPairClientServeur {
 
   void ServirFlux(const TypeInfosEchange& a, uint8_t genre) {
     switch (modeFlux_) {
+      case FLUX_Refus:
+        serveur_.StreamRefuse(a, genre);
+        return;
       case FLUX_Annonce:
       case FLUX_BlocTropGrand:
         serveur_.StreamPret(a, genre, tailleFlux_);
@@ -689,6 +694,20 @@ struct TFluxRecu {
 
 class FluxClientServeur : public ClientServeur {
  protected:
+  // How the peer serves the streams asked from now on.
+  void Servir(uint8_t mode, uint32_t taille) {
+    TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+    uint8_t d[8] = {mode};
+    EcrireCardinalLE(d + 4, taille);
+    tcp.EnvoyerOrdre(tcp.AdresseReponse(0), CM_ESSAI_FLUX, 1, 8, d);
+  }
+  void AttendreAuPlus60s(const std::function<bool()>& fini) {
+    bool garde = false;
+    TKrwTimer t;
+    t.SetInterval(60000);
+    t.SetOnTimer([&](TObject*) { garde = true; });
+    TBoucle::Principale().Attendre([&] { return fini() || garde; });
+  }
   TFluxRecu Demander(uint8_t mode, uint32_t taille) {
     TFluxRecu r;
     client_.SurLireStream = [&](TWzClientServeur&, TStream* f, uint8_t, const TypeIdentifiantCrypte&) {
@@ -702,15 +721,9 @@ class FluxClientServeur : public ClientServeur {
       r.Progressions.emplace_back(p, t);
     };
     TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
-    uint8_t d[8] = {mode};
-    EcrireCardinalLE(d + 4, taille);
-    tcp.EnvoyerOrdre(tcp.AdresseReponse(0), CM_ESSAI_FLUX, 1, 8, d);
+    Servir(mode, taille);
     tcp.DemanderStream(tcp.AdresseReponse(0), StreamBase);
-    bool garde = false;
-    TKrwTimer t;
-    t.SetInterval(60000);
-    t.SetOnTimer([&](TObject*) { garde = true; });
-    TBoucle::Principale().Attendre([&] { return r.Fini || !r.Echec.empty() || garde; });
+    AttendreAuPlus60s([&] { return r.Fini || !r.Echec.empty(); });
     client_.SurLireStream = nullptr;
     client_.SurEchecStream = nullptr;
     client_.SurProgressionStream = nullptr;
@@ -755,6 +768,53 @@ TEST_F(FluxClientServeur, BlocsEtAnnoncesRefuses) {
   r = Demander(FLUX_BlocOrphelin, 3000);
   ASSERT_TRUE(r.Fini) << r.Echec;
   EXPECT_EQ(r.Clair, Pseudo(3000));
+}
+
+TEST_F(FluxClientServeur, FluxDeBaseJusquALaFinDesInfosUtilisateurs) {
+  // As the host loads: the base, then from its reading the user information.
+  TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+  std::vector<std::string> etapes;
+  auto etat = [&tcp] { return std::string(tcp.StreamBaseEnCours ? " base" : "") + (tcp.FinStreamBaseEnCours ? " fin" : ""); };
+  tcp.SurDebutStreamBase = [&](TCommunicationTcpClient&) { etapes.push_back("debut" + etat()); };
+  tcp.SurFinStreamBase = [&](TCommunicationTcpClient&) { etapes.push_back("fin" + etat()); };
+  bool fini = false;
+  client_.SurLireStream = [&](TWzClientServeur&, TStream* f, uint8_t genre, const TypeIdentifiantCrypte&) {
+    etapes.push_back("lire " + std::to_string(genre) + " " + std::to_string(f->GetSize()) + etat());
+    if (genre == StreamBase) tcp.DemanderStream(tcp.AdresseReponse(0), StreamInfosUtilisateur);
+    else fini = true;
+    return true;
+  };
+  Servir(FLUX_Clair, 1000);
+  tcp.DemanderStream(tcp.AdresseReponse(0), StreamBase);
+  AttendreAuPlus60s([&] { return fini; });
+  EXPECT_EQ(etapes, (std::vector<std::string>{"debut base", "lire 0 1000 base", "lire 1 1000 base", "fin base fin"}));
+  EXPECT_FALSE(tcp.EstStreamBaseEnCours());
+  EXPECT_FALSE(tcp.FinStreamBaseEnCours);
+  client_.SurLireStream = nullptr;
+}
+
+TEST_F(FluxClientServeur, AttenteDUneDemandeDeFluxFinieParLaReception) {
+  struct Cas {
+    uint8_t mode;
+    bool attendu;
+  };
+  TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+  for (const Cas& c : {Cas{FLUX_Clair, true}, Cas{FLUX_Refus, false}, Cas{FLUX_BlocTropGrand, false}}) {
+    bool lu = false;
+    client_.SurLireStream = [&](TWzClientServeur&, TStream*, uint8_t, const TypeIdentifiantCrypte&) {
+      return lu = true;
+    };
+    Servir(c.mode, 2000);
+    TAttenteRequete a;
+    a.CodeReponse = CM_DEMANDER_STREAM;
+    const uint8_t genre = StreamBase;
+    EXPECT_EQ(tcp.EnvoyerRequeteEtAttendre(a, tcp.AdresseReponse(0), CM_DEMANDER_STREAM, 1, 30000, 1, &genre),
+              c.attendu)
+        << int(c.mode);
+    EXPECT_EQ(lu, c.attendu) << int(c.mode);
+    EXPECT_TRUE(tcp.Actif) << int(c.mode);
+  }
+  client_.SurLireStream = nullptr;
 }
 
 TEST_F(ClientServeur, MessageDuServeur) {

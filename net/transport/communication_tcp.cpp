@@ -260,6 +260,7 @@ void TCommunicationTcp::RepondreOrdreUtil(int32_t ident, bool succes, uint32_t v
 }
 
 void TCommunicationTcp::DemanderStream(const TypeInfosEchange& adresse, uint8_t genre) {
+  if (genre == StreamBase) DebutStreamBase();
   EnvoyerOrdre(adresse, CM_DEMANDER_STREAM, 1, 1, &genre);
 }
 

@@ -19,6 +19,7 @@
 
 #include "base/application/krw_timer.h"
 #include "base/flux/flux.h"
+#include "net/protocole/codes_messages.h"
 #include "net/protocole/communication_ip.h"
 #include "net/utilisateurs/types_utilisateurs.h"
 #include "platform/sockets/sockets.h"
@@ -159,6 +160,7 @@ class TCommunicationTcp : public TCommunicationIp {
                            const void* donnees);
   void EnvoyerMessage(const TypeInfosEchange& adresse, const TypeMessageStr& message);
   void RepondreOrdreUtil(int32_t ident, bool succes, uint32_t valeur);
+  // For StreamBase, DebutStreamBase first.
   void DemanderStream(const TypeInfosEchange& adresse, uint8_t genre);
   void StreamPret(const TypeInfosEchange& adresse, uint8_t genre, uint32_t taille);
   void StreamRefuse(const TypeInfosEchange& adresse, uint8_t genre);
@@ -181,6 +183,11 @@ class TCommunicationTcp : public TCommunicationIp {
     TConnexionTcp* c = Connexion(ident);
     return c ? &c->TransfertReception : nullptr;
   }
+
+  // The base stream: from the request of the base to the end of the user
+  // information that follows it (nothing here; the client keeps the state).
+  virtual void DebutStreamBase() {}
+  virtual void FinStreamBase() {}
 
   // ---- virtual operations
   virtual bool RequeteAutorisee(const TypeInfosEchange& adresse) { return true; }
@@ -317,6 +324,28 @@ class TCommunicationTcpClient : public TCommunicationTcp {
   bool SupprimerAffectation(uint32_t numero, bool synchrone, int32_t ident);
   // CM_SIGNALER_ETAT_BASE, awaited.
   bool EnvoyerEtatBase(const TypeInfosEchange& adresse, uint8_t etat);
+
+  // ---- the base stream
+  using TSurStreamBase = std::function<void(TCommunicationTcpClient& sender)>;
+  // From the request of the base until the end of the user information
+  // stream that follows it; the owner holds the server's changes meanwhile.
+  bool StreamBaseEnCours = false;
+  // While SurFinStreamBase runs.
+  bool FinStreamBaseEnCours = false;
+  TSurStreamBase SurDebutStreamBase;
+  TSurStreamBase SurFinStreamBase;
+  bool EstStreamBaseEnCours() const { return StreamBaseEnCours; }
+  void DebutStreamBase() override;
+  // Both flags are clear afterwards, even when SurFinStreamBase raises; a
+  // call from inside SurFinStreamBase does nothing.
+  void FinStreamBase() override;
+  // An incoming transfer ended (its slot is already free, so whatever was
+  // announced meanwhile is kept): ends the wait of a stream request (a
+  // TAttenteRequete with CodeReponse CM_DEMANDER_STREAM), succes or not.
+  void FinFluxReception(bool succes) { FinAttente(CM_DEMANDER_STREAM, succes); }
+  // The outgoing transfer was acknowledged: ends a wait for it (CodeReponse
+  // CM_STREAM_BIEN_RECU).
+  void FinFluxEnvoi() { FinAttente(CM_STREAM_BIEN_RECU, true); }
 
   // ---- login handshake. The key texts are built from the login fields at
   // run time and never kept.

@@ -245,6 +245,23 @@ bool TCommunicationTcpClient::EnvoyerEtatBase(const TypeInfosEchange& adresse, u
   return EnvoyerRequeteEtAttendre(a, adresse, CM_SIGNALER_ETAT_BASE, 1, 0, 1, &etat);
 }
 
+// ---------------------------------------------------------------- base stream
+
+void TCommunicationTcpClient::DebutStreamBase() {
+  StreamBaseEnCours = true;
+  if (SurDebutStreamBase) SurDebutStreamBase(*this);
+}
+
+void TCommunicationTcpClient::FinStreamBase() {
+  if (FinStreamBaseEnCours) return;
+  struct TFin {
+    TCommunicationTcpClient& c;
+    ~TFin() { c.FinStreamBaseEnCours = c.StreamBaseEnCours = false; }
+  } fin{*this};
+  FinStreamBaseEnCours = true;
+  if (SurFinStreamBase) SurFinStreamBase(*this);
+}
+
 // ---------------------------------------------------------------- login handshake
 
 void TCommunicationTcpClient::TirerPositionsDefi() {
