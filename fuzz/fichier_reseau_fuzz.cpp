@@ -14,26 +14,11 @@
 #include "base/serialisation/binary_formatter.h"
 #include "net/fichiers/fichier_reseau.h"
 #include "net/fichiers/net_formatter.h"
+#include "net/tests/essais_fichiers.h"
 
 namespace {
 
 using namespace tq;
-
-// Reads the files of signature 0xABBD, whose version record follows a
-// 4-byte head, as the per-table formatters of the replica do.
-class TFormatterEntete : public TNetFormatter {
- public:
-  TQ_CLASSE_NET_FORMATTER(TFormatterEntete, TNetFormatter)
-  using TNetFormatter::TNetFormatter;
-  static bool AccepteLecture(uint16_t signature, const std::string&, IFormatter*) { return signature == 0xABBD; }
-  int32_t LireVersion(TypeVersion& entete) override {
-    GetFlux()->SetPosition(4);
-    uint8_t octets[kTailleVersion];
-    if (LireOctets(octets, sizeof octets) != static_cast<int32_t>(sizeof octets)) return -1;
-    entete = VersionDepuisOctets(octets);
-    return 1;
-  }
-};
 
 // Accepts the files that begin with at least four bytes 0xFF, reading them
 // one by one from the start and putting the position back.
@@ -61,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   if (taille == 0) return 0;
   static const bool enregistrees = [] {
     TNetFormatter::EnregistrerClasse(TFormatterSansEntete::ClasseStatique());
-    TNetFormatter::EnregistrerClasse(TFormatterEntete::ClasseStatique());
+    TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
     return true;
   }();
   (void)enregistrees;

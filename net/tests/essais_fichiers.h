@@ -1,10 +1,12 @@
-// A network file with parameters and a base that stand in for the
-// replica's, for the tests of the network formatter and of the saving of
-// parameters. Test support only.
+// A network file with parameters, a base and a formatter of base files that
+// stand in for the replica's, for the tests of the network formatter and of
+// the saving of parameters, and for the fuzz target of network files. Test
+// support only.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/resultats/resultat.h"
 #include "base/serialisation/binary_formatter.h"
@@ -15,6 +17,30 @@
 #include "net/ordres/exceptions_reseau.h"
 
 namespace tq {
+
+// Reads the base files whose first Word is 0xABBD and writes the ".tvq"
+// files; its version record follows a 4-byte head, as in the per-table
+// formatters of the replica. Each question of AccepteLecture goes into
+// Demandes when it is set, as "Signature <word> <extension>".
+class TFormatterSigneEssai : public TNetFormatter {
+ public:
+  TQ_CLASSE_NET_FORMATTER(TFormatterSigneEssai, TNetFormatter)
+  using TNetFormatter::TNetFormatter;
+  static inline std::vector<std::string>* Demandes = nullptr;
+  static bool AccepteLecture(uint16_t signature, const std::string& extension, IFormatter*) {
+    if (Demandes) Demandes->push_back("Signature " + std::to_string(signature) + " " + extension);
+    return signature == 0xABBD;
+  }
+  static bool AccepteEcriture(INetFichier* fichier) { return fichier && fichier->GetExtension() == ".tvq"; }
+  static int32_t TailleEntete() { return 316; }
+  int32_t LireVersion(TypeVersion& entete) override {
+    GetFlux()->SetPosition(4);
+    uint8_t octets[kTailleVersion];
+    if (LireOctets(octets, sizeof octets) != static_cast<int32_t>(sizeof octets)) return -1;
+    entete = VersionDepuisOctets(octets);
+    return 1;
+  }
+};
 
 class TBaseEssai : public TObjetInterfacable, public virtual IControleBase {
  public:

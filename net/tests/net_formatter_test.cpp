@@ -14,27 +14,6 @@ namespace {
 
 std::vector<std::string> demandes;
 
-// Reads the files whose first Word is 0xABBD, writes the ".tvq" files; its
-// version record follows a 4-byte head.
-class TFormatterSignature : public TNetFormatter {
- public:
-  TQ_CLASSE_NET_FORMATTER(TFormatterSignature, TNetFormatter)
-  using TNetFormatter::TNetFormatter;
-  static bool AccepteLecture(uint16_t signature, const std::string& extension, IFormatter*) {
-    demandes.push_back("Signature " + std::to_string(signature) + " " + extension);
-    return signature == 0xABBD;
-  }
-  static bool AccepteEcriture(INetFichier* fichier) { return fichier && fichier->GetExtension() == ".tvq"; }
-  static int32_t TailleEntete() { return 316; }
-  int32_t LireVersion(TypeVersion& entete) override {
-    GetFlux()->SetPosition(4);
-    uint8_t octets[kTailleVersion];
-    if (LireOctets(octets, sizeof octets) != static_cast<int32_t>(sizeof octets)) return -1;
-    entete = VersionDepuisOctets(octets);
-    return 1;
-  }
-};
-
 // Reads and writes everything; keeps no version.
 class TFormatterTout : public TNetFormatter {
  public:
@@ -60,8 +39,12 @@ class NetFormatter : public ::testing::Test {
   void SetUp() override {
     TGestionnaireListeClasses::Finaliser();
     demandes.clear();
+    TFormatterSigneEssai::Demandes = &demandes;
   }
-  void TearDown() override { TGestionnaireListeClasses::Finaliser(); }
+  void TearDown() override {
+    TFormatterSigneEssai::Demandes = nullptr;
+    TGestionnaireListeClasses::Finaliser();
+  }
 };
 
 // 0xABBD, a byte, a byte, then the version record of "essai" 7.1.2.3.
@@ -80,18 +63,18 @@ std::string FichierSigne() {
 TEST_F(NetFormatter, ClassListInRegistrationOrder) {
   EXPECT_EQ(TGestionnaireListeClasses::Nombre(), 0);
   EXPECT_EQ(TGestionnaireListeClasses::Classe(0), nullptr);
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   TNetFormatter::DeclarerClasse(TFormatterTout::ClasseStatique());
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   ASSERT_EQ(TGestionnaireListeClasses::Nombre(), 3);
   EXPECT_EQ(TGestionnaireListeClasses::Classe(1), TFormatterTout::ClasseStatique());
-  EXPECT_EQ(TGestionnaireListeClasses::Classe(2), TFormatterSignature::ClasseStatique());
+  EXPECT_EQ(TGestionnaireListeClasses::Classe(2), TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(TGestionnaireListeClasses::Classe(3), nullptr);
   EXPECT_EQ(TGestionnaireListeClasses::Classe(-1), nullptr);
 }
 
 TEST_F(NetFormatter, ClassOperationsAskedOfAClassReference) {
-  EXPECT_EQ(TNetFormatter::GetTailleEntete(TFormatterSignature::ClasseStatique()), 316);
+  EXPECT_EQ(TNetFormatter::GetTailleEntete(TFormatterSigneEssai::ClasseStatique()), 316);
   EXPECT_EQ(TNetFormatter::GetTailleEntete(TFormatterTout::ClasseStatique()), 0);
   EXPECT_FALSE(TNetFormatter::AccepteFichier(TNetFormatter::ClasseStatique(), 0xABBD, ".tvq", nullptr));
   EXPECT_TRUE(TNetFormatter::AccepteFichier(TFormatterCasse::ClasseStatique(), 0, "", nullptr));
@@ -105,19 +88,19 @@ TEST_F(NetFormatter, FirstRegisteredOfTwoAcceptingClassesReadsTheFile) {
   const std::string octets = FichierSigne();
   f->GetFlux()->Write(octets.data(), static_cast<int32_t>(octets.size()));
   f->GetFlux()->SetPosition(9);
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   TNetFormatter::EnregistrerClasse(TFormatterTout::ClasseStatique());
-  EXPECT_EQ(TNetFormatter::ChoisirClasseLecture(f.get(), ".tvq"), TFormatterSignature::ClasseStatique());
+  EXPECT_EQ(TNetFormatter::ChoisirClasseLecture(f.get(), ".tvq"), TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(demandes, std::vector<std::string>{"Signature 43965 .tvq"});
   EXPECT_EQ(f->GetFlux()->Position(), 9);
   TGestionnaireListeClasses::Finaliser();
   TNetFormatter::EnregistrerClasse(TFormatterTout::ClasseStatique());
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(TNetFormatter::ChoisirClasseLecture(f.get(), ".tvq"), TFormatterTout::ClasseStatique());
 }
 
 TEST_F(NetFormatter, ShortStreamIsAskedWithSignatureZero) {
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   for (int taille : {0, 1}) {
     demandes.clear();
     std::unique_ptr<TFichierReseau> f(Nouveau<TFichierReseau>(nullptr, false, TBinaryFormatter::ClasseStatique()));
@@ -131,9 +114,9 @@ TEST_F(NetFormatter, WriteClassIsTheFirstThatAcceptsTheFile) {
   std::unique_ptr<TFichierEssai> fichier(Nouveau<TFichierEssai>());
   TNetFormatter::EnregistrerClasse(TNetFormatter::ClasseStatique());
   EXPECT_EQ(TNetFormatter::ChoisirClasseEcriture(fichier.get()), nullptr);
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   TNetFormatter::EnregistrerClasse(TFormatterTout::ClasseStatique());
-  EXPECT_EQ(TNetFormatter::ChoisirClasseEcriture(fichier.get()), TFormatterSignature::ClasseStatique());
+  EXPECT_EQ(TNetFormatter::ChoisirClasseEcriture(fichier.get()), TFormatterSigneEssai::ClasseStatique());
   fichier->extension = ".prm";
   EXPECT_EQ(TNetFormatter::ChoisirClasseEcriture(fichier.get()), TFormatterTout::ClasseStatique());
 }
@@ -141,10 +124,10 @@ TEST_F(NetFormatter, WriteClassIsTheFirstThatAcceptsTheFile) {
 TEST_F(NetFormatter, RegistrationOrderOfTheDataModelDecides) {
   // Four classes standing for the data model's, registered in its order,
   // each one accepting what the later ones also accept.
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   TNetFormatter::EnregistrerClasse(TFormatterCasse::ClasseStatique());
   TNetFormatter::EnregistrerClasse(TFormatterTout::ClasseStatique());
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   std::unique_ptr<TFichierReseau> f(Nouveau<TFichierReseau>(nullptr, false, TBinaryFormatter::ClasseStatique()));
   f->GetFlux()->Write("\x0E\x0D", 2);
   EXPECT_EQ(TNetFormatter::ChoisirClasseLecture(f.get(), ".tvq"), TFormatterCasse::ClasseStatique());
@@ -152,18 +135,18 @@ TEST_F(NetFormatter, RegistrationOrderOfTheDataModelDecides) {
 }
 
 TEST_F(NetFormatter, FormatterOverAFileSharesItsStream) {
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   std::unique_ptr<TFichierEssai> fichier(Nouveau<TFichierEssai>());
-  EXPECT_EQ(TNetFormatter::Create(TFormatterSignature::ClasseStatique(), fichier.get()), nullptr);
+  EXPECT_EQ(TNetFormatter::Create(TFormatterSigneEssai::ClasseStatique(), fichier.get()), nullptr);
   fichier->OuvrirEnMemoire();
   {
-    std::unique_ptr<TNetFormatter> f(TNetFormatter::Create(TFormatterSignature::ClasseStatique(), fichier.get()));
+    std::unique_ptr<TNetFormatter> f(TNetFormatter::Create(TFormatterSigneEssai::ClasseStatique(), fichier.get()));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Fichier(), static_cast<INetFichier*>(fichier.get()));
     EXPECT_EQ(f->GetFlux(), fichier->ouvert->GetFlux());
     EXPECT_EQ(TNetFormatter::ChoisirClasseLecture(fichier.get()), nullptr);
     f->EcrireWord(0xABBD);
-    EXPECT_EQ(TNetFormatter::ChoisirClasseLecture(fichier.get()), TFormatterSignature::ClasseStatique());
+    EXPECT_EQ(TNetFormatter::ChoisirClasseLecture(fichier.get()), TFormatterSigneEssai::ClasseStatique());
     Ref<INetFormatter> net = Interroger<INetFormatter>(static_cast<IFormatter*>(f.get()));
     EXPECT_TRUE(net);
     EXPECT_FALSE(net->LireDonnees());
@@ -186,9 +169,9 @@ TEST_F(NetFormatter, VersionOfAStreamKeepsItsPosition) {
   EXPECT_EQ(TNetFormatter::LireVersionFlux(f.get(), ".tvq", v, classe), 1);
   EXPECT_EQ(classe, nullptr);
   EXPECT_EQ(v.Majeur, 0u);
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(TNetFormatter::LireVersionFlux(f.get(), ".tvq", v, classe), 1);
-  EXPECT_EQ(classe, TFormatterSignature::ClasseStatique());
+  EXPECT_EQ(classe, TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(v.Nom.Texte(), "essai");
   EXPECT_EQ(v.Majeur, 7u);
   EXPECT_EQ(v.Build, 3u);
@@ -206,9 +189,9 @@ TEST_F(NetFormatter, VersionOfAFileByName) {
   TClasse classe = nullptr;
   EXPECT_EQ(TNetFormatter::LireVersionFichier(nom, classe, v), -3);
   RemplirFichier(nom, FichierSigne());
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(TNetFormatter::LireVersionFichier(nom, classe, v), 1);
-  EXPECT_EQ(classe, TFormatterSignature::ClasseStatique());
+  EXPECT_EQ(classe, TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(v.Mineur, 1u);
   // Read while another holds it for writing, denying writes only.
   std::unique_ptr<TFichierReseau> ouvert(
@@ -224,7 +207,7 @@ TEST_F(NetFormatter, VersionOfAFileByName) {
   ouvert.reset(TFichierReseau::CreateFichier(nom, GOF_LectureEcritureExclusive, TBinaryFormatter::ClasseStatique(),
                                              false, false, false));
   TGestionnaireListeClasses::Finaliser();
-  TNetFormatter::EnregistrerClasse(TFormatterSignature::ClasseStatique());
+  TNetFormatter::EnregistrerClasse(TFormatterSigneEssai::ClasseStatique());
   EXPECT_EQ(TNetFormatter::LireVersionFichier(nom, classe, v), -2);
 }
 
