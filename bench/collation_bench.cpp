@@ -1,7 +1,9 @@
 // Comparison of names: 1M comparisons of French names, as an index of the
-// replica makes them (many share a family name).
+// replica makes them (many share a family name); and sorting lists of 4 096
+// to 262 144 such names (a university's students and teachers).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@
 
 namespace {
 
-std::vector<std::string> Noms() {
+std::vector<std::string> Noms(size_t nombre = 4096) {
   const char* familles[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand",
                             "Leroy", "Moreau", "Simon", "Laurent", "Lefèvre", "Michel", "Garcia", "David",
                             "Bertrand", "Roux", "Vincent", "Fournier", "Morel", "Girard", "André", "Lefebvre",
@@ -20,7 +22,7 @@ std::vector<std::string> Noms() {
                            "Gaëlle", "Noël", "Jérôme", "Cécile", "Benoît", "Maëlys", "Léa", "Loïc"};
   std::mt19937 rng(7);
   std::vector<std::string> r;
-  for (int i = 0; i < 4096; ++i) {
+  for (size_t i = 0; i < nombre; ++i) {
     std::string n = familles[rng() % std::size(familles)];
     n += ' ';
     n += prenoms[rng() % std::size(prenoms)];
@@ -40,5 +42,24 @@ void BM_ComparerTextes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_ComparerTextes)->Unit(benchmark::kMillisecond);
+
+void BM_TrierNoms(benchmark::State& state) {
+  const std::vector<std::string> noms = Noms(static_cast<size_t>(state.range(0)));
+  std::vector<std::string> tries;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tries = noms;
+    state.ResumeTiming();
+    std::sort(tries.begin(), tries.end(),
+              [](const std::string& a, const std::string& b) { return tq::ComparerTextes(a, b) < 0; });
+    benchmark::DoNotOptimize(tries.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TrierNoms)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 18)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Typed values and parameters through the binary formatter: one million
-// cardinals by their value methods, and a tree of about 110 000 parameters
-// (nodes of ten parameters, five levels, leaves of mixed value types).
+// Typed values and parameters through the binary formatter: from 16 384 to a
+// million cardinals by their value methods, and trees of 110 to 111 110
+// parameters (nodes of ten parameters, two to five levels, leaves of mixed
+// value types).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,7 +89,7 @@ TNoeudEssai* Arbre(int niveau) {
 }
 
 void BM_CardinauxEcritsEtRelus(benchmark::State& state) {
-  constexpr uint32_t n = 1'000'000;
+  const auto n = static_cast<uint32_t>(state.range(0));
   std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>());
   for (auto _ : state) {
     f->GetFlux()->SetSize(0);
@@ -99,8 +100,13 @@ void BM_CardinauxEcritsEtRelus(benchmark::State& state) {
     benchmark::DoNotOptimize(somme);
   }
   state.SetItemsProcessed(state.iterations() * n);
+  state.SetComplexityN(n);
 }
-BENCHMARK(BM_CardinauxEcritsEtRelus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardinauxEcritsEtRelus)
+    ->RangeMultiplier(4)
+    ->Range(1 << 14, 1 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ArbreDeParametres(benchmark::State& state) {
   ObtenirMetaInfo(TNoeudEssai::ClasseStatique());
@@ -108,7 +114,10 @@ void BM_ArbreDeParametres(benchmark::State& state) {
                     TParametreReal::ClasseStatique(), TParametreDomaine::ClasseStatique(),
                     TParametreBooleen::ClasseStatique(), TParametreObject::ClasseStatique()})
     ObtenirMetaInfo(c);
-  std::unique_ptr<TNoeudEssai> arbre(Arbre(5));
+  const int niveaux = static_cast<int>(state.range(0));
+  std::unique_ptr<TNoeudEssai> arbre(Arbre(niveaux));
+  int64_t parametres = 0;
+  for (int64_t k = 10, i = 0; i < niveaux; ++i, k *= 10) parametres += k;
   std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>());
   for (auto _ : state) {
     f->GetFlux()->SetSize(0);
@@ -117,9 +126,10 @@ void BM_ArbreDeParametres(benchmark::State& state) {
     std::unique_ptr<TObject> relu(f->LireObjetNatif(TFSComplet::Format()));
     benchmark::DoNotOptimize(relu.get());
   }
-  state.SetItemsProcessed(state.iterations() * 111'110);
+  state.SetItemsProcessed(state.iterations() * parametres);
+  state.SetComplexityN(parametres);
 }
-BENCHMARK(BM_ArbreDeParametres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArbreDeParametres)->DenseRange(2, 5)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tq

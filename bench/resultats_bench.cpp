@@ -1,6 +1,6 @@
-// One message handler that makes a million temporary errors, then the one
-// collection that frees them; and the same with every error attached to a
-// parent result, which takes each one out of the collector.
+// One message handler that makes temporary errors (16 384 to a million), then
+// the one collection that frees them; and the same with every error attached
+// to a parent result, which takes each one out of the collector.
 #include <benchmark/benchmark.h>
 
 #include "base/collecteur/ramasse_miettes.h"
@@ -8,27 +8,33 @@
 
 namespace {
 
-constexpr int kNombre = 1000000;
+void Tailles(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+}
 
-void BM_UnMillionDeTemporairesPuisUneCollecte(benchmark::State& state) {
+void BM_TemporairesPuisUneCollecte(benchmark::State& state) {
+  const int64_t n = state.range(0);
   tq::TSingletonRamasseMiettes::Collecter();
   for (auto _ : state) {
-    for (int i = 0; i < kNombre; ++i) tq::TErreur::Create("E");
+    for (int64_t i = 0; i < n; ++i) tq::TErreur::Create("E");
     tq::TSingletonRamasseMiettes::Collecter();
   }
-  state.SetItemsProcessed(state.iterations() * kNombre);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetComplexityN(n);
 }
-BENCHMARK(BM_UnMillionDeTemporairesPuisUneCollecte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemporairesPuisUneCollecte)->Apply(Tailles);
 
-void BM_UnMillionDErreursAttacheesAUnParent(benchmark::State& state) {
+void BM_ErreursAttacheesAUnParent(benchmark::State& state) {
+  const int64_t n = state.range(0);
   tq::TSingletonRamasseMiettes::Collecter();
   for (auto _ : state) {
     tq::Ref<tq::IResultat> parent(tq::Nouveau<tq::TResultat>());
-    for (int i = 0; i < kNombre; ++i) parent->AjouterResultat(tq::TErreur::Create("E"));
+    for (int64_t i = 0; i < n; ++i) parent->AjouterResultat(tq::TErreur::Create("E"));
     tq::TSingletonRamasseMiettes::Collecter();
   }
-  state.SetItemsProcessed(state.iterations() * kNombre);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.SetComplexityN(n);
 }
-BENCHMARK(BM_UnMillionDErreursAttacheesAUnParent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErreursAttacheesAUnParent)->Apply(Tailles);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Record tables: bulk inserts, transactions, indexed fills and searches.
+// Record tables: bulk inserts, transactions, indexed fills and searches, from
+// 16 384 records to a million (a large university's rows of one table).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -18,6 +19,10 @@ struct Rec100 {
   uint8_t reste[96];
 };
 
+void Tailles(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+}
+
 std::unique_ptr<TXi> Table100(uint32_t n) {
   auto t = std::make_unique<TXi>(0, static_cast<int32_t>(sizeof(Rec100)));
   Rec100 r{};
@@ -30,20 +35,24 @@ std::unique_ptr<TXi> Table100(uint32_t n) {
 
 }  // namespace
 
-static void BM_Xi_Ajouter200k(benchmark::State& state) {
+static void BM_Xi_Ajouter(benchmark::State& state) {
+  const auto n = static_cast<uint32_t>(state.range(0));
   for (auto _ : state) {
-    auto t = Table100(200000);
+    auto t = Table100(n);
     benchmark::DoNotOptimize(t->Nombre());
   }
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_Ajouter200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Xi_Ajouter)->Apply(Tailles);
 
-static void Transaction50k(benchmark::State& state, bool valider) {
-  auto t = Table100(200000);
+// A quarter of the records changed in one transaction.
+static void TransactionQuart(benchmark::State& state, bool valider) {
+  const auto n = static_cast<uint32_t>(state.range(0));
+  auto t = Table100(n);
   Rec100 r{};
   for (auto _ : state) {
     t->DebutTransaction();
-    for (uint32_t i = 1; i <= 200000; i += 4) {
+    for (uint32_t i = 1; i <= n; i += 4) {
       r.valeur = i + 1;
       t->Modifier(i, &r);
     }
@@ -52,11 +61,12 @@ static void Transaction50k(benchmark::State& state, bool valider) {
     else
       t->AnnulerTransaction();
   }
+  state.SetComplexityN(state.range(0));
 }
-static void BM_Xi_Modifier50kValider(benchmark::State& state) { Transaction50k(state, true); }
-static void BM_Xi_Modifier50kAnnuler(benchmark::State& state) { Transaction50k(state, false); }
-BENCHMARK(BM_Xi_Modifier50kValider)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Xi_Modifier50kAnnuler)->Unit(benchmark::kMillisecond);
+static void BM_Xi_ModifierUnQuartValider(benchmark::State& state) { TransactionQuart(state, true); }
+static void BM_Xi_ModifierUnQuartAnnuler(benchmark::State& state) { TransactionQuart(state, false); }
+BENCHMARK(BM_Xi_ModifierUnQuartValider)->Apply(Tailles);
+BENCHMARK(BM_Xi_ModifierUnQuartAnnuler)->Apply(Tailles);
 
 // ---- the indexed table of the replica's shape
 
@@ -69,7 +79,9 @@ struct Personne {
   uint8_t Reste[30];
 };
 
-std::string Nom(uint32_t i) { return "Nom" + std::to_string((i * 7919u) % 200000u); }
+// Family names spread over the table (n of them for n rows), first names
+// shared by many.
+std::string Nom(uint32_t i, uint32_t n) { return "Nom" + std::to_string((i * 7919ull) % n); }
 std::string Prenom(uint32_t i) { return "Prenom" + std::to_string(i % 1000u); }
 
 Personne* TablePersonnes(uint32_t n) {
@@ -83,7 +95,7 @@ Personne* TablePersonnes(uint32_t n) {
   XiDefinirChampIndex(t, 3, 1, &t->Prenom, TParametreChamp{30}, ComparerChainesCourtes);
   for (uint32_t i = 1; i <= n; ++i) {
     t->Numero = i;
-    t->Nom = ChaineVersChaineCourte30(Nom(i));
+    t->Nom = ChaineVersChaineCourte30(Nom(i, n));
     t->Prenom = ChaineVersChaineCourte30(Prenom(i));
     XiAjouterTampon(t);
   }
@@ -92,12 +104,14 @@ Personne* TablePersonnes(uint32_t n) {
 
 }  // namespace
 
+// Filled, then every other row looked up by name and by number.
 static void BM_Xi_IndexRemplirPuisChercher(benchmark::State& state) {
+  const auto n = static_cast<uint32_t>(state.range(0));
   for (auto _ : state) {
-    Personne* t = TablePersonnes(200000);
+    Personne* t = TablePersonnes(n);
     uint32_t trouves = 0;
-    for (uint32_t i = 1; i <= 200000; i += 2) {
-      t->Nom = ChaineVersChaineCourte30(Nom(i));
+    for (uint32_t i = 1; i <= n; i += 2) {
+      t->Nom = ChaineVersChaineCourte30(Nom(i, n));
       XiChercher(t, 2);
       trouves += XiStatut == 1;
       t->Numero = i;
@@ -107,31 +121,35 @@ static void BM_Xi_IndexRemplirPuisChercher(benchmark::State& state) {
     benchmark::DoNotOptimize(trouves);
     XiDetruire(t);
   }
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_IndexRemplirPuisChercher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Xi_IndexRemplirPuisChercher)->Apply(Tailles);
 
-static void BM_Xi_PourChaque200k(benchmark::State& state) {
-  Personne* t = TablePersonnes(200000);
+static void BM_Xi_PourChaque(benchmark::State& state) {
+  Personne* t = TablePersonnes(static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) {
     uint32_t compte = 0;
     XiPourChaque(t, 2, IncrementerCompteur, &compte, nullptr, nullptr, true);
     benchmark::DoNotOptimize(compte);
   }
   XiDetruire(t);
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_PourChaque200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Xi_PourChaque)->Apply(Tailles);
 
+// A thousand rows changed in one transaction, whatever the table's size.
 static void BM_Xi_Transaction1000SurTableIndexee(benchmark::State& state) {
-  Personne* t = TablePersonnes(200000);
+  const auto n = static_cast<uint32_t>(state.range(0));
+  Personne* t = TablePersonnes(n);
   uint32_t tour = 0;
   for (auto _ : state) {
     TOldXi* tr = XiDebutTransaction(t);
     for (uint32_t i = 1; i <= 1000; ++i) {
-      XiLire(t, i * 199);
-      t->Nom = ChaineVersChaineCourte30(Nom(i + ++tour));
+      XiLire(t, 1 + (i * 199) % n);
+      t->Nom = ChaineVersChaineCourte30(Nom(i + ++tour, n));
       XiModifierCourant(t);
     }
-    t->Nom = ChaineVersChaineCourte30(Nom(5));
+    t->Nom = ChaineVersChaineCourte30(Nom(5, n));
     XiChercher(t, 2);
     if (tour % 2)
       XiValiderTransaction(tr);
@@ -139,5 +157,6 @@ static void BM_Xi_Transaction1000SurTableIndexee(benchmark::State& state) {
       XiAnnulerTransaction(tr);
   }
   XiDetruire(t);
+  state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_Transaction1000SurTableIndexee)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Xi_Transaction1000SurTableIndexee)->Apply(Tailles);
