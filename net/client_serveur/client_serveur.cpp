@@ -236,6 +236,9 @@ void TWzClientServeur::SetPortLocalTcp(const std::string& p) {
 void TWzClientServeur::SetPortServeurTcp(const std::string& p) {
   if (tcp_) tcp_->PortServeur = p;
 }
+
+std::string TWzClientServeur::PortUdpServeur() const { return udp_ ? udp_->PortServeur : std::string(); }
+std::string TWzClientServeur::PortTcpServeur() const { return tcp_ ? tcp_->PortServeur : std::string(); }
 void TWzClientServeur::SetDrapeauTcp(uint8_t v) {
   if (tcp_) tcp_->ModeConnexion = v;
 }

@@ -83,6 +83,10 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   using TOnProgressEvent =
       std::function<void(TWzClientServeur& sender, uint8_t genre, int32_t position, int32_t taille)>;
   using TSurEchecStream = std::function<void(TWzClientServeur& sender, uint8_t genre, const std::string& raison)>;
+  using TSurRequeteConnexion = std::function<bool(TWzClientServeur& sender, const TPointIPv4& adresse)>;
+  using TSurTraitementRequeteAutorise = std::function<bool(int32_t identConnexion, uint32_t requeteId)>;
+  using TSurTraitementOrdreReseauAutorise =
+      std::function<bool(int32_t identConnexion, const TypeNomOrdreReseau& nomOrdre, int32_t autorisationsSpeciales)>;
 
   TWzClientServeur();
   // Deactivates and frees both communications, leaves the user base, frees
@@ -111,6 +115,12 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   void SetPortServeurUdp(const std::string& p);
   void SetPortLocalTcp(const std::string& p);
   void SetPortServeurTcp(const std::string& p);
+  // The server's ports: those of the communications (the login client keeps
+  // them across a reset of the ports).
+  virtual std::string PortUdpServeur() const;
+  virtual void SetPortUdpServeur(const std::string& p) { SetPortServeurUdp(p); }
+  virtual std::string PortTcpServeur() const;
+  virtual void SetPortTcpServeur(const std::string& p) { SetPortServeurTcp(p); }
   void SetDrapeauTcp(uint8_t v);
   void EnvoyerDeconnexion(const TypeInfosEchange& infos, uint8_t cause);
   // Opens the window of the last messages received.
@@ -166,6 +176,9 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   void TraiterReponseRequete(int32_t ident, const uint8_t* donnees, uint32_t taille);
   virtual void RecevoirReponseRequete(const uint8_t* donnees, uint32_t taille);
   virtual bool RequeteAutorisee(int32_t ident, uint32_t requete) { return true; }
+  virtual bool OrdreReseauAutorise(int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations) {
+    return true;
+  }
   uint8_t OctetReponseRequete() const { return octetReponseRequete_; }
 
   // ---- server messages
@@ -179,6 +192,11 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   uint32_t TailleMaxStream = 1u << 30;
   uint64_t TailleMaxStreamDecompresse = 4ull << 30;
   int MaxBlocsVidesStream = 16;
+  // A stream received goes to an unnamed file past this many bytes (the
+  // compressed one and the inflated one each), in DossierDebordement, or the
+  // application's temporary folder when that is empty.
+  int64_t SeuilFichierStream = 16 << 20;
+  std::string DossierDebordement;
   // Compresses what SurPreparerStream writes and announces it.
   void PreparerEnvoiStream(const TypeInfosEchange& adresse, uint8_t genre);
   virtual bool AccepterDemandeStream(const TypeInfosEchange& adresse, uint8_t genre) { return false; }
@@ -206,6 +224,11 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   TOnModificationBaseUtilisateurs SurChangementUtilisateurs, SurChangementGroupesUtilisateurs,
       SurChangementProfilsServeurs, SurChangementAffectationsUtilisateurs;
   TSurReceptionMessage SurReceptionMessage;
+  // Kept for the login client.
+  TSurRequeteConnexion SurRequeteConnexionServeur, SurRequeteDeconnexionServeur;
+  // Kept; nothing here asks them.
+  TSurTraitementRequeteAutorise SurTraitementRequeteAutorise;
+  TSurTraitementOrdreReseauAutorise SurTraitementOrdreReseauAutorise;
 
  protected:
   virtual void TraiterDesactivationTcp();
@@ -234,6 +257,20 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   virtual void SignalerChangementProfilsServeurs(TypeGenreModif genre, uint32_t ident, TypePointeurProfilServeur);
   virtual void SignalerChangementAffectationsUtilisateurs(TypeGenreModif genre, uint32_t ident,
                                                           TypePointeurAffectationUtilisateur);
+  // The ends of the profile and user lists: the login client registers them
+  // (and ends the waits of its list requests there); nothing here.
+  virtual bool TraiterFinEnvoiProfilsServeurs(const TypeAdresseSocket& emetteur, const TypeInfosEchange& adresse,
+                                              uint32_t longueur, const uint8_t* donnees, uint32_t code) {
+    return true;
+  }
+  virtual bool TraiterFinEnvoiInfosUtilisateurs(const TypeAdresseSocket& emetteur, const TypeInfosEchange& adresse,
+                                                uint32_t longueur, const uint8_t* donnees, uint32_t code) {
+    return true;
+  }
+  // Inflates the stream received (rewound) into clair; false when it does
+  // not inflate whole or passes TailleMaxStreamDecompresse. Raises what
+  // writing clair raises.
+  virtual bool DecompresserStream(TStream& compresse, TStream& clair);
 
   // Runs the nested loop until the answer, the end of the connection, the
   // silence limit or the end of the program; true when the answer came.
@@ -250,6 +287,7 @@ class TWzClientServeur : public TObjetInterfacable, public virtual ICommuniquant
   bool TraiterEnvoiStream(const TypeInfosEchange& a, const uint8_t* d);
   bool TraiterStreamRefuse(const TypeInfosEchange& a, const uint8_t* d);
   void EchecStream(uint8_t genre, const std::string& raison);
+  std::unique_ptr<TStream> NouveauFluxRecu();
   Ref<IResultat> LireReponseSynchrone(TOrdreReseau* ordre);
 
   std::unique_ptr<TCommunicationUdpClient> udp_;

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/application/application_quorv.h"
 #include "base/core/format.h"
 #include "base/core/ressources.h"
 #include "base/flux/flux.h"
 #include "base/verification/service_verifiables.h"
 #include "net/client_serveur/client_serveur.h"
+#include "net/client_serveur/flux_debordement.h"
 #include "net/client_serveur/transfert_stream.h"
 #include "net/commun/octets.h"
 #include "net/protocole/codes_messages.h"
@@ -84,8 +86,13 @@ bool TWzClientServeur::TraiterStreamPret(const TypeInfosEchange& a, const uint8_
   }
   TTransfertStream& slot = *tcp_->TransfertReception(0);
   slot.Liberer();
-  slot.Flux = std::make_unique<TMemoryStream>();
-  slot.Flux->SetSize(total);  // written in place, never grown
+  try {
+    slot.Flux = NouveauFluxRecu();
+    slot.Flux->SetSize(total);  // written in place, never grown
+  } catch (const Exception& e) {
+    EchecStream(genre, e.what());
+    return true;
+  }
   slot.Flux->SetPosition(0);
   slot.Genre = genre;
   slot.Total = total;
@@ -111,7 +118,12 @@ bool TWzClientServeur::TraiterEnvoiStream(const TypeInfosEchange& a, const uint8
   }
   if (nombre > 0) {
     slot.BlocsVides = 0;
-    slot.Flux->Write(d + 8, static_cast<int32_t>(nombre));
+    try {
+      slot.Flux->WriteBuffer(d + 8, static_cast<int32_t>(nombre));
+    } catch (const Exception& e) {
+      EchecStream(genre, e.what());
+      return true;
+    }
     slot.Position += nombre;
     if (SurProgressionStream)
       SurProgressionStream(*this, genre, static_cast<int32_t>(slot.Position), static_cast<int32_t>(slot.Total));
@@ -124,32 +136,27 @@ bool TWzClientServeur::TraiterEnvoiStream(const TypeInfosEchange& a, const uint8
     return true;
   }
   tcp_->StreamBienRecu(a, genre);
-  // Inflated a piece at a time into the stream handed over.
-  std::unique_ptr<TMemoryStream> compresse = std::move(slot.Flux);
+  // The slot is free before the owner reads: what it asks meanwhile is a new
+  // transfer.
+  std::unique_ptr<TStream> compresse = std::move(slot.Flux);
   slot.Liberer();
-  TMemoryStream clair;
-  if (compresse->GetSize() > 0) {
-    TInflateur inflateur(static_cast<size_t>(TailleMaxStreamDecompresse));
-    std::vector<uint8_t> sortie;
-    const auto* octets = reinterpret_cast<const uint8_t*>(compresse->Memory());
-    const size_t taille = static_cast<size_t>(compresse->GetSize());
-    bool ok = true;
-    for (size_t pris = 0; ok && pris < taille;) {
-      const size_t n = std::min<size_t>(taille - pris, 1 << 16);
-      sortie.clear();
-      ok = inflateur.Ajouter(octets + pris, n, sortie);
-      if (ok && !sortie.empty()) clair.Write(sortie.data(), static_cast<int32_t>(sortie.size()));
-      pris += n;
-    }
+  std::unique_ptr<TStream> clair;
+  try {
+    clair = NouveauFluxRecu();
+    compresse->SetPosition(0);
+    const bool ok = DecompresserStream(*compresse, *clair);
     compresse.reset();
-    if (!ok || !inflateur.Termine()) {
+    if (!ok) {
       EchecStream(genre, ChargerRessource(FluxClientServeur_RS_Illisible));
       return true;
     }
+  } catch (const Exception& e) {
+    EchecStream(genre, e.what());
+    return true;
   }
-  clair.SetPosition(0);
+  clair->SetPosition(0);
   try {
-    LireStream(clair, CrypterIdentifiant(""), genre);
+    LireStream(*clair, CrypterIdentifiant(""), genre);
     // The user information closes the loading that the base stream opened.
     if (genre == StreamInfosUtilisateur) tcp_->FinStreamBase();
   } catch (...) {
@@ -158,6 +165,25 @@ bool TWzClientServeur::TraiterEnvoiStream(const TypeInfosEchange& a, const uint8
   }
   tcp_->FinFluxReception(true);
   return true;
+}
+
+bool TWzClientServeur::DecompresserStream(TStream& compresse, TStream& clair) {
+  if (compresse.GetSize() == 0) return true;  // an empty stream stands for empty data
+  // A piece at a time: neither side is ever whole in memory here.
+  TInflateur inflateur(static_cast<size_t>(TailleMaxStreamDecompresse));
+  std::vector<uint8_t> entree(1 << 16), sortie;
+  for (int32_t n; (n = compresse.Read(entree.data(), static_cast<int32_t>(entree.size()))) > 0;) {
+    sortie.clear();
+    if (!inflateur.Ajouter(entree.data(), static_cast<size_t>(n), sortie)) return false;
+    if (!sortie.empty()) clair.WriteBuffer(sortie.data(), static_cast<int32_t>(sortie.size()));
+  }
+  return inflateur.Termine();
+}
+
+std::unique_ptr<TStream> TWzClientServeur::NouveauFluxRecu() {
+  return std::make_unique<TFluxDebordement>(
+      [this] { return DossierDebordement.empty() ? GetApplicationQuorv()->GetRepertoireTemporaire() : DossierDebordement; },
+      SeuilFichierStream);
 }
 
 bool TWzClientServeur::TraiterStreamRefuse(const TypeInfosEchange&, const uint8_t* d) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -16,6 +18,8 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/dialogue/message.h"
+#include "base/tests/reference_python.h"
+#include "net/client_serveur/flux_debordement.h"
 #include "net/client_serveur/routine_ordres.h"
 #include "net/client_serveur/transfert_stream.h"
 #include "platform/compression/compression.h"
@@ -383,8 +387,19 @@ class TProgressionEssai : public TObjetInterfacable, public virtual IProgression
 class TClientEssai : public TWzClientServeur {
  public:
   int Affichee = 0, Masquee = 0;
+  // Where the reassembled compressed stream is copied, when set.
+  std::string CopieCompresse;
 
  protected:
+  bool DecompresserStream(TStream& compresse, TStream& clair) override {
+    if (!CopieCompresse.empty()) {
+      std::ofstream f(CopieCompresse, std::ios::binary);
+      std::vector<char> t(1 << 16);
+      for (int32_t n; (n = compresse.Read(t.data(), static_cast<int32_t>(t.size()))) > 0;) f.write(t.data(), n);
+      compresse.SetPosition(0);
+    }
+    return TWzClientServeur::DecompresserStream(compresse, clair);
+  }
   bool AvecProgressionAttente() override { return true; }
   Ref<IProgression> GetProgressionAttente() override {
     return Ref<IProgression>(Nouveau<TProgressionEssai>(Affichee, Masquee));
@@ -427,6 +442,9 @@ class ClientServeur : public ::testing::Test {
     tcp->AdresseServeur = "127.0.0.1";
     tcp->PortServeur = std::to_string(port_);
     client_.SetCommunicationTcp(std::move(tcp));
+    dossier_ = ::testing::TempDir() + "client-serveur-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    client_.DossierDebordement = dossier_;
     client_.SurCommunicationPrete = [this](TWzClientServeur&, int32_t) { pret_ = true; };
     serveur_.reset(Nouveau<TInterlocuteurServeur>(&client_, 0));
     Connecter();
@@ -435,6 +453,7 @@ class ClientServeur : public ::testing::Test {
   void TearDown() override {
     serveur_.reset();
     pair_.Arreter();
+    std::filesystem::remove_all(dossier_);
   }
 
   void Connecter() {
@@ -467,6 +486,7 @@ class ClientServeur : public ::testing::Test {
   TClientEssai client_;
   std::unique_ptr<TInterlocuteurServeur, TLiberer> serveur_;
   bool pret_ = false;
+  std::string dossier_;
 };
 
 TEST_F(ClientServeur, MilleOrdresSynchronesDeSuite) {
@@ -687,6 +707,7 @@ TEST_F(ClientServeur, EtatDeSessionEtSesEvenements) {
 // Asks the peer for a stream served in mode; the plain bytes, or the failure.
 struct TFluxRecu {
   bool Fini = false;
+  bool EnFichier = false;  // handed over from a file
   std::string Clair;
   std::string Echec;
   std::vector<std::pair<int32_t, int32_t>> Progressions;
@@ -711,6 +732,8 @@ class FluxClientServeur : public ClientServeur {
   TFluxRecu Demander(uint8_t mode, uint32_t taille) {
     TFluxRecu r;
     client_.SurLireStream = [&](TWzClientServeur&, TStream* f, uint8_t, const TypeIdentifiantCrypte&) {
+      auto* d = dynamic_cast<TFluxDebordement*>(f);
+      r.EnFichier = d && d->EnFichier();
       r.Clair.resize(static_cast<size_t>(f->GetSize()));
       if (!r.Clair.empty()) f->Read(r.Clair.data(), static_cast<int32_t>(r.Clair.size()));
       r.Fini = true;
@@ -745,10 +768,39 @@ TEST_F(FluxClientServeur, TaillesCompresseesAuxBordsDesBlocs) {
   }
 }
 
-TEST_F(FluxClientServeur, VingtMegaOctets) {
+TEST_F(FluxClientServeur, VingtMegaOctetsParFichierEtRelusParPython) {
+  client_.SeuilFichierStream = 1 << 20;
+  client_.CopieCompresse = dossier_ + "/compresse";
   const TFluxRecu r = Demander(FLUX_Clair, 20u << 20);
   ASSERT_TRUE(r.Fini) << r.Echec;
+  EXPECT_TRUE(r.EnFichier);
   EXPECT_TRUE(r.Clair == Pseudo(20u << 20));
+  // The unnamed files leave nothing behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier_), {}), 1);
+  // The bytes reassembled inflate the same under Python's zlib.
+  {
+    std::ofstream f(dossier_ + "/clair", std::ios::binary);
+    f.write(r.Clair.data(), static_cast<std::streamsize>(r.Clair.size()));
+  }
+  EXPECT_EQ(LignesPython("zlib_ref.py", "comparer " + client_.CopieCompresse + " " + dossier_ + "/clair", "",
+                         "net/tests/tools"),
+            std::vector<std::string>{"IDENTIQUE 20971520"});
+}
+
+TEST_F(FluxClientServeur, FichierDeDebordementImpossible) {
+  client_.SeuilFichierStream = 1000;
+  std::filesystem::create_directories(dossier_);
+  std::ofstream(dossier_ + "/fichier") << "x";
+  client_.DossierDebordement = dossier_ + "/fichier/dessous";
+  TFluxRecu r = Demander(FLUX_Clair, 5000);
+  EXPECT_FALSE(r.Fini);
+  EXPECT_NE(r.Echec.find("fichier temporaire"), std::string::npos) << r.Echec;
+  EXPECT_FALSE(client_.CommunicationTcp()->TransfertReception(0)->Flux);
+  // Small enough for memory: it arrives.
+  r = Demander(FLUX_Clair, 500);
+  ASSERT_TRUE(r.Fini) << r.Echec;
+  EXPECT_FALSE(r.EnFichier);
+  EXPECT_EQ(r.Clair, Pseudo(500));
 }
 
 TEST_F(FluxClientServeur, BlocsEtAnnoncesRefuses) {
@@ -790,6 +842,23 @@ TEST_F(FluxClientServeur, FluxDeBaseJusquALaFinDesInfosUtilisateurs) {
   EXPECT_EQ(etapes, (std::vector<std::string>{"debut base", "lire 0 1000 base", "lire 1 1000 base", "fin base fin"}));
   EXPECT_FALSE(tcp.EstStreamBaseEnCours());
   EXPECT_FALSE(tcp.FinStreamBaseEnCours);
+  client_.SurLireStream = nullptr;
+}
+
+TEST_F(FluxClientServeur, RequeteSynchroneDepuisLeGestionnaireDUnEnregistrement) {
+  // The answer comes while the handler of the last block still runs.
+  TCommunicationTcpClient& tcp = *client_.CommunicationTcp();
+  tcp.DelaiAttenteMs = 10000;
+  int etat = -1;
+  client_.SurLireStream = [&](TWzClientServeur&, TStream*, uint8_t, const TypeIdentifiantCrypte&) {
+    etat = tcp.EnvoyerEtatBase(tcp.AdresseReponse(0), 1) ? 1 : 0;
+    return true;
+  };
+  Servir(FLUX_Clair, 100);
+  tcp.DemanderStream(tcp.AdresseReponse(0), StreamBase);
+  AttendreAuPlus60s([&] { return etat >= 0; });
+  EXPECT_EQ(etat, 1);
+  EXPECT_TRUE(tcp.Actif);
   client_.SurLireStream = nullptr;
 }
 

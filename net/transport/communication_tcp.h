@@ -32,7 +32,7 @@ enum TypeGenreStream : uint8_t { StreamBase = 0, StreamInfosUtilisateur = 1 };
 // One direction's stream transfer on a connection: the compressed stream,
 // its kind, its total and the bytes sent or received so far.
 struct TTransfertStream {
-  std::unique_ptr<TMemoryStream> Flux;
+  std::unique_ptr<TStream> Flux;
   uint8_t Genre = 0;
   uint32_t Total = 0;
   uint32_t Position = 0;

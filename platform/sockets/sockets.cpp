@@ -98,8 +98,10 @@ struct TSocketTcp::TEtat : std::enable_shared_from_this<TSocketTcp::TEtat> {
       char c;
       const ssize_t r = ::recv(soi->socket.native_handle(), &c, 1, MSG_PEEK | MSG_DONTWAIT);
       if (r > 0) {
-        if (soi->evenements.Lecture) soi->evenements.Lecture();
+        // Armed again before the handler: a wait nested in it sees the bytes
+        // that come meanwhile.
         soi->AttendreLecture();
+        if (soi->evenements.Lecture) soi->evenements.Lecture();
       } else if (r == 0) {
         soi->connecte = false;
         if (soi->evenements.Deconnexion) soi->evenements.Deconnexion();
