@@ -1,12 +1,14 @@
 // The client/server component on loopback, with the accepting side serving
 // in the same process: synchronous orders with parameters of 1 KB to 100 KB
 // (p50, p99), and a stream of 1 MB to 50 MB reassembled and inflated (wall
-// time, and the peak resident memory over the stream's size).
+// time, and the peak resident memory over the stream's size; past 16 MiB the
+// received streams are in files).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,16 +39,27 @@ namespace {
 
 using namespace tq;
 
-// Peak resident set of the process, in bytes.
-double PicMemoire() {
+// A line of /proc/self/status ("VmHWM:" the peak resident set, "VmRSS:" the
+// current one), in bytes.
+double Memoire(const char* cle) {
   FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return 0;
   char ligne[256];
   double ko = 0;
+  const size_t n = std::strlen(cle);
   while (std::fgets(ligne, sizeof ligne, f))
-    if (std::strncmp(ligne, "VmHWM:", 6) == 0) ko = std::atof(ligne + 6);
+    if (std::strncmp(ligne, cle, n) == 0) ko = std::atof(ligne + n);
   std::fclose(f);
   return ko * 1024;
+}
+
+// Brings the peak back to the current resident set, so that each size
+// measures its own.
+void RemettrePic() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
 }
 
 struct TBanc {
@@ -91,6 +104,9 @@ struct TBanc {
     tcp->AdresseServeur = "127.0.0.1";
     tcp->PortServeur = std::to_string(serveur.Port());
     client.SetCommunicationTcp(std::move(tcp));
+    // Streams past the threshold go to unnamed files there.
+    const char* tmp = std::getenv("TMPDIR");
+    client.DossierDebordement = std::string(tmp && *tmp ? tmp : "/tmp") + "/tq-banc-client-serveur";
     bool pret = false;
     client.SurCommunicationPrete = [&](TWzClientServeur&, int32_t) { pret = true; };
     client.Activer({TModeCommunication::Tcp});
@@ -134,7 +150,8 @@ void BM_FluxSurBoucleLocale(benchmark::State& state) {
     // Half compressible, like a base file's records.
     banc.flux[i] = static_cast<char>(i % 2 ? x >> 24 : 'a' + i % 7);
   }
-  const double avant = PicMemoire();
+  RemettrePic();
+  const double avant = Memoire("VmRSS:");
   size_t recu = 0;
   banc.client.SurLireStream = [&](TWzClientServeur&, TStream* f, uint8_t, const TypeIdentifiantCrypte&) {
     recu = static_cast<size_t>(f->GetSize());
@@ -150,7 +167,7 @@ void BM_FluxSurBoucleLocale(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(taille));
   state.SetComplexityN(static_cast<int64_t>(taille));
   // Both ends live in this process: the served copy counts too.
-  state.counters["pic_sur_taille"] = (PicMemoire() - avant) / static_cast<double>(taille);
+  state.counters["pic_sur_taille"] = (Memoire("VmHWM:") - avant) / static_cast<double>(taille);
 }
 BENCHMARK(BM_FluxSurBoucleLocale)
     ->RangeMultiplier(7)
