@@ -79,6 +79,27 @@ class TOrdreEtranger : public TOrdreReseau {
   Ref<IResultat> Executer() override { return {}; }
 };
 
+// The peer answers it with its class name in lower case (and doubles).
+class TOrdreCasse : public TOrdreReseau {
+ public:
+  TQ_CLASSE_ORDRE(TOrdreCasse, TOrdreReseau)
+  TQ_PROPRIETES_PUBLIEES(TOrdreReseau, Publier<int32_t>("Nombre", 1))
+  using TOrdreReseau::TOrdreReseau;
+  bool EstParametreReponse(int32_t index, TClasseFormat& format) override { return index <= 1; }
+  Ref<IResultat> Executer() override {
+    SetInteger(1, GetInteger(1) * 2);
+    return {};
+  }
+};
+
+// The peer answers it with an empty request answer (CM_REPONDRE_REQUETE).
+class TOrdreRequeteVide : public TOrdreReseau {
+ public:
+  TQ_CLASSE_ORDRE(TOrdreRequeteVide, TOrdreReseau)
+  using TOrdreReseau::TOrdreReseau;
+  Ref<IResultat> Executer() override { return {}; }
+};
+
 // The peer answers it after DelaiMs.
 class TOrdreLent : public TOrdreReseau {
  public:
@@ -108,6 +129,8 @@ TQ_DECLARER_CLASSE(TOrdreCoupure);
 TQ_DECLARER_CLASSE(TOrdreLent);
 TQ_DECLARER_CLASSE(TOrdreEtranger);
 TQ_DECLARER_CLASSE(TOrdreSonde);
+TQ_DECLARER_CLASSE(TOrdreCasse);
+TQ_DECLARER_CLASSE(TOrdreRequeteVide);
 
 // The peer sends back the 16 bytes it deciphered from an identification.
 constexpr uint32_t CM_ESSAI_POSITIONS = 0x7FFF0101;
@@ -265,6 +288,29 @@ class TPairClientServeur {
     if (nom == "TOrdreSilence") return;
     if (nom == "TOrdreCoupure") {
       serveur_.Fermer(ident);
+      return;
+    }
+    if (nom == "TOrdreRequeteVide") {
+      serveur_.RepondreRequete(serveur_.AdresseReponse(ident), nullptr, 0);
+      return;
+    }
+    if (nom == "TOrdreCasse") {
+      Banc b;
+      b.flux->Write(d.data(), static_cast<int32_t>(d.size()));
+      b.Rembobiner();
+      std::unique_ptr<TOrdreReseau> o(LireOrdreReseau(b.f, TFSModeRequete::Format()));
+      o->ExecuterLocalement();
+      Banc e;
+      e.f->EcrireObjet(static_cast<IOrdreReseauRequete*>(o.get()), TFSModeReponse::Format());
+      std::string octets = e.Octets();
+      const size_t i = octets.find("TORDRECASSE");
+      if (i == std::string::npos) {  // fails the test at once
+        serveur_.RepondreRequete(serveur_.AdresseReponse(ident), nullptr, 0);
+        return;
+      }
+      octets.replace(i, 11, "tOrdreCasse");
+      serveur_.RepondreOrdreReseau(serveur_.AdresseReponse(ident), "TOrdreCasse", static_cast<uint32_t>(octets.size()),
+                                   octets.data());
       return;
     }
     if (nom == "TOrdreEtranger") {
@@ -596,6 +642,63 @@ TEST_F(ClientServeur, ReponseDUneAutreClasseFermeLaConnexion) {
   EXPECT_FALSE(client_.EstTcpActif());
   Connecter();
   EXPECT_FALSE(Doubler(1).first);
+}
+
+TEST_F(ClientServeur, ReponseAuNomDansUneAutreCasse) {
+  auto o = Ordre<TOrdreCasse>();
+  o->SetInteger(1, 8);
+  EXPECT_FALSE(o->Traiter(nullptr, 0));
+  EXPECT_EQ(o->GetInteger(1), 16);
+}
+
+TEST_F(ClientServeur, ReponseDeRequeteVidePendantUnOrdre) {
+  // It ends the wait with nothing to read; the order's own answer could no
+  // longer be matched, so the connection ends.
+  auto o = Ordre<TOrdreRequeteVide>();
+  Ref<IResultat> r = o->Traiter(nullptr, 0);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->GetMessage(), "TWzClientServeur.EnvoyerOrdreReseauSynchrone : BufferReponse = NIL");
+  EXPECT_EQ(client_.OctetReponseRequete(), 0);
+  EXPECT_FALSE(client_.EstTcpActif());
+  Connecter();
+  EXPECT_FALSE(Doubler(2).first);
+}
+
+TEST(ClientServeurActivation, VetosEtEchecsDesDeuxCommunications) {
+  TWzClientServeur c;
+  auto udp = std::make_unique<TCommunicationUdpClient>();
+  udp->AdresseLocale = "127.0.0.1";
+  udp->PortLocal = "0";
+  udp->PortServeur = "1";
+  udp->DestinationRecherche = "127.0.0.1";
+  c.SetCommunicationUdp(std::move(udp));
+  auto tcp = std::make_unique<TCommunicationTcpClient>();
+  tcp->AdresseServeur = "127.0.0.1";
+  tcp->PortServeur = "aucun-service-de-ce-nom";
+  c.SetCommunicationTcp(std::move(tcp));
+  // A failed TCP activation takes UDP down again.
+  c.Activer({TModeCommunication::Udp, TModeCommunication::Tcp});
+  EXPECT_FALSE(c.EstUdpActif());
+  EXPECT_FALSE(c.EstTcpActif());
+  // Nobody listens on port 1, but that is only known later, from the loop.
+  c.SetPortTcpServeur("1");
+  EXPECT_EQ(c.PortTcpServeur(), "1");
+  c.Activer({TModeCommunication::Udp, TModeCommunication::Tcp});
+  ASSERT_TRUE(c.EstUdpActif());
+  ASSERT_TRUE(c.EstTcpActif());
+  // A vetoed UDP deactivation keeps TCP.
+  c.SurRequeteDesactivationUdp = [](TWzClientServeur&) { return false; };
+  c.Desactiver(0, {TModeCommunication::Udp, TModeCommunication::Tcp}, false);
+  EXPECT_TRUE(c.EstUdpActif());
+  EXPECT_TRUE(c.EstTcpActif());
+  c.Desactiver(0, {TModeCommunication::Tcp}, false);
+  EXPECT_TRUE(c.EstUdpActif());
+  EXPECT_FALSE(c.EstTcpActif());
+  // Forced: no veto is asked; the empty set means both.
+  c.Activer({TModeCommunication::Tcp});
+  c.Desactiver(0, {}, true);
+  EXPECT_FALSE(c.EstUdpActif());
+  EXPECT_FALSE(c.EstTcpActif());
 }
 
 TEST_F(ClientServeur, GrandsParametres) {
