@@ -10,6 +10,11 @@ TQ_PACKAGES=(
   libicu-dev libcurl4-openssl-dev nodejs openssl curl python3-h11
   systemd ccache clang libclang-rt-dev
 )
+# Independent SOAP clients of the interop tests: zeep, suds, gSOAP's wsdl2h
+# and soapcpp2 (test-only), node soap through npm (nodesource's nodejs
+# carries npm; Debian's nodejs needs the npm package).
+TQ_PACKAGES+=(python3-zeep python3-suds gsoap libgsoap-dev)
+command -v npm >/dev/null 2>&1 || TQ_PACKAGES+=(npm)
 # systemd: systemd-analyze checks the service unit; ccache: faster rebuilds;
 # clang and its runtime (libFuzzer): the fuzz targets in fuzz/; curl and
 # python3-h11: independent clients of the HTTP layer's tests.

@@ -8,59 +8,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/deps.sh
-manque=()
-for p in wrk nginx-light; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manque+=("$p")
-done
-if [ ${#manque[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${manque[@]}"
-fi
+source bench/commun.sh
+tq_installer_manquants wrk nginx-light
 source scripts/build.sh
 essai="$TQ_BUILD_DIR/tools/essai_http/tq_essai_http"
 port_essai=${TQ_PORT_ESSAI:-18481}
 port_nginx=${TQ_PORT_NGINX:-18482}
 
-dir=$(mktemp -d)
-chmod 755 "$dir"
-pids=()
-nettoyer() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap nettoyer EXIT
+tq_dossier_de_mesure
 
 # The same answer body as the sample server: '<', 2,224 times 'x', '>'.
 mkdir -p "$dir/www" "$dir/logs"
 { printf '<'; head -c 2224 /dev/zero | tr '\0' 'x'; printf '>'; } > "$dir/www/reponse.xml"
-cat > "$dir/nginx.conf" <<CONF
-worker_processes 1;
-daemon off;
-pid $dir/nginx.pid;
-error_log $dir/logs/error.log;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  client_body_temp_path $dir/corps;
-  server {
-    listen 127.0.0.1:$port_nginx;
-    location / {
-      root $dir/www;
-      default_type text/xml;
-      try_files /reponse.xml =404;
-      # A POST to a static file is 405: answered with the file instead.
-      error_page 405 =200 /reponse.xml;
-    }
-  }
-}
-CONF
 "$essai" "$port_essai" 2226 > "$dir/logs/essai.log" 2>&1 &
 pids+=($!)
-nginx -p "$dir" -c "$dir/nginx.conf" 2> "$dir/logs/nginx.err" &
-pids+=($!)
+tq_demarrer_nginx "$port_nginx" text/xml
 
 for port in "$port_essai" "$port_nginx"; do
   for _ in $(seq 50); do

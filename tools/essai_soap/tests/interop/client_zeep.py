@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""zeep against the sample server.
+
+   client_zeep.py TQ_ESSAI_SOAP [--litteral]
+
+Lists the served description with "python3 -m zeep" (every operation must
+appear), then makes every call of the shared table. The schema of the SOAP
+encoding namespace comes from the local file through the transport's load.
+"""
+import os
+import subprocess
+import sys
+import urllib.parse
+
+try:
+    import requests
+    import zeep
+    import zeep.exceptions
+    import zeep.helpers
+    import zeep.transports
+except ImportError as e:
+    print("zeep is not installed (%s): zeep driver skipped" % e)
+    sys.exit(77)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import essai_interop as ei  # noqa: E402
+
+ENCODAGE = "http://schemas.xmlsoap.org/soap/encoding/"
+SCHEMA_LOCAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "soapenc.xsd")
+
+
+class TransportLocal(zeep.transports.Transport):
+    """Schemas of the encoding namespace from the local file; nothing but
+    the loopback server otherwise."""
+
+    def load(self, url):
+        if url.rstrip("/") == ENCODAGE.rstrip("/"):
+            with open(SCHEMA_LOCAL, "rb") as f:
+                return f.read()
+        if urllib.parse.urlparse(url).hostname != "127.0.0.1":
+            raise RuntimeError("no fetch outside the loopback: " + url)
+        return super().load(url)
+
+    def post(self, address, message, headers):
+        # zeep reads a non-SOAP answer of valid XML as a fault without code:
+        # the status is kept here for that case.
+        reponse = super().post(address, message, headers)
+        self.dernier_statut = reponse.status_code
+        return reponse
+
+
+def client(base, identification):
+    session = requests.Session()
+    session.trust_env = False
+    if identification:
+        session.auth = identification
+    return zeep.Client(base + "/wsdl", transport=TransportLocal(session=session))
+
+
+def lister(base, dossier):
+    """The description's listing by zeep's own command line, run through a
+    small wrapper that installs the same local schema."""
+    code = ("import sys, zeep.__main__ as m, client_zeep as c\n"
+            "m.Transport = c.TransportLocal\n"
+            "sys.argv = ['zeep', sys.argv[1]]\n"
+            "m.main(m.parse_arguments(sys.argv[1:]))\n")
+    r = subprocess.run([sys.executable, "-c", code, base + "/wsdl"], capture_output=True, text=True,
+                       env=ei.environnement(dossier, PYTHONPATH=os.path.dirname(SCHEMA_LOCAL)), timeout=120)
+    if r.returncode != 0:
+        print(r.stderr, file=sys.stderr)
+        return ["python3 -m zeep failed"]
+    manque = ["python3 -m zeep does not list " + op for _, _, op, _, _ in ei.CAS if " " + op + "(" not in r.stdout]
+    return manque
+
+
+def elements_en_valeurs(c, v):
+    """zeep reads the items of an array typed SOAP-ENC:Array as raw
+    elements (it does not use arrayType): each is read here with the item
+    type that the array's arrayType names, through zeep's own types."""
+    from lxml import etree
+    if isinstance(v, list):
+        return [elements_en_valeurs(c, x) for x in v]
+    if isinstance(v, dict):
+        return {k: elements_en_valeurs(c, x) for k, x in v.items()}
+    if isinstance(v, etree._Element):
+        type_tableau = v.getparent().get("{%s}arrayType" % ENCODAGE)
+        prefixe, nom = type_tableau.split("[", 1)[0].split(":")
+        qname = etree.QName(v.getparent().nsmap[prefixe], nom)
+        return c.wsdl.types.get_type(qname).pythonvalue(v.text or "")
+    return v
+
+
+def appeler(c, service, op, args):
+    try:
+        resultat = getattr(service, op)(**dict(args))
+    except zeep.exceptions.Fault as f:
+        if f.code is None:
+            return {"http": c.transport.dernier_statut}
+        return ei.faute(f.message, f.code.split(":")[-1])
+    except zeep.exceptions.TransportError as e:
+        return {"http": e.status_code}
+    except zeep.exceptions.ValidationError as e:
+        return {"client": str(e)}
+    resultat = elements_en_valeurs(c, zeep.helpers.serialize_object(resultat, dict))
+    if isinstance(resultat, dict) and set(resultat) == {"_value_1"}:
+        resultat = resultat["_value_1"]
+    if resultat is None and op in ei.TABLEAUX_RENDUS:
+        resultat = []
+    return ei.neutre(resultat)
+
+
+# zeep makes the content of a SOAP-encoded array one xsd:any of minOccurs 1:
+# it refuses to send an empty one.
+VIDE = "zeep cannot send an empty SOAP-encoded array (refused by zeep itself)"
+LIMITES = {"filtrer_vide": ({"client": "Expected at least 1 items (minOccurs check)"}, VIDE),
+           "textes_vide": ({"client": "Expected at least 1 items (minOccurs check)"}, VIDE)}
+
+
+def main():
+    (programme,), litteral = ei.arguments(sys.argv[1:])
+    obtenus = {}
+    with ei.dossier_temporaire() as dossier, ei.Serveur(programme, dossier, litteral) as serveur:
+        os.environ.update({"HOME": dossier})
+        erreurs = lister(serveur.base, dossier)
+        c = client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
+        services = {"Essai": c.bind("TqEssai", "PortEssai"), "AdminEssai": c.bind("TqEssaiAdmin", "PortAdminEssai")}
+        for cas, port, op, args, _ in ei.CAS:
+            obtenus[cas] = appeler(c, services[port], op, args)
+        for cas, identification, _ in ei.REFUS:
+            autre = client(serveur.base, identification)
+            obtenus[cas] = appeler(autre, autre.bind("TqEssai", "PortEssai"), "Rien", [])
+    for e in erreurs:
+        print(e, file=sys.stderr)
+    return ei.comparer("zeep", litteral, obtenus, LIMITES) or (1 if erreurs else 0)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
