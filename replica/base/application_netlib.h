@@ -19,8 +19,18 @@ class TErreur;
 class TApplicationDBQuorv : public TApplicationQuorv {
  public:
   TQ_CLASSE_APPLICATION(TApplicationDBQuorv, TApplicationQuorv)
-  // A verification error (hook without body here); the answer is "continue".
+  // Subscribes to every event of the verifiables service, and leaves it
+  // (application_verification.cpp).
+  TApplicationDBQuorv();
+  ~TApplicationDBQuorv() override;
+
+  // The verifiables service's events go to the two hooks below; the answer
+  // is always "continue".
+  bool TraiterEvenement(TObject* emetteur, TypeEventId id, void* donnees) override;
+  // A verification error (hook without body here).
   virtual void TraiterErreurVerification(IInterface* verifiable, TErreur* erreur) {}
+  // The service's other events, with the service (hook without body here).
+  virtual void TraiterEvenementVerifiables(IInterface* emetteur) {}
 };
 
 class TApplicationNetlib : public TApplicationDBQuorv {

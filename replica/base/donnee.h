@@ -19,6 +19,14 @@ namespace tq {
 
 class TNetBase;
 struct TTableBase;
+class TCustomVerifiable;
+struct IVerifiable;
+class TOptionsVerification;
+
+// Frees the verifiable of a base or a data object (verification_article.cpp).
+struct TLibererVerifiable {
+  void operator()(TCustomVerifiable* verifiable) const;
+};
 
 // Extra information of a table kept across a rebuild of the tables.
 class TInfoTable {
@@ -63,6 +71,15 @@ class TCustomNetDonnee : public TObjetEvent, public TDonneeFichier {
   virtual TResultat* ApresEcriture();
   virtual void DeclarerVerificateurs() {}
 
+  // ---- verification (verification_article.cpp)
+  // Answers IVerifiable through a verifiable made on first use.
+  int32_t QueryInterface(const TGUID& iid, void** out) override;
+  IVerifiable* GetVerifiable();
+  // The object's check: the chained errors, none when there are none.
+  virtual TErreur* Verifier(TOptionsVerification* options) { return nullptr; }
+  // Switches the object's verification off.
+  virtual void TraiterErreursVerification(TOptionsVerification* options, TErreur* erreurs);
+
   static TypeEventId EventAvantLecture();
   static TypeEventId EventApresLecture();
   static TypeEventId EventAvantEcriture();
@@ -81,6 +98,7 @@ class TCustomNetDonnee : public TObjetEvent, public TDonneeFichier {
   TNetFichier* fichier_ = nullptr;
   TypeVersion version_{};
   bool ecriturePartielle_ = false;
+  std::unique_ptr<TCustomVerifiable, TLibererVerifiable> verifiable_;
 };
 
 class TCustomNetTable : public TCustomNetDonnee {

@@ -31,9 +31,11 @@ TNetBase::TNetBase(int32_t index, TClasse classeFlux, TNetControleBase::TFabriqu
   controle_ = fabriqueControle_(this, classeFlux_);
   fichiers_.emplace_back(controle_);
   controle_->SetNomFichier(nomFichier_, false);
+  EnregistrerVerifiable();
 }
 
 TNetBase::~TNetBase() {
+  RetirerVerifiable();
   DetacherEditeurs();
   // Data objects detach from their files, which go last (the control object
   // with them).
@@ -89,6 +91,7 @@ void TNetBase::SetVersionBase(const TypeVersion& version, bool aussiLecture) {
   for (TNetXi* t : tables_) t->SauverInfoDans(infos);
   DetruireTables();
   CreerTables();
+  for (auto& d : donnees_) d->DeclarerVerificateurs();
   ApresCreerTables();
   for (TNetXi* t : tables_) t->RestaurerInfoDepuis(infos);
 }

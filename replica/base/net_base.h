@@ -133,12 +133,28 @@ class TNetBase : public TObjetEvent,
   void TerminerGroupeNotifications();
   bool TraiterEvenement(TObject* emetteur, TypeEventId id, void* donnees) override;
 
+  // ---- verification (verification_article.cpp)
+  // Answers IVerifiable through a verifiable made on first use, registered
+  // with the verifiables service while the base lives.
+  int32_t QueryInterface(const TGUID& iid, void** out) override;
+  IVerifiable* GetVerifiable();
+  // Every table's verifiers, tables in order; the chained errors, none when
+  // there are none. The tables' current articles are kept.
+  virtual TErreur* Verifier(TOptionsVerification* options);
+  // Switches the base's verification off.
+  virtual void TraiterErreursVerification(TOptionsVerification* options, TErreur* erreurs);
+  virtual TResultat* TraiterAvantVerifier(TOptionsVerification* options) { return nullptr; }
+  virtual TResultat* TraiterApresVerifier(TOptionsVerification* options) { return nullptr; }
+
  protected:
   // Empties the tables and the name association and removes every file
   // object but the control object.
   void DetruireTables();
 
  private:
+  void EnregistrerVerifiable();
+  void RetirerVerifiable();
+
   int32_t index_;
   TClasse classeFlux_;
   TNetControleBase::TFabrique fabriqueControle_;
@@ -163,6 +179,7 @@ class TNetBase : public TObjetEvent,
   std::vector<TNetXi*> tables_;
   std::unique_ptr<TNetSessionDeTravail> session_;
   bool groupeOuvert_ = false;
+  std::unique_ptr<TCustomVerifiable, TLibererVerifiable> verifiable_;
 };
 
 }  // namespace tq

@@ -15,6 +15,13 @@
 
 namespace tq {
 
+class TVerificationArticle;
+// The verifiers, the articles to verify and the result of a run (verification_article.cpp).
+struct TVerificationsTable;
+struct TLibererVerificationsTable {
+  void operator()(TVerificationsTable* v) const;
+};
+
 class TInfoNetXi : public TInfoTable {
  public:
   uint32_t PlusGrandIdent = 0;
@@ -105,6 +112,20 @@ class TNetXi : public TCustomNetTable {
   bool ChercherParIdent(uint32_t ident);
   std::string GetLibelleArticleInexistant();
 
+  // ---- verification (verification_article.cpp)
+  // Owns verificateur and links it to the table.
+  void AjouterVerificateur(TVerificationArticle* verificateur);
+  int32_t NombreVerificateurs() const;
+  // Built by the first verification; none before it and after a global one.
+  const std::vector<uint32_t>* ArticlesAVerifier() const;
+  // Frees the verifiers and the articles to verify (entities then add theirs).
+  void DeclarerVerificateurs() override;
+  TErreur* Verifier(TOptionsVerification* options) override;
+  // The class name that verification messages give ("TNetPays"), declared
+  // with the table; its registered class name when none was declared.
+  std::string NomClasse() const;
+  void SetNomClasse(std::string nom) { nomClasse_ = std::move(nom); }
+
   static uint32_t NumeroDe(const void* enregistrement);
   static uint32_t IdentDe(const void* enregistrement);
   static void SetNumeroDe(void* enregistrement, uint32_t numero);
@@ -124,6 +145,8 @@ class TNetXi : public TCustomNetTable {
   std::unique_ptr<std::vector<uint32_t>> listePartielle_;
   uint32_t nombreEnregistrements_ = 0;
   uint32_t plusGrandIdent_ = 0;
+  std::string nomClasse_;
+  std::unique_ptr<TVerificationsTable, TLibererVerificationsTable> verifications_;
 };
 
 }  // namespace tq
