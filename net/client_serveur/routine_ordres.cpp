@@ -24,22 +24,20 @@ struct TFormatterMemoire {
   std::unique_ptr<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
 };
 
-// Whether the request in donnees waits for an answer: its byte after the
-// class name; true when that cannot be read (the peer may be waiting).
-bool AttendReponse(const uint8_t* donnees, uint32_t taille) {
-  if (taille < 4) return true;
-  const uint32_t n = static_cast<uint32_t>(donnees[0]) | static_cast<uint32_t>(donnees[1]) << 8 |
-                     static_cast<uint32_t>(donnees[2]) << 16 | static_cast<uint32_t>(donnees[3]) << 24;
-  if (n > taille - 4 || taille - 4 - n < 1) return true;
-  return donnees[4 + n] != 0;
-}
-
 void RepondreException(TCommunicationTcp& tcp, const std::exception& e, int32_t ident) {
   std::unique_ptr<TOrdreDeclencherException> reponse(TOrdreDeclencherException::Create(e, nullptr));
   RepondreOrdreReseau(tcp, reponse.get(), ident);
 }
 
 }  // namespace
+
+bool OrdreAttendReponse(const uint8_t* donnees, uint32_t taille) {
+  if (taille < 4) return true;
+  const uint32_t n = static_cast<uint32_t>(donnees[0]) | static_cast<uint32_t>(donnees[1]) << 8 |
+                     static_cast<uint32_t>(donnees[2]) << 16 | static_cast<uint32_t>(donnees[3]) << 24;
+  if (n > taille - 4 || taille - 4 - n < 1) return true;
+  return donnees[4 + n] != 0;
+}
 
 void ExecuterOrdreLocalement(TOrdreReseau* ordre, int32_t, bool& liberable) {
   ordre->ExecuterLocalement();
@@ -65,7 +63,7 @@ void RepondreOrdreReseau(TCommunicationTcp& tcp, TOrdreReseau* ordre, int32_t id
 
 void ServirOrdreReseau(TCommunicationTcp& tcp, int32_t ident, const uint8_t* donnees, uint32_t taille,
                        int32_t autorisations, const TExecuterOrdreRecu& executer) {
-  bool attendue = AttendReponse(donnees, taille);
+  bool attendue = OrdreAttendReponse(donnees, taille);
   bool repondu = false;
   std::unique_ptr<TOrdreReseau> ordre;
   try {

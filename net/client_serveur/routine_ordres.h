@@ -17,6 +17,10 @@ namespace tq {
 class TCommunicationTcp;
 class TOrdreReseau;
 
+// Whether the request part in donnees waits for an answer: its byte after
+// the class name; true when that cannot be read (the peer may be waiting).
+bool OrdreAttendReponse(const uint8_t* donnees, uint32_t taille);
+
 // Runs ordre (read from the peer); liberable false keeps it alive after the
 // call (the executer then owns it). Exceptions are answered by the routine.
 using TExecuterOrdreRecu = std::function<void(TOrdreReseau* ordre, int32_t autorisations, bool& liberable)>;

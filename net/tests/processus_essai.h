@@ -58,14 +58,18 @@ class TProcessusEssai {
     return !ligne.empty();
   }
 
-  void Arreter() {
+  // SIGTERM, then the wait: the child's status as waitpid gives it (-1 when
+  // there was no child).
+  int Arreter() {
+    int statut = -1;
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
+      ::waitpid(pid_, &statut, 0);
       pid_ = 0;
     }
     if (sortie_) std::fclose(sortie_);
     sortie_ = nullptr;
+    return statut;
   }
 
  private:

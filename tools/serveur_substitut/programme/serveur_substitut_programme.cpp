@@ -1,0 +1,117 @@
+// The stand-in timetable server, data-server role:
+//   tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N]
+//                        [--niveau-journal N] [svc]
+// It listens on A (127.0.0.1 by default) at port N (0, the default: a free
+// port), prints one line "listening donnees=A:PORT" once it does, and runs
+// until SIGTERM or SIGINT. Errors go to the standard error with exit code 1
+// (2 for a bad command line).
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/application/application_quorv.h"
+#include "base/text/conversion.h"
+#include "net/protocole/trace_simple.h"
+#include "platform/boucle/boucle.h"
+#include "platform/dossiers/programme.h"
+#include "tools/serveur_substitut/serveur_substitut.h"
+
+namespace tq {
+namespace {
+
+struct TOptionsSubstitut {
+  std::string Config;
+  std::string Adresse = "127.0.0.1";
+  uint16_t PortDonnees = 0;
+  int NiveauJournal = 0;
+};
+
+bool LireNombre(const char* texte, unsigned long maximum, unsigned long& valeur) {
+  char* fin = nullptr;
+  valeur = std::strtoul(texte, &fin, 10);
+  return *texte && !*fin && valeur <= maximum;
+}
+
+bool LireOptions(int argc, char** argv, TOptionsSubstitut& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    unsigned long n = 0;
+    if (a == "--config" && i + 1 < argc) {
+      o.Config = argv[++i];
+    } else if (a == "--adresse" && i + 1 < argc) {
+      o.Adresse = argv[++i];
+    } else if (a == "--port-donnees" && i + 1 < argc && LireNombre(argv[i + 1], 65535, n)) {
+      o.PortDonnees = static_cast<uint16_t>(n);
+      ++i;
+    } else if (a == "--niveau-journal" && i + 1 < argc && LireNombre(argv[i + 1], 3, n)) {
+      o.NiveauJournal = static_cast<int>(n);
+      ++i;
+    } else if (a != "svc" && a != "-svc" && a != "/svc") {
+      return false;
+    }
+  }
+  return !o.Config.empty();
+}
+
+TOptionsSubstitut gOptions;
+int gCodeSortie = 0;
+
+class TApplicationServeurSubstitut : public TApplicationQuorv {
+ public:
+  TQ_CLASSE_APPLICATION(TApplicationServeurSubstitut, TApplicationQuorv)
+
+  void InitialiserNomsService() override {
+    SetNomService("TqServeurSubstitut");
+    SetNomAffichageService("Serveur d'emplois du temps de substitution");
+    SetDescriptionService("Serveur de données de substitution pour les clients TAVERNOQUILIX");
+  }
+
+  void Initialiser() override {
+    TApplicationQuorv::Initialiser();
+    if (NombreInitialisations() != 1) return;
+    try {
+      config_.Charger(gOptions.Config);
+      serveur_ = std::make_unique<TServeurSubstitut>(config_);
+      serveur_->NiveauJournal = gOptions.NiveauJournal;
+      if (gOptions.NiveauJournal > 0) TraceReseau().Activer(gOptions.NiveauJournal);
+      std::string erreur;
+      if (!serveur_->Demarrer(gOptions.Adresse, gOptions.PortDonnees, erreur)) throw Exception(erreur);
+      std::printf("listening donnees=%s:%u\n", gOptions.Adresse.c_str(), serveur_->PortDonnees());
+      std::fflush(stdout);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tq_serveur_substitut: %s\n", Cp1252VersUtf8(e.what()).c_str());
+      gCodeSortie = 1;
+      TBoucle::Principale().Terminer();
+    }
+  }
+
+  void Finaliser() override {
+    if (NombreInitialisations() == 1 && serveur_) {
+      serveur_->Arreter();
+      serveur_.reset();
+    }
+    TApplicationQuorv::Finaliser();
+  }
+
+ private:
+  TConfigurationSubstitut config_;
+  std::unique_ptr<TServeurSubstitut> serveur_;
+};
+
+}  // namespace
+}  // namespace tq
+
+int main(int argc, char** argv) {
+  using namespace tq;
+  if (!LireOptions(argc, argv, gOptions)) {
+    std::fprintf(stderr,
+                 "usage: tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N] "
+                 "[--niveau-journal 0-3] [svc]\n");
+    return 2;
+  }
+  DefinirLigneDeCommande(argc, argv);
+  DefinirClasseApplication(TApplicationServeurSubstitut::ClasseStatique());
+  GetApplicationQuorv()->Executer();
+  return gCodeSortie;
+}

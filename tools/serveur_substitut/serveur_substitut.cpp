@@ -1,0 +1,694 @@
+#include "tools/serveur_substitut/serveur_substitut.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "base/core/exception.h"
+#include "base/core/format.h"
+#include "base/core/ressources.h"
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/text/conversion.h"
+#include "base/text/nom_systeme.h"
+#include "net/autorisation/autorisation.h"
+#include "net/client_serveur/routine_ordres.h"
+#include "net/client_serveur/transfert_stream.h"
+#include "net/commun/octets.h"
+#include "net/cryptage/cryptage_client_serveur.h"
+#include "net/ordres/commande_composee.h"
+#include "net/ordres/ordre_declencher_exception.h"
+#include "net/protocole/codes_messages.h"
+#include "net/transport/adresse_ip.h"
+#include "net/utilisateurs/resultat_login.h"
+#include "net/utilisateurs/serialisation_utilisateurs.h"
+#include "platform/crypto/crypto.h"
+
+namespace tq {
+
+TQ_RESSOURCE(ServeurSubstitut, RS_ServiceNonDisponible, "service not available");
+TQ_RESSOURCE(ServeurSubstitut, RS_AdresseIncorrecte, "adresse d'écoute incorrecte : %s");
+TQ_RESSOURCE(ServeurSubstitut, RS_EcouteImpossible, "écoute impossible sur %s port %s (erreur %s)");
+
+namespace {
+
+// The tables of CM_ENVOYER_ORDRE_MODIF_UTIL.
+constexpr int32_t kTableProfilsServeurs = 1;
+constexpr int32_t kTableUtilisateurs = 2;
+constexpr int32_t kTableGroupes = 3;
+constexpr int32_t kTableAffectations = 4;
+
+// A key text, wiped when it goes.
+struct TSecret {
+  std::string texte;
+  ~TSecret() { EffacerSecret(texte.data(), texte.size()); }
+};
+
+std::vector<uint8_t> Crypter(const std::string& cle, const uint8_t* d, size_t n) {
+  TClassCryptageClientServeur c;
+  c.Sens = TClassCryptageClientServeur::kSensCrypter;
+  c.TexteCle = cle;
+  c.DefinirEntree(d, n);
+  std::vector<uint8_t> r(c.TailleSortie());
+  if (!c.Traiter(r.data())) throw Exception("encipherment failed");  // Developer text, not translated
+  EffacerSecret(c.TexteCle.data(), c.TexteCle.size());
+  return r;
+}
+
+// Whether the packet deciphers under cle with a matching digest.
+bool Decrypter(const std::string& cle, const uint8_t* d, size_t n, std::vector<uint8_t>& clair) {
+  TClassCryptageClientServeur c;
+  c.Sens = TClassCryptageClientServeur::kSensDecrypter;
+  c.TexteCle = cle;
+  c.DefinirEntree(d, n);
+  clair.assign(c.TailleSortie(), 0);
+  const bool ok = !clair.empty() && c.Traiter(clair.data());
+  EffacerSecret(c.TexteCle.data(), c.TexteCle.size());
+  return ok;
+}
+
+// A packet nobody can read, where a refusal still carries one.
+std::vector<uint8_t> PaquetDeRemplissage() {
+  uint8_t cle[16];
+  if (!OctetsAleatoires(cle, sizeof cle)) throw Exception("no random source");  // Developer text, not translated
+  return Crypter(BinaireVersHexa(cle, sizeof cle), nullptr, 0);
+}
+
+// 60 letters and digits, each drawn without bias.
+std::string CleDeSession() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string cle;
+  while (cle.size() < 60) {
+    uint8_t tirage[64];
+    if (!OctetsAleatoires(tirage, sizeof tirage)) throw Exception("no random source");  // Developer text, not translated
+    for (uint8_t t : tirage)
+      if (t < 248 && cle.size() < 60) cle += kAlphabet[t % 62];
+  }
+  return cle;
+}
+
+std::string Majuscules(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool EstClasseServie(const std::string& nom) {
+  const std::string n = Majuscules(nom);
+  return n == "TCOMMANDERESEAUCOMPOSEE" || n == "TNOTIFICATIONSRESEAU";
+}
+
+class EServiceNonDisponible : public Exception {
+ public:
+  EServiceNonDisponible() : Exception(ChargerRessource(ServeurSubstitut_RS_ServiceNonDisponible)) {}
+};
+
+// A composed command runs its orders: each must be served too.
+void VerifierServi(TOrdreReseau* ordre) {
+  if (!EstClasseServie(ordre->ClassName())) throw EServiceNonDisponible();
+  if (auto* c = dynamic_cast<TCommandeReseauComposee*>(ordre))
+    for (TOrdreReseau* o : c->Ordres()) VerifierServi(o);
+}
+
+template <class T>
+uint32_t NumeroSuivant(const std::vector<T>& liste) {
+  uint32_t n = 0;
+  for (const T& e : liste) n = std::max(n, e.Numero);
+  return n + 1;
+}
+
+}  // namespace
+
+TServeurSubstitut::TServeurSubstitut(TConfigurationSubstitut& config) : config_(config) {
+  tcp_.SurConnexionClient = [this](TCommunicationIp&, int32_t ident, int32_t) {
+    sessions_[ident] = {};
+    Journal(2, "connexion #" + std::to_string(ident));
+  };
+  tcp_.SurDeconnexionServeur = [this](TCommunicationIp&, int32_t ident, int32_t) {
+    sessions_.erase(ident);
+    Journal(2, "déconnexion #" + std::to_string(ident));
+  };
+  tcp_.SurReceptionHostClient = [this](TCommunicationTcpServeur&, int32_t ident, const TypeEnvoiHostClient&) {
+    TypeEnvoiHostServeur host{};
+    RemplirHost(host);
+    tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_HOST, 1, static_cast<uint32_t>(host.size()), host.data());
+  };
+  tcp_.RemplirHostServeur = [this](TCommunicationTcpServeur&, int32_t, TypeEnvoiHostServeur& host) {
+    RemplirHost(host);
+  };
+  tcp_.ExecuterOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange& a, const TypeNomOrdreReseau& nom,
+                                    int32_t autorisations, const uint8_t* d, uint32_t n) {
+    RecevoirOrdre(static_cast<int32_t>(a.Ident), nom, autorisations, d, n);
+  };
+  Enregistrer(CM_DEMANDER_PROFILS_SRV, "CM_DEMANDER_PROFILS_SRV", 0, 0, &TServeurSubstitut::ProfilsServeurs);
+  Enregistrer(CM_DEMANDER_IDENTIFICATION, "CM_DEMANDER_IDENTIFICATION", 4096, 0, &TServeurSubstitut::Identification);
+  Enregistrer(CM_DEMANDER_AUTHENTIFICATION, "CM_DEMANDER_AUTHENTIFICATION", 4096, 0,
+              &TServeurSubstitut::Authentification);
+  Enregistrer(CM_DEMANDER_LOGIN, "CM_DEMANDER_LOGIN", 8, 8, &TServeurSubstitut::Login);
+  Enregistrer(CM_FERMER_LOGIN, "CM_FERMER_LOGIN", 0, 0, &TServeurSubstitut::FermerLogin);
+  Enregistrer(CM_DEMANDER_INFOS_UTILISATEURS, "CM_DEMANDER_INFOS_UTILISATEURS", 0, 0,
+              &TServeurSubstitut::InfosUtilisateurs);
+  Enregistrer(CM_SIGNALER_ETAT_BASE, "CM_SIGNALER_ETAT_BASE", 1, 1, &TServeurSubstitut::EtatBase);
+  Enregistrer(CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM", 1, 1, &TServeurSubstitut::DemanderStream);
+  Enregistrer(CM_DEMANDER_STREAM_SUIVANT, "CM_DEMANDER_STREAM_SUIVANT", 12, 12, &TServeurSubstitut::StreamSuivant);
+  Enregistrer(CM_STREAM_BIEN_RECU, "CM_STREAM_BIEN_RECU", 1, 1, &TServeurSubstitut::StreamBienRecu);
+  static constexpr std::pair<uint32_t, const char*> kRequetes[] = {
+      {CM_CREER_UTILISATEUR, "CM_CREER_UTILISATEUR"},
+      {CM_MODIFIER_UTILISATEUR, "CM_MODIFIER_UTILISATEUR"},
+      {CM_SUPPRIMER_UTILISATEUR, "CM_SUPPRIMER_UTILISATEUR"},
+      {CM_CREER_PROFIL_UTIL, "CM_CREER_PROFIL_UTIL"},
+      {CM_MODIFIER_PROFIL_UTIL, "CM_MODIFIER_PROFIL_UTIL"},
+      {CM_SUPPRIMER_PROFIL_UTIL, "CM_SUPPRIMER_PROFIL_UTIL"},
+      {CM_CREER_PROFIL_SRV, "CM_CREER_PROFIL_SRV"},
+      {CM_MODIFIER_PROFIL_SRV, "CM_MODIFIER_PROFIL_SRV"},
+      {CM_SUPPRIMER_PROFIL_SRV, "CM_SUPPRIMER_PROFIL_SRV"},
+      {CM_CREER_AFFECTATION_UTIL, "CM_CREER_AFFECTATION_UTIL"},
+      {CM_MODIFIER_AFFECTATION_UTIL, "CM_MODIFIER_AFFECTATION_UTIL"},
+      {CM_SUPPRIMER_AFFECTATION_UTIL, "CM_SUPPRIMER_AFFECTATION_UTIL"},
+  };
+  // Any size: a malformed request is answered with a refusal, never left waiting.
+  for (const auto& [code, nom] : kRequetes)
+    tcp_.EnregistrerMessage(
+        code, nom,
+        [this](const TypeAdresseSocket&, const TypeInfosEchange& a, uint32_t n, const uint8_t* d, uint32_t c) {
+          return RequeteUtilisateurs(static_cast<int32_t>(a.Ident), c, d, n);
+        },
+        4096, 0);
+}
+
+TServeurSubstitut::~TServeurSubstitut() { Arreter(); }
+
+void TServeurSubstitut::Enregistrer(uint32_t code, std::string_view nom, int32_t maximum, int32_t minimum,
+                                    bool (TServeurSubstitut::*gestionnaire)(int32_t, const uint8_t*, uint32_t)) {
+  tcp_.EnregistrerMessage(
+      code, nom,
+      [this, gestionnaire](const TypeAdresseSocket&, const TypeInfosEchange& a, uint32_t n, const uint8_t* d,
+                           uint32_t) { return (this->*gestionnaire)(static_cast<int32_t>(a.Ident), d, n); },
+      maximum, minimum);
+}
+
+bool TServeurSubstitut::Demarrer(const std::string& adresse, uint16_t port, std::string& erreur) {
+  if (!TIPAddress::Lire(adresse)) {
+    erreur = Formater(ChargerRessource(ServeurSubstitut_RS_AdresseIncorrecte), {adresse});
+    return false;
+  }
+  adresse_ = adresse;
+  tcp_.AdresseLocale = adresse;
+  tcp_.PortLocal = std::to_string(port);
+  if (!tcp_.Activer()) {
+    erreur = Formater(ChargerRessource(ServeurSubstitut_RS_EcouteImpossible),
+                      {adresse, std::to_string(port), std::to_string(tcp_.CodeErreur())});
+    return false;
+  }
+  Journal(1, "écoute sur " + adresse + " port " + std::to_string(PortDonnees()));
+  return true;
+}
+
+void TServeurSubstitut::Arreter() {
+  if (tcp_.Actif) tcp_.Desactiver(MDA_ArretFonctionServeur, true);
+  sessions_.clear();
+}
+
+void TServeurSubstitut::Journal(int niveau, const std::string& texte) const {
+  if (niveau > NiveauJournal) return;
+  char date[32];
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  std::strftime(date, sizeof date, "%d/%m/%Y %H:%M:%S", &tm);
+  std::fprintf(stderr, "%s : %s\n", date, Cp1252VersUtf8(texte).c_str());
+}
+
+TServeurSubstitut::TSession* TServeurSubstitut::Session(int32_t ident) {
+  auto it = sessions_.find(ident);
+  return it == sessions_.end() ? nullptr : &it->second;
+}
+
+TServeurSubstitut::TSession* TServeurSubstitut::SessionLoguee(int32_t ident) {
+  TSession* s = Session(ident);
+  return s && s->Etape == TEtape::Logue ? s : nullptr;
+}
+
+uint32_t TServeurSubstitut::ProfilServi() {
+  for (const TypeProfilServeur& p : config_.ProfilsServeurs())
+    if (p.Charge && p.Publie) return p.Numero;
+  return 0;
+}
+
+void TServeurSubstitut::RemplirHost(TypeEnvoiHostServeur& host) {
+  host.fill(0);
+  const auto nom = TChaineCourte<50>::DepuisTexte(config_.Nom);
+  std::memcpy(host.data(), nom.Octets, sizeof nom.Octets);
+  const auto second = TChaineCourte<31>::DepuisTexte(config_.SecondTexte);
+  std::memcpy(host.data() + 51, second.Octets, sizeof second.Octets);
+  EcrireMotLE(host.data() + 83, PortDonnees());
+  uint8_t version[kTailleVersion];
+  VersionVersOctets(config_.Version, version);
+  std::memcpy(host.data() + 85, version, kTailleVersion);
+  EcrireCardinalLE(host.data() + 357, ProfilServi());
+}
+
+// ---- before the login
+
+bool TServeurSubstitut::ProfilsServeurs(int32_t ident, const uint8_t*, uint32_t) {
+  const uint32_t servi = ProfilServi();
+  const auto ip = TIPAddress::Lire(adresse_);
+  for (TypeProfilServeur p : config_.ProfilsServeurs()) {
+    TypeAdresseSocket{PortDonnees(), ip ? ip->Valeur : 0}.Ecrire(p.AdressePoste);
+    if (p.Numero == servi) p.PortTcp = Type_ChaineCourte30::DepuisTexte(std::to_string(PortDonnees()));
+    p.Reserve3[656 - offsetof(TypeProfilServeur, Reserve3)] = 1;
+    tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_PROFIL_SRV, 1, sizeof p, &p);
+  }
+  tcp_.EnvoyerOrdre(Adresse(ident), CM_FIN_ENVOI_PROFILS_SRV);
+  return true;
+}
+
+bool TServeurSubstitut::Identification(int32_t ident, const uint8_t* d, uint32_t n) {
+  TSession* s = Session(ident);
+  if (!s) return true;
+  *s = {};
+  // The user whose identifier's key text deciphers the packet.
+  std::vector<uint8_t> positions;
+  const TypeUtilisateur* trouve = nullptr;
+  const std::vector<TypeUtilisateur> utilisateurs = config_.Utilisateurs();
+  for (const TypeUtilisateur& u : utilisateurs) {
+    TSecret cle{TexteCleIdentification(DecrypterIdentifiant(u.Identifiant), "")};
+    if (Decrypter(cle.texte, d, n, positions) && positions.size() == 16) {
+      trouve = &u;
+      break;
+    }
+  }
+  std::vector<uint8_t> r(41, 0);
+  std::vector<uint8_t> paquet;
+  if (!trouve) {
+    r[40] = 4;  // unknown login
+    paquet = PaquetDeRemplissage();
+    Journal(1, "#" + std::to_string(ident) + " : identifiant inconnu");
+  } else {
+    s->Etape = TEtape::Identifie;
+    s->Utilisateur = trouve->Numero;
+    std::memcpy(s->Positions.data(), positions.data(), 16);
+    if (!OctetsAleatoires(s->Defi.data(), s->Defi.size())) throw Exception("no random source");  // Developer text, not translated
+    std::memcpy(r.data(), trouve->Identifiant.data(), 36);
+    EcrireCardinalLE(r.data() + 36, trouve->Numero);
+    TSecret mdp{DecrypterMotDePasse(trouve->MotDePasse)};
+    TSecret cle{TexteCleAuthentification(DecrypterIdentifiant(trouve->Identifiant), mdp.texte, "", "")};
+    paquet = Crypter(cle.texte, s->Defi.data(), s->Defi.size());
+  }
+  r.insert(r.end(), paquet.begin(), paquet.end());
+  tcp_.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_IDENTIFICATION, 1, static_cast<uint32_t>(r.size()), r.data());
+  return true;
+}
+
+bool TServeurSubstitut::Authentification(int32_t ident, const uint8_t* d, uint32_t n) {
+  TSession* s = Session(ident);
+  if (!s) return true;
+  bool ok = false;
+  std::string cleSession;
+  std::vector<uint8_t> reponse;
+  if (s->Etape == TEtape::Identifie && config_.Base.ChercherUtilisateur(s->Utilisateur)) {
+    const TypeUtilisateur u = *config_.Base.Utilisateur();
+    TSecret mdp{DecrypterMotDePasse(u.MotDePasse)};
+    TSecret cle{TexteCleAuthentification(DecrypterIdentifiant(u.Identifiant), mdp.texte, "", "")};
+    std::vector<uint8_t> clair;
+    if (Decrypter(cle.texte, d, n, clair) && clair.size() == 48) {
+      ok = true;
+      for (size_t i = 0; i < 16; ++i) ok = ok && clair[s->Positions[i] & 0x1F] == s->Defi[i];
+    }
+    EffacerSecret(clair.data(), clair.size());
+    if (ok) {
+      cleSession = CleDeSession();
+      const auto texte = Type_ChaineCourte60::DepuisTexte(cleSession);
+      reponse = Crypter(cle.texte, texte.Octets, sizeof texte.Octets);
+    }
+  }
+  std::vector<uint8_t> r(100, 0);
+  if (!ok) {
+    *s = {};
+    r[0] = 3;  // wrong password
+    reponse = PaquetDeRemplissage();
+    Journal(1, "#" + std::to_string(ident) + " : mot de passe incorrect");
+  } else {
+    s->Etape = TEtape::Authentifie;
+  }
+  EcrireCardinalLE(r.data() + 96, static_cast<uint32_t>(reponse.size()));
+  r.insert(r.end(), reponse.begin(), reponse.end());
+  tcp_.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_AUTHENTIFICATION, 1, static_cast<uint32_t>(r.size()), r.data());
+  if (ok) {
+    // From now on both directions are enciphered with the session key.
+    TypeParametresCryptage p;
+    p.Mode = MC_Crypte;
+    p.TexteCle = Type_ChaineCourte60::DepuisTexte(cleSession);
+    if (TypeParametresCryptage* e = tcp_.ParametresEnvoi(ident)) *e = p;
+    if (TypeParametresCryptage* r = tcp_.ParametresReception(ident)) *r = p;
+    EffacerSecret(cleSession.data(), cleSession.size());
+  }
+  return true;
+}
+
+bool TServeurSubstitut::Login(int32_t ident, const uint8_t* d, uint32_t) {
+  TSession* s = Session(ident);
+  if (!s) return true;
+  uint8_t r[2] = {NonAutorise, ConnexionRefusee};
+  const uint32_t profil = LireCardinalLE(d);
+  const uint32_t demande = LireCardinalLE(d + 4);
+  if (s->Etape == TEtape::Authentifie && config_.Base.ChercherUtilisateur(s->Utilisateur) &&
+      config_.Base.ChercherProfilServeur(profil) && config_.Base.ProfilServeur()->Charge) {
+    config_.Base.ChercherUtilisateur(s->Utilisateur);
+    TypeGenreGroupe genre = config_.Base.GenreDuGroupeSurProfilServeur(profil);
+    if (genre != GG_Aucun && config_.Base.EstUtilisateurCourantInvite()) genre = GG_Consultation;
+    if (genre == GG_Aucun) {
+      r[1] = GroupeInconnu;
+    } else {
+      r[1] = LoginOk;
+      if (genre == GG_Consultation || demande == DemandeConsult)
+        r[0] = AutoriseConsult;
+      else if (demande == DemandeModifRestreinte)
+        r[0] = AutoriseModifRestreinte;
+      else
+        r[0] = AutoriseModif;
+    }
+  }
+  if (r[1] == LoginOk) {
+    s->Etape = TEtape::Logue;
+    s->Profil = profil;
+    s->Statut = r[0];
+  }
+  Journal(1, "#" + std::to_string(ident) + " : login utilisateur " + std::to_string(s->Utilisateur) + " profil " +
+                 std::to_string(profil) + " : résultat " + std::to_string(r[1]) + ", statut " + std::to_string(r[0]));
+  tcp_.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_LOGIN, 1, sizeof r, r);
+  if (r[1] == LoginOk) Pousser(ident, TMomentScenario::Login);
+  return true;
+}
+
+bool TServeurSubstitut::FermerLogin(int32_t ident, const uint8_t*, uint32_t) {
+  TSession* s = Session(ident);
+  if (!s) return true;
+  *s = {};
+  // This frame came enciphered; what follows is plain again.
+  if (TypeParametresCryptage* e = tcp_.ParametresEnvoi(ident)) e->Reinitialiser();
+  if (TypeParametresCryptage* r = tcp_.ParametresReception(ident)) r->Reinitialiser();
+  Journal(1, "#" + std::to_string(ident) + " : fin du login");
+  return true;
+}
+
+// ---- after the login
+
+bool TServeurSubstitut::InfosUtilisateurs(int32_t ident, const uint8_t*, uint32_t) {
+  // Nothing but the end before a login: the requester never waits in vain.
+  if (SessionLoguee(ident)) {
+    for (const TypeUtilisateur& u : config_.Utilisateurs()) {
+      const std::string o = TSerializationTypeUtilisateur::VersOctets(u);
+      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_UTILISATEUR, 1, static_cast<uint32_t>(o.size()), o.data());
+    }
+    for (const TypeGroupeUtilisateurs& g : config_.Groupes()) {
+      const std::string o = TSerializationTypeGroupeUtilisateurs::VersOctets(g);
+      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_PROFIL_UTIL, 1, static_cast<uint32_t>(o.size()), o.data());
+    }
+    for (TypeAffectationUtilisateur a : config_.Affectations()) {
+      a.Recu = true;
+      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_AFFECTATION_UTIL, 1, sizeof a, &a);
+    }
+  }
+  tcp_.EnvoyerOrdre(Adresse(ident), CM_FIN_ENVOI_INFOS_UTILISATEURS);
+  return true;
+}
+
+bool TServeurSubstitut::EtatBase(int32_t ident, const uint8_t*, uint32_t) {
+  tcp_.RepondreOrdreUtil(ident, SessionLoguee(ident) != nullptr, 0);
+  return true;
+}
+
+bool TServeurSubstitut::DemanderStream(int32_t ident, const uint8_t* d, uint32_t) {
+  TSession* s = SessionLoguee(ident);
+  const uint8_t genre = d[0];
+  bool annonce = false;
+  if (s && genre == StreamInfosUtilisateur) {
+    annonce = PreparerEnvoiStream(tcp_, Adresse(ident), genre, [](TStream& f) {
+      const uint8_t vide[4] = {};
+      f.Write(vide, sizeof vide);
+      return true;
+    });
+  } else if (s && genre == StreamBase && config_.Base.ChercherProfilServeur(s->Profil)) {
+    const std::string chemin =
+        CheminConfine(config_.DossierDonnees, config_.Base.ProfilServeur()->CheminBase.Texte());
+    std::unique_ptr<FILE, int (*)(FILE*)> fichier(
+        chemin.empty() ? nullptr : std::fopen(NomSysteme(chemin).c_str(), "rb"), &std::fclose);
+    if (!fichier) {
+      Journal(1, "#" + std::to_string(ident) + " : fichier de base introuvable hors du dossier de données ou illisible : " +
+                     config_.Base.ProfilServeur()->CheminBase.Texte());
+    } else if (std::fseek(fichier.get(), 0, SEEK_END) == 0) {
+      const long taille = std::ftell(fichier.get());
+      std::rewind(fichier.get());
+      if (taille >= 0 && taille <= INT32_MAX) {
+        s->BlocsBase = 0;
+        annonce = PreparerEnvoiStream(tcp_, Adresse(ident), genre, [&](TStream& f) {
+          uint8_t entete[4];
+          EcrireCardinalLE(entete, static_cast<uint32_t>(taille));
+          f.Write(entete, sizeof entete);
+          std::vector<uint8_t> bloc(1 << 16);
+          long reste = taille;
+          while (reste > 0) {
+            const size_t lu = std::fread(bloc.data(), 1, bloc.size(), fichier.get());
+            if (lu == 0) return false;  // shorter than it was: no stream rather than a wrong one
+            f.Write(bloc.data(), static_cast<int32_t>(std::min<long>(static_cast<long>(lu), reste)));
+            reste -= static_cast<long>(lu);
+          }
+          return true;
+        });
+      }
+    }
+  }
+  if (!annonce) tcp_.StreamRefuse(Adresse(ident), genre);
+  return true;
+}
+
+bool TServeurSubstitut::StreamSuivant(int32_t ident, const uint8_t* d, uint32_t) {
+  TSession* s = SessionLoguee(ident);
+  TTransfertStream* slot = tcp_.TransfertEnvoi(ident);
+  if (!s || !slot || !slot->Flux || slot->Genre != d[0]) return true;
+  ServirBlocStream(tcp_, Adresse(ident), d);
+  if (d[0] == StreamBase) Pousser(ident, TMomentScenario::Bloc, ++s->BlocsBase);
+  return true;
+}
+
+bool TServeurSubstitut::StreamBienRecu(int32_t ident, const uint8_t* d, uint32_t) {
+  if (TerminerEnvoiStream(tcp_, Adresse(ident), d[0]) && d[0] == StreamInfosUtilisateur && SessionLoguee(ident))
+    Pousser(ident, TMomentScenario::InfosUtilisateur);
+  return true;
+}
+
+void TServeurSubstitut::RecevoirOrdre(int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations,
+                                      const uint8_t* d, uint32_t n) {
+  if (!SessionLoguee(ident) || !EstClasseServie(nom.Texte())) {
+    if (OrdreAttendReponse(d, n)) {
+      std::unique_ptr<TOrdreDeclencherException> r(TOrdreDeclencherException::Create(EServiceNonDisponible(), nullptr));
+      RepondreOrdreReseau(tcp_, r.get(), ident);
+    }
+    return;
+  }
+  ServirOrdreReseau(tcp_, ident, d, n, autorisations, [](TOrdreReseau* ordre, int32_t a, bool& liberable) {
+    VerifierServi(ordre);
+    ExecuterOrdreLocalement(ordre, a, liberable);
+  });
+}
+
+// ---- user-base requests
+
+bool TServeurSubstitut::RequeteUtilisateurs(int32_t ident, uint32_t code, const uint8_t* d, uint32_t n) {
+  TSession* s = SessionLoguee(ident);
+  bool ok = false;
+  uint32_t numero = 0;
+  if (s && config_.Base.ChercherUtilisateur(s->Utilisateur) &&
+      (config_.Base.EstUtilisateurCourantSuperviseur() || config_.Base.EstUtilisateurAdministrateur())) {
+    try {
+      ok = Appliquer(code, d, n, numero);
+    } catch (const std::exception& e) {
+      ok = false;  // a record too short for its fields
+    }
+    if (ok) Sauvegarder();
+  }
+  Journal(1, "#" + std::to_string(ident) + " : " + tcp_.NomMessage(code) + (ok ? " accepté" : " refusé"));
+  tcp_.RepondreOrdreUtil(ident, ok, ok ? numero : 0);
+  return true;
+}
+
+bool TServeurSubstitut::Appliquer(uint32_t code, const uint8_t* d, uint32_t n, uint32_t& numero) {
+  TBaseUtilisateurs& b = config_.Base;
+  auto numeroDemande = [&]() -> uint32_t { return n == 4 ? LireCardinalLE(d) : 0; };
+  switch (code) {
+    case CM_CREER_UTILISATEUR: {
+      if (n != kTailleIdentifiantCrypte) return false;
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      std::memcpy(u.Identifiant.data(), d, kTailleIdentifiantCrypte);
+      // Stored as its upper-case form, whatever case it was scrambled in.
+      u.Identifiant = CrypterIdentifiant(DecrypterIdentifiant(u.Identifiant));
+      u.MotDePasse = CrypterMotDePasse("");
+      u.Numero = NumeroSuivant(config_.Utilisateurs());
+      if (DecrypterIdentifiant(u.Identifiant).empty() || !b.AjouterUtilisateur(u)) return false;
+      numero = u.Numero;
+      b.ChercherUtilisateur(numero);
+      Diffuser(GM_Creation, kTableUtilisateurs, numero, b.Utilisateur(), 0);
+      return true;
+    }
+    case CM_MODIFIER_UTILISATEUR: {
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      TSerializationTypeUtilisateur::VersEnregistrement(d, n, u);
+      if (!b.ChercherUtilisateur(u.Numero) || !b.ModifierUtilisateur(u) || !b.ChercherUtilisateur(u.Numero))
+        return false;
+      numero = u.Numero;
+      Diffuser(GM_Modification, kTableUtilisateurs, numero, b.Utilisateur(), 0);
+      return true;
+    }
+    case CM_SUPPRIMER_UTILISATEUR:
+      numero = numeroDemande();
+      if (!b.ChercherUtilisateur(numero) || !SupprimerAffectationsDe(0, 0, numero) ||
+          !b.ChercherUtilisateur(numero) || !b.SupprimerUtilisateurCourant())
+        return false;
+      Diffuser(GM_Suppression, kTableUtilisateurs, numero, nullptr, 0);
+      return true;
+    case CM_CREER_PROFIL_UTIL: {
+      if (n != sizeof(Type_ChaineCourte32)) return false;
+      TypeGroupeUtilisateurs g;
+      InitialiserEnregistrementGroupe(g);
+      Type_ChaineCourte32 nom;
+      std::memcpy(nom.Octets, d, sizeof nom.Octets);
+      g.Nom = Type_ChaineCourte32::DepuisTexte(nom.Vue());
+      g.Numero = NumeroSuivant(config_.Groupes());
+      if (g.Nom.Vue().empty() || !b.AjouterGroupe(g)) return false;
+      numero = g.Numero;
+      b.ChercherGroupe(numero);
+      Diffuser(GM_Creation, kTableGroupes, numero, b.Groupe(), sizeof(TypeGroupeUtilisateurs));
+      return true;
+    }
+    case CM_MODIFIER_PROFIL_UTIL: {
+      TypeGroupeUtilisateurs g;
+      InitialiserEnregistrementGroupe(g);
+      TSerializationTypeGroupeUtilisateurs::VersEnregistrement(d, n, g);
+      if (g.Genre > GG_Consultation || !b.ChercherGroupe(g.Numero) || !b.ModifierGroupe(g) ||
+          !b.ChercherGroupe(g.Numero))
+        return false;
+      numero = g.Numero;
+      Diffuser(GM_Modification, kTableGroupes, numero, b.Groupe(), sizeof(TypeGroupeUtilisateurs));
+      return true;
+    }
+    case CM_SUPPRIMER_PROFIL_UTIL:
+      numero = numeroDemande();
+      if (!b.ChercherGroupe(numero) || !SupprimerAffectationsDe(0, numero, 0) || !b.ChercherGroupe(numero) ||
+          !b.SupprimerGroupeCourant())
+        return false;
+      Diffuser(GM_Suppression, kTableGroupes, numero, nullptr, 0);
+      return true;
+    case CM_CREER_PROFIL_SRV:
+    case CM_MODIFIER_PROFIL_SRV: {
+      if (n != sizeof(TypeProfilServeur)) return false;
+      TypeProfilServeur p;
+      std::memcpy(&p, d, sizeof p);
+      const bool creation = code == CM_CREER_PROFIL_SRV;
+      if (creation) p.Numero = NumeroSuivant(config_.ProfilsServeurs());
+      // Names and ports stay distinct.
+      for (const TypeProfilServeur& autre : config_.ProfilsServeurs())
+        if (autre.Numero != p.Numero && autre.PortTcp.Egale(p.PortTcp)) return false;
+      if (creation ? !b.AjouterProfilServeur(p) : !b.ChercherProfilServeur(p.Numero) || !b.ModifierProfilServeur(p))
+        return false;
+      numero = p.Numero;
+      b.ChercherProfilServeur(numero);
+      Diffuser(creation ? GM_Creation : GM_Modification, kTableProfilsServeurs, numero, b.ProfilServeur(),
+               sizeof(TypeProfilServeur));
+      return true;
+    }
+    case CM_SUPPRIMER_PROFIL_SRV:
+      numero = numeroDemande();
+      if (!b.ChercherProfilServeur(numero) || !SupprimerAffectationsDe(numero, 0, 0) ||
+          !b.ChercherProfilServeur(numero) || !b.SupprimerProfilServeurCourant())
+        return false;
+      Diffuser(GM_Suppression, kTableProfilsServeurs, numero, nullptr, 0);
+      return true;
+    case CM_CREER_AFFECTATION_UTIL:
+    case CM_MODIFIER_AFFECTATION_UTIL: {
+      if (n != sizeof(TypeAffectationUtilisateur)) return false;
+      TypeAffectationUtilisateur a;
+      std::memcpy(&a, d, sizeof a);
+      a.Recu = true;
+      const bool creation = code == CM_CREER_AFFECTATION_UTIL;
+      if (creation) a.Numero = NumeroSuivant(config_.Affectations());
+      if (!b.ChercherProfilServeur(a.ProfilServeur) ||
+          (creation ? !b.AjouterAffectation(a) : !b.ChercherAffectation(a.Numero) || !b.ModifierAffectation(a)) ||
+          !b.ChercherAffectation(a.Numero))
+        return false;
+      numero = a.Numero;
+      Diffuser(creation ? GM_Creation : GM_Modification, kTableAffectations, numero, b.Affectation(),
+               sizeof(TypeAffectationUtilisateur));
+      return true;
+    }
+    case CM_SUPPRIMER_AFFECTATION_UTIL:
+      numero = numeroDemande();
+      if (!b.ChercherAffectation(numero) || !b.SupprimerAffectationCourante()) return false;
+      Diffuser(GM_Suppression, kTableAffectations, numero, nullptr, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A deleted user, user profile or server profile takes its assignments with
+// it, each deletion told to the clients.
+bool TServeurSubstitut::SupprimerAffectationsDe(uint32_t profil, uint32_t groupe, uint32_t utilisateur) {
+  for (const TypeAffectationUtilisateur& a : config_.Affectations()) {
+    if (a.ProfilServeur != profil && a.GroupeUtilisateurs != groupe && a.Utilisateur != utilisateur) continue;
+    if (!config_.Base.ChercherAffectation(a.Numero) || !config_.Base.SupprimerAffectationCourante()) return false;
+    Diffuser(GM_Suppression, kTableAffectations, a.Numero, nullptr, 0);
+  }
+  return true;
+}
+
+void TServeurSubstitut::Diffuser(TypeGenreModif action, int32_t table, uint32_t numero, const void* enregistrement,
+                                 size_t taille) {
+  std::vector<uint8_t> d(9, 0);
+  d[0] = action;
+  EcrireCardinalLE(d.data() + 1, static_cast<uint32_t>(table));
+  EcrireCardinalLE(d.data() + 5, numero);
+  if (action != GM_Suppression && enregistrement) {
+    if (table == kTableUtilisateurs) {
+      const std::string o = TSerializationTypeUtilisateur::VersOctets(*static_cast<const TypeUtilisateur*>(enregistrement));
+      d.insert(d.end(), o.begin(), o.end());
+    } else {
+      const auto* p = static_cast<const uint8_t*>(enregistrement);
+      d.insert(d.end(), p, p + taille);
+    }
+  }
+  for (const auto& [ident, s] : sessions_)
+    if (s.Etape == TEtape::Logue)
+      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_ORDRE_MODIF_UTIL, 1, static_cast<uint32_t>(d.size()), d.data());
+}
+
+void TServeurSubstitut::Sauvegarder() {
+  std::string erreur;
+  if (!config_.Enregistrer(&erreur)) Journal(0, "configuration non enregistrée : " + erreur);
+}
+
+// ---- scenario
+
+void TServeurSubstitut::Pousser(int32_t ident, TMomentScenario moment, uint32_t bloc) {
+  for (const TEnvoiScenario& e : config_.Scenario) {
+    if (e.Moment != moment || (moment == TMomentScenario::Bloc && e.Bloc != bloc)) continue;
+    if (!Session(ident)) return;  // a disconnection of the scenario closed it
+    if (e.Code == CM_ENVOYER_OrdreReseau) {
+      std::unique_ptr<TNotificationsReseau> o(Nouveau<TNotificationsReseau>(nullptr));
+      TMemoryStream* flux = new TMemoryStream;
+      std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
+      f->EcrireObjet(static_cast<IOrdreReseauRequete*>(o.get()), TFSModeRequete::Format());
+      const std::string_view octets = flux->Contenu();
+      tcp_.EnvoyerOrdreReseau(Adresse(ident), o->ClassName(), static_cast<uint32_t>(octets.size()), octets.data(), 0);
+      continue;
+    }
+    tcp_.EnvoyerOrdre(Adresse(ident), e.Code, 1, static_cast<uint32_t>(e.Donnees.size()), e.Donnees.data());
+    if (e.Code == CM_DECONNEXION) tcp_.Fermer(ident);
+  }
+}
+
+}  // namespace tq

@@ -1,0 +1,422 @@
+// The stand-in server as a separate process, driven by the client/server
+// component and the TCP client's handshake primitives over 127.0.0.1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/application/krw_timer.h"
+#include "base/flux/flux.h"
+#include "net/autorisation/autorisation.h"
+#include "net/client_serveur/client_serveur.h"
+#include "net/commun/octets.h"
+#include "net/cryptage/cryptage.h"
+#include "net/cryptage/cryptage_client_serveur.h"
+#include "net/ordres/commande_composee.h"
+#include "net/ordres/comportements.h"
+#include "net/ordres/interlocuteurs.h"
+#include "net/protocole/codes_messages.h"
+#include "net/tests/processus_essai.h"
+#include "net/utilisateurs/serialisation_utilisateurs.h"
+#include "platform/boucle/boucle.h"
+#include "platform/tests/dossier_temporaire.h"
+#include "tools/serveur_substitut/tests/client_substitut_essai.h"
+
+namespace tq {
+
+// An order the stand-in does not serve.
+class TOrdreNonServi : public TOrdreReseau {
+ public:
+  TQ_CLASSE_ORDRE(TOrdreNonServi, TOrdreReseau)
+  explicit TOrdreNonServi(TInterlocuteur* i) : TOrdreReseau(i) { SetAttendReponse(true); }
+  Ref<IResultat> Executer() override { return {}; }
+};
+
+namespace {
+
+TQ_DECLARER_CLASSE(TOrdreNonServi);
+
+std::string Hexa(const void* d, size_t n) { return BinaireVersHexa(d, n); }
+
+// The users of the configuration: number, login, password, administrator.
+struct TUtilisateurEssai {
+  uint32_t Numero;
+  const char* Login;
+  const char* MotDePasse;
+  bool Administrateur;
+};
+constexpr TUtilisateurEssai kUtilisateurs[] = {
+    {1, "DUPONT", "secret", true},    // modification profile on profile 1
+    {2, "MARTIN", "lecture", false},  // consultation profile on profile 1
+    {3, "DURAND", "seul", false},     // no assignment
+};
+
+std::string Configuration(const std::string& scenario) {
+  std::string x = "<serveur-substitut><nom>Serveur d'essai</nom><second-texte>Second</second-texte>"
+                  "<dossier-donnees>donnees</dossier-donnees><profils-serveur>"
+                  "<profil numero=\"1\" nom=\"Planning A\" port-tcp=\"49300\" chemin-base=\"a.base\" charge=\"1\" "
+                  "publie=\"1\"/>"
+                  "<profil numero=\"2\" nom=\"Planning B\" port-tcp=\"49301\" chemin-base=\"../dehors.base\" "
+                  "charge=\"1\" publie=\"0\"/>"
+                  "<profil numero=\"3\" nom=\"Planning C\" port-tcp=\"49302\" chemin-base=\"lien.base\" "
+                  "charge=\"1\" publie=\"0\"/>"
+                  "</profils-serveur><utilisateurs>";
+  for (const TUtilisateurEssai& u : kUtilisateurs) {
+    const TypeMotDePasseCrypte m = CrypterMotDePasse(u.MotDePasse);
+    x += "<utilisateur numero=\"" + std::to_string(u.Numero) + "\" nom=\"Nom " + u.Login + "\" identifiant=\"" +
+         u.Login + "\" mot-de-passe=\"" + Hexa(m.data(), m.size()) + "\" administrateur=\"" +
+         (u.Administrateur ? "1" : "0") + "\"/>";
+  }
+  x += "</utilisateurs><profils-utilisateurs>"
+       "<profil numero=\"1\" nom=\"Modification\" genre=\"1\"/>"
+       "<profil numero=\"2\" nom=\"Consultation\" genre=\"2\"/>"
+       "</profils-utilisateurs><affectations>"
+       "<affectation numero=\"1\" profil-serveur=\"1\" profil-utilisateur=\"1\" utilisateur=\"1\"/>"
+       "<affectation numero=\"2\" profil-serveur=\"1\" profil-utilisateur=\"2\" utilisateur=\"2\"/>"
+       "<affectation numero=\"3\" profil-serveur=\"2\" profil-utilisateur=\"1\" utilisateur=\"1\"/>"
+       "<affectation numero=\"4\" profil-serveur=\"3\" profil-utilisateur=\"1\" utilisateur=\"1\"/>"
+       "</affectations><scenario>" +
+       scenario + "</scenario></serveur-substitut>";
+  return x;
+}
+
+// Bytes that do not compress.
+std::string Pseudo(size_t n) {
+  std::mt19937 g(7);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(g());
+  return s;
+}
+
+class ServeurSubstitut : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dossier_.Chemin().empty()); }
+  void TearDown() override { processus_.Arreter(); }
+
+  std::string Chemin(const std::string& nom) const { return dossier_.Chemin() + "/" + nom; }
+
+  void EcrireConfiguration(const std::string& scenario = {}, mode_t mode = 0600) {
+    RemplirFichier(Chemin("config.xml"), Configuration(scenario));
+    ::chmod(Chemin("config.xml").c_str(), mode);
+  }
+
+  // Starts the program; the line it printed (empty when it printed none).
+  std::string Lancer() {
+    EXPECT_TRUE(processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", Chemin("config.xml"), "--port-donnees", "0"}));
+    std::string ligne;
+    processus_.LireLigne(ligne);
+    std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu", &port_);
+    return ligne;
+  }
+
+  void Demarrer(const std::string& scenario = {}) {
+    EcrireConfiguration(scenario);
+    ::mkdir(Chemin("donnees").c_str(), 0700);
+    RemplirFichier(Chemin("donnees/a.base"), "contenu de la base A");
+    Lancer();
+    ASSERT_NE(port_, 0);
+  }
+
+  void Connecter(TClientSubstitutEssai& c) { ASSERT_TRUE(c.Connecter(port_)); }
+  void ConnecterEtLoguer(TClientSubstitutEssai& c, const std::string& login = "DUPONT", const std::string& mdp = "SECRET",
+                         uint8_t statut = AutoriseModif) {
+    Connecter(c);
+    ASSERT_EQ(c.Loguer(login, mdp), (std::pair<uint8_t, uint8_t>{statut, LoginOk}));
+  }
+
+  TDossierTemporaire dossier_{"serveur_substitut"};
+  TProcessusEssai processus_;
+  uint16_t port_ = 0;
+};
+
+TEST_F(ServeurSubstitut, RouteJusquALaFinDesListes) {
+  Demarrer();
+  TClientSubstitutEssai c;
+  Connecter(c);
+  // The host record: name, second text, port, version 7.0.7.5, the served profile.
+  ASSERT_EQ(c.Host.size(), 361u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&c.Host[1]), c.Host[0]), "Serveur d'essai");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&c.Host[52]), c.Host[51]), "Second");
+  EXPECT_EQ(LireMotLE(&c.Host[83]), port_);
+  EXPECT_EQ(LireCardinalLE(&c.Host[85 + 256]), 7u);
+  EXPECT_EQ(LireCardinalLE(&c.Host[85 + 260]), 0u);
+  EXPECT_EQ(LireCardinalLE(&c.Host[85 + 264]), 7u);
+  EXPECT_EQ(LireCardinalLE(&c.Host[85 + 268]), 5u);
+  EXPECT_EQ(LireCardinalLE(&c.Host[357]), 1u);
+
+  // Server profiles before the login, in mode 1.
+  ASSERT_TRUE(c.Tcp().DemanderProfilsServeur());
+  const auto profils = c.Tous(CM_ENVOYER_PROFIL_SRV);
+  ASSERT_EQ(profils.size(), 3u);
+  for (const auto& p : profils) {
+    ASSERT_EQ(p.size(), 664u);
+    TypeAdresseSocket a = TypeAdresseSocket::Lire(&p[356]);
+    EXPECT_EQ(a.Port, port_);
+    EXPECT_EQ(a.Adresse, 0x0100007Fu);
+    EXPECT_EQ(p[656], 1);
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&profils[0][38]), profils[0][37]), std::to_string(port_));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&profils[1][38]), profils[1][37]), "49301");
+
+  EXPECT_EQ(c.Loguer("dupont", "secret"), (std::pair<uint8_t, uint8_t>{AutoriseModif, LoginOk}));
+  const auto [envoi, reception] = c.Tcp().LireParametresCryptage();
+  EXPECT_EQ(envoi.Mode, MC_Crypte);
+  EXPECT_EQ(reception.Mode, MC_Crypte);
+  EXPECT_EQ(c.CleSession.size(), 60u);
+
+  // The user lists are the configuration's.
+  ASSERT_TRUE(c.Tcp().DemanderInfosUtilisateurs());
+  const auto utilisateurs = c.Tous(CM_ENVOYER_UTILISATEUR);
+  ASSERT_EQ(utilisateurs.size(), std::size(kUtilisateurs));
+  for (size_t i = 0; i < utilisateurs.size(); ++i) {
+    TypeUtilisateur u{};
+    TSerializationTypeUtilisateur::VersEnregistrement(utilisateurs[i].data(), utilisateurs[i].size(), u);
+    EXPECT_EQ(u.Numero, kUtilisateurs[i].Numero);
+    EXPECT_EQ(u.Nom.Texte(), std::string("Nom ") + kUtilisateurs[i].Login);
+    EXPECT_EQ(DecrypterIdentifiant(u.Identifiant), kUtilisateurs[i].Login);
+    std::string mdp = kUtilisateurs[i].MotDePasse;
+    for (char& x : mdp) x = static_cast<char>(std::toupper(static_cast<unsigned char>(x)));
+    EXPECT_EQ(DecrypterMotDePasse(u.MotDePasse), mdp);
+    EXPECT_EQ(u.Administrateur, kUtilisateurs[i].Administrateur);
+  }
+  const auto groupes = c.Tous(CM_ENVOYER_PROFIL_UTIL);
+  ASSERT_EQ(groupes.size(), 2u);
+  TypeGroupeUtilisateurs g{};
+  TSerializationTypeGroupeUtilisateurs::VersEnregistrement(groupes[1].data(), groupes[1].size(), g);
+  EXPECT_EQ(g.Nom.Texte(), "Consultation");
+  EXPECT_EQ(g.Genre, GG_Consultation);
+  const auto affectations = c.Tous(CM_ENVOYER_AFFECTATION_UTIL);
+  ASSERT_EQ(affectations.size(), 4u);
+  EXPECT_EQ(affectations[1].size(), 20u);
+  EXPECT_EQ(LireCardinalLE(&affectations[1][12]), 2u);
+  EXPECT_EQ(affectations[1][16], 1);
+  // The order: users, user profiles, assignments, the end.
+  std::vector<uint32_t> codes;
+  for (const TRecu& r : c.Recus)
+    if (codes.empty() || codes.back() != r.Code) codes.push_back(r.Code);
+  EXPECT_EQ(std::vector<uint32_t>(codes.end() - 4, codes.end()),
+            (std::vector<uint32_t>{CM_ENVOYER_UTILISATEUR, CM_ENVOYER_PROFIL_UTIL, CM_ENVOYER_AFFECTATION_UTIL,
+                                   CM_FIN_ENVOI_INFOS_UTILISATEURS}));
+}
+
+TEST_F(ServeurSubstitut, ReponsesDuLogin) {
+  Demarrer();
+  struct Cas {
+    const char* login;
+    const char* mdp;
+    uint32_t demande;
+    std::pair<uint8_t, uint8_t> attendu;
+  } cas[] = {
+      {"DUPONT", "FAUX", DemandeModif, {255, MotDePasseIncorrect}},   // authentication status 3
+      {"INCONNU", "X", DemandeModif, {255, LoginInconnu}},            // identification status 4
+      {"MARTIN", "LECTURE", DemandeModif, {AutoriseConsult, LoginOk}},  // consultation profile
+      {"DUPONT", "SECRET", DemandeConsult, {AutoriseConsult, LoginOk}},
+      {"DURAND", "SEUL", DemandeModif, {NonAutorise, GroupeInconnu}},  // unassigned
+  };
+  for (const Cas& k : cas) {
+    TClientSubstitutEssai c;
+    Connecter(c);
+    EXPECT_EQ(c.Loguer(k.login, k.mdp, 1, k.demande), k.attendu) << k.login << "/" << k.mdp;
+  }
+}
+
+TEST_F(ServeurSubstitut, AvantLeLoginRienNEstServi) {
+  Demarrer();
+  TClientSubstitutEssai c;
+  Connecter(c);
+  // The lists are only their end; a request and a stream are refused.
+  ASSERT_TRUE(c.Tcp().DemanderInfosUtilisateurs());
+  EXPECT_TRUE(c.Tous(CM_ENVOYER_UTILISATEUR).empty());
+  uint32_t numero = 99;
+  EXPECT_FALSE(c.Tcp().CreerUtilisateur(CrypterIdentifiant("PIRATE"), true, 0, numero));
+  c.Tcp().DemanderStream(c.Adresse(), StreamBase);
+  ASSERT_TRUE(AttendreQue([&] { return !c.Refus.empty(); }));
+  // An order is answered with the exception.
+  std::unique_ptr<TCommandeReseauComposee, void (*)(TCommandeReseauComposee*)> o(
+      Nouveau<TCommandeReseauComposee>(true, c.Interlocuteur()), [](TCommandeReseauComposee* x) { delete x; });
+  Ref<IResultat> r = o->Traiter(nullptr, 0);
+  ASSERT_TRUE(r);
+  EXPECT_NE(r->GetMessage().find("service not available"), std::string::npos) << r->GetMessage();
+}
+
+TEST_F(ServeurSubstitut, FluxDeLaBaseEtDesInfosUtilisateur) {
+  Demarrer();
+  const std::string base = Pseudo(20u << 20);
+  RemplirFichier(Chemin("donnees/a.base"), base);
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c);
+  c.Tcp().DemanderStream(c.Adresse(), StreamBase);
+  ASSERT_TRUE(AttendreQue([&] { return !c.Flux.empty(); }));
+  ASSERT_EQ(c.Flux[0].first, StreamBase);
+  ASSERT_EQ(c.Flux[0].second.size(), base.size() + 4);
+  EXPECT_EQ(LireCardinalLE(reinterpret_cast<const uint8_t*>(c.Flux[0].second.data())), base.size());
+  EXPECT_TRUE(c.Flux[0].second.compare(4, std::string::npos, base) == 0);
+  c.Tcp().DemanderStream(c.Adresse(), StreamInfosUtilisateur);
+  ASSERT_TRUE(AttendreQue([&] { return c.Flux.size() == 2; }));
+  EXPECT_EQ(c.Flux[1].second, std::string(4, '\0'));
+}
+
+TEST_F(ServeurSubstitut, BaseHorsDuDossierRefusee) {
+  Demarrer();
+  // Profile 2 names "../dehors.base", profile 3 a link to it.
+  RemplirFichier(Chemin("dehors.base"), "hors du dossier");
+  ASSERT_EQ(::symlink(Chemin("dehors.base").c_str(), Chemin("donnees/lien.base").c_str()), 0);
+  for (uint32_t profil : {2u, 3u}) {
+    TClientSubstitutEssai c;
+    Connecter(c);
+    ASSERT_EQ(c.Loguer("DUPONT", "SECRET", profil), (std::pair<uint8_t, uint8_t>{AutoriseModif, LoginOk}));
+    c.Tcp().DemanderStream(c.Adresse(), StreamBase);
+    ASSERT_TRUE(AttendreQue([&] { return !c.Refus.empty(); })) << profil;
+    EXPECT_TRUE(c.Flux.empty());
+  }
+}
+
+TEST_F(ServeurSubstitut, OrdresServisEtRefusesDansLOrdre) {
+  Demarrer();
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c);
+  // A composed command (of a composed command) is served: success.
+  {
+    auto* o = Nouveau<TCommandeReseauComposee>(true, c.Interlocuteur());
+    o->Ajouter(Nouveau<TCommandeReseauComposee>(false, c.Interlocuteur()));
+    Ref<IResultat> r = o->Traiter(nullptr, 0);
+    EXPECT_FALSE(r) << r->GetMessage();
+    delete o;
+  }
+  // Any other class: the exception.
+  {
+    auto* o = Nouveau<TOrdreNonServi>(c.Interlocuteur());
+    Ref<IResultat> r = o->Traiter(nullptr, 0);
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->GetMessage().find("service not available"), std::string::npos) << r->GetMessage();
+    delete o;
+  }
+  // A composed command holding one: refused whole.
+  {
+    auto* o = Nouveau<TCommandeReseauComposee>(true, c.Interlocuteur());
+    o->Ajouter(Nouveau<TOrdreNonServi>(c.Interlocuteur()));
+    Ref<IResultat> r = o->Traiter(nullptr, 0);
+    EXPECT_TRUE(r);
+    delete o;
+  }
+  // Synchrone 0 gets nothing, the others their answers in order.
+  c.Reponses.clear();
+  std::string brut;
+  const std::string nom = "TORDREINCONNU";
+  brut.resize(4);
+  EcrireCardinalLE(reinterpret_cast<uint8_t*>(brut.data()), static_cast<uint32_t>(nom.size()));
+  brut += nom + std::string(1, '\0');
+  c.Tcp().EnvoyerOrdreReseau(c.Adresse(), "TOrdreInconnu", static_cast<uint32_t>(brut.size()), brut.data(), 0);
+  auto* a = Nouveau<TOrdreNonServi>(c.Interlocuteur());
+  EXPECT_FALSE(a->Traiter(TComportementAsynchrone::ClasseStatique(), 0));
+  delete a;
+  auto* o = Nouveau<TCommandeReseauComposee>(true, c.Interlocuteur());
+  EXPECT_FALSE(o->Traiter(nullptr, 0));
+  delete o;
+  EXPECT_EQ(c.Reponses, (std::vector<std::string>{"TOrdreDeclencherException", "TCommandeReseauComposee"}));
+}
+
+TEST_F(ServeurSubstitut, CreationDiffuseeAvantSaReponse) {
+  Demarrer();
+  TClientSubstitutEssai admin, autre;
+  ConnecterEtLoguer(admin);
+  ConnecterEtLoguer(autre, "MARTIN", "LECTURE", AutoriseConsult);
+  uint32_t numero = 0;
+  ASSERT_TRUE(admin.Tcp().CreerUtilisateur(CrypterIdentifiant("nouveau"), true, 0, numero));
+  EXPECT_EQ(numero, 4u);
+  // The requester saw the change before its answer; the other client saw it too.
+  std::vector<uint32_t> codes;
+  for (const TRecu& r : admin.Recus) codes.push_back(r.Code);
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(std::vector<uint32_t>(codes.end() - 2, codes.end()),
+            (std::vector<uint32_t>{CM_ENVOYER_ORDRE_MODIF_UTIL, CM_REPONDRE_ORDRE_UTIL}));
+  const std::vector<uint8_t> m = autre.Attendre(CM_ENVOYER_ORDRE_MODIF_UTIL);
+  ASSERT_EQ(m.size(), 9u + TSerializationTypeUtilisateur::Taille);
+  EXPECT_EQ(m[0], GM_Creation);
+  EXPECT_EQ(LireCardinalLE(&m[1]), 2u);
+  EXPECT_EQ(LireCardinalLE(&m[5]), 4u);
+  TypeUtilisateur u{};
+  TSerializationTypeUtilisateur::VersEnregistrement(m.data() + 9, m.size() - 9, u);
+  EXPECT_EQ(DecrypterIdentifiant(u.Identifiant), "NOUVEAU");
+  // Saved back.
+  EXPECT_NE(ContenuFichier(Chemin("config.xml")).find("identifiant=\"NOUVEAU\""), std::string::npos);
+
+  // A non-administrator's change: refused, nothing broadcast.
+  const size_t avant = admin.Tous(CM_ENVOYER_ORDRE_MODIF_UTIL).size();
+  EXPECT_FALSE(autre.Tcp().SupprimerUtilisateur(1, true, 0));
+  ASSERT_TRUE(admin.Tcp().DemanderInfosUtilisateurs());
+  EXPECT_EQ(admin.Tous(CM_ENVOYER_ORDRE_MODIF_UTIL).size(), avant);
+  EXPECT_EQ(admin.Tous(CM_ENVOYER_UTILISATEUR).size(), 4u);
+  EXPECT_TRUE(admin.Tcp().EnvoyerEtatBase(admin.Adresse(), 1));
+}
+
+TEST_F(ServeurSubstitut, TramesEnClairApresLaFinDuLogin) {
+  Demarrer();
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c);
+  c.Tcp().FermerLogin(0);
+  TypeParametresCryptage clair;
+  c.Tcp().EcrireParametresCryptage(clair, clair);
+  // A client in mode 1 drops enciphered frames: these came plain.
+  ASSERT_TRUE(c.Tcp().DemanderProfilsServeur());
+  EXPECT_EQ(c.Tous(CM_ENVOYER_PROFIL_SRV).size(), 3u);
+}
+
+TEST_F(ServeurSubstitut, ScenarioPousseApresLeLoginEtLesBlocs) {
+  Demarrer("<envoi moment=\"login\" message=\"ordre-modif\" donnees=\"0A0B\"/>"
+           "<envoi moment=\"bloc\" bloc=\"1\" message=\"ordres-modifs\" donnees=\"010000000C\"/>"
+           "<envoi moment=\"infos-utilisateur\" message=\"deconnexion\" cause=\"8\" jours=\"2\"/>");
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c);
+  EXPECT_EQ(c.Attendre(CM_ENVOYER_ORDRE_MODIF), (std::vector<uint8_t>{0x0A, 0x0B}));
+  c.Tcp().DemanderStream(c.Adresse(), StreamBase);
+  EXPECT_EQ(c.Attendre(CM_ENVOYER_ORDRES_MODIFS), (std::vector<uint8_t>{1, 0, 0, 0, 0x0C}));
+  ASSERT_TRUE(AttendreQue([&] { return !c.Flux.empty(); }));
+  c.Tcp().DemanderStream(c.Adresse(), StreamInfosUtilisateur);
+  ASSERT_TRUE(AttendreQue([&] { return c.Cause >= 0; }));
+  EXPECT_EQ(c.Cause, MDA_AdresseIpBlacklistee);
+}
+
+TEST_F(ServeurSubstitut, ReconnexionSousLaCleDeSession) {
+  Demarrer("<envoi moment=\"login\" message=\"reconnexion\"/>");
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c);
+  const std::string premiere = c.CleSession;
+  c.Attendre(CM_RECONNEXION);
+  // The new login travels enciphered under the first key, then a new one.
+  EXPECT_EQ(c.Loguer("DUPONT", "SECRET"), (std::pair<uint8_t, uint8_t>{AutoriseModif, LoginOk}));
+  EXPECT_NE(c.CleSession, premiere);
+  ASSERT_TRUE(c.Tcp().DemanderInfosUtilisateurs());
+  EXPECT_EQ(c.Nombre(CM_ENVOYER_UTILISATEUR), std::size(kUtilisateurs));
+}
+
+TEST_F(ServeurSubstitut, SigtermArreteProprement) {
+  Demarrer();
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c);
+  const int statut = processus_.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
+  ASSERT_TRUE(AttendreQue([&] { return c.Cause >= 0; }));
+  EXPECT_EQ(c.Cause, MDA_ArretFonctionServeur);
+}
+
+TEST_F(ServeurSubstitut, ConfigurationLisibleParTousRefusee) {
+  ::mkdir(Chemin("donnees").c_str(), 0700);
+  EcrireConfiguration({}, 0644);
+  EXPECT_EQ(Lancer(), "");
+  const int statut = processus_.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 1);
+}
+
+}  // namespace
+}  // namespace tq
