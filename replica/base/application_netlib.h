@@ -16,6 +16,7 @@ namespace tq {
 class TNetBase;
 class TErreur;
 
+// Subscribed to every event of the verifiables service while it exists.
 class TApplicationDBQuorv : public TApplicationQuorv {
  public:
   TQ_CLASSE_APPLICATION(TApplicationDBQuorv, TApplicationQuorv)

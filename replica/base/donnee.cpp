@@ -135,6 +135,11 @@ int32_t TCustomNetTable::AppliquerOrdreModification(int genre, const uint8_t* en
   return 0;
 }
 
+TResultat* TCustomNetTable::Fusionner(void* argument, TOptionsFusion& options) {
+  if (!AccepteModeFusion(options.Mode)) return nullptr;
+  return options.Mode != 0 ? FusionnerParArticle(argument, options) : FusionnerGlobal(argument, options);
+}
+
 void TCustomNetTable::SauverInfoDans(TAssociationInfos& infos) {
   if (std::unique_ptr<TInfoTable> info = GetInfo()) {
     SauverInfo(*info);

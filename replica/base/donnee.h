@@ -18,6 +18,8 @@
 namespace tq {
 
 class TNetBase;
+class TCommandeModification;
+class TCustomNetTable;
 struct TTableBase;
 class TCustomVerifiable;
 struct IVerifiable;
@@ -28,6 +30,27 @@ struct TLibererVerifiable {
   void operator()(TCustomVerifiable* verifiable) const;
 };
 
+// The data-object interface: the partial writing of the object (only the
+// articles listed since it began are written).
+struct INetDonnee : virtual IInterface {
+  static constexpr TGUID IID = TGUID::Lire("{3D9A61F2-5C07-4B8E-A1D4-7E2F0B6C9A53}");
+  virtual void DebuterEcriturePartielle() = 0;
+  virtual void TerminerEcriturePartielle() = 0;
+  virtual bool GetEcriturePartielle() = 0;
+  // Setting the current value again does nothing.
+  virtual void SetEcriturePartielle(bool valeur) = 0;
+};
+
+// What a merge of one table into another carries: the mode, the chain of the
+// merge's errors, the table merged in and the table whose per-article merge
+// is used (the merged table itself when none).
+struct TOptionsFusion {
+  int32_t Mode = 0;
+  TErreur* Resultat = nullptr;
+  TCustomNetTable* Source = nullptr;
+  TCustomNetTable* TableFusion = nullptr;
+};
+
 // Extra information of a table kept across a rebuild of the tables.
 class TInfoTable {
  public:
@@ -35,23 +58,24 @@ class TInfoTable {
 };
 using TAssociationInfos = std::map<std::string, std::unique_ptr<TInfoTable>>;
 
-class TCustomNetDonnee : public TObjetEvent, public TDonneeFichier {
+class TCustomNetDonnee : public TObjetEvent, public TDonneeFichier, public virtual INetDonnee {
  public:
   TQ_CLASSE(TCustomNetDonnee, TObjetEvent)
+  TQ_INTERFACES(TObjetEvent, INetDonnee)
   // Attaches itself to base under nom, in the file object named fichier.
   TCustomNetDonnee(TNetBase* base, std::string nom, const std::string& fichier);
   ~TCustomNetDonnee() override;
 
   const std::string& NomDonnee() const override { return nom_; }
   const TypeVersion& VersionDonnee() const override { return version_; }
+  IInterface* InterfaceDonnee() override { return static_cast<INetDonnee*>(this); }
   const std::string& Nom() const { return nom_; }
   TNetBase* Base() const { return base_; }
   TNetFichier* Fichier() const { return fichier_; }
   void SetVersion(uint32_t majeur, uint32_t mineur, uint32_t release, uint32_t build);
 
-  // Setting the current value again does nothing.
-  bool GetEcriturePartielle() const { return ecriturePartielle_; }
-  void SetEcriturePartielle(bool valeur);
+  bool GetEcriturePartielle() override { return ecriturePartielle_; }
+  void SetEcriturePartielle(bool valeur) override;
 
   // The write and read sequences: every step runs, errors are chained under
   // the object's name and raised together (EExceptionSerializationNetDonnee,
@@ -59,8 +83,9 @@ class TCustomNetDonnee : public TObjetEvent, public TDonneeFichier {
   virtual void Ecrire(IFormatter* writer);
   virtual void Lire(IFormatter* reader);
 
-  virtual void DebuterEcriturePartielle() {}
-  virtual void TerminerEcriturePartielle() {}
+  // Called when the flag is switched on, or off.
+  void DebuterEcriturePartielle() override {}
+  void TerminerEcriturePartielle() override {}
   virtual TResultat* LireEntete(IFormatter* reader) = 0;
   virtual void LireDonnees(IFormatter* reader, TResultat*& resultat) = 0;
   virtual TResultat* AvantLecture();
@@ -70,6 +95,12 @@ class TCustomNetDonnee : public TObjetEvent, public TDonneeFichier {
   virtual TResultat* AvantEcriture();
   virtual TResultat* ApresEcriture();
   virtual void DeclarerVerificateurs() {}
+  // A modification command received for this object; nothing here.
+  virtual TResultat* AppliquerCommande(TCommandeModification* commande) { return nullptr; }
+  // The base's parameter dictionary, given by the base when it creates its
+  // parameters and taken back (none) when it frees them; only the
+  // parameters' data object keeps it.
+  virtual void SetDictionnaireParametres(TDictionnaireParametresBase* dictionnaire) {}
 
   // ---- verification (verification_article.cpp)
   // Answers IVerifiable through a verifiable made on first use.
@@ -117,6 +148,21 @@ class TCustomNetTable : public TCustomNetDonnee {
 
   TResultat* ApresLecture() override;
 
+  // ---- merges: nothing in this system starts one
+  // By article (mode not 0) or globally (mode 0) when the mode is accepted;
+  // the options' chain, or none.
+  virtual TResultat* Fusionner(void* argument, TOptionsFusion& options);
+  bool AccepteModeFusion(int32_t mode) const { return mode >= 0 && mode < 32 && (modesFusion_ >> mode & 1) != 0; }
+  void SetModesFusion(uint32_t modes) { modesFusion_ = modes; }
+  virtual int32_t NotifierModification() { return 0; }
+  // Merges one record of the source into this table: an error code, 0 here.
+  virtual int32_t FusionnerArticle(const void* enregistrement, TOptionsFusion& options) { return 0; }
+  virtual TResultat* NotifierFusion(void* argument, TOptionsFusion& options) { return options.Resultat; }
+  virtual TResultat* FusionnerGlobal(void* argument, TOptionsFusion& options) { return options.Resultat; }
+  virtual TResultat* FusionnerParArticle(void* argument, TOptionsFusion& options) { return options.Resultat; }
+  virtual TResultat* TerminerFusion(void* argument, TOptionsFusion& options) { return options.Resultat; }
+  int32_t IndexReserve() const { return indexReserve_; }
+
   virtual void AvantAppliquerModification(int genre, uint32_t article) {}
   virtual void ApresAppliquerModification(int genre, uint32_t article) {}
   virtual void SauverInfo(TInfoTable& info) {}
@@ -135,6 +181,12 @@ class TCustomNetTable : public TCustomNetDonnee {
   virtual bool GetIdentDeNumero(uint32_t numero, uint32_t& ident) = 0;
   virtual bool GetIdentArticle(uint32_t article, uint32_t& ident) = 0;
   virtual bool ChercherArticleIdent(uint32_t ident, uint32_t& article) = 0;
+  // The conversions of the elements found, in order (missing ones skipped).
+  virtual void ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles) = 0;
+  virtual void ConvertirArticlesEnIdents(const std::vector<uint32_t>& articles, std::vector<uint32_t>& idents) = 0;
+  // The checked conversions of the article-number serialisers.
+  virtual uint32_t GetIdentArticleControle(uint32_t article, uint32_t options) = 0;
+  virtual uint32_t GetArticleIdentControle(uint32_t ident, uint32_t options) = 0;
   virtual int32_t MemoriserEtat() { return OublierEtat(); }
   virtual int32_t RestaurerEtat(bool garder) { return 0; }
   virtual int32_t OublierEtat() { return 0; }
@@ -151,6 +203,8 @@ class TCustomNetTable : public TCustomNetDonnee {
   friend class TNetBase;
   std::vector<uint8_t> stocke_;
   int32_t numero_ = -1;
+  int32_t indexReserve_ = -1;
+  uint32_t modesFusion_ = (1u << 1) | (1u << 3);
 };
 
 }  // namespace tq

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "base/application/application_quorv.h"
+#include "base/core/fabrique_guid.h"
+#include "base/core/format.h"
 #include "base/evenements/liste_event_id.h"
 #include "base/fichiers/fichier.h"
+#include "base/systeme/registre_application.h"
+#include "base/xi/curseur_xi.h"
 #include "base/text/collation.h"
 #include "net/ordres/notifiant_reseau.h"
 #include "net/ordres/ordre_reseau.h"
@@ -37,6 +42,7 @@ TNetBase::TNetBase(int32_t index, TClasse classeFlux, TNetControleBase::TFabriqu
 TNetBase::~TNetBase() {
   RetirerVerifiable();
   DetacherEditeurs();
+  for (auto& t : tablesSupplementaires_) XiDetruire(t.Xi);
   // Data objects detach from their files, which go last (the control object
   // with them).
   tables_.clear();
@@ -44,6 +50,13 @@ TNetBase::~TNetBase() {
   donnees_.clear();
   for (auto& f : fichiers_) f->Fermer();
   fichiers_.clear();
+}
+
+int32_t TNetBase::QueryInterface(const TGUID& iid, void** out) {
+  if (iid == INetFichierParametres::IID || iid == INetFichier::IID) return controle_->QueryInterface(iid, out);
+  if (iid == ISessionDeTravail::IID) return GetSessionDeTravail()->QueryInterface(iid, out);
+  if (ChercherVerifiableBase(iid, out)) return S_OK;
+  return TObjetEvent::QueryInterface(iid, out);
 }
 
 // ---- states ------------------------------------------------------------------
@@ -94,13 +107,19 @@ void TNetBase::SetVersionBase(const TypeVersion& version, bool aussiLecture) {
   for (auto& d : donnees_) d->DeclarerVerificateurs();
   ApresCreerTables();
   for (TNetXi* t : tables_) t->RestaurerInfoDepuis(infos);
+  // A new parameters' data object gets the dictionary the base still holds.
+  DonnerParametres();
+}
+
+void TNetBase::DonnerParametres() {
+  if (TCustomNetDonnee* d = ChercherDonnee("PARAMBASE")) d->SetDictionnaireParametres(parametres_.get());
 }
 
 // ---- files and data objects --------------------------------------------------
 
 TNetFichier* TNetBase::ChercherFichier(const std::string& nom) const {
   for (auto& f : fichiers_)
-    if (TextesEgaux(f->GetNomFichier(), nom)) return f.get();
+    if (TextesEgaux(f->NomFichier(), nom)) return f.get();
   return nullptr;
 }
 
@@ -123,6 +142,67 @@ void TNetBase::AjouterDonnee(TCustomNetDonnee* donnee) {
     donnees_.emplace_back(donnee);
   parNom_[donnee->Nom()] = donnee;
   donnee->AjouterAbonne(this, {TCustomNetDonnee::EventOrdreAEnvoyer()});
+}
+
+TNetXi* TNetBase::DeclarerTable(TNetXi::TFabrique classe, const std::string& nom, const std::string& fichier) {
+  return classe ? classe(this, nom, fichier) : nullptr;
+}
+
+TNetXi* TNetBase::DeclarerTable(void** variable) {
+  if (variable && *variable) tablesSupplementaires_.push_back({variable, *variable});
+  return nullptr;
+}
+
+void TNetBase::GetVersionProgramme(TypeVersion& version) {
+  version = TInstanceApplicationQuorv::Existe() ? GetApplicationQuorv()->GetVersion() : TypeVersion{};
+}
+
+bool TNetBase::VerifierVersionLecture(int32_t, TClasse, const TypeVersion& stockee, TErreur*& erreur) {
+  TypeVersion programme{};
+  GetVersionProgramme(programme);
+  if (VersionInferieureOuEgale(stockee, programme, 3)) return false;
+  erreur = TErreur::Create("Lecture de base ultérieure impossible");
+  return true;
+}
+
+std::string TNetBase::GetTexteConversion(const TypeVersion& cible) {
+  auto titre = [](const TypeVersion& v) {
+    return TInstanceApplicationQuorv::Existe() ? GetApplicationQuorv()->GetTitreVersion(v, 4, "")
+                                               : VersionVersChaine(v, true, 4, "");
+  };
+  return Formater("Conversion de la base de %s en %s", {titre(versionLecture_), titre(cible)});
+}
+
+void TNetBase::SupprimerFichiers(const std::vector<std::string>& noms) {
+  for (const std::string& n : noms) TFile::Supprimer(n);
+}
+
+void TNetBase::SetFichiersASupprimer(std::vector<std::string> noms) {
+  fichiersASupprimer_ = std::make_unique<std::vector<std::string>>(std::move(noms));
+}
+
+bool TNetBase::SupprimerBase() {
+  for (auto& f : fichiers_)
+    if (!f->Supprimer()) return false;
+  return true;
+}
+
+std::string TNetBase::GetIdentifiantEcriture() const { return EstDansEtat(11) ? std::string() : identifiantEcriture_; }
+
+void TNetBase::RenouvelerIdentifiantEcriture() { identifiantEcriture_ = TWZFactoryGUID::NouveauGUID(); }
+
+bool TNetBase::ChoisirNomFichier(const std::string&, std::string& nom, bool& ecraser) {
+  nom.clear();
+  ecraser = false;
+  return false;
+}
+
+void TNetBase::MemoriserBaseRecente() { EnregistrerBaseRecente(nomFichier_); }
+
+void TNetBase::Fermer(bool sauverParametresUtilisateur, IProgression* progression) {
+  if (sauverParametresUtilisateur && GererParametresUtilisateur(1))
+    Ref<IResultat> ignore(EnregistrerParametresUtilisateur(progression));
+  LibererParametresBase();
 }
 
 void TNetBase::AjouterTable(TNetXi* table) {
@@ -177,7 +257,8 @@ std::string TNetBase::GetNomFichierParametresUtilisateur() const {
 // ---- parameters --------------------------------------------------------------
 
 void TNetBase::CreerParametresBase() {
-  parametres_ = std::make_unique<TDictionnaireParametresBase>();
+  parametres_ = std::make_shared<TDictionnaireParametresBase>();
+  DonnerParametres();
   for (TNetXi* t : tables_) t->CreerTableXi();
 }
 
@@ -186,7 +267,23 @@ void TNetBase::LibererParametresBase() {
   proxiesLocaux_->Vider();
   SortirDeEtat(13);
   parametres_.reset();
+  DonnerParametres();
   for (TNetXi* t : tables_) t->ViderTable();
+  for (auto& t : tablesSupplementaires_) {
+    if (t.Variable && *t.Variable == t.Xi) *t.Variable = nullptr;
+    XiDetruire(t.Xi);
+  }
+  tablesSupplementaires_.clear();
+}
+
+void TNetBase::PartagerParametres(TNetBase* autre) {
+  if (!autre || autre == this) return;
+  autre->parametres_ = parametres_;
+  autre->DonnerParametres();
+}
+
+void TNetBase::ApresChargementTables() {
+  for (TNetXi* t : tables_) t->ApresChargement();
 }
 
 void TNetBase::SauverPositions() {
@@ -202,6 +299,7 @@ void TNetBase::RestaurerPositions() {
 TNetBase* TNetBase::Dupliquer() {
   std::unique_ptr<TNetBase> copie(CreerSemblable());
   copie->EntrerDansEtat(8);
+  PartagerParametres(copie.get());
   copie->SetVersionBase(version_, false);
   TAssociationInfos infos;
   for (TNetXi* t : tables_) t->SauverInfoDans(infos);
@@ -211,16 +309,18 @@ TNetBase* TNetBase::Dupliquer() {
 
 int32_t TNetBase::MemoriserEtat() {
   if (int32_t e = OublierEtat()) return e;
+  if (int32_t e = TraiterAvantMemorisation()) return e;
   infosSnapshot_.clear();
   for (TNetXi* t : tables_) t->SauverInfoDans(infosSnapshot_);
   for (TNetXi* t : tables_)
     if (int32_t e = t->MemoriserEtat()) return e;
   snapshot_ = true;
-  return 0;
+  return TraiterApresMemorisation();
 }
 
 int32_t TNetBase::RestaurerEtat(bool garder) {
   if (!snapshot_) return 0;
+  if (int32_t e = TraiterAvantRestauration(garder)) return e;
   for (TNetXi* t : tables_)
     if (int32_t e = t->RestaurerEtat(garder)) return e;
   for (TNetXi* t : tables_) t->RestaurerInfoDepuis(infosSnapshot_);
@@ -228,16 +328,17 @@ int32_t TNetBase::RestaurerEtat(bool garder) {
     infosSnapshot_.clear();
     snapshot_ = false;
   }
-  return 0;
+  return TraiterApresRestauration(garder);
 }
 
 int32_t TNetBase::OublierEtat() {
   if (!snapshot_) return 0;
+  if (int32_t e = TraiterAvantOubli()) return e;
   for (TNetXi* t : tables_)
     if (int32_t e = t->OublierEtat()) return e;
   infosSnapshot_.clear();
   snapshot_ = false;
-  return 0;
+  return TraiterApresOubli();
 }
 
 // ---- proxies, session, notifications -----------------------------------------

@@ -17,6 +17,7 @@
 #include "net/fichiers/interfaces_fichier.h"
 #include "net/ordres/base_de_donnees.h"
 #include "replica/base/donnee.h"
+#include "replica/base/net_xi.h"
 #include "replica/base/session_de_travail.h"
 #include "replica/files/controle_base.h"
 
@@ -25,6 +26,7 @@ namespace tq {
 class TNetNotifiantReseau;
 class TListeProxiesServicesInvocables;
 class TNetXi;
+struct IProgression;
 
 using TypeEtatsBase = uint16_t;
 
@@ -46,6 +48,10 @@ class TNetBase : public TObjetEvent,
   // class (the copy of Dupliquer).
   virtual TNetBase* CreerSemblable() = 0;
 
+  // The control object answers INetFichierParametres and INetFichier, the
+  // work session ISessionDeTravail, the verifiable IVerifiable.
+  int32_t QueryInterface(const TGUID& iid, void** out) override;
+
   // ---- IBaseDeDonnees
   bool EstLocale() override { return index_ != 0; }
   bool EstEnTransaction() override { return false; }
@@ -59,6 +65,7 @@ class TNetBase : public TObjetEvent,
   bool ArretServeurSurEchecEcriture() override { return controle_->ArretServeurSurEchecEcriture(); }
 
   // ---- what the file objects ask
+  IInterface* InterfaceBase() override { return static_cast<IBaseDeDonnees*>(this); }
   const TypeVersion& VersionLectureFichiers() const override { return versionLecture_; }
   bool EstFichierControle(const TNetFichier* fichier) const override { return fichier == controle_; }
   TypeModeOuvertureFichier ModeOuvertureFichiers() const override { return modeOuverture_; }
@@ -81,6 +88,21 @@ class TNetBase : public TObjetEvent,
   void SetVersionBase(const TypeVersion& version, bool aussiLecture);
   virtual void CreerTables() {}
   virtual void ApresCreerTables() {}
+  // The table made by classe's virtual constructor; it attaches itself.
+  TNetXi* DeclarerTable(TNetXi::TFabrique classe, const std::string& nom, const std::string& fichier);
+  // Without a table class: the record table held in *variable, when there is
+  // one, joins the extra record tables, which LibererParametresBase frees
+  // (clearing the variable). None is returned.
+  TNetXi* DeclarerTable(void** variable);
+  int32_t NombreTablesSupplementaires() const { return static_cast<int32_t>(tablesSupplementaires_.size()); }
+  // The program's version (the application object's).
+  virtual void GetVersionProgramme(TypeVersion& version);
+  // Refused (true, with the error) when the stored version is later than the
+  // program's on three components.
+  virtual bool VerifierVersionLecture(int32_t reponseFormatter, TClasse classeFormatter, const TypeVersion& stockee,
+                                      TErreur*& erreur);
+  // "Conversion de la base de %s en %s": the read version, then cible.
+  virtual std::string GetTexteConversion(const TypeVersion& cible);
 
   // ---- files and data objects
   // The file object named fichier (created through fabrique when missing),
@@ -100,18 +122,64 @@ class TNetBase : public TObjetEvent,
   TNetXi* GetTable(int32_t numero) const;
   TNetXi* ChercherTable(const std::string& nom) const;
   const std::string& GetNomFichier() const { return nomFichier_; }
-  bool SetNomFichier(const std::string& nom);
+  virtual bool SetNomFichier(const std::string& nom);
   static TypeEventId EventChangementNom();
   // The base's name with the user's login (percent-encoded) as extension.
   std::string GetNomFichierParametresUtilisateur() const;
 
-  void SetModeOuverture(TypeModeOuvertureFichier mode) { modeOuverture_ = mode; }
+  virtual void SetModeOuverture(TypeModeOuvertureFichier mode) { modeOuverture_ = mode; }
   TypeModeOuvertureFichier ModeOuverture() const { return modeOuverture_; }
+  // The modes tried in order when the files are opened.
+  virtual std::vector<TypeModeOuvertureFichier> GetModesOuverture() { return {GOF_LectureEcriture}; }
+  virtual void TraiterEchecModeOuverture(TypeModeOuvertureFichier mode, TypeModeOuvertureFichier suivant,
+                                         const std::vector<TNetFichier*>& echecs) {}
+  // Files that could not be opened and do not exist.
+  virtual void TraiterFichiersManquants(const std::vector<TNetFichier*>& fichiers) {}
+  // Deletes each named file.
+  virtual void SupprimerFichiers(const std::vector<std::string>& noms);
+  // Deleted at the next write of the base's own files; none unless set.
+  const std::vector<std::string>* FichiersASupprimer() const { return fichiersASupprimer_.get(); }
+  void SetFichiersASupprimer(std::vector<std::string> noms);
+  // Every file object deletes its file, in order; false at the first refusal.
+  virtual bool SupprimerBase();
+  // The write identifier: empty in state 11. A new one is made at every
+  // write of the base's own files.
+  std::string GetIdentifiantEcriture() const;
+  void RenouvelerIdentifiantEcriture();
+
+  // ---- hooks of reading, creating, closing and saving the base
+  virtual TResultat* TraiterAvantLecture() { return nullptr; }
+  virtual TResultat* TraiterApresLecture() { return nullptr; }
+  virtual bool TraiterAvantChargement(bool drapeau) { return true; }
+  virtual bool TraiterApresChargement(const TypeVersion& version, bool drapeau) { return true; }
+  virtual void TraiterEchecCreation() {}
+  virtual void CopierDocumentsJoints(const std::string& ancienNom, IProgression* progression) {}
+  // Asks for a file name: none here.
+  virtual bool ChoisirNomFichier(const std::string& dossier, std::string& nom, bool& ecraser);
+  // The file name first in the list of recent bases.
+  virtual void MemoriserBaseRecente();
+  // Saves the user parameters when asked and managed with the base, then
+  // frees the parameters.
+  virtual void Fermer(bool sauverParametresUtilisateur, IProgression* progression);
+  // Whether the user parameters are saved (sens 1) and loaded (0) with the base.
+  virtual bool GererParametresUtilisateur(int sens) { return false; }
+  virtual TResultat* InitialiserParametresUtilisateur() { return nullptr; }
+  virtual TResultat* LireParametresUtilisateur(IFormatter* reader, IProgression* progression) { return nullptr; }
+  virtual TResultat* EcrireParametresUtilisateur(IFormatter* writer) { return nullptr; }
+  // The user-parameter file; written by the bases that manage it.
+  virtual TResultat* EnregistrerParametresUtilisateur(IProgression* progression) { return nullptr; }
 
   // ---- parameters and tables' contents
+  // A new empty dictionary (given to "PARAMBASE"), then every table's empty
+  // record table.
   void CreerParametresBase();
   void LibererParametresBase();
   TDictionnaireParametresBase* Parametres() const { return parametres_.get(); }
+  // Gives autre this base's parameter dictionary; it stays alive while a
+  // base holds it.
+  virtual void PartagerParametres(TNetBase* autre);
+  // Every table's reaction to a completed load, in order.
+  void ApresChargementTables();
   void SauverPositions();
   void RestaurerPositions();
 
@@ -121,6 +189,12 @@ class TNetBase : public TObjetEvent,
   int32_t RestaurerEtat(bool garder);
   int32_t OublierEtat();
   bool EnSnapshot() const { return snapshot_; }
+  virtual int32_t TraiterAvantMemorisation() { return 0; }
+  virtual int32_t TraiterApresMemorisation() { return 0; }
+  virtual int32_t TraiterAvantRestauration(bool garder) { return 0; }
+  virtual int32_t TraiterApresRestauration(bool garder) { return 0; }
+  virtual int32_t TraiterAvantOubli() { return 0; }
+  virtual int32_t TraiterApresOubli() { return 0; }
 
   // ---- proxies, session, notifications
   TListeProxiesServicesInvocables* GetListeProxiesServices() const;
@@ -129,14 +203,16 @@ class TNetBase : public TObjetEvent,
   TNetSessionDeTravail* GetSessionDeTravail();
   void CreerNotifiantReseau(int32_t seuil, int32_t taillePaquet);
   TNetNotifiantReseau* NotifiantReseau() const { return notifiant_.get(); }
-  bool DebuterGroupeNotifications();
-  void TerminerGroupeNotifications();
+  // False when a group is already open.
+  virtual bool DebuterGroupeNotifications();
+  // Closes the group and sends every queued notification.
+  virtual void TerminerGroupeNotifications();
+  bool GroupeNotificationsOuvert() const { return groupeOuvert_; }
   bool TraiterEvenement(TObject* emetteur, TypeEventId id, void* donnees) override;
 
   // ---- verification (verification_article.cpp)
   // Answers IVerifiable through a verifiable made on first use, registered
   // with the verifiables service while the base lives.
-  int32_t QueryInterface(const TGUID& iid, void** out) override;
   IVerifiable* GetVerifiable();
   // Every table's verifiers, tables in order; the chained errors, none when
   // there are none. The tables' current articles are kept.
@@ -154,6 +230,10 @@ class TNetBase : public TObjetEvent,
  private:
   void EnregistrerVerifiable();
   void RetirerVerifiable();
+  // IVerifiable, answered by the verifiable (uncounted).
+  bool ChercherVerifiableBase(const TGUID& iid, void** out);
+  // To the data object "PARAMBASE", when there is one.
+  void DonnerParametres();
 
   int32_t index_;
   TClasse classeFlux_;
@@ -162,10 +242,17 @@ class TNetBase : public TObjetEvent,
   TNetControleBase* controle_ = nullptr;
   std::unique_ptr<TNetNotifiantReseau> notifiant_;
   TypeEtatsBase etats_ = 0;
-  std::unique_ptr<TDictionnaireParametresBase> parametres_;
+  std::string identifiantEcriture_;
+  std::shared_ptr<TDictionnaireParametresBase> parametres_;
   bool snapshot_ = false;
   TAssociationInfos infosSnapshot_;
+  struct TTableSupplementaire {
+    void** Variable;
+    void* Xi;
+  };
+  std::vector<TTableSupplementaire> tablesSupplementaires_;
   TypeModeOuvertureFichier modeOuverture_ = GOF_LectureEcriture;
+  std::unique_ptr<std::vector<std::string>> fichiersASupprimer_;
   std::unique_ptr<TListeProxiesServicesInvocables> proxiesServeur_;
   std::unique_ptr<TListeProxiesServicesInvocables> proxiesLocaux_;
   uint8_t proxiesLocauxForces_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/containers/arrays.h"
 #include "base/core/format.h"
 #include "base/journal/journal_evenements.h"
 #include "base/resultats/chainage_erreurs.h"
@@ -450,7 +451,94 @@ bool TNetXi::ChercherParIdent(uint32_t ident) {
 }
 
 std::string TNetXi::GetLibelleArticleInexistant() {
-  return Formater("Article inexistant %s (%s)", {Nom(), ClassName()});
+  return Formater("Article inexistant %s (%s)", {Nom(), NomClasse()});
+}
+
+std::string TNetXi::NomClasseDe(TCustomNetTable* table) const {
+  if (!table) return NomClasse();
+  auto* xi = dynamic_cast<TNetXi*>(table);
+  return xi ? xi->NomClasse() : table->ClassName();
+}
+
+uint32_t TNetXi::ResoudreReferenceIdent(uint32_t ident, bool zeroErreur, TCustomNetTable* appelante,
+                                        TErreur*& erreurs, bool retournerDefaut, uint32_t articleDefaut) {
+  if (ident == 0 && !zeroErreur) return 0;
+  uint32_t article = 0;
+  if (ident != 0) ChercherArticleIdent(ident, article);
+  if (article) return article;
+  if (retournerDefaut) return articleDefaut;
+  ChainerErreur(TErreur::Create(Formater("%s - IDENT = %d", {GetLibelleArticleInexistant(), ident})), erreurs,
+                Formater("Erreur conversion déserialisation %s (%s)", {appelante ? appelante->Nom() : Nom(), NomClasseDe(appelante)}));
+  return 0;
+}
+
+uint32_t TNetXi::GetIdentReference(uint32_t article, bool zeroErreur, TCustomNetTable* appelante, TErreur*& erreurs,
+                                   bool retournerDefaut, uint32_t identDefaut) {
+  if (article == 0 && !zeroErreur) return 0;
+  uint32_t ident = 0;
+  if (article != 0) GetIdentArticle(article, ident);
+  if (ident) return ident;
+  if (retournerDefaut) return identDefaut;
+  ChainerErreur(TErreur::Create(Formater("%s - Numero = %d", {GetLibelleArticleInexistant(), article})), erreurs,
+                Formater("Erreur conversion sérialisation %s", {appelante ? appelante->Nom() : Nom()}));
+  return 0;
+}
+
+bool TNetXi::CreerTableauArticlesDIdents(const TArrayOfNumero& idents, TArrayOfNumero*& articles) {
+  articles = TArrayOfNumero::CreateAvecTaille(0, 100);
+  bool tous = true;
+  for (int32_t i = 0; i < idents.GetNombreElements(); ++i) {
+    uint32_t article = 0;
+    if (ChercherArticleIdent(idents.GetElements(i), article)) articles->Ajouter(article);
+    else tous = false;
+  }
+  return tous;
+}
+
+bool TNetXi::CreerTableauIdentsDArticles(const TArrayOfNumero& articles, TArrayOfNumero*& idents) {
+  idents = TArrayOfNumero::CreateAvecTaille(0, 100);
+  bool tous = true;
+  for (int32_t i = 0; i < articles.GetNombreElements(); ++i) {
+    uint32_t ident = 0;
+    if (GetIdentArticle(articles.GetElements(i), ident)) idents->Ajouter(ident);
+    else tous = false;
+  }
+  return tous;
+}
+
+TArrayOfNumero* TNetXi::CreerTableauTousArticles() {
+  TArrayOfNumero* tous = TArrayOfNumero::CreateAvecTaille(0, 100);
+  if (!xi_) return tous;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, xi_, 0);
+  while (XiIterateurSuivant(it)) tous->Ajouter(it.Article);
+  return tous;
+}
+
+// ---- merges ------------------------------------------------------------------------
+
+TResultat* TNetXi::FusionnerParArticle(void* argument, TOptionsFusion& options) {
+  auto* source = dynamic_cast<TNetXi*>(options.Source ? options.Source : this);
+  TCustomNetTable* fusion = options.TableFusion ? options.TableFusion : this;
+  if (!source || !source->xi_) return options.Resultat;
+  void* xi = source->xi_;
+  XiEmpilerPosition(xi);
+  struct Restaurer {
+    void* xi;
+    ~Restaurer() { XiDepilerPosition(xi); }
+  } restaurer{xi};
+  // The articles first: a merge may change the walked table.
+  std::vector<uint32_t> articles;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, xi, indexFusion_);
+  while (XiIterateurSuivant(it)) articles.push_back(it.Article);
+  std::vector<uint8_t> enregistrement(static_cast<size_t>(XiTailleArticle(xi)));
+  for (uint32_t a : articles) {
+    if (!XiLireDans(xi, a, enregistrement.data())) continue;
+    if (int32_t code = fusion->FusionnerArticle(enregistrement.data(), options))
+      ChainerErreur(TErreur::Create(Formater("Erreur = %d", {code})), options.Resultat, "Erreur pendant la fusion");
+  }
+  return options.Resultat;
 }
 
 // ---- snapshots ---------------------------------------------------------------------

@@ -21,6 +21,7 @@ struct TVerificationsTable;
 struct TLibererVerificationsTable {
   void operator()(TVerificationsTable* v) const;
 };
+class TArrayOfNumero;
 
 class TInfoNetXi : public TInfoTable {
  public:
@@ -34,6 +35,16 @@ inline constexpr uint32_t kAccepterNul = 2;
 class TNetXi : public TCustomNetTable {
  public:
   TQ_CLASSE(TNetXi, TCustomNetTable)
+  // The virtual constructor of a table class (base, name, file identifier),
+  // through which the base declares its tables.
+  using TFabrique = TNetXi* (*)(TNetBase* base, const std::string& nom, const std::string& fichier);
+  template <class T>
+  static TNetXi* Fabriquer(TNetBase* base, const std::string& nom, const std::string& fichier) {
+    return Nouveau<T>(base, nom, fichier);
+  }
+  // The class that reads the stored layout of version (the class itself here).
+  static TFabrique ChoisirClasseSelonVersion(TFabrique classe, const TypeVersion& version) { return classe; }
+
   TNetXi(TNetBase* base, std::string nom, const std::string& fichier, int32_t tailleStockee);
   ~TNetXi() override;
 
@@ -84,12 +95,17 @@ class TNetXi : public TCustomNetTable {
   bool GetIdentDeNumero(uint32_t numero, uint32_t& ident) override;
   bool GetIdentArticle(uint32_t article, uint32_t& ident) override;
   bool ChercherArticleIdent(uint32_t ident, uint32_t& article) override;
-  void ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles);
-  void ConvertirArticlesEnIdents(const std::vector<uint32_t>& articles, std::vector<uint32_t>& idents);
+  void ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles) override;
+  void ConvertirArticlesEnIdents(const std::vector<uint32_t>& articles, std::vector<uint32_t>& idents) override;
   // Raise EResultat carrying TResultatBaseArticleInexistant or
   // TResultatBaseArticleParDefaut.
-  uint32_t GetIdentArticleControle(uint32_t article, uint32_t options);
-  uint32_t GetArticleIdentControle(uint32_t ident, uint32_t options);
+  uint32_t GetIdentArticleControle(uint32_t article, uint32_t options) override;
+  uint32_t GetArticleIdentControle(uint32_t ident, uint32_t options) override;
+  // Walks this table in the merge index and merges each record through the
+  // options' merge table; each refusal is chained into the options' result.
+  TResultat* FusionnerParArticle(void* argument, TOptionsFusion& options) override;
+  int IndexFusion() const { return indexFusion_; }
+  void SetIndexFusion(int index) { indexFusion_ = index; }
   int32_t MemoriserEtat() override;
   int32_t RestaurerEtat(bool garder) override;
   int32_t OublierEtat() override;
@@ -125,6 +141,20 @@ class TNetXi : public TCustomNetTable {
   // with the table; its registered class name when none was declared.
   std::string NomClasse() const;
   void SetNomClasse(std::string nom) { nomClasse_ = std::move(nom); }
+  // A reference read from a stored record: the article of ident. Ident 0 is
+  // no reference (0) unless zeroErreur. Not found: articleDefaut with
+  // retournerDefaut, else 0 and an error chained into erreurs under the
+  // calling table's name.
+  uint32_t ResoudreReferenceIdent(uint32_t ident, bool zeroErreur, TCustomNetTable* appelante, TErreur*& erreurs,
+                                  bool retournerDefaut, uint32_t articleDefaut);
+  // The same for writing: the IDENT of article.
+  uint32_t GetIdentReference(uint32_t article, bool zeroErreur, TCustomNetTable* appelante, TErreur*& erreurs,
+                             bool retournerDefaut, uint32_t identDefaut);
+  // New arrays (the caller's) of the conversions found; false when one is missing.
+  bool CreerTableauArticlesDIdents(const TArrayOfNumero& idents, TArrayOfNumero*& articles);
+  bool CreerTableauIdentsDArticles(const TArrayOfNumero& articles, TArrayOfNumero*& idents);
+  // A new array of every article in index 0 order.
+  TArrayOfNumero* CreerTableauTousArticles();
 
   static uint32_t NumeroDe(const void* enregistrement);
   static uint32_t IdentDe(const void* enregistrement);
@@ -136,6 +166,8 @@ class TNetXi : public TCustomNetTable {
 
  private:
   TResultat* EchecIndex(TResultat* echec);
+  // The class name of a table's messages; this table's when none.
+  std::string NomClasseDe(TCustomNetTable* table) const;
   void MarquerModifiee();
 
   void* xi_ = nullptr;
@@ -147,6 +179,7 @@ class TNetXi : public TCustomNetTable {
   uint32_t plusGrandIdent_ = 0;
   std::string nomClasse_;
   std::unique_ptr<TVerificationsTable, TLibererVerificationsTable> verifications_;
+  int indexFusion_ = 0;
 };
 
 }  // namespace tq

@@ -289,9 +289,7 @@ TErreur* TNetXi::Verifier(TOptionsVerification* options) {
 
 IVerifiable* TNetBase::GetVerifiable() { return VerifiableDe(verifiable_, this); }
 
-int32_t TNetBase::QueryInterface(const TGUID& iid, void** out) {
-  return ChercherVerifiable(iid, out, this) ? S_OK : TObjetEvent::QueryInterface(iid, out);
-}
+bool TNetBase::ChercherVerifiableBase(const TGUID& iid, void** out) { return ChercherVerifiable(iid, out, this); }
 
 void TNetBase::EnregistrerVerifiable() { TSingletonVerifiables::AjouterInterface(GetVerifiable()); }
 

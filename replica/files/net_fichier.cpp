@@ -3,13 +3,29 @@
 #include <algorithm>
 
 #include "base/core/format.h"
+#include "base/evenements/liste_event_id.h"
 #include "base/fichiers/fichier.h"
 #include "base/resultats/resultat.h"
+#include "net/fichiers/ecriture_parametres.h"
+#include "net/fichiers/net_formatter.h"
 #include "net/ordres/exceptions_reseau.h"
 
 namespace tq {
 
 namespace {
+
+struct IdsFichier {
+  TypeEventId AvantLecture = NouvelEventId();
+  TypeEventId ApresLecture = NouvelEventId();
+  TypeEventId AvantEcriture = NouvelEventId();
+  TypeEventId ApresEcriture = NouvelEventId();
+};
+const IdsFichier& Ids() {
+  static const IdsFichier ids;
+  return ids;
+}
+// Made at start-up, in this order, like the data objects' ids.
+[[maybe_unused]] const IdsFichier& idsAuDemarrage = Ids();
 
 size_t DebutExtension(const std::string& nom) {
   size_t sep = nom.find_last_of("/\\");
@@ -127,6 +143,51 @@ void TNetFichier::VerifierFichierOuvert(bool rouvrir) {
   }
 }
 
+TClasse TNetFichier::ClasseEcriture() {
+  if (!classeEcriture_) classeEcriture_ = TNetFormatter::ChoisirClasseEcriture(this);
+  return classeEcriture_;
+}
+
+int32_t TNetFichier::GetTailleEntete() { return TNetFormatter::GetTailleEntete(ClasseEcriture()); }
+
+Ref<IResultat> TNetFichier::Ecrire(IFormatter*, IProgression*, bool) {
+  return Ref<IResultat>(TErreur::Create(Formater("TNetFichier.Ecrire : écriture impossible de %s", {nomFichier_})));
+}
+
+void TNetFichier::Activer() {
+  active_ = true;
+  for (TDonneeFichier* d : donnees_)
+    if (Ref<INetActivation> a = Interroger<INetActivation>(d->InterfaceDonnee())) a->Activer();
+}
+
+void TNetFichier::Desactiver() {
+  active_ = false;
+  for (TDonneeFichier* d : donnees_)
+    if (Ref<INetActivation> a = Interroger<INetActivation>(d->InterfaceDonnee())) a->Desactiver();
+}
+
+TypeEventId TNetFichier::EventAvantLecture() { return Ids().AvantLecture; }
+TypeEventId TNetFichier::EventApresLecture() { return Ids().ApresLecture; }
+TypeEventId TNetFichier::EventAvantEcriture() { return Ids().AvantEcriture; }
+TypeEventId TNetFichier::EventApresEcriture() { return Ids().ApresEcriture; }
+
+TResultat* TNetFichier::AvantLecture() {
+  Notifier(EventAvantLecture(), this);
+  return nullptr;
+}
+TResultat* TNetFichier::ApresLecture() {
+  Notifier(EventApresLecture(), this);
+  return nullptr;
+}
+TResultat* TNetFichier::AvantEcriture() {
+  Notifier(EventAvantEcriture(), this);
+  return nullptr;
+}
+TResultat* TNetFichier::ApresEcriture() {
+  Notifier(EventApresEcriture(), this);
+  return nullptr;
+}
+
 bool TNetFichier::PeutEtreLu() const {
   if (donnees_.empty() || !base_ || base_->EstFichierControle(this)) return true;
   const TypeVersion& stockee = base_->VersionLectureFichiers();
@@ -138,6 +199,10 @@ bool TNetFichier::PeutEtreLu() const {
 }  // namespace tq
 
 namespace tq {
+
+Ref<IResultat> TNetFichierParametres::Ecrire(bool tolererEchec, bool reessayer) {
+  return EcrireFichierParametres(this, tolererEchec, reessayer);
+}
 
 void TDictionnaireParametresBase::Ajouter(const std::string& nom, std::unique_ptr<TObject> ensemble) {
   ensembles_[nom] = std::move(ensemble);

@@ -12,15 +12,19 @@
 #include "base/evenements/objet_event.h"
 #include "base/version/version.h"
 #include "net/fichiers/fichier_reseau.h"
+#include "net/fichiers/interfaces_fichier.h"
 
 namespace tq {
 
 class TNetFichier;
 class TErreur;
+class TResultat;
 
 // What a file object asks of the base it belongs to.
 class TBaseDesFichiers {
  public:
+  // The base as the file's interfaces give it (none: a lone file).
+  virtual IInterface* InterfaceBase() { return nullptr; }
   // Told when a file object is going away.
   virtual void RetirerFichier(TNetFichier* fichier) {}
   // The stored version of the base being read (all zeros when none).
@@ -32,19 +36,30 @@ class TBaseDesFichiers {
   ~TBaseDesFichiers() = default;
 };
 
+// The activation of the data objects of a file (answered by the file
+// itself, which passes it on to the data objects that answer it).
+struct INetActivation : virtual IInterface {
+  static constexpr TGUID IID = TGUID::Lire("{6B0E2C4D-83A1-4F57-9C1E-2D7A5B90E3F4}");
+  virtual void Activer() = 0;
+  virtual void Desactiver() = 0;
+};
+
 // What a file object asks of a data object stored in it.
 class TDonneeFichier {
  public:
   virtual const std::string& NomDonnee() const = 0;
   virtual const TypeVersion& VersionDonnee() const = 0;
+  // The data object as an interfaced object (for its optional interfaces).
+  virtual IInterface* InterfaceDonnee() = 0;
 
  protected:
   ~TDonneeFichier() = default;
 };
 
-class TNetFichier : public TObjetEvent {
+class TNetFichier : public TObjetEvent, public virtual INetFichier, public virtual INetActivation {
  public:
   TQ_CLASSE(TNetFichier, TObjetEvent)
+  TQ_INTERFACES(TObjetEvent, INetFichier, INetActivation)
   // The virtual constructor through which a base makes its file objects.
   using TFabrique = TNetFichier* (*)(TBaseDesFichiers* base, const std::string& extension, TClasse classeFlux);
   static TNetFichier* Fabriquer(TBaseDesFichiers* base, const std::string& extension, TClasse classeFlux);
@@ -54,8 +69,9 @@ class TNetFichier : public TObjetEvent {
   ~TNetFichier() override;
 
   void SetExtension(const std::string& extension);
-  const std::string& GetExtension() const { return extension_; }
-  const std::string& GetNomFichier() const { return nomFichier_; }
+  std::string GetExtension() override { return extension_; }
+  std::string GetNomFichier() override { return nomFichier_; }
+  const std::string& NomFichier() const { return nomFichier_; }
   // An empty name changes nothing. With prendreExtension the name's own
   // extension, when it has one, becomes the file's; the name then takes the
   // file's extension. False when the file refuses the name.
@@ -65,10 +81,11 @@ class TNetFichier : public TObjetEvent {
   // True when the file does not exist or was deleted.
   bool Supprimer();
 
-  TFichierReseau* GetFichierOuvert() const { return fichierOuvert_; }
+  TFichierReseau* GetFichierOuvert() override { return fichierOuvert_; }
   // The file object owns the open file it is given.
   void SetFichierOuvert(TFichierReseau* fichier);
-  TBaseDesFichiers* GetBase() const { return base_; }
+  IInterface* GetBase() override { return base_ ? base_->InterfaceBase() : nullptr; }
+  TBaseDesFichiers* BaseDesFichiers() const { return base_; }
   TClasse ClasseFlux() const { return classeFlux_; }
 
   int32_t GetNombreDonnees() const { return static_cast<int32_t>(donnees_.size()); }
@@ -86,9 +103,32 @@ class TNetFichier : public TObjetEvent {
   bool FichierOuvertValide() const;
   // Nothing while the open file is valid; else reopens it (rouvrir) or
   // raises EExceptionEcritureFichier.
-  void VerifierFichierOuvert(bool rouvrir);
+  void VerifierFichierOuvert(bool rouvrir) override;
   // Whether the file can be read with the base's stored version.
   bool PeutEtreLu() const;
+
+  // The formatter class that writes the file, found once and then kept;
+  // none when no registered class accepts it.
+  TClasse ClasseEcriture() override;
+  int32_t GetTailleEntete();
+  // Composing and writing the whole file is the business of the base-file
+  // formats; here an error result says that this file object cannot write.
+  Ref<IResultat> Ecrire(IFormatter* destination, IProgression* progression, bool reessayer) override;
+
+  // ---- activation of the data objects
+  void Activer() override;
+  void Desactiver() override;
+  bool EstActive() const { return active_; }
+
+  // ---- the file's events, notified to its subscribers with the file as data
+  static TypeEventId EventAvantLecture();
+  static TypeEventId EventApresLecture();
+  static TypeEventId EventAvantEcriture();
+  static TypeEventId EventApresEcriture();
+  virtual TResultat* AvantLecture();
+  virtual TResultat* ApresLecture();
+  virtual TResultat* AvantEcriture();
+  virtual TResultat* ApresEcriture();
 
  private:
   TBaseDesFichiers* base_;
@@ -97,6 +137,8 @@ class TNetFichier : public TObjetEvent {
   std::string nomFichier_;
   std::vector<TDonneeFichier*> donnees_;
   TFichierReseau* fichierOuvert_ = nullptr;
+  TClasse classeEcriture_ = nullptr;
+  bool active_ = false;
 };
 
 // The name with its extension (from the last dot after the last separator)
@@ -110,18 +152,22 @@ std::string ExtensionDe(const std::string& nom);
 namespace tq {
 
 // A file object that also holds the base's parameters.
-class TNetFichierParametres : public TNetFichier {
+class TNetFichierParametres : public TNetFichier, public virtual INetFichierParametres {
  public:
   TQ_CLASSE(TNetFichierParametres, TNetFichier)
+  TQ_INTERFACES(TNetFichier, INetFichierParametres)
   using TNetFichier::TNetFichier;
 
   // True: saving the parameters writes the whole file; false: only their
   // section is rewritten in place.
-  void SetEcrireComplet(bool valeur) { ecrireComplet_ = valeur; }
-  bool GetEcrireComplet() const { return ecrireComplet_; }
+  void SetEcrireComplet(bool valeur) override { ecrireComplet_ = valeur; }
+  bool GetEcrireComplet() override { return ecrireComplet_; }
   // Called by the file formatters positioned on the parameter section; 0 here.
-  virtual int32_t LireParametres(IFormatter* formatter) { return 0; }
-  virtual int32_t EcrireParametres(IFormatter* formatter) { return 0; }
+  int32_t LireParametres(IFormatter* formatter) override { return 0; }
+  int32_t EcrireParametres(IFormatter* formatter) override { return 0; }
+  using TNetFichier::Ecrire;
+  // Saves the parameters: the whole file or their section, as the file says.
+  Ref<IResultat> Ecrire(bool tolererEchec, bool reessayer) override;
 
  private:
   bool ecrireComplet_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/resultats/resultat_base.h"
+#include "base/xi/curseur_xi.h"
+#include "net/ordres/exceptions_reseau.h"
 #include "net/cryptage/cryptage.h"
 #include "net/proxies/proxy_service.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -154,6 +156,199 @@ TEST(BaseObjet, LocaliteProxiesEtGroupes) {
   b0->TerminerGroupeNotifications();
   EXPECT_TRUE(b0->DebuterGroupeNotifications());
   b0->TerminerGroupeNotifications();
+}
+
+// A parameters' data object: it only records the dictionary it is given.
+class TDonneeParametres : public TCustomNetDonnee {
+ public:
+  TQ_CLASSE(TDonneeParametres, TCustomNetDonnee)
+  explicit TDonneeParametres(TNetBase* base) : TCustomNetDonnee(base, "PARAMBASE", "") {}
+  TResultat* LireEntete(IFormatter*) override { return nullptr; }
+  void LireDonnees(IFormatter*, TResultat*& r) override { r = nullptr; }
+  TResultat* EcrireEntete(IFormatter*) override { return nullptr; }
+  void EcrireDonnees(IFormatter*, TResultat*& r) override { r = nullptr; }
+  void SetDictionnaireParametres(TDictionnaireParametresBase* d) override { dictionnaire = d; }
+  TDictionnaireParametresBase* dictionnaire = nullptr;
+};
+
+class TBaseAvecParametres : public TBaseEssai {
+ public:
+  using TBaseEssai::TBaseEssai;
+  TNetBase* CreerSemblable() override { return new TBaseAvecParametres(Index()); }
+  void CreerTables() override {
+    TBaseEssai::CreerTables();
+    parametres = new TDonneeParametres(this);
+  }
+  TDonneeParametres* parametres = nullptr;
+};
+
+TEST(BaseObjet, LeDictionnaireDesParametresEstDonneEtPartage) {
+  auto b = std::make_unique<TBaseAvecParametres>();
+  b->SetVersionBase(Version(7, 0, 1, 0), true);
+  b->CreerParametresBase();
+  ASSERT_NE(b->Parametres(), nullptr);
+  EXPECT_EQ(b->parametres->dictionnaire, b->Parametres());
+  b->Parametres()->Ajouter("TEMPS", std::unique_ptr<TObject>(new TObject));
+  std::unique_ptr<TNetBase> copie(b->Dupliquer());
+  auto* c = static_cast<TBaseAvecParametres*>(copie.get());
+  EXPECT_EQ(c->Parametres(), b->Parametres());
+  EXPECT_EQ(c->parametres->dictionnaire, b->Parametres());
+  // The original frees its parameters: the copy's dictionary lives on.
+  b->LibererParametresBase();
+  EXPECT_EQ(b->parametres->dictionnaire, nullptr);
+  EXPECT_EQ(b->Parametres(), nullptr);
+  ASSERT_NE(c->Parametres(), nullptr);
+  EXPECT_NE(c->Parametres()->Chercher("TEMPS"), nullptr);
+  b.reset();
+  EXPECT_NE(c->Parametres()->Chercher("TEMPS"), nullptr);
+}
+
+TEST(BaseObjet, DeclarerUneTableAvecOuSansClasse) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->DeclarerTable(&TNetXi::Fabriquer<TNetSimples>, "AUTRES", "");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(b->ChercherTable("AUTRES"), t);
+  EXPECT_EQ(t->Numero(), 2);
+  EXPECT_EQ(b->DeclarerTable(nullptr, "RIEN", ""), nullptr);
+  // Without a class: the record table joins the extra ones, freed with the
+  // parameters (the variable cleared); an empty variable adds nothing.
+  void* xi = nullptr;
+  XiCreer(xi, -1, 8, 0);
+  void* vide = nullptr;
+  EXPECT_EQ(b->DeclarerTable(&xi), nullptr);
+  b->DeclarerTable(&vide);
+  b->DeclarerTable(static_cast<void**>(nullptr));
+  EXPECT_EQ(b->NombreTablesSupplementaires(), 1);
+  b->LibererParametresBase();
+  EXPECT_EQ(xi, nullptr);
+  EXPECT_EQ(b->NombreTablesSupplementaires(), 0);
+  // One still declared when the base goes is freed with it.
+  XiCreer(xi, -1, 8, 0);
+  b->DeclarerTable(&xi);
+  b.reset();
+}
+
+TEST(BaseObjet, VersionDeLectureRefuseeQuandUlterieureAuProgramme) {
+  struct Cas {
+    TypeVersion stockee;
+    bool refusee;
+  } cas[] = {
+      {Version(7, 0, 7, 5), false},
+      {Version(7, 0, 7, 9), false},  // the build does not count
+      {Version(6, 0, 98, 0), false},
+      {Version(7, 0, 8, 0), true},
+      {Version(8, 0, 0, 0), true},
+  };
+  auto b = BaseOuverte();
+  b->programme = Version(7, 0, 7, 5);
+  for (const Cas& c : cas) {
+    TErreur* erreur = nullptr;
+    EXPECT_EQ(b->VerifierVersionLecture(0, nullptr, c.stockee, erreur), c.refusee) << c.stockee.Release;
+    Ref<IResultat> tenu(erreur);
+    if (c.refusee) {
+      ASSERT_NE(erreur, nullptr);
+      EXPECT_EQ(erreur->GetMessage(), "Lecture de base ultérieure impossible");
+    } else {
+      EXPECT_EQ(erreur, nullptr);
+    }
+  }
+  EXPECT_EQ(b->GetTexteConversion(Version(7, 0, 2, 0)), "Conversion de la base de 7.0.1.0 en 7.0.2.0");
+  EXPECT_EQ(b->GetModesOuverture(), (std::vector<TypeModeOuvertureFichier>{GOF_LectureEcriture}));
+}
+
+TEST(BaseObjet, IdentifiantEcriture) {
+  auto b = BaseOuverte();
+  EXPECT_EQ(b->GetIdentifiantEcriture(), "");
+  b->RenouvelerIdentifiantEcriture();
+  const std::string premier = b->GetIdentifiantEcriture();
+  EXPECT_EQ(premier.size(), 38u);
+  b->RenouvelerIdentifiantEcriture();
+  EXPECT_NE(b->GetIdentifiantEcriture(), premier);
+  b->EntrerDansEtat(11);
+  EXPECT_EQ(b->GetIdentifiantEcriture(), "");
+}
+
+class TBaseParametresUtilisateur : public TBaseEssai {
+ public:
+  using TBaseEssai::TBaseEssai;
+  bool GererParametresUtilisateur(int) override { return gerer; }
+  TResultat* EnregistrerParametresUtilisateur(IProgression*) override {
+    ++enregistrements;
+    return nullptr;
+  }
+  bool gerer = false;
+  int enregistrements = 0;
+};
+
+TEST(BaseObjet, FermerEnregistreLesParametresUtilisateurSeulementSiDemandeEtGeres) {
+  struct Cas {
+    bool demande, gerer;
+    int enregistrements;
+  } cas[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}};
+  for (const Cas& c : cas) {
+    TBaseParametresUtilisateur b;
+    b.SetVersionBase(Version(7, 0, 1, 0), true);
+    b.CreerParametresBase();
+    CreerNom(b.noms, "Alpha");
+    b.EntrerDansEtat(13);
+    b.gerer = c.gerer;
+    b.Fermer(c.demande, nullptr);
+    EXPECT_EQ(b.enregistrements, c.enregistrements);
+    EXPECT_FALSE(b.EstDansEtat(13));
+    EXPECT_EQ(b.noms->GetXi(), nullptr);
+    EXPECT_EQ(b.Parametres(), nullptr);
+  }
+}
+
+class TSessionSuivie : public TNetSessionDeTravail {
+ public:
+  static TNetSessionDeTravail* Fabriquer() { return Nouveau<TSessionSuivie>(); }
+  bool SuivreModifications() override { return true; }
+};
+
+TEST(BaseObjet, LaBaseRepondDesInterfacesParSonControleEtSaSession) {
+  auto b = std::make_unique<TBaseEssai>(0, &TSessionSuivie::Fabriquer);
+  b->SetVersionBase(Version(7, 0, 1, 0), true);
+  b->CreerParametresBase();
+  auto* objet = static_cast<TObjetEvent*>(b.get());
+  Ref<INetFichierParametres> parametres = Interroger<INetFichierParametres>(objet);
+  ASSERT_TRUE(parametres);
+  EXPECT_EQ(parametres.get(), static_cast<INetFichierParametres*>(b->Controle()));
+  EXPECT_EQ(Interroger<INetFichier>(objet).get(), static_cast<INetFichier*>(b->Controle()));
+  // The control file gives the base back.
+  Ref<IControleBase> controle = Interroger<IControleBase>(parametres->GetBase());
+  ASSERT_TRUE(controle);
+  EXPECT_EQ(controle->GetConnecte(), 1);
+
+  Ref<ISessionDeTravail> session = Interroger<ISessionDeTravail>(objet);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session.get(), static_cast<ISessionDeTravail*>(b->GetSessionDeTravail()));
+  struct Abonne : TObjetAbonne {
+    int appels = 0;
+    bool TraiterEvenement(TObject*, TypeEventId, void*) override { return ++appels, true; }
+  } abonne;
+  b->GetSessionDeTravail()->AjouterAbonne(&abonne, {TNetSessionDeTravail::EventSession()});
+  EXPECT_FALSE(session->EstModifiee());
+  CreerNom(b->noms, "Alpha");
+  CreerNom(b->noms, "Beta");
+  EXPECT_TRUE(session->EstModifiee());
+  session->MarquerEnregistree();
+  session->MarquerEnregistree();
+  EXPECT_FALSE(session->EstModifiee());
+  EXPECT_EQ(abonne.appels, 2);
+  b->GetSessionDeTravail()->SupprimerAbonne(&abonne);
+}
+
+TEST(BaseObjet, SauverLesParametresSansFichierOuvertEchoueSelonLaBase) {
+  auto b = BaseOuverte();
+  Ref<INetFichierParametres> parametres = Interroger<INetFichierParametres>(static_cast<TObjetEvent*>(b.get()));
+  ASSERT_TRUE(parametres);
+  // A failed write stops the server unless the control object says otherwise.
+  EXPECT_THROW(parametres->Ecrire(false, false), EExceptionArretServeurNecessaire);
+  b->Controle()->SetArretServeurSurEchecEcriture(false);
+  Ref<IResultat> echec = parametres->Ecrire(false, false);
+  ASSERT_TRUE(echec);
+  EXPECT_TRUE(echec->EstErreur());
 }
 
 int signaux[2];

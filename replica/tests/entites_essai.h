@@ -117,10 +117,32 @@ class TNetRefs : public TNetXi {
   TNetXi* noms_;
 };
 
+// A table of bare records (IDENT only), declared through its class.
+class TNetSimples : public TNetXi {
+ public:
+  TQ_CLASSE(TNetSimples, TNetXi)
+  TNetSimples(TNetBase* base, const std::string& nom, const std::string& fichier) : TNetXi(base, nom, fichier, 4) {}
+  int32_t CreerTableXi() override {
+    ViderTable();
+    XiCreer(*GetAdresseXi(), -1, 8, 2);
+    CreerIndexIdentNumero(GetXi());
+    return 0;
+  }
+  TResultat* LireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int) override {
+    std::memcpy(memoire + 4, stocke, 4);
+    return nullptr;
+  }
+  TResultat* EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int, uint32_t) override {
+    std::memcpy(stocke, memoire + 4, 4);
+    return nullptr;
+  }
+};
+
 class TBaseEssai : public TNetBase {
  public:
   TQ_CLASSE(TBaseEssai, TNetBase)
-  explicit TBaseEssai(int32_t index = 0) : TNetBase(index, TBinaryFormatter::ClasseStatique(), &FabriquerControle) {}
+  explicit TBaseEssai(int32_t index = 0, TNetSessionDeTravail::TFabrique session = nullptr)
+      : TNetBase(index, TBinaryFormatter::ClasseStatique(), &FabriquerControle, session) {}
 
   static TNetControleBase* FabriquerControle(TBaseDesFichiers* base, TClasse classeFlux) {
     return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
@@ -132,9 +154,12 @@ class TBaseEssai : public TNetBase {
     refs = new TNetRefs(this, noms);
   }
 
+  void GetVersionProgramme(TypeVersion& version) override { version = programme; }
+
   int creations = 0;
   TNetNoms* noms = nullptr;
   TNetRefs* refs = nullptr;
+  TypeVersion programme{};
 };
 
 inline TypeVersion Version(uint32_t majeur, uint32_t mineur, uint32_t release, uint32_t build) {

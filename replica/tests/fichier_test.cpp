@@ -55,6 +55,7 @@ struct TDonneeVersion : TDonneeFichier {
   TypeVersion version{};
   const std::string& NomDonnee() const override { return nom; }
   const TypeVersion& VersionDonnee() const override { return version; }
+  IInterface* InterfaceDonnee() override { return nullptr; }
 };
 
 TEST(FichierBase, PeutEtreLuSelonLaVersionStockee) {
@@ -75,6 +76,54 @@ TEST(FichierBase, PeutEtreLuSelonLaVersionStockee) {
   b->Controle()->AjouterDonnee(&recente);
   EXPECT_TRUE(b->Controle()->PeutEtreLu());
   b->Controle()->RetirerDonnee(&recente);
+}
+
+TEST(FichierBase, SupprimerBaseSupprimeChaqueFichier) {
+  TDossierTemporaire dossier("suppression_base");
+  ASSERT_FALSE(dossier.Chemin().empty());
+  auto b = BaseOuverte();
+  b->DeclarerTable(&TNetXi::Fabriquer<TNetSimples>, "SIMPLES", ".old");
+  ASSERT_TRUE(b->SetNomFichier(dossier.Chemin() + "/Planning.tvq"));
+  ASSERT_EQ(b->NombreFichiers(), 2);
+  TNetFichier* autre = b->GetFichierIndex(1);
+  RemplirFichier(b->Controle()->GetNomFichier(), "base");
+  RemplirFichier(autre->GetNomFichier(), "table");
+  EXPECT_TRUE(b->SupprimerBase());
+  EXPECT_FALSE(b->Controle()->Existe());
+  EXPECT_FALSE(autre->Existe());
+}
+
+TEST(FichierBase, EvenementsActivationEtEcriture) {
+  auto b = BaseOuverte();
+  TNetFichier* f = b->Controle();
+  struct Abonne : TObjetAbonne {
+    std::vector<TypeEventId> ids;
+    bool TraiterEvenement(TObject*, TypeEventId id, void* donnees) override {
+      if (donnees) ids.push_back(id);
+      return true;
+    }
+  } abonne;
+  const std::vector<TypeEventId> ordre = {TNetFichier::EventAvantLecture(), TNetFichier::EventApresLecture(),
+                                          TNetFichier::EventAvantEcriture(), TNetFichier::EventApresEcriture()};
+  f->AjouterAbonne(&abonne, {ordre[0], ordre[1], ordre[2], ordre[3]});
+  EXPECT_EQ(f->AvantLecture(), nullptr);
+  EXPECT_EQ(f->ApresLecture(), nullptr);
+  EXPECT_EQ(f->AvantEcriture(), nullptr);
+  EXPECT_EQ(f->ApresEcriture(), nullptr);
+  EXPECT_EQ(abonne.ids, ordre);
+  f->SupprimerAbonne(&abonne);
+  // The file answers the activation interface; no data object here does.
+  Ref<INetActivation> activation = Interroger<INetActivation>(static_cast<INetFichier*>(f));
+  ASSERT_TRUE(activation);
+  activation->Activer();
+  EXPECT_TRUE(f->EstActive());
+  activation->Desactiver();
+  EXPECT_FALSE(f->EstActive());
+  // No writer class is registered for it: writing reports a failure.
+  EXPECT_EQ(f->ClasseEcriture(), nullptr);
+  Ref<IResultat> ecriture = f->Ecrire(nullptr, nullptr, false);
+  ASSERT_TRUE(ecriture);
+  EXPECT_TRUE(ecriture->EstErreur());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // counter, received modifications, reading and writing the stored records.
 #include <gtest/gtest.h>
 
+#include "base/containers/arrays.h"
 #include "base/flux/flux.h"
 #include "base/resultats/resultat_base.h"
 #include "net/ordres/exceptions_reseau.h"
@@ -100,6 +101,113 @@ TEST(TableArticles, ConversionsControlees) {
   EXPECT_EQ(articles, (std::vector<uint32_t>{a, a}));
   t->ConvertirArticlesEnIdents({a, 40}, idents);
   EXPECT_EQ(idents, (std::vector<uint32_t>{1}));
+}
+
+TEST(TableArticles, ReferencesResoluesALaLectureEtALEcriture) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  uint32_t a = CreerNom(t, "Alpha");  // IDENT 1
+  const std::string manque = "Article inexistant NOMS (TNetNoms)";
+  struct Cas {
+    uint32_t valeur;
+    bool zeroErreur, defaut;
+    uint32_t attendu;
+    std::string erreur;  // empty: none
+  };
+  const Cas lecture[] = {
+      {1, false, false, a, ""},
+      {0, false, false, 0, ""},
+      {0, true, false, 0, "Erreur conversion déserialisation REFS (TNetRefs) | " + manque + " - IDENT = 0"},
+      {0, true, true, 77, ""},
+      {99, false, true, 77, ""},
+      {99, false, false, 0, "Erreur conversion déserialisation REFS (TNetRefs) | " + manque + " - IDENT = 99"},
+  };
+  for (const Cas& c : lecture) {
+    TErreur* erreurs = nullptr;
+    EXPECT_EQ(t->ResoudreReferenceIdent(c.valeur, c.zeroErreur, b->refs, erreurs, c.defaut, 77), c.attendu);
+    Ref<IResultat> tenu(erreurs);
+    EXPECT_EQ(Messages(erreurs), c.erreur) << c.valeur;
+  }
+  const Cas ecriture[] = {
+      {a, false, false, 1, ""},
+      {0, false, false, 0, ""},
+      {0, true, true, 5, ""},
+      {40, false, false, 0, "Erreur conversion sérialisation REFS | " + manque + " - Numero = 40"},
+  };
+  for (const Cas& c : ecriture) {
+    TErreur* erreurs = nullptr;
+    EXPECT_EQ(t->GetIdentReference(c.valeur, c.zeroErreur, b->refs, erreurs, c.defaut, 5), c.attendu);
+    Ref<IResultat> tenu(erreurs);
+    EXPECT_EQ(Messages(erreurs), c.erreur) << c.valeur;
+  }
+}
+
+TEST(TableArticles, TableauxDArticlesEtDIdents) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  uint32_t a = CreerNom(t, "Alpha"), c = CreerNom(t, "Beta");
+  std::unique_ptr<TArrayOfNumero> idents(TArrayOfNumero::CreateAvecTaille(0, 10));
+  idents->Ajouter(2);
+  idents->Ajouter(8);
+  idents->Ajouter(1);
+  TArrayOfNumero* sortie = nullptr;
+  EXPECT_FALSE(t->CreerTableauArticlesDIdents(*idents, sortie));
+  std::unique_ptr<TArrayOfNumero> articles(sortie);
+  ASSERT_EQ(articles->GetNombreElements(), 2);
+  EXPECT_EQ(articles->GetElements(0), c);
+  EXPECT_EQ(articles->GetElements(1), a);
+  EXPECT_TRUE(t->CreerTableauIdentsDArticles(*articles, sortie));
+  std::unique_ptr<TArrayOfNumero> retour(sortie);
+  EXPECT_EQ(retour->GetElements(0), 2u);
+  std::unique_ptr<TArrayOfNumero> tous(t->CreerTableauTousArticles());
+  ASSERT_EQ(tous->GetNombreElements(), 2);
+  EXPECT_EQ(tous->GetElements(0), a);
+}
+
+// Merges a record of another base's names by creating it here.
+class TNomsFusion : public TNetNoms {
+ public:
+  using TNetNoms::TNetNoms;
+  int32_t FusionnerArticle(const void* enregistrement, TOptionsFusion&) override {
+    TypeNomMemoire r;
+    std::memcpy(&r, enregistrement, sizeof r);
+    uint32_t article = 0;
+    Ref<IResultat> echec(CreerArticle(&r, article));
+    return echec ? 1 : 0;
+  }
+};
+
+TEST(TableArticles, FusionParArticleSelonLeMode) {
+  auto source = BaseOuverte();
+  CreerNom(source->noms, "Alpha");
+  CreerNom(source->noms, "Beta");
+  TBaseEssai cible;
+  auto* noms = new TNomsFusion(&cible);
+  noms->CreerTableXi();
+  CreerNom(noms, "beta");  // the unique index refuses "Beta"
+  TOptionsFusion options;
+  options.Source = source->noms;
+  options.Mode = 2;  // not accepted
+  EXPECT_EQ(noms->Fusionner(nullptr, options), nullptr);
+  EXPECT_EQ(noms->NombreArticles(), 1u);
+  options.Mode = 1;
+  Ref<IResultat> resultat(noms->Fusionner(nullptr, options));
+  EXPECT_EQ(Messages(resultat.get()), "Erreur pendant la fusion | Erreur = 1");
+  EXPECT_EQ(noms->NombreArticles(), 2u);
+}
+
+TEST(TableArticles, EcriturePartielleParLInterfaceDesDonnees) {
+  auto b = BaseOuverte();
+  Ref<INetDonnee> donnee = Interroger<INetDonnee>(b->noms->InterfaceDonnee());
+  ASSERT_TRUE(donnee);
+  donnee->SetEcriturePartielle(true);
+  b->noms->AjouterAEcriturePartielle(5);
+  donnee->SetEcriturePartielle(true);  // no new list
+  ASSERT_NE(b->noms->ListeEcriturePartielle(), nullptr);
+  EXPECT_EQ(b->noms->ListeEcriturePartielle()->size(), 1u);
+  donnee->SetEcriturePartielle(false);
+  EXPECT_FALSE(donnee->GetEcriturePartielle());
+  EXPECT_EQ(b->noms->ListeEcriturePartielle(), nullptr);
 }
 
 TEST(TableArticles, CommandesRecues) {
