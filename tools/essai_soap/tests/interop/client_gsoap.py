@@ -67,10 +67,18 @@ def main():
                    for cas, identification, _ in ei.REFUS]
         sortie = executer([os.path.join(dossier, "client"), serveur.base, ei.UTILISATEUR, ei.MOT_DE_PASSE], dossier,
                           input="\n".join(lignes) + "\n")
+        erreurs = []
         for ligne in sortie.splitlines():
-            cas, texte = ligne.split("\t", 1)
+            cas, texte, tableau = ligne.split("\t")
             obtenus[cas] = json.loads(texte)
-    return ei.comparer("gsoap", litteral, obtenus, LIMITES)
+            op, args = ei.CAS_PAR_NOM.get(cas, ("Rien", []))
+            refuse = isinstance(obtenus[cas], dict) and "client" in obtenus[cas]
+            if not litteral and not refuse and any(isinstance(v, list) and v for _, v in args) \
+                    and tableau != "1":
+                erreurs.append("gsoap/%s sent an array without arrayType" % cas)
+    for e in erreurs:
+        print(e, file=sys.stderr)
+    return ei.comparer("gsoap", litteral, obtenus, LIMITES) or (1 if erreurs else 0)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@
 // argument starting with "[" is an array whose items follow, separated by
 // the byte 0x1F. A line "case\tRien\t-" or "case\tRien\tuser:password" makes
 // the call without credentials or with those.
-// Prints "case\tJSON" per call: the result, {"faute": [code, text]} or
-// {"http": status}.
+// Prints "case\tJSON\tA" per call: the result, {"faute": [code, text]} or
+// {"http": status}; A is 1 when the request carried an arrayType.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -69,6 +69,15 @@ std::vector<std::string> Elements(const std::string& argument) {
   return r;
 }
 
+// The bytes of the request, kept on their way to the socket.
+std::string envoye;
+int (*envoiOrigine)(soap*, const char*, size_t) = nullptr;
+
+int Capturer(soap* s, const char* donnees, size_t n) {
+  envoye.append(donnees, n);
+  return envoiOrigine(s, donnees, n);
+}
+
 // The JSON of a failed call.
 std::string Echec(soap* s) {
   if (s->error == SOAP_FAULT) {
@@ -104,6 +113,9 @@ int main(int argc, char** argv) {
     const std::string& op = champs[1];
     auto arg = [&](size_t i) -> const std::string& { return champs.at(i + 2); };
     soap* s = soap_new1(SOAP_C_UTFSTRING);
+    envoye.clear();
+    envoiOrigine = s->fsend;
+    s->fsend = Capturer;
     std::string utilisateur = argv[2], motDePasse = argv[3];
     if (op == "Rien" && champs.size() > 2) {
       const size_t sep = arg(0).find(':');
@@ -206,7 +218,7 @@ int main(int argc, char** argv) {
       r = "{\"client\":\"unknown operation\"}";
     }
     if (e > 0 || (e < 0 && r.empty())) r = Echec(s);
-    std::cout << cas << '\t' << r << '\n';
+    std::cout << cas << '\t' << r << '\t' << (envoye.find("arrayType=") != std::string::npos) << '\n';
     soap_destroy(s);
     soap_end(s);
     soap_free(s);
