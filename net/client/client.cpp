@@ -21,7 +21,6 @@
 #include "net/protocole/codes_messages.h"
 #include "net/protocole/trace_simple.h"
 #include "net/transport/adresse_ip.h"
-#include "platform/boucle/boucle.h"
 
 namespace tq {
 
@@ -130,6 +129,10 @@ void TWzClient::EnregistrerMessages() {
   tcp->SurFinRequete = [this](TCommunicationTcpClient&, const TypeInfosEchange&) {
     if (TraiterFinRequete) TraiterFinRequete(*this);
   };
+  // The hold lasts from the request of the base to the end of the user
+  // information that follows it.
+  tcp->SurDebutStreamBase = [this](TCommunicationTcpClient&) { DebutRetenueOrdres(); };
+  tcp->SurFinStreamBase = [this](TCommunicationTcpClient&) { FinRetenueOrdres(); };
   using D = const uint8_t*;
   auto enregistrer = [tcp](uint32_t code, const char* nom, int32_t minimum, int32_t maximum, auto&& f) {
     tcp->EnregistrerMessage(
@@ -141,20 +144,24 @@ void TWzClient::EnregistrerMessages() {
   enregistrer(CM_RECONNEXION, "CM_RECONNEXION", 0, 0, [this](auto&, D, uint32_t) { return TraiterReconnexion(); });
   enregistrer(CM_ENVOYER_PROFIL_SRV, "CM_ENVOYER_PROFIL_SRV", 664, 664,
               [this](auto&, D d, uint32_t n) { return RecevoirProfilServeur(d, n); });
-  enregistrer(CM_FIN_ENVOI_PROFILS_SRV, "CM_FIN_ENVOI_PROFILS_SRV", 0, 0, [this](auto&, D, uint32_t) {
-    TraiterFinEnvoiProfilsServeurs();
-    return true;
-  });
+  tcp->EnregistrerMessage(
+      CM_FIN_ENVOI_PROFILS_SRV, "CM_FIN_ENVOI_PROFILS_SRV",
+      [this](const TypeAdresseSocket& e, const TypeInfosEchange& a, uint32_t n, D d, uint32_t c) {
+        return TraiterFinEnvoiProfilsServeurs(e, a, n, d, c);
+      },
+      0, 0);
   enregistrer(CM_ENVOYER_PROFIL_UTIL, "CM_ENVOYER_PROFIL_UTIL", 0, -1,
               [this](auto&, D d, uint32_t n) { return RecevoirGroupe(d, n); });
   enregistrer(CM_ENVOYER_UTILISATEUR, "CM_ENVOYER_UTILISATEUR", 0, -1,
               [this](auto&, D d, uint32_t n) { return RecevoirUtilisateur(d, n); });
   enregistrer(CM_ENVOYER_AFFECTATION_UTIL, "CM_ENVOYER_AFFECTATION_UTIL", 20, 20,
               [this](auto&, D d, uint32_t n) { return RecevoirAffectation(d, n); });
-  enregistrer(CM_FIN_ENVOI_INFOS_UTILISATEURS, "CM_FIN_ENVOI_INFOS_UTILISATEURS", 0, 0, [this](auto&, D, uint32_t) {
-    TraiterFinEnvoiInfosUtilisateurs();
-    return true;
-  });
+  tcp->EnregistrerMessage(
+      CM_FIN_ENVOI_INFOS_UTILISATEURS, "CM_FIN_ENVOI_INFOS_UTILISATEURS",
+      [this](const TypeAdresseSocket& e, const TypeInfosEchange& a, uint32_t n, D d, uint32_t c) {
+        return TraiterFinEnvoiInfosUtilisateurs(e, a, n, d, c);
+      },
+      0, 0);
   enregistrer(CM_REPONDRE_IDENTIFICATION, "CM_REPONDRE_IDENTIFICATION", 43, 543,
               [this](auto& a, D d, uint32_t n) { return TraiterReponseIdentification(a, d, n); });
   enregistrer(CM_REPONDRE_AUTHENTIFICATION, "CM_REPONDRE_AUTHENTIFICATION", 103, 603,
@@ -181,10 +188,6 @@ void TWzClient::EnregistrerMessages() {
 
 // ---------------------------------------------------------------- ports
 
-std::string TWzClient::PortUdpServeur() const { return CommunicationUdp() ? CommunicationUdp()->PortServeur : ""; }
-void TWzClient::SetPortUdpServeur(const std::string& p) { SetPortServeurUdp(p); }
-std::string TWzClient::PortTcpServeur() const { return CommunicationTcp() ? CommunicationTcp()->PortServeur : ""; }
-void TWzClient::SetPortTcpServeur(const std::string& p) { SetPortServeurTcp(p); }
 std::string TWzClient::AdresseIpServeur() const {
   return CommunicationTcp() ? CommunicationTcp()->AdresseServeur : "";
 }
@@ -226,7 +229,16 @@ bool TWzClient::TraiterHostServeur(TCommunicationIp& emetteur, int32_t ident, co
   }
   TCommunicationUdpClient* udp = CommunicationUdp();
   if (ConnexionTcpAutomatique && &emetteur == udp && tcp) {
+    // The server that sent it: the record carries no number of the table.
+    const uint16_t port = LireMotLE(host.data() + 83);
+    const auto* nom = reinterpret_cast<const Type_ChaineCourte50*>(host.data());
     const TServeurUdp* s = udp->ServeurParNumero(static_cast<uint32_t>(ident));
+    if (!s || s->PortTcp != port)
+      for (const TServeurUdp* x : udp->ServeursParNom())
+        if (x->HostRecu && x->PortTcp == port && x->Nom.Egale(*nom)) {
+          s = x;
+          break;
+        }
     if (s) {
       SetPortServeurTcp(std::to_string(LireMotLE(host.data() + 83)));
       tcp->AdresseServeur = TIPAddress::TexteAdresse(s->Adresse.Adresse);
@@ -403,14 +415,8 @@ bool TWzClient::TraiterReponseLogin(const TypeInfosEchange& adresse, const uint8
   }
   // Before the nested fetch: the changes it lets in are the server's.
   logue_ = true;
-  // The fetch waits for records of this very connection, which its reader
-  // hands over only once this handler has returned: it runs as the next
-  // message, and the login is reported after it.
-  TBoucle::Principale().Poster([this, vivant = std::weak_ptr<int>(vivant_), accorde, r] {
-    if (vivant.expired()) return;
-    DemanderInfosUtilisateurs();
-    if (SurReponseLogin) SurReponseLogin(GetIdentConnexion(), identEtendu_, accorde, r);
-  });
+  DemanderInfosUtilisateurs();
+  if (SurReponseLogin) SurReponseLogin(GetIdentConnexion(), identEtendu_, accorde, r);
   return true;
 }
 
@@ -450,7 +456,6 @@ void TWzClient::TraiterDesactivationTcp() {
 void TWzClient::DemanderFlux(TypeGenreStream genre) {
   TCommunicationTcpClient* tcp = CommunicationTcp();
   if (!tcp) return;
-  if (genre == StreamBase) DebuterRetenue();
   tcp->DemanderStream(tcp->AdresseConnexion(0), genre);
 }
 
@@ -466,26 +471,19 @@ bool TWzClient::PeutEnvoyer() const {
 }
 
 void TWzClient::DebuterRetenue() {
-  retenue_ = true;
-  DebutRetenueOrdres();
+  if (TCommunicationTcpClient* tcp = CommunicationTcp()) tcp->DebutStreamBase();
 }
 
 void TWzClient::TerminerRetenue() {
-  if (!retenue_) return;
-  FinRetenueOrdres();
-  retenue_ = false;
+  if (TCommunicationTcpClient* tcp = CommunicationTcp(); tcp && tcp->EstStreamBaseEnCours()) tcp->FinStreamBase();
+}
+
+bool TWzClient::EstRetenueEnCours() const {
+  return CommunicationTcp() && CommunicationTcp()->EstStreamBaseEnCours();
 }
 
 bool TWzClient::AccepterDemandeStream(const TypeInfosEchange&, uint8_t genre) {
   return genre == StreamInfosUtilisateur || (CommunicationTcp() && CommunicationTcp()->ModeExclusifServeur);
-}
-
-bool TWzClient::LireStream(TStream& flux, const TypeIdentifiantCrypte& login, uint8_t genre) {
-  const bool r = TWzClientServeur::LireStream(flux, login, genre);
-  // The base is complete with its user information: the orders held since
-  // it was asked for can now be applied to it.
-  if (genre == StreamInfosUtilisateur) TerminerRetenue();
-  return r;
 }
 
 Ref<IProgression> TWzClient::GetProgressionAttente() {
@@ -592,22 +590,26 @@ bool TWzClientDonnees::TraiterVerrouModeExclusifModifie(const uint8_t* d) {
   return true;
 }
 
-void TWzClientDonnees::TraiterFinEnvoiProfilsServeurs() {
+bool TWzClientDonnees::TraiterFinEnvoiProfilsServeurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
   if (CommunicationTcp()) CommunicationTcp()->FinAttente(CM_FIN_ENVOI_PROFILS_SRV, true);
+  return true;
 }
 
-void TWzClientDonnees::TraiterFinEnvoiInfosUtilisateurs() {
+bool TWzClientDonnees::TraiterFinEnvoiInfosUtilisateurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
   if (CommunicationTcp()) CommunicationTcp()->FinAttente(CM_FIN_ENVOI_INFOS_UTILISATEURS, true);
+  return true;
 }
 
 TWzClientLicences::TWzClientLicences() = default;
 
-void TWzClientLicences::TraiterFinEnvoiProfilsServeurs() {
+bool TWzClientLicences::TraiterFinEnvoiProfilsServeurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
   if (CommunicationTcp()) CommunicationTcp()->FinAttente(CM_FIN_ENVOI_PROFILS_SRV, true);
+  return true;
 }
 
-void TWzClientLicences::TraiterFinEnvoiInfosUtilisateurs() {
+bool TWzClientLicences::TraiterFinEnvoiInfosUtilisateurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
   if (CommunicationTcp()) CommunicationTcp()->FinAttente(CM_FIN_ENVOI_INFOS_UTILISATEURS, true);
+  return true;
 }
 
 // ---------------------------------------------------------------- the hold
@@ -636,7 +638,7 @@ void TWzClientDonnees::RecevoirOrdreModif(const uint8_t* d, uint32_t n) {
     TraceReseau().TracerFormat("TWzClientDonnees : plus de %d octets d'ordres retenus, la connexion est fermée",
                                {static_cast<int64_t>(TailleMaxRetenue)}, 1);
     ViderRetenue();
-    TerminerRetenue();
+    if (CommunicationTcp()) CommunicationTcp()->FinStreamBase();
     Desactiver(MDA_Aucun, {TModeCommunication::Tcp}, true);
     return;
   }
@@ -656,36 +658,40 @@ void TWzClientDonnees::ExecuterOrdre(TOrdreReseau* ordre, int32_t autorisations,
 }
 
 void TWzClientDonnees::FinRetenueOrdres() {
-  // Taken out first: an order replayed may start another hold.
-  std::vector<uint8_t> octets;
-  octets.swap(octetsRetenus_);
-  TypeListeNumeros tailles(std::move(taillesRetenues_));
-  taillesRetenues_ = TypeListeNumeros();
-  std::vector<TOrdreReseau*> ordres;
-  ordres.swap(notificationsRetenues_);
-  size_t position = 0;
-  std::vector<uint8_t> bloc;
-  for (uint32_t n : tailles.Valeurs()) {
-    bloc.assign(octets.begin() + static_cast<std::ptrdiff_t>(position),
-                octets.begin() + static_cast<std::ptrdiff_t>(position + n));
-    position += n;
-    try {
-      TWzClient::RecevoirOrdreModif(bloc.data(), n);
-    } catch (const std::exception& e) {
-      TraceReseau().TracerFormat("TWzClientDonnees : ordre retenu en échec : %s", {std::string(e.what())}, 1);
+  // The hold stays on while this runs: what arrives meanwhile (a handler
+  // may wait for the server) is held too, and replayed in a further round.
+  while (!taillesRetenues_.Valeurs().empty() || !notificationsRetenues_.empty()) {
+    std::vector<uint8_t> octets;
+    octets.swap(octetsRetenus_);
+    TypeListeNumeros tailles(std::move(taillesRetenues_));
+    taillesRetenues_ = TypeListeNumeros();
+    std::vector<TOrdreReseau*> ordres;
+    ordres.swap(notificationsRetenues_);
+    size_t position = 0;
+    std::vector<uint8_t> bloc;
+    for (uint32_t n : tailles.Valeurs()) {
+      bloc.assign(octets.begin() + static_cast<std::ptrdiff_t>(position),
+                  octets.begin() + static_cast<std::ptrdiff_t>(position + n));
+      position += n;
+      try {
+        TWzClient::RecevoirOrdreModif(bloc.data(), n);
+      } catch (const std::exception& e) {
+        TraceReseau().TracerFormat("TWzClientDonnees : ordre retenu en échec : %s", {std::string(e.what())}, 1);
+      }
+    }
+    std::vector<uint8_t>().swap(octets);
+    for (TOrdreReseau* o : ordres) {
+      try {
+        bool liberable = true;
+        ExecuterOrdreBase(o, 0, liberable);
+      } catch (const std::exception& e) {
+        TraceReseau().TracerFormat("TWzClientDonnees : notification retenue %s en échec : %s",
+                                   {o->ClassName(), std::string(e.what())}, 1);
+      }
+      delete o;
     }
   }
-  std::vector<uint8_t>().swap(octets);
-  for (TOrdreReseau* o : ordres) {
-    try {
-      bool liberable = true;
-      ExecuterOrdreBase(o, 0, liberable);
-    } catch (const std::exception& e) {
-      TraceReseau().TracerFormat("TWzClientDonnees : notification retenue %s en échec : %s",
-                                 {o->ClassName(), std::string(e.what())}, 1);
-    }
-    delete o;
-  }
+  ViderRetenue();
 }
 
 }  // namespace tq

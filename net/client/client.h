@@ -99,11 +99,7 @@ class TWzClient : public TWzClientServeur {
   // A test hook: true keeps PeutEnvoyer false.
   std::function<bool()> TestEnvoiInterdit;
 
-  // ---- ports and address
-  std::string PortUdpServeur() const;
-  void SetPortUdpServeur(const std::string& p);
-  std::string PortTcpServeur() const;
-  void SetPortTcpServeur(const std::string& p);
+  // ---- address (the ports are the base's)
   std::string AdresseIpServeur() const;
   void SetAdresseIpServeur(const std::string& a);
   // Keeps the current server ports, which ReinitialiserPorts re-applies.
@@ -130,11 +126,12 @@ class TWzClient : public TWzClientServeur {
   bool PeutSignalerEtatBase() const;
   // Neither the test hook nor the server's long processing forbids sending.
   bool PeutEnvoyer() const;
-  // The hold of modification orders (the replica: its base unavailable, then
-  // available again; the base stream starts it too).
+  // The hold of modification orders: the TCP communication's base stream
+  // (the replica: its base unavailable, then available again; the request of
+  // the base starts it and the end of the user information ends it).
   void DebuterRetenue();
   void TerminerRetenue();
-  bool EstRetenueEnCours() const { return retenue_; }
+  bool EstRetenueEnCours() const;
 
   // ---- messages to users
   void EnvoyerMessage(int32_t numero, uint8_t genre, int32_t destination, const std::string& texte);
@@ -181,8 +178,6 @@ class TWzClient : public TWzClientServeur {
   virtual bool TraiterReponseLiberationModeExclusif(const uint8_t*) { return true; }
   virtual bool TraiterModeExclusifModifie(const uint8_t*) { return true; }
   virtual bool TraiterVerrouModeExclusifModifie(const uint8_t*) { return true; }
-  virtual void TraiterFinEnvoiProfilsServeurs() {}
-  virtual void TraiterFinEnvoiInfosUtilisateurs() {}
   // One modification order (alone or an entry of a list).
   virtual void RecevoirOrdreModif(const uint8_t* d, uint32_t n);
   virtual void DebutRetenueOrdres() {}
@@ -207,7 +202,6 @@ class TWzClient : public TWzClientServeur {
   Ref<IProgression> GetProgressionAttente() override;
   bool TraiterMessage(const TypeMessageStr& message) override { return TWzClientServeur::TraiterMessage(message); }
   bool AccepterDemandeStream(const TypeInfosEchange& adresse, uint8_t genre) override;
-  bool LireStream(TStream& flux, const TypeIdentifiantCrypte& login, uint8_t genre) override;
   void CreerCommunications() override;
   void EnregistrerMessages() override;
   void TraiterDesactivationTcp() override;
@@ -228,13 +222,10 @@ class TWzClient : public TWzClientServeur {
   uint32_t numeroProfilServeur_ = 0;
   bool logue_ = false;
   bool loginEnCours_ = false;
-  bool retenue_ = false;
   std::string portUdpGarde_, portTcpGarde_;
   // The class the record's name field names, for ExecuterOrdre.
   TClasse classeAnnoncee_ = nullptr;
   TKrwTimer delaiLogin_;
-  // Expires with the component: posted turns check it first.
-  std::shared_ptr<int> vivant_ = std::make_shared<int>(0);
 };
 
 class TWzClientDonnees : public TWzClient {
@@ -264,8 +255,10 @@ class TWzClientDonnees : public TWzClient {
   bool TraiterReponseLiberationModeExclusif(const uint8_t* d) override;
   bool TraiterModeExclusifModifie(const uint8_t* d) override;
   bool TraiterVerrouModeExclusifModifie(const uint8_t* d) override;
-  void TraiterFinEnvoiProfilsServeurs() override;
-  void TraiterFinEnvoiInfosUtilisateurs() override;
+  bool TraiterFinEnvoiProfilsServeurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*,
+                                      uint32_t) override;
+  bool TraiterFinEnvoiInfosUtilisateurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*,
+                                        uint32_t) override;
   void RecevoirOrdreModif(const uint8_t* d, uint32_t n) override;
   void DebutRetenueOrdres() override;
   void FinRetenueOrdres() override;
@@ -287,8 +280,10 @@ class TWzClientLicences : public TWzClient {
   TWzClientLicences();
 
  protected:
-  void TraiterFinEnvoiProfilsServeurs() override;
-  void TraiterFinEnvoiInfosUtilisateurs() override;
+  bool TraiterFinEnvoiProfilsServeurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*,
+                                      uint32_t) override;
+  bool TraiterFinEnvoiInfosUtilisateurs(const TypeAdresseSocket&, const TypeInfosEchange&, uint32_t, const uint8_t*,
+                                        uint32_t) override;
 };
 
 }  // namespace tq

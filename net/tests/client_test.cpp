@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "net/ordres/commande_composee.h"
 #include "net/tests/banc_formatter.h"
 #include "net/tests/pair_scripte.h"
+#include "net/tests/processus_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/serialisation_utilisateurs.h"
 
@@ -503,6 +505,54 @@ TEST_F(ClientEssai, ReconnectionLogsInAgain) {
   ASSERT_TRUE(AttendreQue([&] { return login_.Recue; }));
   EXPECT_EQ(login_.Resultat, LoginOk);
   EXPECT_EQ(pair_.Recus[CM_DEMANDER_IDENTIFICATION], 2);
+}
+
+TEST_F(ClientEssai, AServerFoundByUdp) {
+  for (bool automatique : {false, true}) {
+    SCOPED_TRACE(automatique);
+    TearDown();
+    SetUp();
+    TCommunicationUdpClient* udp = client_->GetUdp();
+    udp->AdresseLocale = "127.0.0.1";
+    udp->PortLocal = "0";
+    udp->DestinationRecherche = "127.0.0.1";
+    client_->ConnexionTcpAutomatique = automatique;
+    int hosts = 0, activationsTcp = 0;
+    client_->SurReceptionHostServeur = [&](TWzClient&, int32_t, const TypeEnvoiHostServeur&) {
+      ++hosts;
+      return true;
+    };
+    // The connection itself is not made here: only asked for.
+    client_->SurRequeteActivationTcp = [&](TWzClientServeur&) {
+      ++activationsTcp;
+      return false;
+    };
+    TProcessusEssai python;
+    ASSERT_TRUE(python.Lancer({"python3", std::string(TQ_SOURCE_DIR) + "/net/tests/tools/serveurs_udp.py", "361"}));
+    std::string ligne, mot;
+    ASSERT_TRUE(python.LireLigne(ligne));
+    std::istringstream ports(ligne);
+    uint16_t port = 0;
+    ports >> mot >> port;
+    ASSERT_EQ(mot, "PORTS");
+    client_->SetPortUdpServeur(std::to_string(port));
+    client_->Activer({TModeCommunication::Udp});
+    ASSERT_TRUE(udp->Actif);
+    udp->EnvoyerRecherche();
+    ASSERT_TRUE(AttendreQue([&] { return hosts + activationsTcp > 0; }));
+    if (automatique) {
+      EXPECT_EQ(hosts, 0);
+      EXPECT_EQ(activationsTcp, 1);
+      EXPECT_EQ(client_->PortTcpServeur(), "1000");  // the Word at 83
+      EXPECT_EQ(client_->AdresseIpServeur(), "127.0.0.1");
+      EXPECT_FALSE(udp->Actif);
+    } else {
+      EXPECT_EQ(hosts, 1);
+      EXPECT_EQ(activationsTcp, 0);
+      EXPECT_TRUE(udp->Actif);
+    }
+    client_->Desactiver(0, {}, true);
+  }
 }
 
 }  // namespace

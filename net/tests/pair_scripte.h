@@ -145,6 +145,8 @@ class TPairScripte {
   }
 
   uint16_t Port() const { return serveur_.Port(); }
+  // What a request of code gets (each code once per peer).
+  void Repondre(uint32_t code, std::function<TReponse(const TOctets&)> etape) { Enregistrer(code, std::move(etape)); }
   TCommunicationTcpServeur& Serveur() { return serveur_; }
   bool DefiRetrouve = false;
   TOctets LoginDemande;
