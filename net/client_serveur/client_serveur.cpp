@@ -11,6 +11,7 @@
 #include "base/meta/meta_info.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/text/casse.h"
+#include "net/client_serveur/formatter_memoire.h"
 #include "net/client_serveur/routine_ordres.h"
 #include "net/ordres/ordre_declencher_exception.h"
 #include "net/protocole/codes_messages.h"
@@ -34,19 +35,6 @@ TQ_RESSOURCE(ClientServeur, RS_ConnexionPerdue,
 namespace {
 
 constexpr const char* kSansReponse = "TWzClientServeur.EnvoyerOrdreReseauSynchrone : BufferReponse = NIL";
-
-IInterface* Objet(TOrdreReseau* o) { return static_cast<IOrdreReseauRequete*>(o); }
-
-// A binary formatter over its own memory stream.
-struct TFormatterMemoire {
-  TMemoryStream* flux = new TMemoryStream;
-  std::unique_ptr<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
-
-  void Charger(const void* octets, size_t n) {
-    flux->Write(octets, static_cast<int32_t>(n));
-    flux->SetPosition(0);
-  }
-};
 
 std::string NomMeta(TOrdreReseau* o) { return std::string(o->GetMetaInfo()->GetNom()); }
 

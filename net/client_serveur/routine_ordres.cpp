@@ -6,6 +6,7 @@
 #include "base/core/exception.h"
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
+#include "net/client_serveur/formatter_memoire.h"
 #include "net/ordres/ordre_declencher_exception.h"
 #include "net/ordres/ordre_reseau.h"
 #include "net/protocole/arret_serveur.h"
@@ -15,14 +16,6 @@
 namespace tq {
 
 namespace {
-
-IInterface* Objet(TOrdreReseau* o) { return static_cast<IOrdreReseauRequete*>(o); }
-
-// A binary formatter over its own memory stream.
-struct TFormatterMemoire {
-  TMemoryStream* flux = new TMemoryStream;
-  std::unique_ptr<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
-};
 
 void RepondreException(TCommunicationTcp& tcp, const std::exception& e, int32_t ident) {
   std::unique_ptr<TOrdreDeclencherException> reponse(TOrdreDeclencherException::Create(e, nullptr));
@@ -68,8 +61,7 @@ void ServirOrdreReseau(TCommunicationTcp& tcp, int32_t ident, const uint8_t* don
   std::unique_ptr<TOrdreReseau> ordre;
   try {
     TFormatterMemoire m;
-    m.flux->Write(donnees, static_cast<int32_t>(taille));
-    m.flux->SetPosition(0);
+    m.Charger(donnees, taille);
     ordre.reset(LireOrdreReseau(m.f.get(), TFSModeRequete::Format()));
     ordre->SetIdentConnexionOrigine(static_cast<uint32_t>(ident));
     attendue = ordre->Synchrone();
