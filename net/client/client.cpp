@@ -34,10 +34,13 @@ constexpr size_t kTailleDefi = 16;
 constexpr size_t kTailleCleSession = 61;
 
 // The challenge or key packet of a login answer, deciphered under the
-// four-value key text; empty when it is not exactly attendu bytes or fails.
+// four-value key text; empty when it is not a packet of exactly attendu
+// bytes, or when its digest fails and empreinte is asked. The challenge is
+// taken without its digest: deciphered under a wrong password it is wrong,
+// and the server then answers that the password is.
 std::vector<uint8_t> DecrypterPaquet(const uint8_t* paquet, size_t taille, const TypeIdentifiantCrypte& i1,
                                      const TypeMotDePasseCrypte& m1, const TypeIdentifiantCrypte& i2,
-                                     const TypeMotDePasseCrypte& m2, size_t attendu) {
+                                     const TypeMotDePasseCrypte& m2, size_t attendu, bool empreinte) {
   TClassCryptageClientServeur c;
   c.AesActif = true;
   c.Sens = TClassCryptageClientServeur::kSensDecrypter;
@@ -49,7 +52,7 @@ std::vector<uint8_t> DecrypterPaquet(const uint8_t* paquet, size_t taille, const
   std::vector<uint8_t> clair;
   if (c.TailleSortie() == attendu) {
     clair.resize(attendu);
-    if (!c.Traiter(clair.data())) {
+    if (!c.Traiter(clair.data()) && empreinte) {
       std::fill(clair.begin(), clair.end(), 0);
       clair.clear();
     }
@@ -336,7 +339,7 @@ bool TWzClient::TraiterReponseIdentification(const TypeInfosEchange& adresse, co
   }
   identEtendu_ = LireCardinalLE(d + 36);
   std::vector<uint8_t> defi =
-      DecrypterPaquet(d + 41, n - 41, identifiant_, motDePasse_, identifiant2_, motDePasse2_, kTailleDefi);
+      DecrypterPaquet(d + 41, n - 41, identifiant_, motDePasse_, identifiant2_, motDePasse2_, kTailleDefi, false);
   if (defi.size() != kTailleDefi) {
     RefuserLogin(ConnexionRefusee);
     return true;
@@ -373,7 +376,7 @@ bool TWzClient::TraiterReponseAuthentification(const TypeInfosEchange& adresse, 
     return true;
   }
   std::vector<uint8_t> cle =
-      DecrypterPaquet(d + 100, longueur, identifiant_, motDePasse_, identifiant2_, motDePasse2_, kTailleCleSession);
+      DecrypterPaquet(d + 100, longueur, identifiant_, motDePasse_, identifiant2_, motDePasse2_, kTailleCleSession, true);
   if (cle.size() != kTailleCleSession || cle[0] > 60) {
     std::fill(cle.begin(), cle.end(), 0);
     RefuserLogin(ConnexionRefusee);

@@ -257,11 +257,21 @@ TEST_F(ClientEssai, RefusalsEndTheLogin) {
          };
        },
        LoginInconnu},
-      {"challenge not deciphered",
+      {"challenge under another key: the server finds the password wrong",
        [](TPairScripte& p) {
          p.Identification = [](const TOctets&) {
            TOctets r(41);
            const TOctets paquet = CrypterPaquetEssai(TOctets(16, 1), "une autre clé");
+           r.insert(r.end(), paquet.begin(), paquet.end());
+           return R{{CM_REPONDRE_IDENTIFICATION, r}};
+         };
+       },
+       MotDePasseIncorrect},
+      {"challenge of 15 bytes",
+       [](TPairScripte& p) {
+         p.Identification = [&p](const TOctets&) {
+           TOctets r(41);
+           const TOctets paquet = CrypterPaquetEssai(TOctets(15, 1), p.CleQuatre());
            r.insert(r.end(), paquet.begin(), paquet.end());
            return R{{CM_REPONDRE_IDENTIFICATION, r}};
          };

@@ -112,6 +112,8 @@ class TPairScripte {
       TOctets clair = DecrypterPaquetEssai(d.data(), d.size(), CleQuatre());
       DefiRetrouve = clair.size() == 48 && positions_.size() == 16;
       for (int i = 0; DefiRetrouve && i < 16; ++i) DefiRetrouve = clair[positions_[i] & 0x1F] == defi_[i];
+      // A challenge not found: the client's password is wrong.
+      if (!DefiRetrouve) return TReponse{{CM_REPONDRE_AUTHENTIFICATION, ReponseAuthentification(3, TOctets(61))}};
       return TReponse{{CM_REPONDRE_AUTHENTIFICATION, ReponseAuthentification(0, CleCourte(CleSession))}};
     });
     Enregistrer(CM_DEMANDER_LOGIN, [this](const TOctets& d) {
