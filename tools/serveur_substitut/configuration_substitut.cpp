@@ -399,12 +399,17 @@ std::string CheminConfine(const std::string& dossier, const std::string& chemin)
     if (x == '\\') x = '/';
   if (c.empty()) return {};
   if (c[0] != '/') c = dossier + "/" + c;
-  char* reel = ::realpath(NomSysteme(c).c_str(), nullptr);
-  if (!reel) return {};
-  std::string r = NomInterne(reel);
-  std::free(reel);
-  if (r.size() <= dossier.size() + 1 || r.compare(0, dossier.size(), dossier) != 0 || r[dossier.size()] != '/')
-    return {};
+  auto reel = [](const std::string& p) {
+    char* r = ::realpath(NomSysteme(p).c_str(), nullptr);
+    std::string s = r ? NomInterne(r) : std::string();
+    std::free(r);
+    return s;
+  };
+  const std::string d = reel(dossier);
+  const std::string r = reel(c);
+  if (d.empty() || r.size() <= d.size() + 1 || r.compare(0, d.size(), d) != 0 || r[d.size()] != '/') return {};
+  struct stat st;
+  if (::stat(NomSysteme(r).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return r;
 }
 

@@ -77,9 +77,9 @@ class TConfigurationSubstitut {
   std::string chemin_;
 };
 
-// The folder and the name of chemin resolved inside dossier (a relative path
-// is taken from dossier; "\" counts as "/"), following links: empty when the
-// file does not exist or lies outside dossier.
+// The real path of the regular file chemin names inside dossier (a relative
+// path is taken from dossier; "\" counts as "/"), links followed: empty when
+// there is no such file or it lies outside dossier.
 std::string CheminConfine(const std::string& dossier, const std::string& chemin);
 
 }  // namespace tq

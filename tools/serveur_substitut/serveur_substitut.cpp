@@ -661,8 +661,12 @@ void TServeurSubstitut::Diffuser(TypeGenreModif action, int32_t table, uint32_t 
       d.insert(d.end(), p, p + taille);
     }
   }
+  // A client that stopped reading is closed by a send, and leaves the sessions.
+  std::vector<int32_t> idents;
   for (const auto& [ident, s] : sessions_)
-    if (s.Etape == TEtape::Logue)
+    if (s.Etape == TEtape::Logue) idents.push_back(ident);
+  for (int32_t ident : idents)
+    if (SessionLoguee(ident))
       tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_ORDRE_MODIF_UTIL, 1, static_cast<uint32_t>(d.size()), d.data());
 }
 

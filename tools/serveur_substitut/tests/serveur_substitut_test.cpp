@@ -28,6 +28,7 @@
 #include "net/utilisateurs/serialisation_utilisateurs.h"
 #include "platform/boucle/boucle.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "tools/serveur_substitut/configuration_substitut.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 
 namespace tq {
@@ -356,6 +357,64 @@ TEST_F(ServeurSubstitut, CreationDiffuseeAvantSaReponse) {
   EXPECT_EQ(admin.Tous(CM_ENVOYER_ORDRE_MODIF_UTIL).size(), avant);
   EXPECT_EQ(admin.Tous(CM_ENVOYER_UTILISATEUR).size(), 4u);
   EXPECT_TRUE(admin.Tcp().EnvoyerEtatBase(admin.Adresse(), 1));
+}
+
+TEST_F(ServeurSubstitut, RequetesDeLaBaseDesUtilisateurs) {
+  Demarrer();
+  TClientSubstitutEssai admin;
+  ConnecterEtLoguer(admin);
+  TCommunicationTcpClient& t = admin.Tcp();
+  uint32_t n = 0;
+  ASSERT_TRUE(t.CreerProfilUtilisateur("Administration", true, 0, n));
+  EXPECT_EQ(n, 3u);
+  TypeGroupeUtilisateurs g;
+  InitialiserEnregistrementGroupe(g);
+  g.Numero = 3;
+  g.Nom = Type_ChaineCourte32::DepuisTexte("Administration");
+  g.Genre = GG_Administration;
+  EXPECT_TRUE(t.EnvoyerProfilUtilisateur(g, true, 0));
+  // The client's own rules: a user without Administrateur gets no
+  // administration profile; one user profile per user and server profile.
+  TypeAffectationUtilisateur a;
+  InitialiserEnregistrementAffectation(a);
+  a.ProfilServeur = 1;
+  a.GroupeUtilisateurs = 3;
+  a.Utilisateur = 3;
+  EXPECT_FALSE(t.CreerAffectation(a, true, 0, n));
+  a.GroupeUtilisateurs = 2;
+  ASSERT_TRUE(t.CreerAffectation(a, true, 0, n));
+  EXPECT_EQ(n, 5u);
+  EXPECT_FALSE(t.CreerAffectation(a, true, 0, n));
+  a.ProfilServeur = 77;  // no such server profile
+  EXPECT_FALSE(t.CreerAffectation(a, true, 0, n));
+  // Server profiles keep distinct ports.
+  TypeProfilServeur p;
+  InitialiserProfilServeur(p);
+  p.Nom = Type_ChaineCourte32::DepuisTexte("Planning D");
+  p.PortTcp = Type_ChaineCourte30::DepuisTexte("49301");
+  EXPECT_FALSE(t.CreerProfilServeur(p, true, 0, n));
+  p.PortTcp = Type_ChaineCourte30::DepuisTexte("49400");
+  ASSERT_TRUE(t.CreerProfilServeur(p, true, 0, n));
+  EXPECT_EQ(n, 4u);
+  EXPECT_FALSE(t.SupprimerAffectation(999, true, 0));
+  EXPECT_FALSE(t.SupprimerUtilisateur(999, true, 0));
+  // A deleted user takes his assignment with him, each deletion told.
+  const size_t avant = admin.Recus.size();
+  ASSERT_TRUE(t.SupprimerUtilisateur(3, true, 0));
+  std::vector<std::vector<uint8_t>> diffuses;
+  for (size_t i = avant; i < admin.Recus.size(); ++i)
+    if (admin.Recus[i].Code == CM_ENVOYER_ORDRE_MODIF_UTIL) diffuses.push_back(admin.Recus[i].Donnees);
+  ASSERT_EQ(diffuses.size(), 2u);
+  EXPECT_EQ(diffuses[0], (std::vector<uint8_t>{GM_Suppression, 4, 0, 0, 0, 5, 0, 0, 0}));
+  EXPECT_EQ(diffuses[1], (std::vector<uint8_t>{GM_Suppression, 2, 0, 0, 0, 3, 0, 0, 0}));
+  // Everything was written back.
+  TConfigurationSubstitut relue;
+  relue.Charger(Chemin("config.xml"));
+  EXPECT_EQ(relue.Utilisateurs().size(), 2u);
+  EXPECT_EQ(relue.Groupes().size(), 3u);
+  EXPECT_EQ(relue.Groupes()[2].Genre, GG_Administration);
+  EXPECT_EQ(relue.ProfilsServeurs().size(), 4u);
+  EXPECT_EQ(relue.Affectations().size(), 4u);
 }
 
 TEST_F(ServeurSubstitut, TramesEnClairApresLaFinDuLogin) {
