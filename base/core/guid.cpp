@@ -65,12 +65,14 @@ static int64_t LireInt64LE(const uint8_t* p) {
 }
 
 int ComparerGuid(const TGUID& a, const TGUID& b) {
-  uint8_t oa[16], ob[16];
-  a.VersOctets(oa);
-  b.VersOctets(ob);
-  int64_t ha = LireInt64LE(oa + 8), hb = LireInt64LE(ob + 8);
+  // The two halves of the 16 bytes as signed little-endian 64-bit numbers,
+  // computed from the fields (this runs under every interface look-up).
+  int64_t ha = LireInt64LE(a.D4), hb = LireInt64LE(b.D4);
   if (ha != hb) return ha < hb ? -1 : 1;
-  int64_t la = LireInt64LE(oa), lb = LireInt64LE(ob);
+  auto bas = [](const TGUID& g) {
+    return static_cast<int64_t>(uint64_t(g.D1) | uint64_t(g.D2) << 32 | uint64_t(g.D3) << 48);
+  };
+  int64_t la = bas(a), lb = bas(b);
   if (la != lb) return la < lb ? -1 : 1;
   return 0;
 }

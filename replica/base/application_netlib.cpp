@@ -4,6 +4,7 @@
 #include "base/resultats/resultat.h"
 #include "base/resultats/resultat_base.h"
 #include "net/utilisateurs/droits_utilisateur.h"
+#include "replica/base/commandes_modification.h"
 #include "replica/base/net_base.h"
 #include "replica/base/net_xi.h"
 
@@ -70,6 +71,7 @@ void TApplicationNetlib::LibererBases() {
 
 void TApplicationNetlib::Initialiser() {
   TApplicationDBQuorv::Initialiser();
+  DeclarerCategorieJournalBase();
   InstallerCrochetsBaseCourante(true);
 }
 

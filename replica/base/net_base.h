@@ -172,8 +172,8 @@ class TNetBase : public TObjetEvent,
   // ---- parameters and tables' contents
   // A new empty dictionary (given to "PARAMBASE"), then every table's empty
   // record table.
-  void CreerParametresBase();
-  void LibererParametresBase();
+  virtual void CreerParametresBase();
+  virtual void LibererParametresBase();
   TDictionnaireParametresBase* Parametres() const { return parametres_.get(); }
   // Gives autre this base's parameter dictionary; it stays alive while a
   // base holds it.
