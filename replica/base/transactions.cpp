@@ -263,32 +263,33 @@ void TNetBaseTrans::RetenirCommande(std::unique_ptr<TCommandeModification> comma
 
 void TNetBaseTrans::DebutTransactionExterieure() {
   // The data client holds the server's orders while the base is busy.
-  if (Index() != IndexBaseCourante()) return;
+  if (Index() != IndexBaseCourante() || marqueeOccupee_) return;
   marqueeOccupee_ = true;
   disponibleAvant_ = GetDisponible();
   SetDisponible(false);
 }
 
 void TNetBaseTrans::FinTransactionExterieure() {
-  if (!enApplication_) {
-    enApplication_ = true;
-    while (!retenues_.empty() && !courante_) {
-      TListeCommandes lot;
-      lot.swap(retenues_);
-      for (auto& c : lot) {
-        try {
-          Ref<IResultat> r(c->Appliquer(this));
-          if (r && r->EstErreur())
-            JournaliserAnomalieBase(ChargerRessource(NetBaseTrans_RS_CommandeRetenueEchouee), r->GetMessage());
-        } catch (const Exception& e) {
-          JournaliserAnomalieBase(ChargerRessource(NetBaseTrans_RS_CommandeRetenueEchouee), e.Message());
-        } catch (const std::exception& e) {
-          JournaliserAnomalieBase(ChargerRessource(NetBaseTrans_RS_CommandeRetenueEchouee), e.what());
-        }
+  // A transaction opened while held commands apply ends inside this loop:
+  // the outer call finishes the work.
+  if (enApplication_) return;
+  enApplication_ = true;
+  while (!retenues_.empty() && !courante_) {
+    TListeCommandes lot;
+    lot.swap(retenues_);
+    for (auto& c : lot) {
+      try {
+        Ref<IResultat> r(c->Appliquer(this));
+        if (r && r->EstErreur())
+          JournaliserAnomalieBase(ChargerRessource(NetBaseTrans_RS_CommandeRetenueEchouee), r->GetMessage());
+      } catch (const Exception& e) {
+        JournaliserAnomalieBase(ChargerRessource(NetBaseTrans_RS_CommandeRetenueEchouee), e.Message());
+      } catch (const std::exception& e) {
+        JournaliserAnomalieBase(ChargerRessource(NetBaseTrans_RS_CommandeRetenueEchouee), e.what());
       }
     }
-    enApplication_ = false;
   }
+  enApplication_ = false;
   if (marqueeOccupee_ && !courante_) {
     marqueeOccupee_ = false;
     SetDisponible(disponibleAvant_);

@@ -144,7 +144,7 @@ class TNetBaseTrans : public TNetBase {
   // The file object into which the commands are written.
   TNetFichier* FichierCommandes() const;
   void SetFichierCommandes(TNetFichier* fichier) { fichierCommandes_ = fichier; }
-  void RetirerFichier(TNetFichier* fichier);
+  void RetirerFichier(TNetFichier* fichier) override;
 
   // False when the base works locally or the application works without server.
   bool DoitTransmettre();

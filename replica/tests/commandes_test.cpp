@@ -204,6 +204,7 @@ TEST_F(CommandesRecues, ArticleCommandsAreCheckedBeforeAnythingChanges) {
 }
 
 TEST_F(CommandesRecues, CommandsReceivedInsideATransactionApplyAfterIt) {
+  base->pays->transactionApresCommande = true;
   TNetTransaction* t = base->DebuterTransaction();
   EXPECT_FALSE(base->GetDisponible());
   CreerPays(base->pays, 1);

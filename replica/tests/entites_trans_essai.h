@@ -53,6 +53,12 @@ class TNetPays : public TNetXiTrans {
     std::memcpy(stocke, memoire + 4, kTaillePaysStocke);
     return nullptr;
   }
+  // A reaction to received changes that runs a transaction of its own.
+  void ApresAppliquerModification(int genre, uint32_t article) override {
+    if (transactionApresCommande && BaseTrans()) BaseTrans()->DebuterTransaction()->Valider();
+  }
+
+  bool transactionApresCommande = false;
 };
 
 class TParametresEssai : public TParametresBase {
