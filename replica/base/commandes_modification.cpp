@@ -7,6 +7,7 @@
 #include "base/journal/journal_evenements.h"
 #include "base/parametres/dictionnaire_parametres.h"
 #include "base/serialisation/binary_formatter.h"
+#include "net/client/ordres_serveur_permis.h"
 #include "replica/base/application_netlib.h"
 #include "replica/base/net_base.h"
 #include "replica/base/net_xi.h"
@@ -234,11 +235,14 @@ TQ_DECLARER_CLASSE(TCommandeModificationArticle);
 TQ_DECLARER_CLASSE(TCommandeModificationParametreBase);
 
 namespace {
-// "MA" and "MP" name their classes from the start, for every reader.
+// "MA" and "MP" name their classes from the start, for every reader, and
+// the client component accepts them from the server.
 const bool gAliasDeclares = [] {
   LierAlias(ObtenirMetaInfo(TCommandeModificationArticle::ClasseStatique()), TCommandeModificationArticle::MetaInfoAlias());
   LierAlias(ObtenirMetaInfo(TCommandeModificationParametreBase::ClasseStatique()),
             TCommandeModificationParametreBase::MetaInfoAlias());
+  EnregistrerOrdreServeurPermis(TCommandeModificationArticle::ClasseStatique());
+  EnregistrerOrdreServeurPermis(TCommandeModificationParametreBase::ClasseStatique());
   return true;
 }();
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/digests/hexa.h"
 #include "base/flux/flux.h"
 #include "base/tests/reference_python.h"
+#include "net/client/ordres_serveur_permis.h"
 #include "replica/base/application_netlib.h"
 #include "replica/files/alias_commandes.h"
 #include "replica/tests/entites_trans_essai.h"
@@ -131,6 +132,10 @@ TEST(CommandesModification, AliasesNameTheirClasses) {
   ASSERT_TRUE(alias);
   EXPECT_EQ(Interroger<IMetaInfoGuid>(alias.get())->GetGuid(), TGUID::Lire("{D3580BD0-AD6B-4EFC-9406-D80C72135C16}"));
   EXPECT_EQ(Interroger<IMetaInfoClasse>(MetaInfoLue(alias.get()).get())->GetClasse(),
+            TCommandeModificationParametreBase::ClasseStatique());
+  // The client component takes both from the server, under either name.
+  EXPECT_EQ(ClasseOrdreServeurPermise("MA"), TCommandeModificationArticle::ClasseStatique());
+  EXPECT_EQ(ClasseOrdreServeurPermise("TCommandeModificationParametreBase"),
             TCommandeModificationParametreBase::ClasseStatique());
   // A stream naming the alias reads as the class.
   auto relue = Lire(Python(R"({"classe": "MA", "donnee": "PAYS", "genre": 2, "ident": 9})"));
