@@ -581,7 +581,7 @@ bool TWzClientDonnees::TraiterModeExclusifModifie(const uint8_t* d) {
   if (!tcp) return true;
   const auto genre = static_cast<TypeGenreProcess>(d[0]);
   tcp->ValiderExclusif = d[2] != 0;
-  tcp->ActionExclusive = static_cast<TypeActionExclusive>(d[3] <= AE_FusionFichier ? d[3] : AE_ChangementManuelMode);
+  tcp->ActionExclusive = static_cast<TypeActionExclusive>(d[3] <= AE_FusionFichier ? d[3] : uint8_t{AE_ChangementManuelMode});
   tcp->IdentDemandeurExclusif = static_cast<int32_t>(LireCardinalLE(d + 4));
   tcp->ChangerModeExclusif(d[1] != 0, genre, tcp->IdentDemandeurExclusif);
   return true;

@@ -123,9 +123,9 @@ bool ClientBaseUtilisateur::DefinirAffectationUtilisateur(uint32_t utilisateur, 
   struct TRecherche {
     TBaseUtilisateurs* b;
     uint32_t profil, utilisateur;
-    bool trouve = false;
-    TypeAffectationUtilisateur a{};
-  } r{&b, profilServeur, utilisateur};
+    bool trouve;
+    TypeAffectationUtilisateur a;
+  } r{&b, profilServeur, utilisateur, false, {}};
   b.PourChaqueAffectation(
       [](void* p) {
         auto& r = *static_cast<TRecherche*>(p);
@@ -206,11 +206,12 @@ uint16_t ClientBaseUtilisateur::ProchainPortLibre(uint16_t defaut) {
   TBaseUtilisateurs& b = BaseUtilisateurs();
   TProfilGarde garde;
   struct TPorts {
-    TBaseUtilisateurs* b;
+    TBaseUtilisateurs* b = nullptr;
     bool vide = true;
     uint32_t plusBas = UINT32_MAX, plusHaut = 49152;
     std::unordered_set<std::string> textes;
-  } p{&b};
+  } p;
+  p.b = &b;
   b.PourChaqueProfilServeur(
       [](void* x) {
         auto& p = *static_cast<TPorts*>(x);

@@ -72,11 +72,15 @@ TEST(ProchainPortLibre, FromTheProfilesPorts) {
     Vider();
     uint32_t n = 1;
     for (const std::string& p : c.ports) ASSERT_TRUE(BaseUtilisateurs().AjouterProfilServeur(Profil(n++, p)));
-    if (!c.ports.empty()) ASSERT_TRUE(BaseUtilisateurs().ChercherProfilServeur(1));
+    if (!c.ports.empty()) {
+      ASSERT_TRUE(BaseUtilisateurs().ChercherProfilServeur(1));
+    }
     EXPECT_EQ(ClientBaseUtilisateur::ProchainPortLibre(8000), c.attendu);
     EXPECT_EQ(ClientBaseUtilisateur::ChercherPortTcpLibre(8000), c.attendu);
     // The table stays where it was.
-    if (!c.ports.empty()) EXPECT_EQ(BaseUtilisateurs().ProfilServeur()->Numero, 1u);
+    if (!c.ports.empty()) {
+      EXPECT_EQ(BaseUtilisateurs().ProfilServeur()->Numero, 1u);
+    }
   }
 }
 

@@ -180,7 +180,9 @@ TEST_F(ClientSubstitut, DisconnectionsPushedByTheServer) {
     ASSERT_EQ(Loguer("DUPONT", "secret"), LoginOk);
     ASSERT_TRUE(AttendreQue([&] { return cause_ != MDA_Aucun; }));
     EXPECT_EQ(cause_, cause);
-    if (cause == MDA_AdresseIpBlacklistee) EXPECT_EQ(jours_, 2.0);
+    if (cause == MDA_AdresseIpBlacklistee) {
+      EXPECT_EQ(jours_, 2.0);
+    }
     ASSERT_TRUE(AttendreQue([&] { return !client_->EstTcpActif(); }));
     EXPECT_FALSE(client_->EstLogue());
   }
