@@ -70,6 +70,9 @@ function(tq_library name)
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_STANDARD})
 endfunction()
 
+option(TQ_UNITE_TESTS "Compile the test files of a folder a few at a time in one translation unit" ON)
+set(TQ_UNITE_TAILLE 8 CACHE STRING "Test files per translation unit")
+
 # tq_tests(NAME LIBS ...): one GoogleTest program per folder, from tests/*.cpp.
 function(tq_tests name)
   cmake_parse_arguments(TQ "" "" "LIBS" ${ARGN})
@@ -81,6 +84,12 @@ function(tq_tests name)
   target_link_libraries(${name} PRIVATE ${TQ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   tq_options(${name})
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_TESTS})
+  # The test files compile a few at a time in one translation unit: their
+  # helpers have names of their own (no two files of a folder define the
+  # same name in their anonymous namespaces).
+  if(TQ_UNITE_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TQ_UNITE_TAILLE})
+  endif()
   # Listing the tests when ctest runs keeps that step out of the build.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

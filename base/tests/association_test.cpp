@@ -13,16 +13,16 @@
 namespace tq {
 namespace {
 
-int gDetruits = 0;
+int gDetruitsAssociation = 0;
 
 class TCompte : public TObject {
  public:
-  ~TCompte() override { ++gDetruits; }
+  ~TCompte() override { ++gDetruitsAssociation; }
 };
 
 class AssociationObjets : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { gDetruits = 0; }
+  void SetUp() override { gDetruitsAssociation = 0; }
   bool AvecIndex() const { return GetParam(); }
 };
 
@@ -34,16 +34,16 @@ TEST_P(AssociationObjets, ReplacedOwnedValueIsFreedUnlessAnotherKeyHoldsIt) {
   a->Associer(2, partage);
   a->Associer(3, seul);
   a->Associer(3, seul);  // already stored: nothing
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsAssociation, 0);
   a->Associer(3, new TCompte);  // seul had no other key
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsAssociation, 1);
   a->Associer(1, new TCompte);  // key 2 still holds partage
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsAssociation, 1);
   EXPECT_EQ(a->Valeur(2), partage);
   a->Associer(2, new TCompte);
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsAssociation, 2);
   delete a;
-  EXPECT_EQ(gDetruits, 5);
+  EXPECT_EQ(gDetruitsAssociation, 5);
 }
 
 TEST_P(AssociationObjets, SharedOwnedValueGoesWithItsLastPairAndOnceOnVider) {
@@ -53,18 +53,18 @@ TEST_P(AssociationObjets, SharedOwnedValueGoesWithItsLastPairAndOnceOnVider) {
   a->Associer("b", partage);
   a->Associer("c", new TCompte);
   EXPECT_EQ(a->SupprimerClef("a"), 1);
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsAssociation, 0);
   a->Associer("b", nullptr);  // the default value removes the key
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsAssociation, 1);
   EXPECT_FALSE(a->ExisteClef("b"));
   TCompte* autre = new TCompte;
   a->Associer("d", autre);
   a->Associer("e", autre);
   a->Vider();
-  EXPECT_EQ(gDetruits, 3);
+  EXPECT_EQ(gDetruitsAssociation, 3);
   EXPECT_EQ(a->NombreCouples(), 0);
   delete a;
-  EXPECT_EQ(gDetruits, 3);
+  EXPECT_EQ(gDetruitsAssociation, 3);
 }
 
 TEST_P(AssociationObjets, DeferredRemovalReleasesOwnedValues) {
@@ -77,9 +77,9 @@ TEST_P(AssociationObjets, DeferredRemovalReleasesOwnedValues) {
   a.AjouterASupprimer(g1, o1);
   a.AjouterASupprimer(g2, nullptr);  // every pair of the key
   a.AjouterASupprimer(g2, o1);       // absent by then: not counted
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsAssociation, 0);
   EXPECT_EQ(a.AppliquerSuppressions(), 2);
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsAssociation, 2);
   EXPECT_EQ(a.AppliquerSuppressions(), 0);
 }
 
@@ -89,7 +89,7 @@ TEST_P(AssociationObjets, BatchOfDeferredRemovalsFreesEachValueOnce) {
   std::mt19937 rng(5);
   for (int lot : {8, 1500}) {
     SCOPED_TRACE(lot);
-    gDetruits = 0;
+    gDetruitsAssociation = 0;
     TAssociationCardinalObjet a(true, AvecIndex());
     std::vector<TCompte*> objets;
     for (int i = 0; i < 400; ++i) objets.push_back(new TCompte);
@@ -122,7 +122,7 @@ TEST_P(AssociationObjets, BatchOfDeferredRemovalsFreesEachValueOnce) {
     tenus.erase(nullptr);
     const int liberes = static_cast<int>(tenus.size() - restent.size());
     ASSERT_EQ(a.AppliquerSuppressions(), attendus);
-    EXPECT_EQ(gDetruits, liberes);
+    EXPECT_EQ(gDetruitsAssociation, liberes);
     ASSERT_EQ(a.NombreCouples(), static_cast<int>(modele.size()));
     uint32_t k;
     TObject* v;
@@ -145,7 +145,7 @@ TEST_P(AssociationObjets, NotOwnedValuesAreNeverFreed) {
     a.Associer(TObject::ClasseStatique(), nullptr);
     a.Associer(TCompte::ClasseStatique(), &o);
   }
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsAssociation, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(IndexValeurs, AssociationObjets, ::testing::Bool(),
@@ -238,25 +238,25 @@ class TMarque : public TObjetInterfacable, public IMarque {
  public:
   TQ_CLASSE(TMarque, TObjetInterfacable)
   TQ_INTERFACES(TObjetInterfacable, IMarque)
-  ~TMarque() override { ++gDetruits; }
+  ~TMarque() override { ++gDetruitsAssociation; }
 };
 
 TEST(Association, InterfaceValuesHoldCountedReferences) {
-  gDetruits = 0;
+  gDetruitsAssociation = 0;
   auto* a = new TAssociationGuidInterface(nullptr, true);
   Ref<IInterface> m(static_cast<IMarque*>(Nouveau<TMarque>()));
   const TGUID g = TGUID::Lire("{00000001-0000-0000-0000-000000000000}");
   a->Associer(g, m);
   a->Associer(IMarque::IID, m);
   m = nullptr;
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsAssociation, 0);
   a->SupprimerClef(g);
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsAssociation, 0);
   EXPECT_TRUE(Interroger<IMarque>(a->Valeur(IMarque::IID)));
   // The association itself is freed by its owner, not by references.
   { Ref<IInterface> r(static_cast<IAvecConteneur*>(a)); }
   delete a;
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsAssociation, 1);
 }
 
 TEST(Association, MultiMapKeepsTheValuesOfAKeyInValueOrder) {

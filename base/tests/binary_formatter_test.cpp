@@ -25,10 +25,10 @@ std::string Octets(std::initializer_list<int> l) {
 
 // A formatter over its own memory stream; the bytes written so far.
 template <class F>
-struct Banc {
+struct BancBinaryFormatter {
   TMemoryStream* flux = new TMemoryStream;
   F* f = Nouveau<F>(flux, true);
-  ~Banc() { delete f; }
+  ~BancBinaryFormatter() { delete f; }
   std::string Ecrit() const { return std::string(flux->Contenu()); }
   void Relire(const std::string& octets) {
     flux->Clear();
@@ -38,7 +38,7 @@ struct Banc {
 };
 
 TEST(BinaryFormatter, StringsAndIntegersAsDocumented) {
-  Banc<TBinaryFormatter> b;
+  BancBinaryFormatter<TBinaryFormatter> b;
   EXPECT_EQ(b.f->EcrireChaine(""), 4);
   EXPECT_EQ(b.f->EcrireChaine("abc"), 7);
   EXPECT_EQ(b.f->EcrireInteger(1), 4);
@@ -64,7 +64,7 @@ TEST(BinaryFormatter, StringsAndIntegersAsDocumented) {
 }
 
 TEST(BinaryFormatter, EveryFixedTypeRoundTrips) {
-  Banc<TBinaryFormatterWithSize> b;
+  BancBinaryFormatter<TBinaryFormatterWithSize> b;
   TGUID g = TGUID::Lire("{9F05F894-1D75-4419-9290-49726A62FAA8}");
   b.f->EcrireBooleen(true);
   b.f->EcrireCaractere('\xE9');
@@ -112,7 +112,7 @@ TEST(BinaryFormatter, EveryFixedTypeRoundTrips) {
 }
 
 TEST(BinaryFormatter, WithSizePrefixesFixedValuesButNotStrings) {
-  Banc<TBinaryFormatterWithSize> b;
+  BancBinaryFormatter<TBinaryFormatterWithSize> b;
   EXPECT_EQ(b.f->GetTailleEnTeteValeur(), 4);
   EXPECT_EQ(b.f->EcrireInteger(1), 8);
   EXPECT_EQ(b.f->EcrireChaine("abc"), 7);
@@ -120,7 +120,7 @@ TEST(BinaryFormatter, WithSizePrefixesFixedValuesButNotStrings) {
 }
 
 TEST(BinaryFormatter, WithSizeSkipsAValueOfAnotherWidth) {
-  Banc<TBinaryFormatterWithSize> b;
+  BancBinaryFormatter<TBinaryFormatterWithSize> b;
   b.Relire(Octets({8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 4, 0, 0, 0, 9, 0, 0, 0}));
   int32_t v = 77;
   EXPECT_EQ(b.f->LireInteger(v), -1);
@@ -135,7 +135,7 @@ TEST(BinaryFormatter, WithSizeSkipsAValueOfAnotherWidth) {
 }
 
 TEST(BinaryFormatter, BlocksNestAndCountTheirSize) {
-  Banc<TBinaryFormatterWithSize> b;
+  BancBinaryFormatter<TBinaryFormatterWithSize> b;
   EXPECT_EQ(b.f->EcrireFinBloc(), -1);
   EXPECT_EQ(b.f->EcrireDebutBloc("A"), 0);
   EXPECT_EQ(b.f->EcrireInteger(1), 8);
@@ -171,7 +171,7 @@ TEST(BinaryFormatter, BlocksNestAndCountTheirSize) {
 }
 
 TEST(BinaryFormatter, PlainFormatterWritesNothingForBlocks) {
-  Banc<TBinaryFormatter> b;
+  BancBinaryFormatter<TBinaryFormatter> b;
   std::string nom = "x";
   EXPECT_EQ(b.f->EcrireDebutBloc("A"), 0);
   EXPECT_EQ(b.f->EcrireFinBloc(), 0);
@@ -182,7 +182,7 @@ TEST(BinaryFormatter, PlainFormatterWritesNothingForBlocks) {
 }
 
 TEST(BinaryFormatter, StreamsCopyWholeSourceAndAppendAtDestination) {
-  Banc<TBinaryFormatter> b;
+  BancBinaryFormatter<TBinaryFormatter> b;
   TStringStream source("hello");
   source.Seek(0, soEnd);
   EXPECT_EQ(b.f->EcrireFlux(source), 9);
@@ -230,7 +230,7 @@ TEST(BinaryFormatter, ShortAndDamagedInput) {
 }
 
 TEST(BinaryFormatter, ShortReadRaisesReadErrorWhenAsked) {
-  Banc<TBinaryFormatter> b;
+  BancBinaryFormatter<TBinaryFormatter> b;
   int32_t v = 0;
   EXPECT_EQ(b.f->LireInteger(v), -1);
   b.f->SetLeverExceptions(true);
@@ -244,7 +244,7 @@ TEST(BinaryFormatter, ShortReadRaisesReadErrorWhenAsked) {
 
 TEST(BinaryFormatter, StringWithZeroOrNegativeSizeIsEmpty) {
   for (auto octets : {Octets({0, 0, 0, 0, 'z'}), Octets({0xFF, 0xFF, 0xFF, 0xFF, 'z'})}) {
-    Banc<TBinaryFormatter> b;
+    BancBinaryFormatter<TBinaryFormatter> b;
     b.Relire(octets);
     std::string s = "avant";
     EXPECT_EQ(b.f->LireChaine(s), 4);

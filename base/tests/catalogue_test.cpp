@@ -36,12 +36,12 @@ class TBaseFactice : public IAccesBaseReplique {
   }
 };
 
-struct Banc {
+struct BancCatalogue {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
   // These tests read whatever class they wrote.
-  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~Banc() { delete f; }
+  BancCatalogue() { f->SetClassesPermises({TObject::ClasseStatique()}); }
+  ~BancCatalogue() { delete f; }
   std::string Octets() const { return std::string(flux->Contenu()); }
   void Remplacer(const std::string& o) {
     flux->Clear();
@@ -113,7 +113,7 @@ TEST_F(Catalogue, RefusalByAnIndexIsACancellationAndKeepsItsIndexThroughAStream)
   c->SetIndex(3);
   EXPECT_TRUE(c->EstAnnulation());
   EXPECT_THROW(c->Declencher(), EResultatAnnulation);
-  Banc b;
+  BancCatalogue b;
   b.f->EcrireObjet(c, TFSComplet::Format());
   b.flux->SetPosition(0);
   Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());
@@ -195,7 +195,7 @@ TEST_F(Catalogue, ArrayResultThroughAStreamByIdents) {
   t->AjouterResultat(Operation(2).get(), 2, OOT_ContinuerSiErreur);
   t->AjouterResultat(Operation(2).get(), 7, OOT_ContinuerSiErreur);
   t->AjouterResultat(Operation(4).get(), 4, OOT_ContinuerSiErreur);
-  Banc b;
+  BancCatalogue b;
   b.f->EcrireObjet(t, TFSComplet::Format());
   const std::string octets = b.Octets();
   b.flux->SetPosition(0);
@@ -290,7 +290,7 @@ TEST_F(Catalogue, CodedResultTraceIndentsChildren) {
 
 TEST_F(Catalogue, CodedResultThroughAStream) {
   Ref<IResultat> r(TResultatParCode::Create(154, 141, 12));
-  Banc b;
+  BancCatalogue b;
   b.f->EcrireObjet(r.get(), TFSComplet::Format());
   b.flux->SetPosition(0);
   Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());

@@ -10,7 +10,7 @@ namespace tq {
 namespace {
 
 template <int N>
-std::vector<uint8_t> Octets(const TChaineCourte<N>& c) {
+std::vector<uint8_t> OctetsChaineCourte(const TChaineCourte<N>& c) {
   return std::vector<uint8_t>(c.Octets, c.Octets + N + 1);
 }
 
@@ -19,8 +19,8 @@ static_assert(sizeof(Type_ChaineCourte65) == 66);
 static_assert(sizeof(Type_ChaineCourte255) == 256);
 
 TEST(ChaineCourte, TextBecomesLengthByteCharactersAndZeros) {
-  EXPECT_EQ(Octets(ChaineVersChaineCourte5("AB")), (std::vector<uint8_t>{0x02, 0x41, 0x42, 0, 0, 0}));
-  EXPECT_EQ(Octets(ChaineVersChaineCourte16("")), std::vector<uint8_t>(17, 0));
+  EXPECT_EQ(OctetsChaineCourte(ChaineVersChaineCourte5("AB")), (std::vector<uint8_t>{0x02, 0x41, 0x42, 0, 0, 0}));
+  EXPECT_EQ(OctetsChaineCourte(ChaineVersChaineCourte16("")), std::vector<uint8_t>(17, 0));
   const Type_ChaineCourte16 c = ChaineVersChaineCourte16("ABCDEFGHIJKLMNOPQRST");
   EXPECT_EQ(c.Octets[0], 16);
   EXPECT_EQ(ChaineCourte16VersChaine(c), "ABCDEFGHIJKLMNOP");
@@ -36,7 +36,7 @@ TEST(ChaineCourte, CopyCutsAndZeroFills) {
   // Garbage after the length of the source does not reach the copy.
   Type_ChaineCourte8 sale = ChaineVersChaineCourte8("ab");
   sale.Octets[5] = 'z';
-  EXPECT_EQ(Octets(CopierChaineCourte16(sale)), Octets(ChaineVersChaineCourte16("ab")));
+  EXPECT_EQ(OctetsChaineCourte(CopierChaineCourte16(sale)), OctetsChaineCourte(ChaineVersChaineCourte16("ab")));
   EXPECT_TRUE(SontEgalesChaines30(AffecterChaine30(longue), ConvertirTexteEnChaine30("0123456789ABCDEF")));
 }
 

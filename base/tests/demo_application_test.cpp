@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string Contenu(const std::string& f) {
+std::string ContenuDemoApplication(const std::string& f) {
   std::ostringstream o;
   o << std::ifstream(f).rdbuf();
   return o.str();
@@ -29,7 +29,7 @@ std::string Contenu(const std::string& f) {
 
 // Whether process pid ignores signal s (its SigIgn mask in /proc).
 bool SignalIgnore(pid_t pid, int s) {
-  std::istringstream statut(Contenu("/proc/" + std::to_string(pid) + "/status"));
+  std::istringstream statut(ContenuDemoApplication("/proc/" + std::to_string(pid) + "/status"));
   for (std::string ligne; std::getline(statut, ligne);)
     if (ligne.rfind("SigIgn:", 0) == 0) return (std::stoull(ligne.substr(7), nullptr, 16) >> (s - 1)) & 1;
   return false;
@@ -102,7 +102,7 @@ class DemoApplication : public ::testing::TestWithParam<Cas> {
   // Waits for a line starting with debut in the output (at most 20 s).
   bool AttendreSortie(const std::string& debut) {
     for (int i = 0; i < 2000; ++i) {
-      std::string s = Contenu(sortie_);
+      std::string s = ContenuDemoApplication(sortie_);
       if (s.rfind(debut, 0) == 0 || s.find("\n" + debut) != std::string::npos) return true;
       std::this_thread::sleep_for(10ms);
     }
@@ -130,8 +130,8 @@ TEST_P(DemoApplication, SurvivesHangupAndStopsCleanlyOnSignal) {
   const Cas c = GetParam();
   std::string notify = c.service ? OuvrirNotification() : "";
   Lancer(c.service, notify);
-  ASSERT_TRUE(AttendreSortie("pret ")) << Contenu(sortie_);
-  std::string pret = Contenu(sortie_);
+  ASSERT_TRUE(AttendreSortie("pret ")) << ContenuDemoApplication(sortie_);
+  std::string pret = ContenuDemoApplication(sortie_);
   if (c.service) {
     EXPECT_NE(pret.find("pret service " + d_ + "/etat/QuorvMentorade/"), std::string::npos) << pret;
     EXPECT_EQ(Notification(20000), "READY=1");
@@ -145,18 +145,18 @@ TEST_P(DemoApplication, SurvivesHangupAndStopsCleanlyOnSignal) {
   ASSERT_EQ(::kill(pid_, SIGHUP), 0);
   int statut;
   ASSERT_EQ(::waitpid(pid_, &statut, WNOHANG), 0) << "ended by SIGHUP";
-  EXPECT_EQ(Contenu(sortie_).find("Finaliser"), std::string::npos);
+  EXPECT_EQ(ContenuDemoApplication(sortie_).find("Finaliser"), std::string::npos);
 
   ASSERT_EQ(::kill(pid_, c.signal), 0);
   if (c.service) {
     // Reported stopped only once the program has finalised.
     EXPECT_EQ(Notification(20000), "STOPPING=1");
-    EXPECT_NE(Contenu(sortie_).find("Finaliser idle="), std::string::npos);
+    EXPECT_NE(ContenuDemoApplication(sortie_).find("Finaliser idle="), std::string::npos);
   }
   statut = AttendreFin();
   ASSERT_TRUE(WIFEXITED(statut)) << statut;
   EXPECT_EQ(WEXITSTATUS(statut), 0);
-  EXPECT_NE(Contenu(sortie_).find("\nFinaliser idle="), std::string::npos) << Contenu(sortie_);
+  EXPECT_NE(ContenuDemoApplication(sortie_).find("\nFinaliser idle="), std::string::npos) << ContenuDemoApplication(sortie_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DemoApplication,

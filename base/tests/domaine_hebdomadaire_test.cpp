@@ -7,14 +7,14 @@
 namespace tq {
 namespace {
 
-TypeDomaineHebdomadaire Semaines(std::initializer_list<int> semaines) {
+TypeDomaineHebdomadaire SemainesDomaineHebdomadaire(std::initializer_list<int> semaines) {
   TypeDomaineHebdomadaire d;
   for (int s : semaines) d.Inclure(s);
   return d;
 }
 
 TEST(DomaineHebdomadaire, WeekKIsBitKModEightOfByteKDivEight) {
-  const TypeDomaineHebdomadaire d = Semaines({1, 8, 52});
+  const TypeDomaineHebdomadaire d = SemainesDomaineHebdomadaire({1, 8, 52});
   EXPECT_EQ(d.Octets[0], 0x02);
   EXPECT_EQ(d.Octets[1], 0x01);
   EXPECT_EQ(d.Octets[6], 0x10);
@@ -30,7 +30,7 @@ TEST(DomaineHebdomadaire, WeekKIsBitKModEightOfByteKDivEight) {
 }
 
 TEST(DomaineHebdomadaire, EqualityIgnoresBitsOutsideTheWeeks) {
-  TypeDomaineHebdomadaire a = Semaines({3, 40});
+  TypeDomaineHebdomadaire a = SemainesDomaineHebdomadaire({3, 40});
   TypeDomaineHebdomadaire b = a;
   b.Octets[0] |= 0x01;  // bit 0
   b.Octets[6] |= 0xE0;  // bits 53 to 55
@@ -49,7 +49,7 @@ TEST(DomaineHebdomadaire, EqualityIgnoresBitsOutsideTheWeeks) {
 TEST(DomaineHebdomadaire, CountsTheStoredWeeks) {
   EXPECT_EQ(NombreSemainesDomaine(DOMAINE_COMPLET), 52);
   EXPECT_EQ(NombreSemainesDomaine(DOMAINE_VIDE), 0);
-  TypeDomaineHebdomadaire d = Semaines({5});
+  TypeDomaineHebdomadaire d = SemainesDomaineHebdomadaire({5});
   d.Octets[0] |= 0x01;
   EXPECT_EQ(NombreSemainesDomaine(d), 1);  // bit 0 is not counted
   d.Octets[6] |= 0x20;
@@ -65,7 +65,7 @@ TEST(DomaineHebdomadaire, TextGivesRunsOfWeeks) {
       {{1, 2, 3, 5}, "[1..3,5]"}, {{7, 8}, "[7..8]"}, {{7}, "[7]"}, {{}, "[]"},
       {{52}, "[52]"},             {{1, 3, 50, 51, 52}, "[1,3,50..52]"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(DomaineVersChaine(Semaines(c.semaines)), c.texte);
+  for (const Cas& c : cas) EXPECT_EQ(DomaineVersChaine(SemainesDomaineHebdomadaire(c.semaines)), c.texte);
   EXPECT_EQ(DomaineVersChaine(DOMAINE_COMPLET), "[1..52]");
   TypeDomaineHebdomadaire horsSemaines;
   horsSemaines.Octets[6] = 0xE0;
@@ -73,11 +73,11 @@ TEST(DomaineHebdomadaire, TextGivesRunsOfWeeks) {
 }
 
 TEST(DomaineHebdomadaire, OrderPutsTheHolderOfTheFirstDifferingWeekFirst) {
-  EXPECT_EQ(ComparerDomaines(Semaines({2}), Semaines({3})), -1);
-  EXPECT_EQ(ComparerDomaines(Semaines({3}), Semaines({2})), 1);
-  EXPECT_EQ(ComparerDomaines(Semaines({2, 9}), Semaines({2, 10})), -1);
-  EXPECT_EQ(ComparerDomaines(Semaines({2}), Semaines({})), -1);
-  EXPECT_EQ(ComparerDomaines(Semaines({52}), Semaines({1, 52})), 1);
+  EXPECT_EQ(ComparerDomaines(SemainesDomaineHebdomadaire({2}), SemainesDomaineHebdomadaire({3})), -1);
+  EXPECT_EQ(ComparerDomaines(SemainesDomaineHebdomadaire({3}), SemainesDomaineHebdomadaire({2})), 1);
+  EXPECT_EQ(ComparerDomaines(SemainesDomaineHebdomadaire({2, 9}), SemainesDomaineHebdomadaire({2, 10})), -1);
+  EXPECT_EQ(ComparerDomaines(SemainesDomaineHebdomadaire({2}), SemainesDomaineHebdomadaire({})), -1);
+  EXPECT_EQ(ComparerDomaines(SemainesDomaineHebdomadaire({52}), SemainesDomaineHebdomadaire({1, 52})), 1);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace tq {
 namespace {
 
-std::string Message(const std::function<void()>& f) {
+std::string MessageEntites(const std::function<void()>& f) {
   try {
     f();
   } catch (const EConvertError& e) {
@@ -44,12 +44,12 @@ TEST(Entites, NamedAndNumericReferences) {
   EXPECT_EQ(TEntitesSgml().NommeesVersNumeriques("&lt;&#70000;"), "&#60;&#70000;");
   EXPECT_EQ(Html().NumeriquesVersNommeesUnicode(u"\u00E9&#233;"), u"\u00E9&eacute;");
 
-  EXPECT_EQ(Message([] { Html().NommeesVersNumeriques("x &inconnu; y"); }), "L'entité '&inconnu;' est inconnue");
-  EXPECT_EQ(Message([] { Html().NommeesVersNumeriques("ab&eacute"); }),
+  EXPECT_EQ(MessageEntites([] { Html().NommeesVersNumeriques("x &inconnu; y"); }), "L'entité '&inconnu;' est inconnue");
+  EXPECT_EQ(MessageEntites([] { Html().NommeesVersNumeriques("ab&eacute"); }),
             "Une entité n'est pas terminée dans la chaîne 'ab&eacute' à la position 3");
-  EXPECT_EQ(Message([] { Html().NommeesVersNumeriques("&#1114112;"); }),
+  EXPECT_EQ(MessageEntites([] { Html().NommeesVersNumeriques("&#1114112;"); }),
             "L'entité '&#1114112;' est invalide, chaîne '&#1114112;', position 1");
-  EXPECT_EQ(Message([] { Html().NumeriquesVersNommees("a&#12a;"); }),
+  EXPECT_EQ(MessageEntites([] { Html().NumeriquesVersNommees("a&#12a;"); }),
             "L'entité '&#12a;' est invalide, chaîne 'a&#12a;', position 2");
   EXPECT_THROW(Html().NumeriquesVersNommees("&#12"), EConvertError);
   EXPECT_THROW(Html().NommeesVersNumeriques("&#;"), EConvertError);

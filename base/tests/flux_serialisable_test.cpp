@@ -30,16 +30,16 @@ class TFormatterMuet : public TCustomFormatter {
 };
 
 // Formatters are owned by whoever creates them.
-struct Banc {
+struct BancFluxSerialisable {
   TMemoryStream* flux = new TMemoryStream;
   std::unique_ptr<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
   // These tests read whatever class they wrote.
-  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
+  BancFluxSerialisable() { f->SetClassesPermises({TObject::ClasseStatique()}); }
 };
 
 TEST(FluxSerialisable, WrittenAsSizeThenBytesAndReadBackWhole) {
   for (const std::string contenu : {std::string("abc\0def", 7), std::string()}) {
-    Banc b;
+    BancFluxSerialisable b;
     TFluxSerialisable source;
     source.Write(contenu.data(), static_cast<int32_t>(contenu.size()));
     source.Serialiser(b.f.get(), TFSComplet::Format());
@@ -55,7 +55,7 @@ TEST(FluxSerialisable, WrittenAsSizeThenBytesAndReadBackWhole) {
 }
 
 TEST(FluxSerialisable, RecreatedFromItsMetaInformation) {
-  Banc b;
+  BancFluxSerialisable b;
   TFluxSerialisable source;
   source.Write("xyz", 3);
   b.f->EcrireObjet(&source, TFSComplet::Format());

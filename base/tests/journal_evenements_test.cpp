@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contenu(const std::string& f) {
+std::string ContenuJournalEvenements(const std::string& f) {
   std::ostringstream o;
   o << std::ifstream(f, std::ios::binary).rdbuf();
   return o.str();
@@ -75,7 +75,7 @@ LecturePage LireAvecNode(const std::string& fichier) {
   return r;
 }
 
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string U8JournalEvenements(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 class JournalEvenements : public ::testing::Test {
  protected:
@@ -101,7 +101,7 @@ TEST_F(JournalEvenements, HostileTextsStayOneHarmlessEventEach) {
   };
   for (const std::string& h : hostiles) j.AjouterEvenement("Base", "Anomalie", h, "détail " + h, 1);
 
-  std::string page = Contenu(j.NomFichier());
+  std::string page = ContenuJournalEvenements(j.NomFichier());
   ASSERT_EQ(page.rfind(TJournalEvenements::EnTete(), 0), 0u);
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
   LecturePage l = LireAvecNode(j.NomFichier());
@@ -123,10 +123,10 @@ TEST_F(JournalEvenements, HostileTextsStayOneHarmlessEventEach) {
 
 TEST_F(JournalEvenements, EveryFieldIsEscapedIncludingLineSeparators) {
   const std::array<std::string, 7> champs = {
-      U8(u8"1\u2028 2"), U8(u8"cat\u2029égorie"), std::string("nul\0x", 5), U8(u8"c1\u0085\u009F"),
+      U8JournalEvenements(u8"1\u2028 2"), U8JournalEvenements(u8"cat\u2029égorie"), std::string("nul\0x", 5), U8JournalEvenements(u8"c1\u0085\u009F"),
       "</SCRIPT>", "31/12/2025'", "23:59:59:7\\"};
   std::string ligne = TJournalEvenements::LigneEvenement(champs);
-  EXPECT_EQ(ligne.find(U8(u8"\u2028")), std::string::npos);
+  EXPECT_EQ(ligne.find(U8JournalEvenements(u8"\u2028")), std::string::npos);
   EXPECT_EQ(ligne.find('<', 1), ligne.rfind("</SCRIPT>"));
   std::string fichier = d_ + "/page.log";
   std::ofstream(fichier, std::ios::binary) << TJournalEvenements::EnTete() << ligne
@@ -135,7 +135,7 @@ TEST_F(JournalEvenements, EveryFieldIsEscapedIncludingLineSeparators) {
   ASSERT_EQ(l.erreur, "");
   ASSERT_EQ(l.evenements.size(), 2u);
   EXPECT_EQ(l.evenements[0], champs);
-  EXPECT_EQ(l.evenements[1][3], U8(u8"\uFFFD\uFFFD"));  // malformed bytes are replaced
+  EXPECT_EQ(l.evenements[1][3], U8JournalEvenements(u8"\uFFFD\uFFFD"));  // malformed bytes are replaced
 }
 
 TEST_F(JournalEvenements, PageShowsNewestFirstInOrderOfAddition) {
@@ -190,14 +190,14 @@ TEST_F(JournalEvenements, RotatesPastTheSizeLimit) {
   const std::string gros(100000, 'x');
   while (!fs::exists(j.NomFichier()) || static_cast<int64_t>(fs::file_size(j.NomFichier())) <= 1000000)
     j.AjouterEvenement("C", "Informations", "ancien", gros, 1);
-  std::string avant = Contenu(j.NomFichier());
+  std::string avant = ContenuJournalEvenements(j.NomFichier());
   j.AjouterEvenement("C", "Informations", "nouveau", "", 1);
 
   std::vector<std::string> copies;
   for (const auto& e : fs::directory_iterator(j.Dossier()))
     if (e.path().filename().string().rfind("Backup_", 0) == 0) copies.push_back(e.path().string());
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(Contenu(copies[0]), avant);  // nothing lost
+  EXPECT_EQ(ContenuJournalEvenements(copies[0]), avant);  // nothing lost
   std::string nom = fs::path(copies[0]).filename().string();
   EXPECT_EQ(nom.size(), std::string("Backup_dd_mm_yy__hh_mm_ss_zzz.log").size()) << nom;
 

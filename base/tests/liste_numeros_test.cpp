@@ -12,7 +12,7 @@
 namespace tq {
 namespace {
 
-std::vector<uint32_t> Contenu(const TypeListeNumeros& l) { return {l.Valeurs().begin(), l.Valeurs().end()}; }
+std::vector<uint32_t> ContenuListeNumeros(const TypeListeNumeros& l) { return {l.Valeurs().begin(), l.Valeurs().end()}; }
 
 TypeListeNumeros Numeros(std::initializer_list<uint32_t> v) {
   TypeListeNumeros l;
@@ -27,11 +27,11 @@ TEST(TypeListeNumeros, AddsInOrderAndGrowsByFive) {
   std::vector<bool> ajoutes;
   for (uint32_t v : {5u, 3u, 9u, 3u}) ajoutes.push_back(l.Ajouter(v));
   EXPECT_EQ(ajoutes, (std::vector<bool>{true, true, true, false}));
-  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{3, 5, 9}));
+  EXPECT_EQ(ContenuListeNumeros(l), (std::vector<uint32_t>{3, 5, 9}));
   EXPECT_EQ(l.Capacite(), 5);
   for (uint32_t v : {0x80000000u, 1u, 7u}) l.Ajouter(v);
   EXPECT_EQ(l.Capacite(), 10);
-  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{1, 3, 5, 7, 9, 0x80000000u}));
+  EXPECT_EQ(ContenuListeNumeros(l), (std::vector<uint32_t>{1, 3, 5, 7, 9, 0x80000000u}));
   EXPECT_EQ(l.GetElement(1), 1u);
   EXPECT_EQ(l.GetElement(6), 0x80000000u);
   // A record never initialised grows from nothing.
@@ -67,7 +67,7 @@ TEST(TypeListeNumeros, RemovalsShrinkByFive) {
   EXPECT_FALSE(l.Supprimer(4));
   EXPECT_EQ(l.Capacite(), 10);
   for (int k = 0; k < 4; ++k) l.SupprimerALaPosition(1);
-  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{6, 7, 8, 9, 10}));
+  EXPECT_EQ(ContenuListeNumeros(l), (std::vector<uint32_t>{6, 7, 8, 9, 10}));
   EXPECT_EQ(l.Capacite(), 5);
   l.SupprimerALaPosition(0);
   l.SupprimerALaPosition(6);
@@ -110,7 +110,7 @@ TEST(TypeListeNumeros, SortsLargeOrderedAndUnorderedInput) {
     l.Trier();
     std::vector<uint32_t> attendu = *entree;
     std::sort(attendu.begin(), attendu.end());
-    EXPECT_EQ(Contenu(l), attendu);
+    EXPECT_EQ(ContenuListeNumeros(l), attendu);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(TypeListeNumeros, IntersectionKeepsCommonValues) {
   TypeListeNumeros l = Numeros({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
   EXPECT_EQ(l.Capacite(), 15);
   EXPECT_TRUE(l.Intersection(Numeros({0, 2, 3, 11, 12})));
-  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{2, 3, 11}));
+  EXPECT_EQ(ContenuListeNumeros(l), (std::vector<uint32_t>{2, 3, 11}));
   EXPECT_EQ(l.Capacite(), 5);
   EXPECT_FALSE(l.Intersection(Numeros({4})));
   EXPECT_EQ(l.Nombre(), 0);
@@ -131,15 +131,15 @@ TEST(TypeListeNumeros, CopiesAreDeep) {
   b.Ajouter(6);
   TypeListeNumeros c = b;
   c.Supprimer(4);
-  EXPECT_EQ(Contenu(a), (std::vector<uint32_t>{4, 8}));
-  EXPECT_EQ(Contenu(b), (std::vector<uint32_t>{4, 6, 8}));
-  EXPECT_EQ(Contenu(c), (std::vector<uint32_t>{6, 8}));
+  EXPECT_EQ(ContenuListeNumeros(a), (std::vector<uint32_t>{4, 8}));
+  EXPECT_EQ(ContenuListeNumeros(b), (std::vector<uint32_t>{4, 6, 8}));
+  EXPECT_EQ(ContenuListeNumeros(c), (std::vector<uint32_t>{6, 8}));
   EXPECT_EQ(c.Capacite(), b.Capacite());
   a.InitialiserAvecValeurs(a.Valeurs().subspan(1));
-  EXPECT_EQ(Contenu(a), (std::vector<uint32_t>{8}));
+  EXPECT_EQ(ContenuListeNumeros(a), (std::vector<uint32_t>{8}));
   std::vector<uint32_t> t;
   b.GetTableau(t);
-  EXPECT_EQ(t, Contenu(b));
+  EXPECT_EQ(t, ContenuListeNumeros(b));
 }
 
 TEST(TypeListeNumeros, ToAndFromArticleNumberArrays) {
@@ -147,10 +147,10 @@ TEST(TypeListeNumeros, ToAndFromArticleNumberArrays) {
   for (uint32_t v : {9u, 2u, 9u, 4u, 1u, 8u, 7u}) tableau->Ajouter(v);
   TypeListeNumeros l = Numeros({3});
   l.DepuisArrayOfNumero(*tableau);
-  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{9, 2, 9, 4, 1, 8, 7}));
+  EXPECT_EQ(ContenuListeNumeros(l), (std::vector<uint32_t>{9, 2, 9, 4, 1, 8, 7}));
   EXPECT_EQ(l.Capacite(), 10);
   l.Trier();
-  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{1, 2, 4, 7, 8, 9, 9}));
+  EXPECT_EQ(ContenuListeNumeros(l), (std::vector<uint32_t>{1, 2, 4, 7, 8, 9, 9}));
   std::unique_ptr<TArrayOfNumero> trie(TArrayOfNumero::CreateAvecOptions(false, true));
   trie->Ajouter(5);
   Numeros({3, 1, 3, 2}).VersArrayOfNumero(*trie);

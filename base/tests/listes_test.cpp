@@ -12,7 +12,7 @@ namespace tq {
 namespace {
 
 template <class L>
-std::vector<typename L::TypeElement> Contenu(const L& l) {
+std::vector<typename L::TypeElement> ContenuListes(const L& l) {
   return {l.Elements().begin(), l.Elements().end()};
 }
 
@@ -69,19 +69,19 @@ TEST(TemplateListe, CopiesAndIteratorsKeepTheirContent) {
   ListeCardinal b = a;
   b.Ajouter(4);
   b.Inserer(0, 0);
-  EXPECT_EQ(Contenu(a), (std::vector<uint32_t>{1, 2, 3}));
-  EXPECT_EQ(Contenu(b), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ContenuListes(a), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(ContenuListes(b), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
   a.Extraire(1);
   a.Ajouter(9);
-  EXPECT_EQ(Contenu(a), (std::vector<uint32_t>{1, 3, 9}));
+  EXPECT_EQ(ContenuListes(a), (std::vector<uint32_t>{1, 3, 9}));
   EXPECT_EQ(Parcourir(*avant), (std::vector<uint32_t>{1, 2, 3}));
   EXPECT_THROW(avant->ElementSuivant(), ERangeError);
   // A copy that is emptied, then written, leaves the original alone.
   ListeCardinal c = b;
   c.Vider();
   c.Ajouter(42);
-  EXPECT_EQ(Contenu(b), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(Contenu(c), (std::vector<uint32_t>{42}));
+  EXPECT_EQ(ContenuListes(b), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ContenuListes(c), (std::vector<uint32_t>{42}));
 }
 
 TEST(TemplateListe, TextsAreSharedThenCopied) {
@@ -91,11 +91,11 @@ TEST(TemplateListe, TextsAreSharedThenCopied) {
   b.Extraire(0);
   b.Supprimer("deux");
   b.Ajouter("trois");
-  EXPECT_EQ(Contenu(a), (std::vector<std::string>{"un", "deux", std::string(100, 'x')}));
-  EXPECT_EQ(Contenu(b), (std::vector<std::string>{std::string(100, 'x'), "trois"}));
+  EXPECT_EQ(ContenuListes(a), (std::vector<std::string>{"un", "deux", std::string(100, 'x')}));
+  EXPECT_EQ(ContenuListes(b), (std::vector<std::string>{std::string(100, 'x'), "trois"}));
   std::vector<std::string> t;
   b.GetTableau(t);
-  EXPECT_EQ(t, Contenu(b));
+  EXPECT_EQ(t, ContenuListes(b));
 }
 
 TEST(TemplateListe, InsertExtractAndMoveAreChecked) {
@@ -123,10 +123,10 @@ TEST(TemplateListe, InsertExtractAndMoveAreChecked) {
     ListeCardinal l = Liste({1, 2, 3});
     if (c.attendu.empty()) {
       EXPECT_THROW(c.operation(l), ERangeError) << c.quoi;
-      EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{1, 2, 3})) << c.quoi;
+      EXPECT_EQ(ContenuListes(l), (std::vector<uint32_t>{1, 2, 3})) << c.quoi;
     } else {
       c.operation(l);
-      EXPECT_EQ(Contenu(l), c.attendu) << c.quoi;
+      EXPECT_EQ(ContenuListes(l), c.attendu) << c.quoi;
     }
   }
 }
@@ -134,7 +134,7 @@ TEST(TemplateListe, InsertExtractAndMoveAreChecked) {
 TEST(TemplateListe, AppendsItsOwnContent) {
   ListeCardinal l = Liste({1, 2});
   l.AjouterListe(l);
-  EXPECT_EQ(Contenu(l), (std::vector<uint32_t>{1, 2, 1, 2}));
+  EXPECT_EQ(ContenuListes(l), (std::vector<uint32_t>{1, 2, 1, 2}));
   for (int i = 0; i < 10; ++i) l.AjouterValeurs(l.Elements());  // storage moves while reading
   EXPECT_EQ(l.Nombre(), 4 << 10);
   EXPECT_EQ(l.GetElement(-1), 2u);
@@ -142,7 +142,7 @@ TEST(TemplateListe, AppendsItsOwnContent) {
   TObject x, y;
   o.AffecterValeurs({&x, &y, &x});
   o.AffecterValeurs(o.Elements().subspan(1));
-  EXPECT_EQ(Contenu(o), (std::vector<TObject*>{&y, &x}));
+  EXPECT_EQ(ContenuListes(o), (std::vector<TObject*>{&y, &x}));
 }
 
 // ------------------------------------------------------------------ sets
@@ -152,10 +152,10 @@ TEST(TemplateEnsemble, SortedInsertionInTheElementOrder) {
   std::vector<bool> ajoutes;
   for (uint32_t v : {5u, 3u, 9u, 3u, 0x80000000u, 1u}) ajoutes.push_back(c.Ajouter(v));
   EXPECT_EQ(ajoutes, (std::vector<bool>{true, true, true, false, true, true}));
-  EXPECT_EQ(Contenu(c), (std::vector<uint32_t>{1, 3, 5, 9, 0x80000000u}));
+  EXPECT_EQ(ContenuListes(c), (std::vector<uint32_t>{1, 3, 5, 9, 0x80000000u}));
   EnsembleInteger e;
   e.AjouterValeurs({1, INT32_MIN, -1, 1});
-  EXPECT_EQ(Contenu(e), (std::vector<int32_t>{INT32_MIN, -1, 1}));
+  EXPECT_EQ(ContenuListes(e), (std::vector<int32_t>{INT32_MIN, -1, 1}));
   EXPECT_EQ(e.GetElement(-1), 1);
   EXPECT_EQ(e.IndexDe(-1), 1);
   EXPECT_EQ(e.IndexDe(7), -4);
@@ -168,20 +168,20 @@ TEST(TemplateEnsemble, SortedInsertionInTheElementOrder) {
   EXPECT_EQ(e.Extraire(0), INT32_MIN);
   EXPECT_TRUE(e.Supprimer(1));
   EXPECT_FALSE(e.Supprimer(1));
-  EXPECT_EQ(Contenu(e), (std::vector<int32_t>{-1}));
+  EXPECT_EQ(ContenuListes(e), (std::vector<int32_t>{-1}));
 }
 
 TEST(TemplateEnsemble, AssignSortedCountsEqualNeighboursOnceAndRefusesDisorder) {
   EnsembleCardinal e;
   e.AssignSorted({1, 2, 2, 5});
-  EXPECT_EQ(Contenu(e), (std::vector<uint32_t>{1, 2, 5}));
+  EXPECT_EQ(ContenuListes(e), (std::vector<uint32_t>{1, 2, 5}));
   try {
     e.AssignSorted({1, 3, 2});
     ADD_FAILURE();
   } catch (const ERangeError& erreur) {
     EXPECT_STREQ(erreur.what(), "Liste non triée en argument de TEMPLATE_ENSEMBLE.AssignSorted");
   }
-  EXPECT_EQ(Contenu(e), (std::vector<uint32_t>{1, 2, 5}));
+  EXPECT_EQ(ContenuListes(e), (std::vector<uint32_t>{1, 2, 5}));
   e.AssignSorted(std::vector<uint32_t>{});
   EXPECT_EQ(e.Nombre(), 0);
 }
@@ -196,12 +196,12 @@ TEST(TemplateEnsemble, InclusionUnionAndIntersection) {
   EXPECT_FALSE(b.EstInclusDans(a));
   EnsembleCardinal u = a;
   EXPECT_EQ(u.Union(b), 2);
-  EXPECT_EQ(Contenu(u), Contenu(b));
-  EXPECT_EQ(Contenu(a), (std::vector<uint32_t>{1, 4, 6}));
+  EXPECT_EQ(ContenuListes(u), ContenuListes(b));
+  EXPECT_EQ(ContenuListes(a), (std::vector<uint32_t>{1, 4, 6}));
   EXPECT_EQ(u.Union(u), 0);
   EnsembleCardinal i = b;
   i.Intersection(a);
-  EXPECT_EQ(Contenu(i), Contenu(a));
+  EXPECT_EQ(ContenuListes(i), ContenuListes(a));
   i.Intersection(vide);
   EXPECT_EQ(i.Nombre(), 0);
 }
@@ -226,13 +226,13 @@ TEST(TemplateEnsemble, MergesMatchAReferenceOnRandomSets) {
     std::set_intersection(ra.begin(), ra.end(), rb.begin(), rb.end(), std::back_inserter(n));
     EnsembleInteger r;
     EnsembleInteger::UnionDans(a, b, r);
-    EXPECT_EQ(Contenu(r), u);
+    EXPECT_EQ(ContenuListes(r), u);
     EnsembleInteger::IntersectionDans(a, b, r);
-    EXPECT_EQ(Contenu(r), n);
+    EXPECT_EQ(ContenuListes(r), n);
     EnsembleInteger a2 = a;
     EnsembleInteger::UnionDans(a2, b, a2);  // into one of its sources
-    EXPECT_EQ(Contenu(a2), u);
-    EXPECT_EQ(Contenu(a), std::vector<int32_t>(ra.begin(), ra.end()));
+    EXPECT_EQ(ContenuListes(a2), u);
+    EXPECT_EQ(ContenuListes(a), std::vector<int32_t>(ra.begin(), ra.end()));
     EXPECT_EQ(a.EstInclusDans(b), std::includes(rb.begin(), rb.end(), ra.begin(), ra.end()));
   }
 }
@@ -245,12 +245,12 @@ TEST(TemplateEnsemble, CopiesAndIteratorsKeepTheirContent) {
   b.Affecter(a);
   b.Ajouter(0);
   a.Supprimer(2);
-  EXPECT_EQ(Contenu(a), (std::vector<uint32_t>{1, 3}));
-  EXPECT_EQ(Contenu(b), (std::vector<uint32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(ContenuListes(a), (std::vector<uint32_t>{1, 3}));
+  EXPECT_EQ(ContenuListes(b), (std::vector<uint32_t>{0, 1, 2, 3}));
   EXPECT_EQ(Parcourir(*it), (std::vector<uint32_t>{1, 2, 3}));
   std::vector<uint32_t> t;
   b.GetTableau(t);
-  EXPECT_EQ(t, Contenu(b));
+  EXPECT_EQ(t, ContenuListes(b));
 }
 
 TEST(TypesUtiles, ConstantCardinalArrays) {

@@ -24,7 +24,7 @@ std::vector<std::pair<typename M::TypeClef, typename M::TypeValeur>> Couples(con
 
 std::vector<int32_t> Valeurs(const ListeInteger& l) { return {l.Elements().begin(), l.Elements().end()}; }
 
-std::vector<int32_t> Parcourir(TIterateurListeFwd<int32_t>& it) {
+std::vector<int32_t> ParcourirMappings(TIterateurListeFwd<int32_t>& it) {
   std::vector<int32_t> r;
   while (it.EncoreDesElements()) r.push_back(it.ElementSuivant());
   return r;
@@ -139,7 +139,7 @@ TEST(MappingInt64ListeInteger, AppendsToTheListOfAKey) {
   EXPECT_EQ(m.IterateurListe(0), nullptr);
   auto it = m.IterateurListe(-5);
   ASSERT_NE(it, nullptr);
-  EXPECT_EQ(Parcourir(*it), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(ParcourirMappings(*it), (std::vector<int32_t>{1, 2}));
   auto clefs = m.IterateurClefs();
   std::vector<int64_t> vues;
   while (clefs->Suivant()) vues.push_back(clefs->GetClef());
@@ -160,7 +160,7 @@ TEST(MappingInt64ListeInteger, AppendingLeavesSharedCopiesAlone) {
   EXPECT_EQ(Valeurs(copie.GetValeur(1)), trente);
   EXPECT_FALSE(copie.Contient(2));
   EXPECT_EQ(Valeurs(liste), trente);
-  EXPECT_EQ(Parcourir(*iterateurListe), trente);
+  EXPECT_EQ(ParcourirMappings(*iterateurListe), trente);
   ASSERT_TRUE(valeurs->Suivant());
   EXPECT_EQ(Valeurs(valeurs->GetValeur()), trente);
   EXPECT_FALSE(valeurs->Suivant());

@@ -7,7 +7,7 @@
 namespace tq {
 namespace {
 
-int gDetruits = 0;
+int gDetruitsMetaInfo = 0;
 
 struct IExtension : virtual IInterface {
   static constexpr TGUID IID = TGUID::Lire("{6C1A3E10-0000-4000-8000-000000000001}");
@@ -19,7 +19,7 @@ class TExtension : public TObjetInterfacable, public virtual IExtension {
   TQ_CLASSE(TExtension, TObjetInterfacable)
   TQ_INTERFACES(TObjetInterfacable, IExtension)
   explicit TExtension(int v = 7) : valeur_(v) {}
-  ~TExtension() override { ++gDetruits; }
+  ~TExtension() override { ++gDetruitsMetaInfo; }
   int Valeur() override { return valeur_; }
 
  private:
@@ -29,12 +29,12 @@ class TExtension : public TObjetInterfacable, public virtual IExtension {
 class TExtensible : public TObjetInterfacableExtensible {
  public:
   TQ_CLASSE(TExtensible, TObjetInterfacableExtensible)
-  ~TExtensible() override { ++gDetruits; }
+  ~TExtensible() override { ++gDetruitsMetaInfo; }
 };
 
 class ObjetExtensible : public ::testing::Test {
  protected:
-  void SetUp() override { gDetruits = 0; }
+  void SetUp() override { gDetruitsMetaInfo = 0; }
 };
 
 TEST_F(ObjetExtensible, AddedInterfaceIsAnsweredBothWays) {
@@ -66,19 +66,19 @@ TEST_F(ObjetExtensible, RefusedAdditionsChangeNothing) {
   // The refused extension still lives by its own references.
   EXPECT_EQ(seconde->Valeur(), 2);
   seconde.Vider();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsMetaInfo, 1);
 }
 
 TEST_F(ObjetExtensible, FreeingTheHostFreesItsExtensions) {
   {
     Ref<IInterfaceExtensible> hote(Nouveau<TExtensible>());
     hote->AjouterInterface(IExtension::IID, Nouveau<TExtension>());
-    EXPECT_EQ(gDetruits, 0);
+    EXPECT_EQ(gDetruitsMetaInfo, 0);
     // A reference taken through the host and dropped does not free anything.
     Interroger<IExtension>(hote.get());
-    EXPECT_EQ(gDetruits, 0);
+    EXPECT_EQ(gDetruitsMetaInfo, 0);
   }
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsMetaInfo, 2);
 }
 
 TEST_F(ObjetExtensible, ExtensionReferenceKeepsTheGroupAlive) {
@@ -88,10 +88,10 @@ TEST_F(ObjetExtensible, ExtensionReferenceKeepsTheGroupAlive) {
     hote->AjouterInterface(IExtension::IID, Nouveau<TExtension>(9));
     ext = Interroger<IExtension>(hote.get());
   }
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsMetaInfo, 0);
   EXPECT_EQ(ext->Valeur(), 9);
   ext.Vider();
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsMetaInfo, 2);
 }
 
 // ------------------------------------------------------------------ registry

@@ -26,7 +26,7 @@ struct CasComparaison {
   int croissant;
 };
 
-std::vector<CasComparaison> Cas() {
+std::vector<CasComparaison> CasMethodes() {
   auto C = [](auto m, auto a, auto b) {
     using M = decltype(m);
     return [a, b](TypeModeComparaison mode) { return M::Comparer(a, b, mode); };
@@ -73,7 +73,7 @@ std::vector<CasComparaison> Cas() {
 }
 
 TEST(MethodesValeurs, ComparisonsInBothOrders) {
-  for (const CasComparaison& cas : Cas()) {
+  for (const CasComparaison& cas : CasMethodes()) {
     EXPECT_EQ(cas.comparer(Croissant), cas.croissant) << cas.nom;
     EXPECT_EQ(cas.comparer(Decroissant), -cas.croissant) << cas.nom;
   }
@@ -121,13 +121,13 @@ TEST(MethodesValeurs, SwappedModeAndParameterDoNotCompile) {
 
 // ------------------------------------------------------------ objects
 
-int gDetruits = 0;
+int gDetruitsMethodes = 0;
 
 class TObjetCompte : public TObjetInterfacable {
  public:
   TQ_CLASSE(TObjetCompte, TObjetInterfacable)
   using TObjetInterfacable::TObjetInterfacable;
-  ~TObjetCompte() override { ++gDetruits; }
+  ~TObjetCompte() override { ++gDetruitsMethodes; }
 };
 
 // Orders by a rank; remembers the calls.
@@ -146,7 +146,7 @@ class TRang : public TCustomComparable {
 };
 
 TEST(MethodesValeurs, ObjectsCompareThroughIComparableElseByAddress) {
-  gDetruits = 0;
+  gDetruitsMethodes = 0;
   // Free-at-zero and unreferenced: a comparison must not free them.
   TRang* petit = Nouveau<TRang>(1);
   TRang* grand = Nouveau<TRang>(2);
@@ -162,7 +162,7 @@ TEST(MethodesValeurs, ObjectsCompareThroughIComparableElseByAddress) {
   EXPECT_EQ(TMethodesObject::Comparer(simple, autre, Croissant), parAdresse);
   EXPECT_EQ(TMethodesObject::Comparer(simple, autre, Decroissant), -parAdresse);
   EXPECT_EQ(TMethodesObject::Comparer(nullptr, nullptr, Croissant), 0);
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsMethodes, 0);
   delete petit;
   delete grand;
   delete simple;
@@ -170,24 +170,24 @@ TEST(MethodesValeurs, ObjectsCompareThroughIComparableElseByAddress) {
 }
 
 TEST(MethodesValeurs, ObjectReleaseFreesOnlyWhenAsked) {
-  gDetruits = 0;
+  gDetruitsMethodes = 0;
   TObject* o = Nouveau<TObjetCompte>(nullptr, false);
   TObject* v = o;
   TMethodesObject::Liberer(v, false);
   EXPECT_EQ(v, nullptr);
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsMethodes, 0);
   v = o;
   TMethodesObject::Liberer(v, true);
   EXPECT_EQ(v, nullptr);
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsMethodes, 1);
 
   // A referenced object goes at its last release.
   Ref<IInterface> r(static_cast<IInterface*>(Nouveau<TObjetCompte>(nullptr, false)));
   v = dynamic_cast<TObject*>(r.get());
   TMethodesObject::Liberer(v, true);
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsMethodes, 1);
   r.Vider();
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsMethodes, 2);
 }
 
 TEST(MethodesValeurs, ValueTexts) {
@@ -208,12 +208,12 @@ TEST(MethodesValeurs, ValueTexts) {
 }
 
 TEST(MethodesValeurs, DeclaredTypesByNameAliasAndGuid) {
-  struct Cas {
+  struct CasMethodes {
     Ref<IMetaInfo> meta;
     const char* nom;
     std::vector<const char*> alias;
   };
-  const Cas cas[] = {
+  const CasMethodes cas[] = {
       {TMethodesCardinal::MetaInfo(), "CARDINAL", {"LONGWORD", "LONGCARD", "UINT32"}},
       {TMethodesInteger::MetaInfo(), "INTEGER", {"LONGINT"}},
       {TMethodesInt64::MetaInfo(), "INT64", {}},
@@ -229,7 +229,7 @@ TEST(MethodesValeurs, DeclaredTypesByNameAliasAndGuid) {
       {TMethodesTypeDomaine::MetaInfo(), "TypeDomaine", {}},
       {TMethodesObject::MetaInfo(), "TOBJECT", {}},
   };
-  for (const Cas& c : cas) {
+  for (const CasMethodes& c : cas) {
     ASSERT_TRUE(c.meta) << c.nom;
     EXPECT_EQ(c.meta->GetNom(), c.nom);
     EXPECT_EQ(TSingletonMetaInfo::MetaInfoDeNom(c.nom), c.meta) << c.nom;

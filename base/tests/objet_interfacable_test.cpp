@@ -18,7 +18,7 @@ struct IAutre : virtual IInterface {
   static constexpr TGUID IID = TGUID::Lire("{AAAAAAAA-2222-3333-4444-555555555555}");
 };
 
-int gDetruits = 0;
+int gDetruitsObjetInterfacable = 0;
 
 class TTest : public TObjetInterfacable, public ITest {
  public:
@@ -31,13 +31,13 @@ class TTest : public TObjetInterfacable, public ITest {
       _Release();
     }
   }
-  ~TTest() override { ++gDetruits; }
+  ~TTest() override { ++gDetruitsObjetInterfacable; }
   int Valeur() override { return 42; }
 };
 
 class ObjetInterfacable : public ::testing::Test {
  protected:
-  void SetUp() override { gDetruits = 0; }
+  void SetUp() override { gDetruitsObjetInterfacable = 0; }
 };
 
 // A counted reference converts only upwards; a downcast goes through a query.
@@ -51,41 +51,41 @@ TEST_F(ObjetInterfacable, FreedAtLastReleaseWhenFreeAtZero) {
     Ref<ITest> r(Nouveau<TTest>());
     EXPECT_EQ(r->Valeur(), 42);
     Ref<ITest> copie = r;
-    EXPECT_EQ(gDetruits, 0);
+    EXPECT_EQ(gDetruitsObjetInterfacable, 0);
   }
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 1);
 }
 
 TEST_F(ObjetInterfacable, NeverReferencedIsFreedOnlyByLiberer) {
   TTest* o = Nouveau<TTest>();
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 0);
   o->Liberer();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 1);
 }
 
 TEST_F(ObjetInterfacable, ReleaseToZeroDuringConstructionDoesNotFree) {
   TTest* o = Nouveau<TTest>(nullptr, true, true);
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 0);
   EXPECT_TRUE(o->EstConstruit());
   { Ref<ITest> r(o); }
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 1);
 }
 
 TEST_F(ObjetInterfacable, WithoutFreeAtZeroOwnerFrees) {
   TTest* o = Nouveau<TTest>(nullptr, false);
   { Ref<ITest> r(o); }
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 0);
   o->Liberer();  // count 0, no container: frees at once
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 1);
 }
 
 TEST_F(ObjetInterfacable, LibererWhileReferencedFreesAtLastRelease) {
   TTest* o = Nouveau<TTest>(nullptr, false);
   Ref<ITest> r(o);
   o->Liberer();
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 0);
   r.Vider();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 1);
 }
 
 TEST_F(ObjetInterfacable, AttachTransfersCountAndExposesContainerInterfaces) {
@@ -108,7 +108,7 @@ TEST_F(ObjetInterfacable, AttachTransfersCountAndExposesContainerInterfaces) {
   EXPECT_EQ(conteneur->CompteurReferences(), 0);
   delete o;
   delete conteneur;
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 2);
 }
 
 TEST_F(ObjetInterfacable, AttachedObjectFreesItselfWhenContainerCountReachesZero) {
@@ -117,7 +117,7 @@ TEST_F(ObjetInterfacable, AttachedObjectFreesItselfWhenContainerCountReachesZero
   o->_AddRef();
   EXPECT_EQ(conteneur->CompteurReferences(), 1);
   o->_Release();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetInterfacable, 1);
   delete conteneur;
 }
 
@@ -151,7 +151,7 @@ TEST_F(ObjetInterfacable, InterfacedListCountsNothingAndDelegatesToController) {
     EXPECT_EQ(t.get(), static_cast<ITest*>(controleur));
     liste.Ajouter(Nouveau<TTest>(nullptr, false));
   }
-  EXPECT_EQ(gDetruits, 1);  // the owned item
+  EXPECT_EQ(gDetruitsObjetInterfacable, 1);  // the owned item
   EXPECT_EQ(controleur->CompteurReferences(), 0);
   delete controleur;
 }

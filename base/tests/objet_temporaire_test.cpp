@@ -11,19 +11,19 @@
 namespace tq {
 namespace {
 
-int gDetruits = 0;
+int gDetruitsObjetTemporaire = 0;
 
 class TTemp : public TObjetTemporaire {
  public:
   TQ_CLASSE(TTemp, TObjetTemporaire)
   using TObjetTemporaire::TObjetTemporaire;
-  ~TTemp() override { ++gDetruits; }
+  ~TTemp() override { ++gDetruitsObjetTemporaire; }
 };
 
 class ObjetTemporaire : public ::testing::Test {
  protected:
   void SetUp() override {
-    gDetruits = 0;
+    gDetruitsObjetTemporaire = 0;
     InstallerCollecteurTemporaires(&collecteur);
   }
   void TearDown() override {
@@ -38,18 +38,18 @@ TEST_F(ObjetTemporaire, UnreferencedIsFreedByTheCollection) {
   EXPECT_TRUE(o->GetTemporaire());
   EXPECT_EQ(collecteur.objets.size(), 1u);
   collecteur.Collecter();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 1);
 }
 
 TEST_F(ObjetTemporaire, StillReferencedIsFreedByItsLastRelease) {
   // Created with free-at-zero clear, as factory products are.
   Ref<ITemporaire> r(Nouveau<TTemp>(true, nullptr, false));
   collecteur.Collecter();
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 0);
   EXPECT_FALSE(r->GetTemporaire());
   EXPECT_TRUE(collecteur.objets.empty());
   r.Vider();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 1);
 }
 
 TEST_F(ObjetTemporaire, TakenOutIsNeverFreedByTheCollector) {
@@ -57,15 +57,15 @@ TEST_F(ObjetTemporaire, TakenOutIsNeverFreedByTheCollector) {
   o->SetTemporaire(false);
   EXPECT_FALSE(o->GetTemporaire());
   collecteur.Collecter();
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 0);
   o->Liberer();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 1);
 }
 
 TEST_F(ObjetTemporaire, FreedByItsOwnerLeavesTheCollector) {
   TTemp* o = Nouveau<TTemp>(true, nullptr, false);
   o->Liberer();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 1);
   EXPECT_TRUE(collecteur.objets.empty());
 }
 
@@ -76,17 +76,17 @@ TEST_F(ObjetTemporaire, HandedOverOnce) {
   o->SetTemporaire(true);
   EXPECT_EQ(collecteur.ajouts, 1);
   collecteur.Collecter();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 1);
 }
 
 TEST(ObjetTemporaireSansCollecteur, StaysAnOrdinaryObject) {
-  gDetruits = 0;
+  gDetruitsObjetTemporaire = 0;
   InstallerCollecteurTemporaires(nullptr);
   {
     Ref<ITemporaire> r(Nouveau<TTemp>(true));
     EXPECT_FALSE(r->GetTemporaire());
   }
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsObjetTemporaire, 1);
   InstallerRamasseMiettes();
 }
 

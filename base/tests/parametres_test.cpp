@@ -17,23 +17,23 @@
 namespace tq {
 namespace {
 
-int gDetruits = 0;
+int gDetruitsParametres = 0;
 
 // A serialisable object that counts its destructions.
-class TObjetCompte : public TObjetSerialisable {
+class TObjetCompteParametres : public TObjetSerialisable {
  public:
-  TQ_CLASSE_SERIALISABLE(TObjetCompte, TObjetSerialisable)
+  TQ_CLASSE_SERIALISABLE(TObjetCompteParametres, TObjetSerialisable)
   using TObjetSerialisable::TObjetSerialisable;
-  ~TObjetCompte() override { ++gDetruits; }
+  ~TObjetCompteParametres() override { ++gDetruitsParametres; }
 };
 
 // A formatter over its own memory stream.
-struct Banc {
+struct BancParametres {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
   // These tests read whatever class they wrote.
-  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~Banc() { delete f; }
+  BancParametres() { f->SetClassesPermises({TObject::ClasseStatique()}); }
+  ~BancParametres() { delete f; }
   std::string Ecrit() const { return std::string(flux->Contenu()); }
   void Rembobiner() { flux->SetPosition(0); }
   void Remplacer(const std::string& octets) {
@@ -46,9 +46,9 @@ struct Banc {
 class Parametres : public ::testing::Test {
  protected:
   void SetUp() override {
-    gDetruits = 0;
+    gDetruitsParametres = 0;
     InstallerCollecteurTemporaires(&collecteur);
-    ObtenirMetaInfo(TObjetCompte::ClasseStatique());
+    ObtenirMetaInfo(TObjetCompteParametres::ClasseStatique());
   }
   void TearDown() override {
     collecteur.Collecter();
@@ -60,7 +60,7 @@ class Parametres : public ::testing::Test {
 TEST_F(Parametres, CardinalWholeAndValueOnlyBytes) {
   TParametreCardinal* p = TParametreCardinal::CreateAvecNom("X", false);
   p->SetValeur(5);
-  Banc b;
+  BancParametres b;
   b.f->EcrireObjetNatif(p, TFSComplet::Format());
   EXPECT_EQ(Hex(b.Ecrit()),
             "12 00 00 00 54 50 41 52 41 4D 45 54 52 45 43 41 52 44 49 4E 41 4C "  // TPARAMETRECARDINAL
@@ -75,7 +75,7 @@ TEST_F(Parametres, ReadBackWholeAndValueOnly) {
   TParametreString* p = TParametreString::CreateAvecNom("Nom", false);
   p->SetValeur("élève");
   p->SetLibererValeur(true);
-  Banc b;
+  BancParametres b;
   b.f->EcrireObjetNatif(p, TFSComplet::Format());
   b.f->EcrireObjetNatif(p, TFSElements::Format());
   b.Rembobiner();
@@ -96,28 +96,28 @@ TEST_F(Parametres, ReadBackWholeAndValueOnly) {
 
 TEST_F(Parametres, SetValeurReleasesTheOldObjectOnlyWhenOwned) {
   TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
-  p->SetValeur(Nouveau<TObjetCompte>(false, nullptr, false));
+  p->SetValeur(Nouveau<TObjetCompteParametres>(false, nullptr, false));
   p->SetLibererValeur(true);
-  p->SetValeur(Nouveau<TObjetCompte>(false, nullptr, false));
-  EXPECT_EQ(gDetruits, 1);
+  p->SetValeur(Nouveau<TObjetCompteParametres>(false, nullptr, false));
+  EXPECT_EQ(gDetruitsParametres, 1);
   // Storing the held object again keeps it.
   p->SetValeur(p->GetValeur());
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsParametres, 1);
 
-  TObjetCompte* ailleurs = Nouveau<TObjetCompte>(false, nullptr, false);
+  TObjetCompteParametres* ailleurs = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   p->SetLibererValeur(false);
   TObject* possede = p->GetValeur();
   p->SetValeur(ailleurs);
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsParametres, 1);
   delete possede;
   delete p;  // does not own ailleurs
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsParametres, 2);
   delete ailleurs;
 }
 
 TEST_F(Parametres, CopyHoldsTheSameValue) {
   TParametreObject* source = TParametreObject::CreateAvecNom("source", false);
-  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  TObjetCompteParametres* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   source->SetValeur(objet);
   TParametreObject* copie = TParametreObject::CreateAvecNom("copie", false);
   copie->Copier(*source);
@@ -130,13 +130,13 @@ TEST_F(Parametres, CopyHoldsTheSameValue) {
   copie->Copier(*source);
   EXPECT_FALSE(copie->LibererValeur());
   delete copie;
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsParametres, 0);
   delete source;
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsParametres, 1);
 
   // Other value types take the flag as it is; an interface gains a reference.
   TParametreInterface* i1 = TParametreInterface::CreateAvecNom("i", false);
-  auto* compte = Nouveau<TObjetCompte>(false, nullptr, true);
+  auto* compte = Nouveau<TObjetCompteParametres>(false, nullptr, true);
   i1->SetValeur(Ref<IInterface>(static_cast<IObjetSerialisable*>(compte)));
   i1->SetLibererValeur(true);
   TParametreInterface* i2 = TParametreInterface::CreateAvecNom("", false);
@@ -144,9 +144,9 @@ TEST_F(Parametres, CopyHoldsTheSameValue) {
   EXPECT_TRUE(i2->LibererValeur());
   EXPECT_EQ(compte->CompteurReferences(), 2);
   delete i1;
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsParametres, 1);
   delete i2;
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsParametres, 2);
 }
 
 TEST_F(Parametres, CopyFromAnotherTypeRaisesAndChangesNothing) {
@@ -168,13 +168,13 @@ TEST_F(Parametres, ParameterFromAValueIsTemporary) {
   EXPECT_EQ(p->Nom(), "");
   TParametreInteger* garde = TParametreInteger::CreateAvecValeur(-4);
   garde->SetTemporaire(false);  // taken back
-  gDetruits = 0;
-  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  gDetruitsParametres = 0;
+  TObjetCompteParametres* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   TParametreObject* possedant = TParametreObject::CreateAvecValeur(objet);
   possedant->SetLibererValeur(true);
   EXPECT_EQ(collecteur.objets.size(), 2u);
   collecteur.Collecter();
-  EXPECT_EQ(gDetruits, 1);  // with the parameter that owned it
+  EXPECT_EQ(gDetruitsParametres, 1);  // with the parameter that owned it
   EXPECT_EQ(garde->GetValeur(), -4);
   delete garde;
 }
@@ -261,13 +261,13 @@ TEST_F(Parametres, TraceOfTheValueInsideTheClassSection) {
                                   "\r\n  TParametreCardinal\r\n    CARDINAL\r\n    Valeur = 5\r\n");
   o->SetValeur(nullptr);
   EXPECT_EQ(o->Tracer(0, &t), "TParametreObject\r\n  TOBJECT\r\n  Valeur = $0000000000000000\r\n  NIL\r\n");
-  TObjetCompte* simple = Nouveau<TObjetCompte>(false, nullptr, false);
+  TObjetCompteParametres* simple = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   o->SetValeur(simple);
   EXPECT_NE(o->Tracer(0, &t).find("\r\n  Objet non traçable\r\n"), std::string::npos);
   delete o;
 
   TParametreInterface* i = TParametreInterface::CreateAvecNom("i", false);
-  i->SetValeur(Ref<IInterface>(static_cast<IObjetSerialisable*>(Nouveau<TObjetCompte>())));
+  i->SetValeur(Ref<IInterface>(static_cast<IObjetSerialisable*>(Nouveau<TObjetCompteParametres>())));
   const std::string trace = i->Tracer(0, &t);
   EXPECT_EQ(trace.substr(0, 33), "TParametreInterface\r\n  IINTERFACE");
   EXPECT_NE(trace.find("\r\n  Interface non traçable\r\n"), std::string::npos);
@@ -290,10 +290,10 @@ TEST_F(Parametres, ValueTracesNameTheirLabel) {
 // a new counted object.
 std::string FluxObjet(bool liberer) {
   TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
-  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  TObjetCompteParametres* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   p->SetValeur(objet);
   p->SetLibererValeur(liberer);
-  Banc b;
+  BancParametres b;
   p->Serialiser(b.f, TFSComplet::Format());
   delete p;  // frees objet when it owns it
   if (!liberer) delete objet;
@@ -302,66 +302,66 @@ std::string FluxObjet(bool liberer) {
 
 TEST_F(Parametres, ReadReleasesTheOldValueUnderTheFlagItHadBefore) {
   const std::string neNourritPas = FluxObjet(false), possede = FluxObjet(true);
-  Banc v;
-  TObject* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  BancParametres v;
+  TObject* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   v.f->EcrireObjetNatif(objet, TFSComplet::Format());
   delete objet;
-  gDetruits = 0;
-  Banc b;
+  gDetruitsParametres = 0;
+  BancParametres b;
 
   // Owned before: the old object goes. The object read has no other owner, so the
   // parameter owns it whatever the stream's flag says (else a peer makes it leak).
   TParametreObject* p = TParametreObject::CreateAvecNom("", false);
-  p->SetValeur(Nouveau<TObjetCompte>(false, nullptr, false));
+  p->SetValeur(Nouveau<TObjetCompteParametres>(false, nullptr, false));
   p->SetLibererValeur(true);
   b.Remplacer(neNourritPas);
   p->Deserialiser(b.f, TFSComplet::Format());
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsParametres, 1);
   EXPECT_TRUE(p->LibererValeur());
   TObject* lu = p->GetValeur();
-  ASSERT_TRUE(Comme<TObjetCompte>(lu));
+  ASSERT_TRUE(Comme<TObjetCompteParametres>(lu));
 
   // Not owned before (lu is handed to this test), owned after: lu stays.
   p->SetLibererValeur(false);
   b.Remplacer(possede);
   p->Deserialiser(b.f, TFSComplet::Format());
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsParametres, 1);
   EXPECT_TRUE(p->LibererValeur());
   delete lu;
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsParametres, 2);
 
   // Value only, owned: the old one goes.
   v.Rembobiner();
   p->DeserialiserValeur(v.f, TFSComplet::Format());
-  EXPECT_EQ(gDetruits, 3);
+  EXPECT_EQ(gDetruitsParametres, 3);
   delete p;
-  EXPECT_EQ(gDetruits, 4);
+  EXPECT_EQ(gDetruitsParametres, 4);
 }
 
 TEST_F(Parametres, InterfaceReadLivesByItsReferences) {
   TParametreInterface* p = TParametreInterface::CreateAvecNom("i", false);
-  Banc b;
-  TObjetCompte* objet = Nouveau<TObjetCompte>(false, nullptr, false);
+  BancParametres b;
+  TObjetCompteParametres* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   b.f->EcrireObjetNatif(objet, TFSComplet::Format());
   b.f->EcrireObjetNatif(objet, TFSComplet::Format());
   delete objet;
-  gDetruits = 0;
+  gDetruitsParametres = 0;
   b.Rembobiner();
   p->DeserialiserValeur(b.f, TFSComplet::Format());
   Ref<IInterface> garde = p->GetValeur();
   p->DeserialiserValeur(b.f, TFSComplet::Format());
-  EXPECT_EQ(gDetruits, 0);
+  EXPECT_EQ(gDetruitsParametres, 0);
   garde.Vider();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsParametres, 1);
   delete p;
-  EXPECT_EQ(gDetruits, 2);
+  EXPECT_EQ(gDetruitsParametres, 2);
 }
 
 TEST_F(Parametres, DamagedStreamLeavesNothingBehind) {
   TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
   p->SetValeur(TParametreString::CreateAvecNom("dedans", false));
   p->SetLibererValeur(true);
-  Banc b;
+  BancParametres b;
   b.f->EcrireObjetNatif(p, TFSComplet::Format());
   delete p;
   const std::string complet = b.Ecrit();
@@ -385,7 +385,7 @@ void Posseder(TObject* lu) {
 }
 
 // The decoder's lines, joined with line feeds.
-std::string Decoder(const std::string& octets, bool elements) {
+std::string DecoderParametres(const std::string& octets, bool elements) {
   std::string texte;
   for (const std::string& l : LignesPython("flux_objets.py", elements ? "--elements" : "", octets)) texte += l + "\n";
   return texte;
@@ -423,7 +423,7 @@ TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
   Ajouter(TParametreObject::CreateAvecNom("", false), static_cast<TObject*>(nullptr), "nil");
 
   for (bool elements : {false, true}) {
-    Banc b;
+    BancParametres b;
     const TClasseFormat format = elements ? TFSElements::Format() : TFSComplet::Format();
     for (TCustomParametre* p : ps) b.f->EcrireObjetNatif(p, format);
     b.f->EcrireObjetNatif(nullptr, format);
@@ -462,7 +462,7 @@ TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
         "TPARAMETREINTERFACE(temporaire=0, nom='vide', liberer=0, reserve=0, valeur=NIL)\n"
         "TPARAMETREOBJECT(temporaire=0, nom='nil', liberer=0, reserve=0, valeur=NIL)\n"
         "NIL\n";
-    EXPECT_EQ(Decoder(b.Ecrit(), elements), attendu);
+    EXPECT_EQ(DecoderParametres(b.Ecrit(), elements), attendu);
 
     // And the C++ reader agrees with what it wrote.
     b.Rembobiner();
@@ -470,7 +470,7 @@ TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
       TObject* lu = b.f->LireObjetNatif(format);
       ASSERT_TRUE(lu);
       EXPECT_EQ(lu->ClassType(), p->ClassType());
-      Banc relu, original;
+      BancParametres relu, original;
       relu.f->EcrireObjetNatif(lu, format);
       original.f->EcrireObjetNatif(p, format);
       EXPECT_EQ(relu.Ecrit(), original.Ecrit()) << p->ClassName();
@@ -480,7 +480,7 @@ TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
     EXPECT_EQ(b.f->LireObjetNatif(format), nullptr);
     EXPECT_EQ(b.flux->Position(), b.flux->GetSize());
   }
-  EXPECT_EQ(Decoder(std::string("\x12\x00\x00\x00TPARAMETRECARDINAL\x00", 23), false).substr(0, 8), "damaged:");
+  EXPECT_EQ(DecoderParametres(std::string("\x12\x00\x00\x00TPARAMETRECARDINAL\x00", 23), false).substr(0, 8), "damaged:");
   for (TCustomParametre* p : ps) delete p;
 }
 

@@ -33,10 +33,10 @@ class TEspace : public TObjetInterfacable {
                          Publier<uint32_t>("Libre"))
 };
 
-struct Liberateur {
+struct LiberateurProprietesPubliees {
   void operator()(TObjetInterfacable* o) const { o->Liberer(); }
 };
-using Liste = std::unique_ptr<TListeProprietesPubliees, Liberateur>;
+using ListeProprietesPubliees = std::unique_ptr<TListeProprietesPubliees, LiberateurProprietesPubliees>;
 
 // A descriptor class of a user of the lists.
 class TChampEssai : public TProprietePubliee {
@@ -47,7 +47,7 @@ class TChampEssai : public TProprietePubliee {
 
 TEST(ProprietesPubliees, InheritedPropertiesComeFirst) {
   TCarre carre;
-  Liste l(TListeProprietesPubliees::Create(&carre));
+  ListeProprietesPubliees l(TListeProprietesPubliees::Create(&carre));
   ASSERT_EQ(l->GetNombreElements(), 3);
   EXPECT_TRUE(l->LibererElements());
   EXPECT_EQ(l->Objet(), &carre);
@@ -66,16 +66,16 @@ TEST(ProprietesPubliees, InheritedPropertiesComeFirst) {
   EXPECT_EQ(legende->Objet(), &carre);
 
   // A class that publishes nothing has its ancestors' list.
-  Liste simple(TListeProprietesPubliees::CreatePourClasse(TFormeSimple::ClasseStatique()));
+  ListeProprietesPubliees simple(TListeProprietesPubliees::CreatePourClasse(TFormeSimple::ClasseStatique()));
   EXPECT_EQ(simple->GetNombreElements(), 2);
-  Liste rien(TListeProprietesPubliees::CreatePourClasse(TObjetInterfacable::ClasseStatique()));
+  ListeProprietesPubliees rien(TListeProprietesPubliees::CreatePourClasse(TObjetInterfacable::ClasseStatique()));
   EXPECT_EQ(rien->GetNombreElements(), 0);
-  Liste sansObjet(TListeProprietesPubliees::Create(nullptr));
+  ListeProprietesPubliees sansObjet(TListeProprietesPubliees::Create(nullptr));
   EXPECT_EQ(sansObjet->GetNombreElements(), 0);
 }
 
 TEST(ProprietesPubliees, AnIndexIsAPositionAfterPadding) {
-  Liste l(TListeProprietesPubliees::CreatePourClasse(TEspace::ClasseStatique(), TChampEssai::ClasseStatique()));
+  ListeProprietesPubliees l(TListeProprietesPubliees::CreatePourClasse(TEspace::ClasseStatique(), TChampEssai::ClasseStatique()));
   ASSERT_EQ(l->GetNombreElements(), 8);
   for (int i = 0; i < 5; ++i) {
     TProprietePubliee* vide = l->Propriete(i);
@@ -123,7 +123,7 @@ TEST(ProprietesPubliees, AnIndexBelowItsPositionIsRefused) {
 TEST(ProprietesPubliees, DescriptorTrace) {
   EXPECT_EQ(TProprietePubliee::GetTraceDe(nullptr), "NULL");
   TCarre carre;
-  Liste l(TListeProprietesPubliees::Create(&carre));
+  ListeProprietesPubliees l(TListeProprietesPubliees::Create(&carre));
   TCustomTraceur traceur;
   EXPECT_EQ(l->Propriete(2)->Tracer(0, &traceur),
             "TProprietePubliee\r\n  Libelle = Legende\r\n  NomDuType = TPARAMETRESTRING\r\n  Type = tkClass\r\n"

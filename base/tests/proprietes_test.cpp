@@ -12,7 +12,7 @@ namespace tq {
 namespace {
 
 template <class E>
-std::string Message(const std::function<void()>& f) {
+std::string MessageProprietes(const std::function<void()>& f) {
   try {
     f();
   } catch (const E& e) {
@@ -48,10 +48,10 @@ TEST(Proprietes, NestedPathsCreateSubTrees) {
 TEST(Proprietes, IntermediateEntryMustBeSubTree) {
   TProprietes p;
   p.Ajouter("a", IntegerVersValeurProp(1));
-  EXPECT_EQ(Message<EExceptionProprietePathInvalide>([&] { p.Ajouter("a.b", IntegerVersValeurProp(2)); }),
+  EXPECT_EQ(MessageProprietes<EExceptionProprietePathInvalide>([&] { p.Ajouter("a.b", IntegerVersValeurProp(2)); }),
             "Path invalide : sous-propriete de type 0 et non 6 (tvProprietes)");
   TypeValeurProp v;
-  EXPECT_EQ(Message<EExceptionProprietePathInvalide>([&] { p.Chercher("a.b", v); }),
+  EXPECT_EQ(MessageProprietes<EExceptionProprietePathInvalide>([&] { p.Chercher("a.b", v); }),
             "Path invalide : sous-propriété de type 0 et non 6 (tvProprietes)");
   EXPECT_FALSE(p.Existe("a.b"));
   EXPECT_EQ(Entier(p, "a"), 1);
@@ -59,9 +59,9 @@ TEST(Proprietes, IntermediateEntryMustBeSubTree) {
 
 TEST(Proprietes, MisplacedSeparators) {
   TProprietes p;
-  EXPECT_EQ(Message<EExceptionProprietePathInvalide>([&] { p.Ajouter(".a", IntegerVersValeurProp(1)); }),
+  EXPECT_EQ(MessageProprietes<EExceptionProprietePathInvalide>([&] { p.Ajouter(".a", IntegerVersValeurProp(1)); }),
             "Séparateur \".\" mal placé dans \".a\"");
-  EXPECT_EQ(Message<EExceptionProprietePathInvalide>([&] { p.Ajouter("a..b", IntegerVersValeurProp(1)); }),
+  EXPECT_EQ(MessageProprietes<EExceptionProprietePathInvalide>([&] { p.Ajouter("a..b", IntegerVersValeurProp(1)); }),
             "Séparateur \".\" mal placé dans \".b\"");
   // The sub-tree created on the way stays, empty.
   EXPECT_TRUE(p.Existe("a"));
@@ -73,7 +73,7 @@ TEST(Proprietes, MisplacedSeparators) {
 TEST(Proprietes, NamesIgnoreCaseAndRefuseDuplicates) {
   TProprietes p;
   p.Ajouter("NOM", ChaineVersValeurProp("un"));
-  EXPECT_EQ(Message<EStringListError>([&] { p.Ajouter("Nom", ChaineVersValeurProp("deux")); }),
+  EXPECT_EQ(MessageProprietes<EStringListError>([&] { p.Ajouter("Nom", ChaineVersValeurProp("deux")); }),
             "La liste de chaînes n'autorise pas les doublons");
   TypeValeurProp v;
   ASSERT_TRUE(p.Chercher("nom", v));
@@ -103,14 +103,14 @@ TEST(Proprietes, MissingPathsAndPositions) {
   TProprietes p;
   p.Ajouter("a", IntegerVersValeurProp(1));
   TypeValeurProp v;
-  EXPECT_EQ(Message<EExceptionProprieteInexistante>([&] { p.GetValeur("b.c", v); }), "Propriété non trouvée : b.c");
+  EXPECT_EQ(MessageProprietes<EExceptionProprieteInexistante>([&] { p.GetValeur("b.c", v); }), "Propriété non trouvée : b.c");
   std::string n;
-  EXPECT_EQ(Message<EExceptionProprieteInexistante>([&] { p.GetCouple(1, n, v); }), "Index propriété hors limites (1)");
+  EXPECT_EQ(MessageProprietes<EExceptionProprieteInexistante>([&] { p.GetCouple(1, n, v); }), "Index propriété hors limites (1)");
   EXPECT_THROW(p.GetCouple(-1, n, v), EStringListError);
 }
 
 TEST(Proprietes, CheckedConversions) {
-  EXPECT_EQ(Message<EExceptionProprieteTypeMismatch>([] { ValeurPropVersChaine(IntegerVersValeurProp(3)); }),
+  EXPECT_EQ(MessageProprietes<EExceptionProprieteTypeMismatch>([] { ValeurPropVersChaine(IntegerVersValeurProp(3)); }),
             "Type mismatch : 4 attendu 0 trouvé");
   EXPECT_THROW(ValeurPropVersCardinal(IntegerVersValeurProp(3)), EExceptionProprieteTypeMismatch);
   EXPECT_THROW(ValeurPropVersDateTime(ExtendedVersValeurProp(3)), EExceptionProprieteTypeMismatch);

@@ -13,7 +13,7 @@
 namespace tq {
 namespace {
 
-std::vector<int> gOrdre;
+std::vector<int> gOrdreRamasseMiettes;
 
 class TTemporaireNumerote : public TObjetTemporaire {
  public:
@@ -22,7 +22,7 @@ class TTemporaireNumerote : public TObjetTemporaire {
       : TObjetTemporaire(true, nullptr, libererAZero), n_(n), enfants_(enfants) {}
   // Makes temporaries while it is freed.
   ~TTemporaireNumerote() override {
-    gOrdre.push_back(n_);
+    gOrdreRamasseMiettes.push_back(n_);
     for (int i = 0; i < enfants_; ++i) Nouveau<TTemporaireNumerote>(n_ * 10 + i + 1);
   }
 
@@ -36,7 +36,7 @@ class RamasseMiettes : public ::testing::Test {
   void SetUp() override {
     InstallerRamasseMiettes();
     TSingletonRamasseMiettes::Collecter();
-    gOrdre.clear();
+    gOrdreRamasseMiettes.clear();
   }
   void TearDown() override { TSingletonRamasseMiettes::Collecter(); }
   static TListeObjetsADetruire* Liste() { return TSingletonRamasseMiettes::Service(true)->Liste(); }
@@ -56,7 +56,7 @@ TEST_F(RamasseMiettes, FreesLastToFirstAndWhatDestructorsMakeMeanwhile) {
   Nouveau<TTemporaireNumerote>(3);
   EXPECT_EQ(Liste()->Nombre(), 3);
   TSingletonRamasseMiettes::Collecter();
-  EXPECT_EQ(gOrdre, (std::vector<int>{3, 2, 22, 21, 1}));
+  EXPECT_EQ(gOrdreRamasseMiettes, (std::vector<int>{3, 2, 22, 21, 1}));
   EXPECT_EQ(Liste()->Nombre(), 0);
 }
 
@@ -71,18 +71,18 @@ TEST_F(RamasseMiettes, TakingOutNeverFrees) {
   EXPECT_FALSE(TSingletonRamasseMiettes::RetirerObjet(a));
   delete b;  // freed by its owner: leaves the list
   TSingletonRamasseMiettes::Collecter();
-  EXPECT_EQ(gOrdre, (std::vector<int>{2, 3}));
+  EXPECT_EQ(gOrdreRamasseMiettes, (std::vector<int>{2, 3}));
   a->Liberer();
-  EXPECT_EQ(gOrdre, (std::vector<int>{2, 3, 1}));
+  EXPECT_EQ(gOrdreRamasseMiettes, (std::vector<int>{2, 3, 1}));
 }
 
 TEST_F(RamasseMiettes, ReferencedObjectIsFreedByItsLastRelease) {
   Ref<IInterface> r(static_cast<ITemporaire*>(Nouveau<TTemporaireNumerote>(7, false)));
   TSingletonRamasseMiettes::Collecter();
-  EXPECT_TRUE(gOrdre.empty());
+  EXPECT_TRUE(gOrdreRamasseMiettes.empty());
   EXPECT_EQ(Liste()->Nombre(), 0);
   r.Vider();
-  EXPECT_EQ(gOrdre, (std::vector<int>{7}));
+  EXPECT_EQ(gOrdreRamasseMiettes, (std::vector<int>{7}));
 }
 
 TEST_F(RamasseMiettes, ManyTakenOutKeepTheOrderOfTheRest) {
@@ -94,7 +94,7 @@ TEST_F(RamasseMiettes, ManyTakenOutKeepTheOrderOfTheRest) {
   std::vector<int> attendu;
   for (int i = 999; i >= 0; --i)
     if (i % 3 == 0) attendu.push_back(i);
-  EXPECT_EQ(gOrdre, attendu);
+  EXPECT_EQ(gOrdreRamasseMiettes, attendu);
   for (int i = 0; i < 1000; ++i)
     if (i % 3) v[i]->Liberer();
 }
@@ -106,7 +106,7 @@ TEST_F(RamasseMiettes, ObjectsOfAFinishedThreadAreFreedByTheNextCollection) {
   }).join();
   Nouveau<TTemporaireNumerote>(3);
   TSingletonRamasseMiettes::Collecter();
-  EXPECT_EQ(gOrdre.size(), 3u);
+  EXPECT_EQ(gOrdreRamasseMiettes.size(), 3u);
   EXPECT_EQ(Liste()->Nombre(), 0);
 }
 
@@ -116,7 +116,7 @@ class TCollectableEssai : public TCustomCollectable {
  public:
   TQ_CLASSE(TCollectableEssai, TCustomCollectable)
   TCollectableEssai(bool echoue = false) : TCustomCollectable(true), echoue_(echoue) {}
-  ~TCollectableEssai() override { gOrdre.push_back(-1); }
+  ~TCollectableEssai() override { gOrdreRamasseMiettes.push_back(-1); }
   void Collecter(TypeOptionsCollecte o, TErreur*& chaine) override {
     ++collectes;
     recues = o;
@@ -139,7 +139,7 @@ TEST_F(RamasseMiettes, CollectableHandedToTheCollectorIsSwitchedOffAndFreed) {
   EXPECT_FALSE(c->GetCollecteActive());
   EXPECT_TRUE(change);
   TSingletonRamasseMiettes::Collecter();
-  EXPECT_EQ(gOrdre, (std::vector<int>{-1}));
+  EXPECT_EQ(gOrdreRamasseMiettes, (std::vector<int>{-1}));
 }
 
 TEST_F(RamasseMiettes, CollectionGoesDownWithTheSharedOptionsAndChainsErrors) {

@@ -193,7 +193,7 @@ TEST_F(RegistreBase, LastBaseOrMask) {
   EXPECT_EQ(p, "*.tvq");
 }
 
-class Fiche : public TFichePlacable {
+class FicheRegistre : public TFichePlacable {
  public:
   std::string NomClasse() const override { return "TFicheEssai"; }
   void LirePlacement(TRectangle& r, bool& m) const override {
@@ -225,13 +225,13 @@ class Fiche : public TFichePlacable {
 
 TEST_F(RegistreBase, WindowPlacementSavedAndRestored) {
   Initialiser();
-  Fiche f;
+  FicheRegistre f;
   f.normal = {5, 6, 300, 200};
   SauverPositionFiche(f, {"Admin", "Profils"}, "_1");
   std::string t;
   Registre()->LireChaineUtilisateur(RacineApplication() + "Windows\\Admin\\Profils", "TFicheEssai_1", t);
   EXPECT_EQ(t, "0;6;5;200;300");
-  Fiche g;
+  FicheRegistre g;
   EXPECT_TRUE(RestaurerPositionFiche(g, 0, {"Admin", "Profils"}, "_1"));
   EXPECT_EQ(g.normal.Left, 5);
   EXPECT_EQ(g.normal.Bottom, 200);
@@ -256,7 +256,7 @@ TEST_F(RegistreBase, PlacementOutsideTheDesktopOrMalformedLetsTheModeDecide) {
   };
   for (const auto& c : cas) {
     Registre()->EcrireChaineUtilisateur(cle, "TFicheEssai", c.stocke);
-    Fiche f;
+    FicheRegistre f;
     f.limites = {10, 20, 110, 220};
     EXPECT_EQ(RestaurerPositionFiche(f, c.mode, {"W"}, ""), c.applique) << c.stocke;
     EXPECT_EQ(f.limites.Left, c.left) << c.stocke;
@@ -264,7 +264,7 @@ TEST_F(RegistreBase, PlacementOutsideTheDesktopOrMalformedLetsTheModeDecide) {
   }
   // Centred on a main form that sticks out: raised to the desktop's corner.
   TRectangle principale{-300, -300, -100, -100};
-  Fiche f;
+  FicheRegistre f;
   f.principale = &principale;
   Registre()->EcrireChaineUtilisateur(cle, "TFicheEssai", "");
   RestaurerPositionFiche(f, 6, {"W"}, "");
@@ -273,7 +273,7 @@ TEST_F(RegistreBase, PlacementOutsideTheDesktopOrMalformedLetsTheModeDecide) {
 }
 
 TEST(RegistreSansObjet, RoutinesDoNothingBeforeInitialisation) {
-  Fiche f;
+  FicheRegistre f;
   std::string t = "x";
   EXPECT_FALSE(LireValeurSession("N", t));
   EXPECT_EQ(t, "");

@@ -43,12 +43,12 @@ std::vector<std::string> Messages(const IResultats& r) {
   return m;
 }
 
-struct Banc {
+struct BancResultats {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
   // These tests read whatever class they wrote.
-  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~Banc() { delete f; }
+  BancResultats() { f->SetClassesPermises({TObject::ClasseStatique()}); }
+  ~BancResultats() { delete f; }
   std::string Octets() const { return std::string(flux->Contenu()); }
   void Rembobiner() { flux->SetPosition(0); }
 };
@@ -135,7 +135,7 @@ TEST_F(Resultats, TreeThroughAStreamAndBack) {
   enfant->AjouterResultat(TErreur::Create("Petit-enfant"));
   racine->AjouterResultat(enfant);
   racine->AjouterResultat(Nouveau<TResultat>());
-  Banc b;
+  BancResultats b;
   b.f->EcrireObjet(racine.get(), TFSComplet::Format());
   // Checked by the independent decoder.
   const std::vector<std::string> attendu = {
@@ -161,7 +161,7 @@ TEST_F(Resultats, TreeThroughAStreamAndBack) {
 }
 
 TEST_F(Resultats, ReadingDropsChildrenThatAreNotResults) {
-  Banc b;
+  BancResultats b;
   TResultat* parent = Nouveau<TResultat>();
   Ref<IResultat> garde(parent);
   parent->TResultat::Serialiser(b.f, TFSComplet::Format());
@@ -187,7 +187,7 @@ TEST_F(Resultats, ReadingDropsChildrenThatAreNotResults) {
 
 // A caller that expects results gets no other class among the children.
 TEST_F(Resultats, StrangerChildIsRefusedWhenTheCallerExpectsResults) {
-  Banc b;
+  BancResultats b;
   Ref<IResultat> parent(Nouveau<TResultat>());
   b.f->EcrireObjet(parent.get(), TFSComplet::Format());
   std::string octets = b.Octets();
@@ -203,7 +203,7 @@ TEST_F(Resultats, StrangerChildIsRefusedWhenTheCallerExpectsResults) {
 }
 
 TEST_F(Resultats, ChildCountBeyondTheStreamIsRefused) {
-  Banc b;
+  BancResultats b;
   Ref<IResultat> r(Nouveau<TResultat>());
   b.f->EcrireObjet(r.get(), TFSComplet::Format());
   std::string octets = b.Octets();
@@ -215,7 +215,7 @@ TEST_F(Resultats, ChildCountBeyondTheStreamIsRefused) {
 }
 
 TEST_F(Resultats, ExceptionWithItsResultThroughAStream) {
-  Banc b;
+  BancResultats b;
   {
     EResultat e(Ref<IResultat>(TErreur::Create("X")));
     b.f->EcrireObjetNatif(&e, TFSComplet::Format());

@@ -12,7 +12,7 @@
 namespace tq {
 namespace {
 
-std::string Octets(std::initializer_list<int> o) {
+std::string OctetsSauvegardeurTlv(std::initializer_list<int> o) {
   std::string r;
   for (int b : o) r += static_cast<char>(b);
   return r;
@@ -21,19 +21,19 @@ std::string Octets(std::initializer_list<int> o) {
 const std::string kEntete = "TLVtlv";
 std::string Entier32(int32_t v) {
   auto u = static_cast<uint32_t>(v);
-  return Octets({int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF), int(u >> 24)});
+  return OctetsSauvegardeurTlv({int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF), int(u >> 24)});
 }
 std::string Entree(const std::string& nom, int tag, const std::string& valeur) {
   return Entier32(int32_t(nom.size())) + nom + char(tag) + Entier32(int32_t(valeur.size())) + valeur;
 }
 
-std::string Ecrire(const TProprietes& p) {
+std::string EcrireSauvegardeurTlv(const TProprietes& p) {
   TMemoryStream flux;
   TSauvegardeurTLV::EcrireTLV(&p, flux);
   return std::string(flux.Contenu());
 }
 
-int Lire(TProprietes& p, const std::string& octets, size_t* fin = nullptr) {
+int LireSauvegardeurTlv(TProprietes& p, const std::string& octets, size_t* fin = nullptr) {
   TStringStream flux(octets);
   int r = TSauvegardeurTLV::LireTLV(p, flux);
   if (fin) *fin = static_cast<size_t>(flux.Position());
@@ -42,25 +42,25 @@ int Lire(TProprietes& p, const std::string& octets, size_t* fin = nullptr) {
 
 TEST(SauvegardeurTlv, ByteLayout) {
   TProprietes vide;
-  EXPECT_EQ(Ecrire(vide), kEntete + Octets({0, 0, 0, 0}));
+  EXPECT_EQ(EcrireSauvegardeurTlv(vide), kEntete + OctetsSauvegardeurTlv({0, 0, 0, 0}));
   TypeValeurProp v;
   TProprietes relu;
   relu.Ajouter("x", IntegerVersValeurProp(1));
   size_t fin;
-  EXPECT_EQ(Lire(relu, Ecrire(vide) + "reste", &fin), 0);
+  EXPECT_EQ(LireSauvegardeurTlv(relu, EcrireSauvegardeurTlv(vide) + "reste", &fin), 0);
   EXPECT_EQ(relu.GetNombre(), 0);
   EXPECT_EQ(fin, 10u);
 
   TProprietes a;
   a.Ajouter("A", IntegerVersValeurProp(1));
-  EXPECT_EQ(Ecrire(a), kEntete + Octets({1, 0, 0, 0, 1, 0, 0, 0, 0x41, 0, 4, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(EcrireSauvegardeurTlv(a), kEntete + OctetsSauvegardeurTlv({1, 0, 0, 0, 1, 0, 0, 0, 0x41, 0, 4, 0, 0, 0, 1, 0, 0, 0}));
 
   TProprietes t;
   t.Ajouter("s", ChaineVersValeurProp(""));
   t.Ajouter("t", ProprietesVersValeurProp(std::make_unique<TProprietes>()));
   std::string attendu = kEntete + Entier32(2) + Entree("s", 4, "") + Entier32(1) + "t" + char(6) + kEntete + Entier32(0);
-  EXPECT_EQ(Ecrire(t), attendu);
-  EXPECT_EQ(Lire(relu, attendu), 0);
+  EXPECT_EQ(EcrireSauvegardeurTlv(t), attendu);
+  EXPECT_EQ(LireSauvegardeurTlv(relu, attendu), 0);
   relu.GetValeur("s", v);
   EXPECT_EQ(ValeurPropVersChaine(v), "");
   relu.GetValeur("t", v);
@@ -73,10 +73,10 @@ TEST(SauvegardeurTlv, ByteLayout) {
 
 TEST(SauvegardeurTlv, SkipsOtherSizesAndUnknownTags) {
   std::string flux = kEntete + Entier32(4) + Entree("a", 0, std::string(8, '\x07')) + Entree("b", 12, "xyz") +
-                     Entree("c", 5, Octets({1})) + Entree("d", 3, std::string(12, '\0'));
+                     Entree("c", 5, OctetsSauvegardeurTlv({1})) + Entree("d", 3, std::string(12, '\0'));
   TProprietes p;
   size_t fin;
-  EXPECT_EQ(Lire(p, flux, &fin), 1);
+  EXPECT_EQ(LireSauvegardeurTlv(p, flux, &fin), 1);
   EXPECT_EQ(fin, flux.size());
   EXPECT_EQ(p.GetNombre(), 1);
   TypeValeurProp v;
@@ -85,7 +85,7 @@ TEST(SauvegardeurTlv, SkipsOtherSizesAndUnknownTags) {
   // Unknown tags inside sub-trees count too.
   std::string imbrique = kEntete + Entier32(2) + Entier32(1) + "s" + char(6) + kEntete + Entier32(1) +
                          Entree("x", 200, "") + Entree("y", 77, "12");
-  EXPECT_EQ(Lire(p, imbrique), 2);
+  EXPECT_EQ(LireSauvegardeurTlv(p, imbrique), 2);
   EXPECT_TRUE(p.Existe("s"));
 }
 
@@ -108,7 +108,7 @@ TEST(SauvegardeurTlv, CorruptInput) {
   for (const Cas& c : cas) {
     TProprietes p;
     try {
-      Lire(p, c.flux);
+      LireSauvegardeurTlv(p, c.flux);
       ADD_FAILURE() << c.message;
     } catch (const EExceptionSauvegardeurTLV& e) {
       EXPECT_EQ(e.Message(), c.message);
@@ -119,16 +119,16 @@ TEST(SauvegardeurTlv, CorruptInput) {
   }
   // What was read before the fault stays.
   TProprietes p;
-  EXPECT_THROW(Lire(p, kEntete + Entier32(2) + Entree("a", 0, "1234")), EReadError);
+  EXPECT_THROW(LireSauvegardeurTlv(p, kEntete + Entier32(2) + Entree("a", 0, "1234")), EReadError);
   EXPECT_TRUE(p.Existe("a"));
-  EXPECT_THROW(Lire(p, kEntete + Entier32(2) + Entree("a", 0, "1234") + Entree("A", 0, "1234")), EStringListError);
+  EXPECT_THROW(LireSauvegardeurTlv(p, kEntete + Entier32(2) + Entree("a", 0, "1234") + Entree("A", 0, "1234")), EStringListError);
   // Nesting is bounded, by sub-trees and by dotted names alike.
   std::string profond;
   for (int i = 0; i < 1000; ++i) profond += kEntete + Entier32(1) + Entier32(1) + "p" + char(6);
-  EXPECT_THROW(Lire(p, profond + kEntete + Entier32(0)), EExceptionSauvegardeurTLV);
+  EXPECT_THROW(LireSauvegardeurTlv(p, profond + kEntete + Entier32(0)), EExceptionSauvegardeurTLV);
   std::string points;
   for (int i = 0; i < 1000; ++i) points += "a.";
-  EXPECT_THROW(Lire(p, kEntete + Entier32(1) + Entree(points + "b", 0, "1234")), EExceptionSauvegardeurTLV);
+  EXPECT_THROW(LireSauvegardeurTlv(p, kEntete + Entier32(1) + Entree(points + "b", 0, "1234")), EExceptionSauvegardeurTLV);
 }
 
 TEST(SauvegardeurTlv, RefusesEmptyNames) {
@@ -193,7 +193,7 @@ TEST(SauvegardeurTlv, RandomTreesReadByTheReference) {
     int ignorees = -1;
     ASSERT_TRUE(TSauvegardeurTLV::LireFichier(relu, chemin, ignorees, &erreur)) << erreur;
     EXPECT_EQ(ignorees, 0);
-    EXPECT_EQ(Ecrire(relu), Ecrire(p));
+    EXPECT_EQ(EcrireSauvegardeurTlv(relu), EcrireSauvegardeurTlv(p));
   }
   std::filesystem::remove(chemin);
   TProprietes p;

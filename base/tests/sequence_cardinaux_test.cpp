@@ -9,7 +9,7 @@
 using namespace tq;
 
 namespace {
-std::vector<uint32_t> Contenu(const TSequenceCardinaux& s) {
+std::vector<uint32_t> ContenuSequenceCardinaux(const TSequenceCardinaux& s) {
   std::vector<uint32_t> v;
   s.Lister(v);
   return v;
@@ -43,8 +43,8 @@ TEST(SequenceCardinaux, ModeleAleatoireEtCopies) {
       ASSERT_EQ(s.Dernier(), m.back());
     }
   }
-  EXPECT_EQ(Contenu(s), m);
-  for (auto& [c, attendu] : copies) EXPECT_EQ(Contenu(c), attendu);
+  EXPECT_EQ(ContenuSequenceCardinaux(s), m);
+  for (auto& [c, attendu] : copies) EXPECT_EQ(ContenuSequenceCardinaux(c), attendu);
   while (!m.empty()) {
     s.Supprimer(0);
     m.erase(m.begin());
@@ -57,7 +57,7 @@ TEST(SequenceCardinaux, TrieeEtBorneInf) {
   for (uint32_t i = 0; i < 20000; ++i) v.push_back(i * 3);
   TSequenceCardinaux s;
   s.Construire(v);
-  EXPECT_EQ(Contenu(s), v);
+  EXPECT_EQ(ContenuSequenceCardinaux(s), v);
   EXPECT_EQ(s.RangDe(0), 0u);
   EXPECT_EQ(s.RangDe(1), 1u);
   EXPECT_EQ(s.RangDe(3 * 19999), 19999u);

@@ -12,14 +12,14 @@
 namespace tq {
 namespace {
 
-std::vector<uint32_t> Contenu(const TTableauIndices& t) { return {t.Valeurs().begin(), t.Valeurs().end()}; }
+std::vector<uint32_t> ContenuTableauIndices(const TTableauIndices& t) { return {t.Valeurs().begin(), t.Valeurs().end()}; }
 
-struct Liberateur {
+struct LiberateurTableauIndices {
   void operator()(TObject* o) const { delete o; }
 };
-using Tableau = std::unique_ptr<TTableauIndices, Liberateur>;
+using Tableau = std::unique_ptr<TTableauIndices, LiberateurTableauIndices>;
 
-Tableau Creer(int32_t pas = 16) { return Tableau(TTableauIndices::Create(pas)); }
+Tableau CreerTableauIndices(int32_t pas = 16) { return Tableau(TTableauIndices::Create(pas)); }
 
 std::string Le32(std::initializer_list<uint32_t> mots) {
   std::string s;
@@ -29,12 +29,12 @@ std::string Le32(std::initializer_list<uint32_t> mots) {
 }
 
 // A binary formatter over its own memory stream.
-struct Banc {
+struct BancTableauIndices {
   TMemoryStream* flux = new TMemoryStream;
   TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
   // These tests read whatever class they wrote.
-  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~Banc() { delete f; }
+  BancTableauIndices() { f->SetClassesPermises({TObject::ClasseStatique()}); }
+  ~BancTableauIndices() { delete f; }
   std::string Ecrit() const { return std::string(flux->Contenu()); }
   void Relire(const std::string& octets) {
     flux->Clear();
@@ -44,7 +44,7 @@ struct Banc {
 };
 
 TEST(TableauIndices, CreatedEmptyNotTemporaryNotFreedAtZero) {
-  Tableau t = Creer(0);
+  Tableau t = CreerTableauIndices(0);
   EXPECT_EQ(t->Pas(), 16);
   EXPECT_EQ(t->Nombre(), 0);
   EXPECT_FALSE(t->GetTemporaire());
@@ -53,13 +53,13 @@ TEST(TableauIndices, CreatedEmptyNotTemporaryNotFreedAtZero) {
 }
 
 TEST(TableauIndices, InsertBeyondTheCountFillsWithZeros) {
-  Tableau t = Creer();
+  Tableau t = CreerTableauIndices();
   EXPECT_FALSE(t->Inserer(7, 0));
   EXPECT_TRUE(t->Inserer(7, 5));
-  EXPECT_EQ(Contenu(*t), (std::vector<uint32_t>{0, 0, 0, 0, 7}));
+  EXPECT_EQ(ContenuTableauIndices(*t), (std::vector<uint32_t>{0, 0, 0, 0, 7}));
   EXPECT_EQ(t->Capacite(), 16);
   EXPECT_TRUE(t->Inserer(8, 1));
-  EXPECT_EQ(Contenu(*t), (std::vector<uint32_t>{8, 0, 0, 0, 0, 7}));
+  EXPECT_EQ(ContenuTableauIndices(*t), (std::vector<uint32_t>{8, 0, 0, 0, 0, 7}));
   EXPECT_TRUE(t->Inserer(9, 40));
   EXPECT_EQ(t->Nombre(), 40);
   EXPECT_EQ(t->Capacite(), 48);
@@ -68,9 +68,9 @@ TEST(TableauIndices, InsertBeyondTheCountFillsWithZeros) {
 }
 
 TEST(TableauIndices, SortedAddsRemovalsAndSteps) {
-  Tableau t = Creer(4);
+  Tableau t = CreerTableauIndices(4);
   for (uint32_t v : {5u, 0xFFFFFFF0u, 1u, 5u, 3u}) t->AjouterTrie(v);
-  EXPECT_EQ(Contenu(*t), (std::vector<uint32_t>{1, 3, 5, 0xFFFFFFF0u}));
+  EXPECT_EQ(ContenuTableauIndices(*t), (std::vector<uint32_t>{1, 3, 5, 0xFFFFFFF0u}));
   EXPECT_EQ(t->Capacite(), 4);
   int32_t position;
   EXPECT_TRUE(t->Chercher(5, position));
@@ -84,38 +84,38 @@ TEST(TableauIndices, SortedAddsRemovalsAndSteps) {
   EXPECT_FALSE(t->SupprimerValeur(3));
   EXPECT_EQ(t->Capacite(), 4);  // a whole step free
   t->SupprimerALaPosition(1);
-  EXPECT_EQ(Contenu(*t), (std::vector<uint32_t>{5, 0xFFFFFFF0u, 2}));
+  EXPECT_EQ(ContenuTableauIndices(*t), (std::vector<uint32_t>{5, 0xFFFFFFF0u, 2}));
   EXPECT_EQ(t->Capacite(), 4);
   t->SupprimerALaPosition(4);
   EXPECT_EQ(t->Nombre(), 3);
-  Tableau copie = Creer(2);
+  Tableau copie = CreerTableauIndices(2);
   copie->Assigner(*t);
-  EXPECT_EQ(Contenu(*copie), Contenu(*t));
+  EXPECT_EQ(ContenuTableauIndices(*copie), ContenuTableauIndices(*t));
   EXPECT_EQ(copie->Capacite(), 4);
   EXPECT_EQ(copie->Pas(), 2);
   t->Vider();
   EXPECT_EQ(t->Capacite(), 0);
-  EXPECT_EQ(Contenu(*copie), (std::vector<uint32_t>{5, 0xFFFFFFF0u, 2}));
+  EXPECT_EQ(ContenuTableauIndices(*copie), (std::vector<uint32_t>{5, 0xFFFFFFF0u, 2}));
 }
 
 TEST(TableauIndices, StreamHoldsTheCountAndValuesOnly) {
-  Banc b;
-  Tableau t = Creer(4);
+  BancTableauIndices b;
+  Tableau t = CreerTableauIndices(4);
   for (uint32_t v : {7u, 0x80000001u, 0u}) t->Ajouter(v);
   t->Serialiser(b.f, TFSComplet::Format());
   EXPECT_EQ(b.Ecrit(), Le32({3, 7, 0x80000001u, 0}));
 }
 
 TEST(TableauIndices, RoundTripThroughTheBinaryFormatter) {
-  Banc b;
-  Tableau t = Creer(4);
+  BancTableauIndices b;
+  Tableau t = CreerTableauIndices(4);
   for (uint32_t v = 0; v < 17; ++v) t->Ajouter(v * 0x10000001u);
   b.f->EcrireObjet(t.get(), TFSComplet::Format());
   b.flux->SetPosition(0);
   Tableau lu(dynamic_cast<TTableauIndices*>(b.f->LireObjetNatif(TFSComplet::Format())));
   ASSERT_NE(lu, nullptr);
   EXPECT_EQ(b.flux->Position(), b.flux->Size());
-  EXPECT_EQ(Contenu(*lu), Contenu(*t));
+  EXPECT_EQ(ContenuTableauIndices(*lu), ContenuTableauIndices(*t));
   EXPECT_EQ(lu->Pas(), 16);
   EXPECT_EQ(lu->Capacite(), 32);
   EXPECT_FALSE(lu->LibererAZero());
@@ -136,8 +136,8 @@ TEST(TableauIndices, DamagedCountsLeaveAnEmptyArray) {
       {"no count", std::string(3, '\0'), false},
   };
   for (const Cas& c : cas) {
-    Banc b;
-    Tableau t = Creer();
+    BancTableauIndices b;
+    Tableau t = CreerTableauIndices();
     t->Ajouter(5);
     b.Relire(c.octets);
     if (c.endommage) EXPECT_THROW(t->Deserialiser(b.f, TFSComplet::Format()), EFluxEndommage) << c.quoi;
@@ -145,11 +145,11 @@ TEST(TableauIndices, DamagedCountsLeaveAnEmptyArray) {
     EXPECT_EQ(t->Nombre(), 0) << c.quoi;
     EXPECT_EQ(t->Capacite(), 0) << c.quoi;
   }
-  Banc b;
-  Tableau t = Creer();
+  BancTableauIndices b;
+  Tableau t = CreerTableauIndices();
   b.Relire(Le32({2, 1, 2}));
   t->Deserialiser(b.f, TFSComplet::Format());
-  EXPECT_EQ(Contenu(*t), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(ContenuTableauIndices(*t), (std::vector<uint32_t>{1, 2}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace tq {
 namespace {
 
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double InfTemps = std::numeric_limits<double>::infinity();
 
 TEST(Duree, ComparaisonAvecTolerance) {
   struct Cas {
@@ -24,8 +24,8 @@ TEST(Duree, ComparaisonAvecTolerance) {
     int attendu;
   } cas[] = {
       {1, 1 + 1e-13, 0},   {1, 1 + 1e-11, -1}, {0, 1e-12, 0},  {0, 2e-12, -1},
-      {1e6, 1e6 + 1e-7, 0}, {2, 1, 1},         {Inf, Inf, 0},  {-Inf, Inf, -1},
-      {Nan, Nan, 0},        {1e308, Inf, -1},        {Nan, -Inf, -1},   {5, Nan, 1},
+      {1e6, 1e6 + 1e-7, 0}, {2, 1, 1},         {InfTemps, InfTemps, 0},  {-InfTemps, InfTemps, -1},
+      {Nan, Nan, 0},        {1e308, InfTemps, -1},        {Nan, -InfTemps, -1},   {5, Nan, 1},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
@@ -40,7 +40,7 @@ TEST(Duree, ComparaisonAvecTolerance) {
   EXPECT_FALSE(d.EstVide());
   d.Affecter(Nan);
   EXPECT_TRUE(d.EstVide());
-  d.Affecter(-Inf);
+  d.Affecter(-InfTemps);
   EXPECT_TRUE(d.EstInfinie());
 }
 
@@ -51,7 +51,7 @@ TEST(Duree, FluxEtTrace) {
   TypeDureeStockee d;
   d.Affecter(1.5);
   EXPECT_EQ(EcrireDuree(f.get(), d), 8);
-  d.Affecter(-Inf);
+  d.Affecter(-InfTemps);
   EXPECT_EQ(EcrireDuree(f.get(), d), 8);
   // The value alone: the little-endian image of the Double.
   EXPECT_EQ(std::string(flux->Contenu()).substr(0, 8), std::string("\0\0\0\0\0\0\xF8\x3F", 8));
@@ -60,9 +60,9 @@ TEST(Duree, FluxEtTrace) {
   EXPECT_EQ(LireDuree(f.get(), lu), 8);
   EXPECT_EQ(lu.Valeur, 1.5);
   EXPECT_EQ(LireDuree(f.get(), lu), 8);
-  EXPECT_EQ(lu.Valeur, -Inf);
+  EXPECT_EQ(lu.Valeur, -InfTemps);
   EXPECT_EQ(LireDuree(f.get(), lu), -1);  // nothing left
-  EXPECT_EQ(lu.Valeur, -Inf);
+  EXPECT_EQ(lu.Valeur, -InfTemps);
 
   TCustomTraceur traceur;
   d.Affecter(0.5);
@@ -75,8 +75,8 @@ TEST(FormateurDuree, TextesDeDebogage) {
     const char* texte;
   } cas[] = {
       {Nan, "NAN"},
-      {Inf, "+ infini"},
-      {-Inf, "- infini"},
+      {InfTemps, "+ infini"},
+      {-InfTemps, "- infini"},
       {0, "0"},
       {1.0, "1 soit 1 jour"},
       {1.5, "1.5 soit 1 jour 12 heures"},
@@ -93,7 +93,7 @@ TEST(FormateurDuree, TextesDeDebogage) {
 
 TEST(FormateurDuree, LectureAllerRetourEtErreurs) {
   const auto& f = FormateurDureePourDebogage();
-  for (double v : {1.0, 0.5, -0.5, 2.25, 1e-8, 1e20, -123456.789, Inf, -Inf}) {
+  for (double v : {1.0, 0.5, -0.5, 2.25, 1e-8, 1e20, -123456.789, InfTemps, -InfTemps}) {
     double lu = 0;
     ASSERT_TRUE(f.DepuisChaine(f.VersChaine(v), lu)) << v;
     EXPECT_EQ(lu, v);

@@ -19,13 +19,13 @@ namespace {
 
 constexpr int kThreads = 8;
 
-std::atomic<int> gDetruits{0};
+std::atomic<int> gDetruitsThreads{0};
 
-class TCompte : public TObjetTemporaire {
+class TCompteThreads : public TObjetTemporaire {
  public:
-  TQ_CLASSE(TCompte, TObjetTemporaire)
-  explicit TCompte(bool temporaire = false) : TObjetTemporaire(temporaire) {}
-  ~TCompte() override { gDetruits.fetch_add(1, std::memory_order_relaxed); }
+  TQ_CLASSE(TCompteThreads, TObjetTemporaire)
+  explicit TCompteThreads(bool temporaire = false) : TObjetTemporaire(temporaire) {}
+  ~TCompteThreads() override { gDetruitsThreads.fetch_add(1, std::memory_order_relaxed); }
   int valeur = 0;  // written before publication, read by every thread after
 };
 
@@ -40,12 +40,12 @@ class Threads : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallerRamasseMiettes();
-    gDetruits = 0;
+    gDetruitsThreads = 0;
   }
 };
 
 TEST_F(Threads, CountsStayExactUnderConcurrentReferences) {
-  auto* o = Nouveau<TCompte>();
+  auto* o = Nouveau<TCompteThreads>();
   o->valeur = 7;
   Ref<ITemporaire> r(o);
   SurThreads(kThreads, [&](int) {
@@ -57,7 +57,7 @@ TEST_F(Threads, CountsStayExactUnderConcurrentReferences) {
   });
   EXPECT_EQ(o->CompteurReferences(), 1);
   r.Vider();
-  EXPECT_EQ(gDetruits, 1);
+  EXPECT_EQ(gDetruitsThreads, 1);
 }
 
 // Liberer on one thread while the other holders drop their references: the
@@ -65,7 +65,7 @@ TEST_F(Threads, CountsStayExactUnderConcurrentReferences) {
 TEST_F(Threads, LibererRacingTheLastReleasesFreesOnce) {
   constexpr int kTours = 300;
   for (int tour = 0; tour < kTours; ++tour) {
-    auto* o = Nouveau<TCompte>();
+    auto* o = Nouveau<TCompteThreads>();
     o->SetLibererAZero(false);
     std::vector<Ref<ITemporaire>> refs(kThreads, Ref<ITemporaire>(o));
     std::barrier depart(kThreads + 1);
@@ -78,7 +78,7 @@ TEST_F(Threads, LibererRacingTheLastReleasesFreesOnce) {
     depart.arrive_and_wait();
     o->Liberer();
     for (std::thread& t : threads) t.join();
-    ASSERT_EQ(gDetruits, tour + 1);
+    ASSERT_EQ(gDetruitsThreads, tour + 1);
   }
 }
 
@@ -88,19 +88,19 @@ TEST_F(Threads, TemporariesOfEachThreadAreCollectedByIt) {
   SurThreads(kThreads, [&](int) {
     depart.arrive_and_wait();
     for (int tour = 0; tour < 4; ++tour) {
-      std::vector<TCompte*> gardes;
+      std::vector<TCompteThreads*> gardes;
       for (int i = 0; i < kParThread; ++i) {
-        auto* t = Nouveau<TCompte>(true);
+        auto* t = Nouveau<TCompteThreads>(true);
         if (i % 7 == 0) {
           t->SetTemporaire(false);  // taken out: never freed by the collector
           gardes.push_back(t);
         }
       }
       TSingletonRamasseMiettes::Collecter();
-      for (TCompte* t : gardes) t->Liberer();
+      for (TCompteThreads* t : gardes) t->Liberer();
     }
   });
-  EXPECT_EQ(gDetruits, kThreads * 4 * kParThread);
+  EXPECT_EQ(gDetruitsThreads, kThreads * 4 * kParThread);
 }
 
 // The collector is made by whichever thread makes the first temporary.
@@ -111,13 +111,13 @@ TEST_F(Threads, FirstTemporariesOnSeveralThreadsMakeOneCollector) {
   std::vector<TServiceRamasseMiettes*> vus(kThreads);
   SurThreads(kThreads, [&](int n) {
     depart.arrive_and_wait();
-    Nouveau<TCompte>(true);
+    Nouveau<TCompteThreads>(true);
     vus[n] = TSingletonRamasseMiettes::Service(false);
     TSingletonRamasseMiettes::Collecter();
   });
   ASSERT_NE(vus[0], nullptr);
   for (TServiceRamasseMiettes* s : vus) EXPECT_EQ(s, vus[0]);
-  EXPECT_EQ(gDetruits, kThreads);
+  EXPECT_EQ(gDetruitsThreads, kThreads);
 }
 
 class TStockageEssai : public TStockageParThread {

@@ -12,7 +12,7 @@
 namespace tq {
 namespace {
 
-std::string Contenu(TCustomTraceur& t) { return std::string(static_cast<TMemoryStream*>(t.Flux())->Contenu()); }
+std::string ContenuTraceur(TCustomTraceur& t) { return std::string(static_cast<TMemoryStream*>(t.Flux())->Contenu()); }
 
 TEST(Traceur, IndentsEveryLineOfAText) {
   TCustomTraceur t;
@@ -20,7 +20,7 @@ TEST(Traceur, IndentsEveryLineOfAText) {
   EXPECT_EQ(t.Tracer("a\r\nb"), "    a\r\n    b\r\n");
   t.SetNiveau(0);
   EXPECT_EQ(t.Tracer("a\r\nb"), "a\r\nb\r\n");
-  EXPECT_EQ(Contenu(t), "    a\r\n    b\r\na\r\nb\r\n");
+  EXPECT_EQ(ContenuTraceur(t), "    a\r\n    b\r\na\r\nb\r\n");
   EXPECT_EQ(t.NombreLignes(), 2);
 }
 
@@ -105,7 +105,7 @@ TEST(Tracable, SectionIndentsDataAndElements) {
   Ref<ITracable> o(Nouveau<TTracableEssai>());
   EXPECT_EQ(o->Tracer(3, &t), "TTracableEssai\r\n  x = 1\r\n  option 3\r\n");
   EXPECT_EQ(t.Niveau(), 0);
-  EXPECT_EQ(Contenu(t), "TTracableEssai\r\n  x = 1\r\n  option 3\r\n");
+  EXPECT_EQ(ContenuTraceur(t), "TTracableEssai\r\n  x = 1\r\n  option 3\r\n");
 
   o->SetTracable(false);
   EXPECT_EQ(o->Tracer(0, &t), "");

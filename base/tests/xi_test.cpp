@@ -33,14 +33,14 @@ std::vector<uint32_t> Libres(const TXi& t) {
 }
 
 // A record owning a heap cell, to check that every copy is released once.
-struct Possede {
+struct PossedeXi {
   int* cellule;
   uint32_t valeur;
 };
 int vivants = 0;
 void CopierPossede(const void* s, void* d) {
-  const Possede* a = static_cast<const Possede*>(s);
-  Possede* b = static_cast<Possede*>(d);
+  const PossedeXi* a = static_cast<const PossedeXi*>(s);
+  PossedeXi* b = static_cast<PossedeXi*>(d);
   if (b->cellule) {
     delete b->cellule;
     --vivants;
@@ -49,7 +49,7 @@ void CopierPossede(const void* s, void* d) {
   b->valeur = a->valeur;
 }
 void FinaliserPossede(void* p) {
-  Possede* r = static_cast<Possede*>(p);
+  PossedeXi* r = static_cast<PossedeXi*>(p);
   if (r->cellule) {
     delete r->cellule;
     --vivants;
@@ -316,9 +316,9 @@ TEST(Xi, DebutsEnAttentePartagentLaSauvegarde) {
 TEST(Xi, DestructionAnnuleLesTransactions) {
   vivants = 0;
   {
-    TXi t(0, sizeof(Possede), CopierPossede, FinaliserPossede);
+    TXi t(0, sizeof(PossedeXi), CopierPossede, FinaliserPossede);
     int x = 5;
-    Possede p{&x, 1};
+    PossedeXi p{&x, 1};
     t.Ajouter(&p);
     t.Ajouter(&p);
     EXPECT_EQ(vivants, 2);
@@ -342,7 +342,7 @@ TEST(Xi, ModeleAleatoire) {
   vivants = 0;
   std::mt19937 rng(42);
   {
-    TXi t(0, sizeof(Possede), CopierPossede, FinaliserPossede);
+    TXi t(0, sizeof(PossedeXi), CopierPossede, FinaliserPossede);
     std::vector<Etat> pile{Etat{}};
     auto verifier = [&](int etape) {
       const auto& m = pile.back().articles;
@@ -353,7 +353,7 @@ TEST(Xi, ModeleAleatoire) {
         auto it = m.find(n);
         ASSERT_EQ(t.EstArticleValide(n), it != m.end()) << etape << " " << n;
         if (it != m.end()) {
-          const Possede* p = reinterpret_cast<const Possede*>(t.AdresseArticle(n));
+          const PossedeXi* p = reinterpret_cast<const PossedeXi*>(t.AdresseArticle(n));
           ASSERT_EQ(p->valeur, it->second);
           ASSERT_EQ(*p->cellule, static_cast<int>(it->second));
         }
@@ -365,7 +365,7 @@ TEST(Xi, ModeleAleatoire) {
       if (op < 35) {
         uint32_t v = rng() % 1000;
         int c = static_cast<int>(v);
-        Possede p{&c, v};
+        PossedeXi p{&c, v};
         uint32_t attendu = 1;
         while (m.count(attendu)) ++attendu;
         ASSERT_EQ(t.Ajouter(&p), attendu);
@@ -374,7 +374,7 @@ TEST(Xi, ModeleAleatoire) {
         auto it = std::next(m.begin(), rng() % m.size());
         uint32_t v = rng() % 1000;
         int c = static_cast<int>(v);
-        Possede p{&c, v};
+        PossedeXi p{&c, v};
         ASSERT_TRUE(t.Modifier(it->first, &p));
         it->second = v;
       } else if (op < 75 && !m.empty()) {

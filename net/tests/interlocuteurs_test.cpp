@@ -12,7 +12,7 @@ namespace tq {
 namespace {
 
 template <class T>
-using Possede = std::unique_ptr<T>;
+using PossedeInterlocuteurs = std::unique_ptr<T>;
 
 TClasse Local() { return TComportementLocal::ClasseStatique(); }
 TClasse Synchrone() { return TComportementSynchrone::ClasseStatique(); }
@@ -35,7 +35,7 @@ TEST(Interlocuteurs, RoutesSelonComportementEtInterlocuteur) {
   };
   for (const Cas& c : cas) {
     s.communiquant.envois.clear();
-    Possede<TOrdreEssai> o(Nouveau<TOrdreEssai>(c.versServeur ? static_cast<TInterlocuteur*>(s.serveur) : local));
+    PossedeInterlocuteurs<TOrdreEssai> o(Nouveau<TOrdreEssai>(c.versServeur ? static_cast<TInterlocuteur*>(s.serveur) : local));
     Ref<IResultat> r = o->Traiter(c.comportement, 9);
     SCOPED_TRACE(std::string(c.comportement->Nom) + (c.versServeur ? " serveur" : " local"));
     EXPECT_EQ(o->executions, c.executions);
@@ -53,7 +53,7 @@ TEST(Interlocuteurs, RoutesSelonComportementEtInterlocuteur) {
   }
   // The server's answer comes back as the order's result.
   s.communiquant.reponse = Ref<IResultat>(TErreur::Create("refusé"));
-  Possede<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
+  PossedeInterlocuteurs<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
   Ref<IResultat> r = o->Traiter(nullptr, 0);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->GetMessage(), "refusé");
@@ -63,7 +63,7 @@ TEST(Interlocuteurs, RienNEstEnvoyeSansConnexion) {
   ServeurEssai s;
   s.communiquant.tcpActif = false;
   for (TClasse c : {Synchrone(), Asynchrone()}) {
-    Possede<TOrdreEssai> o(Nouveau<TOrdreEssai>(s.serveur));
+    PossedeInterlocuteurs<TOrdreEssai> o(Nouveau<TOrdreEssai>(s.serveur));
     Ref<IResultat> r = o->Traiter(c, 0);
     ASSERT_TRUE(r) << c->Nom;
     EXPECT_TRUE(r->EstErreur());
@@ -73,7 +73,7 @@ TEST(Interlocuteurs, RienNEstEnvoyeSansConnexion) {
 }
 
 TEST(Interlocuteurs, SansComportementNiInterlocuteur) {
-  Possede<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
+  PossedeInterlocuteurs<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
   o->SetInterlocuteur(nullptr);
   Ref<IResultat> r = o->Traiter(nullptr, 0);
   ASSERT_TRUE(r);
@@ -86,7 +86,7 @@ TEST(Interlocuteurs, SansComportementNiInterlocuteur) {
 
 TEST(Interlocuteurs, InterlocuteurParDefaut) {
   // No server: new orders go to this process and run here.
-  Possede<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
+  PossedeInterlocuteurs<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
   EXPECT_EQ(o->Interlocuteur(), TGestionnaireInterlocuteurs::GetInterlocuteurLocal());
   EXPECT_FALSE(o->Traiter(nullptr, 0));
   EXPECT_EQ(o->executions, 1);
@@ -95,7 +95,7 @@ TEST(Interlocuteurs, InterlocuteurParDefaut) {
   EXPECT_EQ(TGestionnaireInterlocuteurs::InterlocuteurParDefaut(), s.serveur);
   s.communiquant.exclusif = true;
   EXPECT_EQ(TGestionnaireInterlocuteurs::InterlocuteurParDefaut(), TGestionnaireInterlocuteurs::GetInterlocuteurLocal());
-  Possede<TOrdreEssai> exclusif(Nouveau<TOrdreEssai>(nullptr));
+  PossedeInterlocuteurs<TOrdreEssai> exclusif(Nouveau<TOrdreEssai>(nullptr));
   EXPECT_FALSE(exclusif->Traiter(nullptr, 0));
   EXPECT_EQ(exclusif->executions, 1);
   EXPECT_TRUE(s.communiquant.envois.empty());
@@ -105,7 +105,7 @@ TEST(Interlocuteurs, ServeurActif) {
   EXPECT_EQ(TGestionnaireInterlocuteurs::InterlocuteurServeurActif(), TGestionnaireInterlocuteurs::GetInterlocuteurLocal());
   TCommuniquantEssai c;
   c.tcpActif = false;
-  Possede<TInterlocuteurServeur> bis(Nouveau<TInterlocuteurServeur>(&c, 0));
+  PossedeInterlocuteurs<TInterlocuteurServeur> bis(Nouveau<TInterlocuteurServeur>(&c, 0));
   TGestionnaireInterlocuteurs::SetInterlocuteurServeurBis(bis.get());
   EXPECT_EQ(TGestionnaireInterlocuteurs::InterlocuteurServeurActif(), bis.get());
   {
@@ -122,7 +122,7 @@ TEST(Interlocuteurs, ServeurActif) {
 
 TEST(Interlocuteurs, AdresseDuServeur) {
   TCommuniquantEssai c;
-  Possede<TInterlocuteurServeur> s(Nouveau<TInterlocuteurServeur>(&c, 7));
+  PossedeInterlocuteurs<TInterlocuteurServeur> s(Nouveau<TInterlocuteurServeur>(&c, 7));
   uint8_t o[TypeInfosEchange::Taille];
   s->GetInfosEchange().Ecrire(o);
   EXPECT_EQ(std::vector<uint8_t>(o, o + 5), (std::vector<uint8_t>{7, 0, 0, 0, 2}));
@@ -159,7 +159,7 @@ TEST(Interlocuteurs, RequeteSurBaseLocaleExecuteeIci) {
   TBaseEssai base;
   for (bool locale : {true, false}) {
     base.locale = locale;
-    Possede<TRequeteEssai> r(Nouveau<TRequeteEssai>(nullptr));
+    PossedeInterlocuteurs<TRequeteEssai> r(Nouveau<TRequeteEssai>(nullptr));
     r->base = &base;
     EXPECT_FALSE(r->Traiter(nullptr, 0));
     EXPECT_EQ(r->executions, locale ? 1 : 0);

@@ -39,11 +39,11 @@ std::string OctetsGuid(const TGUID& g) {
 }
 
 template <class T>
-using Possede = std::unique_ptr<T>;
+using PossedeObjetsReseau = std::unique_ptr<T>;
 
 TEST(ObjetsReseau, IdentifiantsUniquesRetrouvesPuisOublies) {
-  Possede<TObjetReseau> a(Nouveau<TObjetReseau>(false, nullptr, false));
-  Possede<TObjetReseau> b(Nouveau<TObjetReseau>(false, nullptr, false));
+  PossedeObjetsReseau<TObjetReseau> a(Nouveau<TObjetReseau>(false, nullptr, false));
+  PossedeObjetsReseau<TObjetReseau> b(Nouveau<TObjetReseau>(false, nullptr, false));
   const TGUID ga = a->GetIdentifiant(), gb = b->GetIdentifiant();
   EXPECT_NE(ga, GUID_NULL);
   EXPECT_NE(ga, gb);
@@ -53,7 +53,7 @@ TEST(ObjetsReseau, IdentifiantsUniquesRetrouvesPuisOublies) {
   EXPECT_EQ(TGestionnaireIdentificationReseau::Chercher(ga), nullptr);
   EXPECT_EQ(TGestionnaireIdentificationReseau::Chercher(gb), b.get());
 
-  Possede<TErreur> pasReseau(Nouveau<TErreur>(false, nullptr, false));
+  PossedeObjetsReseau<TErreur> pasReseau(Nouveau<TErreur>(false, nullptr, false));
   EXPECT_FALSE(TGestionnaireIdentificationReseau::Enregistrer(pasReseau.get()));
   EXPECT_FALSE(TGestionnaireIdentificationReseau::Retirer(pasReseau.get()));
   EXPECT_TRUE(TGestionnaireIdentificationReseau::Retirer(b.get()));
@@ -62,11 +62,11 @@ TEST(ObjetsReseau, IdentifiantsUniquesRetrouvesPuisOublies) {
 }
 
 TEST(ObjetsReseau, IdentifiantLuNeLaissePasDEntreeOrpheline) {
-  Possede<TObjetReseau> original(Nouveau<TObjetReseau>(false, nullptr, false));
+  PossedeObjetsReseau<TObjetReseau> original(Nouveau<TObjetReseau>(false, nullptr, false));
   Banc b;
   b.f->EcrireObjet(static_cast<IObjetSerialisable*>(original.get()), TFSDeclarationObjet::Format());
   b.flux->SetPosition(0);
-  Possede<TObject> lu(b.f->LireObjetNatif(TFSDeclarationObjet::Format()));
+  PossedeObjetsReseau<TObject> lu(b.f->LireObjetNatif(TFSDeclarationObjet::Format()));
   auto* copie = dynamic_cast<TObjetReseau*>(lu.get());
   ASSERT_NE(copie, nullptr);
   // The copy carries the original's identifier; the table still names the
@@ -80,7 +80,7 @@ TEST(ObjetsReseau, IdentifiantLuNeLaissePasDEntreeOrpheline) {
 }
 
 TEST(ObjetsReseau, DeclarationEtContenu) {
-  Possede<TObjetReseauEssai> o(Nouveau<TObjetReseauEssai>(false, nullptr, false));
+  PossedeObjetsReseau<TObjetReseauEssai> o(Nouveau<TObjetReseauEssai>(false, nullptr, false));
   o->SetInteger(0, 0x01020304);
   const std::string entete = Chaine("TOBJETRESEAUESSAI") + OctetsGuid(o->GetIdentifiant());
   for (TClasseFormat format : {TFSDeclarationObjet::Format(), TFSObjetParReference::Format()}) {
@@ -97,7 +97,7 @@ TEST(ObjetsReseau, DeclarationEtContenu) {
   EXPECT_EQ(Hex(b.Octets()), Hex(entete + parametre));
 
   b.flux->SetPosition(0);
-  Possede<TObject> lu(b.f->LireObjetNatif(TFSContenuObjet::Format()));
+  PossedeObjetsReseau<TObject> lu(b.f->LireObjetNatif(TFSContenuObjet::Format()));
   auto* copie = dynamic_cast<TObjetReseauEssai*>(lu.get());
   ASSERT_NE(copie, nullptr);
   EXPECT_EQ(copie->GetInteger(0), 0x01020304);
@@ -105,7 +105,7 @@ TEST(ObjetsReseau, DeclarationEtContenu) {
 }
 
 TEST(ObjetsReseau, AutresObjetsEcritsEnEntier) {
-  Possede<TErreur> e(Nouveau<TErreur>(false, nullptr, false));
+  PossedeObjetsReseau<TErreur> e(Nouveau<TErreur>(false, nullptr, false));
   e->SetLeMessage("m");
   Banc complet;
   complet.f->EcrireObjet(static_cast<IResultat*>(e.get()), TFSComplet::Format());
@@ -118,7 +118,7 @@ TEST(ObjetsReseau, AutresObjetsEcritsEnEntier) {
 }
 
 TEST(ObjetsReseau, TraceDecritEtNeLitRien) {
-  Possede<TDescriptibleEssai> d(Nouveau<TDescriptibleEssai>(false, nullptr, false));
+  PossedeObjetsReseau<TDescriptibleEssai> d(Nouveau<TDescriptibleEssai>(false, nullptr, false));
   Banc b;
   TFSTraceInfoInvocation::Format()->EcrireObjet(static_cast<IDescriptible*>(d.get()), b.f);
   EXPECT_EQ(Hex(b.Octets()), Hex(Chaine("description")));
@@ -136,7 +136,7 @@ class TCompresseurEssai : public TCompresseurZip {
 };
 
 TEST(ObjetsReseau, CompresseurNommeALaCreation) {
-  Possede<TCompresseurEssai> c(Nouveau<TCompresseurEssai>("a.zip"));
+  PossedeObjetsReseau<TCompresseurEssai> c(Nouveau<TCompresseurEssai>("a.zip"));
   c->SetLibererAZero(false);
   EXPECT_EQ(c->nom_, "a.zip");
   TMemoryStream flux;
@@ -146,7 +146,7 @@ TEST(ObjetsReseau, CompresseurNommeALaCreation) {
 TEST(ObjetsReseau, ImpressionSansImprimanteLeDit) {
   std::vector<TMessagePresente> vus;
   InstallerJournalMessages([&](const TMessagePresente& m) { vus.push_back(m); });
-  Possede<TDefinitionImpression> d(CreerDefinitionImpression(TDefinitionImpression::ClasseStatique()));
+  PossedeObjetsReseau<TDefinitionImpression> d(CreerDefinitionImpression(TDefinitionImpression::ClasseStatique()));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Imprimer(nullptr, "", 0), nullptr);
   AfficherMessagesEnAttente();

@@ -36,7 +36,7 @@ class TOrdreEnveloppe : public TOrdreReseau {
 TQ_DECLARER_CLASSE(TOrdreEnveloppe);
 
 template <class T>
-using Possede = std::unique_ptr<T>;
+using PossedeOrdres = std::unique_ptr<T>;
 
 const std::string kNil = Chaine("NIL");
 // Parameter 0 without its value: flags, name, reserved integer.
@@ -70,7 +70,7 @@ void LireReponse(const std::string& octets, TOrdreReseau* ordre) {
 }
 
 TEST(Ordres, PartiesRequeteEtReponseSansParametrePropre) {
-  Possede<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
+  PossedeOrdres<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
   EXPECT_EQ(Hex(Requete(I(o.get()))), Hex(Chaine("TORDREESSAI") + std::string(1, '\0')));
   EXPECT_EQ(Hex(Reponse(I(o.get()))), Hex(Chaine("TORDREESSAI") + kEnteteResultat + kNil));
 
@@ -84,7 +84,7 @@ TEST(Ordres, PartiesRequeteEtReponseSansParametrePropre) {
                 "reserve=0, valeur=TERREUR(temporaire=1, parametres=[TPARAMETRESTRING(temporaire=0, "
                 "nom='LeMessage', liberer=0, reserve=0, valeur='\\xe9chec')], resultats=[]))])"});
 
-  Possede<TOrdreEssai> requerant(Nouveau<TOrdreEssai>(nullptr));
+  PossedeOrdres<TOrdreEssai> requerant(Nouveau<TOrdreEssai>(nullptr));
   LireReponse(reponse, requerant.get());
   o.reset();
   ASSERT_TRUE(requerant->ResultatTraiter());
@@ -92,7 +92,7 @@ TEST(Ordres, PartiesRequeteEtReponseSansParametrePropre) {
 }
 
 TEST(Ordres, ParametresPropresAllerRetour) {
-  Possede<TOrdreParametres> o(Nouveau<TOrdreParametres>(nullptr));
+  PossedeOrdres<TOrdreParametres> o(Nouveau<TOrdreParametres>(nullptr));
   o->SetChaine(1, "Salle é");
   o->SetInteger(2, -7);
   o->Traiter(TComportementLocal::ClasseStatique(), 0);
@@ -106,7 +106,7 @@ TEST(Ordres, ParametresPropresAllerRetour) {
   Banc b;
   b.flux->Write(requete.data(), static_cast<int64_t>(requete.size()));
   b.Rembobiner();
-  Possede<TOrdreReseau> lu(LireOrdreReseau(b.f, TFSModeRequete::Format()));
+  PossedeOrdres<TOrdreReseau> lu(LireOrdreReseau(b.f, TFSModeRequete::Format()));
   auto* p = dynamic_cast<TOrdreParametres*>(lu.get());
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->Synchrone());
@@ -117,7 +117,7 @@ TEST(Ordres, ParametresPropresAllerRetour) {
 }
 
 TEST(Ordres, OrdreImbriqueDansLeMemeMode) {
-  Possede<TOrdreEnveloppe> o(Nouveau<TOrdreEnveloppe>(nullptr));
+  PossedeOrdres<TOrdreEnveloppe> o(Nouveau<TOrdreEnveloppe>(nullptr));
   auto* interne = Nouveau<TOrdreParametres>(nullptr);
   interne->SetInteger(2, 5);
   interne->SetTemporaire(false);
@@ -148,13 +148,13 @@ TEST(Ordres, LectureRefuseCeQuiNEstPasUnOrdre) {
 
 TEST(Ordres, SynchroneSelonLeComportement) {
   ServeurEssai s;
-  Possede<TCommandeEssai> c(Nouveau<TCommandeEssai>(nullptr));
+  PossedeOrdres<TCommandeEssai> c(Nouveau<TCommandeEssai>(nullptr));
   EXPECT_FALSE(c->AttendReponse());
   c->Traiter(TComportementSynchrone::ClasseStatique(), 0);
   EXPECT_TRUE(c->Synchrone());
   c->Traiter(TComportementAsynchrone::ClasseStatique(), 0);
   EXPECT_FALSE(c->Synchrone());
-  Possede<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
+  PossedeOrdres<TOrdreEssai> o(Nouveau<TOrdreEssai>(nullptr));
   EXPECT_FALSE(o->Traiter(TComportementAsynchrone::ClasseStatique(), 0));
   EXPECT_TRUE(o->Synchrone());
   ASSERT_EQ(s.communiquant.envois.size(), 3u);
@@ -162,19 +162,19 @@ TEST(Ordres, SynchroneSelonLeComportement) {
 }
 
 // The answer made from an exception, read back by the requester.
-Possede<TOrdreDeclencherException> AllerRetour(const std::exception& e, std::string* octets = nullptr) {
-  Possede<TOrdreDeclencherException> o(TOrdreDeclencherException::Create(e, nullptr));
+PossedeOrdres<TOrdreDeclencherException> AllerRetour(const std::exception& e, std::string* octets = nullptr) {
+  PossedeOrdres<TOrdreDeclencherException> o(TOrdreDeclencherException::Create(e, nullptr));
   const std::string reponse = Reponse(I(o.get()));
   if (octets) *octets = reponse;
   o.reset();
-  Possede<TOrdreDeclencherException> lu(Nouveau<TOrdreDeclencherException>(nullptr));
+  PossedeOrdres<TOrdreDeclencherException> lu(Nouveau<TOrdreDeclencherException>(nullptr));
   LireReponse(reponse, lu.get());
   return lu;
 }
 
 TEST(Ordres, ExceptionNonSerialisable) {
   std::string octets;
-  Possede<TOrdreDeclencherException> lu;
+  PossedeOrdres<TOrdreDeclencherException> lu;
   try {
     throw ERangeError("hors limites");
   } catch (const std::exception& e) {
@@ -203,11 +203,11 @@ TEST(Ordres, ExceptionNonSerialisable) {
 }
 
 TEST(Ordres, ExceptionSerialisablePorteSonResultat) {
-  Possede<TOrdreDeclencherException> lu;
+  PossedeOrdres<TOrdreDeclencherException> lu;
   try {
     throw EExceptionFichierManquant(Ref<IResultat>(TErreur::Create("fichier absent")));
   } catch (const std::exception& e) {
-    Possede<TOrdreDeclencherException> ici(TOrdreDeclencherException::Create(e, nullptr));
+    PossedeOrdres<TOrdreDeclencherException> ici(TOrdreDeclencherException::Create(e, nullptr));
     EXPECT_TRUE(ici->ExceptionEmpruntee());
     EXPECT_EQ(ici->ExceptionSerialisable(), dynamic_cast<const EExceptionSerialisable*>(&e));
     lu = AllerRetour(e);
@@ -235,12 +235,12 @@ TEST(Ordres, ExceptionSerialisablePorteSonResultat) {
 }
 
 TEST(Ordres, CommandeComposee) {
-  Possede<TCommandeReseauComposee> vide(Nouveau<TCommandeReseauComposee>(false, nullptr));
+  PossedeOrdres<TCommandeReseauComposee> vide(Nouveau<TCommandeReseauComposee>(false, nullptr));
   const std::string octetsVide = Requete(I(vide.get()));
   EXPECT_EQ(Hex(octetsVide), Hex(Chaine("TCOMMANDERESEAUCOMPOSEE") + std::string(5, '\0')));
   EXPECT_EQ(Hex(Reponse(I(vide.get()))), Hex(Chaine("TCOMMANDERESEAUCOMPOSEE")));
 
-  Possede<TNotificationsReseau> c(Nouveau<TNotificationsReseau>(nullptr));
+  PossedeOrdres<TNotificationsReseau> c(Nouveau<TNotificationsReseau>(nullptr));
   auto* a = Nouveau<TOrdreEssai>(nullptr);
   c->Ajouter(a);
   c->Ajouter(Nouveau<TCommandeEssai>(nullptr));
@@ -257,7 +257,7 @@ TEST(Ordres, CommandeComposee) {
     Banc b;
     b.flux->Write(s.data(), static_cast<int64_t>(s.size()));
     b.Rembobiner();
-    Possede<TOrdreReseau> lu(LireOrdreReseau(b.f, TFSModeRequete::Format()));
+    PossedeOrdres<TOrdreReseau> lu(LireOrdreReseau(b.f, TFSModeRequete::Format()));
     auto* composee = dynamic_cast<TCommandeReseauComposee*>(lu.get());
     ASSERT_NE(composee, nullptr);
     EXPECT_EQ(composee->Ordres().size(), s == octets ? 2u : 0u);
@@ -271,7 +271,7 @@ TEST(Ordres, CommandeComposeeEndommagee) {
     b.f->EcrireBooleen(false);
     b.f->EcrireInteger(nombre);
     if (avecObjet) {
-      Possede<TErreur> e(Nouveau<TErreur>(false, nullptr, false));
+      PossedeOrdres<TErreur> e(Nouveau<TErreur>(false, nullptr, false));
       b.f->EcrireObjet(static_cast<IResultat*>(e.get()), TFSModeRequete::Format());
     }
     b.Rembobiner();
@@ -282,7 +282,7 @@ TEST(Ordres, CommandeComposeeEndommagee) {
   EXPECT_THROW(lire(1, true), EFluxEndommage);
   // Two announced, one present: the formatter's reading error.
   Banc b;
-  Possede<TCommandeReseauComposee> c(Nouveau<TCommandeReseauComposee>(false, nullptr));
+  PossedeOrdres<TCommandeReseauComposee> c(Nouveau<TCommandeReseauComposee>(false, nullptr));
   c->Ajouter(Nouveau<TCommandeEssai>(nullptr));
   b.f->EcrireObjet(I(c.get()), TFSModeRequete::Format());
   std::string s = b.Octets();

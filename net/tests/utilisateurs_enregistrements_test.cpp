@@ -18,10 +18,10 @@ namespace {
 const char* const kOutils = "net/tests/tools";
 
 template <class T>
-std::string Hexa(const T& e) {
+std::string HexaUtilisateursEnregistrements(const T& e) {
   return BinaireVersHexa(&e, sizeof e);
 }
-std::string Texte(std::string_view s) { return BinaireVersHexa(s.data(), s.size()); }
+std::string TexteUtilisateursEnregistrements(std::string_view s) { return BinaireVersHexa(s.data(), s.size()); }
 
 TypeUtilisateur Utilisateur() {
   TypeUtilisateur u;
@@ -36,7 +36,7 @@ TypeUtilisateur Utilisateur() {
   return u;
 }
 
-TypeGroupeUtilisateurs Groupe() {
+TypeGroupeUtilisateurs GroupeUtilisateursEnregistrements() {
   TypeGroupeUtilisateurs g;
   InitialiserEnregistrementGroupe(g);
   g.Numero = 77;
@@ -50,7 +50,7 @@ TypeGroupeUtilisateurs Groupe() {
 }
 
 std::string ChampsUtilisateur(const TypeUtilisateur& u, bool local) {
-  std::string r = "Numero=" + std::to_string(u.Numero) + " Nom=" + Texte(u.Nom.Vue()) +
+  std::string r = "Numero=" + std::to_string(u.Numero) + " Nom=" + TexteUtilisateursEnregistrements(u.Nom.Vue()) +
                   " Identifiant=" + BinaireVersHexa(u.Identifiant.data(), 36) +
                   " MotDePasse=" + BinaireVersHexa(u.MotDePasse.data(), 16) +
                   " MotDePasseModifiable=" + std::to_string(u.MotDePasseModifiable) +
@@ -61,7 +61,7 @@ std::string ChampsUtilisateur(const TypeUtilisateur& u, bool local) {
 
 TEST(EnregistrementsUtilisateurs, LusParLaReference) {
   const TypeUtilisateur u = Utilisateur();
-  const TypeGroupeUtilisateurs g = Groupe();
+  const TypeGroupeUtilisateurs g = GroupeUtilisateursEnregistrements();
   TypeProfilServeur p;
   InitialiserProfilServeur(p);
   p.Numero = 9;
@@ -79,22 +79,22 @@ TEST(EnregistrementsUtilisateurs, LusParLaReference) {
   a.GroupeUtilisateurs = 77;
   a.Utilisateur = 0x01020304;
 
-  std::string entree = "U " + Hexa(u) + "\nG " + Hexa(g) + "\nP " + Hexa(p) + "\nA " + Hexa(a) + "\nSU " +
-                       Texte(TSerializationTypeUtilisateur::VersOctets(u)) + "\nSG " +
-                       Texte(TSerializationTypeGroupeUtilisateurs::VersOctets(g)) + "\nSU " +
-                       Texte(TSerializationTypeUtilisateur::VersOctets(u).substr(0, 90)) + "\n";
+  std::string entree = "U " + HexaUtilisateursEnregistrements(u) + "\nG " + HexaUtilisateursEnregistrements(g) + "\nP " + HexaUtilisateursEnregistrements(p) + "\nA " + HexaUtilisateursEnregistrements(a) + "\nSU " +
+                       TexteUtilisateursEnregistrements(TSerializationTypeUtilisateur::VersOctets(u)) + "\nSG " +
+                       TexteUtilisateursEnregistrements(TSerializationTypeGroupeUtilisateurs::VersOctets(g)) + "\nSU " +
+                       TexteUtilisateursEnregistrements(TSerializationTypeUtilisateur::VersOctets(u).substr(0, 90)) + "\n";
   const auto lignes = LignesPython("utilisateurs.py", "", entree, kOutils);
   ASSERT_EQ(lignes.size(), 7u);
   EXPECT_EQ(lignes[0], ChampsUtilisateur(u, true));
-  EXPECT_EQ(lignes[1], "Numero=77 Nom=" + Texte("Secrétariat") +
+  EXPECT_EQ(lignes[1], "Numero=77 Nom=" + TexteUtilisateursEnregistrements("Secrétariat") +
                            " Genre=2 Droits=0,1,54,100,255 DeconnexionAutomatique=1 DelaiDeconnexion=1200 Recu=1");
-  EXPECT_EQ(lignes[2], "Numero=9 Nom=" + Texte("Planning 2026") + " PortTcp=" + Texte("5020") +
-                           " CheminBase=" + Texte(std::string(255, 'c')) + " NomPoste=" + Texte("serveur-edt") +
+  EXPECT_EQ(lignes[2], "Numero=9 Nom=" + TexteUtilisateursEnregistrements("Planning 2026") + " PortTcp=" + TexteUtilisateursEnregistrements("5020") +
+                           " CheminBase=" + TexteUtilisateursEnregistrements(std::string(255, 'c')) + " NomPoste=" + TexteUtilisateursEnregistrements("serveur-edt") +
                            " Famille=2 Port=39955 Ip=10.1.2.3 Charge=0 Publie=1 Options=01010000 Octet656=1");
   EXPECT_EQ(lignes[3], "Numero=5 ProfilServeur=9 GroupeUtilisateurs=77 Utilisateur=16909060 Recu=1");
   EXPECT_EQ(lignes[4], ChampsUtilisateur(u, false));
   // Bit 0 never travels.
-  EXPECT_EQ(lignes[5], "Numero=77 Nom=" + Texte("Secrétariat") +
+  EXPECT_EQ(lignes[5], "Numero=77 Nom=" + TexteUtilisateursEnregistrements("Secrétariat") +
                            " Genre=2 Droits=1,54,100,255 Octet0=0 DeconnexionAutomatique=1 DelaiDeconnexion=1200");
   EXPECT_EQ(lignes[6], "TAILLE");
 }
@@ -124,7 +124,7 @@ TEST(EnregistrementsUtilisateurs, AllerRetourDesFormesEnvoyees) {
   EXPECT_EQ(ChampsUtilisateur(lu, false), ChampsUtilisateur(u, false));
   EXPECT_EQ(lu.Recu, false);
 
-  TypeGroupeUtilisateurs g = Groupe();
+  TypeGroupeUtilisateurs g = GroupeUtilisateursEnregistrements();
   std::string og = TSerializationTypeGroupeUtilisateurs::VersOctets(g);
   ASSERT_EQ(og.size(), 300u);
   // Only the value 1 sets a bit on reading; byte 0 never does.
@@ -142,14 +142,14 @@ TEST(EnregistrementsUtilisateurs, AllerRetourDesFormesEnvoyees) {
 
 TEST(EnregistrementsUtilisateurs, FormeCourteRefuseeSansRienChanger) {
   const std::string octets = TSerializationTypeUtilisateur::VersOctets(Utilisateur());
-  const std::string og = TSerializationTypeGroupeUtilisateurs::VersOctets(Groupe());
+  const std::string og = TSerializationTypeGroupeUtilisateurs::VersOctets(GroupeUtilisateursEnregistrements());
   for (size_t n : {size_t{0}, size_t{3}, size_t{60}, size_t{90}}) {
     TypeUtilisateur u = Utilisateur();
     u.Numero = 42;
     EXPECT_THROW(TSerializationTypeUtilisateur::VersEnregistrement(octets.data(), n, u), EReadError) << n;
     EXPECT_EQ(u.Numero, 42u);
   }
-  TypeGroupeUtilisateurs g = Groupe();
+  TypeGroupeUtilisateurs g = GroupeUtilisateursEnregistrements();
   EXPECT_THROW(TSerializationTypeGroupeUtilisateurs::VersEnregistrement(og.data(), 299, g), EReadError);
   std::string genreFaux = og;
   genreFaux[37] = 0;

@@ -6,7 +6,7 @@
 namespace tq {
 namespace {
 
-enum class TCle : uint32_t {};
+enum class TCleRegistres : uint32_t {};
 enum class TCouleur { Rouge, Vert };
 struct TPoint {
   int32_t X = 0, Y = 0;
@@ -14,7 +14,7 @@ struct TPoint {
 
 class TPortRegistre : public TInvokableClass {
  public:
-  std::vector<TCle> Lister(int32_t n, const std::string& filtre) { return {}; }
+  std::vector<TCleRegistres> Lister(int32_t n, const std::string& filtre) { return {}; }
   int32_t Diviser(int32_t a, int32_t b, int32_t& reste) const { return 0; }
   void Rien() {}
 };
@@ -42,20 +42,20 @@ TEST(RegistreTypes, XmlSchemaTypesComeFirstAndDoubleCanTakeTheServiceName) {
 TEST(RegistreTypes, RegisteringATypeAgainReplacesItsOnlyEntry) {
   TRegistreTypes types;
   const size_t base = types.Nombre();
-  types.RegistrerRestriction<TCle>("TCle", "urn:a");
-  types.RegistrerTableau<std::vector<TCle>>("ArrayOfTCle", "urn:a");
+  types.RegistrerRestriction<TCleRegistres>("TCle", "urn:a");
+  types.RegistrerTableau<std::vector<TCleRegistres>>("ArrayOfTCle", "urn:a");
   types.RegistrerEnumeration<TCouleur>("TCouleur", "urn:a", {"rouge", "vert"});
   types.RegistrerStructure<TPoint>("TPoint", "urn:a").Champ("X", &TPoint::X).Champ("Y", &TPoint::Y);
-  types.RegistrerRestriction<TCle>("TCle", "urn:b");
+  types.RegistrerRestriction<TCleRegistres>("TCle", "urn:b");
   EXPECT_EQ(types.Nombre(), base + 4);
-  EXPECT_EQ(types.Chercher(typeid(TCle))->EspaceDeNoms, "urn:b");
+  EXPECT_EQ(types.Chercher(typeid(TCleRegistres))->EspaceDeNoms, "urn:b");
   EXPECT_EQ(types.Chercher("TCle", "urn:a"), nullptr);
   EXPECT_EQ(types.Chercher(typeid(TCouleur))->Valeurs, (std::vector<std::string>{"rouge", "vert"}));
   const TTypeEnregistre* point = types.Chercher(typeid(TPoint));
   ASSERT_EQ(point->Champs.size(), 2u);
   const TPoint p{3, 4};
   EXPECT_EQ(*static_cast<const int32_t*>(point->Champs[1].Acces(&p)), 4);
-  EXPECT_EQ(TypeCpp<std::vector<TCle>>().TypeElement, &TypeCpp<TCle>());
+  EXPECT_EQ(TypeCpp<std::vector<TCleRegistres>>().TypeElement, &TypeCpp<TCleRegistres>());
 }
 
 TEST(RegistreInvocables, OperationsTakeTheirPartsFromTheSignatureInOrder) {
@@ -75,7 +75,7 @@ TEST(RegistreInvocables, OperationsTakeTheirPartsFromTheSignatureInOrder) {
   EXPECT_EQ(d->Parties[2].Nom, "AReste");
   EXPECT_EQ(d->Retour, &TypeCpp<int32_t>());
   EXPECT_EQ(i.ChercherOperation("Lister")->Parties[1].Type, &TypeCpp<std::string>());
-  EXPECT_EQ(i.ChercherOperation("Lister")->Retour, &TypeCpp<std::vector<TCle>>());
+  EXPECT_EQ(i.ChercherOperation("Lister")->Retour, &TypeCpp<std::vector<TCleRegistres>>());
   EXPECT_EQ(i.ChercherOperation("Rien")->Retour, nullptr);
   EXPECT_EQ(i.ChercherOperation("lister"), nullptr);
   EXPECT_THROW(TQ_OPERATION_SOAP(i, TPortRegistre, Lister, "n", "AFiltre"), Exception);
