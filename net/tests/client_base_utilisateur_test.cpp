@@ -31,7 +31,7 @@ void Vider() {
   b.SupprimerGroupesNonRecus();
 }
 
-TypeProfilServeur Profil(uint32_t numero, const std::string& port) {
+TypeProfilServeur ProfilClientBase(uint32_t numero, const std::string& port) {
   TypeProfilServeur p{};
   InitialiserProfilServeur(p);
   p.Numero = numero;
@@ -71,7 +71,7 @@ TEST(ProchainPortLibre, FromTheProfilesPorts) {
     SCOPED_TRACE(testing::PrintToString(c.ports));
     Vider();
     uint32_t n = 1;
-    for (const std::string& p : c.ports) ASSERT_TRUE(BaseUtilisateurs().AjouterProfilServeur(Profil(n++, p)));
+    for (const std::string& p : c.ports) ASSERT_TRUE(BaseUtilisateurs().AjouterProfilServeur(ProfilClientBase(n++, p)));
     if (!c.ports.empty()) {
       ASSERT_TRUE(BaseUtilisateurs().ChercherProfilServeur(1));
     }
@@ -85,7 +85,7 @@ TEST(ProchainPortLibre, FromTheProfilesPorts) {
 }
 
 TEST(AdressePoste, TakenWhenItIsTheSameMachineOrNoneIsKnown) {
-  TypeProfilServeur r = Profil(1, "9000");
+  TypeProfilServeur r = ProfilClientBase(1, "9000");
   uint8_t a[16];
   Adresse(a, 10, 0, 0, 2, 9000);
   Adresse(r.AdressePoste, 10, 0, 0, 1);
@@ -104,7 +104,7 @@ TEST(AdressePoste, TakenWhenItIsTheSameMachineOrNoneIsKnown) {
 
 TEST(PreparerModificationProfilServeur, KeepsWhatTheServerOwns) {
   Vider();
-  TypeProfilServeur s = Profil(7, "9000");
+  TypeProfilServeur s = ProfilClientBase(7, "9000");
   s.Nom = Type_ChaineCourte32::DepuisTexte("Stocké");
   s.CheminBase = Type_ChaineCourte255::DepuisTexte("/bases/b.tq");
   s.NomPoste = Type_ChaineCourte30::DepuisTexte("poste");
@@ -114,7 +114,7 @@ TEST(PreparerModificationProfilServeur, KeepsWhatTheServerOwns) {
   ASSERT_TRUE(BaseUtilisateurs().AjouterProfilServeur(s));
   ASSERT_TRUE(BaseUtilisateurs().ChercherProfilServeur(7));
 
-  TypeProfilServeur r = Profil(0, "9100");
+  TypeProfilServeur r = ProfilClientBase(0, "9100");
   r.Nom = Type_ChaineCourte32::DepuisTexte("Nouveau nom");
   r.Charge = r.Publie = true;
   PreparerModificationProfilServeur(r);
@@ -133,7 +133,7 @@ TEST(PreparerModificationProfilServeur, KeepsWhatTheServerOwns) {
   s.OptionsEcrans[3] = 9;
   ASSERT_TRUE(BaseUtilisateurs().ModifierProfilServeur(s));
   for (bool charge : {true, false}) {
-    TypeProfilServeur q = Profil(0, "9100");
+    TypeProfilServeur q = ProfilClientBase(0, "9100");
     q.Nom = Type_ChaineCourte32::DepuisTexte("Nouveau nom");
     q.Publie = true;
     q.Charge = charge;
@@ -148,7 +148,7 @@ TEST(PreparerModificationProfilServeur, KeepsWhatTheServerOwns) {
 TEST(ClientBaseUtilisateur, NoConnectedClientSendsNothing) {
   Vider();
   EnregistrerClientsReseau(nullptr, nullptr);
-  TypeProfilServeur p = Profil(1, "9000");
+  TypeProfilServeur p = ProfilClientBase(1, "9000");
   EXPECT_FALSE(ClientBaseUtilisateur::CreerProfilServeurSurServeur(p));
   EXPECT_FALSE(ClientBaseUtilisateur::ModifierProfilServeurSurServeur(p));
   EXPECT_FALSE(ClientBaseUtilisateur::CreerUtilisateurSurServeur(CrypterIdentifiant("X")));

@@ -51,7 +51,7 @@ namespace {
 
 using TOctets = std::vector<uint8_t>;
 template <class T>
-using Possede = std::unique_ptr<T>;
+using PossedeClient = std::unique_ptr<T>;
 
 TOctets VersOctets(const std::string& s) { return TOctets(s.begin(), s.end()); }
 
@@ -62,12 +62,12 @@ std::string RequeteDe(TOrdreReseau* o) {
 }
 
 std::string Notification(int32_t numero) {
-  Possede<TNotificationClientEssai> n(Nouveau<TNotificationClientEssai>(nullptr));
+  PossedeClient<TNotificationClientEssai> n(Nouveau<TNotificationClientEssai>(nullptr));
   n->SetInteger(1, numero);
   return RequeteDe(n.get());
 }
 
-TOctets Utilisateur(uint32_t numero, const std::string& nom, const std::string& identifiant) {
+TOctets UtilisateurClient(uint32_t numero, const std::string& nom, const std::string& identifiant) {
   TypeUtilisateur u{};
   InitialiserEnregistrementUtilisateur(u);
   u.Numero = numero;
@@ -77,7 +77,7 @@ TOctets Utilisateur(uint32_t numero, const std::string& nom, const std::string& 
   return VersOctets(TSerializationTypeUtilisateur::VersOctets(u));
 }
 
-TOctets Groupe(uint32_t numero, const std::string& nom, uint8_t genre) {
+TOctets GroupeClient(uint32_t numero, const std::string& nom, uint8_t genre) {
   TypeGroupeUtilisateurs g{};
   InitialiserEnregistrementGroupe(g);
   g.Numero = numero;
@@ -86,7 +86,7 @@ TOctets Groupe(uint32_t numero, const std::string& nom, uint8_t genre) {
   return VersOctets(TSerializationTypeGroupeUtilisateurs::VersOctets(g));
 }
 
-TOctets Profil(uint32_t numero, const std::string& nom, size_t taille = sizeof(TypeProfilServeur)) {
+TOctets ProfilClient(uint32_t numero, const std::string& nom, size_t taille = sizeof(TypeProfilServeur)) {
   TypeProfilServeur p{};
   InitialiserProfilServeur(p);
   p.Numero = numero;
@@ -203,9 +203,9 @@ class ClientEssai : public ::testing::Test {
 };
 
 TEST_F(ClientEssai, LoginFetchesTheUsersFirstAndEnciphersBothWays) {
-  pair_.InfosUtilisateurs = {{CM_ENVOYER_UTILISATEUR, Utilisateur(1, "Dupont", "DUPONT")},
-                             {CM_ENVOYER_UTILISATEUR, Utilisateur(2, "Martin", "MARTIN")},
-                             {CM_ENVOYER_PROFIL_UTIL, Groupe(1, "Admins", GG_Administration)}};
+  pair_.InfosUtilisateurs = {{CM_ENVOYER_UTILISATEUR, UtilisateurClient(1, "Dupont", "DUPONT")},
+                             {CM_ENVOYER_UTILISATEUR, UtilisateurClient(2, "Martin", "MARTIN")},
+                             {CM_ENVOYER_PROFIL_UTIL, GroupeClient(1, "Admins", GG_Administration)}};
   Loguer();
   EXPECT_TRUE(pair_.DefiRetrouve);
   EXPECT_EQ(login_.IdentEtendu, pair_.IdentEtendu);
@@ -363,12 +363,12 @@ TEST_F(ClientEssai, NothingFromTheServerRunsBeforeLoginOk) {
 
 TEST_F(ClientEssai, OnlyAllowedOrderClassesRun) {
   Loguer();
-  Possede<TOrdreClientInterdit> interdit(Nouveau<TOrdreClientInterdit>(nullptr));
+  PossedeClient<TOrdreClientInterdit> interdit(Nouveau<TOrdreClientInterdit>(nullptr));
   // Announced as allowed, but the data holds another class.
   pair_.EnvoyerOrdreReseau("TNotificationClientEssai", RequeteDe(interdit.get()));
   pair_.EnvoyerOrdreReseau("TOrdreClientInterdit", RequeteDe(interdit.get()));
   // A batch holding a class that is not allowed.
-  Possede<TNotificationsReseau> lot(Nouveau<TNotificationsReseau>(nullptr));
+  PossedeClient<TNotificationsReseau> lot(Nouveau<TNotificationsReseau>(nullptr));
   auto* n = Nouveau<TNotificationClientEssai>(nullptr);
   n->SetInteger(1, 3);
   lot->Ajouter(n);
@@ -385,8 +385,8 @@ TEST_F(ClientEssai, RecordsOfTheWrongSizeAreRefused) {
   int avant = 0, apres = 0;
   AvantOrdreModifUtilisateur = [&](int32_t, TypeGenreModif) { ++avant; };
   ApresOrdreModifUtilisateur = [&](int32_t, TypeGenreModif) { ++apres; };
-  pair_.Envoyer(CM_ENVOYER_PROFIL_SRV, Profil(3, "Refusé", 663));
-  pair_.Envoyer(CM_ENVOYER_PROFIL_SRV, Profil(4, "Reçu"));
+  pair_.Envoyer(CM_ENVOYER_PROFIL_SRV, ProfilClient(3, "Refusé", 663));
+  pair_.Envoyer(CM_ENVOYER_PROFIL_SRV, ProfilClient(4, "Reçu"));
   for (const auto& [table, taille] : std::vector<std::pair<int32_t, size_t>>{
            {TU_ProfilsServeurs, 663}, {TU_Utilisateurs, 90}, {TU_GroupesUtilisateurs, 81}, {TU_Affectations, 19}})
     pair_.Envoyer(CM_ENVOYER_ORDRE_MODIF_UTIL, ModifUtil(GM_Creation, table, 40, TOctets(taille)));
@@ -413,8 +413,8 @@ TEST_F(ClientEssai, RecordsOfTheWrongSizeAreRefused) {
 }
 
 TEST_F(ClientEssai, AssignmentsOfATransferAreMarkedReceived) {
-  pair_.InfosUtilisateurs = {{CM_ENVOYER_UTILISATEUR, Utilisateur(1, "Dupont", "DUPONT")},
-                             {CM_ENVOYER_PROFIL_UTIL, Groupe(2, "Modif", GG_Modification)},
+  pair_.InfosUtilisateurs = {{CM_ENVOYER_UTILISATEUR, UtilisateurClient(1, "Dupont", "DUPONT")},
+                             {CM_ENVOYER_PROFIL_UTIL, GroupeClient(2, "Modif", GG_Modification)},
                              {CM_ENVOYER_AFFECTATION_UTIL, Affectation(3, 5, 2, 1, 0)}};
   Loguer();
   // A second transfer keeps what the server sends again, whatever its byte 16.

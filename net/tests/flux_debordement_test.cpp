@@ -9,7 +9,7 @@
 namespace tq {
 namespace {
 
-std::string Octets(size_t n, uint32_t graine) {
+std::string OctetsFluxDebordement(size_t n, uint32_t graine) {
   std::string s(n, '\0');
   for (auto& c : s) {
     graine = graine * 1103515245u + 12345u;
@@ -35,7 +35,7 @@ TEST_F(FluxDebordement, MemoireJusquAuSeuilPuisFichierSansNom) {
   };
   for (const Cas& c : {Cas{0, false}, Cas{1000, false}, Cas{1001, true}, Cas{100000, true}}) {
     TFluxDebordement f([this] { return dossier_; }, 1000);
-    const std::string ecrit = Octets(c.taille, 7);
+    const std::string ecrit = OctetsFluxDebordement(c.taille, 7);
     // In pieces that straddle the threshold.
     for (size_t i = 0; i < ecrit.size(); i += 300)
       f.WriteBuffer(ecrit.data() + i, static_cast<int32_t>(std::min<size_t>(300, ecrit.size() - i)));
