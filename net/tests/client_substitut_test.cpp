@@ -31,7 +31,7 @@ class TClientJournal : public TWzClientDonnees {
   void AvantExecutionOrdre(TOrdreReseau* o) override { Journal.push_back(o->ClassName()); }
 };
 
-std::string Hexa(const void* d, size_t n) { return ChaineEnHexa(std::string_view(static_cast<const char*>(d), n)); }
+std::string HexaSubstitut(const void* d, size_t n) { return ChaineEnHexa(std::string_view(static_cast<const char*>(d), n)); }
 
 std::string Configuration(const std::string& scenario) {
   const TypeMotDePasseCrypte m = CrypterMotDePasse("secret");
@@ -40,7 +40,7 @@ std::string Configuration(const std::string& scenario) {
          "publie=\"1\"/><profil numero=\"2\" nom=\"Planning B\" port-tcp=\"49301\" chemin-base=\"b.base\" "
          "charge=\"0\" publie=\"0\"/></profils-serveur><utilisateurs>"
          "<utilisateur numero=\"1\" nom=\"Dupont\" identifiant=\"DUPONT\" mot-de-passe=\"" +
-         Hexa(m.data(), m.size()) +
+         HexaSubstitut(m.data(), m.size()) +
          "\" administrateur=\"1\"/><utilisateur numero=\"2\" nom=\"Martin\" identifiant=\"MARTIN\"/>"
          "</utilisateurs><profils-utilisateurs><profil numero=\"1\" nom=\"Modification\" genre=\"1\"/>"
          "</profils-utilisateurs><affectations>"
@@ -49,7 +49,7 @@ std::string Configuration(const std::string& scenario) {
          scenario + "</scenario></serveur-substitut>";
 }
 
-std::string Pseudo(size_t n) {
+std::string PseudoSubstitut(size_t n) {
   std::mt19937 g(11);
   std::string s(n, '\0');
   for (char& c : s) c = static_cast<char>(g());
@@ -217,7 +217,7 @@ TEST_F(ClientSubstitut, OrdersPushedDuringTheBaseAreHeldUntilTheUserInformation)
            "<envoi moment=\"bloc\" bloc=\"1\" message=\"notifications\"/>"
            "<envoi moment=\"bloc\" bloc=\"2\" message=\"ordres-modifs\" donnees=\"020000004132020000004133\"/>"
            "<envoi moment=\"bloc\" bloc=\"2\" message=\"ordre-modif\" donnees=\"4134\"/>",
-           Pseudo(10000));
+           PseudoSubstitut(10000));
   Connecter();
   ASSERT_EQ(Loguer("DUPONT", "secret"), LoginOk);
   std::vector<std::string> ordres;
