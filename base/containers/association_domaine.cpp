@@ -2,7 +2,7 @@
 
 namespace tq {
 
-template class TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, ComparerCardinal, ComparerDomaines>;
+template class TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, kComparerCardinal, ComparerDomaines>;
 
 void TAssociationCardinalDomaine::AjouterSemaines(uint32_t clef, const TypeDomaineHebdomadaire& domaine) {
   Associer(clef, Int64VersDomaine(DomaineVersInt64(Valeur(clef)) | DomaineVersInt64(domaine)));

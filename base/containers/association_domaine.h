@@ -14,9 +14,9 @@
 namespace tq {
 
 class TAssociationCardinalDomaine
-    : public TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, ComparerCardinal, ComparerDomaines> {
+    : public TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, kComparerCardinal, ComparerDomaines> {
  public:
-  using Modele = TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, ComparerCardinal, ComparerDomaines>;
+  using Modele = TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, kComparerCardinal, ComparerDomaines>;
   TQ_CLASSE(TAssociationCardinalDomaine, Modele)
 
   TAssociationCardinalDomaine() : Modele(DOMAINE_VIDE, true, false, false) {}
@@ -27,7 +27,7 @@ class TAssociationCardinalDomaine
   void RetirerSemainesPartout(const TypeDomaineHebdomadaire& domaine);
 };
 
-extern template class TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, ComparerCardinal, ComparerDomaines>;
+extern template class TEMPLATE_ASSOC<uint32_t, TypeDomaineHebdomadaire, kComparerCardinal, ComparerDomaines>;
 
 struct TypeNumeroEtDomaine {
   uint32_t Numero;

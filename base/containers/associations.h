@@ -64,17 +64,17 @@ TQ_ASSOCIATION_VALEURS(TAssociationGuidInterface, true, TGUID, Ref<IInterface>, 
                        ComparerInterfaces)
 TQ_ASSOCIATION_VALEURS(TMultiAssociationStringInterface, false, std::string, Ref<IInterface>,
                        ComparerChainesExactes, ComparerInterfaces)
-TQ_ASSOCIATION_VALEURS(TAssociationCardinalString, true, uint32_t, std::string, ComparerCardinal,
+TQ_ASSOCIATION_VALEURS(TAssociationCardinalString, true, uint32_t, std::string, kComparerCardinal,
                        ComparerChainesExactes)
-TQ_ASSOCIATION_VALEURS(TAssociationGuidCardinal, true, TGUID, uint32_t, ComparerGuid, ComparerCardinal)
-TQ_ASSOCIATION_VALEURS(TAssociationCardinalCardinal, true, uint32_t, uint32_t, ComparerCardinal,
-                       ComparerCardinal)
+TQ_ASSOCIATION_VALEURS(TAssociationGuidCardinal, true, TGUID, uint32_t, ComparerGuid, kComparerCardinal)
+TQ_ASSOCIATION_VALEURS(TAssociationCardinalCardinal, true, uint32_t, uint32_t, kComparerCardinal,
+                       kComparerCardinal)
 TQ_ASSOCIATION_VALEURS(TAssociationStringString, true, std::string, std::string, ComparerChainesExactes,
                        ComparerChainesExactes)
 
 TQ_ASSOCIATION_OBJETS(TAssociationGuidObjet, TGUID, ComparerGuid)
 TQ_ASSOCIATION_OBJETS(TAssociationStringObject, std::string, ComparerChainesExactes)
-TQ_ASSOCIATION_OBJETS(TAssociationCardinalObjet, uint32_t, ComparerCardinal)
+TQ_ASSOCIATION_OBJETS(TAssociationCardinalObjet, uint32_t, kComparerCardinal)
 TQ_ASSOCIATION_OBJETS(TAssociationClasseObjet, TClasse, ComparerPointeurs)
 
 #undef TQ_ASSOCIATION_VALEURS
@@ -99,13 +99,13 @@ class TAssociationObjetClasse : public TEMPLATE_ASSOC<TObject*, TClasse, Compare
 
 extern template class TEMPLATE_ASSOC<TGUID, Ref<IInterface>, ComparerGuid, ComparerInterfaces>;
 extern template class TEMPLATE_ASSOC<std::string, Ref<IInterface>, ComparerChainesExactes, ComparerInterfaces>;
-extern template class TEMPLATE_ASSOC<uint32_t, std::string, ComparerCardinal, ComparerChainesExactes>;
-extern template class TEMPLATE_ASSOC<TGUID, uint32_t, ComparerGuid, ComparerCardinal>;
-extern template class TEMPLATE_ASSOC<uint32_t, uint32_t, ComparerCardinal, ComparerCardinal>;
+extern template class TEMPLATE_ASSOC<uint32_t, std::string, kComparerCardinal, ComparerChainesExactes>;
+extern template class TEMPLATE_ASSOC<TGUID, uint32_t, ComparerGuid, kComparerCardinal>;
+extern template class TEMPLATE_ASSOC<uint32_t, uint32_t, kComparerCardinal, kComparerCardinal>;
 extern template class TEMPLATE_ASSOC<std::string, std::string, ComparerChainesExactes, ComparerChainesExactes>;
 extern template class TEMPLATE_ASSOC<TGUID, TObject*, ComparerGuid, ComparerPointeurs>;
 extern template class TEMPLATE_ASSOC<std::string, TObject*, ComparerChainesExactes, ComparerPointeurs>;
-extern template class TEMPLATE_ASSOC<uint32_t, TObject*, ComparerCardinal, ComparerPointeurs>;
+extern template class TEMPLATE_ASSOC<uint32_t, TObject*, kComparerCardinal, ComparerPointeurs>;
 extern template class TEMPLATE_ASSOC<TClasse, TObject*, ComparerPointeurs, ComparerPointeurs>;
 extern template class TEMPLATE_ASSOC<TClasse, TClasse, ComparerPointeurs, ComparerPointeurs>;
 extern template class TEMPLATE_ASSOC<TObject*, TClasse, ComparerPointeurs, ComparerPointeurs>;

@@ -300,7 +300,7 @@ TEST(Association, ClassAssociationsDefaultToTheRootClass) {
 }
 
 // A multi-map of numbers, to check both indexes against a plain model.
-class TMultiCardinal : public TEMPLATE_ASSOC<uint32_t, uint32_t, ComparerCardinal, ComparerCardinal> {
+class TMultiCardinal : public TEMPLATE_ASSOC<uint32_t, uint32_t, kComparerCardinal, kComparerCardinal> {
  public:
   TMultiCardinal(bool uniques, bool avecIndex)
       : TEMPLATE_ASSOC(0, uniques, false, avecIndex) {}

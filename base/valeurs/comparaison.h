@@ -19,6 +19,10 @@ inline int AppliquerMode(int resultat, TypeModeComparaison mode) {
 
 
 inline int ComparerCardinal(uint32_t a, uint32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+// ComparerCardinal as a template argument: the record tables' routine of the
+// same name (base/xi/index_comparaison.h) makes the name an overload set where
+// both are declared, and an auto template parameter cannot pick in one.
+inline constexpr int (*kComparerCardinal)(uint32_t, uint32_t) = ComparerCardinal;
 
 // Identity of objects, classes and interfaces: the full addresses, unsigned.
 inline int ComparerPointeurs(const void* a, const void* b) {
