@@ -180,8 +180,12 @@ class TDictionnaireParametresBase {
   void Ajouter(const std::string& nom, std::unique_ptr<TObject> ensemble);
   TObject* Chercher(const std::string& nom) const;
   int32_t Nombre() const { return static_cast<int32_t>(ensembles_.size()); }
+  // The base's weekly grid (replica/parameters/grille.h), kept with its sets.
+  TObject* Grille() const { return grille_.get(); }
+  void SetGrille(std::unique_ptr<TObject> grille) { grille_ = std::move(grille); }
 
  private:
+  std::unique_ptr<TObject> grille_;
   std::map<std::string, std::unique_ptr<TObject>> ensembles_;
 };
 
