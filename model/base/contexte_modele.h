@@ -1,0 +1,42 @@
+// TContexteModele: what the model keeps beside the tables for one open base
+// (owned by its TSupNetBase), so that several bases can be open at once. The
+// units that need a per-base object of their own add it here.
+#pragma once
+
+#include <cstdint>
+
+#include "base/temps/date_heure.h"
+
+namespace tq {
+
+struct IFormatter;
+
+// The record of the last runs of the base tests, kept with the base
+// parameters (20 bytes in the parameter stream).
+struct TInfosDerniereVerification {
+  TDateTime DateDerniereVerification = 0;
+  // The last run that found nothing, with the anomalies on courses and on
+  // resources counted by that run.
+  TDateTime DateDerniereVerificationSansAnomalie = 0;
+  uint16_t NombreAnomaliesCours = 0;
+  uint16_t NombreAnomaliesRessources = 0;
+};
+
+class TContexteModele {
+ public:
+  TContexteModele() = default;
+  TContexteModele(const TContexteModele&) = delete;
+  TContexteModele& operator=(const TContexteModele&) = delete;
+
+  TInfosDerniereVerification& InfosDerniereVerification() { return infosDerniereVerification_; }
+  // The two dates (Double), then the two counters (Word). False on a short
+  // read, the record then unchanged.
+  bool LireInfosDerniereVerification(IFormatter* reader);
+  void EcrireInfosDerniereVerification(IFormatter* writer) const;
+  void ViderInfosDerniereVerification() { infosDerniereVerification_ = {}; }
+
+ private:
+  TInfosDerniereVerification infosDerniereVerification_;
+};
+
+}  // namespace tq

@@ -1,0 +1,89 @@
+#include "model/base/crochets_modele.h"
+
+#include <utility>
+
+namespace tq {
+
+namespace {
+
+template <class F, class... A>
+bool AppelerOuFaux(const F& routine, A&&... arguments) {
+  return routine ? routine(std::forward<A>(arguments)...) : false;
+}
+
+}  // namespace
+
+TCrochetsModele& CrochetsModele() {
+  static TCrochetsModele crochets;
+  return crochets;
+}
+
+bool CreerCiviliteParService(const std::string& nom) { return AppelerOuFaux(CrochetsModele().Client.CreerCivilite, nom); }
+bool CreerStatutProfesseurParService(const std::string& nom, int32_t tempsAnnuel, int32_t t1, int32_t t3) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerStatutProfesseur, nom, tempsAnnuel, t1, t3);
+}
+bool ModifierDefautStatutProfesseurParService(uint32_t statut, bool defaut) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierDefautStatutProfesseur, statut, defaut);
+}
+bool ModifierDefautStatutProfesseurCourantParService(bool defaut) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierDefautStatutProfesseurCourant, defaut);
+}
+bool CreerPonderationParService(int32_t valeur) { return AppelerOuFaux(CrochetsModele().Client.CreerPonderation, valeur); }
+bool ModifierNoOrdreProgrammeContenuCourantParService(int32_t position, bool avecInversion) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierNoOrdreProgrammeContenuCourant, position, avecInversion);
+}
+bool CreerTypologieCoursParService(const std::string& nom, int32_t structure) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerTypologieCours, nom, structure);
+}
+bool SupprimerRelationCoursParService(uint32_t relation) {
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerRelationCours, relation);
+}
+bool SupprimerRelationCoursCoursEtRessourceParService(uint32_t cours, uint32_t ressource) {
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerRelationCoursCoursEtRessource, cours, ressource);
+}
+bool CreerMatiereParService(const std::string& code, const std::string& libelle) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerMatiere, code, libelle);
+}
+bool CreerCalendrierParService(const std::string& libelle, uint32_t modele) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerCalendrier, libelle, modele);
+}
+bool SupprimerApportMatiereCourantParService() {
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerApportMatiereCourant);
+}
+bool SupprimerPersonnalisationCursusCouranteParService() {
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerPersonnalisationCursusCourante);
+}
+bool MettreA0CalendrierPersonnalisationCursusCouranteParService() {
+  return AppelerOuFaux(CrochetsModele().Client.MettreA0CalendrierPersonnalisationCursusCourante);
+}
+bool CreerOuModifierCochePersonnalisationCursusParService(uint32_t ressource, uint32_t apport, bool coche) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerOuModifierCochePersonnalisationCursus, ressource, apport, coche);
+}
+bool MettreAJourDomaineModifieRessourceParService(uint32_t ressource, int32_t drapeau, const TypeDomaine& semaines) {
+  return AppelerOuFaux(CrochetsModele().Client.MettreAJourDomaineModifieRessource, ressource, drapeau, semaines);
+}
+uint32_t ModifierTypologieCoursParService(uint32_t cours, uint32_t typologie, const TypeDomaine& semaines) {
+  const auto& routine = CrochetsModele().Client.ModifierTypologieCours;
+  return routine ? routine(cours, typologie, semaines) : cours;
+}
+
+bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
+  return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);
+}
+bool TraiterRegroupementCourantServeur() { return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementCourant); }
+bool TraiterRessourceRegroupementServeur(uint32_t ressource, uint32_t classe) {
+  return AppelerOuFaux(CrochetsModele().Serveur.TraiterRessourceRegroupement, ressource, classe);
+}
+bool TraiterPromotionServeur(const std::string& identite, uint32_t classe) {
+  return AppelerOuFaux(CrochetsModele().Serveur.TraiterPromotion, identite, classe);
+}
+
+void ViderCoursEvalues() {
+  if (const auto& routine = CrochetsModele().Evaluateur.ViderCoursEvalues) routine();
+}
+
+void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options) {
+  if (const auto& routine = CrochetsModele().CreerServices) routine(base, proxies, options);
+}
+
+}  // namespace tq

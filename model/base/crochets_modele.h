@@ -1,0 +1,115 @@
+// The hooks through which the model reaches the layers above it: the client
+// routines of the business services, the course evaluator, the repairs that
+// the published service asks of the server, the creation of a base's
+// services and the host's save dialog. Those layers install them at start-up; until then each is
+// absent: a client routine answers false (as a service that is not
+// registered would), a repair false, the others do nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/domaines/type_domaine.h"
+
+namespace tq {
+
+class TNetBase;
+class TListeProxiesServicesInvocables;
+
+// Each calls one operation of a business service through the current
+// base's proxy, catches every exception and answers whether no failure came
+// back; a created article becomes current in its local table.
+struct TRoutinesParService {
+  std::function<bool(const std::string& nom)> CreerCivilite;
+  std::function<bool(const std::string& nom, int32_t tempsAnnuel, int32_t t1, int32_t t3)> CreerStatutProfesseur;
+  std::function<bool(uint32_t statut, bool defaut)> ModifierDefautStatutProfesseur;
+  std::function<bool(bool defaut)> ModifierDefautStatutProfesseurCourant;
+  std::function<bool(int32_t valeur)> CreerPonderation;
+  std::function<bool(int32_t position, bool avecInversion)> ModifierNoOrdreProgrammeContenuCourant;
+  std::function<bool(const std::string& nom, int32_t structure)> CreerTypologieCours;
+  std::function<bool(uint32_t relation)> SupprimerRelationCours;
+  std::function<bool(uint32_t cours, uint32_t ressource)> SupprimerRelationCoursCoursEtRessource;
+  std::function<bool(const std::string& code, const std::string& libelle)> CreerMatiere;
+  std::function<bool(const std::string& libelle, uint32_t modele)> CreerCalendrier;
+  std::function<bool()> SupprimerApportMatiereCourant;
+  std::function<bool()> SupprimerPersonnalisationCursusCourante;
+  std::function<bool()> MettreA0CalendrierPersonnalisationCursusCourante;
+  std::function<bool(uint32_t ressource, uint32_t apport, bool coche)> CreerOuModifierCochePersonnalisationCursus;
+  std::function<bool(uint32_t ressource, int32_t drapeau, const TypeDomaine& semaines)>
+      MettreAJourDomaineModifieRessource;
+  // The first course of the service's answer.
+  std::function<uint32_t(uint32_t cours, uint32_t typologie, const TypeDomaine& semaines)> ModifierTypologieCours;
+};
+
+// Repairs of the base tests carried out by the server's resource service;
+// each answers true when the server's answer exists locally / no error came.
+struct TRoutinesServeur {
+  std::function<bool(uint32_t ressource1, uint32_t ressource2)> TraiterRegroupementRessources;
+  std::function<bool()> TraiterRegroupementCourant;
+  std::function<bool(uint32_t ressource, uint32_t classe)> TraiterRessourceRegroupement;
+  std::function<bool(const std::string& identite, uint32_t classe)> TraiterPromotion;
+};
+
+struct TCrochetsEvaluateur {
+  // Empties the evaluator's set of evaluated courses.
+  std::function<void()> ViderCoursEvalues;
+};
+
+// The save dialog of the global data module: shown with its title, file
+// name and initial folder; answers false when cancelled, else the chosen
+// folder and file name.
+struct TDialogueEnregistrement {
+  std::string Titre;
+  std::string NomFichier;
+  std::string Dossier;
+};
+
+// CreerServices' options.
+inline constexpr uint32_t kServicesSansGestionProxies = 1;
+
+struct TCrochetsModele {
+  TRoutinesParService Client;
+  TRoutinesServeur Serveur;
+  TCrochetsEvaluateur Evaluateur;
+  // The local implementations of the business services of a base, into its
+  // list of local proxies.
+  std::function<void(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options)> CreerServices;
+  // None: every save under a new name is cancelled.
+  std::function<bool(TDialogueEnregistrement& dialogue)> DialogueEnregistrement;
+};
+
+// Installed by the layers above (assign the members they provide).
+TCrochetsModele& CrochetsModele();
+
+// ---- the routines, absent: false
+bool CreerCiviliteParService(const std::string& nom);
+bool CreerStatutProfesseurParService(const std::string& nom, int32_t tempsAnnuel, int32_t t1, int32_t t3);
+bool ModifierDefautStatutProfesseurParService(uint32_t statut, bool defaut);
+bool ModifierDefautStatutProfesseurCourantParService(bool defaut);
+bool CreerPonderationParService(int32_t valeur);
+bool ModifierNoOrdreProgrammeContenuCourantParService(int32_t position, bool avecInversion);
+bool CreerTypologieCoursParService(const std::string& nom, int32_t structure);
+bool SupprimerRelationCoursParService(uint32_t relation);
+bool SupprimerRelationCoursCoursEtRessourceParService(uint32_t cours, uint32_t ressource);
+// code is a string[16], libelle a string[30].
+bool CreerMatiereParService(const std::string& code, const std::string& libelle);
+// modele: a calendar article, 0 for none.
+bool CreerCalendrierParService(const std::string& libelle, uint32_t modele);
+bool SupprimerApportMatiereCourantParService();
+bool SupprimerPersonnalisationCursusCouranteParService();
+bool MettreA0CalendrierPersonnalisationCursusCouranteParService();
+bool CreerOuModifierCochePersonnalisationCursusParService(uint32_t ressource, uint32_t apport, bool coche);
+bool MettreAJourDomaineModifieRessourceParService(uint32_t ressource, int32_t drapeau, const TypeDomaine& semaines);
+// Absent: the given course.
+uint32_t ModifierTypologieCoursParService(uint32_t cours, uint32_t typologie, const TypeDomaine& semaines);
+
+bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
+bool TraiterRegroupementCourantServeur();
+bool TraiterRessourceRegroupementServeur(uint32_t ressource, uint32_t classe);
+bool TraiterPromotionServeur(const std::string& identite, uint32_t classe);
+
+void ViderCoursEvalues();
+void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options);
+
+}  // namespace tq

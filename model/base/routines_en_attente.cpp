@@ -1,0 +1,12 @@
+#include "model/base/routines_en_attente.h"
+
+namespace tq {
+
+void ReinitialiserParametresBase(bool) {}
+void LibererObjetsEvaluation() {}
+void RecreerTableImpressions(TNetBase*) {}
+void LibererTableImpressions(TNetBase*) {}
+void ReconstruireFamillesCFA(TNetBase*) {}
+void PurgerDossiersFichiersExternes(TNetBase*) {}
+
+}  // namespace tq
