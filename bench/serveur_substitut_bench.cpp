@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -31,31 +30,14 @@ class TServeurBanc {
     std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/serveur_substitut_bench_XXXXXX";
     if (!::mkdtemp(modele.data())) std::abort();
     dossier_ = modele;
-    std::string x = "<serveur-substitut><profils-serveur><profil numero=\"1\" nom=\"P\" port-tcp=\"1\" "
-                    "chemin-base=\"b.base\" charge=\"1\" publie=\"1\"/></profils-serveur><utilisateurs>";
-    for (int i = 1; i <= utilisateurs; ++i) {
-      const TypeMotDePasseCrypte m = CrypterMotDePasse("P" + std::to_string(i));
-      x += "<utilisateur numero=\"" + std::to_string(i) + "\" identifiant=\"U" + std::to_string(i) +
-           "\" administrateur=\"" + (i == 1 ? "1" : "0") + "\" mot-de-passe=\"" +
-           BinaireVersHexa(m.data(), m.size()) + "\"/>";
-    }
-    x += "</utilisateurs><profils-utilisateurs><profil numero=\"1\" nom=\"M\" genre=\"1\"/></profils-utilisateurs>"
-         "<affectations>";
-    for (int i = 1; i <= utilisateurs; ++i)
-      x += "<affectation numero=\"" + std::to_string(i) + "\" profil-serveur=\"1\" profil-utilisateur=\"1\" "
-           "utilisateur=\"" + std::to_string(i) + "\"/>";
-    x += "</affectations></serveur-substitut>";
     const std::string config = dossier_ + "/config.xml";
-    std::ofstream(config) << x;
+    std::ofstream(config) << ConfigurationBancSubstitut(utilisateurs);
     ::chmod(config.c_str(), 0600);
-    std::string base(taille, '\0');
-    std::mt19937 g(1);
-    for (char& c : base) c = static_cast<char>(g());
-    std::ofstream(dossier_ + "/b.base", std::ios::binary) << base;
+    std::ofstream(dossier_ + "/b.base", std::ios::binary) << OctetsPseudoAleatoires(taille, 1);
     config_.Charger(config);
     serveur_ = std::make_unique<TServeurSubstitut>(config_);
     std::string erreur;
-    if (!serveur_->Demarrer("127.0.0.1", 0, erreur)) std::abort();
+    if (!serveur_->Demarrer("127.0.0.1", {0, 0, 0}, erreur)) std::abort();
   }
   ~TServeurBanc() {
     serveur_.reset();

@@ -92,7 +92,8 @@ class ClientSubstitut : public ::testing::Test {
     ::chmod(Chemin("config.xml").c_str(), 0600);
     ::mkdir(Chemin("donnees").c_str(), 0700);
     RemplirFichier(Chemin("donnees/a.base"), base);
-    ASSERT_TRUE(processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", Chemin("config.xml"), "--port-donnees", "0"}));
+    ASSERT_TRUE(processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", Chemin("config.xml"), "--port-donnees", "0",
+                                   "--port-controleur", "0", "--port-udp", "0"}));
     std::string ligne;
     processus_.LireLigne(ligne);
     std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu", &port_);

@@ -122,38 +122,47 @@ uint32_t NumeroSuivant(const std::vector<T>& liste) {
 }  // namespace
 
 TServeurSubstitut::TServeurSubstitut(TConfigurationSubstitut& config) : config_(config) {
-  tcp_.SurConnexionClient = [this](TCommunicationIp&, int32_t ident, int32_t) {
-    sessions_[ident] = {};
-    Journal(2, "connexion #" + std::to_string(ident));
+  controleur_.Controleur = true;
+  Installer(donnees_);
+  Installer(controleur_);
+  udp_.RemplirHostServeur = [this](TypeEnvoiHostServeur& host) { RemplirHost(host, PortControleur()); };
+}
+
+void TServeurSubstitut::Installer(TPoste& p) {
+  TCommunicationTcpServeur& tcp = p.Tcp;
+  tcp.SurConnexionClient = [this, &p](TCommunicationIp&, int32_t ident, int32_t) {
+    p.Sessions[ident] = {};
+    Journal(2, "connexion " + Nom(p, ident));
   };
-  tcp_.SurDeconnexionServeur = [this](TCommunicationIp&, int32_t ident, int32_t) {
-    sessions_.erase(ident);
-    Journal(2, "déconnexion #" + std::to_string(ident));
+  tcp.SurDeconnexionServeur = [this, &p](TCommunicationIp&, int32_t ident, int32_t) {
+    p.Sessions.erase(ident);
+    Journal(2, "déconnexion " + Nom(p, ident));
   };
-  tcp_.SurReceptionHostClient = [this](TCommunicationTcpServeur&, int32_t ident, const TypeEnvoiHostClient&) {
+  tcp.SurReceptionHostClient = [this, &p](TCommunicationTcpServeur&, int32_t ident, const TypeEnvoiHostClient&) {
     TypeEnvoiHostServeur host{};
-    RemplirHost(host);
-    tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_HOST, 1, static_cast<uint32_t>(host.size()), host.data());
+    RemplirHost(host, p.Tcp.Port());
+    p.Tcp.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_HOST, 1, static_cast<uint32_t>(host.size()), host.data());
   };
-  tcp_.RemplirHostServeur = [this](TCommunicationTcpServeur&, int32_t, TypeEnvoiHostServeur& host) {
-    RemplirHost(host);
+  tcp.RemplirHostServeur = [this, &p](TCommunicationTcpServeur&, int32_t, TypeEnvoiHostServeur& host) {
+    RemplirHost(host, p.Tcp.Port());
   };
-  tcp_.ExecuterOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange& a, const TypeNomOrdreReseau& nom,
-                                    int32_t autorisations, const uint8_t* d, uint32_t n) {
-    RecevoirOrdre(static_cast<int32_t>(a.Ident), nom, autorisations, d, n);
+  tcp.ExecuterOrdreReseau = [this, &p](TCommunicationTcp&, const TypeInfosEchange& a, const TypeNomOrdreReseau& nom,
+                                       int32_t autorisations, const uint8_t* d, uint32_t n) {
+    RecevoirOrdre(p, static_cast<int32_t>(a.Ident), nom, autorisations, d, n);
   };
-  Enregistrer(CM_DEMANDER_PROFILS_SRV, "CM_DEMANDER_PROFILS_SRV", 0, 0, &TServeurSubstitut::ProfilsServeurs);
-  Enregistrer(CM_DEMANDER_IDENTIFICATION, "CM_DEMANDER_IDENTIFICATION", 4096, 0, &TServeurSubstitut::Identification);
-  Enregistrer(CM_DEMANDER_AUTHENTIFICATION, "CM_DEMANDER_AUTHENTIFICATION", 4096, 0,
+  Enregistrer(p, CM_DEMANDER_PROFILS_SRV, "CM_DEMANDER_PROFILS_SRV", 0, 0, &TServeurSubstitut::ProfilsServeurs);
+  Enregistrer(p, CM_DEMANDER_IDENTIFICATION, "CM_DEMANDER_IDENTIFICATION", 4096, 0,
+              &TServeurSubstitut::Identification);
+  Enregistrer(p, CM_DEMANDER_AUTHENTIFICATION, "CM_DEMANDER_AUTHENTIFICATION", 4096, 0,
               &TServeurSubstitut::Authentification);
-  Enregistrer(CM_DEMANDER_LOGIN, "CM_DEMANDER_LOGIN", 8, 8, &TServeurSubstitut::Login);
-  Enregistrer(CM_FERMER_LOGIN, "CM_FERMER_LOGIN", 0, 0, &TServeurSubstitut::FermerLogin);
-  Enregistrer(CM_DEMANDER_INFOS_UTILISATEURS, "CM_DEMANDER_INFOS_UTILISATEURS", 0, 0,
+  Enregistrer(p, CM_DEMANDER_LOGIN, "CM_DEMANDER_LOGIN", 8, 8, &TServeurSubstitut::Login);
+  Enregistrer(p, CM_FERMER_LOGIN, "CM_FERMER_LOGIN", 0, 0, &TServeurSubstitut::FermerLogin);
+  Enregistrer(p, CM_DEMANDER_INFOS_UTILISATEURS, "CM_DEMANDER_INFOS_UTILISATEURS", 0, 0,
               &TServeurSubstitut::InfosUtilisateurs);
-  Enregistrer(CM_SIGNALER_ETAT_BASE, "CM_SIGNALER_ETAT_BASE", 1, 1, &TServeurSubstitut::EtatBase);
-  Enregistrer(CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM", 1, 1, &TServeurSubstitut::DemanderStream);
-  Enregistrer(CM_DEMANDER_STREAM_SUIVANT, "CM_DEMANDER_STREAM_SUIVANT", 12, 12, &TServeurSubstitut::StreamSuivant);
-  Enregistrer(CM_STREAM_BIEN_RECU, "CM_STREAM_BIEN_RECU", 1, 1, &TServeurSubstitut::StreamBienRecu);
+  Enregistrer(p, CM_SIGNALER_ETAT_BASE, "CM_SIGNALER_ETAT_BASE", 1, 1, &TServeurSubstitut::EtatBase);
+  Enregistrer(p, CM_DEMANDER_STREAM, "CM_DEMANDER_STREAM", 1, 1, &TServeurSubstitut::DemanderStream);
+  Enregistrer(p, CM_DEMANDER_STREAM_SUIVANT, "CM_DEMANDER_STREAM_SUIVANT", 12, 12, &TServeurSubstitut::StreamSuivant);
+  Enregistrer(p, CM_STREAM_BIEN_RECU, "CM_STREAM_BIEN_RECU", 1, 1, &TServeurSubstitut::StreamBienRecu);
   static constexpr std::pair<uint32_t, const char*> kRequetes[] = {
       {CM_CREER_UTILISATEUR, "CM_CREER_UTILISATEUR"},
       {CM_MODIFIER_UTILISATEUR, "CM_MODIFIER_UTILISATEUR"},
@@ -170,45 +179,56 @@ TServeurSubstitut::TServeurSubstitut(TConfigurationSubstitut& config) : config_(
   };
   // Any size: a malformed request is answered with a refusal, never left waiting.
   for (const auto& [code, nom] : kRequetes)
-    tcp_.EnregistrerMessage(
+    tcp.EnregistrerMessage(
         code, nom,
-        [this](const TypeAdresseSocket&, const TypeInfosEchange& a, uint32_t n, const uint8_t* d, uint32_t c) {
-          return RequeteUtilisateurs(static_cast<int32_t>(a.Ident), c, d, n);
+        [this, &p](const TypeAdresseSocket&, const TypeInfosEchange& a, uint32_t n, const uint8_t* d, uint32_t c) {
+          return RequeteUtilisateurs(p, static_cast<int32_t>(a.Ident), c, d, n);
         },
         4096, 0);
 }
 
 TServeurSubstitut::~TServeurSubstitut() { Arreter(); }
 
-void TServeurSubstitut::Enregistrer(uint32_t code, std::string_view nom, int32_t maximum, int32_t minimum,
-                                    bool (TServeurSubstitut::*gestionnaire)(int32_t, const uint8_t*, uint32_t)) {
-  tcp_.EnregistrerMessage(
+void TServeurSubstitut::Enregistrer(TPoste& p, uint32_t code, std::string_view nom, int32_t maximum, int32_t minimum,
+                                    TGestionnaire gestionnaire) {
+  p.Tcp.EnregistrerMessage(
       code, nom,
-      [this, gestionnaire](const TypeAdresseSocket&, const TypeInfosEchange& a, uint32_t n, const uint8_t* d,
-                           uint32_t) { return (this->*gestionnaire)(static_cast<int32_t>(a.Ident), d, n); },
+      [this, &p, gestionnaire](const TypeAdresseSocket&, const TypeInfosEchange& a, uint32_t n, const uint8_t* d,
+                               uint32_t) { return (this->*gestionnaire)(p, static_cast<int32_t>(a.Ident), d, n); },
       maximum, minimum);
 }
 
-bool TServeurSubstitut::Demarrer(const std::string& adresse, uint16_t port, std::string& erreur) {
+bool TServeurSubstitut::Demarrer(const std::string& adresse, const TPorts& ports, std::string& erreur) {
   if (!TIPAddress::Lire(adresse)) {
     erreur = Formater(ChargerRessource(ServeurSubstitut_RS_AdresseIncorrecte), {adresse});
     return false;
   }
   adresse_ = adresse;
-  tcp_.AdresseLocale = adresse;
-  tcp_.PortLocal = std::to_string(port);
-  if (!tcp_.Activer()) {
+  auto ecouter = [&](TCommunicationIp& c, uint16_t port, const char* protocole, const auto& code) {
+    c.AdresseLocale = adresse;
+    c.PortLocal = std::to_string(port);
+    if (c.Activer()) return true;
     erreur = Formater(ChargerRessource(ServeurSubstitut_RS_EcouteImpossible),
-                      {adresse, std::to_string(port), std::to_string(tcp_.CodeErreur())});
+                      {adresse, std::string(protocole) + " " + std::to_string(port), std::to_string(code())});
+    return false;
+  };
+  if (!ecouter(donnees_.Tcp, ports.Donnees, "tcp", [&] { return donnees_.Tcp.CodeErreur(); }) ||
+      !ecouter(controleur_.Tcp, ports.Controleur, "tcp", [&] { return controleur_.Tcp.CodeErreur(); }) ||
+      !ecouter(udp_, ports.Udp, "udp", [&] { return udp_.CodeErreur(); })) {
+    Arreter();
     return false;
   }
-  Journal(1, "écoute sur " + adresse + " port " + std::to_string(PortDonnees()));
+  Journal(1, "écoute sur " + adresse + " : données port " + std::to_string(PortDonnees()) + ", contrôleur port " +
+                 std::to_string(PortControleur()) + ", udp port " + std::to_string(PortUdp()));
   return true;
 }
 
 void TServeurSubstitut::Arreter() {
-  if (tcp_.Actif) tcp_.Desactiver(MDA_ArretFonctionServeur, true);
-  sessions_.clear();
+  for (TPoste* p : {&donnees_, &controleur_}) {
+    if (p->Tcp.Actif) p->Tcp.Desactiver(MDA_ArretFonctionServeur, true);
+    p->Sessions.clear();
+  }
+  if (udp_.Actif) udp_.Desactiver(MDA_Aucun, true);
 }
 
 void TServeurSubstitut::Journal(int niveau, const std::string& texte) const {
@@ -221,13 +241,17 @@ void TServeurSubstitut::Journal(int niveau, const std::string& texte) const {
   std::fprintf(stderr, "%s : %s\n", date, Cp1252VersUtf8(texte).c_str());
 }
 
-TServeurSubstitut::TSession* TServeurSubstitut::Session(int32_t ident) {
-  auto it = sessions_.find(ident);
-  return it == sessions_.end() ? nullptr : &it->second;
+std::string TServeurSubstitut::Nom(const TPoste& p, int32_t ident) {
+  return std::string(p.Controleur ? "contrôleur" : "données") + " #" + std::to_string(ident);
 }
 
-TServeurSubstitut::TSession* TServeurSubstitut::SessionLoguee(int32_t ident) {
-  TSession* s = Session(ident);
+TServeurSubstitut::TSession* TServeurSubstitut::Session(TPoste& p, int32_t ident) {
+  auto it = p.Sessions.find(ident);
+  return it == p.Sessions.end() ? nullptr : &it->second;
+}
+
+TServeurSubstitut::TSession* TServeurSubstitut::SessionLoguee(TPoste& p, int32_t ident) {
+  TSession* s = Session(p, ident);
   return s && s->Etape == TEtape::Logue ? s : nullptr;
 }
 
@@ -237,13 +261,13 @@ uint32_t TServeurSubstitut::ProfilServi() {
   return 0;
 }
 
-void TServeurSubstitut::RemplirHost(TypeEnvoiHostServeur& host) {
+void TServeurSubstitut::RemplirHost(TypeEnvoiHostServeur& host, uint16_t port) {
   host.fill(0);
   const auto nom = TChaineCourte<50>::DepuisTexte(config_.Nom);
   std::memcpy(host.data(), nom.Octets, sizeof nom.Octets);
   const auto second = TChaineCourte<31>::DepuisTexte(config_.SecondTexte);
   std::memcpy(host.data() + 51, second.Octets, sizeof second.Octets);
-  EcrireMotLE(host.data() + 83, PortDonnees());
+  EcrireMotLE(host.data() + 83, port);
   uint8_t version[kTailleVersion];
   VersionVersOctets(config_.Version, version);
   std::memcpy(host.data() + 85, version, kTailleVersion);
@@ -252,21 +276,21 @@ void TServeurSubstitut::RemplirHost(TypeEnvoiHostServeur& host) {
 
 // ---- before the login
 
-bool TServeurSubstitut::ProfilsServeurs(int32_t ident, const uint8_t*, uint32_t) {
+bool TServeurSubstitut::ProfilsServeurs(TPoste& p, int32_t ident, const uint8_t*, uint32_t) {
   const uint32_t servi = ProfilServi();
   const auto ip = TIPAddress::Lire(adresse_);
-  for (TypeProfilServeur p : config_.ProfilsServeurs()) {
-    TypeAdresseSocket{PortDonnees(), ip ? ip->Valeur : 0}.Ecrire(p.AdressePoste);
-    if (p.Numero == servi) p.PortTcp = Type_ChaineCourte30::DepuisTexte(std::to_string(PortDonnees()));
-    p.Reserve3[656 - offsetof(TypeProfilServeur, Reserve3)] = 1;
-    tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_PROFIL_SRV, 1, sizeof p, &p);
+  for (TypeProfilServeur profil : config_.ProfilsServeurs()) {
+    TypeAdresseSocket{PortDonnees(), ip ? ip->Valeur : 0}.Ecrire(profil.AdressePoste);
+    if (profil.Numero == servi) profil.PortTcp = Type_ChaineCourte30::DepuisTexte(std::to_string(PortDonnees()));
+    profil.Reserve3[656 - offsetof(TypeProfilServeur, Reserve3)] = 1;
+    p.Tcp.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_PROFIL_SRV, 1, sizeof profil, &profil);
   }
-  tcp_.EnvoyerOrdre(Adresse(ident), CM_FIN_ENVOI_PROFILS_SRV);
+  p.Tcp.EnvoyerOrdre(Adresse(ident), CM_FIN_ENVOI_PROFILS_SRV);
   return true;
 }
 
-bool TServeurSubstitut::Identification(int32_t ident, const uint8_t* d, uint32_t n) {
-  TSession* s = Session(ident);
+bool TServeurSubstitut::Identification(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n) {
+  TSession* s = Session(p, ident);
   if (!s) return true;
   *s = {};
   // The user whose identifier's key text deciphers the packet.
@@ -285,7 +309,7 @@ bool TServeurSubstitut::Identification(int32_t ident, const uint8_t* d, uint32_t
   if (!trouve) {
     r[40] = 4;  // unknown login
     paquet = PaquetDeRemplissage();
-    Journal(1, "#" + std::to_string(ident) + " : identifiant inconnu");
+    Journal(1, Nom(p, ident) + " : identifiant inconnu");
   } else {
     s->Etape = TEtape::Identifie;
     s->Utilisateur = trouve->Numero;
@@ -298,12 +322,12 @@ bool TServeurSubstitut::Identification(int32_t ident, const uint8_t* d, uint32_t
     paquet = Crypter(cle.texte, s->Defi.data(), s->Defi.size());
   }
   r.insert(r.end(), paquet.begin(), paquet.end());
-  tcp_.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_IDENTIFICATION, 1, static_cast<uint32_t>(r.size()), r.data());
+  p.Tcp.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_IDENTIFICATION, 1, static_cast<uint32_t>(r.size()), r.data());
   return true;
 }
 
-bool TServeurSubstitut::Authentification(int32_t ident, const uint8_t* d, uint32_t n) {
-  TSession* s = Session(ident);
+bool TServeurSubstitut::Authentification(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n) {
+  TSession* s = Session(p, ident);
   if (!s) return true;
   bool ok = false;
   std::string cleSession;
@@ -329,27 +353,28 @@ bool TServeurSubstitut::Authentification(int32_t ident, const uint8_t* d, uint32
     *s = {};
     r[0] = 3;  // wrong password
     reponse = PaquetDeRemplissage();
-    Journal(1, "#" + std::to_string(ident) + " : mot de passe incorrect");
+    Journal(1, Nom(p, ident) + " : mot de passe incorrect");
   } else {
     s->Etape = TEtape::Authentifie;
   }
   EcrireCardinalLE(r.data() + 96, static_cast<uint32_t>(reponse.size()));
   r.insert(r.end(), reponse.begin(), reponse.end());
-  tcp_.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_AUTHENTIFICATION, 1, static_cast<uint32_t>(r.size()), r.data());
+  p.Tcp.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_AUTHENTIFICATION, 1, static_cast<uint32_t>(r.size()), r.data());
   if (ok) {
     // From now on both directions are enciphered with the session key.
-    TypeParametresCryptage p;
-    p.Mode = MC_Crypte;
-    p.TexteCle = Type_ChaineCourte60::DepuisTexte(cleSession);
-    if (TypeParametresCryptage* e = tcp_.ParametresEnvoi(ident)) *e = p;
-    if (TypeParametresCryptage* r = tcp_.ParametresReception(ident)) *r = p;
+    TypeParametresCryptage parametres;
+    parametres.Mode = MC_Crypte;
+    parametres.TexteCle = Type_ChaineCourte60::DepuisTexte(cleSession);
+    if (TypeParametresCryptage* e = p.Tcp.ParametresEnvoi(ident)) *e = parametres;
+    if (TypeParametresCryptage* r = p.Tcp.ParametresReception(ident)) *r = parametres;
+    EffacerSecret(parametres.TexteCle.Octets, sizeof parametres.TexteCle.Octets);
     EffacerSecret(cleSession.data(), cleSession.size());
   }
   return true;
 }
 
-bool TServeurSubstitut::Login(int32_t ident, const uint8_t* d, uint32_t) {
-  TSession* s = Session(ident);
+bool TServeurSubstitut::Login(TPoste& p, int32_t ident, const uint8_t* d, uint32_t) {
+  TSession* s = Session(p, ident);
   if (!s) return true;
   uint8_t r[2] = {NonAutorise, ConnexionRefusee};
   const uint32_t profil = LireCardinalLE(d);
@@ -376,57 +401,61 @@ bool TServeurSubstitut::Login(int32_t ident, const uint8_t* d, uint32_t) {
     s->Profil = profil;
     s->Statut = r[0];
   }
-  Journal(1, "#" + std::to_string(ident) + " : login utilisateur " + std::to_string(s->Utilisateur) + " profil " +
+  Journal(1, Nom(p, ident) + " : login utilisateur " + std::to_string(s->Utilisateur) + " profil " +
                  std::to_string(profil) + " : résultat " + std::to_string(r[1]) + ", statut " + std::to_string(r[0]));
-  tcp_.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_LOGIN, 1, sizeof r, r);
-  if (r[1] == LoginOk) Pousser(ident, TMomentScenario::Login);
+  p.Tcp.EnvoyerOrdre(Adresse(ident), CM_REPONDRE_LOGIN, 1, sizeof r, r);
+  if (r[1] == LoginOk && !p.Controleur) Pousser(ident, TMomentScenario::Login);
   return true;
 }
 
-bool TServeurSubstitut::FermerLogin(int32_t ident, const uint8_t*, uint32_t) {
-  TSession* s = Session(ident);
+bool TServeurSubstitut::FermerLogin(TPoste& p, int32_t ident, const uint8_t*, uint32_t) {
+  TSession* s = Session(p, ident);
   if (!s) return true;
   *s = {};
-  // This frame came enciphered; what follows is plain again.
-  if (TypeParametresCryptage* e = tcp_.ParametresEnvoi(ident)) e->Reinitialiser();
-  if (TypeParametresCryptage* r = tcp_.ParametresReception(ident)) r->Reinitialiser();
-  Journal(1, "#" + std::to_string(ident) + " : fin du login");
+  // This frame came enciphered; what follows is plain again, except on the
+  // controller, whose client keeps its cipher after logging out.
+  if (!p.Controleur) {
+    if (TypeParametresCryptage* e = p.Tcp.ParametresEnvoi(ident)) e->Reinitialiser();
+    if (TypeParametresCryptage* r = p.Tcp.ParametresReception(ident)) r->Reinitialiser();
+  }
+  Journal(1, Nom(p, ident) + " : fin du login");
   return true;
 }
 
 // ---- after the login
 
-bool TServeurSubstitut::InfosUtilisateurs(int32_t ident, const uint8_t*, uint32_t) {
+bool TServeurSubstitut::InfosUtilisateurs(TPoste& p, int32_t ident, const uint8_t*, uint32_t) {
   // Nothing but the end before a login: the requester never waits in vain.
-  if (SessionLoguee(ident)) {
+  if (SessionLoguee(p, ident)) {
     for (const TypeUtilisateur& u : config_.Utilisateurs()) {
       const std::string o = TSerializationTypeUtilisateur::VersOctets(u);
-      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_UTILISATEUR, 1, static_cast<uint32_t>(o.size()), o.data());
+      p.Tcp.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_UTILISATEUR, 1, static_cast<uint32_t>(o.size()), o.data());
     }
     for (const TypeGroupeUtilisateurs& g : config_.Groupes()) {
       const std::string o = TSerializationTypeGroupeUtilisateurs::VersOctets(g);
-      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_PROFIL_UTIL, 1, static_cast<uint32_t>(o.size()), o.data());
+      p.Tcp.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_PROFIL_UTIL, 1, static_cast<uint32_t>(o.size()), o.data());
     }
     for (TypeAffectationUtilisateur a : config_.Affectations()) {
       a.Recu = true;
-      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_AFFECTATION_UTIL, 1, sizeof a, &a);
+      p.Tcp.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_AFFECTATION_UTIL, 1, sizeof a, &a);
     }
   }
-  tcp_.EnvoyerOrdre(Adresse(ident), CM_FIN_ENVOI_INFOS_UTILISATEURS);
+  p.Tcp.EnvoyerOrdre(Adresse(ident), CM_FIN_ENVOI_INFOS_UTILISATEURS);
   return true;
 }
 
-bool TServeurSubstitut::EtatBase(int32_t ident, const uint8_t*, uint32_t) {
-  tcp_.RepondreOrdreUtil(ident, SessionLoguee(ident) != nullptr, 0);
+bool TServeurSubstitut::EtatBase(TPoste& p, int32_t ident, const uint8_t*, uint32_t) {
+  p.Tcp.RepondreOrdreUtil(ident, SessionLoguee(p, ident) != nullptr, 0);
   return true;
 }
 
-bool TServeurSubstitut::DemanderStream(int32_t ident, const uint8_t* d, uint32_t) {
-  TSession* s = SessionLoguee(ident);
+bool TServeurSubstitut::DemanderStream(TPoste& p, int32_t ident, const uint8_t* d, uint32_t) {
+  // The controller serves no stream.
+  TSession* s = p.Controleur ? nullptr : SessionLoguee(p, ident);
   const uint8_t genre = d[0];
   bool annonce = false;
   if (s && genre == StreamInfosUtilisateur) {
-    annonce = PreparerEnvoiStream(tcp_, Adresse(ident), genre, [](TStream& f) {
+    annonce = PreparerEnvoiStream(p.Tcp, Adresse(ident), genre, [](TStream& f) {
       const uint8_t vide[4] = {};
       f.Write(vide, sizeof vide);
       return true;
@@ -437,14 +466,14 @@ bool TServeurSubstitut::DemanderStream(int32_t ident, const uint8_t* d, uint32_t
     std::unique_ptr<FILE, int (*)(FILE*)> fichier(
         chemin.empty() ? nullptr : std::fopen(NomSysteme(chemin).c_str(), "rb"), &std::fclose);
     if (!fichier) {
-      Journal(1, "#" + std::to_string(ident) + " : fichier de base introuvable hors du dossier de données ou illisible : " +
+      Journal(1, Nom(p, ident) + " : fichier de base introuvable hors du dossier de données ou illisible : " +
                      config_.Base.ProfilServeur()->CheminBase.Texte());
     } else if (std::fseek(fichier.get(), 0, SEEK_END) == 0) {
       const long taille = std::ftell(fichier.get());
       std::rewind(fichier.get());
       if (taille >= 0 && taille <= INT32_MAX) {
         s->BlocsBase = 0;
-        annonce = PreparerEnvoiStream(tcp_, Adresse(ident), genre, [&](TStream& f) {
+        annonce = PreparerEnvoiStream(p.Tcp, Adresse(ident), genre, [&](TStream& f) {
           uint8_t entete[4];
           EcrireCardinalLE(entete, static_cast<uint32_t>(taille));
           f.Write(entete, sizeof entete);
@@ -461,35 +490,36 @@ bool TServeurSubstitut::DemanderStream(int32_t ident, const uint8_t* d, uint32_t
       }
     }
   }
-  if (!annonce) tcp_.StreamRefuse(Adresse(ident), genre);
+  if (!annonce) p.Tcp.StreamRefuse(Adresse(ident), genre);
   return true;
 }
 
-bool TServeurSubstitut::StreamSuivant(int32_t ident, const uint8_t* d, uint32_t) {
-  TSession* s = SessionLoguee(ident);
-  TTransfertStream* slot = tcp_.TransfertEnvoi(ident);
+bool TServeurSubstitut::StreamSuivant(TPoste& p, int32_t ident, const uint8_t* d, uint32_t) {
+  TSession* s = SessionLoguee(p, ident);
+  TTransfertStream* slot = p.Tcp.TransfertEnvoi(ident);
   if (!s || !slot || !slot->Flux || slot->Genre != d[0]) return true;
-  ServirBlocStream(tcp_, Adresse(ident), d);
-  if (d[0] == StreamBase) Pousser(ident, TMomentScenario::Bloc, ++s->BlocsBase);
+  ServirBlocStream(p.Tcp, Adresse(ident), d);
+  if (d[0] == StreamBase && !p.Controleur) Pousser(ident, TMomentScenario::Bloc, ++s->BlocsBase);
   return true;
 }
 
-bool TServeurSubstitut::StreamBienRecu(int32_t ident, const uint8_t* d, uint32_t) {
-  if (TerminerEnvoiStream(tcp_, Adresse(ident), d[0]) && d[0] == StreamInfosUtilisateur && SessionLoguee(ident))
+bool TServeurSubstitut::StreamBienRecu(TPoste& p, int32_t ident, const uint8_t* d, uint32_t) {
+  if (TerminerEnvoiStream(p.Tcp, Adresse(ident), d[0]) && d[0] == StreamInfosUtilisateur && !p.Controleur &&
+      SessionLoguee(p, ident))
     Pousser(ident, TMomentScenario::InfosUtilisateur);
   return true;
 }
 
-void TServeurSubstitut::RecevoirOrdre(int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations,
+void TServeurSubstitut::RecevoirOrdre(TPoste& p, int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations,
                                       const uint8_t* d, uint32_t n) {
-  if (!SessionLoguee(ident) || !EstClasseServie(nom.Texte())) {
+  if (!SessionLoguee(p, ident) || !EstClasseServie(nom.Texte())) {
     if (OrdreAttendReponse(d, n)) {
       std::unique_ptr<TOrdreDeclencherException> r(TOrdreDeclencherException::Create(EServiceNonDisponible(), nullptr));
-      RepondreOrdreReseau(tcp_, r.get(), ident);
+      RepondreOrdreReseau(p.Tcp, r.get(), ident);
     }
     return;
   }
-  ServirOrdreReseau(tcp_, ident, d, n, autorisations, [](TOrdreReseau* ordre, int32_t a, bool& liberable) {
+  ServirOrdreReseau(p.Tcp, ident, d, n, autorisations, [](TOrdreReseau* ordre, int32_t a, bool& liberable) {
     VerifierServi(ordre);
     ExecuterOrdreLocalement(ordre, a, liberable);
   });
@@ -497,8 +527,8 @@ void TServeurSubstitut::RecevoirOrdre(int32_t ident, const TypeNomOrdreReseau& n
 
 // ---- user-base requests
 
-bool TServeurSubstitut::RequeteUtilisateurs(int32_t ident, uint32_t code, const uint8_t* d, uint32_t n) {
-  TSession* s = SessionLoguee(ident);
+bool TServeurSubstitut::RequeteUtilisateurs(TPoste& p, int32_t ident, uint32_t code, const uint8_t* d, uint32_t n) {
+  TSession* s = SessionLoguee(p, ident);
   bool ok = false;
   uint32_t numero = 0;
   if (s && config_.Base.ChercherUtilisateur(s->Utilisateur) &&
@@ -510,8 +540,8 @@ bool TServeurSubstitut::RequeteUtilisateurs(int32_t ident, uint32_t code, const 
     }
     if (ok) Sauvegarder();
   }
-  Journal(1, "#" + std::to_string(ident) + " : " + tcp_.NomMessage(code) + (ok ? " accepté" : " refusé"));
-  tcp_.RepondreOrdreUtil(ident, ok, ok ? numero : 0);
+  Journal(1, Nom(p, ident) + " : " + p.Tcp.NomMessage(code) + (ok ? " accepté" : " refusé"));
+  p.Tcp.RepondreOrdreUtil(ident, ok, ok ? numero : 0);
   return true;
 }
 
@@ -662,12 +692,14 @@ void TServeurSubstitut::Diffuser(TypeGenreModif action, int32_t table, uint32_t 
     }
   }
   // A client that stopped reading is closed by a send, and leaves the sessions.
-  std::vector<int32_t> idents;
-  for (const auto& [ident, s] : sessions_)
-    if (s.Etape == TEtape::Logue) idents.push_back(ident);
-  for (int32_t ident : idents)
-    if (SessionLoguee(ident))
-      tcp_.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_ORDRE_MODIF_UTIL, 1, static_cast<uint32_t>(d.size()), d.data());
+  for (TPoste* p : {&donnees_, &controleur_}) {
+    std::vector<int32_t> idents;
+    for (const auto& [ident, s] : p->Sessions)
+      if (s.Etape == TEtape::Logue) idents.push_back(ident);
+    for (int32_t ident : idents)
+      if (SessionLoguee(*p, ident))
+        p->Tcp.EnvoyerOrdre(Adresse(ident), CM_ENVOYER_ORDRE_MODIF_UTIL, 1, static_cast<uint32_t>(d.size()), d.data());
+  }
 }
 
 void TServeurSubstitut::Sauvegarder() {
@@ -678,20 +710,21 @@ void TServeurSubstitut::Sauvegarder() {
 // ---- scenario
 
 void TServeurSubstitut::Pousser(int32_t ident, TMomentScenario moment, uint32_t bloc) {
+  TPoste& p = donnees_;
   for (const TEnvoiScenario& e : config_.Scenario) {
     if (e.Moment != moment || (moment == TMomentScenario::Bloc && e.Bloc != bloc)) continue;
-    if (!Session(ident)) return;  // a disconnection of the scenario closed it
+    if (!Session(p, ident)) return;  // a disconnection of the scenario closed it
     if (e.Code == CM_ENVOYER_OrdreReseau) {
       std::unique_ptr<TNotificationsReseau> o(Nouveau<TNotificationsReseau>(nullptr));
       TMemoryStream* flux = new TMemoryStream;
       std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
       f->EcrireObjet(static_cast<IOrdreReseauRequete*>(o.get()), TFSModeRequete::Format());
       const std::string_view octets = flux->Contenu();
-      tcp_.EnvoyerOrdreReseau(Adresse(ident), o->ClassName(), static_cast<uint32_t>(octets.size()), octets.data(), 0);
+      p.Tcp.EnvoyerOrdreReseau(Adresse(ident), o->ClassName(), static_cast<uint32_t>(octets.size()), octets.data(), 0);
       continue;
     }
-    tcp_.EnvoyerOrdre(Adresse(ident), e.Code, 1, static_cast<uint32_t>(e.Donnees.size()), e.Donnees.data());
-    if (e.Code == CM_DECONNEXION) tcp_.Fermer(ident);
+    p.Tcp.EnvoyerOrdre(Adresse(ident), e.Code, 1, static_cast<uint32_t>(e.Donnees.size()), e.Donnees.data());
+    if (e.Code == CM_DECONNEXION) p.Tcp.Fermer(ident);
   }
 }
 

@@ -1,10 +1,13 @@
-// The data-server role of the stand-in timetable server: it accepts the
-// system's TCP connections and speaks to them as the product's data server
-// does: connection ident and host records, server profiles, the three-step
+// The stand-in timetable server: the data-server role and the controller
+// role in one process, each on its own TCP port, and the UDP discovery of the
+// controller. Both roles speak to their connections as the product's servers
+// do: connection ident and host records, server profiles, the three-step
 // login, the user lists, the user-base requests (each change broadcast to
-// every logged-in client before the requester's answer), the base state,
-// the base and user-information streams, the network orders it serves, and
-// the records of its scenario.
+// every logged-in client of both roles before the requester's answer), the
+// base state and the network orders it serves. The data role alone serves
+// the base and user-information streams and pushes the records of its
+// scenario; the controller refuses every stream and keeps its cipher after
+// CM_FERMER_LOGIN (only the data client goes back to plain frames).
 //
 // Every record goes to the connection it answers (address kind 2). Users,
 // streams, orders and user-base requests are served only after a successful
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "net/transport/serveur_tcp.h"
+#include "tools/serveur_substitut/decouverte_udp.h"
 #include "tools/serveur_substitut/configuration_substitut.h"
 
 namespace tq {
@@ -31,13 +35,23 @@ class TServeurSubstitut {
   TServeurSubstitut(const TServeurSubstitut&) = delete;
   TServeurSubstitut& operator=(const TServeurSubstitut&) = delete;
 
-  // Listens on adresse (dotted IPv4) and port (0: a free one); false with the
-  // reason in erreur.
-  bool Demarrer(const std::string& adresse, uint16_t port, std::string& erreur);
+  // The ports listened on (0: a free one). The controller's two default to
+  // the host's own defaults.
+  struct TPorts {
+    uint16_t Donnees = 0;
+    uint16_t Controleur = 49300;
+    uint16_t Udp = 49300;
+  };
+
+  // Listens on adresse (dotted IPv4) at the three ports; false with the
+  // reason in erreur (nothing left listening).
+  bool Demarrer(const std::string& adresse, const TPorts& ports, std::string& erreur);
   void Arreter();
-  uint16_t PortDonnees() const { return tcp_.Port(); }
+  uint16_t PortDonnees() const { return donnees_.Tcp.Port(); }
+  uint16_t PortControleur() const { return controleur_.Tcp.Port(); }
+  uint16_t PortUdp() const { return udp_.Port(); }
   const std::string& Adresse() const { return adresse_; }
-  size_t NombreConnexions() const { return tcp_.NombreConnexions(); }
+  size_t NombreConnexions() const { return donnees_.Tcp.NombreConnexions() + controleur_.Tcp.NombreConnexions(); }
 
   // Lines of this level and below go to the standard error (0: none).
   int NiveauJournal = 0;
@@ -58,43 +72,56 @@ class TServeurSubstitut {
     uint32_t BlocsBase = 0;  // blocks of the base stream served
   };
 
-  void Enregistrer(uint32_t code, std::string_view nom, int32_t maximum, int32_t minimum,
-                   bool (TServeurSubstitut::*gestionnaire)(int32_t ident, const uint8_t* d, uint32_t n));
+  // One TCP role: its listener and the sessions of its connections.
+  struct TPoste {
+    bool Controleur = false;
+    TCommunicationTcpServeur Tcp;
+    std::map<int32_t, TSession> Sessions;
+  };
+  using TGestionnaire = bool (TServeurSubstitut::*)(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+
+  void Installer(TPoste& p);
+  void Enregistrer(TPoste& p, uint32_t code, std::string_view nom, int32_t maximum, int32_t minimum,
+                   TGestionnaire gestionnaire);
   void Journal(int niveau, const std::string& texte) const;
-  TSession* Session(int32_t ident);
-  TSession* SessionLoguee(int32_t ident);
+  static std::string Nom(const TPoste& p, int32_t ident);
+  static TSession* Session(TPoste& p, int32_t ident);
+  static TSession* SessionLoguee(TPoste& p, int32_t ident);
   static TypeInfosEchange Adresse(int32_t ident) { return {static_cast<uint32_t>(ident), GIE_Connexion}; }
 
-  void RemplirHost(TypeEnvoiHostServeur& host);
-  bool ProfilsServeurs(int32_t ident, const uint8_t* d, uint32_t n);
-  bool Identification(int32_t ident, const uint8_t* d, uint32_t n);
-  bool Authentification(int32_t ident, const uint8_t* d, uint32_t n);
-  bool Login(int32_t ident, const uint8_t* d, uint32_t n);
-  bool FermerLogin(int32_t ident, const uint8_t* d, uint32_t n);
-  bool InfosUtilisateurs(int32_t ident, const uint8_t* d, uint32_t n);
-  bool EtatBase(int32_t ident, const uint8_t* d, uint32_t n);
-  bool DemanderStream(int32_t ident, const uint8_t* d, uint32_t n);
-  bool StreamSuivant(int32_t ident, const uint8_t* d, uint32_t n);
-  bool StreamBienRecu(int32_t ident, const uint8_t* d, uint32_t n);
-  void RecevoirOrdre(int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations, const uint8_t* d,
-                     uint32_t n);
+  // The record of a server listening at port.
+  void RemplirHost(TypeEnvoiHostServeur& host, uint16_t port);
+  bool ProfilsServeurs(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool Identification(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool Authentification(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool Login(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool FermerLogin(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool InfosUtilisateurs(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool EtatBase(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool DemanderStream(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool StreamSuivant(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  bool StreamBienRecu(TPoste& p, int32_t ident, const uint8_t* d, uint32_t n);
+  void RecevoirOrdre(TPoste& p, int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations,
+                     const uint8_t* d, uint32_t n);
 
   // ---- user-base requests: each answers whether it was applied, and the
   // number of what it created.
-  bool RequeteUtilisateurs(int32_t ident, uint32_t code, const uint8_t* d, uint32_t n);
+  bool RequeteUtilisateurs(TPoste& p, int32_t ident, uint32_t code, const uint8_t* d, uint32_t n);
   bool Appliquer(uint32_t code, const uint8_t* d, uint32_t n, uint32_t& numero);
   bool SupprimerAffectationsDe(uint32_t profil, uint32_t groupe, uint32_t utilisateur);
-  // CM_ENVOYER_ORDRE_MODIF_UTIL to every logged-in client.
+  // CM_ENVOYER_ORDRE_MODIF_UTIL to every logged-in client of both roles.
   void Diffuser(TypeGenreModif action, int32_t table, uint32_t numero, const void* enregistrement, size_t taille);
   void Sauvegarder();
 
   // The scenario records of that moment (bloc for TMomentScenario::Bloc).
+  // Data clients only.
   void Pousser(int32_t ident, TMomentScenario moment, uint32_t bloc = 0);
 
   TConfigurationSubstitut& config_;
-  TCommunicationTcpServeur tcp_;
+  TPoste donnees_;
+  TPoste controleur_;
+  TCommunicationUdpServeur udp_;
   std::string adresse_;
-  std::map<int32_t, TSession> sessions_;
 };
 
 }  // namespace tq

@@ -1,10 +1,13 @@
-// The stand-in timetable server, data-server role:
+// The stand-in timetable server, data-server and controller roles:
 //   tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N]
+//                        [--port-controleur N] [--port-udp N]
 //                        [--niveau-journal N] [svc]
-// It listens on A (127.0.0.1 by default) at port N (0, the default: a free
-// port), prints one line "listening donnees=A:PORT" once it does, and runs
-// until SIGTERM or SIGINT. Errors go to the standard error with exit code 1
-// (2 for a bad command line).
+// It listens on A (127.0.0.1 by default): the data server at --port-donnees
+// (0, the default: a free port), the controller at --port-controleur and the
+// discovery at --port-udp (49300 each by default, 0: a free one). Once it
+// does it prints one line "listening donnees=A:P controleur=A:P udp=A:P",
+// and runs until SIGTERM or SIGINT. Errors go to the standard error with
+// exit code 1 (2 for a bad command line).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,7 +26,7 @@ namespace {
 struct TOptionsSubstitut {
   std::string Config;
   std::string Adresse = "127.0.0.1";
-  uint16_t PortDonnees = 0;
+  TServeurSubstitut::TPorts Ports;
   int NiveauJournal = 0;
 };
 
@@ -41,8 +44,10 @@ bool LireOptions(int argc, char** argv, TOptionsSubstitut& o) {
       o.Config = argv[++i];
     } else if (a == "--adresse" && i + 1 < argc) {
       o.Adresse = argv[++i];
-    } else if (a == "--port-donnees" && i + 1 < argc && LireNombre(argv[i + 1], 65535, n)) {
-      o.PortDonnees = static_cast<uint16_t>(n);
+    } else if ((a == "--port-donnees" || a == "--port-controleur" || a == "--port-udp") && i + 1 < argc &&
+               LireNombre(argv[i + 1], 65535, n)) {
+      uint16_t& port = a == "--port-donnees" ? o.Ports.Donnees : a == "--port-controleur" ? o.Ports.Controleur : o.Ports.Udp;
+      port = static_cast<uint16_t>(n);
       ++i;
     } else if (a == "--niveau-journal" && i + 1 < argc && LireNombre(argv[i + 1], 3, n)) {
       o.NiveauJournal = static_cast<int>(n);
@@ -64,7 +69,7 @@ class TApplicationServeurSubstitut : public TApplicationQuorv {
   void InitialiserNomsService() override {
     SetNomService("TqServeurSubstitut");
     SetNomAffichageService("Serveur d'emplois du temps de substitution");
-    SetDescriptionService("Serveur de données de substitution pour les clients TAVERNOQUILIX");
+    SetDescriptionService("Contrôleur et serveur de données de substitution pour les clients TAVERNOQUILIX");
   }
 
   void Initialiser() override {
@@ -76,8 +81,10 @@ class TApplicationServeurSubstitut : public TApplicationQuorv {
       serveur_->NiveauJournal = gOptions.NiveauJournal;
       if (gOptions.NiveauJournal > 0) TraceReseau().Activer(gOptions.NiveauJournal);
       std::string erreur;
-      if (!serveur_->Demarrer(gOptions.Adresse, gOptions.PortDonnees, erreur)) throw Exception(erreur);
-      std::printf("listening donnees=%s:%u\n", gOptions.Adresse.c_str(), serveur_->PortDonnees());
+      if (!serveur_->Demarrer(gOptions.Adresse, gOptions.Ports, erreur)) throw Exception(erreur);
+      const char* a = gOptions.Adresse.c_str();
+      std::printf("listening donnees=%s:%u controleur=%s:%u udp=%s:%u\n", a, serveur_->PortDonnees(), a,
+                  serveur_->PortControleur(), a, serveur_->PortUdp());
       std::fflush(stdout);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tq_serveur_substitut: %s\n", Cp1252VersUtf8(e.what()).c_str());
@@ -107,7 +114,7 @@ int main(int argc, char** argv) {
   if (!LireOptions(argc, argv, gOptions)) {
     std::fprintf(stderr,
                  "usage: tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N] "
-                 "[--niveau-journal 0-3] [svc]\n");
+                 "[--port-controleur N] [--port-udp N] [--niveau-journal 0-3] [svc]\n");
     return 2;
   }
   DefinirLigneDeCommande(argc, argv);

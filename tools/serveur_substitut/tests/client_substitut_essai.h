@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,34 @@ struct TRecu {
   uint32_t Code;
   std::vector<uint8_t> Donnees;
 };
+
+// n bytes that do not compress, the same for one seed.
+inline std::string OctetsPseudoAleatoires(size_t n, uint32_t graine) {
+  std::mt19937 g(graine);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(g());
+  return s;
+}
+
+// A configuration of n users for the benchmarks: user i is "U<i>", password
+// "P<i>", assigned on the one planning (base file "b.base") with a
+// modification profile; user 1 administers.
+inline std::string ConfigurationBancSubstitut(int utilisateurs) {
+  std::string x = "<serveur-substitut><profils-serveur><profil numero=\"1\" nom=\"P\" port-tcp=\"1\" "
+                  "chemin-base=\"b.base\" charge=\"1\" publie=\"1\"/></profils-serveur><utilisateurs>";
+  for (int i = 1; i <= utilisateurs; ++i) {
+    const TypeMotDePasseCrypte m = CrypterMotDePasse("P" + std::to_string(i));
+    x += "<utilisateur numero=\"" + std::to_string(i) + "\" identifiant=\"U" + std::to_string(i) +
+         "\" administrateur=\"" + (i == 1 ? "1" : "0") + "\" mot-de-passe=\"" + BinaireVersHexa(m.data(), m.size()) +
+         "\"/>";
+  }
+  x += "</utilisateurs><profils-utilisateurs><profil numero=\"1\" nom=\"M\" genre=\"1\"/></profils-utilisateurs>"
+       "<affectations>";
+  for (int i = 1; i <= utilisateurs; ++i)
+    x += "<affectation numero=\"" + std::to_string(i) + "\" profil-serveur=\"1\" profil-utilisateur=\"1\" "
+         "utilisateur=\"" + std::to_string(i) + "\"/>";
+  return x + "</affectations></serveur-substitut>";
+}
 
 // Waits on the run loop until fini, for at most 20 s.
 inline bool AttendreQue(const std::function<bool()>& fini) {
@@ -134,14 +163,16 @@ class TClientSubstitutEssai {
   // The data of the first record of code not taken yet (empty after 20 s).
   std::vector<uint8_t> Attendre(uint32_t code) {
     std::vector<uint8_t> r;
+    bool trouve = false;
+    // The wait asks once more at its end: take one record only.
     AttendreQue([&] {
-      for (size_t i = pris_; i < Recus.size(); ++i)
+      for (size_t i = pris_; !trouve && i < Recus.size(); ++i)
         if (Recus[i].Code == code) {
           r = Recus[i].Donnees;
           pris_ = i + 1;
-          return true;
+          trouve = true;
         }
-      return false;
+      return trouve;
     });
     return r;
   }

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,10 @@
 #include "net/tests/processus_essai.h"
 #include "net/utilisateurs/serialisation_utilisateurs.h"
 #include "platform/boucle/boucle.h"
+#include "platform/sockets/sockets.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "tools/serveur_substitut/configuration_substitut.h"
+#include "tools/serveur_substitut/decouverte_udp.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 
 namespace tq {
@@ -89,14 +90,6 @@ std::string Configuration(const std::string& scenario) {
   return x;
 }
 
-// Bytes that do not compress.
-std::string Pseudo(size_t n) {
-  std::mt19937 g(7);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(g());
-  return s;
-}
-
 class ServeurSubstitut : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(dossier_.Chemin().empty()); }
@@ -111,10 +104,12 @@ class ServeurSubstitut : public ::testing::Test {
 
   // Starts the program; the line it printed (empty when it printed none).
   std::string Lancer() {
-    EXPECT_TRUE(processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", Chemin("config.xml"), "--port-donnees", "0"}));
+    EXPECT_TRUE(processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", Chemin("config.xml"), "--port-donnees", "0",
+                                   "--port-controleur", "0", "--port-udp", "0"}));
     std::string ligne;
     processus_.LireLigne(ligne);
-    std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu", &port_);
+    std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu controleur=127.0.0.1:%hu udp=127.0.0.1:%hu", &port_,
+                &portControleur_, &portUdp_);
     return ligne;
   }
 
@@ -124,18 +119,24 @@ class ServeurSubstitut : public ::testing::Test {
     RemplirFichier(Chemin("donnees/a.base"), "contenu de la base A");
     Lancer();
     ASSERT_NE(port_, 0);
+    ASSERT_NE(portControleur_, 0);
+    ASSERT_NE(portUdp_, 0);
   }
 
-  void Connecter(TClientSubstitutEssai& c) { ASSERT_TRUE(c.Connecter(port_)); }
+  void Connecter(TClientSubstitutEssai& c, bool controleur = false) {
+    ASSERT_TRUE(c.Connecter(controleur ? portControleur_ : port_));
+  }
   void ConnecterEtLoguer(TClientSubstitutEssai& c, const std::string& login = "DUPONT", const std::string& mdp = "SECRET",
-                         uint8_t statut = AutoriseModif) {
-    Connecter(c);
+                         uint8_t statut = AutoriseModif, bool controleur = false) {
+    Connecter(c, controleur);
     ASSERT_EQ(c.Loguer(login, mdp), (std::pair<uint8_t, uint8_t>{statut, LoginOk}));
   }
 
   TDossierTemporaire dossier_{"serveur_substitut"};
   TProcessusEssai processus_;
   uint16_t port_ = 0;
+  uint16_t portControleur_ = 0;
+  uint16_t portUdp_ = 0;
 };
 
 TEST_F(ServeurSubstitut, RouteJusquALaFinDesListes) {
@@ -231,26 +232,29 @@ TEST_F(ServeurSubstitut, ReponsesDuLogin) {
 
 TEST_F(ServeurSubstitut, AvantLeLoginRienNEstServi) {
   Demarrer();
-  TClientSubstitutEssai c;
-  Connecter(c);
-  // The lists are only their end; a request and a stream are refused.
-  ASSERT_TRUE(c.Tcp().DemanderInfosUtilisateurs());
-  EXPECT_TRUE(c.Tous(CM_ENVOYER_UTILISATEUR).empty());
-  uint32_t numero = 99;
-  EXPECT_FALSE(c.Tcp().CreerUtilisateur(CrypterIdentifiant("PIRATE"), true, 0, numero));
-  c.Tcp().DemanderStream(c.Adresse(), StreamBase);
-  ASSERT_TRUE(AttendreQue([&] { return !c.Refus.empty(); }));
-  // An order is answered with the exception.
-  std::unique_ptr<TCommandeReseauComposee, void (*)(TCommandeReseauComposee*)> o(
-      Nouveau<TCommandeReseauComposee>(true, c.Interlocuteur()), [](TCommandeReseauComposee* x) { delete x; });
-  Ref<IResultat> r = o->Traiter(nullptr, 0);
-  ASSERT_TRUE(r);
-  EXPECT_NE(r->GetMessage().find("service not available"), std::string::npos) << r->GetMessage();
+  for (bool controleur : {false, true}) {
+    SCOPED_TRACE(controleur ? "contrôleur" : "données");
+    TClientSubstitutEssai c;
+    Connecter(c, controleur);
+    // The lists are only their end; a request and a stream are refused.
+    ASSERT_TRUE(c.Tcp().DemanderInfosUtilisateurs());
+    EXPECT_TRUE(c.Tous(CM_ENVOYER_UTILISATEUR).empty());
+    uint32_t numero = 99;
+    EXPECT_FALSE(c.Tcp().CreerUtilisateur(CrypterIdentifiant("PIRATE"), true, 0, numero));
+    c.Tcp().DemanderStream(c.Adresse(), StreamBase);
+    ASSERT_TRUE(AttendreQue([&] { return !c.Refus.empty(); }));
+    // An order is answered with the exception.
+    std::unique_ptr<TCommandeReseauComposee, void (*)(TCommandeReseauComposee*)> o(
+        Nouveau<TCommandeReseauComposee>(true, c.Interlocuteur()), [](TCommandeReseauComposee* x) { delete x; });
+    Ref<IResultat> r = o->Traiter(nullptr, 0);
+    ASSERT_TRUE(r);
+    EXPECT_NE(r->GetMessage().find("service not available"), std::string::npos) << r->GetMessage();
+  }
 }
 
 TEST_F(ServeurSubstitut, FluxDeLaBaseEtDesInfosUtilisateur) {
   Demarrer();
-  const std::string base = Pseudo(20u << 20);
+  const std::string base = OctetsPseudoAleatoires(20u << 20, 7);
   RemplirFichier(Chemin("donnees/a.base"), base);
   TClientSubstitutEssai c;
   ConnecterEtLoguer(c);
@@ -475,6 +479,173 @@ TEST_F(ServeurSubstitut, ConfigurationLisibleParTousRefusee) {
   const int statut = processus_.Arreter();
   ASSERT_TRUE(WIFEXITED(statut)) << statut;
   EXPECT_EQ(WEXITSTATUS(statut), 1);
+}
+
+TEST_F(ServeurSubstitut, ControleurSansFluxEtChiffreApresLaFinDuLogin) {
+  Demarrer();
+  TClientSubstitutEssai c;
+  Connecter(c, true);
+  ASSERT_EQ(c.Host.size(), 361u);
+  EXPECT_EQ(LireMotLE(&c.Host[83]), portControleur_);
+  EXPECT_EQ(LireCardinalLE(&c.Host[357]), 1u);
+  // The profiles of every planning, the served one at the data server's port.
+  ASSERT_TRUE(c.Tcp().DemanderProfilsServeur());
+  const auto profils = c.Tous(CM_ENVOYER_PROFIL_SRV);
+  ASSERT_EQ(profils.size(), 3u);
+  EXPECT_EQ(TypeAdresseSocket::Lire(&profils[0][356]).Port, port_);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&profils[0][38]), profils[0][37]), std::to_string(port_));
+  ASSERT_EQ(c.Loguer("DUPONT", "SECRET"), (std::pair<uint8_t, uint8_t>{AutoriseModif, LoginOk}));
+  ASSERT_TRUE(c.Tcp().DemanderInfosUtilisateurs());
+  EXPECT_EQ(c.Nombre(CM_ENVOYER_UTILISATEUR), std::size(kUtilisateurs));
+  // No stream of either kind.
+  c.Tcp().DemanderStream(c.Adresse(), StreamBase);
+  ASSERT_TRUE(AttendreQue([&] { return c.Refus.size() == 1; }));
+  c.Tcp().DemanderStream(c.Adresse(), StreamInfosUtilisateur);
+  ASSERT_TRUE(AttendreQue([&] { return c.Refus.size() == 2; }));
+  EXPECT_TRUE(c.Flux.empty());
+  // The login ends, the cipher stays: a client still in mode 2 (which
+  // would close on a plain frame) gets its answers, but no user any more.
+  c.Tcp().FermerLogin(0);
+  ASSERT_TRUE(c.Tcp().DemanderProfilsServeur());
+  EXPECT_EQ(c.Nombre(CM_ENVOYER_PROFIL_SRV), 6u);
+  ASSERT_TRUE(c.Tcp().DemanderInfosUtilisateurs());
+  EXPECT_EQ(c.Nombre(CM_ENVOYER_UTILISATEUR), std::size(kUtilisateurs));
+  EXPECT_EQ(c.Tcp().LireParametresCryptage().first.Mode, MC_Crypte);
+}
+
+TEST_F(ServeurSubstitut, UneBaseDesUtilisateursPourLesDeuxRoles) {
+  Demarrer();
+  TClientSubstitutEssai controleur, donnees, admin;
+  ConnecterEtLoguer(controleur, "DUPONT", "SECRET", AutoriseModif, true);
+  ConnecterEtLoguer(donnees, "MARTIN", "LECTURE", AutoriseConsult);
+  ConnecterEtLoguer(admin);
+  // Created through the controller: the data clients are told.
+  uint32_t numero = 0;
+  ASSERT_TRUE(controleur.Tcp().CreerUtilisateur(CrypterIdentifiant("NOUVEAU"), true, 0, numero));
+  for (TClientSubstitutEssai* c : {&donnees, &admin}) {
+    const std::vector<uint8_t> m = c->Attendre(CM_ENVOYER_ORDRE_MODIF_UTIL);
+    ASSERT_EQ(m.size(), 9u + TSerializationTypeUtilisateur::Taille);
+    EXPECT_EQ(m[0], GM_Creation);
+    EXPECT_EQ(LireCardinalLE(&m[5]), numero);
+  }
+  // Deleted through the data server: the controller's client is told.
+  ASSERT_TRUE(admin.Tcp().SupprimerUtilisateur(numero, true, 0));
+  EXPECT_EQ(controleur.Attendre(CM_ENVOYER_ORDRE_MODIF_UTIL)[0], GM_Creation);
+  EXPECT_EQ(controleur.Attendre(CM_ENVOYER_ORDRE_MODIF_UTIL),
+            (std::vector<uint8_t>{GM_Suppression, 2, 0, 0, 0, static_cast<uint8_t>(numero), 0, 0, 0}));
+}
+
+// The demonstration that ./run.sh starts: the README's logins, on both roles.
+TEST_F(ServeurSubstitut, DemonstrationDuReadme) {
+  RemplirFichier(Chemin("config.xml"), ContenuFichier(std::string(TQ_DOSSIER_DEMO) + "/configuration.xml"));
+  ::chmod(Chemin("config.xml").c_str(), 0600);
+  const std::string base = ContenuFichier(std::string(TQ_DOSSIER_DEMO) + "/demo.base");
+  RemplirFichier(Chemin("demo.base"), base);
+  Lancer();
+  ASSERT_NE(port_, 0);
+  struct Cas {
+    const char* login;
+    const char* mdp;
+    uint8_t statut;
+  } cas[] = {{"RGK", "superviseur", AutoriseModif}, {"ADMIN", "admin", AutoriseModif}, {"LECTURE", "lecture", AutoriseConsult}};
+  for (const Cas& k : cas) {
+    for (bool controleur : {true, false}) {
+      TClientSubstitutEssai c;
+      ConnecterEtLoguer(c, k.login, k.mdp, k.statut, controleur);
+    }
+  }
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c, "ADMIN", "admin");
+  c.Tcp().DemanderStream(c.Adresse(), StreamBase);
+  ASSERT_TRUE(AttendreQue([&] { return !c.Flux.empty(); }));
+  EXPECT_EQ(c.Flux[0].second.substr(4), base);
+}
+
+// Builds the frames of the discovery and reads its answers, over a socket of
+// its own on the loopback.
+class TSondeUdpEssai : public TCommunicationIp {
+ public:
+  TSondeUdpEssai() {
+    socket_.Lier(kBouclage, 0, [this](const uint8_t* o, size_t n, const TPointIPv4&) { Recus.emplace_back(o, o + n); });
+  }
+  std::string LirePortServeur() override { return "0"; }
+  void EnvoyerTrame(const TypeInfosEchange&, const std::vector<uint8_t>& t) override { trame_ = t; }
+
+  std::vector<uint8_t> Trame(uint32_t code, uint32_t ident, const std::vector<uint8_t>& d = {}) {
+    EnvoyerOrdre({ident, GIE_Connexion}, code, 1, static_cast<uint32_t>(d.size()), d.data());
+    return trame_;
+  }
+  void Envoyer(uint16_t port, const std::vector<uint8_t>& datagramme) {
+    socket_.EnvoyerVers({kBouclage, port}, datagramme.data(), datagramme.size());
+  }
+  // The record of the i-th datagram received.
+  TEnregistrementRecu Lire(size_t i) {
+    TBufferDynamique f;
+    f.Ajouter(Recus[i].data(), Recus[i].size());
+    TEnregistrementRecu e;
+    TypeParametresCryptage clair;
+    EXPECT_EQ(LireTrame(f, clair, e), TLectureTrame::Enregistrement);
+    return e;
+  }
+
+  std::vector<std::vector<uint8_t>> Recus;
+
+ private:
+  static constexpr uint32_t kBouclage = 0x0100007F;
+  TSocketUdp socket_;
+  std::vector<uint8_t> trame_;
+};
+
+TEST_F(ServeurSubstitut, DecouverteUdp) {
+  Demarrer();
+  TSondeUdpEssai sonde;
+  std::vector<uint8_t> recherche(12, 0);
+  recherche[0] = GP_ServiceWeb;
+  recherche[1] = 2;
+  recherche[2] = 'T';
+  recherche[3] = 'Q';
+  const std::vector<uint8_t> bonne = sonde.Trame(CM_RECHERCHER_SERVEURS, 0, recherche);
+  std::vector<uint8_t> longue = recherche, nomTropLong = recherche;
+  longue.push_back(0);
+  nomTropLong[1] = 11;
+  std::vector<uint8_t> deux = bonne, enorme = bonne;
+  deux.insert(deux.end(), bonne.begin(), bonne.end());
+  enorme.resize(TCommunicationUdpServeur::kTailleMaxDatagramme + 1);
+  // None of these gets an answer.
+  const std::vector<uint8_t> ignores[] = {
+      {1, 2, 3, 4, 5, 6, 7, 8},                             // no frame
+      sonde.Trame(CM_RECHERCHER_SERVEURS, 0, longue),       // a search of 13 bytes
+      sonde.Trame(CM_RECHERCHER_SERVEURS, 0, nomTropLong),  // a name past its width
+      sonde.Trame(CM_SIGNALER_PRESENCE, 0),                 // not a request
+      deux,                                                 // two frames in one datagram
+      enorme,                                               // oversized
+  };
+  for (const auto& d : ignores) sonde.Envoyer(portUdp_, d);
+  sonde.Envoyer(portUdp_, bonne);
+  ASSERT_TRUE(AttendreQue([&] { return !sonde.Recus.empty(); }));
+  TEnregistrementRecu e = sonde.Lire(0);
+  EXPECT_EQ(e.Code, CM_SIGNALER_PRESENCE);
+  EXPECT_EQ(e.Longueur, 0u);
+
+  // The host record, addressed with the number the client gave the server,
+  // names the controller's TCP port.
+  sonde.Envoyer(portUdp_, sonde.Trame(CM_DEMANDER_HOST, 7));
+  ASSERT_TRUE(AttendreQue([&] { return sonde.Recus.size() >= 2; }));
+  e = sonde.Lire(1);
+  ASSERT_EQ(e.Code, CM_ENVOYER_HOST);
+  ASSERT_EQ(e.Longueur, 361u);
+  EXPECT_EQ(e.Adresse.Ident, 7u);
+  const uint8_t* h = e.Donnees();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(h + 1), h[0]), "Serveur d'essai");
+  EXPECT_EQ(LireMotLE(h + 83), portControleur_);
+  EXPECT_EQ(LireCardinalLE(h + 85 + 256), 7u);
+  EXPECT_EQ(LireCardinalLE(h + 357), 1u);
+
+  // One answer per request, nothing in between.
+  sonde.Envoyer(portUdp_, bonne);
+  ASSERT_TRUE(AttendreQue([&] { return sonde.Recus.size() >= 3; }));
+  EXPECT_EQ(sonde.Lire(2).Code, CM_SIGNALER_PRESENCE);
+  EXPECT_EQ(sonde.Recus.size(), 3u);
 }
 
 }  // namespace

@@ -74,11 +74,12 @@ def verifier(programme, dossier):
         f.write(CONFIG)
     os.chmod(chemin, 0o600)
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": dossier, "TMPDIR": dossier}
-    p = subprocess.Popen([programme, "--config", chemin], stdout=subprocess.PIPE, env=env)
+    p = subprocess.Popen([programme, "--config", chemin, "--port-controleur", "0", "--port-udp", "0"],
+                         stdout=subprocess.PIPE, env=env)
     try:
         ligne = p.stdout.readline().decode()
         assert ligne.startswith("listening donnees=127.0.0.1:"), ligne
-        port = int(ligne.strip().rsplit(":", 1)[1])
+        port = int(ligne.split()[1].rsplit(":", 1)[1])
         c = Connexion(port)
 
         code, ident_adresse, kind, d = c.recevoir()
