@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program's main job.
+# Installs what is missing, builds, and starts the stand-in timetable server
+# with its demonstration configuration.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 source scripts/build.sh
+# Git keeps no file mode, and the server refuses a configuration others can
+# read: the demonstration goes, once, into a data folder of its own with mode
+# 0600. Changes the clients make are written back there.
+donnees="${XDG_DATA_HOME:-$HOME/.local/share}/tavernoquilix/serveur-substitut"
+if [ ! -f "$donnees/configuration.xml" ]; then
+  mkdir -p "$donnees"
+  chmod 700 "$donnees"
+  cp tools/serveur_substitut/demo/demo.base "$donnees/demo.base"
+  install -m 0600 tools/serveur_substitut/demo/configuration.xml "$donnees/configuration.xml"
+fi
 echo
-echo "Built: the base library, its platform layer, the protocol, HTTP and SOAP layers and the replica core."
-echo "The web-service host does not exist yet: there is no server to start."
-echo "Starting the demonstration of the application object (Ctrl-C stops it)."
-exec "$TQ_BUILD_DIR/base/tq_demo_application" "$@"
+echo "Built: the base library, its platform layer, the protocol and its client components, the HTTP and"
+echo "SOAP layers, the replica core and the stand-in timetable server."
+echo "The web-service host does not exist yet: nothing connects to this server but the tests."
+echo "Starting the stand-in timetable server on 127.0.0.1 (controller and UDP discovery at 49300, data"
+echo "server at 49301) with the demonstration configuration $donnees/configuration.xml"
+echo "(logins in the README; delete that folder to start again). Ctrl-C stops it."
+exec "$TQ_BUILD_DIR/tools/serveur_substitut/tq_serveur_substitut" --config "$donnees/configuration.xml" \
+  --port-donnees 49301 --port-controleur 49300 --port-udp 49300 --niveau-journal 1 "$@"
