@@ -17,7 +17,7 @@ if [ ! -f "$donnees/configuration.xml" ]; then
 fi
 echo
 echo "Built: the base library, its platform layer, the protocol and its client components, the HTTP and"
-echo "SOAP layers, the replica core and the stand-in timetable server."
+echo "SOAP layers, the replica core, the beginning of the timetable model and the stand-in timetable server."
 echo "The web-service host does not exist yet: nothing connects to this server but the tests."
 echo "Starting the stand-in timetable server on 127.0.0.1 (controller and UDP discovery at 49300, data"
 echo "server at 49301) with the demonstration configuration $donnees/configuration.xml"
