@@ -89,6 +89,13 @@ function(tq_tests name)
   # same name in their anonymous namespaces).
   if(TQ_UNITE_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TQ_UNITE_TAILLE})
+    # GCC takes an included test file for a header, and warns when a class of
+    # it names a type of an anonymous namespace (a fixture, a helper). Each
+    # file is in one translation unit only, so no definition differs between
+    # two of them.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   # Listing the tests when ctest runs keeps that step out of the build.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
