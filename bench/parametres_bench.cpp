@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/parametres/parametres.h"
 #include "base/serialisation/binary_formatter.h"
+#include "base/valeurs/parametres.h"
 
 namespace tq {
 namespace {

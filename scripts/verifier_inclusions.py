@@ -32,18 +32,6 @@ BESOINS = {
 # Libraries whose topic folders above a bottom folder call each other.
 # model/: the entity tables, their walks and the settings sit on model/base/.
 UN_SEUL_ETAGE = {"model": "base"}
-# Includes that still go up inside base/, to be removed (an entry that no
-# longer exists is reported: take it off). Never add one: give the
-# lower folder a hook that the higher one installs, or move the file.
-TOLERES = {
-    ("base/containers/custom_array.cpp", "base/parametres/parametre.h"),
-    ("base/containers/template_array.h", "base/parametres/parametres.h"),
-    ("base/resultats/resultat.cpp", "base/collecteur/ramasse_miettes.h"),
-    ("base/serialisation/proprietes_publiees.h", "base/containers/arrays.h"),
-    ("base/serialisation/serializable.h", "base/parametres/parametres.h"),
-    ("base/temps/duree.cpp", "base/serialisation/formatter.h"),
-    ("base/temps/duree.cpp", "base/valeurs/comparaison.h"),
-}
 SOUS_BIBLIOTHEQUES = ("platform/soap", "ui/controls", "ui/skin", "ui/admin")
 IGNORES = {".git", "scripts", "cmake"}
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inc")
@@ -133,7 +121,6 @@ def main():
     fautes = []
     # (library) -> {folder -> {included folder -> first "file:line"}}
     graphes = {}
-    toleres_vus = set()
     for dossier, sous, fichiers in os.walk(racine):
         rel = os.path.relpath(dossier, racine)
         sous[:] = sorted(d for d in sous if not (rel == "." and (d in IGNORES or d.startswith("build"))))
@@ -162,8 +149,6 @@ def main():
                     elif cible_lib == lib and topic != cible_topic:
                         if cible_topic == "tests" and topic != "tests":
                             fautes.append(f"{chemin}:{ligne_no}: library code includes the tests' {cible}")
-                        elif (chemin, cible) in TOLERES:
-                            toleres_vus.add((chemin, cible))
                         elif topic != "tests":
                             g = graphes.setdefault(lib, {}).setdefault(topic, {})
                             g.setdefault(cible_topic, f"{chemin}:{ligne_no}")
@@ -179,8 +164,6 @@ def main():
                 for b, ou in sorted(g.get(a, {}).items()):
                     if b in membres:
                         fautes.append(f"    {a} -> {b}  ({ou})")
-    for chemin, cible in sorted(TOLERES - toleres_vus):
-        print(f"note: {chemin} no longer includes {cible}: take it off TOLERES", file=sys.stderr)
     for f in fautes:
         print(f, file=sys.stderr)
     return 1 if fautes else 0

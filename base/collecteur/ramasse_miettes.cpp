@@ -180,6 +180,11 @@ ICollecteurTemporaires& CollecteurDuService() {
 
 void InstallerRamasseMiettes() { InstallerCollecteurTemporaires(&CollecteurDuService()); }
 
+// Named by the link of every program with the base library
+// (base/CMakeLists.txt): the folders below make temporary objects without
+// naming the collector, which is thus always there, installed at start-up.
+extern "C" void tq_garder_ramasse_miettes() {}
+
 void TSingletonRamasseMiettes::CreerService() {
   if (gService.load(std::memory_order_acquire)) return;
   TServiceRamasseMiettes* s;

@@ -9,7 +9,7 @@
 
 #include "base/containers/association.h"
 #include "base/domaines/domaine_hebdomadaire.h"
-#include "base/valeurs/comparaison.h"
+#include "base/core/comparaison.h"
 
 namespace tq {
 

@@ -14,7 +14,7 @@
 #include "base/core/guid.h"
 #include "base/core/interface.h"
 #include "base/core/objet.h"
-#include "base/valeurs/comparaison.h"
+#include "base/core/comparaison.h"
 
 namespace tq {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/flux/flux.h"
-#include "base/parametres/parametre.h"
+#include "base/valeurs/parametre.h"
 #include "base/core/format.h"
 #include "base/valeurs/methodes.h"
 

@@ -1,7 +1,7 @@
 // TEMPLATE_ARRAY<M, P>: the one template behind every typed array (the
 // system's "_ARRAY_Classe"; a leading underscore and capital is reserved in
 // C++). M is the element type's value methods (base/valeurs/methodes.h), P its
-// parameter class (base/parametres/parametres.h). Each array class is one
+// parameter class (base/valeurs/parametres.h). Each array class is one
 // named instance (arrays.h):
 //
 //   class TArrayOfFoo : public TEMPLATE_ARRAY<TMethodesFoo, TParametreFoo> {
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "base/containers/custom_array.h"
-#include "base/parametres/parametres.h"
+#include "base/valeurs/parametres.h"
 
 namespace tq {
 

@@ -6,7 +6,7 @@
 
 #include "base/containers/association.h"
 #include "base/evenements/liste_event_id.h"
-#include "base/valeurs/comparaison.h"
+#include "base/core/comparaison.h"
 
 namespace tq {
 

@@ -11,7 +11,7 @@
 
 #include "base/containers/associations.h"
 #include "base/domaines/type_domaine.h"
-#include "base/parametres/parametres.h"
+#include "base/valeurs/parametres.h"
 #include "base/core/ressources.h"
 
 namespace tq {

@@ -1,6 +1,5 @@
 #include "base/resultats/resultat.h"
 
-#include "base/collecteur/ramasse_miettes.h"
 #include "base/core/format.h"
 #include "base/flux/flux.h"
 #include "base/resultats/catalogue.h"
@@ -145,8 +144,6 @@ TQ_DECLARER_CLASSE(TErreurAnnulation);
 namespace {
 const bool gResultatsDeclares = [] {
   TracerMessageModule("Initialisation du module Resultat.");
-  // Every result made from here on is temporary in its thread's collector.
-  InstallerRamasseMiettes();
   return true;
 }();
 }  // namespace

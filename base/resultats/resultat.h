@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "base/serialisation/proprietes_publiees.h"
-#include "base/serialisation/serializable.h"
+#include "base/publication/proprietes_publiees.h"
+#include "base/publication/serializable.h"
 
 namespace tq {
 

@@ -3,6 +3,7 @@
 #include "base/flux/flux.h"
 #include "base/meta/meta_info.h"
 #include "base/serialisation/objet_serialisable.h"
+#include "base/temps/duree.h"
 
 namespace tq {
 
@@ -66,5 +67,16 @@ const bool gFormatsTraces = [] {
   return true;
 }();
 }  // namespace
+
+int32_t EcrireDuree(IFormatter* formatter, const TypeDureeStockee& d) {
+  return formatter->EcrireDouble(d.Valeur);
+}
+
+int32_t LireDuree(IFormatter* formatter, TypeDureeStockee& d) {
+  double v = 0;
+  const int32_t n = formatter->LireDouble(v);
+  if (n >= 0) d.Affecter(v);
+  return n;
+}
 
 }  // namespace tq

@@ -23,6 +23,7 @@ namespace tq {
 
 class TStream;
 struct IFormatter;
+struct TypeDureeStockee;
 
 // A serialisation format: decides what part of an object is written. Never
 // created by its users: each format class has one constant instance.
@@ -156,6 +157,11 @@ class TRestrictionClasses {
 int64_t OctetsRestants(IFormatter* formatter);
 // A typed read that answered -1 (a short stream) raises EReadError.
 void VerifierLecture(int32_t lus);
+
+// On a stream a duration is its value alone, as a Double. Both answer the
+// formatter's count (-1 on a short transfer, d then unchanged).
+int32_t EcrireDuree(IFormatter* formatter, const TypeDureeStockee& d);
+int32_t LireDuree(IFormatter* formatter, TypeDureeStockee& d);
 
 // The hook to which the units of the library report their initialisation and
 // finalisation ("Initialisation du module X."); it does nothing with the text.

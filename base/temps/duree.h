@@ -9,7 +9,6 @@
 
 namespace tq {
 
-struct IFormatter;
 class TCustomTraceur;
 
 struct TypeDureeStockee {
@@ -46,11 +45,6 @@ inline bool operator>(const TypeDureeStockee& a, const TypeDureeStockee& b) {
   return ComparerDurees(a, b) > 0;
 }
 inline bool operator>(const TypeDureeStockee& a, double b) { return ComparerDurees(a, b) > 0; }
-
-// On a stream a duration is its value alone, as a Double. Both answer the
-// formatter's count (-1 on a short transfer, d then unchanged).
-int32_t EcrireDuree(IFormatter* formatter, const TypeDureeStockee& d);
-int32_t LireDuree(IFormatter* formatter, TypeDureeStockee& d);
 
 // A section "Donnee" labelled "TypeDureeStockee" holding the line "Valeur"
 // with the debug text of the value; the default traceur when none is given.

@@ -1,4 +1,4 @@
-#include "base/parametres/parametres.h"
+#include "base/valeurs/parametres.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/serialisation/proprietes_publiees.h"
+#include "base/publication/proprietes_publiees.h"
 
 #include <gtest/gtest.h>
 

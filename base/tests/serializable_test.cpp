@@ -1,4 +1,4 @@
-#include "base/serialisation/serializable.h"
+#include "base/publication/serializable.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/serialisation/binary_formatter.h"
-#include "base/serialisation/proprietes_publiees.h"
+#include "base/publication/proprietes_publiees.h"
 
 namespace tq {
 namespace {

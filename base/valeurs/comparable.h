@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/core/objet_interfacable.h"
-#include "base/valeurs/comparaison.h"
+#include "base/core/comparaison.h"
 
 namespace tq {
 

@@ -27,7 +27,7 @@
 #include "base/temps/date_heure.h"
 #include "base/temps/duree.h"
 #include "base/trace/traceur.h"
-#include "base/valeurs/comparaison.h"
+#include "base/core/comparaison.h"
 
 namespace tq {
 

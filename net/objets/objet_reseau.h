@@ -9,8 +9,8 @@
 // Main thread only: the table has no lock.
 #pragma once
 
+#include "base/publication/serializable.h"
 #include "base/serialisation/formatter.h"
-#include "base/serialisation/serializable.h"
 
 namespace tq {
 

@@ -2,7 +2,7 @@
 
 #include "base/core/format.h"
 #include "base/core/objet_temporaire.h"
-#include "base/parametres/parametres.h"
+#include "base/valeurs/parametres.h"
 #include "net/objets/objet_reseau.h"
 #include "net/ordres/base_de_donnees.h"
 #include "net/ordres/commande_composee.h"

@@ -22,9 +22,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/publication/proprietes_publiees.h"
+#include "base/publication/serializable.h"
 #include "base/resultats/resultat.h"
-#include "base/serialisation/proprietes_publiees.h"
-#include "base/serialisation/serializable.h"
 #include "net/ordres/base_de_donnees.h"
 
 // In the public section of each order class (instead of TQ_CLASSE_SERIALISABLE).

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "base/parametres/parametres.h"
+#include "base/valeurs/parametres.h"
 #include "base/serialisation/objet_serialisable.h"
 #include "base/trace/tracable.h"
 

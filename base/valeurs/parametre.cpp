@@ -1,4 +1,4 @@
-#include "base/parametres/parametre.h"
+#include "base/valeurs/parametre.h"
 
 #include "base/core/ressources.h"
 

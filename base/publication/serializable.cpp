@@ -1,8 +1,8 @@
-#include "base/serialisation/serializable.h"
+#include "base/publication/serializable.h"
 
 #include <algorithm>
 
-#include "base/serialisation/proprietes_publiees.h"
+#include "base/publication/proprietes_publiees.h"
 #include "base/core/format.h"
 
 namespace tq {

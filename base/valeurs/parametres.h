@@ -3,7 +3,7 @@
 // value: the thread's collector frees it unless it is taken back.
 #pragma once
 
-#include "base/parametres/parametre.h"
+#include "base/valeurs/parametre.h"
 
 namespace tq {
 
