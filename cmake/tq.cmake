@@ -86,7 +86,7 @@ function(tq_tests name)
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_TESTS})
   # The test files compile a few at a time in one translation unit: their
   # helpers have names of their own (no two files of a folder define the
-  # same name in their anonymous namespaces).
+  # same name in their anonymous namespaces), which the build checks first.
   if(TQ_UNITE_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TQ_UNITE_TAILLE})
     # GCC takes an included test file for a header, and warns when a class of
@@ -96,12 +96,44 @@ function(tq_tests name)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
+    # (a deferred call reads its arguments when it runs: the name goes in now)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tq_verifier_noms_tests [[${name}]])")
   endif()
   # Listing the tests when ctest runs keeps that step out of the build.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+# Before a unity-built test program compiles: no two of its files (or the
+# test headers they include) define the same name at namespace scope. Called
+# at the end of the folder's CMake file, which may have turned the batches
+# off or kept files out of them (SKIP_UNITY_BUILD_INCLUSION).
+function(tq_verifier_noms_tests name)
+  get_target_property(unite ${name} UNITY_BUILD)
+  if(NOT unite)
+    return()
+  endif()
+  get_target_property(sources ${name} SOURCES)
+  set(fichiers)
+  foreach(src ${sources})
+    get_source_file_property(hors ${src} SKIP_UNITY_BUILD_INCLUSION)
+    get_filename_component(dossier ${src} DIRECTORY)
+    if(dossier STREQUAL "${CMAKE_CURRENT_SOURCE_DIR}/tests" AND src MATCHES "\\.cpp$" AND NOT hors)
+      list(APPEND fichiers ${src})
+    endif()
+  endforeach()
+  set(temoin ${CMAKE_CURRENT_BINARY_DIR}/${name}_noms.ok)
+  add_custom_command(OUTPUT ${temoin}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/verifier_noms_tests.py
+            --temoin ${temoin} ${fichiers}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/verifier_noms_tests.py ${fichiers}
+    DEPFILE ${temoin}.d
+    COMMENT "Checking that the test files of ${name} define names of their own"
+    VERBATIM)
+  add_custom_target(${name}_noms DEPENDS ${temoin})
+  add_dependencies(${name} ${name}_noms)
+endfunction()
+
 # tq_programme_mesure(NAME [LIBS lib ...]): the program <folder>/NAME.cpp of
 # bench/ (Google Benchmark) or fuzz/ (libFuzzer), linked with the folder's
 # usual library (tq_net for benchmarks, tq_base for fuzz targets) and LIBS.

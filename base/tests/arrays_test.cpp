@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "base/serialisation/binary_formatter.h"
+#include "base/tests/banc_formatter.h"
 #include "base/tests/reference_python.h"
 #include "base/valeurs/comparable.h"
 
 namespace tq {
 namespace {
-
-// Frees an array (or any interfaced object) at the end of a scope.
-struct Liberateur {
-  void operator()(TObjetInterfacable* o) const { o->Liberer(); }
-};
-template <class T>
-using Possede = std::unique_ptr<T, Liberateur>;
 
 Possede<TArrayOfCardinal> Cardinaux(std::vector<uint32_t> valeurs, int32_t increment = 100) {
   Possede<TArrayOfCardinal> a(TArrayOfCardinal::CreateAvecTaille(0, increment));
@@ -49,25 +42,12 @@ class TCle : public TCustomComparable {
   int cle, id;
 };
 
-// A formatter over its own memory stream.
-struct Banc {
-  TMemoryStream* flux = new TMemoryStream;
-  TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
-  // These tests read whatever class they wrote.
-  Banc() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~Banc() { delete f; }
-  std::string Octets() const { return std::string(flux->Contenu()); }
-  void Charger(const std::string& octets) {
-    flux->Clear();
-    flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
-    flux->SetPosition(0);
-  }
-  template <class A = TCustomArray>
-  Possede<A> Relire() {
-    flux->SetPosition(0);
-    return Possede<A>(dynamic_cast<A*>(f->LireObjetNatif(TFSComplet::Format())));
-  }
-};
+// The array read back from the start of the bench's stream.
+template <class A = TCustomArray>
+Possede<A> RelireTableau(Banc& banc) {
+  banc.Rembobiner();
+  return Possede<A>(dynamic_cast<A*>(banc.f->LireObjetNatif(TFSComplet::Format())));
+}
 
 class Arrays : public ::testing::Test {
  protected:
@@ -263,8 +243,8 @@ TEST_F(Arrays, SortingFindsDuplicates) {
   banc.f->EcrireObjetNatif(Cardinaux({2, 1, 2}).get(), TFSComplet::Format());
   std::string octets = banc.Octets();
   octets[43] = 0;  // DoublonsAutorises
-  banc.Charger(octets);
-  Possede<TArrayOfCardinal> a = banc.Relire<TArrayOfCardinal>();
+  banc.Remplacer(octets);
+  Possede<TArrayOfCardinal> a = RelireTableau<TArrayOfCardinal>(banc);
   ASSERT_FALSE(a->DoublonsAutorises());
   ASSERT_FALSE(a->Trie());
   a->Trier();
@@ -526,7 +506,7 @@ TEST_F(Arrays, ReadersRefuseClassesNobodyExpects) {
   };
   const auto Lire = [](const std::string& octets, std::vector<TClasse> racines) {
     Banc banc;
-    banc.Charger(octets);
+    banc.Remplacer(octets);
     banc.f->SetClassesPermises(std::move(racines));
     return Possede<TCustomArray>(dynamic_cast<TCustomArray*>(banc.f->LireObjetNatif(TFSComplet::Format())));
   };
@@ -551,7 +531,7 @@ TEST_F(Arrays, ReadersRefuseClassesNobodyExpects) {
 
   // A reader that said nothing creates nothing.
   Banc muet;
-  muet.Charger(Ecrit(Cardinaux({1}).get()));
+  muet.Remplacer(Ecrit(Cardinaux({1}).get()));
   muet.f->SetClassesPermises({});
   EXPECT_THROW(muet.f->LireObjetNatif(TFSComplet::Format()), EFluxEndommage);
 }
@@ -592,15 +572,15 @@ TEST_F(Arrays, DamagedStreamsAreRefused) {
       {"truncated header", bon.substr(0, kNombre + 2), false},
   };
   for (const Cas& c : cas) {
-    banc.Charger(c.octets);
+    banc.Remplacer(c.octets);
     if (c.endommage)
-      EXPECT_THROW(banc.Relire(), EFluxEndommage) << c.quoi;
+      EXPECT_THROW(RelireTableau(banc), EFluxEndommage) << c.quoi;
     else
-      EXPECT_THROW(banc.Relire(), EReadError) << c.quoi;
+      EXPECT_THROW(RelireTableau(banc), EReadError) << c.quoi;
     EXPECT_NE(Decoder(c.octets).find("damaged"), std::string::npos) << c.quoi;
   }
-  banc.Charger(bon);
-  Possede<TArrayOfCardinal> lu = banc.Relire<TArrayOfCardinal>();
+  banc.Remplacer(bon);
+  Possede<TArrayOfCardinal> lu = RelireTableau<TArrayOfCardinal>(banc);
   EXPECT_EQ(Contenu(*lu), (std::vector<uint32_t>{5, 6}));
   EXPECT_EQ(lu->GetTaille(), 3);
 }

@@ -1,5 +1,6 @@
 #include "base/serialisation/binary_formatter.h"
 
+#include "base/tests/banc_formatter.h"
 #include "base/tests/octets_hex.h"
 #include "base/tests/reference_python.h"
 
@@ -23,28 +24,14 @@ std::string Octets(std::initializer_list<int> l) {
   return s;
 }
 
-// A formatter over its own memory stream; the bytes written so far.
-template <class F>
-struct BancBinaryFormatter {
-  TMemoryStream* flux = new TMemoryStream;
-  F* f = Nouveau<F>(flux, true);
-  ~BancBinaryFormatter() { delete f; }
-  std::string Ecrit() const { return std::string(flux->Contenu()); }
-  void Relire(const std::string& octets) {
-    flux->Clear();
-    flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
-    flux->SetPosition(0);
-  }
-};
-
 TEST(BinaryFormatter, StringsAndIntegersAsDocumented) {
-  BancBinaryFormatter<TBinaryFormatter> b;
+  Banc b;
   EXPECT_EQ(b.f->EcrireChaine(""), 4);
   EXPECT_EQ(b.f->EcrireChaine("abc"), 7);
   EXPECT_EQ(b.f->EcrireInteger(1), 4);
   EXPECT_EQ(b.f->EcrireWord(0xBEEF), 2);
   EXPECT_EQ(b.f->EcrireInt64(-2), 8);
-  EXPECT_EQ(Hex(b.Ecrit()),
+  EXPECT_EQ(Hex(b.Octets()),
             "00 00 00 00 03 00 00 00 61 62 63 01 00 00 00 EF BE FE FF FF FF FF FF FF FF");
   b.flux->SetPosition(0);
   std::string s;
@@ -64,7 +51,7 @@ TEST(BinaryFormatter, StringsAndIntegersAsDocumented) {
 }
 
 TEST(BinaryFormatter, EveryFixedTypeRoundTrips) {
-  BancBinaryFormatter<TBinaryFormatterWithSize> b;
+  TBancFormatter<TBinaryFormatterWithSize> b;
   TGUID g = TGUID::Lire("{9F05F894-1D75-4419-9290-49726A62FAA8}");
   b.f->EcrireBooleen(true);
   b.f->EcrireCaractere('\xE9');
@@ -112,16 +99,16 @@ TEST(BinaryFormatter, EveryFixedTypeRoundTrips) {
 }
 
 TEST(BinaryFormatter, WithSizePrefixesFixedValuesButNotStrings) {
-  BancBinaryFormatter<TBinaryFormatterWithSize> b;
+  TBancFormatter<TBinaryFormatterWithSize> b;
   EXPECT_EQ(b.f->GetTailleEnTeteValeur(), 4);
   EXPECT_EQ(b.f->EcrireInteger(1), 8);
   EXPECT_EQ(b.f->EcrireChaine("abc"), 7);
-  EXPECT_EQ(Hex(b.Ecrit()), "04 00 00 00 01 00 00 00 03 00 00 00 61 62 63");
+  EXPECT_EQ(Hex(b.Octets()), "04 00 00 00 01 00 00 00 03 00 00 00 61 62 63");
 }
 
 TEST(BinaryFormatter, WithSizeSkipsAValueOfAnotherWidth) {
-  BancBinaryFormatter<TBinaryFormatterWithSize> b;
-  b.Relire(Octets({8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 4, 0, 0, 0, 9, 0, 0, 0}));
+  TBancFormatter<TBinaryFormatterWithSize> b;
+  b.Remplacer(Octets({8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 4, 0, 0, 0, 9, 0, 0, 0}));
   int32_t v = 77;
   EXPECT_EQ(b.f->LireInteger(v), -1);
   EXPECT_EQ(v, 77);
@@ -135,12 +122,12 @@ TEST(BinaryFormatter, WithSizeSkipsAValueOfAnotherWidth) {
 }
 
 TEST(BinaryFormatter, BlocksNestAndCountTheirSize) {
-  BancBinaryFormatter<TBinaryFormatterWithSize> b;
+  TBancFormatter<TBinaryFormatterWithSize> b;
   EXPECT_EQ(b.f->EcrireFinBloc(), -1);
   EXPECT_EQ(b.f->EcrireDebutBloc("A"), 0);
   EXPECT_EQ(b.f->EcrireInteger(1), 8);
   EXPECT_EQ(b.f->EcrireFinBloc(), 12);
-  EXPECT_EQ(Hex(b.Ecrit()), "08 00 00 00 04 00 00 00 01 00 00 00");
+  EXPECT_EQ(Hex(b.Octets()), "08 00 00 00 04 00 00 00 01 00 00 00");
 
   // A writer with one more field than the reader knows: the reader still
   // lands on the value after the block.
@@ -171,18 +158,18 @@ TEST(BinaryFormatter, BlocksNestAndCountTheirSize) {
 }
 
 TEST(BinaryFormatter, PlainFormatterWritesNothingForBlocks) {
-  BancBinaryFormatter<TBinaryFormatter> b;
+  Banc b;
   std::string nom = "x";
   EXPECT_EQ(b.f->EcrireDebutBloc("A"), 0);
   EXPECT_EQ(b.f->EcrireFinBloc(), 0);
   EXPECT_EQ(b.f->LireDebutBloc(nom), 0);
   EXPECT_EQ(nom, "");
   EXPECT_EQ(b.f->LireFinBloc(), 0);
-  EXPECT_EQ(b.Ecrit(), "");
+  EXPECT_EQ(b.Octets(), "");
 }
 
 TEST(BinaryFormatter, StreamsCopyWholeSourceAndAppendAtDestination) {
-  BancBinaryFormatter<TBinaryFormatter> b;
+  Banc b;
   TStringStream source("hello");
   source.Seek(0, soEnd);
   EXPECT_EQ(b.f->EcrireFlux(source), 9);
@@ -230,7 +217,7 @@ TEST(BinaryFormatter, ShortAndDamagedInput) {
 }
 
 TEST(BinaryFormatter, ShortReadRaisesReadErrorWhenAsked) {
-  BancBinaryFormatter<TBinaryFormatter> b;
+  Banc b;
   int32_t v = 0;
   EXPECT_EQ(b.f->LireInteger(v), -1);
   b.f->SetLeverExceptions(true);
@@ -244,8 +231,8 @@ TEST(BinaryFormatter, ShortReadRaisesReadErrorWhenAsked) {
 
 TEST(BinaryFormatter, StringWithZeroOrNegativeSizeIsEmpty) {
   for (auto octets : {Octets({0, 0, 0, 0, 'z'}), Octets({0xFF, 0xFF, 0xFF, 0xFF, 'z'})}) {
-    BancBinaryFormatter<TBinaryFormatter> b;
-    b.Relire(octets);
+    Banc b;
+    b.Remplacer(octets);
     std::string s = "avant";
     EXPECT_EQ(b.f->LireChaine(s), 4);
     EXPECT_EQ(s, "");

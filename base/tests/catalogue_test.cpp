@@ -8,6 +8,7 @@
 #include "base/collecteur/ramasse_miettes.h"
 #include "base/resultats/resultat_par_code.h"
 #include "base/serialisation/binary_formatter.h"
+#include "base/tests/banc_formatter.h"
 
 namespace tq {
 
@@ -33,20 +34,6 @@ class TBaseFactice : public IAccesBaseReplique {
     if (ident <= 1000 || ident > 1100) return false;
     article = ident - 1000;
     return true;
-  }
-};
-
-struct BancCatalogue {
-  TMemoryStream* flux = new TMemoryStream;
-  TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
-  // These tests read whatever class they wrote.
-  BancCatalogue() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~BancCatalogue() { delete f; }
-  std::string Octets() const { return std::string(flux->Contenu()); }
-  void Remplacer(const std::string& o) {
-    flux->Clear();
-    flux->Write(o.data(), static_cast<int32_t>(o.size()));
-    flux->SetPosition(0);
   }
 };
 
@@ -113,7 +100,7 @@ TEST_F(Catalogue, RefusalByAnIndexIsACancellationAndKeepsItsIndexThroughAStream)
   c->SetIndex(3);
   EXPECT_TRUE(c->EstAnnulation());
   EXPECT_THROW(c->Declencher(), EResultatAnnulation);
-  BancCatalogue b;
+  Banc b;
   b.f->EcrireObjet(c, TFSComplet::Format());
   b.flux->SetPosition(0);
   Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());
@@ -195,7 +182,7 @@ TEST_F(Catalogue, ArrayResultThroughAStreamByIdents) {
   t->AjouterResultat(Operation(2).get(), 2, OOT_ContinuerSiErreur);
   t->AjouterResultat(Operation(2).get(), 7, OOT_ContinuerSiErreur);
   t->AjouterResultat(Operation(4).get(), 4, OOT_ContinuerSiErreur);
-  BancCatalogue b;
+  Banc b;
   b.f->EcrireObjet(t, TFSComplet::Format());
   const std::string octets = b.Octets();
   b.flux->SetPosition(0);
@@ -290,7 +277,7 @@ TEST_F(Catalogue, CodedResultTraceIndentsChildren) {
 
 TEST_F(Catalogue, CodedResultThroughAStream) {
   Ref<IResultat> r(TResultatParCode::Create(154, 141, 12));
-  BancCatalogue b;
+  Banc b;
   b.f->EcrireObjet(r.get(), TFSComplet::Format());
   b.flux->SetPosition(0);
   Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());

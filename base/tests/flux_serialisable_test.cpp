@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/serialisation/binary_formatter.h"
+#include "base/tests/banc_formatter.h"
 
 namespace tq {
 namespace {
@@ -29,33 +30,25 @@ class TFormatterMuet : public TCustomFormatter {
 #undef TQ_MUET
 };
 
-// Formatters are owned by whoever creates them.
-struct BancFluxSerialisable {
-  TMemoryStream* flux = new TMemoryStream;
-  std::unique_ptr<TBinaryFormatter> f{Nouveau<TBinaryFormatter>(flux, true)};
-  // These tests read whatever class they wrote.
-  BancFluxSerialisable() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-};
-
 TEST(FluxSerialisable, WrittenAsSizeThenBytesAndReadBackWhole) {
   for (const std::string contenu : {std::string("abc\0def", 7), std::string()}) {
-    BancFluxSerialisable b;
+    Banc b;
     TFluxSerialisable source;
     source.Write(contenu.data(), static_cast<int32_t>(contenu.size()));
-    source.Serialiser(b.f.get(), TFSComplet::Format());
+    source.Serialiser(b.f, TFSComplet::Format());
     std::string attendu(4, '\0');
     attendu[0] = static_cast<char>(contenu.size());
     EXPECT_EQ(b.flux->Contenu(), attendu + contenu);
     b.flux->SetPosition(0);
     TFluxSerialisable relu;
-    relu.Deserialiser(b.f.get(), TFSComplet::Format());
+    relu.Deserialiser(b.f, TFSComplet::Format());
     EXPECT_EQ(relu.Contenu(), contenu);
     EXPECT_EQ(relu.Size(), static_cast<int64_t>(contenu.size()));
   }
 }
 
 TEST(FluxSerialisable, RecreatedFromItsMetaInformation) {
-  BancFluxSerialisable b;
+  Banc b;
   TFluxSerialisable source;
   source.Write("xyz", 3);
   b.f->EcrireObjet(&source, TFSComplet::Format());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/collecteur/ramasse_miettes.h"
+#include "base/tests/banc_formatter.h"
 #include "base/tests/collecteur_essai.h"
 
 #include <cstdlib>
@@ -149,11 +150,6 @@ class TParametreEssai : public TObjetSerialisable, public virtual IParametre {
   void DeserialiserValeur(IFormatter* f, TClasseFormat) override { f->LireCardinal(valeur); }
   uint32_t valeur = 0;
 };
-
-std::string Chaine(std::string_view s) {
-  uint32_t n = static_cast<uint32_t>(s.size());
-  return std::string(reinterpret_cast<const char*>(&n), 4) + std::string(s);
-}
 
 class Formatter : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/collecteur/ramasse_miettes.h"
+#include "base/tests/banc_formatter.h"
 #include "base/tests/collecteur_essai.h"
 #include "base/tests/octets_hex.h"
 
@@ -27,22 +28,6 @@ class TObjetCompteParametres : public TObjetSerialisable {
   ~TObjetCompteParametres() override { ++gDetruitsParametres; }
 };
 
-// A formatter over its own memory stream.
-struct BancParametres {
-  TMemoryStream* flux = new TMemoryStream;
-  TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
-  // These tests read whatever class they wrote.
-  BancParametres() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~BancParametres() { delete f; }
-  std::string Ecrit() const { return std::string(flux->Contenu()); }
-  void Rembobiner() { flux->SetPosition(0); }
-  void Remplacer(const std::string& octets) {
-    flux->Clear();
-    flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
-    flux->SetPosition(0);
-  }
-};
-
 class Parametres : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,14 +45,14 @@ class Parametres : public ::testing::Test {
 TEST_F(Parametres, CardinalWholeAndValueOnlyBytes) {
   TParametreCardinal* p = TParametreCardinal::CreateAvecNom("X", false);
   p->SetValeur(5);
-  BancParametres b;
+  Banc b;
   b.f->EcrireObjetNatif(p, TFSComplet::Format());
-  EXPECT_EQ(Hex(b.Ecrit()),
+  EXPECT_EQ(Hex(b.Octets()),
             "12 00 00 00 54 50 41 52 41 4D 45 54 52 45 43 41 52 44 49 4E 41 4C "  // TPARAMETRECARDINAL
             "00 01 00 00 00 58 00 00 00 00 00 05 00 00 00");
   b.flux->Clear();
   b.f->EcrireObjetNatif(p, TFSElements::Format());
-  EXPECT_EQ(Hex(b.Ecrit()), "12 00 00 00 54 50 41 52 41 4D 45 54 52 45 43 41 52 44 49 4E 41 4C 05 00 00 00");
+  EXPECT_EQ(Hex(b.Octets()), "12 00 00 00 54 50 41 52 41 4D 45 54 52 45 43 41 52 44 49 4E 41 4C 05 00 00 00");
   delete p;
 }
 
@@ -75,7 +60,7 @@ TEST_F(Parametres, ReadBackWholeAndValueOnly) {
   TParametreString* p = TParametreString::CreateAvecNom("Nom", false);
   p->SetValeur("élève");
   p->SetLibererValeur(true);
-  BancParametres b;
+  Banc b;
   b.f->EcrireObjetNatif(p, TFSComplet::Format());
   b.f->EcrireObjetNatif(p, TFSElements::Format());
   b.Rembobiner();
@@ -293,21 +278,21 @@ std::string FluxObjet(bool liberer) {
   TObjetCompteParametres* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   p->SetValeur(objet);
   p->SetLibererValeur(liberer);
-  BancParametres b;
+  Banc b;
   p->Serialiser(b.f, TFSComplet::Format());
   delete p;  // frees objet when it owns it
   if (!liberer) delete objet;
-  return b.Ecrit();
+  return b.Octets();
 }
 
 TEST_F(Parametres, ReadReleasesTheOldValueUnderTheFlagItHadBefore) {
   const std::string neNourritPas = FluxObjet(false), possede = FluxObjet(true);
-  BancParametres v;
+  Banc v;
   TObject* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   v.f->EcrireObjetNatif(objet, TFSComplet::Format());
   delete objet;
   gDetruitsParametres = 0;
-  BancParametres b;
+  Banc b;
 
   // Owned before: the old object goes. The object read has no other owner, so the
   // parameter owns it whatever the stream's flag says (else a peer makes it leak).
@@ -340,7 +325,7 @@ TEST_F(Parametres, ReadReleasesTheOldValueUnderTheFlagItHadBefore) {
 
 TEST_F(Parametres, InterfaceReadLivesByItsReferences) {
   TParametreInterface* p = TParametreInterface::CreateAvecNom("i", false);
-  BancParametres b;
+  Banc b;
   TObjetCompteParametres* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
   b.f->EcrireObjetNatif(objet, TFSComplet::Format());
   b.f->EcrireObjetNatif(objet, TFSComplet::Format());
@@ -361,10 +346,10 @@ TEST_F(Parametres, DamagedStreamLeavesNothingBehind) {
   TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
   p->SetValeur(TParametreString::CreateAvecNom("dedans", false));
   p->SetLibererValeur(true);
-  BancParametres b;
+  Banc b;
   b.f->EcrireObjetNatif(p, TFSComplet::Format());
   delete p;
-  const std::string complet = b.Ecrit();
+  const std::string complet = b.Octets();
   b.f->SetLeverExceptions(true);
   // Every cut inside the nested object is a clean error, never a leak.
   for (size_t n = 40; n < complet.size(); ++n) {
@@ -423,7 +408,7 @@ TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
   Ajouter(TParametreObject::CreateAvecNom("", false), static_cast<TObject*>(nullptr), "nil");
 
   for (bool elements : {false, true}) {
-    BancParametres b;
+    Banc b;
     const TClasseFormat format = elements ? TFSElements::Format() : TFSComplet::Format();
     for (TCustomParametre* p : ps) b.f->EcrireObjetNatif(p, format);
     b.f->EcrireObjetNatif(nullptr, format);
@@ -462,7 +447,7 @@ TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
         "TPARAMETREINTERFACE(temporaire=0, nom='vide', liberer=0, reserve=0, valeur=NIL)\n"
         "TPARAMETREOBJECT(temporaire=0, nom='nil', liberer=0, reserve=0, valeur=NIL)\n"
         "NIL\n";
-    EXPECT_EQ(DecoderParametres(b.Ecrit(), elements), attendu);
+    EXPECT_EQ(DecoderParametres(b.Octets(), elements), attendu);
 
     // And the C++ reader agrees with what it wrote.
     b.Rembobiner();
@@ -470,10 +455,10 @@ TEST_F(Parametres, IndependentDecoderReadsWhatIsWritten) {
       TObject* lu = b.f->LireObjetNatif(format);
       ASSERT_TRUE(lu);
       EXPECT_EQ(lu->ClassType(), p->ClassType());
-      BancParametres relu, original;
+      Banc relu, original;
       relu.f->EcrireObjetNatif(lu, format);
       original.f->EcrireObjetNatif(p, format);
-      EXPECT_EQ(relu.Ecrit(), original.Ecrit()) << p->ClassName();
+      EXPECT_EQ(relu.Octets(), original.Octets()) << p->ClassName();
       Posseder(lu);
       delete lu;
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/tests/banc_formatter.h"
+
 namespace tq {
 namespace {
 
@@ -33,10 +35,7 @@ class TEspace : public TObjetInterfacable {
                          Publier<uint32_t>("Libre"))
 };
 
-struct LiberateurProprietesPubliees {
-  void operator()(TObjetInterfacable* o) const { o->Liberer(); }
-};
-using ListeProprietesPubliees = std::unique_ptr<TListeProprietesPubliees, LiberateurProprietesPubliees>;
+using ListeProprietesPubliees = Possede<TListeProprietesPubliees>;
 
 // A descriptor class of a user of the lists.
 class TChampEssai : public TProprietePubliee {

@@ -12,6 +12,7 @@
 #include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/erreur_chaine_en_duree.h"
 #include "base/serialisation/binary_formatter.h"
+#include "base/tests/banc_formatter.h"
 #include "base/tests/reference_python.h"
 
 namespace tq {
@@ -42,16 +43,6 @@ std::vector<std::string> Messages(const IResultats& r) {
   for (const auto& e : r) m.push_back(e->GetMessage());
   return m;
 }
-
-struct BancResultats {
-  TMemoryStream* flux = new TMemoryStream;
-  TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
-  // These tests read whatever class they wrote.
-  BancResultats() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~BancResultats() { delete f; }
-  std::string Octets() const { return std::string(flux->Contenu()); }
-  void Rembobiner() { flux->SetPosition(0); }
-};
 
 class Resultats : public ::testing::Test {
  protected:
@@ -135,7 +126,7 @@ TEST_F(Resultats, TreeThroughAStreamAndBack) {
   enfant->AjouterResultat(TErreur::Create("Petit-enfant"));
   racine->AjouterResultat(enfant);
   racine->AjouterResultat(Nouveau<TResultat>());
-  BancResultats b;
+  Banc b;
   b.f->EcrireObjet(racine.get(), TFSComplet::Format());
   // Checked by the independent decoder.
   const std::vector<std::string> attendu = {
@@ -161,7 +152,7 @@ TEST_F(Resultats, TreeThroughAStreamAndBack) {
 }
 
 TEST_F(Resultats, ReadingDropsChildrenThatAreNotResults) {
-  BancResultats b;
+  Banc b;
   TResultat* parent = Nouveau<TResultat>();
   Ref<IResultat> garde(parent);
   parent->TResultat::Serialiser(b.f, TFSComplet::Format());
@@ -187,7 +178,7 @@ TEST_F(Resultats, ReadingDropsChildrenThatAreNotResults) {
 
 // A caller that expects results gets no other class among the children.
 TEST_F(Resultats, StrangerChildIsRefusedWhenTheCallerExpectsResults) {
-  BancResultats b;
+  Banc b;
   Ref<IResultat> parent(Nouveau<TResultat>());
   b.f->EcrireObjet(parent.get(), TFSComplet::Format());
   std::string octets = b.Octets();
@@ -203,7 +194,7 @@ TEST_F(Resultats, StrangerChildIsRefusedWhenTheCallerExpectsResults) {
 }
 
 TEST_F(Resultats, ChildCountBeyondTheStreamIsRefused) {
-  BancResultats b;
+  Banc b;
   Ref<IResultat> r(Nouveau<TResultat>());
   b.f->EcrireObjet(r.get(), TFSComplet::Format());
   std::string octets = b.Octets();
@@ -215,7 +206,7 @@ TEST_F(Resultats, ChildCountBeyondTheStreamIsRefused) {
 }
 
 TEST_F(Resultats, ExceptionWithItsResultThroughAStream) {
-  BancResultats b;
+  Banc b;
   {
     EResultat e(Ref<IResultat>(TErreur::Create("X")));
     b.f->EcrireObjetNatif(&e, TFSComplet::Format());

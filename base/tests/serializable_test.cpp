@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "base/serialisation/binary_formatter.h"
 #include "base/publication/proprietes_publiees.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/tests/banc_formatter.h"
 
 namespace tq {
 namespace {
@@ -42,24 +43,13 @@ class TMauvais : public TSerializable {
 
 TQ_DECLARER_CLASSE(TPoint3);
 
-struct LiberateurSerializable {
-  void operator()(TObjetInterfacable* o) const { o->Liberer(); }
-};
 template <class T>
-using PossedeSerializable = std::unique_ptr<T, LiberateurSerializable>;
-
-template <class T>
-PossedeSerializable<T> Creer() {
-  return PossedeSerializable<T>(Nouveau<T>(false, nullptr, false));
-}
-
-std::string ChaineSerializable(const std::string& s) {
-  const uint32_t n = static_cast<uint32_t>(s.size());
-  return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)} + s;
+Possede<T> Creer() {
+  return Possede<T>(Nouveau<T>(false, nullptr, false));
 }
 
 TEST(Serializable, ThreePropertiesWrittenReadBackAndTraced) {
-  PossedeSerializable<TPoint3> p = Creer<TPoint3>();
+  Possede<TPoint3> p = Creer<TPoint3>();
   ASSERT_EQ(p->NombreParametres(), 3);
   EXPECT_EQ(p->Parametre(0)->Nom(), "Nom");
   EXPECT_EQ(p->Parametre(1)->Nom(), "X");
@@ -69,17 +59,17 @@ TEST(Serializable, ThreePropertiesWrittenReadBackAndTraced) {
   p->SetInteger(2, -3);
 
   TMemoryStream* flux = new TMemoryStream;
-  PossedeSerializable<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
+  Possede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
   f->SetClassesPermises({TPoint3::ClasseStatique()});
   f->EcrireObjetNatif(p.get(), TFSComplet::Format());
   // Each parameter: Temporaire, name, LibererValeur, reserved integer, value.
   const std::string z(1, '\0'), zero4(4, '\0');
-  EXPECT_EQ(std::string(flux->Contenu()), ChaineSerializable("TPOINT3") + z + z + ChaineSerializable("Nom") + z + zero4 + ChaineSerializable("Été") +
-                                               z + ChaineSerializable("X") + z + zero4 + std::string("\x07\0\0\0", 4) + z +
-                                               ChaineSerializable("Y") + z + zero4 + std::string("\xFD\xFF\xFF\xFF", 4));
+  EXPECT_EQ(std::string(flux->Contenu()), Chaine("TPOINT3") + z + z + Chaine("Nom") + z + zero4 + Chaine("Été") +
+                                               z + Chaine("X") + z + zero4 + std::string("\x07\0\0\0", 4) + z +
+                                               Chaine("Y") + z + zero4 + std::string("\xFD\xFF\xFF\xFF", 4));
 
   flux->SetPosition(0);
-  PossedeSerializable<TPoint3> lu(dynamic_cast<TPoint3*>(f->LireObjetNatif(TFSComplet::Format())));
+  Possede<TPoint3> lu(dynamic_cast<TPoint3*>(f->LireObjetNatif(TFSComplet::Format())));
   ASSERT_TRUE(lu);
   EXPECT_EQ(lu->GetChaine(0), "Été");
   EXPECT_EQ(lu->GetCardinal(1), 7u);
@@ -99,14 +89,14 @@ TEST(Serializable, ThreePropertiesWrittenReadBackAndTraced) {
 }
 
 TEST(Serializable, ReadingReplacesValuesInTheSameParameters) {
-  PossedeSerializable<TPoint3> p = Creer<TPoint3>();
+  Possede<TPoint3> p = Creer<TPoint3>();
   p->SetChaine(0, "a");
   p->SetCardinal(1, 1);
-  PossedeSerializable<TPoint3> q = Creer<TPoint3>();
+  Possede<TPoint3> q = Creer<TPoint3>();
   q->SetChaine(0, "b");
   q->SetInteger(2, 9);
   TCustomParametre* avant[3] = {q->Parametre(0), q->Parametre(1), q->Parametre(2)};
-  PossedeSerializable<TBinaryFormatter> f(Nouveau<TBinaryFormatter>());
+  Possede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>());
   TFSComplet::Format()->EcrireObjet(static_cast<IObjetSerialisable*>(p.get()), f.get());
   f->GetFlux()->SetPosition(0);
   TFSComplet::Format()->LireObjet(static_cast<IObjetSerialisable*>(q.get()), f.get());
@@ -117,9 +107,9 @@ TEST(Serializable, ReadingReplacesValuesInTheSameParameters) {
 }
 
 TEST(Serializable, OneDeclarationPerClass) {
-  PossedeSerializable<TPoint3> p = Creer<TPoint3>();
+  Possede<TPoint3> p = Creer<TPoint3>();
   Ref<IInstanciateurParametres> d1 = Interroger<IInstanciateurParametres>(p->GetMetaInfo());
-  PossedeSerializable<TPoint3> q = Creer<TPoint3>();
+  Possede<TPoint3> q = Creer<TPoint3>();
   Ref<IInstanciateurParametres> d2 = Interroger<IInstanciateurParametres>(q->GetMetaInfo());
   ASSERT_TRUE(d1);
   EXPECT_EQ(d1.get(), d2.get());
@@ -127,15 +117,15 @@ TEST(Serializable, OneDeclarationPerClass) {
   EXPECT_NE(p->Parametre(0), q->Parametre(0));
   // The parent's own declaration holds its one property.
   EXPECT_EQ(Creer<TBaseEssai>()->NombreParametres(), 1);
-  PossedeSerializable<TSerializable> nu = Creer<TSerializable>();
+  Possede<TSerializable> nu = Creer<TSerializable>();
   EXPECT_EQ(nu->NombreParametres(), 0);
-  PossedeSerializable<TBinaryFormatter> f(Nouveau<TBinaryFormatter>());
+  Possede<TBinaryFormatter> f(Nouveau<TBinaryFormatter>());
   TFSComplet::Format()->EcrireObjet(static_cast<IObjetSerialisable*>(nu.get()), f.get());
   EXPECT_EQ(f->GetFlux()->Size(), 1);
 }
 
 TEST(Serializable, AccessorsCheckNumberAndClass) {
-  PossedeSerializable<TPoint3> p = Creer<TPoint3>();
+  Possede<TPoint3> p = Creer<TPoint3>();
   EXPECT_THROW(p->GetCardinal(0), EInvalidCast);
   EXPECT_THROW(p->SetBooleen(1, true), EInvalidCast);
   EXPECT_THROW(p->GetChaine(3), ERangeError);
@@ -143,11 +133,11 @@ TEST(Serializable, AccessorsCheckNumberAndClass) {
 }
 
 TEST(Serializable, ObjectPropertyTakesTheNearestParameterClass) {
-  PossedeSerializable<TPorteur> p = Creer<TPorteur>();
+  Possede<TPorteur> p = Creer<TPorteur>();
   ASSERT_EQ(p->NombreParametres(), 2);
   EXPECT_EQ(p->Parametre(0)->ClassType(), TParametreObject::ClasseStatique());
   EXPECT_EQ(p->Parametre(1)->ClassType(), TParametreDateTime::ClasseStatique());
-  PossedeSerializable<TBaseEssai> cible = Creer<TBaseEssai>();
+  Possede<TBaseEssai> cible = Creer<TBaseEssai>();
   p->SetObjet(0, cible.get());
   EXPECT_EQ(p->GetObjet(0), cible.get());
   p->SetDateTime(1, 2.5);

@@ -8,6 +8,7 @@
 
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
+#include "base/tests/banc_formatter.h"
 
 namespace tq {
 namespace {
@@ -27,21 +28,6 @@ std::string Le32(std::initializer_list<uint32_t> mots) {
     for (int i = 0; i < 4; ++i) s += static_cast<char>(m >> (8 * i));
   return s;
 }
-
-// A binary formatter over its own memory stream.
-struct BancTableauIndices {
-  TMemoryStream* flux = new TMemoryStream;
-  TBinaryFormatter* f = Nouveau<TBinaryFormatter>(flux, true);
-  // These tests read whatever class they wrote.
-  BancTableauIndices() { f->SetClassesPermises({TObject::ClasseStatique()}); }
-  ~BancTableauIndices() { delete f; }
-  std::string Ecrit() const { return std::string(flux->Contenu()); }
-  void Relire(const std::string& octets) {
-    flux->Clear();
-    flux->Write(octets.data(), static_cast<int32_t>(octets.size()));
-    flux->SetPosition(0);
-  }
-};
 
 TEST(TableauIndices, CreatedEmptyNotTemporaryNotFreedAtZero) {
   Tableau t = CreerTableauIndices(0);
@@ -99,15 +85,15 @@ TEST(TableauIndices, SortedAddsRemovalsAndSteps) {
 }
 
 TEST(TableauIndices, StreamHoldsTheCountAndValuesOnly) {
-  BancTableauIndices b;
+  Banc b;
   Tableau t = CreerTableauIndices(4);
   for (uint32_t v : {7u, 0x80000001u, 0u}) t->Ajouter(v);
   t->Serialiser(b.f, TFSComplet::Format());
-  EXPECT_EQ(b.Ecrit(), Le32({3, 7, 0x80000001u, 0}));
+  EXPECT_EQ(b.Octets(), Le32({3, 7, 0x80000001u, 0}));
 }
 
 TEST(TableauIndices, RoundTripThroughTheBinaryFormatter) {
-  BancTableauIndices b;
+  Banc b;
   Tableau t = CreerTableauIndices(4);
   for (uint32_t v = 0; v < 17; ++v) t->Ajouter(v * 0x10000001u);
   b.f->EcrireObjet(t.get(), TFSComplet::Format());
@@ -136,18 +122,18 @@ TEST(TableauIndices, DamagedCountsLeaveAnEmptyArray) {
       {"no count", std::string(3, '\0'), false},
   };
   for (const Cas& c : cas) {
-    BancTableauIndices b;
+    Banc b;
     Tableau t = CreerTableauIndices();
     t->Ajouter(5);
-    b.Relire(c.octets);
+    b.Remplacer(c.octets);
     if (c.endommage) EXPECT_THROW(t->Deserialiser(b.f, TFSComplet::Format()), EFluxEndommage) << c.quoi;
     else EXPECT_THROW(t->Deserialiser(b.f, TFSComplet::Format()), EReadError) << c.quoi;
     EXPECT_EQ(t->Nombre(), 0) << c.quoi;
     EXPECT_EQ(t->Capacite(), 0) << c.quoi;
   }
-  BancTableauIndices b;
+  Banc b;
   Tableau t = CreerTableauIndices();
-  b.Relire(Le32({2, 1, 2}));
+  b.Remplacer(Le32({2, 1, 2}));
   t->Deserialiser(b.f, TFSComplet::Format());
   EXPECT_EQ(ContenuTableauIndices(*t), (std::vector<uint32_t>{1, 2}));
 }

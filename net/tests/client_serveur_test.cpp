@@ -28,7 +28,7 @@
 #include "net/cryptage/cryptage_client_serveur.h"
 #include "net/protocole/codes_messages.h"
 #include "net/ordres/ordre_declencher_exception.h"
-#include "net/tests/banc_formatter.h"
+#include "base/tests/banc_formatter.h"
 #include "net/tests/processus_essai.h"
 #include "net/transport/serveur_tcp.h"
 #include "platform/boucle/boucle.h"
@@ -452,12 +452,6 @@ class TClientEssai : public TWzClientServeur {
   }
 };
 
-struct TLiberer {
-  void operator()(TInterlocuteur* i) const { i->Liberer(); }
-};
-
-template <class T>
-using Possede = std::unique_ptr<T>;
 
 }  // namespace
 
@@ -514,8 +508,8 @@ class ClientServeur : public ::testing::Test {
   }
 
   template <class T>
-  Possede<T> Ordre() {
-    return Possede<T>(Nouveau<T>(serveur_.get()));
+  std::unique_ptr<T> Ordre() {
+    return std::unique_ptr<T>(Nouveau<T>(serveur_.get()));
   }
 
   // Sends a doubling order and waits: its result and the number it came back with.
@@ -530,7 +524,7 @@ class ClientServeur : public ::testing::Test {
   TProcessusEssai pair_;
   uint16_t port_ = 0;
   TClientEssai client_;
-  std::unique_ptr<TInterlocuteurServeur, TLiberer> serveur_;
+  Possede<TInterlocuteurServeur> serveur_;
   bool pret_ = false;
   std::string dossier_;
 };

@@ -11,7 +11,7 @@
 #include "net/client/ordres_serveur_permis.h"
 #include "net/commun/octets.h"
 #include "net/ordres/commande_composee.h"
-#include "net/tests/banc_formatter.h"
+#include "base/tests/banc_formatter.h"
 #include "net/tests/pair_scripte.h"
 #include "net/tests/processus_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"

@@ -6,20 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "base/digests/hexa.h"
 #include "base/tests/reference_python.h"
+#include "net/tests/communication_essai.h"
 
 namespace tq {
 namespace {
-
-std::string Hexa(const std::vector<uint8_t>& v) {
-  return ChaineEnHexa(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
-}
-
-std::vector<uint8_t> Octets(const std::string& hexa) {
-  std::string s = HexaEnChaine(hexa);
-  return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 std::vector<uint8_t> Echantillon() {
   std::mt19937 g(3);

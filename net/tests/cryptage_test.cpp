@@ -15,8 +15,6 @@
 namespace tq {
 namespace {
 
-const char* const kOutils = "net/tests/tools";
-
 std::vector<uint8_t> Crypter(const std::vector<uint8_t>& clair, const std::string& cle,
                              TClassCryptageClientServeur& c) {
   c.TexteCle = cle;
@@ -65,7 +63,7 @@ TEST(CryptageClientServeur, PaquetLuParOpensslEtHashlib) {
   for (size_t p : {0u, 5u, 16u, 61u, 4000u}) {
     auto clair = Aleatoire(p, g);
     auto paquet = Crypter(clair, cle, c);
-    auto lignes = LignesPython("paquet.py", ChaineEnHexa(cle), HexaDe(paquet), kOutils);
+    auto lignes = LignesPython("paquet.py", ChaineEnHexa(cle), HexaDe(paquet), "net/tests/tools");
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_EQ(lignes[0], HexaDe(clair)) << p;
     EXPECT_EQ(lignes[1], "empreinte ok") << p;
@@ -163,7 +161,7 @@ TEST(Brouilleur, ConformeALaReference) {
       attendus.push_back(champ);
     }
   }
-  auto lignes = LignesPython("brouilleur.py", "", entree, kOutils);
+  auto lignes = LignesPython("brouilleur.py", "", entree, "net/tests/tools");
   ASSERT_EQ(lignes.size(), attendus.size());
   for (size_t i = 0; i < attendus.size(); ++i) EXPECT_EQ(lignes[i], HexaDe(attendus[i])) << i;
 }

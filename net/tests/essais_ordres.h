@@ -10,7 +10,7 @@
 #include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "net/ordres/interlocuteurs.h"
 #include "net/ordres/ordre_reseau.h"
-#include "net/tests/banc_formatter.h"
+#include "base/tests/banc_formatter.h"
 
 namespace tq {
 

@@ -131,11 +131,11 @@ TEST(Interlocuteurs, AdresseDuServeur) {
   EXPECT_EQ(s->GetInfosEchange().Ident, 8u);
 }
 
-class TBaseEssai : public TObjetInterfacable, public virtual IBaseDeDonnees {
+class TBaseDonneesEssai : public TObjetInterfacable, public virtual IBaseDeDonnees {
  public:
-  TQ_CLASSE(TBaseEssai, TObjetInterfacable)
+  TQ_CLASSE(TBaseDonneesEssai, TObjetInterfacable)
   TQ_INTERFACES(TObjetInterfacable, IBaseDeDonnees)
-  TBaseEssai() : TObjetInterfacable(nullptr, false) {}
+  TBaseDonneesEssai() : TObjetInterfacable(nullptr, false) {}
   bool EstLocale() override { return locale; }
   bool EstEnTransaction() override { return false; }
   bool locale = true;
@@ -150,13 +150,13 @@ class TRequeteEssai : public TRequeteReseau {
     ++executions;
     return {};
   }
-  TBaseEssai* base = nullptr;
+  TBaseDonneesEssai* base = nullptr;
   int executions = 0;
 };
 
 TEST(Interlocuteurs, RequeteSurBaseLocaleExecuteeIci) {
   ServeurEssai s;
-  TBaseEssai base;
+  TBaseDonneesEssai base;
   for (bool locale : {true, false}) {
     base.locale = locale;
     PossedeInterlocuteurs<TRequeteEssai> r(Nouveau<TRequeteEssai>(nullptr));

@@ -11,7 +11,7 @@
 #include "base/tests/octets_hex.h"
 #include "net/objets/compresseur_zip.h"
 #include "net/objets/definition_impression.h"
-#include "net/tests/banc_formatter.h"
+#include "base/tests/banc_formatter.h"
 
 namespace tq {
 namespace {
@@ -38,12 +38,9 @@ std::string OctetsGuid(const TGUID& g) {
   return std::string(reinterpret_cast<char*>(o), 16);
 }
 
-template <class T>
-using PossedeObjetsReseau = std::unique_ptr<T>;
-
 TEST(ObjetsReseau, IdentifiantsUniquesRetrouvesPuisOublies) {
-  PossedeObjetsReseau<TObjetReseau> a(Nouveau<TObjetReseau>(false, nullptr, false));
-  PossedeObjetsReseau<TObjetReseau> b(Nouveau<TObjetReseau>(false, nullptr, false));
+  std::unique_ptr<TObjetReseau> a(Nouveau<TObjetReseau>(false, nullptr, false));
+  std::unique_ptr<TObjetReseau> b(Nouveau<TObjetReseau>(false, nullptr, false));
   const TGUID ga = a->GetIdentifiant(), gb = b->GetIdentifiant();
   EXPECT_NE(ga, GUID_NULL);
   EXPECT_NE(ga, gb);
@@ -53,7 +50,7 @@ TEST(ObjetsReseau, IdentifiantsUniquesRetrouvesPuisOublies) {
   EXPECT_EQ(TGestionnaireIdentificationReseau::Chercher(ga), nullptr);
   EXPECT_EQ(TGestionnaireIdentificationReseau::Chercher(gb), b.get());
 
-  PossedeObjetsReseau<TErreur> pasReseau(Nouveau<TErreur>(false, nullptr, false));
+  std::unique_ptr<TErreur> pasReseau(Nouveau<TErreur>(false, nullptr, false));
   EXPECT_FALSE(TGestionnaireIdentificationReseau::Enregistrer(pasReseau.get()));
   EXPECT_FALSE(TGestionnaireIdentificationReseau::Retirer(pasReseau.get()));
   EXPECT_TRUE(TGestionnaireIdentificationReseau::Retirer(b.get()));
@@ -62,11 +59,11 @@ TEST(ObjetsReseau, IdentifiantsUniquesRetrouvesPuisOublies) {
 }
 
 TEST(ObjetsReseau, IdentifiantLuNeLaissePasDEntreeOrpheline) {
-  PossedeObjetsReseau<TObjetReseau> original(Nouveau<TObjetReseau>(false, nullptr, false));
+  std::unique_ptr<TObjetReseau> original(Nouveau<TObjetReseau>(false, nullptr, false));
   Banc b;
   b.f->EcrireObjet(static_cast<IObjetSerialisable*>(original.get()), TFSDeclarationObjet::Format());
   b.flux->SetPosition(0);
-  PossedeObjetsReseau<TObject> lu(b.f->LireObjetNatif(TFSDeclarationObjet::Format()));
+  std::unique_ptr<TObject> lu(b.f->LireObjetNatif(TFSDeclarationObjet::Format()));
   auto* copie = dynamic_cast<TObjetReseau*>(lu.get());
   ASSERT_NE(copie, nullptr);
   // The copy carries the original's identifier; the table still names the
@@ -80,7 +77,7 @@ TEST(ObjetsReseau, IdentifiantLuNeLaissePasDEntreeOrpheline) {
 }
 
 TEST(ObjetsReseau, DeclarationEtContenu) {
-  PossedeObjetsReseau<TObjetReseauEssai> o(Nouveau<TObjetReseauEssai>(false, nullptr, false));
+  std::unique_ptr<TObjetReseauEssai> o(Nouveau<TObjetReseauEssai>(false, nullptr, false));
   o->SetInteger(0, 0x01020304);
   const std::string entete = Chaine("TOBJETRESEAUESSAI") + OctetsGuid(o->GetIdentifiant());
   for (TClasseFormat format : {TFSDeclarationObjet::Format(), TFSObjetParReference::Format()}) {
@@ -97,7 +94,7 @@ TEST(ObjetsReseau, DeclarationEtContenu) {
   EXPECT_EQ(Hex(b.Octets()), Hex(entete + parametre));
 
   b.flux->SetPosition(0);
-  PossedeObjetsReseau<TObject> lu(b.f->LireObjetNatif(TFSContenuObjet::Format()));
+  std::unique_ptr<TObject> lu(b.f->LireObjetNatif(TFSContenuObjet::Format()));
   auto* copie = dynamic_cast<TObjetReseauEssai*>(lu.get());
   ASSERT_NE(copie, nullptr);
   EXPECT_EQ(copie->GetInteger(0), 0x01020304);
@@ -105,7 +102,7 @@ TEST(ObjetsReseau, DeclarationEtContenu) {
 }
 
 TEST(ObjetsReseau, AutresObjetsEcritsEnEntier) {
-  PossedeObjetsReseau<TErreur> e(Nouveau<TErreur>(false, nullptr, false));
+  std::unique_ptr<TErreur> e(Nouveau<TErreur>(false, nullptr, false));
   e->SetLeMessage("m");
   Banc complet;
   complet.f->EcrireObjet(static_cast<IResultat*>(e.get()), TFSComplet::Format());
@@ -118,7 +115,7 @@ TEST(ObjetsReseau, AutresObjetsEcritsEnEntier) {
 }
 
 TEST(ObjetsReseau, TraceDecritEtNeLitRien) {
-  PossedeObjetsReseau<TDescriptibleEssai> d(Nouveau<TDescriptibleEssai>(false, nullptr, false));
+  std::unique_ptr<TDescriptibleEssai> d(Nouveau<TDescriptibleEssai>(false, nullptr, false));
   Banc b;
   TFSTraceInfoInvocation::Format()->EcrireObjet(static_cast<IDescriptible*>(d.get()), b.f);
   EXPECT_EQ(Hex(b.Octets()), Hex(Chaine("description")));
@@ -136,7 +133,7 @@ class TCompresseurEssai : public TCompresseurZip {
 };
 
 TEST(ObjetsReseau, CompresseurNommeALaCreation) {
-  PossedeObjetsReseau<TCompresseurEssai> c(Nouveau<TCompresseurEssai>("a.zip"));
+  std::unique_ptr<TCompresseurEssai> c(Nouveau<TCompresseurEssai>("a.zip"));
   c->SetLibererAZero(false);
   EXPECT_EQ(c->nom_, "a.zip");
   TMemoryStream flux;
@@ -146,7 +143,7 @@ TEST(ObjetsReseau, CompresseurNommeALaCreation) {
 TEST(ObjetsReseau, ImpressionSansImprimanteLeDit) {
   std::vector<TMessagePresente> vus;
   InstallerJournalMessages([&](const TMessagePresente& m) { vus.push_back(m); });
-  PossedeObjetsReseau<TDefinitionImpression> d(CreerDefinitionImpression(TDefinitionImpression::ClasseStatique()));
+  std::unique_ptr<TDefinitionImpression> d(CreerDefinitionImpression(TDefinitionImpression::ClasseStatique()));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Imprimer(nullptr, "", 0), nullptr);
   AfficherMessagesEnAttente();

@@ -15,8 +15,6 @@
 namespace tq {
 namespace {
 
-const char* const kOutils = "net/tests/tools";
-
 template <class T>
 std::string HexaUtilisateursEnregistrements(const T& e) {
   return BinaireVersHexa(&e, sizeof e);
@@ -83,7 +81,7 @@ TEST(EnregistrementsUtilisateurs, LusParLaReference) {
                        TexteUtilisateursEnregistrements(TSerializationTypeUtilisateur::VersOctets(u)) + "\nSG " +
                        TexteUtilisateursEnregistrements(TSerializationTypeGroupeUtilisateurs::VersOctets(g)) + "\nSU " +
                        TexteUtilisateursEnregistrements(TSerializationTypeUtilisateur::VersOctets(u).substr(0, 90)) + "\n";
-  const auto lignes = LignesPython("utilisateurs.py", "", entree, kOutils);
+  const auto lignes = LignesPython("utilisateurs.py", "", entree, "net/tests/tools");
   ASSERT_EQ(lignes.size(), 7u);
   EXPECT_EQ(lignes[0], ChampsUtilisateur(u, true));
   EXPECT_EQ(lignes[1], "Numero=77 Nom=" + TexteUtilisateursEnregistrements("Secrétariat") +
