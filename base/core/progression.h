@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "base/core/interface.h"
 
@@ -38,9 +39,18 @@ class TWZPatienceOptions {
 };
 
 // Implemented by the wait windows. A synchronous network wait shows one
-// when the answer is slow and hides it at the end.
+// when the answer is slow and hides it at the end; long reads and writes set
+// its texts and gauge. The gauge operations do nothing unless implemented.
 struct IProgression : virtual IInterface {
   static constexpr TGUID IID = TGUID::Lire("{6690DAC9-3298-4B0B-85A8-3BD4688EC613}");
+  virtual bool EstInterrompu() { return false; }
+  virtual void SetTexte(const std::string& texte) {}
+  virtual void SetTexteInfoProgression(const std::string& texte) {}
+  virtual void SetValeur(int32_t valeur) {}
+  virtual void SetValeurMin(int32_t valeur) {}
+  virtual void SetValeurMax(int32_t valeur) {}
+  // Counts n steps.
+  virtual void Avancer(int32_t n) {}
   virtual void Afficher() = 0;
   virtual void Masquer() = 0;
 };

@@ -52,6 +52,11 @@ void TFileStream::Valider() {
   throw EFCreateError(ChargerRessource(FluxFichier_RS_CreationImpossible) + nom_ + ". " + MessageSysteme(e));
 }
 
+void TFileStream::RemplacerContenu(const void* octets, int64_t n) {
+  if (!fichier_.RemplacerContenu(octets, n))
+    throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture) + " " + nom_ + ". " + MessageSysteme(fichier_.CodeErreur()));
+}
+
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
   int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
   int64_t p = fichier_.Positionner(offset, whence);

@@ -40,6 +40,10 @@ class TFileStream : public TStream {
   // EFCreateError, leaving nom as it was, when that fails or when a write to
   // the replacement fell short.
   void Valider();
+  // The whole content replaced atomically by n bytes, the locks of the open
+  // mode held throughout; the stream goes on on the new file at position 0.
+  // Raises EWriteError, the old file kept, when it fails.
+  void RemplacerContenu(const void* octets, int64_t n);
   bool EnRemplacement() const { return fichier_.EnRemplacement(); }
   // Still open on the file that its name gives.
   bool EstValide() const { return fichier_.EstValide(); }

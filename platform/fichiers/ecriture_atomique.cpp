@@ -62,15 +62,17 @@ bool EcrireTemporaire(const std::string& chemin, std::string_view contenu, std::
   return true;
 }
 
-void SynchroniserDossier(const std::string& chemin) {
+}  // namespace
+
+bool SynchroniserDossier(const std::string& chemin) {
+  bool ok = false;
   int dfd = ::open(DossierDe(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    ::fsync(dfd);
+    ok = ::fsync(dfd) == 0;
     ::close(dfd);
   }
+  return ok;
 }
-
-}  // namespace
 
 bool EcrireFichierAtomique(const std::string& chemin, std::string_view contenu, std::string* erreur) {
   TRemplacementAtomique remplacement;

@@ -15,6 +15,10 @@ namespace tq {
 bool EcrireFichierAtomique(const std::string& chemin, std::string_view contenu,
                            std::string* erreur = nullptr);
 
+// Makes the entry of chemin in its folder durable (the folder synced); false
+// when the system refused.
+bool SynchroniserDossier(const std::string& chemin);
+
 // Creates the file at chemin, mode 0600, with contenu, only when no file is
 // there; a reader never sees it half written. Answers false when it could
 // not, with existait set when a file was already there.

@@ -161,6 +161,43 @@ bool TFichierPartage::EstValide() const {
   return ::stat(nom.c_str(), &nomme) == 0 && nomme.st_dev == ouvert.st_dev && nomme.st_ino == ouvert.st_ino;
 }
 
+bool TFichierPartage::RemplacerContenu(const void* octets, int64_t n) {
+  if (fd_ < 0 || remplacement_.EnCours()) {
+    errno_ = EBADF;
+    return false;
+  }
+  TRemplacementAtomique nouveau;
+  if (!nouveau.Ouvrir(chemin_)) {
+    errno_ = errno;
+    return false;
+  }
+  const auto* p = static_cast<const char*>(octets);
+  for (int64_t fait = 0; fait < n;) {
+    ssize_t w = ::write(nouveau.Descripteur(), p + fait, static_cast<size_t>(n - fait));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      errno_ = w < 0 ? errno : EIO;
+      return false;
+    }
+    fait += w;
+  }
+  if (!nouveau.Valider()) {
+    errno_ = errno;
+    return false;
+  }
+  // The name now holds the new content; the locks stay where they are.
+  const TModeFichier acces = mode_ & 0x0003;
+  int flags = O_CLOEXEC | (acces == fmOpenRead ? O_RDONLY : acces == fmOpenWrite ? O_WRONLY : O_RDWR);
+  int fd = ::open(chemin_.c_str(), flags);
+  if (fd < 0) {
+    errno_ = errno;
+    return false;
+  }
+  ::close(fd_);
+  fd_ = fd;
+  return true;
+}
+
 void TFichierPartage::Fermer() {
   if (remplacement_.EnCours())
     remplacement_.Abandonner();  // closes fd_, which is its descriptor

@@ -85,6 +85,11 @@ class TFichierPartage {
   // held throughout. False with the errno-like code when it could not (a
   // failed replacement is deleted, the old file kept, and this one closed).
   bool Valider();
+  // Replaces the whole content of the open file atomically (a temporary
+  // beside it, flushed, renamed over it, the folder synced) and goes on on
+  // the new file at position 0, its locks held throughout. False with the
+  // errno-like code when it could not: the old file is then kept, still open.
+  bool RemplacerContenu(const void* octets, int64_t n);
   bool EnRemplacement() const { return remplacement_.EnCours(); }
   // Still open on the file its name gives: false once that file was
   // deleted or replaced by another one.

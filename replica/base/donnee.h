@@ -69,6 +69,10 @@ class TCustomNetDonnee : public TObjetEvent, public TDonneeFichier, public virtu
   const std::string& NomDonnee() const override { return nom_; }
   const TypeVersion& VersionDonnee() const override { return version_; }
   IInterface* InterfaceDonnee() override { return static_cast<INetDonnee*>(this); }
+  // Its registered class name; a table's declared class name.
+  std::string NomClasseDonnee() const override { return ClassName(); }
+  void EcrireContenu(IFormatter* writer) override { Ecrire(writer); }
+  void LireContenu(IFormatter* reader) override { Lire(reader); }
   const std::string& Nom() const { return nom_; }
   TNetBase* Base() const { return base_; }
   TNetFichier* Fichier() const { return fichier_; }
@@ -198,6 +202,10 @@ class TCustomNetTable : public TCustomNetDonnee {
 
   void SauverInfoDans(TAssociationInfos& infos);
   void RestaurerInfoDepuis(const TAssociationInfos& infos);
+
+ protected:
+  // A table that reads another layout than the one it was made with.
+  void SetTailleEnregistrementStocke(int32_t taille) { stocke_.assign(static_cast<size_t>(taille > 0 ? taille : 0), 0); }
 
  private:
   friend class TNetBase;

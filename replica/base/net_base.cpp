@@ -102,11 +102,24 @@ void TNetBase::SetVersionBase(const TypeVersion& version, bool aussiLecture) {
   }
   TAssociationInfos infos;
   for (TNetXi* t : tables_) t->SauverInfoDans(infos);
+  // The records stay with the table of the same name: only the classes that
+  // read the stored layouts change.
+  std::map<std::string, void*> contenus;
+  for (TNetXi* t : tables_)
+    if (void* xi = t->DetacherXi()) contenus[t->Nom()] = xi;
   DetruireTables();
   CreerTables();
   for (auto& d : donnees_) d->DeclarerVerificateurs();
   ApresCreerTables();
-  for (TNetXi* t : tables_) t->RestaurerInfoDepuis(infos);
+  for (TNetXi* t : tables_) {
+    t->RestaurerInfoDepuis(infos);
+    auto it = contenus.find(t->Nom());
+    if (it != contenus.end() && !t->GetXi()) {
+      t->AttacherXi(it->second);
+      contenus.erase(it);
+    }
+  }
+  for (auto& c : contenus) XiDetruire(c.second);
   // A new parameters' data object gets the dictionary the base still holds.
   DonnerParametres();
 }
@@ -120,6 +133,10 @@ void TNetBase::DonnerParametres() {
 TNetFichier* TNetBase::ChercherFichier(const std::string& nom) const {
   for (auto& f : fichiers_)
     if (TextesEgaux(f->NomFichier(), nom)) return f.get();
+  // A file identifier (".tvq") names the file object of that extension.
+  if (!nom.empty())
+    for (auto& f : fichiers_)
+      if (TextesEgaux(f->GetExtension(), nom)) return f.get();
   return nullptr;
 }
 

@@ -69,6 +69,14 @@ class TNetBase : public TObjetEvent,
   const TypeVersion& VersionLectureFichiers() const override { return versionLecture_; }
   bool EstFichierControle(const TNetFichier* fichier) const override { return fichier == controle_; }
   TypeModeOuvertureFichier ModeOuvertureFichiers() const override { return modeOuverture_; }
+  TDonneeFichier* ChercherDonneeFichier(const std::string& nom) override { return ChercherDonnee(nom); }
+  void PrendreVersionStockee(const TypeVersion& version) override { SetVersionBase(version, true); }
+  bool EnRelecture() const override { return EstDansEtat(10); }
+  void RecreerParametres() override { CreerParametresBase(); }
+  void VersionProgrammeFichiers(TypeVersion& version) override { GetVersionProgramme(version); }
+  int32_t NombreEtapesLecture() const override { return NombreFichiers() + NombreTables(); }
+  // A modification command applies to this base (whatever the current base).
+  Ref<IResultat> ExecuterCommandeFichier(TOrdreReseau* commande) override;
 
   int32_t Index() const { return index_; }
   TClasse ClasseFlux() const { return classeFlux_; }
@@ -88,8 +96,9 @@ class TNetBase : public TObjetEvent,
   void SetVersionBase(const TypeVersion& version, bool aussiLecture);
   virtual void CreerTables() {}
   virtual void ApresCreerTables() {}
-  // The table made by classe's virtual constructor; it attaches itself.
-  TNetXi* DeclarerTable(TNetXi::TFabrique classe, const std::string& nom, const std::string& fichier);
+  // The table made by classe's virtual constructor; it attaches itself to
+  // the file object named fichier (a base may store it elsewhere).
+  virtual TNetXi* DeclarerTable(TNetXi::TFabrique classe, const std::string& nom, const std::string& fichier);
   // Without a table class: the record table held in *variable, when there is
   // one, joins the extra record tables, which LibererParametresBase frees
   // (clearing the variable). None is returned.
@@ -108,7 +117,7 @@ class TNetBase : public TObjetEvent,
   // The file object named fichier (created through fabrique when missing),
   // to which donnee is attached.
   TNetFichier* GetFichier(const std::string& fichier, TNetFichier::TFabrique fabrique, TCustomNetDonnee* donnee);
-  // Case-insensitive; two empty names are equal.
+  // By name, else by extension; case-insensitive; two empty names are equal.
   TNetFichier* ChercherFichier(const std::string& nom) const;
   int32_t NombreFichiers() const { return static_cast<int32_t>(fichiers_.size()); }
   TNetFichier* GetFichierIndex(int32_t i) const { return fichiers_[static_cast<size_t>(i)].get(); }
@@ -146,6 +155,42 @@ class TNetBase : public TObjetEvent,
   // write of the base's own files.
   std::string GetIdentifiantEcriture() const;
   void RenouvelerIdentifiantEcriture();
+
+  // ---- moving the whole base between memory and its files
+  // Flag 1 of OuvrirFichiers leaves the control object alone, flag 2 the
+  // file objects already open.
+  static constexpr int32_t kOuvrirSansControle = 1;
+  static constexpr int32_t kOuvrirSansOuverts = 2;
+  // The first mode in which every file object opens becomes the open mode;
+  // the files created by a failed mode are deleted. When every mode fails
+  // the files stay closed.
+  void OuvrirFichiers(const std::vector<TypeModeOuvertureFichier>& modes, int32_t drapeaux);
+  void FermerFichiers();
+  // Every file object read from source's next stream value(s), or from the
+  // base's own files (none); the chain of errors, none when all went well.
+  // A file that cannot be read raises, the base then left empty.
+  TResultat* Lire(IFormatter* source, IProgression* progression);
+  // Lire inside state 10: the tables' after-load reactions are skipped.
+  TResultat* Relire(IFormatter* source, IProgression* progression);
+  // Every file object written into target, or over the base's own files
+  // (none): the errors returned; an exception on the way raises
+  // EExceptionEcritureFichier carrying them. The base is marked saved only
+  // after a clean write.
+  TResultat* Ecrire(IFormatter* cible, IProgression* progression);
+  TResultat* Enregistrer(IProgression* progression);
+  // Creates the base file nom (modes: GetModesOuverture when none).
+  void CreerBase(const std::string& nom, const std::vector<TypeModeOuvertureFichier>& modes,
+                 IProgression* progression);
+  // Tables of the program's version, empty, with their parameters.
+  using TInitialiseurBase = void (*)(TNetBase& base, void* donnees);
+  void InitialiserBaseVide(TInitialiseurBase initialiseur = nullptr, void* donnees = nullptr);
+  void AfficherProgressionLecture(IProgression* progression);
+  // Raises EExceptionNet when the file cannot be opened as a base of a
+  // version this program reads; gives its formatter class and version.
+  void VerifierFichierBase(const std::string& nom, TClasse& classe, TypeVersion& version);
+  // -3 without control object, -1 without open control file; else 0 when
+  // its header was read, 1 when no format accepts it.
+  int32_t LireEnteteFichierControle(TClasse& classe, TypeVersion& version);
 
   // ---- hooks of reading, creating, closing and saving the base
   virtual TResultat* TraiterAvantLecture() { return nullptr; }

@@ -76,6 +76,19 @@ void TNetXi::EmprunterXi(void* xi) {
   emprunte_ = xi != nullptr;
 }
 
+void* TNetXi::DetacherXi() {
+  if (emprunte_ || !xi_) return nullptr;
+  void* xi = xi_;
+  xi_ = nullptr;
+  return xi;
+}
+
+void TNetXi::AttacherXi(void* xi) {
+  if (xi_ && !emprunte_) XiDetruire(xi_);
+  xi_ = xi;
+  emprunte_ = false;
+}
+
 uint8_t* TNetXi::EnregistrementMemoire() {
   const size_t taille = xi_ ? static_cast<size_t>(XiTailleArticle(xi_)) : 0;
   if (memoire_.size() != taille) memoire_.assign(taille, 0);

@@ -53,6 +53,10 @@ class TNetXi : public TCustomNetTable {
   void** GetAdresseXi() { return &xi_; }
   // Another base's storage used in place of the table's own, never freed here.
   void EmprunterXi(void* xi);
+  // The table's own storage handed over (none when borrowed or absent), and
+  // taken back by the table that replaces it when the base rebuilds its tables.
+  void* DetacherXi();
+  void AttacherXi(void* xi);
 
   bool ExisteArticle(uint32_t article) const;
   bool GetArticle(uint32_t article, void* enregistrement) const;
@@ -140,6 +144,7 @@ class TNetXi : public TCustomNetTable {
   // The class name that verification messages give ("TNetPays"), declared
   // with the table; its registered class name when none was declared.
   std::string NomClasse() const;
+  std::string NomClasseDonnee() const override { return NomClasse(); }
   void SetNomClasse(std::string nom) { nomClasse_ = std::move(nom); }
   // A reference read from a stored record: the article of ident. Ident 0 is
   // no reference (0) unless zeroErreur. Not found: articleDefaut with

@@ -150,10 +150,6 @@ TClasse TNetFichier::ClasseEcriture() {
 
 int32_t TNetFichier::GetTailleEntete() { return TNetFormatter::GetTailleEntete(ClasseEcriture()); }
 
-Ref<IResultat> TNetFichier::Ecrire(IFormatter*, IProgression*, bool) {
-  return Ref<IResultat>(TErreur::Create(Formater("TNetFichier.Ecrire : écriture impossible de %s", {nomFichier_})));
-}
-
 void TNetFichier::Activer() {
   active_ = true;
   for (TDonneeFichier* d : donnees_)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/evenements/objet_event.h"
+#include "base/resultats/resultat.h"
 #include "base/version/version.h"
 #include "net/fichiers/fichier_reseau.h"
 #include "net/fichiers/interfaces_fichier.h"
@@ -17,8 +18,15 @@
 namespace tq {
 
 class TNetFichier;
+class TDonneeFichier;
 class TErreur;
 class TResultat;
+class TOrdreReseau;
+class TCompresseurZip;
+struct IProgression;
+
+// A command kept in a file, executed here (TComportementLocal); its result.
+Ref<IResultat> ExecuterCommandeLocale(TOrdreReseau* commande);
 
 // What a file object asks of the base it belongs to.
 class TBaseDesFichiers {
@@ -31,6 +39,23 @@ class TBaseDesFichiers {
   virtual const TypeVersion& VersionLectureFichiers() const = 0;
   virtual bool EstFichierControle(const TNetFichier* fichier) const = 0;
   virtual TypeModeOuvertureFichier ModeOuvertureFichiers() const = 0;
+
+  // ---- what the base-file formatters ask (nothing for a lone file)
+  // The data object of that name (case-sensitive), none when unknown.
+  virtual TDonneeFichier* ChercherDonneeFichier(const std::string& nom) { return nullptr; }
+  // The version record read from a file becomes the stored version; the
+  // base rebuilds its tables when it changes on three components.
+  virtual void PrendreVersionStockee(const TypeVersion& version) {}
+  // True while the base is read again from a stream: its parameters are
+  // then made afresh (RecreerParametres) before the header's are read.
+  virtual bool EnRelecture() const { return false; }
+  virtual void RecreerParametres() {}
+  // The running program's version record, written into the headers.
+  virtual void VersionProgrammeFichiers(TypeVersion& version) { version = TypeVersion{}; }
+  // Steps of a complete read: the base's files plus its tables.
+  virtual int32_t NombreEtapesLecture() const { return 0; }
+  // Applies a command kept in a file (owned by the caller); its result.
+  virtual Ref<IResultat> ExecuterCommandeFichier(TOrdreReseau* commande) { return ExecuterCommandeLocale(commande); }
 
  protected:
   ~TBaseDesFichiers() = default;
@@ -51,6 +76,12 @@ class TDonneeFichier {
   virtual const TypeVersion& VersionDonnee() const = 0;
   // The data object as an interfaced object (for its optional interfaces).
   virtual IInterface* InterfaceDonnee() = 0;
+  // The class name written in its DATA block ("TNetCours").
+  virtual std::string NomClasseDonnee() const = 0;
+  // Its complete serialisation (header, then data); failures raise
+  // EExceptionSerializationNetDonnee / EExceptionDeserializationNetDonnee.
+  virtual void EcrireContenu(IFormatter* writer) = 0;
+  virtual void LireContenu(IFormatter* reader) = 0;
 
  protected:
   ~TDonneeFichier() = default;
@@ -111,9 +142,43 @@ class TNetFichier : public TObjetEvent, public virtual INetFichier, public virtu
   // none when no registered class accepts it.
   TClasse ClasseEcriture() override;
   int32_t GetTailleEntete();
-  // Composing and writing the whole file is the business of the base-file
-  // formats; here an error result says that this file object cannot write.
+  // ---- reading and writing the whole file (through the registered formats)
+  // From source's next stream value (an empty one reads nothing), else from
+  // the open file; names receives the names of the data objects read. The
+  // chain of errors, none when all went well. Raises for a missing or
+  // unreadable file and an unknown format (EExceptionFormatFichierInconnu).
+  Ref<IResultat> Lire(IFormatter* source, std::vector<std::string>* noms, IProgression* progression);
+  // Composes the whole file in memory, then writes it into destination as
+  // one stream value, or in place of the file: the new content replaces the
+  // old atomically and the file is open again in the base's mode. A failed
+  // disk write is tried again once with reessayer; without, its chain is
+  // returned.
   Ref<IResultat> Ecrire(IFormatter* destination, IProgression* progression, bool reessayer) override;
+  // Appends one CMD block per command at the end of the open file, then
+  // flushes it. Raises EExceptionEcritureFichier (closed file, failed write).
+  Ref<IResultat> EcrireCommandes(const std::vector<TOrdreReseau*>& commandes);
+  // Rewrites the header and the parameter section in place (the whole file
+  // when the section's size changes); the chain of errors.
+  Ref<IResultat> ReecrireParametres();
+
+  // ---- copies
+  // An error or none.
+  TErreur* Copier(const std::string& cible, bool depuisDisque, bool changerExtension);
+  // An existing target becomes an empty file; nothing when it does not exist.
+  TErreur* PreparerCible(const std::string& cible, bool changerExtension);
+  // The whole content as one stream value (the file opened read-only for
+  // the time of the copy when it is closed).
+  void EcrireContenuDans(IFormatter* destination);
+  // Adds the content under the file's name when the file exists and is open.
+  bool AjouterAArchive(TCompresseurZip& archive);
+  // Makes the file and its folder durable; EExceptionEcritureFichierPhysique
+  // when the system refuses.
+  void ForcerEcriture();
+  // The open file's size, or the file's on disk.
+  int64_t GetTaille();
+  // The whole content of the open file replaced atomically (in place for a
+  // memory file); EExceptionEcritureFichierPhysique when it fails.
+  void RemplacerContenu(const void* octets, int64_t n);
 
   // ---- activation of the data objects
   void Activer() override;
@@ -140,6 +205,14 @@ class TNetFichier : public TObjetEvent, public virtual INetFichier, public virtu
   TClasse classeEcriture_ = nullptr;
   bool active_ = false;
 };
+
+// The name with suffixe before its extension (a name without folder is made
+// absolute first); nothing for a blank suffix.
+void AjouterSuffixeNomFichier(const std::string& suffixe, std::string& nom);
+// "_V_<major>_<minor>_<release>".
+void AjouterSuffixeVersion(const TypeVersion& version, std::string& nom);
+// Copies a disk file; false when it failed.
+bool CopierFichierDisque(const std::string& source, const std::string& cible, bool ecraser);
 
 // The name with its extension (from the last dot after the last separator)
 // replaced by extension (with its dot).

@@ -56,6 +56,9 @@ struct TDonneeVersion : TDonneeFichier {
   const std::string& NomDonnee() const override { return nom; }
   const TypeVersion& VersionDonnee() const override { return version; }
   IInterface* InterfaceDonnee() override { return nullptr; }
+  std::string NomClasseDonnee() const override { return "TDonneeVersion"; }
+  void EcrireContenu(IFormatter*) override {}
+  void LireContenu(IFormatter*) override {}
 };
 
 TEST(FichierBase, PeutEtreLuSelonLaVersionStockee) {
@@ -121,7 +124,9 @@ TEST(FichierBase, EvenementsActivationEtEcriture) {
   EXPECT_FALSE(f->EstActive());
   // No writer class is registered for it: writing reports a failure.
   EXPECT_EQ(f->ClasseEcriture(), nullptr);
-  Ref<IResultat> ecriture = f->Ecrire(nullptr, nullptr, false);
+  TMemoryStream flux;
+  TBinaryFormatter destination(&flux, false, nullptr);
+  Ref<IResultat> ecriture = f->Ecrire(&destination, nullptr, false);
   ASSERT_TRUE(ecriture);
   EXPECT_TRUE(ecriture->EstErreur());
 }

@@ -1,0 +1,346 @@
+#include "replica/base/net_xi_tq.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/core/format.h"
+#include "base/resultats/chainage_erreurs.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/xi/curseur_xi.h"
+#include "net/ordres/exceptions_reseau.h"
+#include "replica/base/net_base.h"
+#include "replica/files/format_base.h"
+
+namespace tq {
+
+namespace {
+
+IBinaryFormatter* AccesBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
+  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b;
+  garde = Interroger<IBinaryFormatter>(f);
+  return garde.get();
+}
+
+// The bytes left in the stream read from (none without a stream).
+int64_t ResteFlux(IFormatter* f) {
+  TStream* flux = f ? f->GetFlux() : nullptr;
+  return flux ? flux->Size() - flux->Position() : 0;
+}
+
+uint64_t LireEntierLE(const uint8_t* p, int n) {
+  uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+void EcrireEntierLE(uint8_t* p, int n, uint64_t v) {
+  for (int i = 0; i < n; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+}
+
+// A short string of width bytes copied into one of largeur bytes: the text
+// cut to what both hold, the rest zero.
+void CopierChaine(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible) {
+  const int n = std::min({static_cast<int>(source[0]), largeurSource - 1, largeurCible - 1});
+  std::memset(cible, 0, static_cast<size_t>(largeurCible));
+  cible[0] = static_cast<uint8_t>(n);
+  std::memcpy(cible + 1, source + 1, static_cast<size_t>(n));
+}
+
+void CopierEntier(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible, bool signe) {
+  const int n = std::min(largeurSource, 8);
+  uint64_t v = LireEntierLE(source, n);
+  if (signe && n < 8 && (v >> (8 * n - 1)) & 1) v |= ~uint64_t{0} << (8 * n);
+  std::memset(cible, 0, static_cast<size_t>(largeurCible));
+  EcrireEntierLE(cible, std::min(largeurCible, 8), v);
+  if (signe && largeurCible > 8 && static_cast<int64_t>(v) < 0)
+    std::memset(cible + 8, 0xFF, static_cast<size_t>(largeurCible - 8));
+}
+
+uint32_t Lire32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+bool EstReference(TGenreChamp g) { return g == TGenreChamp::ReferenceIdent || g == TGenreChamp::ReferenceNumero; }
+
+void VerifierDisposition(const TDescriptionTable& d, const TDispositionStockee& disposition) {
+  auto faute = [&](const std::string& quoi) {
+    throw Exception(Formater("Déclaration de la table %s : %s", {d.Nom ? d.Nom : "?", quoi}));
+  };
+  if (disposition.Taille <= 0) faute("taille stockée nulle");
+  for (const TChampStocke& c : disposition.Champs) {
+    if (c.Genre != TGenreChamp::Constante && c.Stocke + c.Largeur > disposition.Taille)
+      faute(Formater("champ stocké hors de l'enregistrement (%d)", {c.Stocke}));
+    if (c.Genre != TGenreChamp::Ident && c.Memoire + c.TailleMemoire() > d.TailleMemoire)
+      faute(Formater("champ hors de l'enregistrement mémoire (%d)", {c.Memoire}));
+    if ((c.Genre == TGenreChamp::Ident || EstReference(c.Genre)) && c.Largeur != 4)
+      faute(Formater("référence de largeur %d", {c.Largeur}));
+    if (EstReference(c.Genre) && (!c.Table || !*c.Table)) faute("référence sans table");
+    if (c.Genre == TGenreChamp::Chaine && (c.Largeur < 1 || c.TailleMemoire() < 1)) faute("chaîne vide");
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ TNetXiMonoFichier
+
+TResultat* TNetXiMonoFichier::LireEntete(IFormatter* reader) {
+  Ref<IBinaryFormatter> garde;
+  IBinaryFormatter* b = AccesBinaire(reader, garde);
+  int32_t entete[2] = {0, 0};
+  auto erreur = [&] {
+    return EExceptionLectureStream(Ref<IResultat>(TErreur::Create(Formater("%s : Erreur lecture entête", {Nom()}))));
+  };
+  try {
+    if (!b || b->LireValeur(entete, 8) != 8) throw erreur();
+  } catch (const EExceptionLectureStream&) {
+    throw;
+  } catch (const Exception&) {
+    throw erreur();
+  }
+  // The records announced must be in what is left of the data.
+  const int64_t taille = std::max<int32_t>(TailleEnregistrementStocke(), 1);
+  int64_t reste = ResteFlux(reader);
+  if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(reader)) reste = std::min(reste, f->ResteDonneeCourante());
+  if (entete[1] < 0 || static_cast<int64_t>(entete[1]) * taille > reste) throw erreur();
+  SetPlusGrandIdent(static_cast<uint32_t>(entete[0]));
+  SetNombreEnregistrements(static_cast<uint32_t>(entete[1]));
+  return nullptr;
+}
+
+TResultat* TNetXiMonoFichier::EcrireEntete(IFormatter* writer) {
+  Ref<IBinaryFormatter> garde;
+  IBinaryFormatter* b = AccesBinaire(writer, garde);
+  const int32_t entete[2] = {static_cast<int32_t>(PlusGrandIdent()), static_cast<int32_t>(NombreEnregistrements())};
+  bool ecrit = false;
+  try {
+    ecrit = b && b->EcrireValeur(entete, 8) == 8;
+  } catch (const Exception&) {
+  }
+  if (!ecrit)
+    throw EExceptionEcritureFichier(
+        Ref<IResultat>(TErreur::Create(Formater("%s : Erreur écriture entête", {Nom()}))));
+  return nullptr;
+}
+
+// ------------------------------------------------------------------- TNetXiTQ
+
+void VerifierDescriptionTable(const TDescriptionTable& d) {
+  if (!d.Nom || !*d.Nom) throw Exception("Déclaration de table sans nom");
+  if (d.TailleMemoire < 8) throw Exception(Formater("Déclaration de la table %s : enregistrement mémoire trop petit", {d.Nom}));
+  if (d.Anciennes.size() > static_cast<size_t>(kMaxDispositionsAnciennes))
+    throw Exception(Formater("Déclaration de la table %s : trop de dispositions anciennes", {d.Nom}));
+  VerifierDisposition(d, d.Courante);
+  for (const TDispositionStockee& a : d.Anciennes) VerifierDisposition(d, a);
+  for (const TChampStocke& c : d.Courante.Champs)
+    if (c.Genre == TGenreChamp::ReferenceNumero)
+      throw Exception(Formater("Déclaration de la table %s : Numero dans la disposition courante", {d.Nom}));
+  for (const TIndexEntite& i : d.Index)
+    for (const TCleIndex& k : i.Cles)
+      if (k.Memoire >= d.TailleMemoire || !k.Routine)
+        throw Exception(Formater("Déclaration de la table %s : clé d'index invalide", {d.Nom}));
+}
+
+TNetXiTQ::TNetXiTQ(TNetBase* base, const TDescriptionTable& description, const std::string& nom,
+                   const std::string& fichier)
+    : TNetXiMonoFichier(base, nom, fichier, description.Courante.Taille),
+      description_(&description),
+      disposition_(&description.Courante) {
+  VerifierDescriptionTable(description);
+  if (description.NomClasse) SetNomClasse(description.NomClasse);
+  const uint32_t* v = description.Version;
+  if (v[0] || v[1] || v[2] || v[3]) SetVersion(v[0], v[1], v[2], v[3]);
+}
+
+void TNetXiTQ::ChoisirDisposition(int indice) {
+  if (indice <= 0 || indice > static_cast<int>(description_->Anciennes.size())) {
+    indice_ = 0;
+    disposition_ = &description_->Courante;
+  } else {
+    indice_ = indice;
+    disposition_ = &description_->Anciennes[static_cast<size_t>(indice - 1)];
+  }
+  SetTailleEnregistrementStocke(disposition_->Taille);
+  const char* classe = indice_ && disposition_->NomClasse ? disposition_->NomClasse : description_->NomClasse;
+  if (classe) SetNomClasse(classe);
+}
+
+int TNetXiTQ::ChoisirDispositionSelonVersion(const TDescriptionTable& d, const TypeVersion& version) {
+  for (size_t i = 0; i < d.Anciennes.size(); ++i) {
+    const TDispositionStockee& a = d.Anciennes[i];
+    if (VersionInferieureAuxNumeros(version, a.Avant[0], a.Avant[1], a.Avant[2], a.Avant[3], a.Composantes))
+      return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+int32_t TNetXiTQ::CreerTableXi() {
+  if (int32_t e = TNetXiMonoFichier::CreerTableXi()) return e;
+  tablesReferencees_.clear();
+  const TDescriptionTable& d = *description_;
+  void*& xi = *GetAdresseXi();
+  XiCreer(xi, -1, d.TailleMemoire, 2 + static_cast<int>(d.Index.size()), d.Copie, d.Finalisation);
+  const uint8_t* t = static_cast<const uint8_t*>(xi);
+  XiCreerIndex(xi, 1, 1, true);
+  XiDefinirChampIndex(xi, 1, 1, t + 4, SansParametre, ComparerCardinal);
+  XiCreerIndex(xi, 2, 1, false);
+  XiDefinirChampIndex(xi, 2, 1, t, SansParametre, ComparerEntier);
+  for (size_t i = 0; i < d.Index.size(); ++i) {
+    const int n = 3 + static_cast<int>(i);
+    const TIndexEntite& index = d.Index[i];
+    XiCreerIndex(xi, n, static_cast<int>(index.Cles.size()), index.Unique);
+    for (size_t k = 0; k < index.Cles.size(); ++k)
+      XiDefinirChampIndex(xi, n, 1 + static_cast<int>(k), t + index.Cles[k].Memoire,
+                          TParametreChamp(index.Cles[k].Parametre), index.Cles[k].Routine);
+  }
+  return 0;
+}
+
+TNetXi* TNetXiTQ::TableReferencee(const TChampStocke& champ) {
+  auto it = tablesReferencees_.find(champ.Table);
+  if (it != tablesReferencees_.end()) return it->second;
+  TNetXi* t = Base() ? Base()->ChercherTable(champ.Table) : nullptr;
+  // Not kept while missing: the table may be declared later.
+  if (t) tablesReferencees_[champ.Table] = t;
+  return t;
+}
+
+void TNetXiTQ::LireChamp(const TChampStocke& c, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs) {
+  const uint8_t* s = stocke + c.Stocke;
+  uint8_t* m = memoire + c.Memoire;
+  switch (c.Genre) {
+    case TGenreChamp::Octets: {
+      const int n = std::min<int>(c.Largeur, c.TailleMemoire());
+      std::memcpy(m, s, static_cast<size_t>(n));
+      std::memset(m + n, 0, static_cast<size_t>(c.TailleMemoire() - n));
+      break;
+    }
+    case TGenreChamp::Entier:
+    case TGenreChamp::EntierSigne:
+      CopierEntier(s, c.Largeur, m, c.TailleMemoire(), c.Genre == TGenreChamp::EntierSigne);
+      break;
+    case TGenreChamp::Chaine:
+      CopierChaine(s, c.Largeur, m, c.TailleMemoire());
+      break;
+    case TGenreChamp::Ident:
+      SetIdentDe(memoire, Lire32(s));
+      break;
+    case TGenreChamp::ReferenceIdent:
+    case TGenreChamp::ReferenceNumero: {
+      const bool zeroErreur = (c.Options & kReferenceZeroErreur) != 0;
+      const bool defaut = (c.Options & kReferenceParDefaut) != 0;
+      const uint32_t valeur = Lire32(s);
+      uint32_t article = 0;
+      TNetXi* t = TableReferencee(c);
+      if (!t) {
+        if (valeur || zeroErreur)
+          ChainerErreur(TErreur::Create(Formater("Table %s inconnue", {c.Table})), erreurs,
+                        Formater("Erreur conversion déserialisation %s (%s)", {Nom(), NomClasse()}));
+      } else if (c.Genre == TGenreChamp::ReferenceIdent) {
+        article = t->ResoudreReferenceIdent(valeur, zeroErreur, this, erreurs, defaut, static_cast<uint32_t>(c.Valeur));
+      } else if (auto* tq = dynamic_cast<TNetXiTQ*>(t)) {
+        article = tq->ResoudreReferenceNumero(valeur, zeroErreur, this, erreurs, defaut, static_cast<uint32_t>(c.Valeur));
+      }
+      Ecrire32(m, article);
+      break;
+    }
+    case TGenreChamp::Constante:
+      std::memset(m, 0, c.TailleMemoire());
+      EcrireEntierLE(m, std::min<int>(c.TailleMemoire(), 8), static_cast<uint64_t>(c.Valeur));
+      break;
+  }
+}
+
+void TNetXiTQ::EcrireChamp(const TChampStocke& c, const uint8_t* memoire, uint8_t* stocke, TErreur*& erreurs) {
+  uint8_t* s = stocke + c.Stocke;
+  const uint8_t* m = memoire + c.Memoire;
+  switch (c.Genre) {
+    case TGenreChamp::Octets:
+      std::memcpy(s, m, static_cast<size_t>(std::min<int>(c.Largeur, c.TailleMemoire())));
+      break;
+    case TGenreChamp::Entier:
+    case TGenreChamp::EntierSigne:
+      CopierEntier(m, c.TailleMemoire(), s, c.Largeur, c.Genre == TGenreChamp::EntierSigne);
+      break;
+    case TGenreChamp::Chaine:
+      CopierChaine(m, c.TailleMemoire(), s, c.Largeur);
+      break;
+    case TGenreChamp::Ident:
+      Ecrire32(s, IdentDe(memoire));
+      break;
+    case TGenreChamp::ReferenceIdent: {
+      const uint32_t article = Lire32(m);
+      uint32_t ident = 0;
+      if (TNetXi* t = TableReferencee(c))
+        ident = t->GetIdentReference(article, (c.Options & kReferenceZeroErreur) != 0, this, erreurs, false, 0);
+      else if (article)
+        ChainerErreur(TErreur::Create(Formater("Table %s inconnue", {c.Table})), erreurs,
+                      Formater("Erreur conversion sérialisation %s", {Nom()}));
+      Ecrire32(s, ident);
+      break;
+    }
+    case TGenreChamp::ReferenceNumero:
+    case TGenreChamp::Constante:
+      break;
+  }
+}
+
+TResultat* TNetXiTQ::LireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre) {
+  TErreur* erreurs = nullptr;
+  for (const TChampStocke& c : disposition_->Champs) LireChamp(c, stocke, memoire, erreurs);
+  if (disposition_->SansIdent && genre == 0) SetIdentDe(memoire, GenererIdent());
+  ApresLireEnregistrement(stocke, memoire, genre, indice_, erreurs);
+  return erreurs;
+}
+
+TResultat* TNetXiTQ::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int, uint32_t article) {
+  if (indice_ != 0)
+    return TErreur::Create(Formater("%s : disposition de lecture seule (%s)", {Nom(), NomClasse()}));
+  TErreur* erreurs = nullptr;
+  std::memset(stocke, 0, static_cast<size_t>(disposition_->Taille));
+  for (const TChampStocke& c : disposition_->Champs) EcrireChamp(c, memoire, stocke, erreurs);
+  ApresEcrireEnregistrement(memoire, stocke, article, erreurs);
+  return erreurs;
+}
+
+TResultat* TNetXiTQ::LireEntete(IFormatter* reader) {
+  if (!reader) return nullptr;
+  if (dynamic_cast<TNetDatabaseFormatter*>(reader)) return TNetXiMonoFichier::LireEntete(reader);
+  // An old base's own file of the table: a header area of one record.
+  TStream* flux = reader->GetFlux();
+  const int64_t taille = std::max<int32_t>(TailleEnregistrementStocke(), 1);
+  if (!flux) return nullptr;
+  const int64_t debut = std::min(flux->Size(), flux->Position() + taille);
+  flux->SetPosition(debut);
+  SetNombreEnregistrements(static_cast<uint32_t>((flux->Size() - debut) / taille));
+  return nullptr;
+}
+
+TResultat* TNetXiTQ::EcrireEntete(IFormatter* writer) {
+  return writer ? TNetXiMonoFichier::EcrireEntete(writer) : nullptr;
+}
+
+bool TNetXiTQ::EstFormatVersion7() {
+  return Base() && !VersionInferieureAuxNumeros(Base()->VersionLecture(), 6, 0, 99, 0, 4);
+}
+
+uint32_t TNetXiTQ::ResoudreReferenceNumero(uint32_t numero, bool zeroErreur, TCustomNetTable* appelante,
+                                           TErreur*& erreurs, bool retournerDefaut, uint32_t articleDefaut) {
+  if (numero == 0 && !zeroErreur) return 0;
+  uint32_t article = 0;
+  if (numero != 0 && GetXi()) {
+    std::vector<uint8_t> cle(static_cast<size_t>(XiTailleArticle(GetXi())), 0);
+    SetNumeroDe(cle.data(), numero);
+    article = XiChercherNumero(GetXi(), 2, cle.data());
+  }
+  if (article) return article;
+  if (retournerDefaut) return articleDefaut;
+  auto* xi = dynamic_cast<TNetXi*>(appelante);
+  ChainerErreur(TErreur::Create(Formater("%s - Position = %d", {GetLibelleArticleInexistant(), numero})), erreurs,
+                Formater("Erreur conversion déserialisation %s (%s)",
+                         {appelante ? appelante->Nom() : Nom(), xi ? xi->NomClasse() : NomClasse()}));
+  return 0;
+}
+
+}  // namespace tq

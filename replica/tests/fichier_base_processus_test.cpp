@@ -1,0 +1,119 @@
+// The base file between processes: the open modes tried in order against a
+// file that another process holds, and saves cut short by SIGKILL, after
+// which the file opens with the old base or the new one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "net/ordres/exceptions_reseau.h"
+#include "platform/fichiers/fichier_partage.h"
+#include "platform/tests/dossier_temporaire.h"
+#include "replica/tests/entites_decrites_essai.h"
+
+namespace tq::essai {
+namespace {
+
+std::unique_ptr<TBaseFichierEssai> BaseProcessusNommee(const std::string& nom) {
+  auto b = BaseFichierVide();
+  EXPECT_TRUE(b->SetNomFichier(nom));
+  return b;
+}
+
+void SauverLieux(const std::string& nom, int nombre) {
+  auto b = BaseFichierCreee(nom);
+  for (int i = 0; i < nombre; ++i) CreerLieu(b->lieux, "Lieu " + std::to_string(i), static_cast<uint32_t>(i));
+  Ref<IResultat> r(b->Enregistrer(nullptr));
+}
+
+// The number of places of the file, -1 when it does not load cleanly.
+int LieuxDuFichier(const std::string& nom) {
+  auto b = BaseProcessusNommee(nom);
+  b->OuvrirFichiers({GOF_LectureSeule}, 0);
+  if (!b->FichierControleOuvert()) return -1;
+  try {
+    Ref<IResultat> r(b->Lire(nullptr, nullptr));
+    if (r && r->EstErreur()) return -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
+  return static_cast<int>(b->lieux->NombreArticles());
+}
+
+TEST(FichierBaseProcessus, UnFichierTenuAilleursSOuvreEnLectureSeule) {
+  TDossierTemporaire dossier("modes_base");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  SauverLieux(nom, 2);
+  int tube[2], pret[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  ASSERT_EQ(::pipe(pret), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    ::close(tube[1]);
+    TFichierPartage ecrivain;
+    char c = ecrivain.Ouvrir(nom, fmOpenReadWrite | fmShareDenyWrite, false) ? 'o' : 'n';
+    (void)!::write(pret[1], &c, 1);
+    (void)!::read(tube[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(pret[0], &c, 1), 1);
+  ASSERT_EQ(c, 'o');
+  {
+    auto b = BaseProcessusNommee(nom);
+    b->OuvrirFichiers({GOF_LectureEcritureExclusive, GOF_LectureSeule}, 0);
+    EXPECT_TRUE(b->FichierControleOuvert());
+    EXPECT_EQ(b->ModeOuverture(), GOF_LectureSeule);
+    Ref<IResultat> r(b->Lire(nullptr, nullptr));
+    EXPECT_EQ(b->lieux->NombreArticles(), 2u);
+    // No mode left: the files stay closed, nothing raised.
+    auto refusee = BaseProcessusNommee(nom);
+    refusee->OuvrirFichiers({GOF_LectureEcritureExclusive}, 0);
+    EXPECT_FALSE(refusee->FichierControleOuvert());
+  }
+  ::close(tube[1]);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST(FichierBaseProcessus, UnEnregistrementInterrompuLaisseLAncienneOuLaNouvelleBase) {
+  TDossierTemporaire dossier("kill_base");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  SauverLieux(nom, 50);
+  int attendu = 50;
+  std::mt19937 aleas(20261217);
+  for (int essai = 0; essai < 20; ++essai) {
+    int pret[2];
+    ASSERT_EQ(::pipe(pret), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      // Loads the base, grows it, then saves it again and again.
+      auto b = BaseProcessusNommee(nom);
+      b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+      Ref<IResultat> r(b->Lire(nullptr, nullptr));
+      const int depart = static_cast<int>(b->lieux->NombreArticles());
+      for (int i = 0; i < 300; ++i)
+        CreerLieu(b->lieux, "Essai " + std::to_string(essai) + " " + std::to_string(i), static_cast<uint32_t>(depart + i));
+      char c = 'o';
+      (void)!::write(pret[1], &c, 1);
+      for (;;) Ref<IResultat> e(b->Enregistrer(nullptr));
+    }
+    ::close(pret[1]);
+    char c = 0;
+    ASSERT_EQ(::read(pret[0], &c, 1), 1);
+    ::close(pret[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(aleas)));
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const int lus = LieuxDuFichier(nom);
+    ASSERT_TRUE(lus == attendu || lus == attendu + 300) << "essai " << essai << " : " << lus;
+    attendu = lus;
+  }
+}
+
+}  // namespace
+}  // namespace tq::essai
