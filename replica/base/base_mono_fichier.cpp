@@ -2,6 +2,12 @@
 
 namespace tq {
 
+TNetBaseMonoFichier::TNetBaseMonoFichier(int32_t index, TClasse classeFlux, TNetControleBase::TFabrique fabriqueControle,
+                                         TNetSessionDeTravail::TFabrique fabriqueSession)
+    : TNetBaseTrans(index, classeFlux, fabriqueControle, fabriqueSession) {
+  SetFichierCommandes(Controle());
+}
+
 std::string TNetBaseMonoFichier::GetExtension() const { return Controle()->GetExtension(); }
 
 TNetXi* TNetBaseMonoFichier::DeclarerTableFichier(TNetXi::TFabrique classe, const std::string& nom) {

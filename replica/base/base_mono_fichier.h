@@ -12,7 +12,9 @@ namespace tq {
 class TNetBaseMonoFichier : public TNetBaseTrans {
  public:
   TQ_CLASSE(TNetBaseMonoFichier, TNetBaseTrans)
-  using TNetBaseTrans::TNetBaseTrans;
+  // The commands are kept in the control file.
+  TNetBaseMonoFichier(int32_t index, TClasse classeFlux, TNetControleBase::TFabrique fabriqueControle,
+                      TNetSessionDeTravail::TFabrique fabriqueSession = nullptr);
 
   // The extension of the control file (".tvq").
   std::string GetExtension() const;

@@ -108,12 +108,13 @@ class TNetBourgEssai : public TNetXiTQ {
 class TBaseFichierEssai : public TNetBaseMonoFichier {
  public:
   TQ_CLASSE(TBaseFichierEssai, TNetBaseMonoFichier)
-  TBaseFichierEssai() : TNetBaseMonoFichier(0, TBinaryFormatter::ClasseStatique(), &FabriquerControle) {}
+  explicit TBaseFichierEssai(TNetControleBase::TFabrique controle = &FabriquerControle)
+      : TNetBaseMonoFichier(0, TBinaryFormatter::ClasseStatique(), controle), fabriqueControle_(controle) {}
 
   static TNetControleBase* FabriquerControle(TBaseDesFichiers* base, TClasse classeFlux) {
     return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
   }
-  TNetBase* CreerSemblable() override { return new TBaseFichierEssai(); }
+  TNetBase* CreerSemblable() override { return new TBaseFichierEssai(fabriqueControle_); }
   void CreerTables() override {
     lieux = DeclarerTableEntite<TNetLieuEssai>(this, VersionBase());
     bourgs = DeclarerTableEntite<TNetBourgEssai>(this, VersionBase());
@@ -129,9 +130,11 @@ class TBaseFichierEssai : public TNetBaseMonoFichier {
   void MemoriserBaseRecente() override { ++basesRecentes; }
 
   int basesRecentes = 0;
-
   TNetLieuEssai* lieux = nullptr;
   TNetBourgEssai* bourgs = nullptr;
+
+ private:
+  TNetControleBase::TFabrique fabriqueControle_;
 };
 
 // The formatter class of base files, registered once for the tests.
@@ -143,9 +146,10 @@ inline void EnregistrerFormatBaseEssai() {
   (void)fait;
 }
 
-inline std::unique_ptr<TBaseFichierEssai> BaseFichierVide() {
+inline std::unique_ptr<TBaseFichierEssai> BaseFichierVide(
+    TNetControleBase::TFabrique controle = &TBaseFichierEssai::FabriquerControle) {
   EnregistrerFormatBaseEssai();
-  auto b = std::make_unique<TBaseFichierEssai>();
+  auto b = std::make_unique<TBaseFichierEssai>(controle);
   TypeVersion v{};
   RemplirVersionProduit(v);
   b->SetVersionBase(v, true);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/fichiers/fichier.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "platform/fichiers/fichier_partage.h"
 #include "platform/tests/dossier_temporaire.h"
@@ -75,6 +76,51 @@ TEST(FichierBaseProcessus, UnFichierTenuAilleursSOuvreEnLectureSeule) {
     auto refusee = BaseProcessusNommee(nom);
     refusee->OuvrirFichiers({GOF_LectureEcritureExclusive}, 0);
     EXPECT_FALSE(refusee->FichierControleOuvert());
+  }
+  ::close(tube[1]);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST(FichierBaseProcessus, UnModeQuiEchoueNeLaissePasLesFichiersQuIlACrees) {
+  TDossierTemporaire dossier("mode_echoue");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  const std::string autre = dossier.Chemin() + "/Planning.AUT";
+  RemplirFichier(autre, "");
+  int tube[2], pret[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  ASSERT_EQ(::pipe(pret), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    ::close(tube[1]);
+    TFichierPartage lecteur;
+    char c = lecteur.Ouvrir(autre, fmOpenRead | fmShareDenyWrite, false) ? 'o' : 'n';
+    (void)!::write(pret[1], &c, 1);
+    (void)!::read(tube[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(pret[0], &c, 1), 1);
+  ASSERT_EQ(c, 'o');
+  {
+    auto b = BaseFichierVide();
+    TypeVersion v{};
+    RemplirVersionProduit(v);
+    // A second file object: a table stored under its own tag.
+    b->TNetBase::DeclarerTable(ChoisirClasseSelonVersion<TNetLieuEssai>(v), "AUTRE", ".AUT");
+    ASSERT_EQ(b->NombreFichiers(), 2);
+    ASSERT_TRUE(b->SetNomFichier(nom));
+    b->EntrerDansEtat(2);
+    // The control file is created, the other cannot be written: the mode
+    // fails and takes back what it created.
+    b->OuvrirFichiers({GOF_LectureEcritureExclusive}, 0);
+    EXPECT_FALSE(b->FichierControleOuvert());
+    EXPECT_FALSE(TFile::Existe(nom));
+    EXPECT_TRUE(TFile::Existe(autre));
+    // A mode that shares with the reader opens both.
+    b->OuvrirFichiers({GOF_LectureEcritureExclusive, GOF_LectureSeule}, 0);
+    EXPECT_TRUE(b->FichierControleOuvert());
+    EXPECT_EQ(b->ModeOuverture(), GOF_LectureSeule);
+    b->SortirDeEtat(2);
   }
   ::close(tube[1]);
   waitpid(pid, nullptr, 0);

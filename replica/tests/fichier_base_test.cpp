@@ -356,9 +356,12 @@ TEST(FichierBaseUnique, LesCommandesAjouteesSontRejoueesALaLecture) {
     RemplirBaseFichier(*b);
     Ref<IResultat> r(b->Enregistrer(nullptr));
     tailleSauvee = ContenuFichier(nom).size();
-    auto c1 = CommandeLieu(9, "Lille", 0);
+    // Sent by the base (into its control file), then appended directly.
+    TListeCommandes envoyees;
+    envoyees.push_back(CommandeLieu(9, "Lille", 0));
+    b->EnvoyerCommandes(envoyees, true, false);
     auto c2 = CommandeLieu(1, "Paris intra", 1);
-    EXPECT_EQ(Ref<IResultat>(b->Controle()->EcrireCommandes({c1.get(), c2.get()})).get(), nullptr);
+    EXPECT_EQ(Ref<IResultat>(b->Controle()->EcrireCommandes({c2.get()})).get(), nullptr);
     // Nothing appended, the file still flushed.
     EXPECT_EQ(Ref<IResultat>(b->Controle()->EcrireCommandes({})).get(), nullptr);
   }
@@ -524,6 +527,58 @@ TEST(FichierBaseUnique, UnLecteurIndependantLitCeQueLaBaseEcrit) {
                       BourgStocke(2, 1, -3, "Paris nord") + " " + BourgStocke(3, 0, 12, "Sans lieu"));
   EXPECT_EQ(l[4], "data PARAMBASE TNetParametresBase 0");
   EXPECT_EQ(l[5].substr(0, 7), "cmd MA ");
+}
+
+// A control file whose parameter section holds one string.
+class TControleParametresEssai : public TNetControleBase {
+ public:
+  TQ_CLASSE(TControleParametresEssai, TNetControleBase)
+  using TNetControleBase::TNetControleBase;
+  static TNetControleBase* Fabriquer(TBaseDesFichiers* base, TClasse classeFlux) {
+    return Nouveau<TControleParametresEssai>(base, ".tvq", classeFlux);
+  }
+  int32_t EcrireParametres(IFormatter* f) override { return f->EcrireChaine(valeur); }
+  int32_t LireParametres(IFormatter* f) override { return f->LireChaine(lue); }
+  std::string valeur;
+  std::string lue;
+};
+
+TEST(FichierBaseUnique, ReecrireLesParametresGardeLeResteDuFichier) {
+  TDossierTemporaire dossier("base_parametres");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  auto b = BaseFichierVide(&TControleParametresEssai::Fabriquer);
+  auto* controle = static_cast<TControleParametresEssai*>(b->Controle());
+  controle->valeur = "abc";
+  b->CreerBase(nom, {GOF_LectureEcriture}, nullptr);
+  RemplirBaseFichier(*b);
+  Ref<IResultat> r(b->Enregistrer(nullptr));
+  const std::string avant = ContenuFichier(nom);
+  ASSERT_EQ(I32De(avant, 289), 7);  // the string "abc"
+  struct Cas {
+    std::string valeur;
+    bool memeTaille;
+  };
+  for (const Cas& c : {Cas{"xyz", true}, Cas{"abcdef", false}}) {
+    SCOPED_TRACE(c.valeur);
+    const std::string precedent = ContenuFichier(nom);
+    controle->valeur = c.valeur;
+    Ref<IResultat> e(static_cast<INetFichierParametres*>(controle)->Ecrire(false, false));
+    EXPECT_FALSE(e && e->EstErreur()) << MessagesDe(e.get());
+    const std::string apres = ContenuFichier(nom);
+    const size_t finParametres = 293 + 4 + c.valeur.size();
+    EXPECT_EQ(apres.substr(289, 4 + 4 + c.valeur.size()).substr(8), c.valeur);
+    if (c.memeTaille) {
+      ASSERT_EQ(apres.size(), precedent.size());
+      EXPECT_EQ(apres.substr(finParametres), precedent.substr(finParametres));
+    }
+    auto lue = BaseFichierVide(&TControleParametresEssai::Fabriquer);
+    ASSERT_TRUE(lue->SetNomFichier(nom));
+    lue->OuvrirFichiers({GOF_LectureSeule}, 0);
+    Ref<IResultat> l;
+    SansExceptionBase([&] { l = Ref<IResultat>(lue->Lire(nullptr, nullptr)); });
+    EXPECT_EQ(static_cast<TControleParametresEssai*>(lue->Controle())->lue, c.valeur);
+    VerifierBaseFichier(*lue);
+  }
 }
 
 }  // namespace
