@@ -178,19 +178,28 @@ inline void AvecClient(const std::function<void()>& client) {
 }
 
 // Serves until `condition` holds (a closure the server reports, for example).
+// The wake-up timer is shared with its handler: a wake-up already due when the
+// condition holds still runs later, and must find its timer alive and stopped.
+struct TReveilEssai {
+  explicit TReveilEssai(asio::io_context& c) : minuterie(c) {}
+  asio::steady_timer minuterie;
+  bool actif = true;
+};
+
+inline void ArmerReveilEssai(const std::shared_ptr<TReveilEssai>& r) {
+  r->minuterie.expires_after(std::chrono::milliseconds(5));
+  r->minuterie.async_wait([r](const asio::error_code& ec) {
+    if (!ec && r->actif) ArmerReveilEssai(r);
+  });
+}
+
 inline void ServirJusqua(const std::function<bool()>& condition) {
-  asio::steady_timer reveil(TBoucle::Principale().Contexte());
+  auto reveil = std::make_shared<TReveilEssai>(TBoucle::Principale().Contexte());
   // The loop wakes up now and then to look at the condition.
-  std::function<void()> armer = [&] {
-    reveil.expires_after(std::chrono::milliseconds(5));
-    reveil.async_wait([&](const asio::error_code& ec) {
-      if (!ec) armer();
-    });
-  };
-  armer();
+  ArmerReveilEssai(reveil);
   TBoucle::Principale().Attendre(condition);
-  reveil.cancel();
-  TBoucle::Principale().Attendre([&] { return true; });
+  reveil->actif = false;
+  reveil->minuterie.cancel();
 }
 
 }  // namespace tq
