@@ -132,10 +132,12 @@ void TWzClient::EnregistrerMessages() {
   tcp->SurFinRequete = [this](TCommunicationTcpClient&, const TypeInfosEchange&) {
     if (TraiterFinRequete) TraiterFinRequete(*this);
   };
-  // The hold lasts from the request of the base to the end of the user
-  // information that follows it.
+  // The base stream lasts from the request of the base to the end of the
+  // user information that follows it; a base still busy keeps the orders.
   tcp->SurDebutStreamBase = [this](TCommunicationTcpClient&) { DebutRetenueOrdres(); };
-  tcp->SurFinStreamBase = [this](TCommunicationTcpClient&) { FinRetenueOrdres(); };
+  tcp->SurFinStreamBase = [this](TCommunicationTcpClient&) {
+    if (!baseIndisponible_) FinRetenueOrdres();
+  };
   using D = const uint8_t*;
   auto enregistrer = [tcp](uint32_t code, const char* nom, int32_t minimum, int32_t maximum, auto&& f) {
     tcp->EnregistrerMessage(
@@ -474,15 +476,24 @@ bool TWzClient::PeutEnvoyer() const {
 }
 
 void TWzClient::DebuterRetenue() {
-  if (TCommunicationTcpClient* tcp = CommunicationTcp()) tcp->DebutStreamBase();
+  if (baseIndisponible_) return;
+  // Orders already held (base stream, or their replay) stay held: starting
+  // afresh would lose them.
+  const bool dejaRetenus = EstRetenueEnCours();
+  baseIndisponible_ = true;
+  if (!dejaRetenus && CommunicationTcp()) DebutRetenueOrdres();
 }
 
 void TWzClient::TerminerRetenue() {
-  if (TCommunicationTcpClient* tcp = CommunicationTcp(); tcp && tcp->EstStreamBaseEnCours()) tcp->FinStreamBase();
+  if (!baseIndisponible_) return;
+  baseIndisponible_ = false;
+  // A base stream under way replays at its own end.
+  if (TCommunicationTcpClient* tcp = CommunicationTcp(); tcp && !tcp->EstStreamBaseEnCours()) tcp->FinStreamBase();
 }
 
 bool TWzClient::EstRetenueEnCours() const {
-  return CommunicationTcp() && CommunicationTcp()->EstStreamBaseEnCours();
+  const TCommunicationTcpClient* tcp = CommunicationTcp();
+  return tcp && (tcp->EstStreamBaseEnCours() || tcp->FinStreamBaseEnCours || baseIndisponible_);
 }
 
 bool TWzClient::AccepterDemandeStream(const TypeInfosEchange&, uint8_t genre) {

@@ -126,9 +126,11 @@ class TWzClient : public TWzClientServeur {
   bool PeutSignalerEtatBase() const;
   // Neither the test hook nor the server's long processing forbids sending.
   bool PeutEnvoyer() const;
-  // The hold of modification orders: the TCP communication's base stream
-  // (the replica: its base unavailable, then available again; the request of
-  // the base starts it and the end of the user information ends it).
+  // The hold of modification orders, for two reasons that never end each
+  // other: the TCP communication's base stream (from the request of the base
+  // to the end of the user information) and the replica's base being busy
+  // (DebuterRetenue, then TerminerRetenue). The orders replay when the last
+  // of the two ends.
   void DebuterRetenue();
   void TerminerRetenue();
   bool EstRetenueEnCours() const;
@@ -222,6 +224,7 @@ class TWzClient : public TWzClientServeur {
   uint32_t numeroProfilServeur_ = 0;
   bool logue_ = false;
   bool loginEnCours_ = false;
+  bool baseIndisponible_ = false;
   std::string portUdpGarde_, portTcpGarde_;
   // The class the record's name field names, for ExecuterOrdre.
   TClasse classeAnnoncee_ = nullptr;

@@ -27,6 +27,8 @@ void OublierClientReseau(TWzClient* client) {
   if (donnees_ == client) donnees_ = nullptr;
 }
 
+TWzClient* ClientReseauDonnees() { return donnees_; }
+
 TWzClient* ClientReseauConnecte() {
   if (controleur_ && controleur_->EstTcpActif()) return controleur_;
   if (donnees_ && donnees_->EstTcpActif()) return donnees_;

@@ -30,6 +30,8 @@ extern TypeNumeroRequeteCourante NumeroRequeteCourante;
 void EnregistrerClientsReseau(TWzClient* controleur, TWzClient* donnees);
 // A client destroyed leaves the registration.
 void OublierClientReseau(TWzClient* client);
+// The data server's client registered (none before).
+TWzClient* ClientReseauDonnees();
 // The controller's client when its TCP communication is active, else the
 // data server's when its TCP communication is active, else none.
 TWzClient* ClientReseauConnecte();

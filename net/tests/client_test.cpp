@@ -477,8 +477,12 @@ TEST_F(ClientEssai, TooMuchHeldDropsTheConnection) {
   pair_.Envoyer(CM_ENVOYER_ORDRE_MODIF, VersOctets("789012"));
   ASSERT_TRUE(AttendreQue([&] { return !client_->EstTcpActif(); }));
   EXPECT_TRUE(Journal().empty());
-  EXPECT_FALSE(client_->EstRetenueEnCours());
   EXPECT_EQ(client_->OctetsRetenus(), 0u);
+  // The base is still busy: the hold lasts until it is free, with nothing left to replay.
+  EXPECT_TRUE(client_->EstRetenueEnCours());
+  client_->TerminerRetenue();
+  EXPECT_FALSE(client_->EstRetenueEnCours());
+  EXPECT_TRUE(Journal().empty());
 }
 
 TEST_F(ClientEssai, AnIncompatibleServerIsDisconnected) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/application/krw_timer.h"
+#include "net/client_serveur/client_serveur.h"
 #include "net/commun/octets.h"
 #include "net/cryptage/cryptage.h"
 #include "net/cryptage/cryptage_client_serveur.h"
@@ -207,5 +208,25 @@ class TPairScripte {
   TCommunicationTcpServeur serveur_;
   TOctets positions_, defi_;
 };
+
+// Connects a client (TWzClient or a subclass) to the peer and logs it in with
+// the peer's identifier; true once the LoginOk answer has arrived.
+template <class TClient>
+bool LoguerAupresDuPair(TClient& client, TPairScripte& pair, uint32_t gardeMs = 10000) {
+  client.OnVerifierVersionServeur = [](const auto&) { return true; };
+  client.GetTcp()->AdresseServeur = "127.0.0.1";
+  client.GetTcp()->PortServeur = std::to_string(pair.Port());
+  client.Activer({TModeCommunication::Tcp});
+  if (!AttendreQue([&] { return client.NumeroProfilServeur() == pair.NumeroProfil; }, gardeMs)) return false;
+  // The answer comes once the nested fetch of the users has ended.
+  bool repondu = false;
+  auto avant = std::move(client.SurReponseLogin);
+  client.SurReponseLogin = [&repondu](auto&&...) { repondu = true; };
+  client.Identifier(client.GetIdentConnexion(), CrypterIdentifiant(pair.Identifiant), CrypterMotDePasse(pair.MotDePasse),
+                    CrypterIdentifiant(""), CrypterMotDePasse(""));
+  const bool fini = AttendreQue([&] { return repondu; }, gardeMs);
+  client.SurReponseLogin = std::move(avant);
+  return fini && client.EstLogue();
+}
 
 }  // namespace tq

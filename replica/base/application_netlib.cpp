@@ -3,10 +3,13 @@
 #include "base/debogage/journal_debug.h"
 #include "base/resultats/resultat.h"
 #include "base/resultats/resultat_base.h"
+#include "net/client/client.h"
+#include "net/client/etat_connexion.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/base/commandes_modification.h"
 #include "replica/base/net_base.h"
 #include "replica/base/net_xi.h"
+#include "replica/files/controle_base.h"
 
 namespace tq {
 
@@ -42,6 +45,26 @@ bool EstBaseCouranteLocale() {
   return b && b->EstLocale();
 }
 
+// The data client holds the server's orders while any base is busy: one
+// base becoming free must not end the hold of another still busy.
+int32_t basesIndisponibles = 0;
+TSignalDisponibiliteBase signalAvant = nullptr;
+
+void SignalerDisponibiliteClientDonnees(bool libre) {
+  if (!libre) {
+    ++basesIndisponibles;
+  } else if (basesIndisponibles > 0) {
+    --basesIndisponibles;
+  }
+  TWzClient* client = ClientReseauDonnees();
+  if (!client) return;
+  if (!libre) {
+    client->DebuterRetenue();
+  } else if (basesIndisponibles == 0) {
+    client->TerminerRetenue();
+  }
+}
+
 }  // namespace
 
 TApplicationNetlib::~TApplicationNetlib() { LibererBases(); }
@@ -73,11 +96,14 @@ void TApplicationNetlib::Initialiser() {
   TApplicationDBQuorv::Initialiser();
   DeclarerCategorieJournalBase();
   InstallerCrochetsBaseCourante(true);
+  InstallerSignalClientDonnees(true);
 }
 
 void TApplicationNetlib::Finaliser() {
   InstallerCrochetsBaseCourante(false);
+  // The bases freed while busy still free the data client's hold.
   LibererBases();
+  InstallerSignalClientDonnees(false);
   TApplicationDBQuorv::Finaliser();
 }
 
@@ -120,6 +146,17 @@ void InstallerCrochetsBaseCourante(bool installer) {
   } else {
     InstallerBaseCouranteJournal(journalAvant);
     journalAvant = nullptr;
+  }
+}
+
+void InstallerSignalClientDonnees(bool installer) {
+  basesIndisponibles = 0;
+  if (installer) {
+    TSignalDisponibiliteBase avant = InstallerSignalDisponibiliteBase(&SignalerDisponibiliteClientDonnees);
+    if (avant != &SignalerDisponibiliteClientDonnees) signalAvant = avant;
+  } else {
+    InstallerSignalDisponibiliteBase(signalAvant);
+    signalAvant = nullptr;
   }
 }
 

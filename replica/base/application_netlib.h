@@ -45,7 +45,7 @@ class TApplicationNetlib : public TApplicationDBQuorv {
   // "NetBase déjà libérée" when there is none of that index.
   TErreur* LibererNetBase(int32_t index);
   int32_t NombreEntrees() const { return static_cast<int32_t>(bases_.size()); }
-  // Installs the hooks of the current base.
+  // Installs the hooks of the current base and the bases' busy/free signal.
   void Initialiser() override;
   // Frees every base, then the inherited finalisation.
   void Finaliser() override;
@@ -75,5 +75,9 @@ TNetBase* BaseCouranteExistante();
 // the current base: its tables for the results, its file for the debug log,
 // its locality for the rights.
 void InstallerCrochetsBaseCourante(bool installer);
+// Installs, or with false removes, the bases' busy/free signal toward the
+// data client registered by the host (EnregistrerClientsReseau): it holds the
+// server's orders while any base is busy.
+void InstallerSignalClientDonnees(bool installer);
 
 }  // namespace tq

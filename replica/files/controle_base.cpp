@@ -15,6 +15,8 @@ TSignalDisponibiliteBase InstallerSignalDisponibiliteBase(TSignalDisponibiliteBa
 TNetControleBase::TNetControleBase(TBaseDesFichiers* base, std::string extension, TClasse classeFlux)
     : TNetFichierParametres(base, std::move(extension), classeFlux) {}
 
+TNetControleBase::~TNetControleBase() { SetDisponible(true); }
+
 void TNetControleBase::SetDisponible(bool valeur) {
   if (GetDisponible() == valeur) return;
   disponible_ = valeur ? 1 : 0;

@@ -8,8 +8,9 @@
 
 namespace tq {
 
-// Told when a base becomes busy (false) or free again (true); installed by
-// the program that links the data connection client (none: nobody told).
+// Told when a base becomes busy (false) or free again (true); the
+// application of the bases installs the one that reaches the data
+// connection client (none: nobody told).
 using TSignalDisponibiliteBase = void (*)(bool libre);
 TSignalDisponibiliteBase InstallerSignalDisponibiliteBase(TSignalDisponibiliteBase signal);
 
@@ -22,6 +23,8 @@ class TNetControleBase : public TNetFichierParametres {
 
   // Both bytes 1.
   TNetControleBase(TBaseDesFichiers* base, std::string extension, TClasse classeFlux);
+  // A base freed while busy tells that it is free: nothing waits for it.
+  ~TNetControleBase() override;
 
   bool GetDisponible() const { return disponible_ != 0; }
   // A change tells the data connection client; the same value does nothing.
