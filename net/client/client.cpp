@@ -61,15 +61,6 @@ std::vector<uint8_t> DecrypterPaquet(const uint8_t* paquet, size_t taille, const
   return clair;
 }
 
-// Whether a request waits for its answer: the byte after its class name
-// (true when that cannot be read: the peer may be waiting).
-bool RequeteAttendReponse(const uint8_t* d, uint32_t n) {
-  if (n < 4) return true;
-  const uint32_t l = LireCardinalLE(d);
-  if (l > n - 4 || n - 4 - l < 1) return true;
-  return d[4 + l] != 0;
-}
-
 std::string NomMachine() {
   char nom[256] = {};
   if (::gethostname(nom, sizeof nom - 1) != 0) return {};
@@ -543,7 +534,7 @@ void TWzClient::TraiterRequeteRecue(const TypeInfosEchange& infos, const TypeNom
     // Refused before anything is built from it; answered when the server
     // waits, so that its answers stay in step.
     TraceReseau().TracerFormat(ChargerRessource(classe ? Client_RS_AvantLogin : Client_RS_OrdreNonPermis), {texte}, 1);
-    if (RequeteAttendReponse(donnees, taille) && CommunicationTcp()) {
+    if (OrdreAttendReponse(donnees, taille) && CommunicationTcp()) {
       const Exception refus(Formater(ChargerRessource(classe ? Client_RS_AvantLogin : Client_RS_OrdreNonPermis), {texte}));
       std::unique_ptr<TOrdreDeclencherException> reponse(TOrdreDeclencherException::Create(refus, nullptr));
       tq::RepondreOrdreReseau(*CommunicationTcp(), reponse.get(), ident);
