@@ -239,7 +239,7 @@ void TParametresEtablissementEntete::Lire(IFormatter* r) {
   v_ = std::move(lu);
 }
 
-bool TParametresEtablissementEntete::DecrireStructureSQL(TDescriptionsSQL&, TStructureTable& t) {
+bool TParametresEtablissementEntete::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
   t.SetNom(kTable);
   t.AjouterChamp<TStructureChampBoolean>("AFFICHERLELOGO");
   t.AjouterChamp<TStructureChampCardinal>("TAILLEVERTICALE");

@@ -57,7 +57,7 @@ class TParametresEtablissementEntete : public TParametresBaseTQ {
   void Lire(IFormatter* reader) override;
   void Ecrire(IFormatter* writer) override;
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
-  bool DecrireStructureSQL(TDescriptionsSQL& decrites, TStructureTable& table) override;
+  bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;
 
   const TBitmap& BitmapLogo() const { return v_.Logo; }

@@ -463,7 +463,7 @@ void TParametresParametresTaches::AppliquerModification(int32_t index, const TDi
 
 // ---------------------------------------------------------------- SQL
 
-bool TParametresParametresTaches::DecrireStructureSQL(TDescriptionsSQL&, TStructureTable& t) {
+bool TParametresParametresTaches::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
   t.SetNom(kTable);
   t.AjouterChamp<TStructureChampChaine>("EXPORTAUTOVORNEXA_REPERTOIRE", 255);
   t.AjouterChamp<TStructureChampBoolean>("EXPORTAUTOVORNEXA_ACTIF");

@@ -242,15 +242,4 @@ TStructureChamp* TStructureTable::ChercherChamp(std::string_view nom) const {
   return nullptr;
 }
 
-TStructureTable* TDescriptionsSQL::Ajouter(std::unique_ptr<TStructureTable> table) {
-  tables_.push_back(std::move(table));
-  return tables_.back().get();
-}
-
-TStructureTable* TDescriptionsSQL::Chercher(std::string_view nom) const {
-  for (const auto& t : tables_)
-    if (TextesEgaux(t->Nom(), nom)) return t.get();
-  return nullptr;
-}
-
 }  // namespace tq

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -304,6 +305,10 @@ class TStructureTable : public TObject {
   std::vector<std::unique_ptr<TStructureContrainteFK>> fk_;
 };
 
+// The descriptions already made, by table name: a foreign key finds its
+// referenced table there.
+using TStructuresParNom = std::map<std::string, TStructureTable*>;
+
 // A row is filled into the columns of its table's description.
 using TLigneSQL = TStructureTable;
 
@@ -338,18 +343,6 @@ class TRemplissageLigneSQL {
 
  private:
   TLigneSQL& ligne_;
-};
-
-// The descriptions already made, found by table name (the collation
-// routine): a foreign key finds its referenced table there. Owns them.
-class TDescriptionsSQL {
- public:
-  TStructureTable* Ajouter(std::unique_ptr<TStructureTable> table);
-  TStructureTable* Chercher(std::string_view nom) const;
-  const std::vector<std::unique_ptr<TStructureTable>>& Tables() const { return tables_; }
-
- private:
-  std::vector<std::unique_ptr<TStructureTable>> tables_;
 };
 
 // A double in the general format with up to 15 significant digits: fixed

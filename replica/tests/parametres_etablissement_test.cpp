@@ -250,9 +250,8 @@ TEST(ParametresEtablissement, SqlRowRunsInSqlite) {
   e.SetCouleur(1, static_cast<int32_t>(0xFF000008));  // window text: black
   e.SetCouleur(2, 0x123456);
   e.SetAlignementTexte(7);
-  TDescriptionsSQL d;
-  TStructureTable* t = d.Ajouter(std::make_unique<TStructureTable>(FSSQL_Aucun));
-  ASSERT_TRUE(e.DecrireStructureSQL(d, *t));
+  auto t = std::make_unique<TStructureTable>(FSSQL_Aucun);
+  ASSERT_TRUE(e.DecrireStructureSQL({}, *t));
   EXPECT_EQ(e.GetNombreLignesSQL(), 1u);
   e.RemplirLigneSQL(*t, 1);
   const std::vector<std::string> l = ExecuterScriptSqlite(CreationTableSQL(*t) + InsertionLigneSQL(*t));

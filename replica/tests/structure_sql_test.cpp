@@ -266,8 +266,8 @@ TEST(StructureSQL, SettersOfAnotherKindChangeNothing) {
 }
 
 TEST(StructureSQL, ColumnsAndTablesFoundByName) {
-  TDescriptionsSQL descriptions;
-  TStructureTable* pays = descriptions.Ajouter(std::make_unique<TStructureTable>());
+  auto table = std::make_unique<TStructureTable>();
+  TStructureTable* pays = table.get();
   pays->SetNom("TVQ_PAYS");
   auto* ident = pays->AjouterChamp<TStructureChampCardinal>("IDENT");
   pays->AjouterChamp<TStructureChampChaine>("NOMÉTÉ", 10);
@@ -276,8 +276,6 @@ TEST(StructureSQL, ColumnsAndTablesFoundByName) {
   EXPECT_EQ(pays->ChercherChamp("nomété"), pays->Champ(1));
   EXPECT_EQ(pays->ChercherChamp("IDENT "), nullptr);
   EXPECT_EQ(pays->ChercherChamp(""), nullptr);
-  EXPECT_EQ(descriptions.Chercher("tvq_pays"), pays);
-  EXPECT_EQ(descriptions.Chercher("TVQ_LIEU"), nullptr);
   pays->SetContraintePK(std::make_unique<TStructureContraintePK>("PK_A", std::vector<TStructureChamp*>{ident}));
   pays->SetContraintePK(std::make_unique<TStructureContraintePK>("PK_TVQ_PAYS", std::vector<TStructureChamp*>{ident}));
   EXPECT_EQ(pays->ContraintePK()->Nom(), "PK_TVQ_PAYS");
@@ -296,7 +294,7 @@ struct TLieuEssaiSql {
   int32_t Couleur;
 };
 
-void DecrirePaysEssaiSql(TDescriptionsSQL&, TStructureTable& t) {
+void DecrirePaysEssaiSql(const TStructuresParNom&, TStructureTable& t) {
   t.SetNom("TVQ_PAYS");
   auto* ident = t.AjouterChamp<TStructureChampCardinal>("IDENT");
   ident->SetNonNul(true);
@@ -305,7 +303,7 @@ void DecrirePaysEssaiSql(TDescriptionsSQL&, TStructureTable& t) {
   t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_PAYS_NOM", std::vector<TStructureChamp*>{t.Champ(1)}, true));
 }
 
-void DecrireLieuEssaiSql(TDescriptionsSQL& faites, TStructureTable& t) {
+void DecrireLieuEssaiSql(const TStructuresParNom& faites, TStructureTable& t) {
   t.SetNom("TVQ_LIEU");
   auto* ident = t.AjouterChamp<TStructureChampCardinal>("IDENT");
   ident->SetNonNul(true);
@@ -318,8 +316,9 @@ void DecrireLieuEssaiSql(TDescriptionsSQL& faites, TStructureTable& t) {
   t.AjouterChamp<TStructureChampCouleur>("COULEUR");
   t.SetContraintePK(std::make_unique<TStructureContraintePK>("PK_TVQ_LIEU", std::vector<TStructureChamp*>{ident}));
   t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_LIEU", std::vector<TStructureChamp*>{pays, t.Champ(1)}, false));
-  const TStructureTable* reference = faites.Chercher("TVQ_PAYS");
-  ASSERT_NE(reference, nullptr);
+  auto trouvee = faites.find("TVQ_PAYS");
+  ASSERT_NE(trouvee, faites.end());
+  const TStructureTable* reference = trouvee->second;
   t.AjouterContrainteFK(
       std::make_unique<TStructureContrainteFK>("FK_LIEUPAYS", pays, reference, reference->ChercherChamp("IDENT")));
 }
@@ -336,10 +335,11 @@ void RemplirLieuEssaiSql(TLigneSQL& ligne, const TLieuEssaiSql& l) {
 }
 
 TEST(StructureSQL, StatementsFromTheDescriptionsRunInSqlite) {
-  TDescriptionsSQL descriptions;
-  auto* pays = descriptions.Ajouter(std::make_unique<TStructureTable>(FSSQL_Aucun));
+  TStructuresParNom descriptions;
+  auto pays = std::make_unique<TStructureTable>(FSSQL_Aucun);
   DecrirePaysEssaiSql(descriptions, *pays);
-  auto* lieu = descriptions.Ajouter(std::make_unique<TStructureTable>(FSSQL_Aucun));
+  descriptions[pays->Nom()] = pays.get();
+  auto lieu = std::make_unique<TStructureTable>(FSSQL_Aucun);
   DecrireLieuEssaiSql(descriptions, *lieu);
 
   std::string script = CreationTableSQL(*pays) + CreationTableSQL(*lieu);
