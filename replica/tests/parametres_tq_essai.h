@@ -11,6 +11,8 @@
 #include "base/serialisation/binary_formatter.h"
 #include "replica/base/commandes_modification.h"
 #include "replica/parameters/parametres_etablissement_entete.h"
+#include "replica/parameters/parametres_statut_professeur.h"
+#include "replica/parameters/parametres_temps.h"
 #include "replica/tests/entites_trans_essai.h"
 
 namespace tq::essai {
@@ -20,6 +22,8 @@ class TBaseParametresTQEssai : public TBaseTransEssai {
   TQ_CLASSE(TBaseParametresTQEssai, TBaseTransEssai)
   void CreerParametresBase() override {
     TBaseTransEssai::CreerParametresBase();
+    temps = Ajouter(Nouveau<TParametresTemps>(this));
+    statut = Ajouter(Nouveau<TParametresStatutProfesseur>(this));
     etab = Ajouter(Nouveau<TParametresEtablissementEntete>(this));
   }
   template <class T>
@@ -28,6 +32,8 @@ class TBaseParametresTQEssai : public TBaseTransEssai {
     ensemble->InitialiserValeurs();
     return ensemble;
   }
+  TParametresTemps* temps = nullptr;
+  TParametresStatutProfesseur* statut = nullptr;
   TParametresEtablissementEntete* etab = nullptr;
 };
 
