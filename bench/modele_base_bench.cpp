@@ -1,0 +1,106 @@
+// The timetable base at a university's size: the registration of its 58
+// tables, and a base read again from the data server's stream value with n
+// stand-in course records (166 bytes) and n / 10 resources (678 bytes),
+// against a plain copy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
+#include "model/base/sup_net_base.h"
+#include "replica/files/version_produit.h"
+
+namespace tq {
+namespace {
+
+TNetControleBase* FabriquerControleBench(TBaseDesFichiers* base, TClasse classeFlux) {
+  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
+}
+
+class TSupNetBaseBench : public TSupNetBase {
+ public:
+  TQ_CLASSE(TSupNetBaseBench, TSupNetBase)
+  TSupNetBaseBench() : TSupNetBase(0, &FabriquerControleBench) {}
+  TNetBase* CreerSemblable() override { return new TSupNetBaseBench(); }
+  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
+};
+
+TypeVersion VersionBench() {
+  TypeVersion v{};
+  RemplirVersionProduit(v);
+  return v;
+}
+
+void BM_CreerTables(benchmark::State& state) {
+  const TypeVersion v = VersionBench();
+  TypeVersion autre = v;
+  autre.Majeur = 6;
+  bool bascule = false;
+  TSupNetBaseBench b;
+  for (auto _ : state) {
+    // A version differing on three components rebuilds the 58 tables.
+    b.SetVersionBase(bascule ? v : autre, true);
+    bascule = !bascule;
+    benchmark::DoNotOptimize(b.NombreTables());
+  }
+}
+BENCHMARK(BM_CreerTables)->Unit(benchmark::kMicrosecond);
+
+void RemplirTable(TNetXi* t, int32_t taille, int64_t n) {
+  std::vector<uint8_t> e(static_cast<size_t>(taille));
+  for (int64_t i = 1; i <= n; ++i) {
+    const uint32_t ident = static_cast<uint32_t>(i);
+    for (size_t k = 0; k < e.size(); ++k) e[k] = static_cast<uint8_t>(i + k);
+    std::memcpy(e.data(), &ident, 4);
+    Ref<IResultat>(t->TraiterCommande(e.data(), 0, ident));
+  }
+}
+
+std::string ValeurBase(int64_t n) {
+  TSupNetBaseBench b;
+  b.SetVersionBase(VersionBench(), true);
+  b.CreerParametresBase();
+  RemplirTable(b.ChercherTable("COURS"), 166, n);
+  RemplirTable(b.ChercherTable("RESSOURCE"), 678, n / 10);
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  Ref<IResultat>(b.Ecrire(&f, nullptr));
+  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+}
+
+void BM_RelireCoursEtRessources(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const std::string valeur = ValeurBase(n);
+  TSupNetBaseBench b;
+  for (auto _ : state) {
+    TMemoryStream flux;
+    flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+    flux.SetPosition(0);
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat> r(b.Relire(&f, nullptr));
+    benchmark::DoNotOptimize(b.ChercherTable("COURS")->NombreArticles());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(valeur.size()));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_RelireCoursEtRessources)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same bytes copied once.
+void BM_CopieDesOctets(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const std::string valeur(static_cast<size_t>(n * 166 + n / 10 * 678), 'x');
+  std::string copie(valeur.size(), 0);
+  for (auto _ : state) {
+    std::memcpy(copie.data(), valeur.data(), valeur.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(valeur.size()));
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_CopieDesOctets)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tq

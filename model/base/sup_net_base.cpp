@@ -1,0 +1,197 @@
+#include "model/base/sup_net_base.h"
+
+#include "base/core/exception.h"
+#include "base/core/progression.h"
+#include "base/core/ressources.h"
+#include "base/dialogue/message.h"
+#include "base/fichiers/dossier.h"
+#include "base/options/options_librairies.h"
+#include "base/resultats/affichage_resultat.h"
+#include "base/resultats/resultat.h"
+#include "base/serialisation/binary_formatter.h"
+#include "model/base/crochets_modele.h"
+#include "model/base/documents_joints.h"
+#include "model/base/ouverture_base.h"
+#include "model/base/parametres_en_attente.h"
+#include "model/base/routines_en_attente.h"
+#include "model/base/table_en_attente.h"
+#include "net/ordres/exceptions_reseau.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/base/application_netlib.h"
+#include "replica/files/format_base.h"
+#include "replica/parameters/parametres_base.h"
+
+namespace tq {
+
+namespace {
+
+// The eight sets in their order; all but "SIT" are kept in the base.
+constexpr const char* kEnsembles[] = {"DP", "LIBH", "PT", "STPR", "SIT", "CFG", "TPS", "ETAB"};
+constexpr const char* kEnsembleSites = "SIT";
+constexpr const char* kEnsembleTemps = "TPS";
+
+}  // namespace
+
+void EnregistrerFormattersBase() {
+  static const bool fait = [] {
+    // The readers of older bases register theirs before this one.
+    TNetFormatter::EnregistrerClasse(TSupFormatterSMPMonoFichier::ClasseStatique());
+    return true;
+  }();
+  (void)fait;
+}
+
+TSupNetBase::TSupNetBase(int32_t index, TNetControleBase::TFabrique fabriqueControle,
+                         TNetSessionDeTravail::TFabrique fabriqueSession)
+    : TNetBaseMonoFichier(index, TBinaryFormatter::ClasseStatique(), fabriqueControle, fabriqueSession),
+      fabriqueControle_(fabriqueControle),
+      fabriqueSession_(fabriqueSession) {
+  EnregistrerFormattersBase();
+  CreerServices(this, ProxiesLocaux(), kServicesSansGestionProxies);
+}
+
+TSupNetBase::~TSupNetBase() = default;
+
+TNetBase* TSupNetBase::CreerSemblable() { return new TSupNetBase(Index(), fabriqueControle_, fabriqueSession_); }
+
+TParametresBase* TSupNetBase::EnsembleParametres(const std::string& nom) const {
+  for (const auto& [n, ensemble] : ensembles_)
+    if (n == nom) return ensemble;
+  return nullptr;
+}
+
+TResultat* TSupNetBase::TraiterApresLecture() {
+  TResultat* resultat = TNetBaseMonoFichier::TraiterApresLecture();
+  Ref<IResultat> garde(resultat);
+  PurgerDossiersFichiersExternes(this);
+  if (TPublisherStd* publisher = Publisher()) publisher->ViderAbonnements();
+  return nullptr;
+}
+
+void TSupNetBase::CopierDocumentsJoints(const std::string& ancienNom, IProgression* progression) {
+  TNetBaseMonoFichier::CopierDocumentsJoints(ancienNom, progression);
+  const std::string source = DossierDocumentsJoints(ancienNom);
+  const std::string cible = DossierDocumentsJoints(GetNomFichier());
+  if (source == cible) return;
+  std::function<void()> avancer;
+  if (progression) {
+    progression->SetTexte(TraduireDefaut("SupNetBasesCopieDesDocumentsJoints"));
+    progression->SetValeur(0);
+    progression->SetValeurMax(TDirectory::NombreFichiersRecursif(source));
+    progression->Afficher();
+    avancer = [progression] { progression->Avancer(1); };
+  }
+  const std::string erreur = RemplacerDossierParCopie(source, cible, avancer);
+  if (!erreur.empty()) throw EExceptionNet(Ref<IResultat>(TErreur::Create(erreur)));
+}
+
+TNetXi* TSupNetBase::DeclarerTable(TNetXi::TFabrique classe, const std::string& nom, const std::string& fichier) {
+  const bool parTable = VersionInferieureAuxNumeros(VersionBase(), 7, 0, 0, 0, 4);
+  return TNetBaseMonoFichier::DeclarerTable(classe, nom, parTable ? fichier : GetExtension());
+}
+
+void TSupNetBase::CreerTables() {
+  TNetBaseMonoFichier::CreerTables();
+  tablesModele_.fill(nullptr);
+  parametresBase_ = new TNetParametresBaseTQ(this);
+  for (int i = 0; i < kNombreTablesModele; ++i) {
+    const TLigneRegistreTables& ligne = kRegistreTables[i];
+    TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);
+    tablesModele_[static_cast<size_t>(i)] =
+        ligne.Fichier ? DeclarerTable(fabrique, ligne.Nom, ligne.Fichier) : DeclarerTableFichier(fabrique, ligne.Nom);
+  }
+}
+
+bool TSupNetBase::VerifierVersionLecture(int32_t reponseFormatter, TClasse classeFormatter, const TypeVersion& stockee,
+                                         TErreur*& erreur) {
+  if (TNetBaseMonoFichier::VerifierVersionLecture(reponseFormatter, classeFormatter, stockee, erreur)) return true;
+  TypeVersion programme{};
+  GetVersionProgramme(programme);
+  return VerifierVersionLectureTQ(classeFormatter, stockee, programme, erreur) < 0;
+}
+
+void TSupNetBase::TraiterFichiersManquants(const std::vector<TNetFichier*>& fichiers) {
+  TNetBaseMonoFichier::TraiterFichiersManquants(fichiers);
+  ConfirmerFichiersManquants(static_cast<int32_t>(fichiers.size()));
+}
+
+bool TSupNetBase::ChoisirNomFichier(const std::string& dossier, std::string& nom, bool& ecraser) {
+  return ChoisirNomFichierTQ(dossier, GetNomFichier(), fichier_.Repertoire, nom, ecraser);
+}
+
+bool TSupNetBase::TraiterAvantChargement(bool drapeau) {
+  TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
+  utilisateurs.ChercherUtilisateur(utilisateurs.GetNumeroUtilisateurCourant());
+  return TNetBaseMonoFichier::TraiterAvantChargement(drapeau);
+}
+
+bool TSupNetBase::TraiterApresChargement(const TypeVersion& version, bool drapeau) {
+  ReconstruireFamillesCFA(this);
+  return TNetBaseMonoFichier::TraiterApresChargement(version, drapeau);
+}
+
+void TSupNetBase::TraiterEchecCreation() {
+  TNetBaseMonoFichier::TraiterEchecCreation();
+  fichier_.Charge = false;
+}
+
+void TSupNetBase::CreerParametresBase() {
+  TNetBaseMonoFichier::CreerParametresBase();
+  ensembles_.clear();
+  for (const char* nom : kEnsembles) {
+    auto* ensemble = new TParametresEnAttente(nom, this);
+    Parametres()->Ajouter(nom, std::unique_ptr<TObject>(ensemble));
+    if (std::string(nom) != kEnsembleSites) ensembles_.emplace_back(nom, ensemble);
+  }
+  RecreerTableImpressions(this);
+  ViderCoursEvalues();
+  if (TParametresBase* temps = EnsembleParametres(kEnsembleTemps)) temps->InitialiserValeurs();
+  ReinitialiserParametresBase(EstDansEtat(5));
+}
+
+void TSupNetBase::LibererParametresBase() {
+  TNetBaseMonoFichier::LibererParametresBase();
+  ensembles_.clear();
+  LibererObjetsEvaluation();
+  LibererTableImpressions(this);
+  ViderCoursEvalues();
+}
+
+void TSupNetBase::AfficherCompteRendu(IResultat* resultat) {
+  if (!resultat || !OptionsLibrairies().NetBaseAffichageTrace) return;
+  AfficherMessage(true, TexteResultatDetaille(resultat), "Erreur Base de données", TGenreMessage::Automatique,
+                  kBoutonsFermer);
+}
+
+TResultat* TSupNetBase::Lire(IFormatter* source, IProgression* progression) {
+  try {
+    TResultat* resultat = TNetBaseMonoFichier::Lire(source, progression);
+    AfficherCompteRendu(resultat);
+    return resultat;
+  } catch (EExceptionAbandonLecture& e) {
+    AfficherCompteRendu(e.GetResultat().get());
+    throw;
+  }
+}
+
+TResultat* TSupNetBase::Ecrire(IFormatter* cible, IProgression* progression) {
+  try {
+    TResultat* resultat = TNetBaseMonoFichier::Ecrire(cible, progression);
+    AfficherCompteRendu(resultat);
+    return resultat;
+  } catch (EExceptionEcritureFichier& e) {
+    AfficherCompteRendu(e.GetResultat().get());
+    throw;
+  }
+}
+
+TSupNetBase* GetBaseCourante() {
+  TNetBase* base = BaseCouranteExistante();
+  if (!base) return nullptr;
+  auto* sup = dynamic_cast<TSupNetBase*>(base);
+  // Developer text, not translated.
+  if (!sup) throw EInvalidCast("La base courante n'est pas une base TSupNetBase");
+  return sup;
+}
+
+}  // namespace tq

@@ -1,0 +1,307 @@
+// The timetable base: its 58 tables and eight parameter sets, the file of
+// each table by stored version, an empty base written and read back, the
+// stand-in tables keeping their records, and the current base.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "base/dialogue/message.h"
+#include "base/flux/flux.h"
+#include "base/options/options_librairies.h"
+#include "base/resultats/affichage_resultat.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/xi/curseur_xi.h"
+#include "base/tests/reference_python.h"
+#include "model/base/sup_net_base.h"
+#include "model/base/table_en_attente.h"
+#include "net/ordres/exceptions_reseau.h"
+#include "replica/base/application_netlib.h"
+#include "replica/files/version_produit.h"
+#include "replica/parameters/parametres_base.h"
+
+namespace tq {
+namespace {
+
+TNetControleBase* FabriquerControleModele(TBaseDesFichiers* base, TClasse classeFlux) {
+  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
+}
+
+TypeVersion VersionModele(uint32_t majeur, uint32_t mineur, uint32_t release, uint32_t build) {
+  TypeVersion v{};
+  v.Nom = ChaineVersChaineCourte("TAVERNOQUILIX");
+  v.Majeur = majeur;
+  v.Mineur = mineur;
+  v.Release = release;
+  v.Build = build;
+  return v;
+}
+
+// The program's version without an application object.
+class TSupNetBaseEssai : public TSupNetBase {
+ public:
+  TQ_CLASSE(TSupNetBaseEssai, TSupNetBase)
+  explicit TSupNetBaseEssai(int32_t index = 0) : TSupNetBase(index, &FabriquerControleModele) {}
+  TNetBase* CreerSemblable() override { return new TSupNetBaseEssai(Index()); }
+  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
+};
+
+// A timetable base of the program's version, tables and parameters made.
+std::unique_ptr<TSupNetBase> BaseModele(int32_t index = 0) {
+  auto b = std::make_unique<TSupNetBaseEssai>(index);
+  TypeVersion v{};
+  RemplirVersionProduit(v);
+  b->SetVersionBase(v, true);
+  b->CreerParametresBase();
+  return b;
+}
+
+std::string ContenuFluxModele(TMemoryStream& flux) { return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize())); }
+
+// The base as the data server's stream value.
+std::string EcrireBaseModele(TSupNetBase& b) {
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  Ref<IResultat> r(b.Ecrire(&f, nullptr));
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  return ContenuFluxModele(flux);
+}
+
+Ref<IResultat> RelireBaseModele(TSupNetBase& b, const std::string& valeur) {
+  TMemoryStream flux;
+  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+  flux.SetPosition(0);
+  TBinaryFormatter f(&flux, false, nullptr);
+  return Ref<IResultat>(b.Relire(&f, nullptr));
+}
+
+std::vector<std::string> LireBlocsPython(const std::string& valeur, const std::string& tailles = "") {
+  const std::string fichier = ::testing::TempDir() + "base_modele_" + std::to_string(getpid()) + ".tvq";
+  std::ofstream(fichier, std::ios::binary) << valeur.substr(4);
+  auto lignes = LignesPython("blocs_base.py", fichier + " " + tailles, "", "model/tests/tools");
+  std::remove(fichier.c_str());
+  return lignes;
+}
+
+TEST(BaseModele, CreerTablesEnregistreLes58TablesDansLOrdre) {
+  struct Cas {
+    TypeVersion version;
+    bool parTable;
+  };
+  const Cas cas[] = {{VersionModele(6, 5, 3, 0), true}, {VersionModele(6, 99, 0, 0), true},
+                     {VersionModele(7, 0, 0, 0), false}, {VersionModele(7, 0, 7, 5), false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(VersionVersChaine(c.version, false, 4, ""));
+    TSupNetBaseEssai b;
+    b.SetVersionBase(c.version, true);
+    ASSERT_EQ(b.NombreTables(), kNombreTablesModele);
+    for (int i = 0; i < kNombreTablesModele; ++i) {
+      const TLigneRegistreTables& l = kRegistreTables[i];
+      TNetXi* t = b.TableModele(i);
+      ASSERT_EQ(t, b.GetTable(i)) << l.Nom;
+      EXPECT_EQ(t->Nom(), l.Nom);
+      EXPECT_EQ(t->NomClasseDonnee(), l.NomClasse);
+      EXPECT_NE(dynamic_cast<TNetXiTQ*>(t), nullptr) << l.Nom;
+      const std::string attendu = c.parTable && l.Fichier ? l.Fichier : ".tvq";
+      EXPECT_EQ(t->Fichier()->GetExtension(), attendu) << l.Nom;
+      const TypeVersion& v = t->VersionDonnee();
+      EXPECT_EQ(v.Majeur, l.Version[0]) << l.Nom;
+      EXPECT_EQ(v.Mineur, l.Version[1]) << l.Nom;
+      EXPECT_EQ(v.Release, l.Version[2]) << l.Nom;
+    }
+    ASSERT_NE(b.ParametresBaseTQ(), nullptr);
+    EXPECT_EQ(b.ParametresBaseTQ()->VersionDonnee().Majeur, 7u);
+  }
+}
+
+TEST(BaseModele, LesHuitEnsemblesDeParametres) {
+  auto b = BaseModele();
+  for (const char* nom : {"DP", "LIBH", "PT", "STPR", "SIT", "CFG", "TPS", "ETAB"})
+    EXPECT_NE(b->Parametres()->Chercher(nom), nullptr) << nom;
+  EXPECT_EQ(b->Parametres()->Nombre(), 8);
+  EXPECT_NE(b->EnsembleParametres("TPS"), nullptr);
+  EXPECT_EQ(b->EnsembleParametres("SIT"), nullptr);
+  b->LibererParametresBase();
+  EXPECT_EQ(b->EnsembleParametres("TPS"), nullptr);
+}
+
+TEST(BaseModele, UneBaseVideEcriteEtRelue) {
+  auto b = BaseModele();
+  const std::string valeur = EcrireBaseModele(*b);
+  auto lignes = LireBlocsPython(valeur);
+  ASSERT_FALSE(lignes.empty());
+  EXPECT_EQ(lignes.back(), "ok");
+  EXPECT_EQ(lignes.size(), 1u + kNombreTablesModele + 1u);
+
+  TSupNetBaseEssai lue;
+  Ref<IResultat> r = RelireBaseModele(lue, valeur);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  EXPECT_TRUE(lue.EstDansEtat(13));
+  EXPECT_EQ(lue.NombreTables(), kNombreTablesModele);
+  EXPECT_EQ(lue.TableModele(27)->Nom(), "COURS");
+  EXPECT_EQ(lue.Parametres()->Nombre(), 8);
+}
+
+// A stored record of the stand-in of row ligne whose bytes follow from its
+// IDENT, the IDENT at the table's offset.
+std::vector<uint8_t> EnregistrementEnAttente(int ligne, uint32_t ident) {
+  const TLigneRegistreTables& l = kRegistreTables[ligne];
+  std::vector<uint8_t> e(static_cast<size_t>(l.TailleStockee));
+  for (size_t i = 0; i < e.size(); ++i) e[i] = static_cast<uint8_t>(ident * 7 + i * 13);
+  std::memcpy(e.data() + l.DecalageIdent, &ident, 4);
+  return e;
+}
+
+std::vector<uint8_t> StockeDe(TNetXi* t, uint32_t article) {
+  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(t->GetXi())));
+  std::vector<uint8_t> stocke(static_cast<size_t>(t->TailleEnregistrementStocke()));
+  t->GetArticle(article, memoire.data());
+  Ref<IResultat> r(t->EcrireEnregistrement(memoire.data(), stocke.data(), 0, article));
+  return stocke;
+}
+
+int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom) - kRegistreTables); }
+
+TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
+  auto b = BaseModele();
+  const int cours = LigneDe("COURS"), diplomes = LigneDe("RELPROFDIPLOME");
+  for (int ligne : {cours, diplomes}) {
+    TNetXi* t = b->TableModele(ligne);
+    for (uint32_t ident = 1; ident <= 1000; ++ident) {
+      auto e = EnregistrementEnAttente(ligne, ident * 3);
+      Ref<IResultat> r(t->TraiterCommande(e.data(), 0, ident * 3));
+      ASSERT_FALSE(r && r->EstErreur()) << r->GetMessage();
+    }
+    ASSERT_EQ(t->NombreArticles(), 1000u);
+  }
+  // A modification received for one of them.
+  auto change = EnregistrementEnAttente(cours, 30);
+  change[100] = 0xAB;
+  std::memcpy(change.data(), "\x1E\0\0\0", 4);
+  Ref<IResultat>(b->TableModele(cours)->TraiterCommande(change.data(), 1, 30));
+
+  const std::string valeur = EcrireBaseModele(*b);
+  auto lignes = LireBlocsPython(valeur, "COURS=166,RELPROFDIPLOME=16,RESSOURCE=678");
+  ASSERT_FALSE(lignes.empty());
+  EXPECT_EQ(lignes.back(), "ok");
+
+  TSupNetBaseEssai lue;
+  Ref<IResultat> r = RelireBaseModele(lue, valeur);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  for (int ligne : {cours, diplomes}) {
+    TNetXi* t = lue.TableModele(ligne);
+    ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
+    for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
+      uint32_t article = 0;
+      ASSERT_TRUE(t->ChercherArticleIdent(ident, article)) << ident;
+      auto attendu = ident == 30 && ligne == cours ? change : EnregistrementEnAttente(ligne, ident);
+      EXPECT_EQ(StockeDe(t, article), attendu) << kRegistreTables[ligne].Nom << " " << ident;
+    }
+    // A reference into the stand-in resolves by IDENT.
+    TErreur* erreurs = nullptr;
+    EXPECT_NE(t->ResoudreReferenceIdent(2997, true, t, erreurs, false, 0), 0u);
+    EXPECT_EQ(t->ResoudreReferenceIdent(2998, true, t, erreurs, false, 0), 0u);
+    Ref<IResultat> garde(erreurs);
+    EXPECT_NE(erreurs, nullptr);
+  }
+  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(cours))->AutreDisposition());
+}
+
+TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
+  auto b = BaseModele();
+  const int ligne = LigneDe("PONDERATION");
+  for (uint32_t ident = 1; ident <= 3; ++ident) {
+    auto e = EnregistrementEnAttente(ligne, ident);
+    Ref<IResultat>(b->TableModele(ligne)->TraiterCommande(e.data(), 0, ident));
+  }
+  std::string valeur = EcrireBaseModele(*b);
+  // The weighting block rewritten with records of 10 bytes in place of 8.
+  const std::string nom = "PONDERATION";
+  size_t p = valeur.find(std::string("\x0B\0\0\0", 4) + nom);
+  ASSERT_NE(p, std::string::npos);
+  p += 4 + nom.size();
+  int32_t longueurClasse;
+  std::memcpy(&longueurClasse, valeur.data() + p, 4);
+  p += 4 + static_cast<size_t>(longueurClasse);
+  const size_t contenu = p + 4 + 8;
+  std::string enregistrements;
+  for (int i = 0; i < 3; ++i)
+    enregistrements += valeur.substr(contenu + 8 * static_cast<size_t>(i), 8) + std::string("\x55\x66", 2);
+  valeur.replace(contenu, 24, enregistrements);
+  int32_t s = 8 + 30;
+  std::memcpy(valeur.data() + p, &s, 4);
+  int32_t total = static_cast<int32_t>(valeur.size() - 4);
+  std::memcpy(valeur.data(), &total, 4);
+
+  TSupNetBaseEssai lue;
+  Ref<IResultat> r = RelireBaseModele(lue, valeur);
+  ASSERT_TRUE(r);
+  EXPECT_NE(TexteResultatDetaille(r.get()).find("10 octets au lieu de 8"), std::string::npos);
+  auto* t = static_cast<TNetTableEnAttente*>(lue.TableModele(ligne));
+  EXPECT_TRUE(t->AutreDisposition());
+  EXPECT_EQ(t->NombreArticles(), 3u);
+  TMemoryStream sortie;
+  TBinaryFormatter f(&sortie, false, nullptr);
+  // The failed write is shown when the library option asks it.
+  std::string titre, texte;
+  InstallerPresentationMessage([&](bool, std::string_view t, std::string_view c, TGenreMessage, TBoutonsMessage,
+                                   IControle*, int, int, int, bool) {
+    texte = t;
+    titre = c;
+    return kResultatOk;
+  });
+  OptionsLibrairies().NetBaseAffichageTrace = true;
+  try {
+    Ref<IResultat>(lue.Ecrire(&f, nullptr));
+    ADD_FAILURE() << "written";
+  } catch (EExceptionEcritureFichier& e) {
+    EXPECT_NE(TexteResultatDetaille(e.GetResultat().get()).find("PONDERATION : table lue dans une version"),
+              std::string::npos);
+  }
+  OptionsLibrairies().NetBaseAffichageTrace = false;
+  InstallerPresentationMessage(nullptr);
+  EXPECT_EQ(titre, "Erreur Base de données");
+  EXPECT_NE(texte.find("PONDERATION : table lue dans une version"), std::string::npos);
+}
+
+class TAutreBaseModele : public TNetBaseMonoFichier {
+ public:
+  TQ_CLASSE(TAutreBaseModele, TNetBaseMonoFichier)
+  explicit TAutreBaseModele(int32_t index)
+      : TNetBaseMonoFichier(index, TBinaryFormatter::ClasseStatique(), &FabriquerControleModele) {}
+  TNetBase* CreerSemblable() override { return new TAutreBaseModele(Index()); }
+};
+
+class TApplicationModeleEssai : public TApplicationNetlib {
+ public:
+  TQ_CLASSE_APPLICATION(TApplicationModeleEssai, TApplicationNetlib)
+  static inline bool autreClasse = false;
+
+ protected:
+  TNetBase* CreerNetBase(int32_t index) override {
+    if (!autreClasse) return BaseModele(index).release();
+    return new TAutreBaseModele(index);
+  }
+};
+
+TEST(BaseModele, LaBaseCourante) {
+  EXPECT_EQ(GetBaseCourante(), nullptr);
+  ASSERT_TRUE(DefinirClasseApplication(TApplicationModeleEssai::ClasseStatique()));
+  ASSERT_NE(GetApplicationQuorv(), nullptr);
+  EXPECT_EQ(GetBaseCourante(), nullptr);  // no base of index 0 yet
+  TNetBase* b0 = GetNetBaseApplication(0);
+  EXPECT_EQ(GetBaseCourante(), b0);
+  TApplicationModeleEssai::autreClasse = true;
+  GetNetBaseApplication(2);
+  SetIndexBaseCourante(2);
+  EXPECT_THROW(GetBaseCourante(), EInvalidCast);
+  SetIndexBaseCourante(0);
+  TApplicationModeleEssai::autreClasse = false;
+  TInstanceApplicationQuorv::Finaliser();
+  DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+}
+
+}  // namespace
+}  // namespace tq
