@@ -1,8 +1,20 @@
 #include "model/base/routines_en_attente.h"
 
+#include "replica/base/net_base.h"
+#include "replica/parameters/grille.h"
+#include "replica/parameters/parametres_base.h"
+
 namespace tq {
 
-void ReinitialiserParametresBase(bool) {}
+void ReinitialiserParametresBase(TNetBase* base, bool) {
+  if (!base || !base->Parametres()) return;
+  if (TGrille* grille = GrilleDe(base)) {
+    const TJoursOuvres* jours = JoursOuvresDe(base);
+    grille->InitialiserGrille(jours ? jours->GetNombreJoursOuvres() : TJoursOuvres().GetNombreJoursOuvres());
+  }
+  for (const char* nom : {"CFG", "PT", "ETAB", "DP", "SIT", "LIBH", "STPR"})
+    if (auto* ensemble = dynamic_cast<TParametresBase*>(base->Parametres()->Chercher(nom))) ensemble->InitialiserValeurs();
+}
 void LibererObjetsEvaluation() {}
 void RecreerTableImpressions(TNetBase*) {}
 void LibererTableImpressions(TNetBase*) {}

@@ -1,15 +1,18 @@
 // Routines of the further entities and user settings that the timetable base
-// calls before their units exist. Each answers empty here (nothing done);
-// the unit that builds one takes it out of this file.
+// calls before their units exist. Each answers empty here (nothing done),
+// but for the defaults of the parameter sets; the unit that builds one takes
+// it out of this file.
 #pragma once
 
 namespace tq {
 
 class TNetBase;
 
-// The grid and every parameter set take their defaults (the base-parameter
-// stream). etat5: the base is in state 5.
-void ReinitialiserParametresBase(bool etat5);
+// The grid and every parameter set of the base take their defaults (the
+// base-parameter stream). etat5: the base is in state 5. Here the grid and
+// the sets present, in the stream's order; the half-board place and the
+// last-run record come with the stream's unit.
+void ReinitialiserParametresBase(TNetBase* base, bool etat5);
 // The evaluation objects of the timetable (occupations, diagnostics, course
 // sheet, counters).
 void LibererObjetsEvaluation();

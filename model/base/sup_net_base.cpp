@@ -20,6 +20,10 @@
 #include "replica/base/application_netlib.h"
 #include "replica/files/format_base.h"
 #include "replica/parameters/parametres_base.h"
+#include "replica/parameters/parametres_etablissement_entete.h"
+#include "replica/parameters/parametres_statut_professeur.h"
+#include "replica/parameters/parametres_taches.h"
+#include "replica/parameters/parametres_temps.h"
 
 namespace tq {
 
@@ -29,6 +33,15 @@ namespace {
 constexpr const char* kEnsembles[] = {"DP", "LIBH", "PT", "STPR", "SIT", "CFG", "TPS", "ETAB"};
 constexpr const char* kEnsembleSites = "SIT";
 constexpr const char* kEnsembleTemps = "TPS";
+
+// The set of that name, a placeholder of its name for a set not built yet.
+TParametresBase* CreerEnsembleParametres(const std::string& nom, TNetBase* base) {
+  if (nom == TParametresParametresTaches::kNom) return new TParametresParametresTaches(base);
+  if (nom == TParametresStatutProfesseur::kNom) return new TParametresStatutProfesseur(base);
+  if (nom == TParametresTemps::kNom) return new TParametresTemps(base);
+  if (nom == TParametresEtablissementEntete::kNom) return new TParametresEtablissementEntete(base);
+  return new TParametresEnAttente(nom, base);
+}
 
 }  // namespace
 
@@ -58,6 +71,19 @@ TParametresBase* TSupNetBase::EnsembleParametres(const std::string& nom) const {
   for (const auto& [n, ensemble] : ensembles_)
     if (n == nom) return ensemble;
   return nullptr;
+}
+
+TParametresParametresTaches* TSupNetBase::ParametresTaches() const {
+  return dynamic_cast<TParametresParametresTaches*>(EnsembleParametres(TParametresParametresTaches::kNom));
+}
+TParametresStatutProfesseur* TSupNetBase::ParametresStatutProfesseur() const {
+  return dynamic_cast<TParametresStatutProfesseur*>(EnsembleParametres(TParametresStatutProfesseur::kNom));
+}
+TParametresTemps* TSupNetBase::ParametresTemps() const {
+  return dynamic_cast<TParametresTemps*>(EnsembleParametres(TParametresTemps::kNom));
+}
+TParametresEtablissementEntete* TSupNetBase::ParametresEtablissementEntete() const {
+  return dynamic_cast<TParametresEtablissementEntete*>(EnsembleParametres(TParametresEtablissementEntete::kNom));
 }
 
 TResultat* TSupNetBase::TraiterApresLecture() {
@@ -139,14 +165,14 @@ void TSupNetBase::CreerParametresBase() {
   TNetBaseMonoFichier::CreerParametresBase();
   ensembles_.clear();
   for (const char* nom : kEnsembles) {
-    auto* ensemble = new TParametresEnAttente(nom, this);
+    TParametresBase* ensemble = CreerEnsembleParametres(nom, this);
     Parametres()->Ajouter(nom, std::unique_ptr<TObject>(ensemble));
     if (std::string(nom) != kEnsembleSites) ensembles_.emplace_back(nom, ensemble);
   }
   RecreerTableImpressions(this);
   ViderCoursEvalues();
   if (TParametresBase* temps = EnsembleParametres(kEnsembleTemps)) temps->InitialiserValeurs();
-  ReinitialiserParametresBase(EstDansEtat(5));
+  ReinitialiserParametresBase(this, EstDansEtat(5));
 }
 
 void TSupNetBase::LibererParametresBase() {

@@ -21,6 +21,10 @@ namespace tq {
 
 class TParametresBase;
 class TNetParametresBase;
+class TParametresEtablissementEntete;
+class TParametresParametresTaches;
+class TParametresStatutProfesseur;
+class TParametresTemps;
 
 class TSupNetBase : public TNetBaseMonoFichier {
  public:
@@ -42,6 +46,10 @@ class TSupNetBase : public TNetBaseMonoFichier {
   // The sets kept in fields, by name ("DP", "LIBH", "PT", "STPR", "CFG",
   // "TPS", "ETAB"); "SIT" goes to the sites. None without parameters.
   TParametresBase* EnsembleParametres(const std::string& nom) const;
+  TParametresParametresTaches* ParametresTaches() const;
+  TParametresStatutProfesseur* ParametresStatutProfesseur() const;
+  TParametresTemps* ParametresTemps() const;
+  TParametresEtablissementEntete* ParametresEtablissementEntete() const;
 
   // ---- overrides of the generic base
   TResultat* TraiterApresLecture() override;

@@ -20,7 +20,14 @@
 #include "net/ordres/exceptions_reseau.h"
 #include "replica/base/application_netlib.h"
 #include "replica/files/version_produit.h"
+#include "base/temps/date_heure.h"
+#include "platform/images/bitmap.h"
+#include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_base.h"
+#include "replica/parameters/parametres_etablissement_entete.h"
+#include "replica/parameters/parametres_statut_professeur.h"
+#include "replica/parameters/parametres_taches.h"
+#include "replica/parameters/parametres_temps.h"
 
 namespace tq {
 namespace {
@@ -125,6 +132,39 @@ TEST(BaseModele, LesHuitEnsemblesDeParametres) {
   EXPECT_EQ(b->EnsembleParametres("SIT"), nullptr);
   b->LibererParametresBase();
   EXPECT_EQ(b->EnsembleParametres("TPS"), nullptr);
+  EXPECT_EQ(b->ParametresTemps(), nullptr);
+}
+
+TEST(BaseModele, LesEnsemblesConstruitsPrennentLeursValeursParDefaut) {
+  auto b = BaseModele();
+  // The sets of their own classes, registered under their names.
+  ASSERT_NE(b->ParametresTemps(), nullptr);
+  ASSERT_NE(b->ParametresStatutProfesseur(), nullptr);
+  ASSERT_NE(b->ParametresTaches(), nullptr);
+  ASSERT_NE(b->ParametresEtablissementEntete(), nullptr);
+  EXPECT_EQ(b->Parametres()->Chercher("TPS"), static_cast<TObject*>(b->ParametresTemps()));
+  EXPECT_EQ(b->Parametres()->Chercher("ETAB"), static_cast<TObject*>(b->ParametresEtablissementEntete()));
+  // Their defaults: a Monday as first date, the status numbers, the tasks'
+  // backup on, a logo.
+  const TDateTime premiere = b->ParametresTemps()->PremiereDate();
+  EXPECT_NE(premiere, 0);
+  EXPECT_EQ(JourDeLaSemaineIso(premiere), 1);
+  EXPECT_EQ(b->ParametresStatutProfesseur()->NbMoisParDefaut(), 12);
+  EXPECT_EQ(b->ParametresStatutProfesseur()->T3Min(), 18450);
+  EXPECT_TRUE(b->ParametresTaches()->SauvegardeServeur().Active);
+  EXPECT_FALSE(b->ParametresEtablissementEntete()->BitmapLogo().Vide());
+  // The grid takes its working days from the base's time set.
+  EXPECT_EQ(JoursOuvresDe(b.get()), &b->ParametresTemps()->JoursOuvres());
+  EXPECT_EQ(GrilleDe(b.get())->NbPlacesParSemaine(), 120);
+
+  // Read again, the sets are made afresh with their defaults.
+  b->ParametresStatutProfesseur()->SetNbMoisParDefaut(5);
+  const std::string valeur = EcrireBaseModele(*b);
+  Ref<IResultat> r = RelireBaseModele(*b, valeur);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  ASSERT_NE(b->ParametresStatutProfesseur(), nullptr);
+  EXPECT_EQ(b->ParametresStatutProfesseur()->NbMoisParDefaut(), 12);
+  EXPECT_EQ(JoursOuvresDe(b.get()), &b->ParametresTemps()->JoursOuvres());
 }
 
 TEST(BaseModele, UneBaseVideEcriteEtRelue) {
