@@ -99,8 +99,11 @@ function(tq_tests name)
     # (a deferred call reads its arguments when it runs: the name goes in now)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL tq_verifier_noms_tests [[${name}]])")
   endif()
-  # Listing the tests when ctest runs keeps that step out of the build.
+  # Listing the tests when ctest runs keeps that step out of the build. A
+  # test named DISABLED_Enfant... is the body of a child process other tests
+  # start (with --gtest_also_run_disabled_tests), not a test of its own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-*.DISABLED_Enfant*"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

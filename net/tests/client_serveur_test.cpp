@@ -455,8 +455,9 @@ class TClientEssai : public TWzClientServeur {
 
 }  // namespace
 
-// The peer's process: prints its port, serves until it is stopped.
-TEST(PairClientServeurEssai, Serveur) {
+// The peer's process (a child the tests start, not a test of its own): prints
+// its port, serves until it is stopped.
+TEST(PairClientServeurEssai, DISABLED_EnfantServeur) {
   if (!std::getenv("TQ_PAIR_CS_ESSAI")) GTEST_SKIP() << "the peer of the client/server tests";
   TPairClientServeur pair;
   ASSERT_TRUE(pair.Activer());
@@ -473,7 +474,8 @@ namespace {
 class ClientServeur : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pair_.Lancer({"/proc/self/exe", "--gtest_filter=PairClientServeurEssai.Serveur"},
+    ASSERT_TRUE(pair_.Lancer({"/proc/self/exe", "--gtest_filter=PairClientServeurEssai.DISABLED_EnfantServeur",
+                              "--gtest_also_run_disabled_tests"},
                              {"TQ_PAIR_CS_ESSAI=1"}));
     for (std::string ligne; pair_.LireLigne(ligne);)
       if (std::sscanf(ligne.c_str(), "PORT %hu", &port_) == 1) break;

@@ -69,8 +69,9 @@ class TPairEssai : public TCommunicationTcpServeur {
   }
 };
 
-// The peer's process: prints its port, serves until it is stopped.
-TEST(PairTcpEssai, Serveur) {
+// The peer's process (a child the tests start, not a test of its own): prints
+// its port, serves until it is stopped.
+TEST(PairTcpEssai, DISABLED_EnfantServeur) {
   if (!std::getenv("TQ_PAIR_TCP_ESSAI")) GTEST_SKIP() << "the peer of the TCP tests";
   TPairEssai pair;
   ASSERT_TRUE(pair.Activer());
@@ -119,7 +120,9 @@ void Brancher(TCommunicationTcpClient& c, TRapportPair& r) {
 class TransportTcp : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pair_.Lancer({"/proc/self/exe", "--gtest_filter=PairTcpEssai.Serveur"}, {"TQ_PAIR_TCP_ESSAI=1"}));
+    ASSERT_TRUE(pair_.Lancer({"/proc/self/exe", "--gtest_filter=PairTcpEssai.DISABLED_EnfantServeur",
+                              "--gtest_also_run_disabled_tests"},
+                             {"TQ_PAIR_TCP_ESSAI=1"}));
     for (std::string ligne; pair_.LireLigne(ligne);)
       if (std::sscanf(ligne.c_str(), "PORT %hu", &port_) == 1) break;
     ASSERT_NE(port_, 0);

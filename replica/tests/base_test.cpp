@@ -300,14 +300,14 @@ TEST(BaseObjet, FermerEnregistreLesParametresUtilisateurSeulementSiDemandeEtGere
   }
 }
 
-class TSessionSuivie : public TNetSessionDeTravail {
+class TSessionSuivieBaseObjet : public TNetSessionDeTravail {
  public:
-  static TNetSessionDeTravail* Fabriquer() { return Nouveau<TSessionSuivie>(); }
+  static TNetSessionDeTravail* Fabriquer() { return Nouveau<TSessionSuivieBaseObjet>(); }
   bool SuivreModifications() override { return true; }
 };
 
 TEST(BaseObjet, LaBaseRepondDesInterfacesParSonControleEtSaSession) {
-  auto b = std::make_unique<TBaseEssai>(0, &TSessionSuivie::Fabriquer);
+  auto b = std::make_unique<TBaseEssai>(0, &TSessionSuivieBaseObjet::Fabriquer);
   b->SetVersionBase(Version(7, 0, 1, 0), true);
   b->CreerParametresBase();
   auto* objet = static_cast<TObjetEvent*>(b.get());
