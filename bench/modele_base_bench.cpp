@@ -75,9 +75,10 @@ void BM_RelireCoursEtRessources(benchmark::State& state) {
   const int64_t n = state.range(0);
   const std::string valeur = ValeurBase(n);
   TSupNetBaseBench b;
+  // The value as the data server's stream holds it, read again each time.
+  TMemoryStream flux;
+  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
   for (auto _ : state) {
-    TMemoryStream flux;
-    flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
     flux.SetPosition(0);
     TBinaryFormatter f(&flux, false, nullptr);
     Ref<IResultat> r(b.Relire(&f, nullptr));

@@ -35,9 +35,10 @@ class TDossierMesure {
   std::string chemin_;
 };
 
-// n / 2 places and n / 2 towns, each town in one place.
-std::unique_ptr<TBaseFichierEssai> BaseRemplieFichier(int64_t n) {
-  auto b = BaseFichierVide();
+// n / 2 places and n / 2 towns, each town in one place; created as the base
+// file nom when one is given.
+std::unique_ptr<TBaseFichierEssai> BaseRemplieFichier(int64_t n, const std::string& nom = "") {
+  auto b = nom.empty() ? BaseFichierVide() : BaseFichierCreee(nom);
   std::vector<uint32_t> lieux;
   for (int64_t i = 0; i < n / 2; ++i) lieux.push_back(CreerLieu(b->lieux, "Lieu " + std::to_string(i), static_cast<uint32_t>(i)));
   for (int64_t i = 0; i < n / 2; ++i)
@@ -101,9 +102,7 @@ BENCHMARK(BM_InflerEtLireOctets)->RangeMultiplier(10)->Range(1000, 100000)->Comp
 void BM_EnregistrerAvecSynchronisation(benchmark::State& state) {
   const int64_t n = state.range(0);
   TDossierMesure dossier;
-  auto b = BaseRemplieFichier(n);
-  b->SetNomFichier(dossier.Chemin() + "/Planning.tvq");
-  b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  auto b = BaseRemplieFichier(n, dossier.Chemin() + "/Planning.tvq");
   for (auto _ : state) {
     Ref<IResultat> r(b->Enregistrer(nullptr));
     benchmark::DoNotOptimize(r.get());

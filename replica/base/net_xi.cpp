@@ -18,6 +18,8 @@ namespace tq {
 TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurCreation, "Impossible de créer un article (%s) - Erreur = %d");
 TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurModification, "Impossible de modifier unarticle (%s) - Erreur = %d");
 TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurSuppression, "Impossible de supprimer un article (%s) - Erreur = %d");
+TQ_RESSOURCE(NetXi, RS_EnregistrementsVidesIgnores,
+             "Table %s : %d enregistrement(s) non convertible(s) à l'écriture ignoré(s) (rang(s) %s)");
 
 namespace {
 
@@ -28,17 +30,6 @@ T* NouveauResultat(TCustomNetTable* table) {
   return r;
 }
 
-// Reads fixed-size bytes through the formatter's binary access.
-int32_t LireOctetsFixes(IFormatter* f, void* zone, int32_t n) {
-  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b->LireValeur(zone, n);
-  Ref<IBinaryFormatter> b = Interroger<IBinaryFormatter>(f);
-  return b ? b->LireValeur(zone, n) : -1;
-}
-int32_t EcrireOctetsFixes(IFormatter* f, const void* zone, int32_t n) {
-  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b->EcrireValeur(zone, n);
-  Ref<IBinaryFormatter> b = Interroger<IBinaryFormatter>(f);
-  return b ? b->EcrireValeur(zone, n) : -1;
-}
 
 void JournaliserRefus(const std::string& table, const std::string& detail) {
   TSingletonJournalEvenements::AjouterEvenement("Base", ChargerRessource(I_JournalEvenements_RS_PrioriteErreur),
@@ -46,6 +37,12 @@ void JournaliserRefus(const std::string& table, const std::string& detail) {
 }
 
 }  // namespace
+
+IBinaryFormatter* AccesBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
+  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b;
+  garde = Interroger<IBinaryFormatter>(f);
+  return garde.get();
+}
 
 uint32_t TNetXi::NumeroDe(const void* e) {
   uint32_t v;
@@ -252,21 +249,34 @@ TResultat* TNetXi::TraiterCommande(const uint8_t* stocke, int genre, uint32_t id
 // ---- reading and writing ---------------------------------------------------------
 
 TResultat* TNetXi::LireArticle(IFormatter* reader) {
+  if (!reader) return nullptr;
+  Ref<IBinaryFormatter> garde;
+  bool vide = false;
+  return LireArticleDe(reader, AccesBinaire(reader, garde), vide);
+}
+
+TResultat* TNetXi::LireArticleDe(IFormatter* reader, IBinaryFormatter* binaire, bool& vide) {
+  vide = false;
   try {
     TStream* flux = reader->GetFlux();
     const int64_t position = flux ? flux->Position() : 0;
     uint8_t* stocke = TamponStocke();
     const int32_t taille = TailleEnregistrementStocke();
-    if (LireOctetsFixes(reader, stocke, taille) != taille) return nullptr;
-    if (EstZoneVide(stocke, static_cast<size_t>(taille))) return nullptr;
+    if (!binaire || binaire->LireValeur(stocke, taille) != taille) return nullptr;
+    if (EstZoneVide(stocke, static_cast<size_t>(taille))) {
+      vide = true;
+      return nullptr;
+    }
     uint8_t* memoire = EnregistrementMemoire();
     InitialiserEnregistrement(memoire);
+    // The titles are made only for a record that fails.
+    static constexpr const char* kConversion = "LireArticle %s : Erreur de convertion";
     TErreur* resultat = nullptr;
-    const std::string conversion = Formater("LireArticle %s : Erreur de convertion", {Nom()});
-    ChainerErreur(LireEnregistrement(stocke, memoire, 0), resultat, conversion);
+    ChainerErreurFmt(LireEnregistrement(stocke, memoire, 0), resultat, kConversion, {Nom()});
     const uint32_t ident = IdentDe(memoire);
     if (ident == 0) {
-      ChainerErreur(TErreur::Create(Formater("LireArticle %s : Ident = 0", {Nom()})), resultat, conversion);
+      ChainerErreurFmt(TErreur::Create(Formater("LireArticle %s : Ident = 0", {Nom()})), resultat, kConversion,
+                       {Nom()});
       LibererEnregistrement(memoire);
       return resultat;
     }
@@ -279,7 +289,7 @@ TResultat* TNetXi::LireArticle(IFormatter* reader) {
     SetNumeroDe(memoire, static_cast<uint32_t>(position));
     const uint32_t article = XiAjouterDepuis(xi_, memoire);
     if (article) {
-      ChainerErreur(TraiterArticleLu(stocke, article, memoire), resultat, conversion);
+      ChainerErreurFmt(TraiterArticleLu(stocke, article, memoire), resultat, kConversion, {Nom()});
     } else {
       const std::string creation = Formater("LireArticle %s : Erreur de création", {Nom()});
       ChainerErreur(TErreur::Create(creation), resultat, creation);
@@ -297,13 +307,37 @@ void TNetXi::LireDonnees(IFormatter* reader, TResultat*& resultat) {
   resultat = nullptr;
   EnregistrementMemoire();
   if (!reader || !xi_) return;
+  // The binary access is found once for the whole table.
+  Ref<IBinaryFormatter> garde;
+  IBinaryFormatter* binaire = AccesBinaire(reader, garde);
   TErreur* chaine = nullptr;
-  const std::string titre = Formater("LireDonnee %s : Erreur chargement", {Nom()});
-  for (uint32_t i = 0; i < nombreEnregistrements_; ++i) ChainerErreur(LireArticle(reader), chaine, titre);
+  static constexpr const char* kTitre = "LireDonnee %s : Erreur chargement";
+  // Records written as 0xFF filler (their conversion failed on writing):
+  // dropped, but counted and listed, so that the load never looks clean.
+  std::vector<uint32_t> vides;
+  for (uint32_t i = 0; i < nombreEnregistrements_; ++i) {
+    bool vide = false;
+    ChainerErreurFmt(LireArticleDe(reader, binaire, vide), chaine, kTitre, {Nom()});
+    if (vide) vides.push_back(i + 1);
+  }
+  if (!vides.empty()) {
+    std::string rangs;
+    for (uint32_t r : vides) rangs += (rangs.empty() ? "" : ", ") + std::to_string(r);
+    const std::string detail = Formater(ChargerRessource(NetXi_RS_EnregistrementsVidesIgnores),
+                                        {Nom(), static_cast<int64_t>(vides.size()), rangs});
+    TSingletonJournalEvenements::AjouterEvenement("Base", ChargerRessource(I_JournalEvenements_RS_PrioriteErreur),
+                                                  Formater("Enregistrements ignorés (%s)", {Nom()}), detail, 1);
+    ChainerErreurFmt(TErreur::Create(detail), chaine, kTitre, {Nom()});
+  }
   resultat = chaine;
 }
 
 TResultat* TNetXi::EcrireArticle(IFormatter* writer, uint32_t article) {
+  Ref<IBinaryFormatter> garde;
+  return EcrireArticleDe(writer, AccesBinaire(writer, garde), article);
+}
+
+TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire, uint32_t article) {
   uint8_t* stocke = TamponStocke();
   const int32_t taille = TailleEnregistrementStocke();
   std::memset(stocke, 0, static_cast<size_t>(taille));
@@ -329,7 +363,7 @@ TResultat* TNetXi::EcrireArticle(IFormatter* writer, uint32_t article) {
     SetNumeroDe(memoire, static_cast<uint32_t>(position));
     XiModifier(xi_, article, memoire);
   }
-  if (EcrireOctetsFixes(writer, stocke, taille) != taille)
+  if (!binaire || binaire->EcrireValeur(stocke, taille) != taille)
     throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(Formater("Erreur écriture données de la table %s", {Nom()}))));
   return erreur;
 }
@@ -344,6 +378,8 @@ void TNetXi::EcrireDonnees(IFormatter* writer, TResultat*& resultat) {
   if (!writer || !xi_) return;
   TErreur* chaine = nullptr;
   const std::string titre = Formater("Erreur écriture données de la table %s", {Nom()});
+  Ref<IBinaryFormatter> garde;
+  IBinaryFormatter* binaire = AccesBinaire(writer, garde);
   XiEmpilerPosition(xi_);
   struct Restaurer {
     void* xi;
@@ -352,7 +388,8 @@ void TNetXi::EcrireDonnees(IFormatter* writer, TResultat*& resultat) {
   if (GetEcriturePartielle() && listePartielle_) {
     for (uint32_t ident : *listePartielle_) {
       uint32_t article = 0;
-      if (ChercherArticleIdent(ident, article)) ChainerErreur(EcrireArticle(writer, article), chaine, titre);
+      if (ChercherArticleIdent(ident, article))
+        ChainerErreur(EcrireArticleDe(writer, binaire, article), chaine, titre);
     }
   } else {
     // The articles first, in writing order: writing may re-key index 2 only.
@@ -361,7 +398,7 @@ void TNetXi::EcrireDonnees(IFormatter* writer, TResultat*& resultat) {
     TypeIterateurXi it;
     XiIterateurDepuisDebut(it, xi_, IndexEcriture());
     while (XiIterateurSuivant(it)) articles.push_back(it.Article);
-    for (uint32_t a : articles) ChainerErreur(EcrireArticle(writer, a), chaine, titre);
+    for (uint32_t a : articles) ChainerErreur(EcrireArticleDe(writer, binaire, a), chaine, titre);
     if (articles.size() != nombreEnregistrements_)
       throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(titre)));
   }
@@ -390,12 +427,28 @@ void TNetXi::RestaurerPosition() {
   if (xi_) XiDepilerPosition(xi_);
 }
 
+uint32_t TNetXi::ChercherArticleDeCle(int index, uint32_t valeur) {
+  if (!xi_) return 0;
+  // A key record zero but for the field, on the stack for the usual sizes:
+  // a look-up runs for every reference read.
+  const size_t taille = static_cast<size_t>(XiTailleArticle(xi_));
+  alignas(8) uint8_t pile[1024];
+  std::vector<uint8_t> tas;
+  uint8_t* cle = pile;
+  if (taille > sizeof pile) {
+    tas.assign(taille, 0);
+    cle = tas.data();
+  } else {
+    std::memset(pile, 0, taille);
+  }
+  if (index == 1) SetIdentDe(cle, valeur);
+  else SetNumeroDe(cle, valeur);
+  return XiChercherNumero(xi_, index, cle);
+}
+
 bool TNetXi::GetIdentDeNumero(uint32_t numero, uint32_t& ident) {
   ident = 0;
-  if (!xi_) return false;
-  std::vector<uint8_t> cle(static_cast<size_t>(XiTailleArticle(xi_)), 0);
-  SetNumeroDe(cle.data(), numero);
-  if (uint32_t a = XiChercherNumero(xi_, 2, cle.data())) ident = IdentDe(XiObjet(xi_)->AdresseArticle(a));
+  if (uint32_t a = ChercherArticleDeCle(2, numero)) ident = IdentDe(XiObjet(xi_)->AdresseArticle(a));
   return ident != 0;
 }
 
@@ -407,11 +460,7 @@ bool TNetXi::GetIdentArticle(uint32_t article, uint32_t& ident) {
 }
 
 bool TNetXi::ChercherArticleIdent(uint32_t ident, uint32_t& article) {
-  article = 0;
-  if (!xi_) return false;
-  std::vector<uint8_t> cle(static_cast<size_t>(XiTailleArticle(xi_)), 0);
-  SetIdentDe(cle.data(), ident);
-  article = XiChercherNumero(xi_, 1, cle.data());
+  article = ChercherArticleDeCle(1, ident);
   return article != 0;
 }
 

@@ -16,12 +16,18 @@
 namespace tq {
 
 class TVerificationArticle;
+struct IBinaryFormatter;
 // The verifiers, the articles to verify and the result of a run (verification_article.cpp).
 struct TVerificationsTable;
 struct TLibererVerificationsTable {
   void operator()(TVerificationsTable* v) const;
 };
 class TArrayOfNumero;
+
+// The formatter's binary access, none without one; garde holds it when it
+// had to be asked for. Found once per table read or written: the cast costs
+// more than a record.
+IBinaryFormatter* AccesBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde);
 
 class TInfoNetXi : public TInfoTable {
  public:
@@ -168,9 +174,16 @@ class TNetXi : public TCustomNetTable {
 
  protected:
   uint8_t* EnregistrementMemoire();
+  // The article whose IDENT (index 1) or Numero (index 2) is valeur; 0 when none.
+  uint32_t ChercherArticleDeCle(int index, uint32_t valeur);
 
  private:
   TResultat* EchecIndex(TResultat* echec);
+  // One stored record read through binaire, the reader's binary access
+  // (none: nothing read); vide is set for a record of 0xFF filler, skipped.
+  TResultat* LireArticleDe(IFormatter* reader, IBinaryFormatter* binaire, bool& vide);
+  // One article written through binaire (none: EExceptionEcritureFichier).
+  TResultat* EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire, uint32_t article);
   // The class name of a table's messages; this table's when none.
   std::string NomClasseDe(TCustomNetTable* table) const;
   void MarquerModifiee();

@@ -15,12 +15,6 @@ namespace tq {
 
 namespace {
 
-IBinaryFormatter* AccesBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
-  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b;
-  garde = Interroger<IBinaryFormatter>(f);
-  return garde.get();
-}
-
 // The bytes left in the stream read from (none without a stream).
 int64_t ResteFlux(IFormatter* f) {
   TStream* flux = f ? f->GetFlux() : nullptr;
@@ -329,11 +323,7 @@ uint32_t TNetXiTQ::ResoudreReferenceNumero(uint32_t numero, bool zeroErreur, TCu
                                            TErreur*& erreurs, bool retournerDefaut, uint32_t articleDefaut) {
   if (numero == 0 && !zeroErreur) return 0;
   uint32_t article = 0;
-  if (numero != 0 && GetXi()) {
-    std::vector<uint8_t> cle(static_cast<size_t>(XiTailleArticle(GetXi())), 0);
-    SetNumeroDe(cle.data(), numero);
-    article = XiChercherNumero(GetXi(), 2, cle.data());
-  }
+  if (numero != 0) article = ChercherArticleDeCle(2, numero);
   if (article) return article;
   if (retournerDefaut) return articleDefaut;
   auto* xi = dynamic_cast<TNetXi*>(appelante);

@@ -29,6 +29,21 @@ IBinaryFormatter* Binaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
   return garde.get();
 }
 
+// Gives memoire the size of the stream value that starts at the position of
+// the stream read from (its Int32 size, when the bytes are there), so that
+// the value is copied into one buffer instead of one grown from 64 KiB.
+void PrevoirTailleValeur(TStream* flux, TMemoryStream& memoire) {
+  if (!flux) return;
+  const int64_t position = flux->Position();
+  int32_t taille = 0;
+  const bool lue = flux->Read(&taille, 4) == 4;
+  flux->SetPosition(position);
+  if (lue && taille > 0 && taille <= flux->Size() - position - 4) {
+    memoire.SetSize(taille);
+    memoire.SetPosition(0);
+  }
+}
+
 // The result an exception carries (else an error with its message) joins chaine.
 void ChainerException(EExceptionNet& e, TResultat*& chaine, const std::string& titre) {
   Ref<IResultat> r = e.GetResultat();
@@ -80,6 +95,7 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
     IBinaryFormatter* b = Binaire(source, g);
     int32_t lu = -1;
     try {
+      if (b) PrevoirTailleValeur(b->GetFlux(), memoire);
       lu = b ? b->LireFlux(memoire) : -1;
     } catch (const Exception&) {
       lu = -1;
@@ -93,6 +109,8 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
       const int64_t taille = flux ? flux->Size() : -1;
       if (taille >= 0) {
         flux->SetPosition(0);
+        memoire.SetSize(taille);
+        memoire.SetPosition(0);
         complet = memoire.CopyFrom(*flux, taille) == taille;
       }
     } catch (const Exception&) {

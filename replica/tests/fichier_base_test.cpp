@@ -404,6 +404,16 @@ std::string FichierComplet() {
   return std::string(flux.Contenu()).substr(4);
 }
 
+// The file's bytes read again as the data server's stream value.
+Ref<IResultat> RelireOctetsFichierBase(TBaseFichierEssai& b, const std::string& octets) {
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  f.EcrireInteger(static_cast<int32_t>(octets.size()));
+  flux.Write(octets.data(), static_cast<int32_t>(octets.size()));
+  flux.SetPosition(0);
+  return Ref<IResultat>(b.Relire(&f, nullptr));
+}
+
 TEST(FichierBaseUnique, UnFichierEndommageLaisseLaBaseVide) {
   const std::string bon = FichierComplet();
   const size_t debutDonnees = 293;
@@ -458,13 +468,8 @@ TEST(FichierBaseUnique, UnBlocInconnuEstSauteEtSignale) {
   // One block more, counted.
   octets.insert(293, extra.o);
   octets[276] = 4;
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
-  f.EcrireInteger(static_cast<int32_t>(octets.size()));
-  flux.Write(octets.data(), static_cast<int32_t>(octets.size()));
-  flux.SetPosition(0);
   TBaseFichierEssai b;
-  Ref<IResultat> r(b.Relire(&f, nullptr));
+  Ref<IResultat> r = RelireOctetsFichierBase(b, octets);
   ASSERT_TRUE(r);
   EXPECT_NE(r->GetTousLesResultats().size(), 0u);
   bool signale = false;
@@ -473,6 +478,29 @@ TEST(FichierBaseUnique, UnBlocInconnuEstSauteEtSignale) {
                "La netdonnee OUBLIEE est écrite dans le fichier mais n'est plus connue (peut-être normal)";
   EXPECT_TRUE(signale);
   VerifierBaseFichier(b);
+}
+
+TEST(FichierBaseUnique, LesEnregistrementsDeRemplissageSontComptesEtListes) {
+  // Records written as 0xFF filler (their conversion failed on writing):
+  // the first and the third town.
+  std::string octets = FichierComplet();
+  const std::string classe = std::string("\x09\0\0\0TNetBourg", 13);
+  const size_t p = octets.find(classe);
+  ASSERT_NE(p, std::string::npos);
+  const size_t enregistrements = p + classe.size() + 4 + 8;
+  for (size_t rang : {0u, 2u}) octets.replace(enregistrements + rang * kTailleBourg, kTailleBourg, kTailleBourg, '\xFF');
+  TBaseFichierEssai b;
+  Ref<IResultat> r = RelireOctetsFichierBase(b, octets);
+  EXPECT_EQ(b.lieux->NombreArticles(), 2u);
+  ASSERT_EQ(b.bourgs->NombreArticles(), 1u);
+  EXPECT_EQ(ChaineCourteDe(BourgDe(b.bourgs, ArticleDIdent(b.bourgs, 2)).Nom), "Paris nord");
+  // Never a clean success: the count and the ranks are in the result.
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->EstErreur());
+  EXPECT_NE(MessagesDe(r.get()).find(
+                "Table BOURG : 2 enregistrement(s) non convertible(s) à l'écriture ignoré(s) (rang(s) 1, 3)"),
+            std::string::npos)
+      << MessagesDe(r.get());
 }
 
 std::string HexaFichierBase(const std::string& octets) {

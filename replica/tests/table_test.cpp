@@ -253,8 +253,9 @@ TEST(TableArticles, CommandesRecues) {
   EXPECT_FALSE(t->ChercherArticleIdent(100, article));
 }
 
-// Stored records 5, 0xFF, 2, 9 read back: three articles; written in state
-// 12 they come out 2, 5, 9 and each takes its new position as Numero.
+// Stored records 5, 0xFF, 2, 9 read back: three articles, the filler
+// reported by its rank; written in state 12 they come out 2, 5, 9 and each
+// takes its new position as Numero.
 TEST(TableArticles, LectureEtEcritureDesEnregistrementsStockes) {
   auto b = BaseOuverte();
   TNetXi* t = b->noms;
@@ -271,7 +272,10 @@ TEST(TableArticles, LectureEtEcritureDesEnregistrementsStockes) {
     TResultat* r = nullptr;
     t->LireDonnees(lecteur.get(), r);
     Ref<IResultat> garde(r);
-    EXPECT_EQ(r, nullptr) << Messages(r);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(Messages(r).find("Table NOMS : 1 enregistrement(s) non convertible(s) à l'écriture ignoré(s) (rang(s) 2)"),
+              std::string::npos)
+        << Messages(r);
   }
   ASSERT_EQ(t->NombreArticles(), 3u);
   EXPECT_EQ(t->PlusGrandIdent(), 9u);
