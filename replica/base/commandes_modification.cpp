@@ -7,6 +7,7 @@
 #include "base/journal/journal_evenements.h"
 #include "base/parametres/dictionnaire_parametres.h"
 #include "base/serialisation/binary_formatter.h"
+#include "base/serialisation/flux_serialisable.h"
 #include "net/client/ordres_serveur_permis.h"
 #include "replica/base/application_netlib.h"
 #include "replica/base/net_base.h"
@@ -142,7 +143,8 @@ std::vector<TClasse> TCommandeModificationParametreBase::ClassesParametres() {
   return {TParametreBooleen::ClasseStatique(), TParametreInteger::ClasseStatique(),
           TParametreCardinal::ClasseStatique(), TParametreString::ClasseStatique(),
           TParametreReal::ClasseStatique(),    TParametreDateTime::ClasseStatique(),
-          TParametreInt64::ClasseStatique(),   TParametreDomaine::ClasseStatique()};
+          TParametreInt64::ClasseStatique(),   TParametreDomaine::ClasseStatique(),
+          TParametreObject::ClasseStatique(),  TFluxSerialisable::ClasseStatique()};
 }
 
 void TCommandeModificationParametreBase::AjouterParametre(TCustomParametre* p) {

@@ -111,13 +111,14 @@ class TCommandeModificationParametreBase : public TCommandeModification {
 
   std::unique_ptr<TCommandeModification> Detacher() override;
 
-  // The eight value classes a received change may carry.
+  // The classes a received change may carry: the eight of single values,
+  // and the object parameter with its serialisable stream (a logo).
   static std::vector<TClasse> ClassesParametres();
 
  protected:
   void EcrireChamps(IFormatter* formatter) override;
-  // Only the eight classes are created; a count beyond the stream or a
-  // name twice raises EFluxEndommage.
+  // Only those classes are created; a count beyond the stream or a name
+  // twice raises EFluxEndommage.
   void LireChamps(IFormatter* formatter) override;
 
  private:

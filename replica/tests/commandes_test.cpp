@@ -9,7 +9,10 @@
 #include "base/tests/reference_python.h"
 #include "net/client/ordres_serveur_permis.h"
 #include "replica/base/application_netlib.h"
+#include "base/serialisation/flux_serialisable.h"
+#include "platform/images/bitmap.h"
 #include "replica/files/alias_commandes.h"
+#include "replica/parameters/parametres_etablissement_entete.h"
 #include "replica/tests/entites_trans_essai.h"
 
 namespace tq {
@@ -259,6 +262,38 @@ TEST_F(CommandesRecues, ParameterCommandsGoToTheirSet) {
   // An article command for "PARAMBASE" changes nothing.
   auto ma = MA(TNetParametresBase::kNom, 0, 0, {});
   EXPECT_EQ(Recevoir(ma.get()), "");
+}
+
+// A received logo: the object parameter holding a serialisable stream is
+// read from the wire and reaches the establishment-header set; an object
+// parameter holding another class is refused on reading.
+TEST_F(CommandesRecues, ALogoReceivedReachesTheEstablishmentSet) {
+  auto* etab = Nouveau<TParametresEtablissementEntete>(base);
+  etab->InitialiserValeurs();
+  base->Parametres()->Ajouter(TParametresEtablissementEntete::kNom, std::unique_ptr<TObject>(etab));
+  TBitmap image;
+  image.SetTaille(3, 2, {10, 20, 30});
+  const std::vector<uint8_t> bmp = image.EnregistrerEnOctets();
+  auto logo = [&](TObject* valeur) {
+    auto mp = NouvelleCommande<TCommandeModificationParametreBase>();
+    mp->SetNomDonnee(TNetParametresBase::kNom);
+    mp->SetNomParametres(TParametresEtablissementEntete::kNom);
+    mp->SetIndexParametre(0);
+    TParametreObject* p = TParametreObject::CreateAvecNom("", false);
+    p->SetValeur(valeur);
+    p->SetLibererValeur(true);
+    mp->AjouterParametre(p);
+    return Ecrire(mp.get());
+  };
+  auto* flux = new TFluxSerialisable;
+  flux->WriteBuffer(bmp.data(), static_cast<int32_t>(bmp.size()));
+  auto recue = Lire(logo(flux));
+  ASSERT_NE(recue, nullptr);
+  EXPECT_EQ(Recevoir(recue.get()), "");
+  EXPECT_EQ(etab->BitmapLogo().EnregistrerEnOctets(), bmp);
+  // Another class inside the object parameter: refused before anything changes.
+  EXPECT_THROW(Lire(logo(MA("PAYS", 2, 1, {}).release())), EFluxEndommage);
+  EXPECT_EQ(etab->BitmapLogo().EnregistrerEnOctets(), bmp);
 }
 
 int32_t PlusCent(int32_t code) { return code + 100; }
