@@ -17,6 +17,7 @@
 #include "base/tests/reference_python.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/table_en_attente.h"
+#include "net/fichiers/net_formatter.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "replica/base/application_netlib.h"
 #include "replica/files/version_produit.h"
@@ -165,6 +166,23 @@ TEST(BaseModele, LesEnsemblesConstruitsPrennentLeursValeursParDefaut) {
   ASSERT_NE(b->ParametresStatutProfesseur(), nullptr);
   EXPECT_EQ(b->ParametresStatutProfesseur()->NbMoisParDefaut(), 12);
   EXPECT_EQ(JoursOuvresDe(b.get()), &b->ParametresTemps()->JoursOuvres());
+}
+
+TEST(BaseModele, LesFormattersDesFichiersDeBaseDansLeurOrdre) {
+  auto b = BaseModele();
+  // The order in which the registry asks them to accept a file; those that
+  // exist are registered once each, in that order.
+  const std::vector<std::string> ordre = {"TSupFormatterSMPMultiFichier", "TSupXiFormatterCompteur",
+                                          "TNetXiMultiFichierSansEnteteFormatter", "TSupFormatterSMPMonoFichier"};
+  std::vector<size_t> rangs;
+  for (int32_t i = 0; i < TGestionnaireListeClasses::Nombre(); ++i) {
+    const std::string nom = TGestionnaireListeClasses::Classe(i)->Nom;
+    for (size_t k = 0; k < ordre.size(); ++k)
+      if (nom == ordre[k]) rangs.push_back(k);
+  }
+  ASSERT_FALSE(rangs.empty());
+  EXPECT_EQ(rangs.back(), 3u);
+  for (size_t i = 1; i < rangs.size(); ++i) EXPECT_LT(rangs[i - 1], rangs[i]);
 }
 
 TEST(BaseModele, UneBaseVideEcriteEtRelue) {
