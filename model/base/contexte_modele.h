@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/temps/date_heure.h"
+#include "model/base/unites_modele.h"
 
 namespace tq {
 
@@ -35,8 +37,12 @@ class TContexteModele {
   void EcrireInfosDerniereVerification(IFormatter* writer) const;
   void ViderInfosDerniereVerification() { infosDerniereVerification_ = {}; }
 
+  // The base's sites (model/entities/sites.h), made on first use there.
+  std::unique_ptr<TSites, TLiberationSites>& Sites() { return sites_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
+  std::unique_ptr<TSites, TLiberationSites> sites_;
 };
 
 }  // namespace tq

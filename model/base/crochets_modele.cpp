@@ -67,6 +67,22 @@ uint32_t ModifierTypologieCoursParService(uint32_t cours, uint32_t typologie, co
   return routine ? routine(cours, typologie, semaines) : cours;
 }
 
+bool ModifierActivationSiteParService(uint8_t activation) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierActivationSite, activation);
+}
+bool ModifierActivationPauseSiteParService(int32_t pause, bool active) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierActivationPauseSite, pause, active);
+}
+bool ModifierPositionPauseSiteParService(int32_t pause, int32_t place) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierPositionPauseSite, pause, place);
+}
+bool ModifierMaxChangementsProfSiteParService(uint32_t maximum) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierMaxChangementsProfSite, maximum);
+}
+bool ModifierMaxChangementsElevesSiteParService(uint32_t maximum) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierMaxChangementsElevesSite, maximum);
+}
+
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);
 }

@@ -40,6 +40,12 @@ struct TRoutinesParService {
       MettreAJourDomaineModifieRessource;
   // The first course of the service's answer.
   std::function<uint32_t(uint32_t cours, uint32_t typologie, const TypeDomaine& semaines)> ModifierTypologieCours;
+  // The site rules, through the site service (pause 1 to 3).
+  std::function<bool(uint8_t activation)> ModifierActivationSite;
+  std::function<bool(int32_t pause, bool active)> ModifierActivationPauseSite;
+  std::function<bool(int32_t pause, int32_t place)> ModifierPositionPauseSite;
+  std::function<bool(uint32_t maximum)> ModifierMaxChangementsProfSite;
+  std::function<bool(uint32_t maximum)> ModifierMaxChangementsElevesSite;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -103,6 +109,11 @@ bool CreerOuModifierCochePersonnalisationCursusParService(uint32_t ressource, ui
 bool MettreAJourDomaineModifieRessourceParService(uint32_t ressource, int32_t drapeau, const TypeDomaine& semaines);
 // Absent: the given course.
 uint32_t ModifierTypologieCoursParService(uint32_t cours, uint32_t typologie, const TypeDomaine& semaines);
+bool ModifierActivationSiteParService(uint8_t activation);
+bool ModifierActivationPauseSiteParService(int32_t pause, bool active);
+bool ModifierPositionPauseSiteParService(int32_t pause, int32_t place);
+bool ModifierMaxChangementsProfSiteParService(uint32_t maximum);
+bool ModifierMaxChangementsElevesSiteParService(uint32_t maximum);
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();

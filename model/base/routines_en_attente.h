@@ -4,9 +4,13 @@
 // it out of this file.
 #pragma once
 
+#include <cstdint>
+
 namespace tq {
 
 class TNetBase;
+class TNetXi;
+struct TypeVersion;
 
 // The grid and every parameter set of the base take their defaults (the
 // base-parameter stream). etat5: the base is in state 5. Here the grid and
@@ -25,5 +29,13 @@ void ReconstruireFamillesCFA(TNetBase* base);
 // Deletes the attached files that no article references, for the kinds that
 // ask it.
 void PurgerDossiersFichiersExternes(TNetBase* base);
+
+// The journeys between sites ("TRAJETSITE"): the table registered in base
+// for a base of that stored version (a stand-in keeping its records here);
+// the duration of the journey (siteA, siteB), articles of "SITE", false when
+// there is none; whether some journey has a negative duration (false here).
+TNetXi* DeclarerTableTrajetSite(TNetBase* base, const TypeVersion& version);
+bool ChercherDureeTrajetSite(TNetXi* trajets, uint32_t siteA, uint32_t siteB, int32_t& duree);
+bool ExisteTrajetSiteDureeNegative(TNetXi* trajets);
 
 }  // namespace tq

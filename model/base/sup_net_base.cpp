@@ -15,6 +15,7 @@
 #include "model/base/parametres_en_attente.h"
 #include "model/base/routines_en_attente.h"
 #include "model/base/table_en_attente.h"
+#include "model/base/unites_modele.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
@@ -33,9 +34,13 @@ namespace {
 constexpr const char* kEnsembles[] = {"DP", "LIBH", "PT", "STPR", "SIT", "CFG", "TPS", "ETAB"};
 constexpr const char* kEnsembleSites = "SIT";
 constexpr const char* kEnsembleTemps = "TPS";
+constexpr int kLigneSites = 17;
+constexpr int kLigneTrajetsSite = 18;
 
 // The set of that name, a placeholder of its name for a set not built yet.
 TParametresBase* CreerEnsembleParametres(const std::string& nom, TNetBase* base) {
+  if (TParametresBase* ensemble = CreerEnsembleParametresModele(nom, base)) return ensemble;
+  if (nom == TParametresSite::kNom) return new TParametresSite(base);
   if (nom == TParametresParametresTaches::kNom) return new TParametresParametresTaches(base);
   if (nom == TParametresStatutProfesseur::kNom) return new TParametresStatutProfesseur(base);
   if (nom == TParametresTemps::kNom) return new TParametresTemps(base);
@@ -122,6 +127,11 @@ void TSupNetBase::CreerTables() {
   parametresBase_ = new TNetParametresBaseTQ(this);
   for (int i = 0; i < kNombreTablesModele; ++i) {
     const TLigneRegistreTables& ligne = kRegistreTables[i];
+    // Rows 18 and 19: the sites register their two tables.
+    if (i == kLigneSites || i == kLigneTrajetsSite) {
+      tablesModele_[static_cast<size_t>(i)] = i == kLigneSites ? CreerTableSitesDe(this) : CreerTableTrajetsSiteDe(this);
+      continue;
+    }
     TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);
     tablesModele_[static_cast<size_t>(i)] =
         ligne.Fichier ? DeclarerTable(fabrique, ligne.Nom, ligne.Fichier) : DeclarerTableFichier(fabrique, ligne.Nom);
@@ -168,6 +178,7 @@ void TSupNetBase::CreerParametresBase() {
     TParametresBase* ensemble = CreerEnsembleParametres(nom, this);
     Parametres()->Ajouter(nom, std::unique_ptr<TObject>(ensemble));
     if (std::string(nom) != kEnsembleSites) ensembles_.emplace_back(nom, ensemble);
+    else DonnerParametresSite(this, ensemble);
   }
   RecreerTableImpressions(this);
   ViderCoursEvalues();
@@ -178,6 +189,7 @@ void TSupNetBase::CreerParametresBase() {
 void TSupNetBase::LibererParametresBase() {
   TNetBaseMonoFichier::LibererParametresBase();
   ensembles_.clear();
+  DonnerParametresSite(this, nullptr);
   LibererObjetsEvaluation();
   LibererTableImpressions(this);
   ViderCoursEvalues();
