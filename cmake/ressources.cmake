@@ -35,5 +35,5 @@ add_custom_target(tq_langues ALL DEPENDS ${TQ_DRC_CPP} ${TQ_DOSSIER_LANGUES}/Fra
 target_sources(tq_base PRIVATE ${TQ_DRC_CPP})
 if(TARGET tq_base_tests)
   add_dependencies(tq_base_tests tq_langues)
-  target_compile_definitions(tq_base_tests PRIVATE TQ_DOSSIER_LANGUES="${TQ_DOSSIER_LANGUES}")
+  tq_chemin_essai(tq_base_tests langues ${TQ_DOSSIER_LANGUES})
 endif()

@@ -12,14 +12,17 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # ccache when it is installed and no other launcher was chosen
-# (-DCMAKE_CXX_COMPILER_LAUNCHER= turns it off). With precompiled headers it
-# only hits when told to ignore what a precompiled header changes between two
-# builds (its defines, time macros and the header files' dates).
-if(NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+# (-DCMAKE_CXX_COMPILER_LAUNCHER= turns it off), through
+# scripts/lanceur_ccache.sh: with precompiled headers it only hits when told
+# to ignore what a precompiled header changes between two builds (its
+# defines, time macros and the header files' dates), and when a precompiled
+# header is made without its previous file. Checkouts share the cache (its
+# base_dir above them): nothing of a checkout's own path goes into a
+# compilation (tq_options, tq_finir_tests).
+if(NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   find_program(TQ_CCACHE ccache)
   if(TQ_CCACHE)
-    set(tq_lanceur ${CMAKE_COMMAND} -E env
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${TQ_CCACHE})
+    set(tq_lanceur ${PROJECT_SOURCE_DIR}/scripts/lanceur_ccache.sh ${TQ_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${tq_lanceur})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${tq_lanceur})
   endif()
@@ -39,8 +42,9 @@ function(tq_options target)
   elseif(NOT TQ_FUZZ)
     message(FATAL_ERROR "Code page 1252 literals need GCC (-fexec-charset)")
   endif()
+  # (no path of the checkout or the build on the command line: the shared
+  # compiler cache would then miss in every other checkout)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_compile_definitions(${target} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # tq_library(NAME folder DEPS ... [EXCLURE sub-folder ...]): one static library
@@ -84,9 +88,7 @@ function(tq_tests name)
   target_link_libraries(${name} PRIVATE ${TQ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   tq_options(${name})
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_TESTS})
-  # The test files compile a few at a time in one translation unit: their
-  # helpers have names of their own (no two files of a folder define the
-  # same name in their anonymous namespaces), which the build checks first.
+  tq_chemin_essai(${name} source ${PROJECT_SOURCE_DIR})
   if(TQ_UNITE_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TQ_UNITE_TAILLE})
     # GCC takes an included test file for a header, and warns when a class of
@@ -96,26 +98,69 @@ function(tq_tests name)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()
-    # (a deferred call reads its arguments when it runs: the name goes in now)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL tq_verifier_noms_tests [[${name}]])")
   endif()
+  # (a deferred call reads its arguments when it runs: the name goes in now)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tq_finir_tests [[${name}]])")
   # Listing the tests when ctest runs keeps that step out of the build. A
   # test named DISABLED_Enfant... is the body of a child process other tests
   # start (with --gtest_also_run_disabled_tests), not a test of its own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*.DISABLED_Enfant*"
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
-# Before a unity-built test program compiles: no two of its files (or the
-# test headers they include) define the same name at namespace scope. Called
-# at the end of the folder's CMake file, which may have turned the batches
-# off or kept files out of them (SKIP_UNITY_BUILD_INCLUSION).
-function(tq_verifier_noms_tests name)
+
+# tq_chemin_essai(TEST_PROGRAM NAME PATH): a path the test program reads with
+# CheminEssai("NAME") (platform/tests/chemins_essai.h); PATH may be a
+# generator expression ($<TARGET_FILE:...>).
+function(tq_chemin_essai name nom chemin)
+  set_property(TARGET ${name} APPEND PROPERTY TQ_CHEMINS_ESSAI "    {\"${nom}\", \"${chemin}\"},\n")
+endfunction()
+
+# At the end of the test program's folder (which may have added paths, kept
+# files out of the batches with SKIP_UNITY_BUILD_INCLUSION or turned
+# UNITY_BUILD off): the program's file of paths, and its batches of test files.
+#
+# The batches are written here in place of CMake's (which include each file
+# by its absolute path): a batch includes its test files by their paths below
+# the checkout, found through the checkout's include folder, so that it and
+# everything it expands to are the same text in every checkout, and the
+# shared compiler cache serves all of them.
+function(tq_finir_tests name)
+  get_target_property(chemins ${name} TQ_CHEMINS_ESSAI)
+  string(REPLACE ";" "" chemins "${chemins}")
+  set(fichier_chemins ${CMAKE_CURRENT_BINARY_DIR}/${name}_chemins.cpp)
+  file(GENERATE OUTPUT ${fichier_chemins} CONTENT
+"// Generated by the build: the paths of ${name}.
+#include \"platform/tests/chemins_essai.h\"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tq {
+
+const char* CheminEssai(std::string_view nom) {
+  static const struct {
+    std::string_view nom;
+    const char* chemin;
+  } kChemins[] = {
+${chemins}  };
+  for (const auto& c : kChemins)
+    if (c.nom == nom) return c.chemin;
+  std::fprintf(stderr, \"no test path named %.*s (tq_chemin_essai)\\n\", static_cast<int>(nom.size()), nom.data());
+  std::abort();
+}
+
+}  // namespace tq
+")
+  target_sources(${name} PRIVATE ${fichier_chemins})
+  set_source_files_properties(${fichier_chemins} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+
   get_target_property(unite ${name} UNITY_BUILD)
   if(NOT unite)
     return()
   endif()
+  get_target_property(taille ${name} UNITY_BUILD_BATCH_SIZE)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   get_target_property(sources ${name} SOURCES)
   set(fichiers)
   foreach(src ${sources})
@@ -125,6 +170,32 @@ function(tq_verifier_noms_tests name)
       list(APPEND fichiers ${src})
     endif()
   endforeach()
+  # Batches of UNITY_BUILD_BATCH_SIZE files in the order of the folder.
+  set(lots)
+  set(lot)
+  set(contenu)
+  list(LENGTH fichiers n)
+  set(i 0)
+  foreach(src ${fichiers})
+    file(RELATIVE_PATH relatif ${PROJECT_SOURCE_DIR} ${src})
+    string(APPEND contenu "#include \"${relatif}\"\n")
+    math(EXPR i "${i} + 1")
+    math(EXPR reste "${i} % ${taille}")
+    if(reste EQUAL 0 OR i EQUAL n)
+      list(LENGTH lots k)
+      set(sortie ${CMAKE_CURRENT_BINARY_DIR}/${name}_lots/lot_${k}.cpp)
+      # Written only when it changes: an unchanged batch is not recompiled.
+      file(CONFIGURE OUTPUT ${sortie} CONTENT "// Generated by the build: test files of ${name}.\n${contenu}"
+           @ONLY)
+      list(APPEND lots ${sortie})
+      set(contenu)
+    endif()
+  endforeach()
+  set_source_files_properties(${fichiers} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${name} PRIVATE ${lots})
+
+  # Before the program compiles: no two of its batched files (or the test
+  # headers they include) define the same name at namespace scope.
   set(temoin ${CMAKE_CURRENT_BINARY_DIR}/${name}_noms.ok)
   add_custom_command(OUTPUT ${temoin}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/verifier_noms_tests.py

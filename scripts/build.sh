@@ -16,5 +16,6 @@ else
 fi
 export TQ_BUILD_DIR
 cmake -S . -B "$TQ_BUILD_DIR" -G Ninja -DTQ_SANITIZE=$san -DTQ_TSAN=$tsan >/dev/null
-# -l keeps parallel builds on one machine from overloading it.
-cmake --build "$TQ_BUILD_DIR" -j "$(nproc)" -- -l "$(nproc)"
+# Four jobs at most (TQ_TACHES): the machine is shared by several builds. A
+# load limit (-l) would make a build serial whenever the others load it.
+cmake --build "$TQ_BUILD_DIR" -j "${TQ_TACHES:-4}"

@@ -13,7 +13,7 @@ fi
 secondes=${TQ_FUZZ_SECONDES:-20}
 dossier=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dossier" -G Ninja -DTQ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dossier" --target tq_fuzz -j "$(nproc)" -- -l "$(nproc)"
+cmake --build "$dossier" --target tq_fuzz -j "${TQ_TACHES:-4}"
 mkdir -p "$dossier/artefacts" "$dossier/journaux" "$dossier/graines"
 "$dossier/fuzz/tq_fuzz_graines" "$dossier/graines" >/dev/null
 

@@ -12,6 +12,7 @@
 
 #include "base/tests/environnement_enfant.h"
 #include "base/tests/langue_essai.h"
+#include "platform/tests/chemins_essai.h"
 
 namespace tq {
 namespace {
@@ -143,7 +144,7 @@ class MiseAJour : public essai::TLangueEssai {
     Dater(dossier_ + "essai.langue", 1500000000);
     for (const char* nom : {"essai.langue", "html.langue", "illisible.langue"}) Dater(serveur_ + nom, 1600000000);
     std::string commande =
-        CommandeEnfant("python3 '" + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/serveur_modules.py' '" + serveur_ + "'");
+        CommandeEnfant("python3 '" + std::string(DossierSource()) + "/base/tests/tools/serveur_modules.py' '" + serveur_ + "'");
     tube_ = ::popen(commande.c_str(), "r");
     ASSERT_NE(tube_, nullptr);
     char ligne[32] = {};

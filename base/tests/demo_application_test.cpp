@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/tests/chemins_essai.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,7 +85,7 @@ class DemoApplication : public ::testing::TestWithParam<Cas> {
                                     "HOME=" + d_, "XDG_CONFIG_HOME=" + d_ + "/config", "TMPDIR=" + d_,
                                     "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
     if (!notify.empty()) env.push_back("NOTIFY_SOCKET=" + notify);
-    std::vector<char*> envp, argv = {const_cast<char*>(TQ_DEMO_APPLICATION)};
+    std::vector<char*> envp, argv = {const_cast<char*>(tq::CheminEssai("demo_application"))};
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
     if (service) argv.push_back(const_cast<char*>("-svc"));

@@ -9,6 +9,7 @@
 #include "base/tests/langue_essai.h"
 #include "base/traduction/drc.h"
 #include "base/core/format.h"
+#include "platform/tests/chemins_essai.h"
 
 namespace tq {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(Dictionnaire, NotLoadedWithoutModuleThoughResourceStringsHaveDefaults) {
 }
 
 TEST_F(Dictionnaire, ShippedFrenchModule) {
-  TChangementDeLangue::DefinirRepertoireExecutable(TQ_DOSSIER_LANGUES);
+  TChangementDeLangue::DefinirRepertoireExecutable(CheminEssai("langues"));
   EXPECT_TRUE(EstTraductionChargee());
   for (const char* cle : {"SupConstCopieDe", "DisqueVolumeInformationsInconnu", "VclCommTcpErreurGenerale",
                           "VclCommIpMessageDuServeur", "NetUserTitreFenetre", "GroupeUtilisateursConsultation"})

@@ -11,6 +11,7 @@
 
 #include "base/tests/environnement_enfant.h"
 #include "base/text/conversion.h"
+#include "platform/tests/chemins_essai.h"
 
 namespace tq {
 namespace {
@@ -41,7 +42,7 @@ struct LecturePage {
 LecturePage LireAvecNode(const std::string& fichier) {
   LecturePage r;
   std::string commande =
-      CommandeEnfant("node " + std::string(TQ_SOURCE_DIR) + "/base/tests/tools/lire_journal.js '" + fichier + "' 2>&1");
+      CommandeEnfant("node " + std::string(DossierSource()) + "/base/tests/tools/lire_journal.js '" + fichier + "' 2>&1");
   FILE* p = popen(commande.c_str(), "r");
   if (!p) {
     r.erreur = "node cannot run";

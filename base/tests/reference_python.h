@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/tests/environnement_enfant.h"
+#include "platform/tests/chemins_essai.h"
 
 namespace tq {
 
@@ -27,7 +28,7 @@ inline std::vector<std::string> LignesPython(const std::string& script, const st
     std::ofstream f(fichier, std::ios::binary);
     f << entree;
   }
-  std::string commande = CommandeEnfant("python3 " + std::string(TQ_SOURCE_DIR) + "/" + dossier + "/" + script +
+  std::string commande = CommandeEnfant("python3 " + std::string(DossierSource()) + "/" + dossier + "/" + script +
                                         " " + arguments + " < " + fichier);
   std::vector<std::string> lignes;
   FILE* p = popen(commande.c_str(), "r");

@@ -5,11 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/tests/chemins_essai.h"
+
 namespace tq {
 namespace {
 
 std::string Source(const std::string& relatif) {
-  std::ifstream f(std::string(TQ_SOURCE_DIR) + "/base/tests/ressources/" + relatif, std::ios::binary);
+  std::ifstream f(std::string(DossierSource()) + "/base/tests/ressources/" + relatif, std::ios::binary);
   std::ostringstream o;
   o << f.rdbuf();
   return o.str();

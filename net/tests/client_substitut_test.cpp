@@ -17,6 +17,7 @@
 #include "net/tests/pair_scripte.h"
 #include "net/tests/processus_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
+#include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
@@ -92,7 +93,7 @@ class ClientSubstitut : public ::testing::Test {
     ::chmod(Chemin("config.xml").c_str(), 0600);
     ::mkdir(Chemin("donnees").c_str(), 0700);
     RemplirFichier(Chemin("donnees/a.base"), base);
-    ASSERT_TRUE(processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", Chemin("config.xml"), "--port-donnees", "0",
+    ASSERT_TRUE(processus_.Lancer({CheminEssai("programme_substitut"), "--config", Chemin("config.xml"), "--port-donnees", "0",
                                    "--port-controleur", "0", "--port-udp", "0"}));
     std::string ligne;
     processus_.LireLigne(ligne);

@@ -16,6 +16,7 @@
 #include "net/tests/processus_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/serialisation_utilisateurs.h"
+#include "platform/tests/chemins_essai.h"
 
 namespace tq {
 
@@ -542,7 +543,7 @@ TEST_F(ClientEssai, AServerFoundByUdp) {
       return false;
     };
     TProcessusEssai python;
-    ASSERT_TRUE(python.Lancer({"python3", std::string(TQ_SOURCE_DIR) + "/net/tests/tools/serveurs_udp.py", "361"}));
+    ASSERT_TRUE(python.Lancer({"python3", std::string(DossierSource()) + "/net/tests/tools/serveurs_udp.py", "361"}));
     std::string ligne, mot;
     ASSERT_TRUE(python.LireLigne(ligne));
     std::istringstream ports(ligne);

@@ -11,6 +11,7 @@
 #include "net/tests/processus_essai.h"
 #include "net/transport/communication_udp.h"
 #include "platform/boucle/boucle.h"
+#include "platform/tests/chemins_essai.h"
 
 namespace tq {
 namespace {
@@ -42,7 +43,7 @@ TEST(TransportUdp, DecouverteEtSilence) {
   c.EnvoyerRecherche();
 
   TProcessusEssai python;
-  ASSERT_TRUE(python.Lancer({"python3", std::string(TQ_SOURCE_DIR) + "/net/tests/tools/serveurs_udp.py", "361",
+  ASSERT_TRUE(python.Lancer({"python3", std::string(DossierSource()) + "/net/tests/tools/serveurs_udp.py", "361",
                              "360", "109", "108"}));
   std::string ligne;
   ASSERT_TRUE(python.LireLigne(ligne));
@@ -120,7 +121,7 @@ TEST(TransportUdp, ServeurQuiParleGardeEtNouveauNumeroApresRetrait) {
   c.DelaiSilence = 200;
   c.DestinationRecherche = "127.0.0.1";
   TProcessusEssai python;
-  ASSERT_TRUE(python.Lancer({"python3", std::string(TQ_SOURCE_DIR) + "/net/tests/tools/serveurs_udp.py", "--reste",
+  ASSERT_TRUE(python.Lancer({"python3", std::string(DossierSource()) + "/net/tests/tools/serveurs_udp.py", "--reste",
                              "361", "361"}));
   std::string ligne, mot;
   ASSERT_TRUE(python.LireLigne(ligne));

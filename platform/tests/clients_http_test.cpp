@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "platform/tests/serveur_http_essai.h"
 
@@ -92,14 +93,14 @@ TEST_F(ClientsHttp, CurlKeepAliveChunkedAndContinue) {
 TEST_F(ClientsHttp, PythonHttpClientAndStrictH11) {
   const char* python = "/usr/bin/python3";
   // Debian's interpreter, where python3-h11 is installed (scripts/deps.sh).
-  std::string script = std::string(TQ_SOURCE_DIR) + "/platform/tests/tools/clients_http.py";
+  std::string script = std::string(DossierSource()) + "/platform/tests/tools/clients_http.py";
   Sortie s = Lancer({python, script, std::to_string(serveur.Port())});
   EXPECT_EQ(s.statut, 0) << s.texte;
   EXPECT_NE(s.texte.find("done"), std::string::npos) << s.texte;
 }
 
 TEST_F(ClientsHttp, NodeKeptAliveSocketAndChunkedUpload) {
-  std::string script = std::string(TQ_SOURCE_DIR) + "/platform/tests/tools/clients_http.js";
+  std::string script = std::string(DossierSource()) + "/platform/tests/tools/clients_http.js";
   Sortie s = Lancer({"/usr/bin/node", script, std::to_string(serveur.Port())});
   EXPECT_EQ(s.statut, 0) << s.texte;
   EXPECT_NE(s.texte.find("done"), std::string::npos) << s.texte;

@@ -22,6 +22,7 @@
 #include "net/tests/processus_essai.h"
 #include "net/transport/adresse_ip.h"
 #include "net/utilisateurs/base_utilisateurs.h"
+#include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 
@@ -109,7 +110,7 @@ struct TDaemonBout {
     ::chmod((d + "/config.xml").c_str(), 0600);
     ::mkdir((d + "/donnees").c_str(), 0700);
     RemplirFichier(d + "/donnees/a.base", base);
-    if (!Processus.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", d + "/config.xml", "--port-donnees", "0",
+    if (!Processus.Lancer({CheminEssai("programme_substitut"), "--config", d + "/config.xml", "--port-donnees", "0",
                            "--port-controleur", "0", "--port-udp", "0"}))
       return false;
     std::string ligne;

@@ -27,6 +27,7 @@
 #include "net/utilisateurs/serialisation_utilisateurs.h"
 #include "platform/boucle/boucle.h"
 #include "platform/sockets/sockets.h"
+#include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "tools/serveur_substitut/configuration_substitut.h"
 #include "tools/serveur_substitut/decouverte_udp.h"
@@ -104,7 +105,7 @@ class ServeurSubstitut : public ::testing::Test {
 
   // Starts the program; the line it printed (empty when it printed none).
   std::string Lancer() {
-    EXPECT_TRUE(processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", Chemin("config.xml"), "--port-donnees", "0",
+    EXPECT_TRUE(processus_.Lancer({CheminEssai("programme_substitut"), "--config", Chemin("config.xml"), "--port-donnees", "0",
                                    "--port-controleur", "0", "--port-udp", "0"}));
     std::string ligne;
     processus_.LireLigne(ligne);
@@ -537,9 +538,9 @@ TEST_F(ServeurSubstitut, UneBaseDesUtilisateursPourLesDeuxRoles) {
 
 // The demonstration that ./run.sh starts: the README's logins, on both roles.
 TEST_F(ServeurSubstitut, DemonstrationDuReadme) {
-  RemplirFichier(Chemin("config.xml"), ContenuFichier(std::string(TQ_DOSSIER_DEMO) + "/configuration.xml"));
+  RemplirFichier(Chemin("config.xml"), ContenuFichier(std::string(CheminEssai("demo")) + "/configuration.xml"));
   ::chmod(Chemin("config.xml").c_str(), 0600);
-  const std::string base = ContenuFichier(std::string(TQ_DOSSIER_DEMO) + "/demo.base");
+  const std::string base = ContenuFichier(std::string(CheminEssai("demo")) + "/demo.base");
   RemplirFichier(Chemin("demo.base"), base);
   Lancer();
   ASSERT_NE(port_, 0);
