@@ -19,6 +19,7 @@
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
+#include "replica/base/format_multi_fichier.h"
 #include "replica/files/format_base.h"
 #include "replica/parameters/parametres_base.h"
 #include "replica/parameters/parametres_etablissement_entete.h"
@@ -50,14 +51,7 @@ TParametresBase* CreerEnsembleParametres(const std::string& nom, TNetBase* base)
 
 }  // namespace
 
-void EnregistrerFormattersBase() {
-  static const bool fait = [] {
-    // The readers of older bases register theirs before this one.
-    TNetFormatter::EnregistrerClasse(TSupFormatterSMPMonoFichier::ClasseStatique());
-    return true;
-  }();
-  (void)fait;
-}
+void EnregistrerFormattersBase() { EnregistrerFormattersFichiersBase(); }
 
 TSupNetBase::TSupNetBase(int32_t index, TNetControleBase::TFabrique fabriqueControle,
                          TNetSessionDeTravail::TFabrique fabriqueSession)

@@ -312,7 +312,15 @@ TResultat* TNetXiTQ::LireEntete(IFormatter* reader) {
 }
 
 TResultat* TNetXiTQ::EcrireEntete(IFormatter* writer) {
-  return writer ? TNetXiMonoFichier::EcrireEntete(writer) : nullptr;
+  if (!writer) return nullptr;
+  if (dynamic_cast<TNetDatabaseFormatter*>(writer)) return TNetXiMonoFichier::EcrireEntete(writer);
+  // A file of its own: the empty first record place, never an article.
+  const std::vector<uint8_t> vide(static_cast<size_t>(std::max<int32_t>(TailleEnregistrementStocke(), 1)), 0xFF);
+  TStream* flux = writer->GetFlux();
+  if (!flux || flux->Write(vide.data(), static_cast<int32_t>(vide.size())) != static_cast<int32_t>(vide.size()))
+    throw EExceptionEcritureFichier(
+        Ref<IResultat>(TErreur::Create(Formater("%s : Erreur écriture entête", {Nom()}))));
+  return nullptr;
 }
 
 bool TNetXiTQ::EstFormatVersion7() {

@@ -70,8 +70,8 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
   // Only the current layout is written.
   TResultat* EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int drapeau, uint32_t article) override;
   // In a single base file the table header; in an old base's own file of
-  // the table, the first record's size is skipped and the count is what the
-  // rest holds, whole records only.
+  // the table, the first record place (written all 0xFF) is skipped and the
+  // count is what the rest holds, whole records only.
   TResultat* LireEntete(IFormatter* reader) override;
   TResultat* EcrireEntete(IFormatter* writer) override;
   // The file being read is of version 6.0.99.0 or later.
