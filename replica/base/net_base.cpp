@@ -201,6 +201,7 @@ void TNetBase::SetFichiersASupprimer(std::vector<std::string> noms) {
 bool TNetBase::SupprimerBase() {
   for (auto& f : fichiers_)
     if (!f->Supprimer()) return false;
+  NettoyerFichiersBase(nomFichier_);
   return true;
 }
 

@@ -26,6 +26,8 @@ namespace tq {
 class TNetNotifiantReseau;
 class TListeProxiesServicesInvocables;
 class TNetXi;
+class TCompresseurZip;
+class TStream;
 struct IProgression;
 
 using TypeEtatsBase = uint16_t;
@@ -149,7 +151,8 @@ class TNetBase : public TObjetEvent,
   // Deleted at the next write of the base's own files; none unless set.
   const std::vector<std::string>* FichiersASupprimer() const { return fichiersASupprimer_.get(); }
   void SetFichiersASupprimer(std::vector<std::string> noms);
-  // Every file object deletes its file, in order; false at the first refusal.
+  // Every file object deletes its file, in order; false at the first
+  // refusal. When all are gone, NettoyerFichiersBase.
   virtual bool SupprimerBase();
   // The write identifier: empty in state 11. A new one is made at every
   // write of the base's own files.
@@ -211,8 +214,56 @@ class TNetBase : public TObjetEvent,
   virtual TResultat* InitialiserParametresUtilisateur() { return nullptr; }
   virtual TResultat* LireParametresUtilisateur(IFormatter* reader, IProgression* progression) { return nullptr; }
   virtual TResultat* EcrireParametresUtilisateur(IFormatter* writer) { return nullptr; }
-  // The user-parameter file; written by the bases that manage it.
-  virtual TResultat* EnregistrerParametresUtilisateur(IProgression* progression) { return nullptr; }
+
+  // ---- the base's files as a whole (fichiers_base.cpp, fichiers_base.h)
+  // ".sem", ".bak", ".tmp", ".zip", ".sav".
+  static const std::vector<std::string>& GetSuffixesFichiersBase();
+  std::vector<TNetFichier*> FichiersBase() const;
+  // The files of the base's folder named like it with any extension
+  // (folders skipped): those whose extension is one of extensions, or with
+  // exclure those whose is none of them; never a file of fichiers. Full
+  // names, sorted. Empty with exclure false and no extension.
+  static std::vector<std::string> ListerFichiersCompagnons(const std::string& nomFichierBase,
+                                                            const std::vector<std::string>& extensions, bool exclure,
+                                                            const std::vector<TNetFichier*>& fichiers);
+  // The file objects, then each existing companion, copied to nouveauNom
+  // (a companion keeps its extension); the first error, none when all went.
+  static TErreur* CopierFichiersBase(const std::string& nouveauNom, const std::vector<TNetFichier*>& fichiers,
+                                     const std::vector<std::string>& compagnons, bool depuisDisque);
+  TErreur* CopierBaseAvecCompagnons(const std::string& nouveauNom, const std::vector<std::string>& extensions,
+                                    bool exclure);
+  // The file objects, then the companions, added to archive; true when every
+  // addition succeeded. An exception raises EExceptionNet.
+  static bool ZipperFichiers(const std::string& nomFichierBase, TCompresseurZip& archive,
+                             const std::vector<TNetFichier*>& fichiers, const std::vector<std::string>& compagnons);
+  bool ZipperBase(TCompresseurZip& archive, const std::vector<std::string>& extensions, bool exclure);
+  // A base given by name: its file is one of its companions.
+  static bool ZipperBaseAvecCompagnons(const std::string& nomFichierBase, TCompresseurZip& archive,
+                                       const std::vector<std::string>& extensions, bool exclure);
+  // ZipperBase with the attached files (through their hook), and
+  // ZipperBaseAvecCompagnons.
+  bool ArchiverBase(TCompresseurZip& archive, const std::vector<std::string>& suffixes, bool exclure);
+  static bool ArchiverFichiersBase(const std::string& nomFichierBase, TCompresseurZip& archive, bool exclure,
+                                   const std::vector<std::string>& suffixes);
+  // Saves the base under the name that ChoisirNomFichier gives (a refusal
+  // raises EExceptionAbandonUtilisateur), with its companions; the same name
+  // only saves. An error, none when all went well.
+  TErreur* EnregistrerSous(const std::vector<TypeModeOuvertureFichier>& modes, IProgression* progression,
+                           const std::vector<std::string>& extensions, bool exclure, const std::string& dossierInitial);
+  // Writes the base's current data to nouveauNom (never the base's own
+  // files) and copies its companions there; an error, none when all went well.
+  TErreur* EnregistrerUneCopieSous(const std::string& nouveauNom, const std::vector<std::string>& extensions,
+                                   bool exclure, bool supprimerHomonymes);
+  // Deletes the plain files named like the base with an extension of one or
+  // two characters, its ".bak" and its ".SPR"; never a folder or a link.
+  static void NettoyerFichiersBase(const std::string& nomFichierBase);
+  // The user-parameter file read (InitialiserParametresUtilisateur when
+  // there is none), and written atomically when the base's drive is usable.
+  void ChargerParametresUtilisateur(IProgression* progression);
+  virtual TResultat* EnregistrerParametresUtilisateur(IProgression* progression);
+  // The user parameters as one size-prefixed stream value of flux.
+  TResultat* EcrireInfosUtilisateurDansStream(TStream& flux);
+  TResultat* LireInfosUtilisateurDansStream(TStream& flux, IProgression* progression);
 
   // ---- parameters and tables' contents
   // A new empty dictionary (given to "PARAMBASE"), then every table's empty

@@ -7,6 +7,7 @@
 #include "base/core/format.h"
 #include "base/core/progression.h"
 #include "base/fichiers/chemin.h"
+#include "base/fichiers/dossier.h"
 #include "base/fichiers/fichier.h"
 #include "base/flux/flux_fichier.h"
 #include "base/resultats/chainage_erreurs.h"
@@ -357,9 +358,12 @@ TErreur* TNetFichier::Copier(const std::string& cibleDonnee, bool depuisDisque, 
 
 TErreur* TNetFichier::PreparerCible(const std::string& cibleDonnee, bool changerExtension) {
   const std::string cible = changerExtension ? ChangerExtension(cibleDonnee, extension_) : cibleDonnee;
-  if (cible.empty() || !TFile::Existe(cible)) return nullptr;
-  if (EcrireFichierAtomique(cible, {})) return nullptr;
-  return TErreur::Create(Formater("Impossible de créer le fichier %s", {cible}));
+  if (cible.empty()) return nullptr;
+  // An existing target is left whole: the copy replaces it atomically.
+  const std::string dossier = TPath::Dossier(TFile::CheminComplet(cible));
+  if ((TPath::Existe(cible) && !TFile::Existe(cible)) || (!dossier.empty() && !TDirectory::Existe(dossier)))
+    return TErreur::Create(Formater("Impossible de créer le fichier %s", {cible}));
+  return nullptr;
 }
 
 void TNetFichier::EcrireContenuDans(IFormatter* destination) {

@@ -85,6 +85,12 @@ void TNetFichier::SetFichierOuvert(TFichierReseau* fichier) {
   fichierOuvert_ = fichier;
 }
 
+TFichierReseau* TNetFichier::PrendreFichierOuvert() {
+  TFichierReseau* f = fichierOuvert_;
+  fichierOuvert_ = nullptr;
+  return f;
+}
+
 TDonneeFichier* TNetFichier::GetDonnee(int32_t index) const {
   if (index < 0 || index >= GetNombreDonnees()) return nullptr;
   return donnees_[static_cast<size_t>(index)];

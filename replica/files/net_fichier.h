@@ -115,6 +115,9 @@ class TNetFichier : public TObjetEvent, public virtual INetFichier, public virtu
   TFichierReseau* GetFichierOuvert() override { return fichierOuvert_; }
   // The file object owns the open file it is given.
   void SetFichierOuvert(TFichierReseau* fichier);
+  // The open file handed to the caller, who owns it; the file object is
+  // then closed.
+  TFichierReseau* PrendreFichierOuvert();
   IInterface* GetBase() override { return base_ ? base_->InterfaceBase() : nullptr; }
   TBaseDesFichiers* BaseDesFichiers() const { return base_; }
   TClasse ClasseFlux() const { return classeFlux_; }
@@ -164,7 +167,8 @@ class TNetFichier : public TObjetEvent, public virtual INetFichier, public virtu
   // ---- copies
   // An error or none.
   TErreur* Copier(const std::string& cible, bool depuisDisque, bool changerExtension);
-  // An existing target becomes an empty file; nothing when it does not exist.
+  // Whether the target can take a copy: an error for a folder of that name
+  // or a missing folder. An existing target is never emptied.
   TErreur* PreparerCible(const std::string& cible, bool changerExtension);
   // The whole content as one stream value (the file opened read-only for
   // the time of the copy when it is closed).
