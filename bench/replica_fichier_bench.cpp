@@ -5,46 +5,15 @@
 // writing and syncing the same bytes atomically.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/flux/flux.h"
+#include "bench/replica_base_mesure.h"
 #include "platform/compression/compression.h"
-#include "platform/fichiers/ecriture_atomique.h"
-#include "replica/tests/entites_decrites_essai.h"
 
 namespace tq::essai {
 namespace {
-
-// A temporary folder removed at the end.
-class TDossierMesure {
- public:
-  TDossierMesure() {
-    std::string modele = (std::filesystem::temp_directory_path() / "bench_fichier_base_XXXXXX").string();
-    if (::mkdtemp(modele.data())) chemin_ = modele;
-  }
-  ~TDossierMesure() {
-    std::error_code ec;
-    if (!chemin_.empty()) std::filesystem::remove_all(chemin_, ec);
-  }
-  const std::string& Chemin() const { return chemin_; }
-
- private:
-  std::string chemin_;
-};
-
-// n / 2 places and n / 2 towns, each town in one place; created as the base
-// file nom when one is given.
-std::unique_ptr<TBaseFichierEssai> BaseRemplieFichier(int64_t n, const std::string& nom = "") {
-  auto b = nom.empty() ? BaseFichierVide() : BaseFichierCreee(nom);
-  std::vector<uint32_t> lieux;
-  for (int64_t i = 0; i < n / 2; ++i) lieux.push_back(CreerLieu(b->lieux, "Lieu " + std::to_string(i), static_cast<uint32_t>(i)));
-  for (int64_t i = 0; i < n / 2; ++i)
-    CreerBourg(b->bourgs, lieux[static_cast<size_t>(i * 7919 % (n / 2))], static_cast<int32_t>(i), "Bourg " + std::to_string(i));
-  return b;
-}
 
 // The stream value of the base, compressed whole.
 std::vector<uint8_t> FluxCompresse(TBaseFichierEssai& b) {
@@ -113,22 +82,7 @@ void BM_EnregistrerAvecSynchronisation(benchmark::State& state) {
 BENCHMARK(BM_EnregistrerAvecSynchronisation)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // The floor: the same bytes written and synced atomically.
-void BM_EcrireEtSynchroniserOctets(benchmark::State& state) {
-  const int64_t n = state.range(0);
-  TDossierMesure dossier;
-  std::string octets;
-  {
-    auto b = BaseRemplieFichier(n);
-    TMemoryStream flux;
-    TBinaryFormatter f(&flux, false, nullptr);
-    Ref<IResultat> r(b->Ecrire(&f, nullptr));
-    octets = std::string(flux.Contenu());
-  }
-  const std::string nom = dossier.Chemin() + "/Octets.tvq";
-  for (auto _ : state) benchmark::DoNotOptimize(EcrireFichierAtomique(nom, octets));
-  state.SetItemsProcessed(state.iterations() * n);
-  state.SetComplexityN(n);
-}
+void BM_EcrireEtSynchroniserOctets(benchmark::State& state) { MesurerEcritureOctetsBase(state); }
 BENCHMARK(BM_EcrireEtSynchroniserOctets)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "net/ordres/exceptions_reseau.h"
+#include "replica/base/format_multi_fichier.h"
 #include "replica/base/net_base.h"
 
 namespace tq {
@@ -320,7 +321,8 @@ void TNetXi::LireDonnees(IFormatter* reader, TResultat*& resultat) {
     ChainerErreurFmt(LireArticleDe(reader, binaire, vide), chaine, kTitre, {Nom()});
     if (vide) vides.push_back(i + 1);
   }
-  if (!vides.empty()) {
+  // In a file of its own (older bases) such a record is a free place.
+  if (!vides.empty() && !dynamic_cast<TNetXiMultiFichierFormatter*>(reader)) {
     std::string rangs;
     for (uint32_t r : vides) rangs += (rangs.empty() ? "" : ", ") + std::to_string(r);
     const std::string detail = Formater(ChargerRessource(NetXi_RS_EnregistrementsVidesIgnores),

@@ -16,6 +16,7 @@
 #include "platform/fichiers/fichier_partage.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "replica/tests/entites_decrites_essai.h"
+#include "replica/tests/processus_tue_essai.h"
 
 namespace tq::essai {
 namespace {
@@ -133,28 +134,20 @@ TEST(FichierBaseProcessus, UnEnregistrementInterrompuLaisseLAncienneOuLaNouvelle
   int attendu = 50;
   std::mt19937 aleas(20261217);
   for (int essai = 0; essai < 20; ++essai) {
-    int pret[2];
-    ASSERT_EQ(::pipe(pret), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      // Loads the base, grows it, then saves it again and again.
-      auto b = BaseProcessusNommee(nom);
-      b->OuvrirFichiers({GOF_LectureEcriture}, 0);
-      Ref<IResultat> r(b->Lire(nullptr, nullptr));
-      const int depart = static_cast<int>(b->lieux->NombreArticles());
-      for (int i = 0; i < 300; ++i)
-        CreerLieu(b->lieux, "Essai " + std::to_string(essai) + " " + std::to_string(i), static_cast<uint32_t>(depart + i));
-      char c = 'o';
-      (void)!::write(pret[1], &c, 1);
-      for (;;) Ref<IResultat> e(b->Enregistrer(nullptr));
-    }
-    ::close(pret[1]);
-    char c = 0;
-    ASSERT_EQ(::read(pret[0], &c, 1), 1);
-    ::close(pret[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(aleas)));
-    ::kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    // Loads the base, grows it, then saves it again and again.
+    TuerEnfantAuTravail(
+        aleas,
+        [&] {
+          auto b = BaseProcessusNommee(nom);
+          b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+          Ref<IResultat> r(b->Lire(nullptr, nullptr));
+          const int depart = static_cast<int>(b->lieux->NombreArticles());
+          for (int i = 0; i < 300; ++i)
+            CreerLieu(b->lieux, "Essai " + std::to_string(essai) + " " + std::to_string(i),
+                      static_cast<uint32_t>(depart + i));
+          return b;
+        },
+        [](std::unique_ptr<TBaseFichierEssai>& b) { Ref<IResultat> e(b->Enregistrer(nullptr)); });
     const int lus = LieuxDuFichier(nom);
     ASSERT_TRUE(lus == attendu || lus == attendu + 300) << "essai " << essai << " : " << lus;
     attendu = lus;

@@ -15,53 +15,10 @@
 #include "platform/tests/dossier_temporaire.h"
 #include "replica/base/commandes_modification.h"
 #include "replica/base/format_multi_fichier.h"
-#include "replica/tests/entites_decrites_essai.h"
+#include "replica/tests/base_ancienne_essai.h"
 
 namespace tq::essai {
 namespace {
-
-// The control file of an older base: its parameters are the 24-byte header,
-// kept as read.
-class TControleAncienEssai : public TNetControleBase {
- public:
-  TQ_CLASSE(TControleAncienEssai, TNetControleBase)
-  using TNetControleBase::TNetControleBase;
-  int32_t LireParametres(IFormatter* f) override {
-    auto* b = dynamic_cast<IBinaryFormatter*>(f);
-    parametresLus = b && b->LireValeur(parametres, sizeof parametres) == sizeof parametres;
-    return parametresLus ? 0 : -1;
-  }
-  uint8_t parametres[24] = {};
-  bool parametresLus = false;
-};
-
-// Below 7.0.0.0 every table lives in the file of its tag, as in the
-// timetable base; from then on in the base's own file.
-class TBaseAncienneEssai : public TNetBaseMonoFichier {
- public:
-  TQ_CLASSE(TBaseAncienneEssai, TNetBaseMonoFichier)
-  TBaseAncienneEssai() : TNetBaseMonoFichier(0, TBinaryFormatter::ClasseStatique(), &FabriquerControle) {}
-  static TNetControleBase* FabriquerControle(TBaseDesFichiers* base, TClasse classeFlux) {
-    return Nouveau<TControleAncienEssai>(base, ".smp", classeFlux);
-  }
-  TNetBase* CreerSemblable() override { return new TBaseAncienneEssai(); }
-  void CreerTables() override {
-    lieux = DeclarerTableEntite<TNetLieuEssai>(this, VersionBase());
-    bourgs = DeclarerTableEntite<TNetBourgEssai>(this, VersionBase());
-  }
-  TNetXi* DeclarerTable(TNetXi::TFabrique classe, const std::string& nom, const std::string& fichier) override {
-    if (VersionInferieureAuxNumeros(VersionBase(), 7, 0, 0, 0, 4))
-      return TNetBaseMonoFichier::DeclarerTable(classe, nom, fichier);
-    return DeclarerTableFichier(classe, nom);
-  }
-  using TNetBaseMonoFichier::DeclarerTable;
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-  void MemoriserBaseRecente() override {}
-  TControleAncienEssai* ControleAncien() const { return static_cast<TControleAncienEssai*>(Controle()); }
-
-  TNetLieuEssai* lieux = nullptr;
-  TNetBourgEssai* bourgs = nullptr;
-};
 
 void EcrireBaseAncienne(const std::string& base, const std::string& version, const std::string& genre,
                         const std::string& identifiant = "") {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
@@ -17,6 +18,7 @@
 #include "platform/tests/dossier_temporaire.h"
 #include "replica/base/fichiers_base.h"
 #include "replica/tests/entites_decrites_essai.h"
+#include "replica/tests/processus_tue_essai.h"
 
 namespace tq::essai {
 namespace {
@@ -94,7 +96,7 @@ std::unique_ptr<TBaseCopieEssai> BaseCopieCreee(const std::string& nom, TReponse
 
 // The places of the base file nom, read by a base of its own ("illisible"
 // when it cannot be read).
-std::vector<std::string> LieuxDuFichier(const std::string& nom) {
+std::vector<std::string> NomsLieuxDuFichier(const std::string& nom) {
   auto b = BaseFichierVide();
   b->SetNomFichier(nom);
   b->OuvrirFichiers({GOF_LectureSeule}, 0);
@@ -269,7 +271,7 @@ TEST(FichiersBase, EnregistrerUneCopieEcritLesDonneesCourantes) {
     SCOPED_TRACE(c.nom);
     Ref<IResultat> e(b->EnregistrerUneCopieSous(d + c.nom, TNetBase::GetSuffixesFichiersBase(), true, c.supprimer));
     EXPECT_EQ(e.get(), nullptr) << MessagesDe(e.get());
-    EXPECT_EQ(LieuxDuFichier(d + c.nom), (Noms{"Paris", "Lyon", "Lille"}));
+    EXPECT_EQ(NomsLieuxDuFichier(d + c.nom), (Noms{"Paris", "Lyon", "Lille"}));
     const std::string racine = std::string(c.nom).substr(0, std::string(c.nom).find('.'));
     EXPECT_EQ(ContenuFichier(d + racine + ".txt"), "notes");
     EXPECT_EQ(ExisteFichierEssai(d + racine + ".bak"), c.bakGarde);
@@ -278,10 +280,46 @@ TEST(FichiersBase, EnregistrerUneCopieEcritLesDonneesCourantes) {
   EXPECT_EQ(ContenuFichier(d + "Plan.tvq"), sauve);
   EXPECT_TRUE(b->FichierControleOuvert());
   EXPECT_EQ(b->lieux->NombreArticles(), 3u);
-  EXPECT_EQ(LieuxDuFichier(d + "Plan.tvq"), (Noms{"Paris", "Lyon"}));
+  EXPECT_EQ(NomsLieuxDuFichier(d + "Plan.tvq"), (Noms{"Paris", "Lyon"}));
   // A target that cannot be written is an error.
   Ref<IResultat> e(b->EnregistrerUneCopieSous(d + "absent/Copie.tvq", {}, false, false));
   EXPECT_NE(e.get(), nullptr);
+}
+
+TEST(FichiersBase, UneCopieInterrompueLaisseLAncienneCopieOuLaNouvelle) {
+  TDossierTemporaire dossier("copie_tuee");
+  const std::string d = dossier.Chemin() + "/";
+  {
+    auto b = BaseCopieCreee(d + "Plan.tvq");
+    for (int i = 0; i < 50; ++i) CreerLieu(b->lieux, "Lieu " + std::to_string(i), static_cast<uint32_t>(i));
+    Ref<IResultat> r(b->Enregistrer(nullptr));
+  }
+  const std::string source = ContenuFichier(d + "Plan.tvq");
+  std::mt19937 aleas(20261217);
+  for (int essai = 0; essai < 12; ++essai) {
+    // Every other run starts without a copy: the copy's file is then new.
+    if (essai % 2 == 0) ::unlink((d + "Copie.tvq").c_str());
+    // Copies the base, one place more each time, again and again.
+    TuerEnfantAuTravail(
+        aleas,
+        [&] {
+          auto b = BaseFichierVide();
+          b->SetNomFichier(d + "Plan.tvq");
+          b->OuvrirFichiers({GOF_LectureSeule}, 0);
+          Ref<IResultat> r(b->Lire(nullptr, nullptr));
+          return b;
+        },
+        [&](std::unique_ptr<TBaseFichierEssai>& b) {
+          const uint32_t i = b->lieux->NombreArticles();
+          CreerLieu(b->lieux, "Copie " + std::to_string(i), 1000 + i);
+          Ref<IResultat> e(b->EnregistrerUneCopieSous(d + "Copie.tvq", {}, false, false));
+        });
+    if (ExisteFichierEssai(d + "Copie.tvq")) {
+      const std::vector<std::string> lieux = NomsLieuxDuFichier(d + "Copie.tvq");
+      EXPECT_GT(lieux.size(), 50u) << "essai " << essai << " : " << (lieux.empty() ? "" : lieux[0]);
+    }
+    EXPECT_EQ(ContenuFichier(d + "Plan.tvq"), source) << "essai " << essai;
+  }
 }
 
 TEST(FichiersBase, EnregistrerSousUnNomQuiNeDiffereQueParLaCasse) {
@@ -294,7 +332,7 @@ TEST(FichiersBase, EnregistrerSousUnNomQuiNeDiffereQueParLaCasse) {
   EXPECT_EQ(e.get(), nullptr) << MessagesDe(e.get());
   EXPECT_EQ(b->GetNomFichier(), d + "Plan.tvq");
   EXPECT_EQ(NomsSeuls(TNetBase::ListerFichiersCompagnons(d + "Plan.tvq", {}, true, {})), (Noms{"Plan.tvq"}));
-  EXPECT_EQ(LieuxDuFichier(d + "Plan.tvq"), (Noms{"Paris", "Lyon", "Lille"}));
+  EXPECT_EQ(NomsLieuxDuFichier(d + "Plan.tvq"), (Noms{"Paris", "Lyon", "Lille"}));
   EXPECT_EQ(reponses.dossiers, (Noms{d}));
   EXPECT_FALSE(b->EstDansEtat(14));
 }
@@ -320,7 +358,7 @@ TEST(FichiersBase, EnregistrerSousUnNouveauNom) {
   EXPECT_EQ(reponses.suivante, 2u);
   EXPECT_EQ(b->GetNomFichier(), d + "Autre.tvq");
   EXPECT_TRUE(b->FichierControleOuvert());
-  EXPECT_EQ(LieuxDuFichier(d + "Autre.tvq"), (Noms{"Paris", "Lyon", "Lille"}));
+  EXPECT_EQ(NomsLieuxDuFichier(d + "Autre.tvq"), (Noms{"Paris", "Lyon", "Lille"}));
   EXPECT_EQ(ContenuFichier(d + "Plan.tvq"), sauve);
   EXPECT_EQ(ContenuFichier(d + "Autre.txt"), "notes");
   const std::string login = BaseUtilisateurs().GetNomUtilisateurCourant();
@@ -333,7 +371,7 @@ TEST(FichiersBase, EnregistrerSousUnNouveauNom) {
   // The base goes on in its new file.
   CreerLieu(b->lieux, "Nice", 6);
   Ref<IResultat> r(b->Enregistrer(nullptr));
-  EXPECT_EQ(LieuxDuFichier(d + "Autre.tvq"), (Noms{"Paris", "Lyon", "Lille", "Nice"}));
+  EXPECT_EQ(NomsLieuxDuFichier(d + "Autre.tvq"), (Noms{"Paris", "Lyon", "Lille", "Nice"}));
   EXPECT_EQ(ContenuFichier(d + "Plan.tvq"), sauve);
 }
 
