@@ -73,8 +73,16 @@ uint32_t TSequenceCardinaux::A(uint32_t position) const {
   const Noeud* p = racine_;
   while (!p->feuille) {
     const Interne* in = static_cast<const Interne*>(p);
-    int i = 0;
-    while (position >= in->comptes[i]) position -= in->comptes[i++];
+    int i;
+    if (position < in->total / 2) {
+      i = 0;
+      while (position >= in->comptes[i]) position -= in->comptes[i++];
+    } else {  // from the end: appends and look-ups near it
+      i = in->n - 1;
+      uint32_t debut = in->total - in->comptes[i];
+      while (position < debut) debut -= in->comptes[--i];
+      position -= debut;
+    }
     p = in->enfants[i];
   }
   return static_cast<const Feuille*>(p)->valeurs[position];
@@ -115,8 +123,17 @@ TSequenceCardinaux::Noeud* TSequenceCardinaux::InsererDans(Noeud*& p, uint32_t p
     return d;
   }
   Interne* in = static_cast<Interne*>(p);
-  int i = 0;
-  while (i + 1 < in->n && position > in->comptes[i]) position -= in->comptes[i++];
+  // The first child whose end is not before position (the last one at most).
+  int i;
+  if (position <= in->total / 2) {
+    i = 0;
+    while (i + 1 < in->n && position > in->comptes[i]) position -= in->comptes[i++];
+  } else {  // from the end: appends
+    i = in->n - 1;
+    uint32_t debut = in->total - in->comptes[i];
+    while (i > 0 && position <= debut) debut -= in->comptes[--i];
+    position -= debut;
+  }
   Noeud* droite = InsererDans(in->enfants[i], position, valeur);
   ++in->total;
   in->comptes[i] = in->enfants[i]->total;
@@ -276,6 +293,10 @@ void TSequenceCardinaux::Lister(std::vector<uint32_t>& sortie) const {
 }
 
 bool TSequenceCardinaux::InsererTrie(uint32_t valeur) {
+  if (EstVide() || Dernier() < valeur) {  // the usual case: rising values
+    Ajouter(valeur);
+    return true;
+  }
   uint32_t p = RangDe(valeur);
   if (p < Taille() && A(p) == valeur) return false;
   Inserer(p, valeur);

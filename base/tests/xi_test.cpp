@@ -178,6 +178,33 @@ TEST(Xi, PasDeCroissance) {
   EXPECT_EQ(grand.AdresseArticle(2)[299999], 5);
 }
 
+// Room made ahead changes nothing a caller sees: numbers, contents, the
+// maximum, and a transaction (where it does nothing) still rolls back.
+TEST(Xi, ReserverAvantDesAjouts) {
+  TXi t(0, sizeof(Rec));
+  t.Reserver(5000);
+  for (uint32_t i = 1; i <= 6000; ++i) {
+    Rec r = R(i);
+    ASSERT_EQ(t.Ajouter(&r), i);
+  }
+  EXPECT_EQ(Valeur(t, 1), 1u);
+  EXPECT_EQ(Valeur(t, 5000), 5000u);
+  EXPECT_EQ(Valeur(t, 6000), 6000u);
+  TXi borne(3, sizeof(Rec));
+  borne.Reserver(1000);
+  Rec r = R(9);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(borne.Ajouter(&r), 0u);
+  EXPECT_EQ(borne.Ajouter(&r), 0u);
+  EXPECT_EQ(borne.Statut(), -1);
+  t.DebutTransaction();
+  t.Reserver(100000);
+  r = R(7);
+  EXPECT_EQ(t.Ajouter(&r), 6001u);
+  t.AnnulerTransaction();
+  EXPECT_EQ(t.Nombre(), 6000u);
+  EXPECT_EQ(Valeur(t, 6000), 6000u);
+}
+
 TEST(Xi, Index0PositionsAvecLibres) {
   TXi t(0, sizeof(Rec));
   Rec r = R(0);

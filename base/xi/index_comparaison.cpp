@@ -14,6 +14,15 @@ namespace tq {
 
 uint32_t TIndexComparaison::ChercherBorneInf(const void* cle, uint32_t article) {
   TrouveEgal = false;
+  // Records are mostly added in key order: one look at the last entry.
+  if (const uint32_t taille = Entrees.Taille()) {
+    const uint32_t dernier = Entrees.Dernier();
+    const int c = Comparer(Enregistrement(dernier), cle);
+    if (c < 0 || (c == 0 && dernier < article)) {
+      TrouveEgal = c == 0;
+      return taille + 1;
+    }
+  }
   const uint32_t p = Entrees.BorneInf(
       [&](uint32_t v, uint32_t) { return Avant(Enregistrement(v), v, cle, article); });
   // Equal keys are neighbours of the bound.

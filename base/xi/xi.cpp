@@ -25,11 +25,14 @@ void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite)
   if (limite > 0) nouveau = std::min<uint64_t>(nouveau, static_cast<uint64_t>(limite));
   nouveau = std::max<uint64_t>(nouveau, n);
   const size_t taille = static_cast<size_t>(b.TailleArticle);
-  void* p = std::realloc(b.Bloc, static_cast<size_t>(nouveau) * taille);
+  // A first block comes zeroed (fresh pages are not written twice).
+  void* p = b.Bloc ? std::realloc(b.Bloc, static_cast<size_t>(nouveau) * taille)
+                   : std::calloc(static_cast<size_t>(nouveau), taille);
   if (!p) throw std::bad_alloc();
+  if (b.Bloc)
+    std::memset(static_cast<uint8_t*>(p) + static_cast<size_t>(b.Alloue) * taille, 0,
+                static_cast<size_t>(nouveau - b.Alloue) * taille);
   b.Bloc = static_cast<uint8_t*>(p);
-  std::memset(b.Bloc + static_cast<size_t>(b.Alloue) * taille, 0,
-              static_cast<size_t>(nouveau - b.Alloue) * taille);
   b.Alloue = static_cast<uint32_t>(nouveau);
 }
 
@@ -170,6 +173,13 @@ const void* TXi::HorsStockage(const void* article, std::vector<uint8_t>& tampon)
     return article;
   tampon.assign(o, o + taille);
   return tampon.data();
+}
+
+void TXi::Reserver(uint32_t nombre) {
+  // A transaction's layer holds only its changes: nothing to make room for.
+  if (sauvegarde_ || debutsEnAttente_ > 0 || nombre == 0) return;
+  if (maximum_ > 0) nombre = std::min(nombre, static_cast<uint32_t>(maximum_));
+  AgrandirBloc(stockage_, nombre, 0, maximum_);
 }
 
 uint32_t TXi::Ajouter(const void* article) {

@@ -111,6 +111,9 @@ class TXi : public TObject {
   virtual bool Modifier(uint32_t n, const void* article);
   // The new number, 0 when refused: status 1, -1 (full) or -2 (an index refused).
   virtual uint32_t Ajouter(const void* article);
+  // Room for articles numbered up to nombre (not past the maximum), so that a
+  // known number of additions does not grow the storage step by step.
+  void Reserver(uint32_t nombre);
 
   bool EstArticleValide(uint32_t n) const {
     return n >= 1 && n <= PlusGrandNumero() && !libres_.Contient(n);

@@ -1,6 +1,7 @@
 #include "replica/base/net_xi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/containers/arrays.h"
@@ -316,6 +317,12 @@ void TNetXi::LireDonnees(IFormatter* reader, TResultat*& resultat) {
   // Records written as 0xFF filler (their conversion failed on writing):
   // dropped, but counted and listed, so that the load never looks clean.
   std::vector<uint32_t> vides;
+  // Room for the announced records at once, no more than the stream holds.
+  if (TOldXi* t = XiObjet(xi_)) {
+    const int64_t possibles = OctetsRestants(reader) / std::max<int32_t>(1, TailleEnregistrementStocke());
+    const int64_t total = t->PlusGrandNumero() + std::min<int64_t>(nombreEnregistrements_, possibles);
+    t->Reserver(static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX)));
+  }
   for (uint32_t i = 0; i < nombreEnregistrements_; ++i) {
     bool vide = false;
     ChainerErreurFmt(LireArticleDe(reader, binaire, vide), chaine, kTitre, {Nom()});
