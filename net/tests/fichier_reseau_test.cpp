@@ -14,6 +14,7 @@
 #include "base/flux/flux_fichier.h"
 #include "base/serialisation/binary_formatter.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "platform/tests/fichier_tenu_ailleurs.h"
 
 namespace tq {
 namespace {
@@ -247,27 +248,12 @@ TEST_F(FichierReseau, WriteFailureIsReportedAndTheOldFileKept) {
 TEST_F(FichierReseau, RetriedOpeningEndsWithTheLastFailure) {
   const std::string nom = Nom("base.tvq");
   RemplirFichier(nom, "x");
-  int tube[2];
-  ASSERT_EQ(::pipe(tube), 0);
-  int pret[2];
-  ASSERT_EQ(::pipe(pret), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    ::close(tube[1]);
-    TFichierPartage exclusif;
-    char c = exclusif.Ouvrir(nom, fmOpenReadWrite | fmShareExclusive, false) ? 'o' : 'n';
-    (void)!::write(pret[1], &c, 1);
-    (void)!::read(tube[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(pret[0], &c, 1), 1);
-  ASSERT_EQ(c, 'o');
+  TFichierTenuAilleurs ailleurs(nom, fmOpenReadWrite | fmShareExclusive);
+  ASSERT_TRUE(ailleurs.Ouvert());
   EXPECT_THROW(delete TFichierReseau::CreateFichier(nom, GOF_LectureSeule, TBinaryFormatter::ClasseStatique(), false,
                                                      false, true),
                EFOpenError);
-  ::close(tube[1]);
-  waitpid(pid, nullptr, 0);
+  ailleurs.Liberer();
   std::unique_ptr<TFichierReseau> f(
       TFichierReseau::CreateFichier(nom, GOF_LectureSeule, TBinaryFormatter::ClasseStatique(), false, false, true));
   EXPECT_EQ(f->GetFlux()->Size(), 1);

@@ -125,20 +125,24 @@ Ref<IResultat> TNetDatabaseFormatter::LireEnteteFichier() {
   return resultat;
 }
 
-bool TNetDatabaseFormatter::LireDonnees() {
+bool TNetDatabaseFormatter::LireTitreBloc(const char* titre) {
   TStream* flux = GetFlux();
   const int64_t position = flux->Position();
   std::string nom;
   bool bloc = false;
   if (Reste() >= 4) {
     try {
-      bloc = LireChaine(nom) >= 0 && nom == kData;
+      bloc = LireChaine(nom) >= 0 && nom == titre;
     } catch (const Exception&) {
       bloc = false;
     }
   }
-  if (bloc) return true;
-  flux->SetPosition(position);
+  if (!bloc) flux->SetPosition(position);
+  return bloc;
+}
+
+bool TNetDatabaseFormatter::LireDonnees() {
+  if (LireTitreBloc(kData)) return true;
   if (GetAvecNombreDonnees() && nombreStocke_ != nombreLues_)
     ErreurLecture("Nombre de tables lues inférieur au nombre de tables écrites");
   return false;
@@ -187,19 +191,8 @@ void TNetDatabaseFormatter::LireDonnee(TObject*& donnee, Ref<IResultat>& resulta
 }
 
 bool TNetDatabaseFormatter::LireCommandes() {
+  if (LireTitreBloc(kCmd)) return true;
   TStream* flux = GetFlux();
-  const int64_t position = flux->Position();
-  std::string nom;
-  bool bloc = false;
-  if (Reste() >= 4) {
-    try {
-      bloc = LireChaine(nom) >= 0 && nom == kCmd;
-    } catch (const Exception&) {
-      bloc = false;
-    }
-  }
-  if (bloc) return true;
-  flux->SetPosition(position);
   // Bytes that are no block: what a crash during an append left.
   if (const int64_t reste = Reste(); reste > 0) {
     JournaliserFinTronquee(FichierTravail() ? FichierTravail()->GetNomFichier() : "", reste);

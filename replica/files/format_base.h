@@ -76,6 +76,8 @@ class TNetDatabaseFormatter : public TNetFormatter {
   // The size S of the parameter section, 0 when it cannot be read.
   int32_t TailleParametres();
   [[noreturn]] void ErreurEntete();
+  // True after the block title titre; otherwise the position is left as it was.
+  bool LireTitreBloc(const char* titre);
   TDonneeFichier* DonneeDeNom(const std::string& nom);
 
   uint8_t entete_[kTailleEntete] = {};

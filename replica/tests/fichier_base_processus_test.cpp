@@ -15,6 +15,7 @@
 #include "net/ordres/exceptions_reseau.h"
 #include "platform/fichiers/fichier_partage.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "platform/tests/fichier_tenu_ailleurs.h"
 #include "replica/tests/entites_decrites_essai.h"
 #include "replica/tests/processus_tue_essai.h"
 
@@ -51,21 +52,8 @@ TEST(FichierBaseProcessus, UnFichierTenuAilleursSOuvreEnLectureSeule) {
   TDossierTemporaire dossier("modes_base");
   const std::string nom = dossier.Chemin() + "/Planning.tvq";
   SauverLieux(nom, 2);
-  int tube[2], pret[2];
-  ASSERT_EQ(::pipe(tube), 0);
-  ASSERT_EQ(::pipe(pret), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    ::close(tube[1]);
-    TFichierPartage ecrivain;
-    char c = ecrivain.Ouvrir(nom, fmOpenReadWrite | fmShareDenyWrite, false) ? 'o' : 'n';
-    (void)!::write(pret[1], &c, 1);
-    (void)!::read(tube[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(pret[0], &c, 1), 1);
-  ASSERT_EQ(c, 'o');
+  TFichierTenuAilleurs ailleurs(nom, fmOpenReadWrite | fmShareDenyWrite);
+  ASSERT_TRUE(ailleurs.Ouvert());
   {
     auto b = BaseProcessusNommee(nom);
     b->OuvrirFichiers({GOF_LectureEcritureExclusive, GOF_LectureSeule}, 0);
@@ -78,8 +66,7 @@ TEST(FichierBaseProcessus, UnFichierTenuAilleursSOuvreEnLectureSeule) {
     refusee->OuvrirFichiers({GOF_LectureEcritureExclusive}, 0);
     EXPECT_FALSE(refusee->FichierControleOuvert());
   }
-  ::close(tube[1]);
-  waitpid(pid, nullptr, 0);
+  ailleurs.Liberer();
 }
 
 TEST(FichierBaseProcessus, UnModeQuiEchoueNeLaissePasLesFichiersQuIlACrees) {
@@ -87,21 +74,8 @@ TEST(FichierBaseProcessus, UnModeQuiEchoueNeLaissePasLesFichiersQuIlACrees) {
   const std::string nom = dossier.Chemin() + "/Planning.tvq";
   const std::string autre = dossier.Chemin() + "/Planning.AUT";
   RemplirFichier(autre, "");
-  int tube[2], pret[2];
-  ASSERT_EQ(::pipe(tube), 0);
-  ASSERT_EQ(::pipe(pret), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    ::close(tube[1]);
-    TFichierPartage lecteur;
-    char c = lecteur.Ouvrir(autre, fmOpenRead | fmShareDenyWrite, false) ? 'o' : 'n';
-    (void)!::write(pret[1], &c, 1);
-    (void)!::read(tube[0], &c, 1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(pret[0], &c, 1), 1);
-  ASSERT_EQ(c, 'o');
+  TFichierTenuAilleurs ailleurs(autre, fmOpenRead | fmShareDenyWrite);
+  ASSERT_TRUE(ailleurs.Ouvert());
   {
     auto b = BaseFichierVide();
     TypeVersion v{};
@@ -123,8 +97,7 @@ TEST(FichierBaseProcessus, UnModeQuiEchoueNeLaissePasLesFichiersQuIlACrees) {
     EXPECT_EQ(b->ModeOuverture(), GOF_LectureSeule);
     b->SortirDeEtat(2);
   }
-  ::close(tube[1]);
-  waitpid(pid, nullptr, 0);
+  ailleurs.Liberer();
 }
 
 TEST(FichierBaseProcessus, UnEnregistrementInterrompuLaisseLAncienneOuLaNouvelleBase) {
