@@ -9,6 +9,12 @@
 # checkout, and so do the objects of the sources that use it.
 ccache=$1
 shift
+# Every checkout beside this one shares the cache: paths below the folder
+# that holds the checkouts are hashed relative to the build folder.
+if [ -z "${CCACHE_BASEDIR:-}" ]; then
+  CCACHE_BASEDIR=$(cd "$(dirname "$0")/../.." && pwd)
+  export CCACHE_BASEDIR
+fi
 precedent=
 for a in "$@"; do
   if [ "$precedent" = -o ]; then
