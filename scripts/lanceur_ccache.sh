@@ -10,11 +10,14 @@
 ccache=$1
 shift
 # Every checkout beside this one shares the cache: paths below the folder
-# that holds the checkouts are hashed relative to the build folder.
+# that holds the checkouts are hashed relative to the build folder, and the
+# build folder itself, which debug information would otherwise bring into
+# the hash, is left out of it.
 if [ -z "${CCACHE_BASEDIR:-}" ]; then
   CCACHE_BASEDIR=$(cd "$(dirname "$0")/../.." && pwd)
   export CCACHE_BASEDIR
 fi
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 precedent=
 for a in "$@"; do
   if [ "$precedent" = -o ]; then
