@@ -81,8 +81,9 @@ TEnsemblesFlux EnsemblesDeLaBase(TNetBase* base) {
           &sup->Contexte()};
 }
 
-// Fresh sets of the base, which a first reading fills.
-struct TCopiesEnsembles {
+// Sets of the base beside its own, which a first reading fills; kept by the
+// base's context from one read to the next.
+struct TCopiesEnsembles : TObject {
   explicit TCopiesEnsembles(TNetBase* base)
       : temps(base), demiPension(base), libelles(base), site(base), statut(base), configuration(base),
         taches(base), etablissement(base) {
@@ -376,9 +377,10 @@ void LireParametresBase(TNetBase* base, IFormatter* r) {
   if (debut >= 0 && flux->Seek(debut, soBeginning) == debut) {
     TGrille& g = *GrilleDe(base);
     const int32_t places = g.NbPlacesParJour(), heures = g.NbHeuresParJour();
+    std::unique_ptr<TObject>& copies = e.Contexte->CopiesParametres();
+    if (!copies) copies = std::make_unique<TCopiesEnsembles>(base);
     try {
-      TCopiesEnsembles copies(base);
-      LireCorps(base, r, entete, copies.Ensembles());
+      LireCorps(base, r, entete, static_cast<TCopiesEnsembles&>(*copies).Ensembles());
     } catch (...) {
       AppliquerGrille(base, static_cast<uint32_t>(places), static_cast<uint32_t>(heures));
       throw;
