@@ -219,6 +219,14 @@ TEST(FluxParametresBase, DamagedStreamsChangeNothing) {
     EXPECT_THROW(LireFlux(b.base.get(), faux), EExceptionLectureFichier) << heures;
     inchangee();
   }
+  // The same from the codec's older streams: 0 hours, beyond 144 places.
+  for (const char* grille : {"{\"heures\": 0}", "{\"places\": 145, \"heures\": 5}"}) {
+    const std::string octets = HexaEnChaine(CodecFlux("encode ancien 6.0.5.0", grille));
+    TBaseModeleConnectee v(VersionModeleEssai(6, 0, 5, 0));
+    const std::string avantAncien = FluxDe(v.base.get());
+    EXPECT_THROW(LireFlux(v.base.get(), octets), EExceptionLectureFichier) << grille;
+    EXPECT_EQ(FluxDe(v.base.get()), avantAncien);
+  }
   EXPECT_TRUE(b.envoyees.empty());
   ASSERT_TRUE(LireFlux(b.base.get(), bon));
   EXPECT_EQ(b.Ensemble<TParametresSite>().GetMaxChangementsProfesseurs(), 9u);
