@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/core/objet.h"
 #include "base/temps/date_heure.h"
 #include "model/base/unites_modele.h"
 
@@ -39,10 +40,14 @@ class TContexteModele {
 
   // The base's sites (model/entities/sites.h), made on first use there.
   std::unique_ptr<TSites, TLiberationSites>& Sites() { return sites_; }
+  // The copies of the parameter sets that a read of the base-parameter
+  // stream fills first (model/settings/), made on first use there.
+  std::unique_ptr<TObject>& CopiesParametres() { return copiesParametres_; }
 
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   std::unique_ptr<TSites, TLiberationSites> sites_;
+  std::unique_ptr<TObject> copiesParametres_;
 };
 
 }  // namespace tq

@@ -41,7 +41,6 @@ constexpr int kLigneTrajetsSite = 18;
 // The set of that name, a placeholder of its name for a set not built yet.
 TParametresBase* CreerEnsembleParametres(const std::string& nom, TNetBase* base) {
   if (TParametresBase* ensemble = CreerEnsembleParametresModele(nom, base)) return ensemble;
-  if (nom == TParametresSite::kNom) return new TParametresSite(base);
   if (nom == TParametresParametresTaches::kNom) return new TParametresParametresTaches(base);
   if (nom == TParametresStatutProfesseur::kNom) return new TParametresStatutProfesseur(base);
   if (nom == TParametresTemps::kNom) return new TParametresTemps(base);

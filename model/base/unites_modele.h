@@ -7,6 +7,7 @@
 
 namespace tq {
 
+struct IFormatter;
 class TNetBase;
 class TNetXi;
 class TParametresBase;
@@ -16,6 +17,19 @@ class TSites;
 // The set of that name that a unit of the settings builds, made on base;
 // none for another name.
 TParametresBase* CreerEnsembleParametresModele(const std::string& nom, TNetBase* base);
+
+// The base-parameter stream of the "PARAM" section (model/settings/):
+// the layout of version 7 written; any version read. A read that fails
+// raises (EExceptionAbandonLecture code 6 for a short header or block,
+// EExceptionLectureFichier for a bad check value, set name or grid, the
+// formatter's error for a short value) and leaves the sets, the grid and
+// the last-run record as they were.
+void EcrireParametresBase(TNetBase* base, IFormatter* writer);
+void LireParametresBase(TNetBase* base, IFormatter* reader);
+// The grid and every parameter set of the base take their defaults, the
+// last-run record is zeroed. etat5: the base is in state 5 (no base of this
+// system enters it).
+void ReinitialiserParametresBase(TNetBase* base, bool etat5);
 
 // The sites of base (created on first use) register the site table and the
 // journeys table, and take the site parameters (none when they are freed).

@@ -4,9 +4,9 @@
 
 #include "base/serialisation/formatter.h"
 #include "model/base/crochets_modele.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/trajet_site.h"
 #include "model/settings/grille_ensemble.h"
 
 namespace tq {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/base/parametres_en_attente.h"
 #include "model/entities/site.h"
+#include "model/settings/parametres_site.h"
 
 namespace tq {
 

@@ -7,6 +7,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "model/settings/grille_ensemble.h"
 #include "model/settings/heures.h"
+#include "replica/base/net_xi.h"
 
 namespace tq {
 
@@ -18,13 +19,16 @@ bool GenreEtPlaceValides(int32_t genre, int32_t place) {
   return genre >= 0 && genre <= 1 && place >= 0 && place < TParametresLibelleHeure::kNombreLibelles;
 }
 
-void EntreeBrute(IFormatter* f, TLibelleHeure& entree, bool lire) {
-  int32_t n = -1;
-  if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) {
-    n = lire ? b->LireValeur(&entree, sizeof entree) : b->EcrireValeur(&entree, sizeof entree);
-  } else if (Ref<IBinaryFormatter> r = Interroger<IBinaryFormatter>(f)) {
-    n = lire ? r->LireValeur(&entree, sizeof entree) : r->EcrireValeur(&entree, sizeof entree);
-  }
+// The binary side of the formatter, found once per set: the entries go as
+// raw 9-byte values.
+IBinaryFormatter* CoteBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
+  IBinaryFormatter* b = AccesBinaire(f, garde);
+  if (!b) VerifierLecture(-1);
+  return b;
+}
+
+void EntreeBrute(IBinaryFormatter* b, TLibelleHeure& entree, bool lire) {
+  const int32_t n = lire ? b->LireValeur(&entree, sizeof entree) : b->EcrireValeur(&entree, sizeof entree);
   if (n != static_cast<int32_t>(sizeof entree)) VerifierLecture(-1);
 }
 
@@ -89,9 +93,11 @@ void TParametresLibelleHeure::Lire(IFormatter* r) {
   const int32_t places = GrilleEnsemble(Base()).NbPlacesParJour();
   TLibelles lu;
   std::memcpy(lu, libelles_, sizeof lu);
+  Ref<IBinaryFormatter> garde;
+  IBinaryFormatter* b = CoteBinaire(r, garde);
   for (int32_t p = 0; p < places; ++p)
     for (TLibelleHeure* e : {&lu[kDebut][p], &lu[kFin][p]}) {
-      EntreeBrute(r, *e, true);
+      EntreeBrute(b, *e, true);
       e->Texte = TexteLu(e->Texte);
       e->VisibleEcran = e->VisibleEcran != 0;
       e->VisibleImpression = e->VisibleImpression != 0;
@@ -103,13 +109,15 @@ void TParametresLibelleHeure::Lire(IFormatter* r) {
 void TParametresLibelleHeure::Ecrire(IFormatter* w) {
   TParametresBase::Ecrire(w);
   const int32_t places = GrilleEnsemble(Base()).NbPlacesParJour();
+  Ref<IBinaryFormatter> garde;
+  IBinaryFormatter* b = CoteBinaire(w, garde);
   for (int32_t p = 0; p < places; ++p) {
     // Written as held: the bytes after the text are zero.
     TLibelleHeure debut = libelles_[kDebut][p], fin = libelles_[kFin][p];
     debut.Texte = TypeChaineCourte6::DepuisTexte(debut.Texte.Vue());
     fin.Texte = TypeChaineCourte6::DepuisTexte(fin.Texte.Vue());
-    EntreeBrute(w, debut, false);
-    EntreeBrute(w, fin, false);
+    EntreeBrute(b, debut, false);
+    EntreeBrute(b, fin, false);
   }
 }
 

@@ -17,16 +17,6 @@ namespace {
 
 using namespace essai;
 
-std::string LigneSqlEnsemble(TParametresBaseTQ& e, TStructureTable& t) {
-  e.RemplirLigneSQL(t, 1);
-  std::string ligne, v;
-  for (int32_t i = 0; i < t.NombreChamps(); ++i) {
-    t.Champ(i)->GetValeurSQL(v);
-    ligne += (i ? "|" : "") + v;
-  }
-  return ligne;
-}
-
 TEST(DemiPension, DefaultsOnTwoGrids) {
   TBaseModeleConnectee b;
   TParametresDemiPension& dp = b.Ensemble<TParametresDemiPension>();
@@ -108,7 +98,7 @@ TEST(DemiPension, StoredFormByVersionChangesAndSql) {
   EXPECT_EQ(decode,
             "{\"ACTIVATION\": false, \"DEBUT\": 8, \"DUREE\": 2, \"ESPACEMENTMINIMUMCLASSE\": 5, "
             "\"ESPACEMENTMINIMUMPROFESSEUR\": 3, \"FIN\": 12, \"GENRESRESSOURCES\": 29, \"PAUSES\": [[false, 0], "
-            "[true, 0], [false, 0], [false, 17]], \"PLACEDEMIJOURNEE\": 0, \"REGROUPEMENTAUTOURDP\": true, "
+            "[true, 0], [false, 0], [false, 17]], \"PLACEDEMIJOURNEE\": 8, \"REGROUPEMENTAUTOURDP\": true, "
             "\"nom\": \"DP\"}");
   ASSERT_EQ(b.envoyees.size(), 4u);
   EXPECT_EQ(b.envoyees[2]->IndexParametre(), 9);

@@ -13,14 +13,17 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/tests/reference_python.h"
+#include "model/base/controle_base_tq.h"
 #include "model/base/sup_net_base.h"
 #include "replica/base/commandes_modification.h"
 #include "replica/files/version_produit.h"
+#include "replica/parameters/parametres_base_tq.h"
+#include "replica/sql/structure_table.h"
 
 namespace tq::essai {
 
 inline TNetControleBase* FabriquerControleModeleEssai(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
+  return TSupNetControleBaseAvecParametres::Fabriquer(base, classeFlux);
 }
 
 // The program's version without an application object.
@@ -98,6 +101,17 @@ inline bool RelireEnsembleModele(TParametresBase& ensemble, const std::string& o
   TBinaryFormatter f(&flux, false, nullptr);
   ensemble.Lire(&f);
   return flux.Position() == flux.GetSize();
+}
+
+// The SQL row of a set, its values joined by "|".
+inline std::string LigneSqlEnsemble(TParametresBaseTQ& e, TStructureTable& t) {
+  e.RemplirLigneSQL(t, 1);
+  std::string ligne, v;
+  for (int32_t i = 0; i < t.NombreChamps(); ++i) {
+    t.Champ(i)->GetValeurSQL(v);
+    ligne += (i ? "|" : "") + v;
+  }
+  return ligne;
 }
 
 // One line of the model's Python references.

@@ -208,7 +208,7 @@ TEST(Sites, RulesThroughTheSiteSetAndTheService) {
   EXPECT_EQ(appels, (std::vector<std::string>{"A1", "P2,9", "E2"}));
   EXPECT_EQ(sites.GetActivation(), SurPauses);  // the service's answer comes as a change
 
-  // No journey is known until the journeys table has its unit.
+  // No journey between these sites.
   TContrainteTrajet c{3, 3};
   sites.GetContrainteTrajet(1, 2, c);
   EXPECT_EQ(c.Genre, 0);
