@@ -336,6 +336,9 @@ TEST(CatalogueColonnes, AnEmptyCatalogueTakesKnownRecordsAsTheyAre) {
     EXPECT_EQ(lu.Position, 1);  // renumbered after the highest (0)
     EXPECT_EQ(lu.Tailles[0], 10);
     EXPECT_EQ(lu.Tailles[7], 80);
+    catalogue.RemplirTitresColonnes();
+    EXPECT_EQ(ColonneDe(catalogue, 2, "ColModuleDuree").Titre.Texte(), "Durée");
+    EXPECT_EQ(catalogue.Courante().Indicateurs, 9);
   }
 }
 
