@@ -1,9 +1,12 @@
 #include "model/settings/catalogue_colonnes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/core/ressources.h"
 #include "base/flux/flux.h"
@@ -185,6 +188,44 @@ void EncoderColonne(const TypeColonne& c, uint32_t identFamille, uint8_t* o) {
   for (int i = 0; i < 8; ++i) EcrireCardinalLE(o + 92 + 4 * i, static_cast<uint32_t>(c.Tailles[i]));
 }
 
+}  // namespace
+
+// The columns by the exact bytes of their list and name, so that records read
+// as they were written skip the search of index 1 (a name that differs in
+// case only still goes through it). Made at the start of a read.
+class TArticlesParNom {
+ public:
+  explicit TArticlesParNom(const void* tampon) {
+    const uint32_t n = XiNombreArticles(tampon);
+    cles_.resize(n);
+    articles_.reserve(n);
+    TypeIterateurXi it;
+    XiIterateurDepuisDebut(it, tampon, 0);
+    const void* adresse = nullptr;
+    for (size_t k = 0; k < n && XiIterateurSuivantAdresse(it, adresse); ++k)
+      articles_.emplace(Cle(cles_[k], *static_cast<const TypeColonne*>(adresse)), it.Article);
+  }
+  // 0 when not found so.
+  uint32_t Chercher(const TypeColonne& c) const {
+    std::array<char, 31> cle;
+    const auto trouve = articles_.find(Cle(cle, c));
+    return trouve == articles_.end() ? 0 : trouve->second;
+  }
+
+ private:
+  static std::string_view Cle(std::array<char, 31>& cle, const TypeColonne& c) {
+    const std::string_view nom = c.Nom.Vue();
+    cle[0] = static_cast<char>(c.Liste);
+    std::memcpy(cle.data() + 1, nom.data(), nom.size());
+    return {cle.data(), nom.size() + 1};
+  }
+
+  std::vector<std::array<char, 31>> cles_;
+  std::unordered_map<std::string_view, uint32_t> articles_;
+};
+
+namespace {
+
 TypeColonne CleNom(uint8_t liste, std::string_view nom) {
   TypeColonne cle{};
   cle.Liste = liste;
@@ -323,13 +364,16 @@ std::vector<TypeColonne> TCatalogueColonnes::Colonnes() const {
 
 // ---- the stored block
 
-void TCatalogueColonnes::AppliquerColonneLue(TypeColonne& lue, TNetXi* familles) {
+void TCatalogueColonnes::AppliquerColonneLue(TypeColonne& lue, TNetXi* familles, const TArticlesParNom& parNom) {
   // The statistics lists are always the built-in ones.
   if (lue.Liste >= 16 && lue.Liste <= 23) return;
   uint32_t famille = 0;
   if (lue.Famille != 0 && familles) familles->ChercherArticleIdent(lue.Famille, famille);
-  if (ChercherColonne(lue.Liste, lue.Nom.Vue())) {
-    TypeColonne c = *tampon_;
+  uint32_t article = parNom.Chercher(lue);
+  if (!article && ChercherColonne(lue.Liste, lue.Nom.Vue())) article = XiArticleCourant(tampon_);
+  if (article) {
+    const TypeColonne& avant = *reinterpret_cast<const TypeColonne*>(XiObjet(tampon_)->AdresseArticle(article));
+    TypeColonne c = avant;
     c.Indicateurs = static_cast<uint8_t>((c.Indicateurs & ~kColonneAffichee) | (lue.Indicateurs & kColonneAffichee));
     if ((c.Indicateurs & (kColonneProposee | kColonneAffichee | kColonneMasquable)) == kColonneProposee)
       c.Indicateurs |= kColonneAffichee;
@@ -337,7 +381,7 @@ void TCatalogueColonnes::AppliquerColonneLue(TypeColonne& lue, TNetXi* familles)
     std::copy(std::begin(lue.Tailles), std::end(lue.Tailles), c.Tailles);
     if (famille != 0) c.Famille = famille;
     // Most records read are the catalogue's own: no index to tell.
-    if (std::memcmp(&c, tampon_, sizeof c) != 0) XiModifier(tampon_, XiArticleCourant(tampon_), &c);
+    if (std::memcmp(&c, &avant, sizeof c) != 0) XiModifier(tampon_, article, &c);
   } else if (EstColonneConnue(lue.Liste, lue.Nom.Vue())) {
     lue.Famille = famille;
     XiAjouterDepuis(tampon_, &lue);
@@ -357,6 +401,7 @@ bool TCatalogueColonnes::LireColonnes(TStream& flux, const TypeVersion& version,
     return false;
   }
   const bool sansTailleImpression = VersionInferieureAuxNumeros(version, 6, 0, 99, 0, 3);
+  const TArticlesParNom parNom(tampon_);
   uint8_t octets[kTailleColonne];
   for (int64_t i = 0; i < nombre; ++i) {
     if (flux.Read(octets, static_cast<int32_t>(taille)) != taille) {
@@ -366,7 +411,7 @@ bool TCatalogueColonnes::LireColonnes(TStream& flux, const TypeVersion& version,
     }
     TypeColonne lue = DecoderColonne(octets, static_cast<int32_t>(taille));
     if (sansTailleImpression) lue.Tailles[7] = TailleImpressionParDefaut(lue);
-    AppliquerColonneLue(lue, familles);
+    AppliquerColonneLue(lue, familles, parNom);
   }
   RenumeroterListes();
   XiLire(tampon_, 0);

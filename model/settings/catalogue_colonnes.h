@@ -18,6 +18,7 @@
 
 namespace tq {
 
+class TArticlesParNom;
 class TNetXi;
 class TStream;
 struct TypeVersion;
@@ -108,7 +109,7 @@ class TCatalogueColonnes {
 
  private:
   // Applies one record read from a stream (its family an IDENT).
-  void AppliquerColonneLue(TypeColonne& lue, TNetXi* familles);
+  void AppliquerColonneLue(TypeColonne& lue, TNetXi* familles, const TArticlesParNom& parNom);
 
   TypeColonne* tampon_ = nullptr;
 };
