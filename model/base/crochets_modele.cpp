@@ -98,6 +98,8 @@ void ViderCoursEvalues() {
   if (const auto& routine = CrochetsModele().Evaluateur.ViderCoursEvalues) routine();
 }
 
+bool EstModeConsultation() { return AppelerOuFaux(CrochetsModele().ModeConsultation); }
+
 void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options) {
   if (const auto& routine = CrochetsModele().CreerServices) routine(base, proxies, options);
 }

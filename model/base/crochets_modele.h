@@ -78,6 +78,8 @@ struct TCrochetsModele {
   TRoutinesParService Client;
   TRoutinesServeur Serveur;
   TCrochetsEvaluateur Evaluateur;
+  // Whether the data-server login entered consultation mode; none: it did not.
+  std::function<bool()> ModeConsultation;
   // The local implementations of the business services of a base, into its
   // list of local proxies.
   std::function<void(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options)> CreerServices;
@@ -121,6 +123,7 @@ bool TraiterRessourceRegroupementServeur(uint32_t ressource, uint32_t classe);
 bool TraiterPromotionServeur(const std::string& identite, uint32_t classe);
 
 void ViderCoursEvalues();
+bool EstModeConsultation();
 void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options);
 
 }  // namespace tq

@@ -17,6 +17,7 @@
 #include "model/base/sup_net_base.h"
 #include "replica/base/commandes_modification.h"
 #include "replica/files/version_produit.h"
+#include "replica/parameters/parametres_base.h"
 #include "replica/parameters/parametres_base_tq.h"
 #include "replica/sql/structure_table.h"
 
