@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/temps/date_heure.h"
 #include "model/base/unites_modele.h"
@@ -40,9 +41,14 @@ class TContexteModele {
   // The base's sites (model/entities/sites.h), made on first use there.
   std::unique_ptr<TSites, TLiberationSites>& Sites() { return sites_; }
 
+  // The received courses awaiting their flags (sorted, no duplicates).
+  std::vector<uint32_t>& CoursRecus() { return coursRecus_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   std::unique_ptr<TSites, TLiberationSites> sites_;
+
+  std::vector<uint32_t> coursRecus_;
 };
 
 }  // namespace tq
