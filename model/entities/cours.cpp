@@ -152,6 +152,11 @@ std::string ChaineCourte(const uint8_t* s, size_t largeur) {
 
 TNetXi* TableNommee(TNetBase* base, const char* nom) { return base ? base->ChercherTable(nom) : nullptr; }
 
+// The referenced tables that no declared field names, looked up once.
+constexpr TChampStocke kTableTypologie = ChampReference(0, 0, "TYPOLOGIECOURS");
+constexpr TChampStocke kTableMatiere = ChampReference(0, 0, "MATIERE");
+constexpr TChampStocke kTablePonderation = ChampReference(0, 0, "PONDERATION");
+
 }  // namespace
 
 // ------------------------------------------------------------------ the table
@@ -210,6 +215,24 @@ TNetCours* TableCoursCourante() {
   return base ? dynamic_cast<TNetCours*>(base->ChercherTable(TNetCours::Description().Nom)) : nullptr;
 }
 
+TResultat* TNetCours::LireEntete(IFormatter* reader) {
+  numerosLus_.clear();
+  return TNetXiTQ::LireEntete(reader);
+}
+
+void TNetCours::AffecterUtilisateur(TypeReferenceUtilisateur& reference, const TypeIdentifiantCrypte& identifiant) {
+  // The user base does not change while a base is read (state 0).
+  if (!Base() || !Base()->EstDansEtat(0)) return AffecterReferenceUtilisateur(reference, identifiant);
+  auto [it, nouveau] = numerosLus_.try_emplace(identifiant, 0);
+  if (nouveau) {
+    AffecterReferenceUtilisateur(reference, identifiant);
+    it->second = reference.Numero;
+    return;
+  }
+  reference.Identifiant = identifiant;
+  reference.Numero = it->second;
+}
+
 void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice,
                                         TErreur*& erreurs) {
   auto& c = *reinterpret_cast<TypeCoursMemoire*>(memoire);
@@ -219,32 +242,35 @@ void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
   // Typology: absent gives "Aucun"; in older layouts 0 or less too, and the
   // 7.0.0 reader reports an absent one.
   c.Typologie = 0;
-  if (TNetXi* typologies = TableNommee(base, "TYPOLOGIECOURS")) {
-    const uint32_t aucun = ArticleTypologieAucun(base);
+  if (TNetXi* typologies = TableReferencee(kTableTypologie)) {
+    // "Aucun" is looked up only when it is the answer.
+    constexpr uint32_t kAucun = UINT32_MAX;
     if (!ancien) {
       const uint32_t ident = Lire32(stocke + 49);
-      if (ident) c.Typologie = typologies->ResoudreReferenceIdent(ident, false, this, erreurs, true, aucun);
+      if (ident) c.Typologie = typologies->ResoudreReferenceIdent(ident, false, this, erreurs, true, kAucun);
     } else {
       const auto valeur = static_cast<int32_t>(Lire32(stocke + ancien->Typologie));
       auto* tq = dynamic_cast<TNetXiTQ*>(typologies);
-      if (valeur <= 0 || !tq) c.Typologie = aucun;
-      else if (indice == 1) c.Typologie = tq->ResoudreReferenceNumero(static_cast<uint32_t>(valeur), false, this, erreurs, true, aucun);
+      if (valeur <= 0 || !tq) c.Typologie = kAucun;
+      else if (indice == 1) c.Typologie = tq->ResoudreReferenceNumero(static_cast<uint32_t>(valeur), false, this, erreurs, true, kAucun);
       else c.Typologie = tq->ResoudreReferenceNumero(static_cast<uint32_t>(valeur), true, this, erreurs, false, 0);
     }
+    if (c.Typologie == kAucun) c.Typologie = ArticleTypologieAucun(base);
   }
 
   // Owner and last modifier: identifiers, or 3-character login codes.
   if (!ancien) {
     const TypeIdentifiantCrypte proprietaire = c.Proprietaire.Identifiant;
     const TypeIdentifiantCrypte modificateur = c.DernierModificateur.Identifiant;
-    AffecterReferenceUtilisateur(c.Proprietaire, proprietaire);
-    AffecterReferenceUtilisateur(c.DernierModificateur, modificateur);
+    AffecterUtilisateur(c.Proprietaire, proprietaire);
+    AffecterUtilisateur(c.DernierModificateur, modificateur);
   } else {
     AffecterReferenceUtilisateurParNom(c.Proprietaire, ChaineCourte(stocke + ancien->Proprietaire, 3));
     AffecterReferenceUtilisateurParNom(c.DernierModificateur, ChaineCourte(stocke + ancien->Modificateur, 3));
   }
-  // An owner that is no user becomes the supervisor.
-  if (GetNumeroReferenceUtilisateur(c.Proprietaire) == 0) {
+  // An owner that is no user becomes the supervisor (the number was just
+  // looked up).
+  if (c.Proprietaire.Numero == 0) {
     ChainerErreur(TErreur::Create(ChargerRessource(Cours_RS_ProprietaireVide)), erreurs,
                   ChargerRessource(Cours_RS_Deserialiser));
     AffecterSuperviseur(c.Proprietaire);
@@ -267,10 +293,10 @@ void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
                                  static_cast<uint16_t>(ancien ? ancien->Matiere + 4 : 41),
                                  static_cast<uint16_t>(ancien ? ancien->Matiere + 8 : 45)};
   const uint32_t articles[3] = {c.Matiere, c.Ponderation, c.PonderationT2};
-  const char* tables[3] = {"MATIERE", "PONDERATION", "PONDERATION"};
+  const TChampStocke* tables[3] = {&kTableMatiere, &kTablePonderation, &kTablePonderation};
   for (int i = 0; i < 3; ++i) {
     if (articles[i] != 1) continue;
-    TNetXi* t = TableNommee(base, tables[i]);
+    TNetXi* t = TableReferencee(*tables[i]);
     const uint32_t valeur = Lire32(stocke + decalages[i]);
     bool trouve = false;
     if (t && !ancien) {
@@ -284,7 +310,7 @@ void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
     if (!trouve)
       TSingletonJournalEvenements::AjouterEvenement(
           "Base", ChargerRessource(I_JournalEvenements_RS_PrioriteErreur), "Référence absente (COURS)",
-          Formater("Cours IDENT = %d : %s %d absent(e), article 1", {c.Ident, tables[i], valeur}), 1);
+          Formater("Cours IDENT = %d : %s %d absent(e), article 1", {c.Ident, tables[i]->Table, valeur}), 1);
   }
 }
 
@@ -299,7 +325,7 @@ void TNetCours::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stock
   const auto& c = *reinterpret_cast<const TypeCoursMemoire*>(memoire);
   uint32_t ident = 0;
   if (c.Typologie)
-    if (TNetXi* t = TableNommee(Base(), "TYPOLOGIECOURS")) ident = t->GetIdentReference(c.Typologie, false, this, erreurs, false, 0);
+    if (TNetXi* t = TableReferencee(kTableTypologie)) ident = t->GetIdentReference(c.Typologie, false, this, erreurs, false, 0);
   Ecrire32(stocke + 49, ident);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,17 @@ class TNetCours : public TNetXiTQ {
   void ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t article,
                                  TErreur*& erreurs) override;
 
+ public:
+  // A read of the table's records begins: the user numbers found are
+  // kept for that read only.
+  TResultat* LireEntete(IFormatter* reader) override;
+
  private:
+  // The user of an identifier; while a base is read, kept by identifier.
+  void AffecterUtilisateur(TypeReferenceUtilisateur& reference, const TypeIdentifiantCrypte& identifiant);
+
   uint8_t operation_ = 0;
+  std::map<TypeIdentifiantCrypte, uint32_t> numerosLus_;
 };
 
 // Registers "COURS" in base with the layout of that stored version; no
