@@ -230,7 +230,9 @@ TEST(OperationsUtilisateur, OldCodesAgainstTheReference) {
                              0x80260400, 0x80270003};
   for (uint32_t b : bornes)
     for (uint32_t d : {b - 1, b, b + 1}) codes.push_back(d);
-  for (uint32_t v = 0x80190000; v <= 0x80190510; ++v) codes.push_back(v);
+  // Every listed code: the low 16 bits up to 0x1010 under each high word used.
+  for (uint32_t haut : {0x8001u, 0x8019u, 0x801Au, 0x801Bu, 0x801Cu, 0x801Du, 0x801Eu, 0x801Fu, 0x8026u, 0x8027u})
+    for (uint32_t bas = 0; bas <= 0x1010; ++bas) codes.push_back(haut << 16 | bas);
   std::mt19937 alea(123);
   for (int i = 0; i < 2000; ++i) codes.push_back(0x80000000u | (alea() & 0x003FFFFF));
   std::string entree;

@@ -499,6 +499,27 @@ TEST(Cours, StateAndMemoVerifiersAndTheirCorrections) {
   EXPECT_EQ(lu.Etat, 9);  // local courses are not verified
 }
 
+TEST(Cours, ReceivedCoursesListedThenProcessed) {
+  TBaseCours b;
+  const uint32_t article = b.Ajouter(b.Nouveau());
+  std::vector<uint8_t> s = b.Stocker(article);
+  const uint32_t ident = b.Ident("COURS", article);
+  s[25] = 9;  // a new place
+  Ref<IResultat> r(b.cours->TraiterCommande(s.data(), 1, ident));
+  EXPECT_FALSE(r && r->EstErreur());
+  Ref<IResultat>(b.cours->TraiterCommande(s.data(), 1, ident));
+  EXPECT_EQ(b.base->Contexte().CoursRecus(), std::vector<uint32_t>{article});
+  TypeCoursMemoire lu;
+  ASSERT_TRUE(b.cours->LireCours(article, lu));
+  EXPECT_EQ(lu.Place, 9u);
+  EXPECT_EQ(lu.PlaceReference, 0u);  // kept by a modification
+  TraiterCoursRecus(b.base.get());
+  EXPECT_TRUE(b.base->Contexte().CoursRecus().empty());
+  // A deletion lists nothing.
+  Ref<IResultat>(b.cours->TraiterCommande(s.data(), 2, ident));
+  EXPECT_TRUE(b.base->Contexte().CoursRecus().empty());
+}
+
 TEST(Cours, OneOperationAtATime) {
   TBaseCours b;
   EXPECT_TRUE(b.cours->DebuterOperation(14));
