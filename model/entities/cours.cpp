@@ -215,6 +215,11 @@ TNetCours* TableCoursCourante() {
   return base ? dynamic_cast<TNetCours*>(base->ChercherTable(TNetCours::Description().Nom)) : nullptr;
 }
 
+int32_t TNetCours::CreerTableXi() {
+  numerosLus_.clear();
+  return TNetXiTQ::CreerTableXi();
+}
+
 TResultat* TNetCours::LireEntete(IFormatter* reader) {
   numerosLus_.clear();
   return TNetXiTQ::LireEntete(reader);
@@ -341,7 +346,7 @@ void TNetCours::TerminerOperation(bool pris) {
 
 bool TNetCours::LireCours(uint32_t cours, TypeCoursMemoire& enregistrement) const {
   if (cours && GetArticle(cours, &enregistrement)) return true;
-  std::memset(&enregistrement, 0, sizeof enregistrement);
+  enregistrement = TypeCoursMemoire{};
   return false;
 }
 
@@ -719,7 +724,7 @@ TComptesCoursNonPeres CompterCoursNonPeresParMarques() { return CompterCoursNonP
 bool TCours::Lire(uint32_t cours, TypeCoursMemoire& enregistrement) {
   TNetCours* t = TableCoursCourante();
   if (t) return t->LireCours(cours, enregistrement);
-  std::memset(&enregistrement, 0, sizeof enregistrement);
+  enregistrement = TypeCoursMemoire{};
   return false;
 }
 

@@ -148,6 +148,7 @@ class TNetCours : public TNetXiTQ {
   // A read of the table's records begins: the user numbers found are
   // kept for that read only.
   TResultat* LireEntete(IFormatter* reader) override;
+  int32_t CreerTableXi() override;
 
  private:
   // The user of an identifier; while a base is read, kept by identifier.

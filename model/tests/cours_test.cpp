@@ -96,7 +96,7 @@ struct TBaseCours {
   }
   // Reads stored bytes as a file read does (genre 0); the errors' text.
   std::string Lire(const std::vector<uint8_t>& stocke, TypeCoursMemoire& c, int genre = 0) {
-    if (genre == 0) std::memset(&c, 0, sizeof c);
+    if (genre == 0) c = TypeCoursMemoire{};
     Ref<IResultat> r(cours->LireEnregistrement(stocke.data(), reinterpret_cast<uint8_t*>(&c), genre));
     return r ? TexteResultatDetaille(r.get()) : std::string();
   }
