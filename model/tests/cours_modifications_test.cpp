@@ -11,8 +11,6 @@
 #include "model/base/crochets_modele.h"
 #include "model/entities/cours.h"
 #include "model/entities/operations_utilisateur.h"
-// Before the test base, which uses the sets without their header.
-#include "replica/parameters/parametres_base.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/base/application_netlib.h"

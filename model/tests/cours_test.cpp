@@ -14,8 +14,6 @@
 #include "base/xi/curseur_xi.h"
 #include "model/entities/cours.h"
 #include "model/entities/operations_utilisateur.h"
-// Before the test base, which uses the sets without their header.
-#include "replica/parameters/parametres_base.h"
 #include "model/tests/modele_essai.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"

@@ -16,6 +16,7 @@
 #include "model/base/sup_net_base.h"
 #include "replica/base/commandes_modification.h"
 #include "replica/files/version_produit.h"
+#include "replica/parameters/parametres_base.h"
 
 namespace tq::essai {
 
