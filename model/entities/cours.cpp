@@ -74,7 +74,6 @@ TDispositionStockee DispositionAncienne(const TDecalagesAnciens& d, int32_t tail
       ChampEntier(d.Place + 4, 2, Off(offsetof(M, NombreSemaines)), 4),
       ChampReferenceNumero(d.Matiere, Off(offsetof(M, Matiere)), "MATIERE", kMatiere, 1),
       ChampReferenceNumero(d.Matiere + 4, Off(offsetof(M, Ponderation)), "PONDERATION", kMatiere, 1),
-      ChampReferenceNumero(d.Matiere + 8, Off(offsetof(M, PonderationT2)), "PONDERATION", kMatiere, 1),
       ChampReferenceNumero(d.Regroupement, Off(offsetof(M, Regroupement)), "REGROUPEMENTCOURS", kReferenceParDefaut, 0),
       ChampOctets(d.Couleur, 4, Off(offsetof(M, Couleur))),
       ChampOctets(d.Protection, 1, Off(offsetof(M, Protection))),
@@ -111,7 +110,6 @@ TDispositionStockee DispositionCourante() {
       ChampEntier(33, 4, Off(offsetof(M, NombreSemaines))),
       ChampReference(37, Off(offsetof(M, Matiere)), "MATIERE", kMatiere, 1),
       ChampReference(41, Off(offsetof(M, Ponderation)), "PONDERATION", kMatiere, 1),
-      ChampReference(45, Off(offsetof(M, PonderationT2)), "PONDERATION", kMatiere, 1),
       ChampReference(57, Off(offsetof(M, Regroupement)), "REGROUPEMENTCOURS", kReferenceParDefaut, 0),
       ChampOctets(62, 4, Off(offsetof(M, Couleur))),
       ChampOctets(67, 1, Off(offsetof(M, Protection))),
@@ -292,6 +290,21 @@ void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
     c.DrapeauxPlacement = 0;
   }
 
+  // The second weighting (mostly the first one's): mandatory, article 1
+  // when absent.
+  const uint16_t decalageT2 = static_cast<uint16_t>(ancien ? ancien->Matiere + 8 : 45);
+  const uint32_t identT2 = Lire32(stocke + decalageT2);
+  if (identT2 == Lire32(stocke + decalageT2 - 4)) {
+    c.PonderationT2 = c.Ponderation;
+  } else if (TNetXi* ponderations = TableReferencee(kTablePonderation)) {
+    auto* tq = dynamic_cast<TNetXiTQ*>(ponderations);
+    c.PonderationT2 = !ancien ? ponderations->ResoudreReferenceIdent(identT2, true, this, erreurs, true, 1)
+                      : tq    ? tq->ResoudreReferenceNumero(identT2, true, this, erreurs, true, 1)
+                              : 0;
+  } else {
+    c.PonderationT2 = 0;
+  }
+
   // A subject or weighting not found became article 1 without error: said
   // in the journal, with the course.
   const uint16_t decalages[3] = {static_cast<uint16_t>(ancien ? ancien->Matiere : 37),
@@ -326,12 +339,15 @@ TResultat* TNetCours::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stoc
 }
 
 void TNetCours::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t, TErreur*& erreurs) {
-  // Typology: none accepted.
+  // Typology: none accepted; the second weighting: mandatory.
   const auto& c = *reinterpret_cast<const TypeCoursMemoire*>(memoire);
   uint32_t ident = 0;
   if (c.Typologie)
     if (TNetXi* t = TableReferencee(kTableTypologie)) ident = t->GetIdentReference(c.Typologie, false, this, erreurs, false, 0);
   Ecrire32(stocke + 49, ident);
+  ident = 0;
+  if (TNetXi* t = TableReferencee(kTablePonderation)) ident = t->GetIdentReference(c.PonderationT2, true, this, erreurs, false, 0);
+  Ecrire32(stocke + 45, ident);
 }
 
 bool TNetCours::DebuterOperation(uint8_t operation) {

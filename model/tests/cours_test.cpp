@@ -245,7 +245,12 @@ TEST(Cours, ReadingRulesOfTheCurrentLayout) {
   EXPECT_EQ(b.Lire(s, lu), "");
   EXPECT_EQ(lu.Matiere, 1u);
   EXPECT_EQ(lu.Ponderation, 1u);
+  EXPECT_EQ(lu.PonderationT2, b.ponderation);  // another IDENT than the first's
   EXPECT_EQ(lu.Typologie, 0u);
+  poser32(45, 998);
+  EXPECT_EQ(b.Lire(s, lu), "");
+  EXPECT_EQ(lu.PonderationT2, 1u);
+  poser32(45, b.Ident("PONDERATION", b.ponderation));
 
   // An absent site: none and the error; an absent memo the same.
   poser32(160, 555);
