@@ -1,6 +1,6 @@
 // The timetable base at a university's size: the registration of its 58
 // tables, and a base read again from the data server's stream value with n
-// stand-in course records (166 bytes) and n / 10 resources (678 bytes),
+// course records (166 bytes) and n / 10 stand-in resources (678 bytes),
 // against a plain copy of the same bytes.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "model/base/sup_net_base.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/files/version_produit.h"
 
 namespace tq {
@@ -59,11 +60,41 @@ void RemplirTable(TNetXi* t, int32_t taille, int64_t n) {
   }
 }
 
+// Courses that read without error: their subject and weightings (IDENT 1)
+// exist and their owner is a user of the client's user base.
+void RemplirCours(TNetBase& b, int64_t n) {
+  TypeUtilisateur u;
+  InitialiserEnregistrementUtilisateur(u);
+  u.Numero = 1;
+  u.Identifiant = CrypterIdentifiant("ABC");
+  BaseUtilisateurs().AjouterUtilisateur(u);
+  for (const char* table : {"MATIERE", "PONDERATION"}) {
+    TNetXi* t = b.ChercherTable(table);
+    std::vector<uint8_t> e(static_cast<size_t>(t->TailleEnregistrementStocke()), 0);
+    e[0] = 1;
+    Ref<IResultat>(t->TraiterCommande(e.data(), 0, 1));
+  }
+  TNetXi* cours = b.ChercherTable("COURS");
+  std::vector<uint8_t> e(166, 0);
+  const uint32_t un = 1;
+  for (size_t o : {37, 41, 45}) std::memcpy(e.data() + o, &un, 4);
+  std::memcpy(e.data() + 68, u.Identifiant.data(), u.Identifiant.size());
+  for (int64_t i = 1; i <= n; ++i) {
+    const uint32_t ident = static_cast<uint32_t>(i);
+    std::memcpy(e.data(), &ident, 4);
+    e[4] = static_cast<uint8_t>(i % 3);
+    e[5] = static_cast<uint8_t>(i % 5);
+    const uint32_t place = static_cast<uint32_t>(i % 120);
+    std::memcpy(e.data() + 25, &place, 4);
+    Ref<IResultat>(cours->TraiterCommande(e.data(), 0, ident));
+  }
+}
+
 std::string ValeurBase(int64_t n) {
   TSupNetBaseBench b;
   b.SetVersionBase(VersionBench(), true);
   b.CreerParametresBase();
-  RemplirTable(b.ChercherTable("COURS"), 166, n);
+  RemplirCours(b, n);
   RemplirTable(b.ChercherTable("RESSOURCE"), 678, n / 10);
   TMemoryStream flux;
   TBinaryFormatter f(&flux, false, nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/core/objet.h"
 #include "base/temps/date_heure.h"
@@ -44,10 +45,15 @@ class TContexteModele {
   // stream fills first (model/settings/), made on first use there.
   std::unique_ptr<TObject>& CopiesParametres() { return copiesParametres_; }
 
+  // The received courses awaiting their flags (sorted, no duplicates).
+  std::vector<uint32_t>& CoursRecus() { return coursRecus_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   std::unique_ptr<TSites, TLiberationSites> sites_;
   std::unique_ptr<TObject> copiesParametres_;
+
+  std::vector<uint32_t> coursRecus_;
 };
 
 }  // namespace tq

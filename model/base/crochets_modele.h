@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/domaines/type_domaine.h"
 
@@ -60,6 +61,12 @@ struct TRoutinesServeur {
 struct TCrochetsEvaluateur {
   // Empties the evaluator's set of evaluated courses.
   std::function<void()> ViderCoursEvalues;
+  // Evaluates the course over every place of the week on the weeks given,
+  // into per-place values (parPlace) or a per-place diagnosis, and answers
+  // for each place whether it is free (its week set, or its symptoms 1 to 4,
+  // shares nothing with the weeks); false when nothing was evaluated.
+  std::function<bool(uint32_t cours, const TypeDomaine& semaines, bool parPlace, std::vector<uint8_t>& libres)>
+      PlacesLibresCours;
 };
 
 // The save dialog of the global data module: shown with its title, file

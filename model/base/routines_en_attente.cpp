@@ -1,5 +1,8 @@
 #include "model/base/routines_en_attente.h"
 
+#include "replica/base/net_base.h"
+#include "replica/base/net_xi.h"
+
 namespace tq {
 
 void LibererObjetsEvaluation() {}
@@ -7,5 +10,40 @@ void RecreerTableImpressions(TNetBase*) {}
 void LibererTableImpressions(TNetBase*) {}
 void ReconstruireFamillesCFA(TNetBase*) {}
 void PurgerDossiersFichiersExternes(TNetBase*) {}
+
+// ---- The courses table's.
+uint32_t ArticleTypologieAucun(TNetBase*) { return 0; }
+uint32_t ChercherCoursPere(TNetBase*, uint32_t) { return 0; }
+std::vector<uint32_t> ListerCoursFils(TNetBase*, uint32_t) { return {}; }
+void CollecterRessourcesDuCoursDomaine(TNetBase*, uint32_t, bool, const TypeDomaine&, std::vector<uint32_t>& ressources) {
+  ressources.clear();
+}
+void CollecterRessourcesDuCoursSelonGenre(TNetBase*, uint32_t, uint8_t, const TypeDomaine&,
+                                          std::vector<uint32_t>& ressources) {
+  ressources.clear();
+}
+void CollecterCoursDeRessource(TNetBase*, uint32_t, std::vector<uint32_t>& cours) { cours.clear(); }
+TypeDomaine GetDomaineRelationCoursRessource(TNetBase*, uint32_t, uint32_t) { return {}; }
+bool LireRelationCours(TNetBase*, uint32_t, uint32_t& cours, uint32_t& ressource, TypeDomaine& semaines) {
+  cours = ressource = 0;
+  semaines = {};
+  return false;
+}
+void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<uint32_t>& associees) {
+  associees.clear();
+}
+void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
+void MettreAJourVisibiliteCoursCourant(TNetBase*) {}
+void SetExtractionCoursEtFils(TNetBase*, uint32_t, bool) {}
+bool ExisteMemoCours(TNetBase* base, uint32_t memo) {
+  TNetXi* memos = base ? base->ChercherTable("MEMOCOURS") : nullptr;
+  return memos && memo && memos->ExisteArticle(memo);
+}
+bool ExisteProtectionsCours(TNetBase*, uint32_t) { return false; }
+std::string TexteMemoCours(TNetBase*, uint32_t) { return {}; }
+bool LibelleTypologieCours(TNetBase*, uint32_t, std::string& libelle) {
+  libelle.clear();
+  return false;
+}
 
 }  // namespace tq

@@ -37,6 +37,7 @@ constexpr const char* kEnsembleSites = "SIT";
 constexpr const char* kEnsembleTemps = "TPS";
 constexpr int kLigneSites = 17;
 constexpr int kLigneTrajetsSite = 18;
+constexpr int kLigneCours = 27;
 
 // The set of that name, a placeholder of its name for a set not built yet.
 TParametresBase* CreerEnsembleParametres(const std::string& nom, TNetBase* base) {
@@ -123,6 +124,10 @@ void TSupNetBase::CreerTables() {
     // Rows 18 and 19: the sites register their two tables.
     if (i == kLigneSites || i == kLigneTrajetsSite) {
       tablesModele_[static_cast<size_t>(i)] = i == kLigneSites ? CreerTableSitesDe(this) : CreerTableTrajetsSiteDe(this);
+      continue;
+    }
+    if (i == kLigneCours) {
+      tablesModele_[static_cast<size_t>(i)] = DeclarerTableCoursModele(this, VersionBase());
       continue;
     }
     TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);

@@ -13,6 +13,7 @@ class TNetXi;
 class TParametresBase;
 class TSupNetBase;
 class TSites;
+struct TypeVersion;
 
 // The set of that name that a unit of the settings builds, made on base;
 // none for another name.
@@ -36,6 +37,9 @@ void ReinitialiserParametresBase(TNetBase* base, bool etat5);
 TNetXi* CreerTableSitesDe(TSupNetBase* base);
 TNetXi* CreerTableTrajetsSiteDe(TSupNetBase* base);
 void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
+
+// The courses table registered in base for a base of that stored version.
+TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {

@@ -224,8 +224,8 @@ int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom
 
 TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   auto b = BaseModele();
-  const int cours = LigneDe("COURS"), diplomes = LigneDe("RELPROFDIPLOME");
-  for (int ligne : {cours, diplomes}) {
+  const int ressources = LigneDe("RESSOURCE"), diplomes = LigneDe("RELPROFDIPLOME");
+  for (int ligne : {ressources, diplomes}) {
     TNetXi* t = b->TableModele(ligne);
     for (uint32_t ident = 1; ident <= 1000; ++ident) {
       auto e = EnregistrementEnAttente(ligne, ident * 3);
@@ -235,10 +235,10 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     ASSERT_EQ(t->NombreArticles(), 1000u);
   }
   // A modification received for one of them.
-  auto change = EnregistrementEnAttente(cours, 30);
+  auto change = EnregistrementEnAttente(ressources, 30);
   change[100] = 0xAB;
   std::memcpy(change.data(), "\x1E\0\0\0", 4);
-  Ref<IResultat>(b->TableModele(cours)->TraiterCommande(change.data(), 1, 30));
+  Ref<IResultat>(b->TableModele(ressources)->TraiterCommande(change.data(), 1, 30));
 
   const std::string valeur = EcrireBaseModele(*b);
   auto lignes = LireBlocsPython(valeur, "COURS=166,RELPROFDIPLOME=16,RESSOURCE=678");
@@ -248,13 +248,13 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  for (int ligne : {cours, diplomes}) {
+  for (int ligne : {ressources, diplomes}) {
     TNetXi* t = lue.TableModele(ligne);
     ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
     for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
       uint32_t article = 0;
       ASSERT_TRUE(t->ChercherArticleIdent(ident, article)) << ident;
-      auto attendu = ident == 30 && ligne == cours ? change : EnregistrementEnAttente(ligne, ident);
+      auto attendu = ident == 30 && ligne == ressources ? change : EnregistrementEnAttente(ligne, ident);
       EXPECT_EQ(StockeDe(t, article), attendu) << kRegistreTables[ligne].Nom << " " << ident;
     }
     // A reference into the stand-in resolves by IDENT.
@@ -264,7 +264,7 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     Ref<IResultat> garde(erreurs);
     EXPECT_NE(erreurs, nullptr);
   }
-  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(cours))->AutreDisposition());
+  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(ressources))->AutreDisposition());
 }
 
 TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/digests/hexa.h"
+#include "base/tests/banc_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/sites.h"
 #include "model/entities/trajet_site.h"

@@ -226,6 +226,11 @@ void TNetXiTQ::LireChamp(const TChampStocke& c, const uint8_t* stocke, uint8_t* 
       const bool defaut = (c.Options & kReferenceParDefaut) != 0;
       const uint32_t valeur = Lire32(s);
       uint32_t article = 0;
+      // No reference: nothing to look up.
+      if (valeur == 0 && !zeroErreur) {
+        Ecrire32(m, 0);
+        break;
+      }
       TNetXi* t = TableReferencee(c);
       if (!t) {
         if (valeur || zeroErreur)
