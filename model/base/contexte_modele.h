@@ -39,10 +39,20 @@ class TContexteModele {
 
   // The base's sites (model/entities/sites.h), made on first use there.
   std::unique_ptr<TSites, TLiberationSites>& Sites() { return sites_; }
+  // The user's settings and the treatment's weeks
+  // (model/settings/parametres_utilisateur.h), made on first use there.
+  std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur>& ParametresUtilisateur() {
+    return parametresUtilisateur_;
+  }
+  std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur>& ParametresTraitement() {
+    return parametresTraitement_;
+  }
 
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   std::unique_ptr<TSites, TLiberationSites> sites_;
+  std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
+  std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
 };
 
 }  // namespace tq

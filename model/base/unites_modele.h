@@ -12,6 +12,8 @@ class TNetXi;
 class TParametresBase;
 class TSupNetBase;
 class TSites;
+class TParametresUtilisateur;
+class TParametresTraitement;
 
 // The set of that name that a unit of the settings builds, made on base;
 // none for another name.
@@ -26,6 +28,11 @@ void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {
   void operator()(TSites* sites) const;
+};
+// Frees the user and treatment parameters of a base (model/settings).
+struct TLiberationParametresUtilisateur {
+  void operator()(TParametresUtilisateur* parametres) const;
+  void operator()(TParametresTraitement* parametres) const;
 };
 
 }  // namespace tq

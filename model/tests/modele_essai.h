@@ -16,6 +16,7 @@
 #include "model/base/sup_net_base.h"
 #include "replica/base/commandes_modification.h"
 #include "replica/files/version_produit.h"
+#include "replica/parameters/horloge_parametres.h"
 
 namespace tq::essai {
 
@@ -99,6 +100,12 @@ inline bool RelireEnsembleModele(TParametresBase& ensemble, const std::string& o
   ensemble.Lire(&f);
   return flux.Position() == flux.GetSize();
 }
+
+// The clock of the parameter sets stopped at t while it lives.
+struct THorlogeModeleEssai {
+  explicit THorlogeModeleEssai(TDateTime t) { InstallerHorlogeParametres([t] { return t; }); }
+  ~THorlogeModeleEssai() { InstallerHorlogeParametres({}); }
+};
 
 // One line of the model's Python references.
 inline std::string LignePythonModele(const std::string& script, const std::string& arguments,
