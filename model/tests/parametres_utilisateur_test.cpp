@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/domaines/domaine_hebdomadaire.h"
+#include "base/flux/flux.h"
+#include "base/proprietes/proprietes.h"
 #include "model/base/crochets_modele.h"
 #include "model/entities/sites.h"
 #include "model/settings/archives_defaut.h"
@@ -298,6 +300,32 @@ TEST(ParametresUtilisateur, EachBaseHasItsOwnAndARecreationGivesTheDefaults) {
   EXPECT_EQ(a.utilisateur().GetReglage19(), 255);
   EXPECT_FALSE(a.utilisateur().EstModifie());
   EXPECT_TRUE(a.traitement().GetDomainePropre().EstVide());
+}
+
+TEST(ParametresUtilisateur, PropertyTreesTravelAsTlvAndCountWhatTheySkip) {
+  TParametresUtilisateur u(nullptr);
+  u.Proprietes1().Ajouter("Fenetre.Largeur", IntegerVersValeurProp(800));
+  u.Proprietes1().Ajouter("Nom", ChaineVersValeurProp("Lycée"));
+  TMemoryStream flux;
+  u.EcrireProprietes1(flux);
+  const std::string ecrit(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+  flux.SetPosition(0);
+  EXPECT_EQ(u.LireProprietes2(flux), 0);
+  TMemoryStream relu;
+  u.EcrireProprietes2(relu);
+  EXPECT_EQ(std::string(relu.Memory(), static_cast<size_t>(relu.GetSize())), ecrit);
+
+  // One entry of a tag no reader knows, then a Boolean.
+  auto entier = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  const std::string inconnue = "TLVtlv" + entier(2) + entier(1) + "X" + "\x7F" + entier(2) + "ab" + entier(1) + "B" +
+                               "\x05" + entier(1) + "\x01";
+  TMemoryStream autre;
+  autre.Write(inconnue.data(), static_cast<int32_t>(inconnue.size()));
+  autre.SetPosition(0);
+  EXPECT_EQ(u.LireProprietes1(autre), 1);
+  EXPECT_EQ(autre.Position(), autre.GetSize());
+  EXPECT_TRUE(u.Proprietes1().Existe("B"));
+  EXPECT_FALSE(u.Proprietes1().Existe("Nom"));
 }
 
 TEST(ArchivesDefaut, KeysZeroFilledDatesTodaySettingsZero) {
