@@ -48,12 +48,22 @@ class TContexteModele {
   // The received courses awaiting their flags (sorted, no duplicates).
   std::vector<uint32_t>& CoursRecus() { return coursRecus_; }
 
+  // The user's settings and the treatment's weeks
+  // (model/settings/parametres_utilisateur.h), made on first use there.
+  std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur>& ParametresUtilisateur() {
+    return parametresUtilisateur_;
+  }
+  std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur>& ParametresTraitement() {
+    return parametresTraitement_;
+  }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   std::unique_ptr<TSites, TLiberationSites> sites_;
   std::unique_ptr<TObject> copiesParametres_;
-
   std::vector<uint32_t> coursRecus_;
+  std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
+  std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
 };
 
 }  // namespace tq

@@ -104,4 +104,8 @@ void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uin
   if (const auto& routine = CrochetsModele().CreerServices) routine(base, proxies, options);
 }
 
+void AppliquerJeuCouleurs(uint8_t numeroSkin, const std::string& nom) {
+  if (const auto& routine = CrochetsModele().AppliquerJeuCouleurs) routine(numeroSkin, nom);
+}
+
 }  // namespace tq

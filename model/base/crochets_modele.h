@@ -1,7 +1,7 @@
 // The hooks through which the model reaches the layers above it: the client
 // routines of the business services, the course evaluator, the repairs that
 // the published service asks of the server, the creation of a base's
-// services and the host's save dialog. Those layers install them at start-up; until then each is
+// services, the host's save dialog and its colour schemes. Those layers install them at start-up; until then each is
 // absent: a client routine answers false (as a service that is not
 // registered would), a repair false, the others do nothing.
 #pragma once
@@ -92,6 +92,9 @@ struct TCrochetsModele {
   std::function<void(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options)> CreerServices;
   // None: every save under a new name is cancelled.
   std::function<bool(TDialogueEnregistrement& dialogue)> DialogueEnregistrement;
+  // Looks nom up (exact name) in the application's named colour schemes and,
+  // when found, gives the skin data of number numeroSkin its colours.
+  std::function<void(uint8_t numeroSkin, const std::string& nom)> AppliquerJeuCouleurs;
 };
 
 // Installed by the layers above (assign the members they provide).
@@ -132,5 +135,6 @@ bool TraiterPromotionServeur(const std::string& identite, uint32_t classe);
 void ViderCoursEvalues();
 bool EstModeConsultation();
 void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options);
+void AppliquerJeuCouleurs(uint8_t numeroSkin, const std::string& nom);
 
 }  // namespace tq

@@ -14,6 +14,8 @@ class TParametresBase;
 class TSupNetBase;
 class TSites;
 struct TypeVersion;
+class TParametresUtilisateur;
+class TParametresTraitement;
 
 // The set of that name that a unit of the settings builds, made on base;
 // none for another name.
@@ -44,6 +46,11 @@ TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {
   void operator()(TSites* sites) const;
+};
+// Frees the user and treatment parameters of a base (model/settings).
+struct TLiberationParametresUtilisateur {
+  void operator()(TParametresUtilisateur* parametres) const;
+  void operator()(TParametresTraitement* parametres) const;
 };
 
 }  // namespace tq

@@ -155,11 +155,6 @@ TEST(DemiPension, StoredFormByVersionChangesAndSql) {
   EXPECT_EQ(StockerEnsembleModele(dp), octets);
 }
 
-struct THorlogeModeleEssai {
-  explicit THorlogeModeleEssai(TDateTime t) { InstallerHorlogeParametres([t] { return t; }); }
-  ~THorlogeModeleEssai() { InstallerHorlogeParametres({}); }
-};
-
 TEST(Configuration, DefaultsAndTheHtmlFileName) {
   EXPECT_EQ(GetNomFichierHTMLParDefaut("/bases/Lycee 2024 .tvq"), DossierProgramme() + "Dossier_HTML/Lycee 2024/index.htm");
   EXPECT_EQ(GetNomFichierHTMLParDefaut("sans extension"), DossierProgramme() + "Dossier_HTML/sans extension/index.htm");

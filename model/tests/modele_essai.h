@@ -20,6 +20,7 @@
 #include "replica/parameters/parametres_base.h"
 #include "replica/parameters/parametres_base_tq.h"
 #include "replica/sql/structure_table.h"
+#include "replica/parameters/horloge_parametres.h"
 
 namespace tq::essai {
 
@@ -114,6 +115,11 @@ inline std::string LigneSqlEnsemble(TParametresBaseTQ& e, TStructureTable& t) {
   }
   return ligne;
 }
+// The clock of the parameter sets stopped at t while it lives.
+struct THorlogeModeleEssai {
+  explicit THorlogeModeleEssai(TDateTime t) { InstallerHorlogeParametres([t] { return t; }); }
+  ~THorlogeModeleEssai() { InstallerHorlogeParametres({}); }
+};
 
 // One line of the model's Python references.
 inline std::string LignePythonModele(const std::string& script, const std::string& arguments,
