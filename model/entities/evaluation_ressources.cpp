@@ -1,6 +1,7 @@
 #include "model/entities/evaluation_ressources.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "model/settings/parametres_demi_pension.h"
@@ -72,41 +73,65 @@ inline void Ecrire(TOctets& t, const TOctetsSemaines& v) {
 }
 
 // The walks of a course entered, from the place next to it (depart) by Pas
-// (-1 or +1) over n places, to the edge of the day. Each counter of the run
-// walk (fin, to run end or from run start) is the distance from the course
-// until the run's edge; the gap walk writes the distance until it meets a
-// course of the week (cours: at or before, or at or after, facing the
-// course); the set walk adds the weeks to ensemble (the other way round)
-// until they are there. They touch different fields, so each runs on alone
-// until its own end.
+// (-1 or +1) over n places, to the edge of the day: the run walk sets each
+// counter fin (to run end, or from run start) to the distance from the
+// course until the run's edge; the gap walk writes the distance until it
+// meets a course of the week (cours: at or before, or at or after, facing
+// the course); the set walk adds the weeks to ensemble until they are there.
+// They touch different fields, so each runs on alone until its own end.
+struct TMarche {
+  TEvalRess::TPlace* places;
+  int64_t depart, n;
+  TOctets TEvalRess::TPlace::*fin;
+  uint64_t TEvalRess::TPlace::*cours;
+  uint64_t TEvalRess::TPlace::*ensemble;
+};
+
+// The run and gap walks a week at a time, for a few weeks.
 template <int Pas>
-inline void Marcher(TEvalRess::TPlace* places, int64_t depart, int64_t n, uint64_t w, const TOctetsSemaines& ow,
-                    TOctets TEvalRess::TPlace::*fin, uint64_t TEvalRess::TPlace::*cours,
-                    uint64_t TEvalRess::TPlace::*ensemble) {
-  TOctetsSemaines r = ow;
+inline void MarcherSemaineASemaine(const TMarche& m, uint64_t w) {
+  uint64_t r = w;
+  for (int64_t i = 0; i < m.n && r; ++i) {
+    TOctets& t = m.places[m.depart + i * Pas].*m.fin;
+    for (uint64_t q = r; q; q &= q - 1) {
+      const int j = std::countr_zero(q) - 1;
+      if (t[j]) t[j] = static_cast<uint8_t>(i);
+      else r &= ~(uint64_t{2} << j);  // the end of the run
+    }
+  }
+  uint64_t g = w;
+  for (int64_t i = 0; i < m.n; ++i) {
+    TEvalRess::TPlace& x = m.places[m.depart + i * Pas];
+    if (!(g &= ~(x.*m.cours))) break;
+    for (uint64_t q = g; q; q &= q - 1) x.Ecart[std::countr_zero(q) - 1] = static_cast<uint8_t>(i);
+  }
+}
+
+// The run and gap walks sixteen weeks at a time.
+template <int Pas>
+inline void MarcherParBlocs(const TMarche& m, uint64_t w) {
+  TOctetsSemaines r = Deplier(w), og = r;
   TBloc distance{};
-  for (int64_t i = 0; i < n; ++i, distance += 1) {
-    // Weeks whose counter is 0 have reached the end of the run: they leave r.
-    TOctetsSemaines v = Lire(places[depart + i * Pas].*fin);
+  for (int64_t i = 0; i < m.n; ++i, distance += 1) {
+    TOctets& t = m.places[m.depart + i * Pas].*m.fin;
+    TOctetsSemaines v = Lire(t);
     TBloc reste{};
     ChaqueBloc([&](int k) {
-      const TBloc m = r.b[k] & ~(v.b[k] == 0);
-      v.b[k] = (v.b[k] & ~m) | (distance & m);
-      r.b[k] = m;
-      reste |= m;
+      const TBloc dans = r.b[k] & ~(v.b[k] == 0);  // a 0 is the end of the run
+      v.b[k] = (v.b[k] & ~dans) | (distance & dans);
+      r.b[k] = dans;
+      reste |= dans;
     });
-    Ecrire(places[depart + i * Pas].*fin, v);
+    Ecrire(t, v);
     uint64_t moities[2];
     std::memcpy(moities, &reste, sizeof(TBloc));
     if (!(moities[0] | moities[1])) break;
   }
-
   uint64_t g = w;
-  TOctetsSemaines og = ow;
   distance = TBloc{};
-  for (int64_t i = 0; i < n; ++i, distance += 1) {
-    TEvalRess::TPlace& x = places[depart + i * Pas];
-    if (const uint64_t reste = g & ~(x.*cours); reste != g) {
+  for (int64_t i = 0; i < m.n; ++i, distance += 1) {
+    TEvalRess::TPlace& x = m.places[m.depart + i * Pas];
+    if (const uint64_t reste = g & ~(x.*m.cours); reste != g) {
       if (!reste) break;
       g = reste;
       og = Deplier(g);
@@ -115,12 +140,18 @@ inline void Marcher(TEvalRess::TPlace* places, int64_t depart, int64_t n, uint64
     ChaqueBloc([&](int k) { v.b[k] = (v.b[k] & ~og.b[k]) | (distance & og.b[k]); });
     Ecrire(x.Ecart, v);
   }
+}
 
+template <int Pas>
+inline void Marcher(const TMarche& m, uint64_t w) {
+  // Below five weeks, a week at a time takes fewer steps than four blocks.
+  if (std::popcount(w) <= 4) MarcherSemaineASemaine<Pas>(m, w);
+  else MarcherParBlocs<Pas>(m, w);
   uint64_t e = w;
-  for (int64_t i = 0; i < n && e; ++i) {
-    TEvalRess::TPlace& x = places[depart + i * Pas];
-    e &= ~(x.*ensemble);
-    x.*ensemble |= e;
+  for (int64_t i = 0; i < m.n && e; ++i) {
+    TEvalRess::TPlace& x = m.places[m.depart + i * Pas];
+    e &= ~(x.*m.ensemble);
+    x.*m.ensemble |= e;
   }
 }
 
@@ -178,12 +209,13 @@ void TEvalRess::MarquerCours(int32_t debut, int32_t duree, bool frere, const Typ
   const int64_t n = nombrePlaces_;
   if (debut < 0 || debut >= n || duree < 1 || !w) return;
   const int64_t s = debut, e = std::min<int64_t>(s + duree - 1, n - 1);
-  const TOctetsSemaines ow = Deplier(w);
   TPlace* const places = places_.data();
 
   // Backward to the start of the day.
-  Marcher<-1>(places, s - 1, PlaceDuJour(static_cast<uint32_t>(s)), w, ow, &TPlace::JusquaFin,
-              &TPlace::CoursAvantOuA, &TPlace::CoursApresOuA);
+  Marcher<-1>({places, s - 1, PlaceDuJour(static_cast<uint32_t>(s)), &TPlace::JusquaFin, &TPlace::CoursAvantOuA,
+               &TPlace::CoursApresOuA},
+              w);
+  const TOctetsSemaines ow = Deplier(w);
   for (int64_t p = s; p <= e; ++p) {
     TPlace& x = places[p];
     TOctetsSemaines d = Lire(x.DepuisDebut), f = Lire(x.JusquaFin);
@@ -198,8 +230,7 @@ void TEvalRess::MarquerCours(int32_t debut, int32_t duree, bool frere, const Typ
   }
   // Forward to the end of the course's last day.
   const int64_t derniere = std::min<int64_t>(e - PlaceDuJour(static_cast<uint32_t>(e)) + placesParJour_, n) - 1;
-  Marcher<1>(places, e + 1, derniere - e, w, ow, &TPlace::DepuisDebut, &TPlace::CoursApresOuA,
-             &TPlace::CoursAvantOuA);
+  Marcher<1>({places, e + 1, derniere - e, &TPlace::DepuisDebut, &TPlace::CoursApresOuA, &TPlace::CoursAvantOuA}, w);
 }
 
 int32_t TEvalRess::GetValeurPlace(int32_t place, int32_t semaine, const TPoids& k, int32_t duree) {
