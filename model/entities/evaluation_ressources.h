@@ -71,8 +71,15 @@ class TEvalRess {
     int32_t Place = 0, Duree = 0, Valeur = 0;
   };
 
+  // place mod placesParJour_ by two multiplications, exact for every 32-bit
+  // place (Lemire, Kaser and Kurz's direct remainder).
+  uint32_t PlaceDuJour(uint32_t place) const {
+    return static_cast<uint32_t>(static_cast<unsigned __int128>(inverseJour_ * place) * placesParJour_ >> 64);
+  }
+
   uint32_t nombrePlaces_;
   uint32_t placesParJour_;
+  uint64_t inverseJour_;  // 2^64 / placesParJour_ rounded up (0 for 1)
   std::array<uint32_t, 5> bornes_{};
   std::vector<TPlace> places_;
   uint8_t genre_ = 0;

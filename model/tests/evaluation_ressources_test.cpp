@@ -125,6 +125,10 @@ TEST(EvaluationRessources, ACourseInAnEmptyDayAndItsValues) {
   EXPECT_EQ(e.GetValeurPlace(4, 10, k, -1), 32766);
   EXPECT_EQ(e.GetValeurPlace(120, 10, k, 1), 0);
   EXPECT_EQ(e.GetValeurPlace(4, 53, k, 1), 0);
+  // A duration so negative that l - c + 1 wraps: q, before the week, is
+  // kept to place 0 (to run end 3, from run start 0).
+  k = {0, 100, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(e.GetValeurPlace(100, 10, k, INT32_MIN), 0 + 9 - 64 - 16 - 200);
   e.MarquerCours(120, 1, false, SemainesEvaluation({10}));  // outside: nothing
   e.MarquerCours(119, 5, false, SemainesEvaluation({10}));  // cut at the last place
   EXPECT_EQ(e.Place(119).CoursAvantOuA & bit, bit);
