@@ -51,8 +51,15 @@ int32_t TMemoryStream::Read(void* buffer, int32_t count) {
 int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
   if (count <= 0) return 0;
   const int64_t fin = position_ + count;
-  if (fin > GetSize()) SetSize(fin);
-  std::memcpy(donnees_.data() + position_, buffer, static_cast<size_t>(count));
+  if (fin > std::numeric_limits<int32_t>::max()) throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture));
+  const auto* octets = static_cast<const char*>(buffer);
+  const auto debut = static_cast<size_t>(position_);
+  // A gap before the bytes reads as zeros.
+  if (debut > donnees_.size()) donnees_.resize(debut);
+  const size_t dedans = std::min(static_cast<size_t>(count), donnees_.size() - debut);
+  if (dedans > 0) std::memcpy(donnees_.data() + debut, octets, dedans);
+  // What goes past the end is appended, never zeroed first.
+  donnees_.insert(donnees_.end(), octets + dedans, octets + count);
   position_ = fin;
   return count;
 }
@@ -70,6 +77,10 @@ void TMemoryStream::SetSize(int64_t taille) {
   if (taille > std::numeric_limits<int32_t>::max()) throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture));
   donnees_.resize(static_cast<size_t>(taille));
   if (position_ > taille) position_ = taille;
+}
+
+void TMemoryStream::Reserver(int64_t taille) {
+  if (taille > 0 && taille <= std::numeric_limits<int32_t>::max()) donnees_.reserve(static_cast<size_t>(taille));
 }
 
 void TMemoryStream::Clear() {

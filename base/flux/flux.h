@@ -83,6 +83,8 @@ class TMemoryStream : public TStream {
   void SetSize(int64_t taille) override;
   int64_t GetSize() override { return static_cast<int64_t>(donnees_.size()); }
 
+  // Room for taille bytes, so that writing up to there copies nothing again.
+  void Reserver(int64_t taille);
   void Clear();
   const char* Memory() const { return donnees_.data(); }
   char* Memory() { return donnees_.data(); }

@@ -378,6 +378,14 @@ TEST(Flux, MemoryAndStringStreams) {
   m.Write("z", 1);
   EXPECT_EQ(m.Contenu(), std::string_view("abcdef\0\0z", 9));
 
+  // Over the end: the bytes inside replace, the rest is appended.
+  m.SetPosition(7);
+  m.Write("WXYZ", 4);
+  EXPECT_EQ(m.Contenu(), std::string_view("abcdef\0WXYZ", 11));
+  m.Reserver(4096);
+  EXPECT_EQ(m.Size(), 11);
+  EXPECT_EQ(m.Position(), 11);
+
   TStringStream s("xyz");
   TMemoryStream copie;
   s.Seek(0, soEnd);

@@ -402,12 +402,17 @@ void TNetXi::EcrireDonnees(IFormatter* writer, TResultat*& resultat) {
     }
   } else {
     // The articles first, in writing order: writing may re-key index 2 only.
+    // Listed whole: a walk would look up each position in the index again.
     std::vector<uint32_t> articles;
     articles.reserve(XiNombreArticles(xi_));
-    TypeIterateurXi it;
-    XiIterateurDepuisDebut(it, xi_, IndexEcriture());
-    while (XiIterateurSuivant(it)) articles.push_back(it.Article);
-    for (uint32_t a : articles) ChainerErreur(EcrireArticleDe(writer, binaire, a), chaine, titre);
+    if (TOldXi* t = XiObjet(xi_))
+      if (TIndexXi* index = t->IndexNumero(IndexEcriture())) index->ListerArticles(articles);
+    // Far enough ahead for the memory of a later article to arrive meanwhile.
+    constexpr size_t kAvance = 16;
+    for (size_t i = 0; i < articles.size(); ++i) {
+      if (i + kAvance < articles.size()) AnnoncerEcriture(articles[i + kAvance]);
+      ChainerErreur(EcrireArticleDe(writer, binaire, articles[i]), chaine, titre);
+    }
     if (articles.size() != nombreEnregistrements_)
       throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(titre)));
   }

@@ -176,6 +176,9 @@ class TNetXi : public TCustomNetTable {
   uint8_t* EnregistrementMemoire();
   // The article whose IDENT (index 1) or Numero (index 2) is valeur; 0 when none.
   uint32_t ChercherArticleDeCle(int index, uint32_t valeur);
+  // Called a few articles before article is written, so that a table can
+  // have the memory its conversion will read brought in meanwhile.
+  virtual void AnnoncerEcriture(uint32_t article) {}
 
  private:
   TResultat* EchecIndex(TResultat* echec);

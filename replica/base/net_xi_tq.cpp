@@ -200,6 +200,19 @@ TNetXi* TNetXiTQ::TableReferencee(const TChampStocke& champ) {
   return t;
 }
 
+void TNetXiTQ::AnnoncerEcriture(uint32_t article) {
+  const TOldXi* table = XiObjet(GetXi());
+  const uint8_t* memoire = table ? table->AdresseArticle(article) : nullptr;
+  if (!memoire) return;
+  for (const TChampStocke& c : disposition_->Champs) {
+    if (c.Genre != TGenreChamp::ReferenceIdent) continue;
+    const TNetXi* t = TableReferencee(c);
+    const TOldXi* referencee = t ? XiObjet(t->GetXi()) : nullptr;
+    if (const uint8_t* r = referencee ? referencee->AdresseArticle(Lire32(memoire + c.Memoire)) : nullptr)
+      __builtin_prefetch(r);
+  }
+}
+
 void TNetXiTQ::LireChamp(const TChampStocke& c, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs) {
   const uint8_t* s = stocke + c.Stocke;
   uint8_t* m = memoire + c.Memoire;

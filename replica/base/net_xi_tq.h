@@ -93,6 +93,9 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
                                          TErreur*& erreurs) {}
   // The referenced table of a field (by name in the base; looked up once).
   TNetXi* TableReferencee(const TChampStocke& champ);
+  // The records that article's references point to are fetched ahead: a
+  // reference's IDENT is read from a record anywhere in its table.
+  void AnnoncerEcriture(uint32_t article) override;
 
  private:
   void LireChamp(const TChampStocke& champ, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs);

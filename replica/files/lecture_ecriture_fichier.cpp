@@ -206,6 +206,8 @@ Ref<IResultat> TNetFichier::Ecrire(IFormatter* destination, IProgression* progre
   bool physique = false;
   TMemoryStream contenu;
   try {
+    // The content is usually about the size of the file it replaces.
+    contenu.Reserver(GetTaille());
     {
       TFichierMemoireTemporaire temporaire(fichierOuvert_, &contenu, classeFlux_);
       ChainerResultat(AvantEcriture(), chaine, titre);
