@@ -74,4 +74,29 @@ int ComparerTextes(std::string_view a, std::string_view b) {
   return ComparerNiveau<2>(pa + i, finA, pb + i, finB);
 }
 
+// Weights are never 0: a 0 ends each level, which orders a string before
+// its extensions and keeps the secondary level behind the primary one.
+void AjouterCleTexte(std::string_view texte, std::string& cle) {
+  const uint8_t* debut = reinterpret_cast<const uint8_t*>(texte.data());
+  const uint8_t* fin = debut + texte.size();
+  // The weights of each level in the order of the comparison's cursors,
+  // written into room for the most a character gives (3), then cut.
+  for (int niveau = 1; niveau <= 2; ++niveau) {
+    const size_t place = cle.size();
+    cle.resize(place + texte.size() * 3 + 1);
+    char* o = cle.data() + place;
+    for (const uint8_t* p = debut; p != fin;) {
+      const uint8_t c = *p++;
+      const PoidsCaractere* w = &kPoids1252[c];
+      if (DebutContraction(c) && p != fin && *p == kPointMedian) {
+        ++p;
+        w = &kPoidsLPoint;
+      }
+      for (const uint8_t* x = niveau == 1 ? w->primaires : w->secondaires; *x; ++x) *o++ = static_cast<char>(*x);
+    }
+    *o++ = '\0';
+    cle.resize(static_cast<size_t>(o - cle.data()));
+  }
+}
+
 }  // namespace tq
