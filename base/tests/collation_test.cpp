@@ -46,6 +46,53 @@ TEST(Collation, FrenchNameFamilies) {
   EXPECT_FALSE(TextesEgaux("Œuvre", "oeuvre"));
 }
 
+int SigneCles(const std::string& a, const std::string& b) {
+  std::string x, y;
+  AjouterCleTexte(a, x);
+  AjouterCleTexte(b, y);
+  const int c = x.compare(y);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The sort keys order as the comparison: the families, every pair of two
+// characters that take part in expansions, contractions and ignorables, and
+// random strings beside close variants; keys of two fields in a row order as
+// the fields one after the other.
+TEST(Collation, SortKeysOrderAsTheComparison) {
+  for (const auto& c : kFamilles) EXPECT_EQ(SigneCles(c.a, c.b), c.attendu) << c.a << " / " << c.b;
+  const std::string alphabet = "aAàeéèêEÉlL·.-' 0ssßæÆœŒo\x01\xAD\x7F\t…¼™ªº";
+  std::vector<std::string> textes{""};
+  for (char x : alphabet) {
+    textes.push_back(std::string{x});
+    for (char y : alphabet) textes.push_back(std::string{x, y});
+  }
+  int ecarts = 0;
+  for (const auto& a : textes)
+    for (const auto& b : textes)
+      if (SigneCles(a, b) != ComparerTextes(a, b) && ++ecarts <= 20) ADD_FAILURE() << a << " / " << b;
+  std::mt19937 rng(20261217);
+  auto texte = [&] {
+    std::string s(rng() % 9, ' ');
+    for (char& c : s) c = rng() % 3 ? alphabet[rng() % alphabet.size()] : char(rng() % 256);
+    return s;
+  };
+  for (int k = 0; k < 20000 && ecarts <= 20; ++k) {
+    const std::string a1 = texte(), a2 = texte();
+    std::string b1 = rng() % 2 ? a1 : texte(), b2 = texte();
+    if (!b1.empty() && rng() % 2) b1[rng() % b1.size()] = alphabet[rng() % alphabet.size()];
+    std::string x, y;
+    AjouterCleTexte(a1, x);
+    AjouterCleTexte(a2, x);
+    AjouterCleTexte(b1, y);
+    AjouterCleTexte(b2, y);
+    int attendu = ComparerTextes(a1, b1);
+    if (attendu == 0) attendu = ComparerTextes(a2, b2);
+    const int c = x.compare(y);
+    if ((c < 0 ? -1 : (c > 0 ? 1 : 0)) != attendu && ++ecarts <= 20)
+      ADD_FAILURE() << a1 << "|" << a2 << " / " << b1 << "|" << b2;
+  }
+}
+
 class CollationIcu : public ::testing::Test {
  protected:
   void SetUp() override {

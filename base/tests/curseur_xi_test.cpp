@@ -585,3 +585,108 @@ TEST_F(Table, ModificationQuiMaterialiseLaTransaction) {
   XiValiderTransaction(tr);
   EXPECT_EQ(Liste(2), attendu());
 }
+
+namespace {
+
+// Indexes of every kind: 1 Code, 2 Nom (names equal but for case), 3 Entier
+// and Octet, 5 Reel (a tolerance: no sort key), all unique; 4 Nom, not unique.
+Fiche* TableAjoutsEnBloc() {
+  Fiche* t = nullptr;
+  XiCreer(t, 0, sizeof(Fiche), 5);
+  XiCreerIndex(t, 1, 1, true);
+  XiDefinirChampIndex(t, 1, 1, &t->Code, SansParametre, ComparerCardinal);
+  XiCreerIndex(t, 2, 1, true);
+  XiDefinirChampIndex(t, 2, 1, &t->Nom, TParametreChamp{30}, ComparerChainesCourtes);
+  XiCreerIndex(t, 3, 2, true);
+  XiDefinirChampIndex(t, 3, 1, &t->Entier, SansParametre, ComparerEntier);
+  XiDefinirChampIndex(t, 3, 2, &t->Octet, SansParametre, ComparerOctetInverse);
+  XiCreerIndex(t, 4, 1, false);
+  XiDefinirChampIndex(t, 4, 1, &t->Nom, TParametreChamp{30}, ComparerChainesCourtes);
+  XiCreerIndex(t, 5, 1, true);
+  XiDefinirChampIndex(t, 5, 1, &t->Reel, TParametreChamp{8}, ComparerReels);
+  return t;
+}
+
+// The same additions, in runs or one by one, and what each answered: the
+// number, the status and the index that refused; inside runs a search, a
+// re-keying, a deletion or a rolled-back transaction; then every index's
+// pending count and entries, and the free numbers.
+std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus) {
+  static const char* const kNoms[] = {"Élève", "eleve", "ELEVE", "élève", "cote", "côte", "Côté", "coeur",
+                                      "cœur",  "a-b",   "a b",   "l·a",   "la",   "Dupont", "dupond", ""};
+  std::mt19937 rng(5);
+  TOldXi* x = XiObjet(t);
+  std::vector<int64_t> journal;
+  auto tirage = [&] {
+    Fiche f{};
+    f.Code = rng() % 900;
+    f.Entier = static_cast<int32_t>(rng() % 200) - 100;
+    f.Octet = static_cast<uint8_t>(rng() % 3);
+    f.Reel = static_cast<double>(rng() % 2000) * 0.5;
+    f.Nom = ChaineVersChaineCourte30(std::string(kNoms[rng() % 16]) + std::to_string(rng() % 30));
+    return f;
+  };
+  auto ajouter = [&] {
+    const Fiche f = tirage();
+    journal.push_back(XiAjouterDepuis(t, &f));
+    journal.push_back(XiStatut);
+    journal.push_back(x->IndexRefus() ? x->IndexRefus()->Numero() : 0);
+    if (x->IndexRefus()) refus.insert(x->IndexRefus()->Numero());
+  };
+  for (int i = 0; i < 80; ++i) ajouter();
+  for (uint32_t n = 3; n <= 60; n += 7) XiSupprimer(t, n);
+  for (int genre = 0; genre < 4; ++genre) {
+    if (enBloc) x->DebutAjoutsEnBloc();
+    for (int i = 0; i < 120; ++i) {
+      ajouter();
+      if (i != 60) continue;
+      const uint32_t dernier = x->PlusGrandNumero();
+      if (genre == 0) {
+        Fiche f = tirage();
+        t->Nom = f.Nom;
+        journal.push_back(XiChercher(t, 2));
+        journal.push_back(XiArticleCourant(t));
+      } else if (genre == 1) {
+        Fiche f{};
+        XiLireDans(t, dernier, &f);
+        f.Nom = tirage().Nom;
+        f.Code = rng() % 900;
+        journal.push_back(XiModifier(t, dernier, &f));
+      } else if (genre == 2) {
+        journal.push_back(XiSupprimer(t, dernier - 1));
+      } else {
+        x->DebutTransaction();
+        ajouter();
+        ajouter();
+        x->AnnulerTransaction();
+      }
+    }
+    if (enBloc) x->FinAjoutsEnBloc();
+  }
+  for (int n = 1; n <= 5; ++n) journal.push_back(x->IndexComparaison(n)->EnAttente.Taille());
+  for (int n = 0; n <= 5; ++n) {
+    std::vector<uint32_t> l;
+    x->IndexNumero(n)->ListerArticles(l);
+    journal.push_back(-1);
+    journal.insert(journal.end(), l.begin(), l.end());
+  }
+  std::vector<uint32_t> libres;
+  x->Libres().Lister(libres);
+  journal.push_back(-2);
+  journal.insert(journal.end(), libres.begin(), libres.end());
+  return journal;
+}
+
+}  // namespace
+
+TEST(AjoutsEnBloc, CommeUnParUn) {
+  Fiche* un = TableAjoutsEnBloc();
+  Fiche* bloc = TableAjoutsEnBloc();
+  std::set<int> refusUn, refusBloc;
+  const std::vector<int64_t> attendu = JouerAjouts(un, false, refusUn);
+  EXPECT_EQ(JouerAjouts(bloc, true, refusBloc), attendu);
+  // Each unique index refused some.
+  EXPECT_EQ(refusUn, (std::set<int>{1, 2, 3, 5}));
+  XiDetruire(un);
+  XiDetruire(bloc);
+}

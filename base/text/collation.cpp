@@ -74,4 +74,34 @@ int ComparerTextes(std::string_view a, std::string_view b) {
   return ComparerNiveau<2>(pa + i, finA, pb + i, finB);
 }
 
+// Weights are never 0: a 0 ends each level, which orders a string before
+// its extensions and keeps the secondary level behind the primary one.
+void AjouterCleTexte(std::string_view texte, std::string& cle) {
+  const uint8_t* debut = reinterpret_cast<const uint8_t*>(texte.data());
+  const uint8_t* fin = debut + texte.size();
+  // The weights of each level in the order of the comparison's cursors, at
+  // most 3 a character: short texts go through the stack.
+  char pile[2 * (3 * 256 + 1)];
+  std::string tas;
+  char* zone = pile;
+  if (texte.size() > 256) {
+    tas.resize(2 * (3 * texte.size() + 1));
+    zone = tas.data();
+  }
+  char* o = zone;
+  for (int niveau = 1; niveau <= 2; ++niveau) {
+    for (const uint8_t* p = debut; p != fin;) {
+      const uint8_t c = *p++;
+      const PoidsCaractere* w = &kPoids1252[c];
+      if (DebutContraction(c) && p != fin && *p == kPointMedian) {
+        ++p;
+        w = &kPoidsLPoint;
+      }
+      for (const uint8_t* x = niveau == 1 ? w->primaires : w->secondaires; *x; ++x) *o++ = static_cast<char>(*x);
+    }
+    *o++ = '\0';
+  }
+  cle.append(zone, static_cast<size_t>(o - zone));
+}
+
 }  // namespace tq

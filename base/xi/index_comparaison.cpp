@@ -3,12 +3,64 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "base/options/options_librairies.h"
 #include "base/text/collation.h"
 
 namespace tq {
+
+// The entries of a run of additions. While every addition comes after the
+// greatest entry, one comparison with it is the whole check. Past the first
+// that does not, every entry is also in a hash of its sort key (open
+// addressing, linear probing; article 0 is a free slot): equal keys are equal
+// records, so a duplicate is among the articles of the same hash.
+struct TIndexComparaison::TAjoutsEnBloc {
+  struct Place {
+    uint64_t Empreinte;
+    uint32_t Article;
+  };
+  uint32_t Plus = 0;  // the greatest entry, 0 for none
+  bool Hache = false;   // every entry is in the hash
+  bool Accepte = false;  // the addition under way was accepted here
+  bool NouveauPlus = false;
+  uint64_t EmpreinteEnCours = 0;
+  uint32_t Nombre = 0;
+  uint32_t Prevus = 0;
+  std::vector<Place> Places;
+  std::string Cle;
+  // Pending entries of the run, not yet in EnAttente.
+  std::vector<uint32_t> Attente;
+
+  void Inserer(uint64_t empreinte, uint32_t article) {
+    if ((Nombre + 1) * 2 > Places.size()) Agrandir();
+    const size_t masque = Places.size() - 1;
+    size_t i = empreinte & masque;
+    while (Places[i].Article) i = (i + 1) & masque;
+    Places[i] = {empreinte, article};
+    ++Nombre;
+  }
+  void Agrandir() {
+    size_t taille = 64;
+    while (taille < std::max<size_t>(Places.size() * 2, (static_cast<size_t>(std::max(Prevus, Nombre)) + 1) * 2))
+      taille *= 2;
+    std::vector<Place> anciennes(taille);
+    anciennes.swap(Places);
+    Nombre = 0;
+    for (const Place& p : anciennes)
+      if (p.Article) Inserer(p.Empreinte, p.Article);
+  }
+};
+
+TIndexComparaison::TIndexComparaison(TXi* table, bool unique) : TIndexXi(table), Unique(unique) {}
+TIndexComparaison::~TIndexComparaison() = default;
+
+namespace {
+
+uint64_t Empreinte(const std::string& cle) { return std::hash<std::string_view>{}(cle); }
+
+}  // namespace
 
 // ---- searches
 
@@ -42,24 +94,70 @@ uint32_t TIndexComparaison::ChercherArticle(const void* enregistrement, uint32_t
 }
 
 void TIndexComparaison::IntegrerEnAttente() {
-  if (EnAttente.EstVide()) return;
+  if (EnAttente.EstVide() && (!bloc_ || bloc_->Attente.empty())) return;
   std::vector<uint32_t> attente;
   EnAttente.Lister(attente);
   EnAttente.Vider();
+  if (bloc_) {
+    attente.insert(attente.end(), bloc_->Attente.begin(), bloc_->Attente.end());
+    bloc_->Attente.clear();
+  }
   if (attente.size() * 32 < Entrees.Taille()) {
     for (uint32_t v : attente) Entrees.Inserer(ChercherBorneInf(Enregistrement(v), v) - 1, v);
     return;
   }
-  // Many: one sort and one merge. A stable sort stays within bounds even
-  // when a comparison routine is not a strict order.
+  // Many: one sort and one merge.
+  Trier(attente);
+  if (Entrees.EstVide()) {
+    Entrees.Construire(attente);
+    return;
+  }
   auto avant = [this](uint32_t a, uint32_t b) { return Avant(Enregistrement(a), a, Enregistrement(b), b); };
-  std::stable_sort(attente.begin(), attente.end(), avant);
   std::vector<uint32_t> existantes;
   Entrees.Lister(existantes);
   std::vector<uint32_t> fusion;
   fusion.reserve(existantes.size() + attente.size());
   std::merge(existantes.begin(), existantes.end(), attente.begin(), attente.end(), std::back_inserter(fusion), avant);
   Entrees.Construire(fusion);
+}
+
+void TIndexComparaison::Trier(std::vector<uint32_t>& articles) {
+  auto avant = [this](uint32_t a, uint32_t b) { return Avant(Enregistrement(a), a, Enregistrement(b), b); };
+  // Additions often come in order (numbers, IDENTs).
+  if (std::is_sorted(articles.begin(), articles.end(), avant)) return;
+  if (!ACleDeTri()) {
+    // A stable sort stays within bounds even when a comparison routine is
+    // not a strict order.
+    std::stable_sort(articles.begin(), articles.end(), avant);
+    return;
+  }
+  // By sort keys: the first 8 bytes (zero-padded, big-endian) decide most
+  // comparisons; ties of keys go by article, so the order is total.
+  struct Element {
+    uint64_t Debut;
+    uint32_t Position;
+    uint32_t Longueur;
+    uint32_t Article;
+  };
+  std::string cles;
+  std::vector<Element> elements;
+  elements.reserve(articles.size());
+  for (uint32_t a : articles) {
+    const size_t position = cles.size();
+    AjouterCleDeTri(Enregistrement(a), cles);
+    const size_t longueur = cles.size() - position;
+    uint64_t debut = 0;
+    for (size_t i = 0; i < 8; ++i)
+      debut = debut << 8 | (i < longueur ? static_cast<uint8_t>(cles[position + i]) : 0);
+    elements.push_back({debut, static_cast<uint32_t>(position), static_cast<uint32_t>(longueur), a});
+  }
+  const std::string_view tout(cles);
+  std::sort(elements.begin(), elements.end(), [tout](const Element& x, const Element& y) {
+    if (x.Debut != y.Debut) return x.Debut < y.Debut;
+    const int c = tout.substr(x.Position, x.Longueur).compare(tout.substr(y.Position, y.Longueur));
+    return c < 0 || (c == 0 && x.Article < y.Article);
+  });
+  for (size_t i = 0; i < elements.size(); ++i) articles[i] = elements[i].Article;
 }
 
 bool TIndexComparaison::OrdreCorrect() {
@@ -74,14 +172,64 @@ bool TIndexComparaison::OrdreCorrect() {
 
 bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistrement) {
   enModification_ = 0;
+  if (bloc_) bloc_->Accepte = false;
   if (!Unique) return true;
+  if (bloc_) {
+    TAjoutsEnBloc& b = *bloc_;
+    TrouveEgal = false;
+    b.NouveauPlus = false;
+    const int c = b.Plus ? Comparer(Enregistrement(b.Plus), enregistrement) : -1;
+    if (c == 0) {
+      TrouveEgal = true;
+      return false;
+    }
+    if (c > 0 && !b.Hache) {
+      std::vector<uint32_t> presents;
+      Entrees.Lister(presents);
+      EnAttente.Lister(presents);
+      presents.insert(presents.end(), b.Attente.begin(), b.Attente.end());
+      b.Prevus = std::max<uint32_t>(b.Prevus, static_cast<uint32_t>(presents.size()));
+      for (uint32_t a : presents) {
+        b.Cle.clear();
+        AjouterCleDeTri(Enregistrement(a), b.Cle);
+        b.Inserer(Empreinte(b.Cle), a);
+      }
+      b.Hache = true;
+    }
+    if (b.Hache) {
+      b.Cle.clear();
+      AjouterCleDeTri(enregistrement, b.Cle);
+      b.EmpreinteEnCours = Empreinte(b.Cle);
+    }
+    if (c > 0) {
+      const size_t masque = b.Places.size() - 1;
+      for (size_t i = b.EmpreinteEnCours & masque; b.Places[i].Article; i = (i + 1) & masque)
+        if (b.Places[i].Empreinte == b.EmpreinteEnCours &&
+            Comparer(Enregistrement(b.Places[i].Article), enregistrement) == 0) {
+          TrouveEgal = true;
+          return false;
+        }
+    }
+    b.NouveauPlus = c < 0;
+    b.Accepte = true;
+    return true;
+  }
   NouvellePosition = ChercherPosition(enregistrement, article);
   return !TrouveEgal;
 }
 
 void TIndexComparaison::ApresAjout(uint32_t article) {
+  if (bloc_ && bloc_->Accepte) {
+    TAjoutsEnBloc& b = *bloc_;
+    b.Accepte = false;
+    if (b.NouveauPlus) b.Plus = article;
+    if (b.Hache) b.Inserer(b.EmpreinteEnCours, article);
+    b.Attente.push_back(article);
+    return;
+  }
   if (!Unique) {
-    EnAttente.InsererTrie(article);
+    if (bloc_) bloc_->Attente.push_back(article);
+    else EnAttente.InsererTrie(article);
     return;
   }
   if (NouvellePosition == 0 || NouvellePosition > Entrees.Taille() + 1)
@@ -91,6 +239,10 @@ void TIndexComparaison::ApresAjout(uint32_t article) {
 }
 
 bool TIndexComparaison::AccepterModification(uint32_t article, const void* ancien, const void* nouveau) {
+  QuitterAjoutsEnBloc();
+  // A unique index has pending entries only from a run of additions (or a
+  // copy taken during one): they are put in place before a re-keying.
+  if (Unique) IntegrerEnAttente();
   AnciennePosition = 0;
   enModification_ = 0;
   if (Comparer(ancien, nouveau) == 0) {
@@ -126,6 +278,7 @@ void TIndexComparaison::ApresModification(uint32_t article) {
 }
 
 bool TIndexComparaison::AccepterSuppression(uint32_t article, const void* enregistrement) {
+  QuitterAjoutsEnBloc();
   enModification_ = 0;
   AnciennePosition = ChercherArticle(enregistrement, article);
   return true;
@@ -164,7 +317,48 @@ void TIndexComparaison::ListerArticles(std::vector<uint32_t>& liste) {
   Entrees.Lister(liste);
 }
 
+void TIndexComparaison::DebutAjoutsEnBloc(uint32_t prevus) {
+  // A unique index checks each addition by its sort key: without keys it
+  // works one addition at a time.
+  if (Unique && !ACleDeTri()) return;
+  if (Unique) IntegrerEnAttente();
+  bloc_ = std::make_unique<TAjoutsEnBloc>();
+  bloc_->Prevus = prevus;
+  bloc_->Attente.reserve(prevus);
+  if (Unique && !Entrees.EstVide()) bloc_->Plus = Entrees.Dernier();
+}
+
+void TIndexComparaison::FinAjoutsEnBloc() {
+  // As one by one: a unique index has nothing pending, a non-unique one
+  // keeps its additions pending until its next read.
+  if (Unique) IntegrerEnAttente();
+  QuitterAjoutsEnBloc();
+}
+
+void TIndexComparaison::VerserAttente() {
+  if (!bloc_ || bloc_->Attente.empty()) return;
+  std::vector<uint32_t>& attente = bloc_->Attente;
+  if (!std::is_sorted(attente.begin(), attente.end())) std::sort(attente.begin(), attente.end());
+  if (attente.size() * 32 < EnAttente.Taille()) {
+    for (uint32_t a : attente) EnAttente.InsererTrie(a);
+  } else {
+    std::vector<uint32_t> existantes, toutes;
+    EnAttente.Lister(existantes);
+    toutes.reserve(existantes.size() + attente.size());
+    std::merge(existantes.begin(), existantes.end(), attente.begin(), attente.end(), std::back_inserter(toutes));
+    EnAttente.Construire(toutes);
+  }
+  attente.clear();
+}
+
+void TIndexComparaison::QuitterAjoutsEnBloc() {
+  // For the rest of the run the index works one addition at a time.
+  VerserAttente();
+  bloc_.reset();
+}
+
 void TIndexComparaison::Vider() {
+  QuitterAjoutsEnBloc();
   Entrees.Vider();
   EnAttente.Vider();
 }
@@ -174,7 +368,7 @@ std::unique_ptr<TIndexXi> TIndexComparaison::Sauvegarder() {
   // not lost by a rollback. This may run between the two steps of a
   // modification, while the article still has its old record: its remembered
   // position is found again.
-  if (Table && !EnAttente.EstVide()) {
+  if (Table && (!EnAttente.EstVide() || (bloc_ && !bloc_->Attente.empty()))) {
     IntegrerEnAttente();
     if (enModification_) AnciennePosition = ChercherArticle(Enregistrement(enModification_), enModification_);
   }
@@ -184,6 +378,7 @@ std::unique_ptr<TIndexXi> TIndexComparaison::Sauvegarder() {
 void TIndexComparaison::Restaurer(const TIndexXi& sauvegarde) {
   const TIndexComparaison* s = dynamic_cast<const TIndexComparaison*>(&sauvegarde);
   if (!s) return;
+  QuitterAjoutsEnBloc();
   Entrees = s->Entrees;
   EnAttente = s->EnAttente;
 }
@@ -278,6 +473,54 @@ bool TIndexComparaisonChamps::DefinirChamp(int k, uint32_t decalage, TParametreC
   return true;
 }
 
+namespace {
+
+void AjouterGrosBoutiste(uint32_t v, std::string& cle) {
+  const char octets[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                          static_cast<char>(v)};
+  cle.append(octets, 4);
+}
+
+}  // namespace
+
+// The routines whose order is that of a key; a tolerance (reals) or a
+// routine of the caller's own has none.
+bool TIndexComparaisonChamps::ACleDeTri() const {
+  for (const TypeChamp& c : champs_) {
+    const auto r = c.Routine;
+    if (r && r != ComparerOctets && r != ComparerChainesCourtes && r != ComparerOctet && r != ComparerOctetInverse &&
+        r != ComparerCardinal && r != ComparerEntier && r != ComparerCardinaux)
+      return false;
+  }
+  return true;
+}
+
+// Fixed widths, and text keys that are no prefix of one another: the keys of
+// the fields one after the other order as the fields in turn.
+void TIndexComparaisonChamps::AjouterCleDeTri(const void* enregistrement, std::string& cle) const {
+  const uint8_t* x = static_cast<const uint8_t*>(enregistrement);
+  for (const TypeChamp& c : champs_) {
+    const uint8_t* p = x + c.Decalage;
+    const auto r = c.Routine;
+    if (!r) continue;
+    if (r == ComparerOctets) {
+      cle.append(reinterpret_cast<const char*>(p), c.Parametre);
+    } else if (r == ComparerChainesCourtes) {
+      AjouterCleTexte(std::string_view(reinterpret_cast<const char*>(p + 1), std::min<uint32_t>(p[0], c.Parametre)), cle);
+    } else if (r == ComparerOctet) {
+      cle.push_back(static_cast<char>(p[0]));
+    } else if (r == ComparerOctetInverse) {
+      cle.push_back(static_cast<char>(255 - p[0]));
+    } else if (r == ComparerCardinal) {
+      AjouterGrosBoutiste(Lire<uint32_t>(p), cle);
+    } else if (r == ComparerEntier) {
+      AjouterGrosBoutiste(Lire<uint32_t>(p) ^ 0x80000000u, cle);
+    } else if (r == ComparerCardinaux) {
+      for (uint32_t i = 0; i + 4 <= c.Parametre; i += 4) AjouterGrosBoutiste(Lire<uint32_t>(p + i), cle);
+    }
+  }
+}
+
 int TIndexComparaisonChamps::Comparer(const void* a, const void* b) {
   const uint8_t* x = static_cast<const uint8_t*>(a);
   const uint8_t* y = static_cast<const uint8_t*>(b);
@@ -289,6 +532,7 @@ int TIndexComparaisonChamps::Comparer(const void* a, const void* b) {
 }
 
 std::unique_ptr<TIndexXi> TIndexComparaisonChamps::Copier(TXi* table) {
+  VerserAttente();
   auto copie = std::make_unique<TIndexComparaisonChamps>(table, numero_, 0, Unique);
   copie->Entrees = Entrees;
   copie->EnAttente = EnAttente;

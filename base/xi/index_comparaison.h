@@ -5,11 +5,14 @@
 // number, so every entry has one exact place. A unique index refuses two
 // records with equal keys. A non-unique index keeps added or re-keyed
 // articles pending and sorts them in, all at once, before its next read.
-// Entries are shared with saved copies until either side changes.
+// Entries are shared with saved copies until either side changes. Inside a
+// run of additions a unique index keeps its new entries pending too and
+// refuses a duplicate by a hash of the record's sort key.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/containers/sequence_cardinaux.h"
@@ -20,7 +23,8 @@ namespace tq {
 class TIndexComparaison : public TIndexXi {
  public:
   TQ_CLASSE(TIndexComparaison, TIndexXi)
-  TIndexComparaison(TXi* table, bool unique) : TIndexXi(table), Unique(unique) {}
+  TIndexComparaison(TXi* table, bool unique);
+  ~TIndexComparaison() override;
 
   bool AccepterAjout(uint32_t article, const void* enregistrement) override;
   void ApresAjout(uint32_t article) override;
@@ -28,6 +32,8 @@ class TIndexComparaison : public TIndexXi {
   void ApresModification(uint32_t article) override;
   bool AccepterSuppression(uint32_t article, const void* enregistrement) override;
   void ApresSuppression(uint32_t article) override;
+  void DebutAjoutsEnBloc(uint32_t prevus) override;
+  void FinAjoutsEnBloc() override;
   std::unique_ptr<TIndexXi> Sauvegarder() override;
   void Restaurer(const TIndexXi& sauvegarde) override;
   uint32_t ArticleALaPosition(uint32_t position) override;
@@ -45,6 +51,11 @@ class TIndexComparaison : public TIndexXi {
   // Position of the entry of article (whose record is enregistrement), 0 when absent.
   uint32_t ChercherArticle(const void* enregistrement, uint32_t article);
   void IntegrerEnAttente();
+  // Whether records have sort keys: keys that compare as bytes (memcmp, then
+  // the shorter first) exactly as Comparer compares the records.
+  virtual bool ACleDeTri() const { return false; }
+  // Appends the sort key of enregistrement to cle (ACleDeTri only).
+  virtual void AjouterCleDeTri(const void* enregistrement, std::string& cle) const {}
 
   bool TrouveEgal = false;
   bool Unique;
@@ -58,11 +69,22 @@ class TIndexComparaison : public TIndexXi {
   uint32_t enModification_ = 0;
 
   const void* Enregistrement(uint32_t article) const { return Table->AdresseArticle(article); }
+  // The pending entries of a run of additions into EnAttente (before a copy).
+  void VerserAttente();
   // (a, na) before (b, nb).
   bool Avant(const void* a, uint32_t na, const void* b, uint32_t nb) {
     int c = Comparer(a, b);
     return c < 0 || (c == 0 && na < nb);
   }
+
+ private:
+  struct TAjoutsEnBloc;
+  // The run of additions ends for this index (something else than an addition came).
+  void QuitterAjoutsEnBloc();
+  // Sorts articles in entry order.
+  void Trier(std::vector<uint32_t>& articles);
+
+  std::unique_ptr<TAjoutsEnBloc> bloc_;
 };
 
 // A field comparison: the addresses of the two fields and the descriptor's
@@ -102,7 +124,9 @@ class TIndexComparaisonChamps : public TIndexComparaison {
   // Field k (from 1). False, and nothing defined, when k is out of range or
   // the field does not lie inside the record.
   bool DefinirChamp(int k, uint32_t decalage, TParametreChamp parametre, TRoutineComparaisonChamp routine);
-  int Comparer(const void* a, const void* b) override;
+  int Comparer(const void* a, const void* b) final;
+  bool ACleDeTri() const override;
+  void AjouterCleDeTri(const void* enregistrement, std::string& cle) const override;
   std::unique_ptr<TIndexXi> Copier(TXi* table) override;
   int Numero() const override { return numero_; }
   const std::vector<TypeChamp>& Champs() const { return champs_; }

@@ -1,6 +1,7 @@
 #include "base/xi/xi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,6 +13,8 @@ namespace tq {
 namespace {
 
 constexpr uint32_t PasMaximalOctets = 262144;
+
+std::atomic<uint64_t> derniereIdentite{0};
 
 uint8_t* AdresseDansBloc(const TypeBlocArticles& b, uint32_t n) {
   return b.Bloc + static_cast<size_t>(n - 1) * static_cast<size_t>(b.TailleArticle);
@@ -79,7 +82,7 @@ void TIndexCreation::ListerArticles(std::vector<uint32_t>& liste) {
 
 TXi::TXi(int32_t maximum, int32_t tailleArticle, TRoutineCopieArticle copie,
          TRoutineFinalisationArticle finalisation)
-    : copie_(copie), finalisation_(finalisation) {
+    : copie_(copie), finalisation_(finalisation), identite_(++derniereIdentite) {
   // Developer text, not translated: a table declared wrongly.
   if (tailleArticle <= 0) throw ERangeError("TXi : taille d'article invalide");
   stockage_.TailleArticle = tailleArticle;
@@ -104,6 +107,7 @@ TXi::~TXi() {
 void TXi::CopierIndex(const TXi& autre) {
   LibererIndex();
   for (const auto& index : autre.index_) index_.push_back(index->Copier(this));
+  ++changements_;
 }
 
 std::unique_ptr<TXi> TXi::CreerSemblable() const {
@@ -182,6 +186,16 @@ void TXi::Reserver(uint32_t nombre) {
   AgrandirBloc(stockage_, nombre, 0, maximum_);
 }
 
+void TXi::DebutAjoutsEnBloc(uint32_t prevus) {
+  if (ajoutsEnBloc_++ == 0)
+    for (const auto& index : index_) index->DebutAjoutsEnBloc(prevus);
+}
+
+void TXi::FinAjoutsEnBloc() {
+  if (ajoutsEnBloc_ == 0 || --ajoutsEnBloc_ > 0) return;
+  for (const auto& index : index_) index->FinAjoutsEnBloc();
+}
+
 uint32_t TXi::Ajouter(const void* article) {
   indexRefus_ = nullptr;
   if (maximum_ > 0 && nombre_ >= static_cast<uint32_t>(maximum_)) {
@@ -203,6 +217,7 @@ uint32_t TXi::Ajouter(const void* article) {
   article = HorsStockage(article, tampon);
   CopierArticle(article, AdresseArticlePourEcriture(candidat));
   ++nombre_;
+  ++changements_;
   for (const auto& index : index_) index->ApresAjout(candidat);
   statut_ = 1;
   return candidat;
@@ -226,6 +241,7 @@ bool TXi::Modifier(uint32_t n, const void* article) {
   std::vector<uint8_t> tampon;
   article = HorsStockage(article, tampon);
   CopierArticle(article, AdresseArticlePourEcriture(n));
+  ++changements_;
   for (const auto& index : index_) index->ApresModification(n);
   statut_ = 0;
   return true;
@@ -244,6 +260,7 @@ bool TXi::Supprimer(uint32_t n) {
 
 void TXi::SupprimerArticle(uint32_t n) {
   PreparerModification();
+  ++changements_;
   const uint8_t* enregistrement = AdresseArticle(n);
   for (const auto& index : index_) index->AccepterSuppression(n, enregistrement);
   if (n < PlusGrandNumero()) {
@@ -365,6 +382,7 @@ void TXi::AnnulerTransaction() {
   LibererStockage();
   Assigner(*s);
   LibererObjetSeul(s);
+  ++changements_;
 }
 
 }  // namespace tq

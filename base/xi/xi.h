@@ -50,6 +50,12 @@ class TIndexXi : public TObject {
   // Asked before a deletion; the answer is not a veto.
   virtual bool AccepterSuppression(uint32_t article, const void* enregistrement) { return true; }
   virtual void ApresSuppression(uint32_t article) {}
+  // A run of additions (a table read whole; about prevus of them) begins or
+  // ends: the index may put their entries in place all at once, at its next
+  // read or at the end. It accepts and refuses each addition as it would one
+  // by one.
+  virtual void DebutAjoutsEnBloc(uint32_t prevus) {}
+  virtual void FinAjoutsEnBloc() {}
   // A copy of the entries for a snapshot (none when the index keeps none).
   virtual std::unique_ptr<TIndexXi> Sauvegarder() = 0;
   virtual void Restaurer(const TIndexXi& sauvegarde) = 0;
@@ -114,6 +120,9 @@ class TXi : public TObject {
   // Room for articles numbered up to nombre (not past the maximum), so that a
   // known number of additions does not grow the storage step by step.
   void Reserver(uint32_t nombre);
+  // Around a run of additions, for the indexes (see TIndexXi); runs may nest.
+  void DebutAjoutsEnBloc(uint32_t prevus = 0);
+  void FinAjoutsEnBloc();
 
   bool EstArticleValide(uint32_t n) const {
     return n >= 1 && n <= PlusGrandNumero() && !libres_.Contient(n);
@@ -130,8 +139,14 @@ class TXi : public TObject {
   void CopierArticle(const void* source, void* destination) const;
 
   // Appends an index (to an empty table: it is told of later changes only).
-  void AjouterIndex(std::unique_ptr<TIndexXi> index) { index_.push_back(std::move(index)); }
-  void LibererIndex() { index_.clear(); }
+  void AjouterIndex(std::unique_ptr<TIndexXi> index) {
+    index_.push_back(std::move(index));
+    ++changements_;
+  }
+  void LibererIndex() {
+    index_.clear();
+    ++changements_;
+  }
   const TIndexes& Indexes() const { return index_; }
   TIndexXi* Index0() const { return index0_; }
   TIndexXi* IndexRefus() const { return indexRefus_; }
@@ -148,6 +163,11 @@ class TXi : public TObject {
   const TXi* Sauvegarde() const { return sauvegarde_; }
   TRoutineCopieArticle RoutineCopie() const { return copie_; }
   TRoutineFinalisationArticle RoutineFinalisation() const { return finalisation_; }
+  // For caches of what a table holds: no two tables of the process share an
+  // identity, and the count of changes moves whenever the articles or the
+  // indexes change.
+  uint64_t Identite() const { return identite_; }
+  uint64_t Changements() const { return changements_; }
 
  protected:
   // An empty table of the same class and settings, for Dupliquer.
@@ -192,6 +212,9 @@ class TXi : public TObject {
   TRoutineFinalisationArticle finalisation_ = nullptr;
   int32_t statut_ = 0;
   bool coquille_ = false;
+  uint32_t ajoutsEnBloc_ = 0;
+  uint64_t identite_ = 0;
+  uint64_t changements_ = 0;
 };
 
 }  // namespace tq

@@ -271,8 +271,8 @@ TResultat* TNetXi::LireArticleDe(IFormatter* reader, IBinaryFormatter* binaire, 
     }
     uint8_t* memoire = EnregistrementMemoire();
     InitialiserEnregistrement(memoire);
-    // The titles are made only for a record that fails.
-    static constexpr const char* kConversion = "LireArticle %s : Erreur de convertion";
+    // The titles are made only for a record that fails (their format once).
+    static const std::string kConversion = "LireArticle %s : Erreur de convertion";
     TErreur* resultat = nullptr;
     ChainerErreurFmt(LireEnregistrement(stocke, memoire, 0), resultat, kConversion, {Nom()});
     const uint32_t ident = IdentDe(memoire);
@@ -313,15 +313,24 @@ void TNetXi::LireDonnees(IFormatter* reader, TResultat*& resultat) {
   Ref<IBinaryFormatter> garde;
   IBinaryFormatter* binaire = AccesBinaire(reader, garde);
   TErreur* chaine = nullptr;
-  static constexpr const char* kTitre = "LireDonnee %s : Erreur chargement";
+  static const std::string kTitre = "LireDonnee %s : Erreur chargement";
   // Records written as 0xFF filler (their conversion failed on writing):
   // dropped, but counted and listed, so that the load never looks clean.
   std::vector<uint32_t> vides;
-  // Room for the announced records at once, no more than the stream holds.
-  if (TOldXi* t = XiObjet(xi_)) {
+  // Room for the announced records at once, no more than the stream holds;
+  // the indexes take them as a run of additions.
+  struct AjoutsEnBloc {
+    TOldXi* table;
+    ~AjoutsEnBloc() {
+      if (table) table->FinAjoutsEnBloc();
+    }
+  } bloc{XiObjet(xi_)};
+  if (TOldXi* t = bloc.table) {
     const int64_t possibles = OctetsRestants(reader) / std::max<int32_t>(1, TailleEnregistrementStocke());
-    const int64_t total = t->PlusGrandNumero() + std::min<int64_t>(nombreEnregistrements_, possibles);
+    const int64_t lus = std::min<int64_t>(nombreEnregistrements_, possibles);
+    const int64_t total = t->PlusGrandNumero() + lus;
     t->Reserver(static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX)));
+    t->DebutAjoutsEnBloc(static_cast<uint32_t>(std::min<int64_t>(lus, UINT32_MAX)));
   }
   for (uint32_t i = 0; i < nombreEnregistrements_; ++i) {
     bool vide = false;
@@ -474,8 +483,53 @@ bool TNetXi::GetIdentArticle(uint32_t article, uint32_t& ident) {
 }
 
 bool TNetXi::ChercherArticleIdent(uint32_t ident, uint32_t& article) {
+  if (const std::vector<uint32_t>* parIdent = ArticlesParIdent()) {
+    article = ident < parIdent->size() ? (*parIdent)[ident] : 0;
+    return article != 0;
+  }
   article = ChercherArticleDeCle(1, ident);
   return article != 0;
+}
+
+const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
+  TOldXi* t = XiObjet(xi_);
+  if (!t) return nullptr;
+  TCacheIdents& c = cacheIdents_;
+  if (c.Table != t->Identite() || c.Changements != t->Changements()) {
+    c.Table = t->Identite();
+    c.Changements = t->Changements();
+    c.Recherches = 0;
+    c.Construit = false;
+    c.Articles.clear();
+  }
+  if (c.Construit) return &c.Articles;
+  // Built once look-ups outnumber a sixteenth of the articles with no change
+  // between them, so a table changed between look-ups never pays for it; only
+  // for index 1 on the IDENT and IDENTs that an array can hold.
+  if (++c.Recherches < 16 + t->Nombre() / 16) return nullptr;
+  TIndexComparaisonChamps* index = t->IndexComparaison(1);
+  const TRoutineComparaisonChamp cardinal = ComparerCardinal;
+  if (!index || index->Champs().size() != 1 || index->Champs()[0].Routine != cardinal ||
+      index->Champs()[0].Decalage != 4 || plusGrandIdent_ > 4 * static_cast<uint64_t>(t->Nombre()) + 1024) {
+    c.Recherches = 0;
+    return nullptr;
+  }
+  std::vector<uint32_t> articles;
+  index->ListerArticles(articles);
+  uint32_t plusGrand = 0;
+  for (uint32_t a : articles) plusGrand = std::max(plusGrand, IdentDe(t->AdresseArticle(a)));
+  if (plusGrand > 4 * static_cast<uint64_t>(t->Nombre()) + 1024) {
+    c.Recherches = 0;
+    return nullptr;
+  }
+  c.Articles.assign(static_cast<size_t>(plusGrand) + 1, 0);
+  // In index order: with equal IDENTs the first is the one the index finds.
+  for (uint32_t a : articles) {
+    uint32_t& place = c.Articles[IdentDe(t->AdresseArticle(a))];
+    if (!place) place = a;
+  }
+  c.Construit = true;
+  return &c.Articles;
 }
 
 void TNetXi::ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles) {

@@ -190,6 +190,17 @@ class TNetXi : public TCustomNetTable {
   // The class name of a table's messages; this table's when none.
   std::string NomClasseDe(TCustomNetTable* table) const;
   void MarquerModifiee();
+  // IDENT -> article (0: none), kept while the record table does not change;
+  // none while it is not worth building.
+  const std::vector<uint32_t>* ArticlesParIdent();
+
+  struct TCacheIdents {
+    uint64_t Table = 0;
+    uint64_t Changements = 0;
+    uint32_t Recherches = 0;
+    bool Construit = false;
+    std::vector<uint32_t> Articles;
+  };
 
   void* xi_ = nullptr;
   bool emprunte_ = false;
@@ -201,6 +212,7 @@ class TNetXi : public TCustomNetTable {
   std::string nomClasse_;
   std::unique_ptr<TVerificationsTable, TLibererVerificationsTable> verifications_;
   int indexFusion_ = 0;
+  TCacheIdents cacheIdents_;
 };
 
 }  // namespace tq

@@ -310,6 +310,92 @@ TEST(TableArticles, LectureEtEcritureDesEnregistrementsStockes) {
   EXPECT_EQ(ordre, (std::vector<uint32_t>{2, 5, 9}));
 }
 
+// A table read whole into a table that holds an article: the records whose
+// IDENT or name (case ignored) another holds are refused at their rank and
+// reported, the others numbered in turn; the indexes list them in order.
+TEST(TableArticles, LesDoublonsDUnIndexUniqueSontRefusesALaLecture) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  const uint32_t omega = CreerNom(t, "Omega");
+  ASSERT_EQ(omega, 1u);
+  TMemoryStream flux;
+  for (auto [ident, nom] : {std::pair{5u, "Alpha"}, {3u, "Beta"}, {5u, "Gamma"}, {7u, "ALPHA"}, {8u, "omega"}, {2u, "Delta"}}) {
+    auto s = NomStocke(ident, nom);
+    flux.Write(s.data(), static_cast<int32_t>(s.size()));
+  }
+  flux.Seek(0, TSeekOrigin::soBeginning);
+  std::unique_ptr<TBinaryFormatter> lecteur(Nouveau<TBinaryFormatter>(&flux, false));
+  t->SetNombreEnregistrements(6);
+  TResultat* r = nullptr;
+  t->LireDonnees(lecteur.get(), r);
+  Ref<IResultat> garde(r);
+  ASSERT_NE(r, nullptr);
+  const std::string m = Messages(r);
+  size_t refus = 0;
+  for (size_t p = m.find("LireArticle NOMS : Erreur de création"); p != std::string::npos;
+       p = m.find("LireArticle NOMS : Erreur de création", p + 1))
+    ++refus;
+  EXPECT_EQ(refus, 2 * 3u) << m;  // each refusal: a heading and its error
+  ASSERT_EQ(t->NombreArticles(), 4u);
+  EXPECT_EQ(NomDe(t, 2), "Alpha");
+  EXPECT_EQ(NomDe(t, 3), "Beta");
+  EXPECT_EQ(NomDe(t, 4), "Delta");
+  auto liste = [&](int n) {
+    std::vector<uint32_t> l;
+    XiObjet(t->GetXi())->IndexNumero(n)->ListerArticles(l);
+    return l;
+  };
+  EXPECT_EQ(liste(1), (std::vector<uint32_t>{1, 4, 3, 2}));
+  EXPECT_EQ(liste(3), (std::vector<uint32_t>{2, 3, 4, 1}));
+  uint32_t a = 0;
+  EXPECT_FALSE(t->ChercherArticleIdent(7, a));
+  TypeNomMemoire n = Nom("alpha");
+  Ref<IResultat> echec(t->CreerArticle(&n, a));
+  EXPECT_NE(dynamic_cast<TResultatBaseCreationImpossible*>(echec.get()), nullptr);
+}
+
+// Look-ups by IDENT in numbers, then after each change: the answers follow
+// the table.
+TEST(TableArticles, LesRecherchesParIdentSuiventLesChangements) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  std::vector<uint32_t> articles;
+  for (int i = 0; i < 50; ++i) articles.push_back(CreerNom(t, "N" + std::to_string(i)));
+  auto tous = [&] {
+    for (uint32_t ident = 0; ident <= 52; ++ident) {
+      uint32_t a = 0;
+      const bool trouve = t->ChercherArticleIdent(ident, a);
+      uint32_t attendu = 0;
+      for (uint32_t x : articles) {
+        uint32_t i = 0;
+        if (x && t->GetIdentArticle(x, i) && i == ident) attendu = x;
+      }
+      EXPECT_EQ(trouve, attendu != 0) << ident;
+      EXPECT_EQ(a, attendu) << ident;
+    }
+  };
+  tous();
+  tous();
+  ASSERT_EQ(Ref<IResultat>(t->SupprimerArticle(articles[10])).get(), nullptr);
+  articles[10] = 0;
+  tous();
+  articles.push_back(CreerNom(t, "Nouveau"));
+  tous();
+  TypeNomMemoire m{};
+  t->GetArticle(articles[3], &m);
+  EcrireNom(m.Nom, "Renomme");
+  ASSERT_EQ(Ref<IResultat>(t->ModifierArticle(articles[3], &m)).get(), nullptr);
+  tous();
+  EXPECT_EQ(t->MemoriserEtat(), 0);
+  ASSERT_EQ(Ref<IResultat>(t->SupprimerArticle(articles[4])).get(), nullptr);
+  const uint32_t quatre = articles[4];
+  articles[4] = 0;
+  tous();
+  t->RestaurerEtat(false);
+  articles[4] = quatre;
+  tous();
+}
+
 TEST(TableArticles, UnEnregistrementSansIdentEstSignaleEtNonInsere) {
   auto b = BaseOuverte();
   TNetXi* t = b->noms;
