@@ -9,7 +9,7 @@
 // of a whole record after the first, a place that is an article of the
 // places. Saved cleanly, each table's file compares equal to its table, and
 // the saved files read again (with the same control file) give the same
-// articles and the same highest IDENTs.
+// articles and the same highest IDENTs (those an Int32 counter holds).
 //
 // Input: byte 0 ignored (room for other modes), then the places' file and
 // the towns' file each after its size (UInt16), then the control file (the
@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "base/xi/curseur_xi.h"
 #include "replica/base/format_multi_fichier.h"
@@ -194,6 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   if (!c) __builtin_trap();
   if (ArticlesFuzz(c->lieux, c->lieux, tailleLieux) != lieux) __builtin_trap();
   if (ArticlesFuzz(c->bourgs, c->lieux, tailleBourgs) != bourgs) __builtin_trap();
-  if (c->lieux->PlusGrandIdent() != plusGrandLieux || c->bourgs->PlusGrandIdent() != plusGrandBourgs) __builtin_trap();
+  // The counter is stored as an Int32: a highest IDENT above its range is
+  // not kept by the file (the IDENTs read still bound it).
+  for (auto [relu, ecrit] : {std::pair{c->lieux->PlusGrandIdent(), plusGrandLieux},
+                             std::pair{c->bourgs->PlusGrandIdent(), plusGrandBourgs}})
+    if (ecrit <= INT32_MAX && relu != ecrit) __builtin_trap();
   return 0;
 }
