@@ -37,25 +37,30 @@ namespace {
 using namespace tq;
 using namespace tq::essai;
 
-// The folder of the files, made once; on a memory file system where there
-// is one, since a save syncs its files.
-const std::string& DossierFuzz() {
-  // Never destroyed: the removal at exit reads it.
-  static const std::string* dossier = [] {
+// The private folder of one input's files, removed after it (a trap leaves
+// it); on a memory file system where there is one, since a save syncs its
+// files.
+class TDossierFuzz {
+ public:
+  TDossierFuzz() {
     std::error_code ec;
-    std::filesystem::path racine = std::filesystem::is_directory("/dev/shm", ec)
-                                       ? std::filesystem::path("/dev/shm")
-                                       : std::filesystem::temp_directory_path();
-    std::string modele = (racine / "tq_fichiers_par_table_XXXXXX").string();
-    if (!::mkdtemp(modele.data())) std::abort();
-    std::atexit([] {
-      std::error_code e;
-      std::filesystem::remove_all(DossierFuzz(), e);
-    });
-    return new std::string(modele);
-  }();
-  return *dossier;
-}
+    const std::filesystem::path racine = std::filesystem::is_directory("/dev/shm", ec)
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path();
+    chemin_ = (racine / "tq_fichiers_par_table_XXXXXX").string();
+    if (!::mkdtemp(chemin_.data())) std::abort();
+  }
+  ~TDossierFuzz() {
+    std::error_code ec;
+    std::filesystem::remove_all(chemin_, ec);
+  }
+  TDossierFuzz(const TDossierFuzz&) = delete;
+  TDossierFuzz& operator=(const TDossierFuzz&) = delete;
+  const std::string& Chemin() const { return chemin_; }
+
+ private:
+  std::string chemin_;
+};
 
 void EcrireFichierFuzz(const std::string& chemin, std::string_view octets) {
   std::ofstream f(chemin, std::ios::binary | std::ios::trunc);
@@ -161,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   const std::string_view lie = PartieFuzz(reste);
   const std::string_view brg = PartieFuzz(reste);
   const std::string_view smp = reste;
-  const std::string base = DossierFuzz() + "/Plan";
+  const TDossierFuzz dossier;
+  const std::string base = dossier.Chemin() + "/Plan";
   EcrireFichierFuzz(base + ".LIE", lie);
   EcrireFichierFuzz(base + ".BRG", brg);
   EcrireFichierFuzz(base + ".smp", smp);
