@@ -116,6 +116,8 @@ void TNetXi::MarquerModifiee() {
 
 TResultat* TNetXi::CreerArticle(void* enregistrement, uint32_t& article) {
   article = 0;
+  // Every IDENT given: the next would wrap to 0, which names no article.
+  if (plusGrandIdent_ == UINT32_MAX) return NouveauResultat<TResultatBaseCreationImpossible>(this);
   SetIdentDe(enregistrement, plusGrandIdent_ + 1);
   AvantModification(0, 0, enregistrement);
   article = xi_ ? XiAjouterDepuis(xi_, enregistrement) : 0;

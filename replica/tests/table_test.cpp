@@ -80,6 +80,26 @@ TEST(TableArticles, CreationsLocalesDonnentLesIdentsSuivantsEtLesRefusSontTypes)
   EXPECT_NE(dynamic_cast<TResultatBaseSuppressionImpossible*>(sup.get()), nullptr);
 }
 
+TEST(TableArticles, ApresLeDernierIdentLaCreationEstRefusee) {
+  // A stored record may carry the last IDENT; the next would be 0.
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  t->SetPlusGrandIdent(UINT32_MAX - 1);
+  const uint32_t dernier = CreerNom(t, "Alpha");
+  uint32_t ident = 0;
+  ASSERT_TRUE(t->GetIdentArticle(dernier, ident));
+  EXPECT_EQ(ident, UINT32_MAX);
+  TypeNomMemoire r = Nom("Beta");
+  uint32_t article = 99;
+  Ref<IResultat> echec(t->CreerArticle(&r, article));
+  EXPECT_NE(dynamic_cast<TResultatBaseCreationImpossible*>(echec.get()), nullptr);
+  EXPECT_EQ(article, 0u);
+  EXPECT_EQ(t->NombreArticles(), 1u);
+  EXPECT_EQ(t->PlusGrandIdent(), UINT32_MAX);
+  uint32_t zero = 0;
+  EXPECT_FALSE(t->ChercherArticleIdent(0, zero));
+}
+
 TEST(TableArticles, ConversionsControlees) {
   auto b = BaseOuverte();
   TNetXi* t = b->noms;
