@@ -14,6 +14,12 @@
 namespace tq {
 
 struct IFormatter;
+class TDiagnostics;
+
+// Frees the placement diagnostics of a base (model/walks/diagnostics.h).
+struct TLiberationDiagnostics {
+  void operator()(TDiagnostics* diagnostics) const;
+};
 
 // The record of the last runs of the base tests, kept with the base
 // parameters (20 bytes in the parameter stream).
@@ -57,6 +63,10 @@ class TContexteModele {
     return parametresTraitement_;
   }
 
+  // The placement diagnostics (model/walks/diagnostics.h), made for the
+  // grid's places there.
+  std::unique_ptr<TDiagnostics, TLiberationDiagnostics>& Diagnostics() { return diagnostics_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   std::unique_ptr<TSites, TLiberationSites> sites_;
@@ -64,6 +74,7 @@ class TContexteModele {
   std::vector<uint32_t> coursRecus_;
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
+  std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;
 };
 
 }  // namespace tq
