@@ -189,6 +189,7 @@ void TSupNetBase::LibererParametresBase() {
   ensembles_.clear();
   DonnerParametresSite(this, nullptr);
   LibererObjetsEvaluation();
+  LibererDiagnostics(this);
   LibererTableImpressions(this);
   ViderCoursEvalues();
 }

@@ -43,6 +43,10 @@ void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 // The courses table registered in base for a base of that stored version.
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 
+// Frees the placement diagnostics of a base (model/walks/), with its base
+// parameters.
+void LibererDiagnostics(TSupNetBase* base);
+
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {
   void operator()(TSites* sites) const;

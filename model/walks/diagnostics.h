@@ -124,7 +124,7 @@ void AjouterSymptomeDiagnostics(TDiagnostics* diagnostics, int32_t place, const 
 TDiagnostics* DiagnosticsDe(TSupNetBase* base);
 // The current base's.
 TDiagnostics* GetDiagnostics();
-// Frees the diagnostics of a base (with its base parameters).
-void LibererDiagnostics(TSupNetBase* base);
+// (LibererDiagnostics, which the base calls with its base parameters, is
+// declared in model/base/unites_modele.h.)
 
 }  // namespace tq
