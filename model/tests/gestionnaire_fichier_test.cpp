@@ -1,5 +1,6 @@
 // The base file manager: the versioned backup's name, the "_ancien" checks,
-// the companions dropped by version, saving (a failed write leaves the file
+// the companions dropped by version, a ".smp" base of the older layout saved
+// under a new name, saving (a failed write leaves the file
 // whole and the base unsaved), closing the current base, and the repair of
 // courses without duration after a base stream is read.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/verification/verifiable.h"
 #include "base/xi/curseur_xi.h"
+#include "model/base/crochets_modele.h"
 #include "model/base/gestionnaire_fichier.h"
 #include "model/base/registre_tables.h"
 #include "model/base/sup_net_base.h"
@@ -282,6 +284,92 @@ TEST(GestionnaireFichier, UneEcritureEchoueeLaisseLeFichierEntier) {
   EXPECT_TRUE(ContenuFichier(nom) == avant);
   EXPECT_TRUE(base->GetSessionDeTravail()->EstModifiee());
   EXPECT_EQ(base->GetNomFichier(), nom);
+}
+
+// A ".smp" base of the older parameter layout (state 3), last written by
+// ecrite, must be saved under a new name: the versioned copy first, then the
+// save, the companions the older version left dropped, the file component
+// told; cancelled, the read is abandoned.
+TNetControleBase* FabriquerControleSmpEssai(TBaseDesFichiers* base, TClasse classeFlux) {
+  return Nouveau<TNetControleBase>(base, ".smp", classeFlux);
+}
+
+// A base whose file is a ".smp" file.
+class TBaseSmpEssai : public TSupNetBase {
+ public:
+  TQ_CLASSE(TBaseSmpEssai, TSupNetBase)
+  TBaseSmpEssai() : TSupNetBase(0, &FabriquerControleSmpEssai) {}
+  TNetBase* CreerSemblable() override { return new TBaseSmpEssai(); }
+  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
+};
+
+TEST(GestionnaireFichier, UneBaseSmpAncienneEnregistreeSousUnNouveauNom) {
+  TDossierTemporaire dossier("gestionnaire_smp");
+  TTraducteurModeleEssai traducteur;
+  std::string choix;
+  CrochetsModele().DialogueEnregistrement = [&](TDialogueEnregistrement& d) {
+    d.NomFichier = choix;
+    return !choix.empty();
+  };
+  TypeVersion courante{};
+  RemplirVersionProduit(courante);
+  struct Cas {
+    TypeVersion ecrite;
+    const char* choix;
+    const char* copie;
+    bool dis, rlp;  // still there afterwards
+  } cas[] = {
+      {VersionModeleEssai(3, 9, 0, 0), "Neuf", "Plan_V_3_9_0.smp", false, false},
+      {VersionModeleEssai(6, 0, 1, 0), "Neuf", "Plan_V_6_0_1.smp", true, false},
+      {VersionModeleEssai(6, 0, 1, 0), "", "Plan_V_6_0_1.smp", true, true},
+  };
+  int i = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.ecrite.Majeur) + "." + std::to_string(c.ecrite.Mineur) + " [" + c.choix + "]");
+    const std::string d = dossier.Chemin() + "/" + std::to_string(++i);
+    ASSERT_EQ(::mkdir(d.c_str(), 0700), 0);
+    auto base = std::make_unique<TBaseSmpEssai>();
+    base->SetVersionBase(courante, true);
+    base->CreerParametresBase();
+    base->CreerBase(d + "/Plan.smp", {GOF_LectureEcriture}, nullptr);
+    for (const char* e : {"/Neuf.DIS", "/Neuf.RLP"}) EcrireFichierGestionnaire(d + e);
+    base->SetVersionBase(c.ecrite, true);
+    base->SetVersionBase(courante, false);
+    base->EntrerDansEtat(3);
+    choix = c.choix;
+    TBoitesGestionnaire boites;
+    std::unique_ptr<TGestionnaireFichier> g(CreerGestionnaireFichier(d + "/Plan.smp", base.get()));
+    bool abandon = false;
+    try {
+      g->VerifierFormatOuverture(false);
+    } catch (EExceptionAbandonLecture&) {
+      abandon = true;
+    }
+    EXPECT_EQ(abandon, *c.choix == 0);
+    EXPECT_TRUE(TFile::Existe(d + "/" + c.copie));
+    EXPECT_EQ(TFile::Existe(d + "/Neuf.DIS"), c.dis);
+    EXPECT_EQ(TFile::Existe(d + "/Neuf.RLP"), c.rlp);
+    if (abandon) {
+      EXPECT_FALSE(base->Fichier().Charge);
+      continue;
+    }
+    // The name takes the extension of the base's file.
+    EXPECT_EQ(base->GetNomFichier(), d + "/Neuf.smp");
+    EXPECT_EQ(g->NomFichier(), d + "/Neuf.smp");
+    EXPECT_TRUE(TFile::Existe(d + "/Neuf.smp"));
+    EXPECT_TRUE(TFile::Existe(d + "/Plan.smp"));
+    EXPECT_TRUE(base->Fichier().Charge);
+    EXPECT_EQ(base->Fichier().NomFichier, "Neuf.smp");
+    EXPECT_EQ(base->Fichier().Repertoire, d);
+  }
+  // A ".tvq" base of the older layout is read as it is.
+  choix.clear();
+  auto tvq = BaseGestionnaireSurDisque(dossier.Chemin() + "/Plan.tvq");
+  tvq->EntrerDansEtat(3);
+  std::unique_ptr<TGestionnaireFichier> g(CreerGestionnaireFichier({}, tvq.get()));
+  EXPECT_NO_THROW(g->VerifierFormatOuverture(false));
+  EXPECT_EQ(tvq->GetNomFichier(), dossier.Chemin() + "/Plan.tvq");
+  CrochetsModele().DialogueEnregistrement = nullptr;
 }
 
 class TApplicationGestionnaireEssai : public TApplicationNetlib {
