@@ -78,6 +78,7 @@ TGestionnaireFichier::~TGestionnaireFichier() = default;
 
 void TGestionnaireFichier::Examiner() {
   echecExamen_ = 1;
+  if (!base_) return;
   try {
     base_->VerifierFichierBase(nomFichier_, classeFormatter_, version_);
     echecExamen_ = 0;
@@ -110,6 +111,7 @@ void TGestionnaireFichier::VerifierFichiersAnciens() {
 }
 
 void TGestionnaireFichier::VerifierFormatOuverture(bool drapeau) {
+  if (!base_) return;
   auto* sup = dynamic_cast<TSupNetBase*>(base_);
   if (drapeau) {
     if (sup) sup->LibererParametresBase();
@@ -128,13 +130,14 @@ std::string TGestionnaireFichier::NomVersionPrecedente(const std::string& nomFic
 }
 
 void TGestionnaireFichier::CopierVersionPrecedente() {
-  if (!base_->EstDansEtat(kEtatAncienneDisposition)) return;
+  if (!base_ || !base_->EstDansEtat(kEtatAncienneDisposition)) return;
   const std::string cible = NomVersionPrecedente(nomFichier_, base_->VersionLecture());
   if (TErreur* erreur = base_->CopierBaseAvecCompagnons(cible, TNetBase::GetSuffixesFichiersBase(), false))
     throw EExceptionNet(Ref<IResultat>(erreur));
 }
 
 void TGestionnaireFichier::SupprimerFichiersObsoletes() {
+  if (!base_) return;
   const TypeVersion& ecrite = base_->VersionLecture();
   const std::string& nom = base_->GetNomFichier();
   if (VersionInferieureAuxNumeros(ecrite, 4, 0, 99, 0, 3)) TFile::Supprimer(ChangerExtension(nom, ".DIS"));
@@ -142,11 +145,15 @@ void TGestionnaireFichier::SupprimerFichiersObsoletes() {
 }
 
 void TGestionnaireFichier::EcrireFichier() {
+  // Developer text, not translated.
+  if (!base_) throw EExceptionEcritureFichier("Aucune base à enregistrer");
   Ref<IResultat> resultat(base_->Enregistrer(nullptr));
   if (resultat && resultat->EstErreur()) throw EExceptionEcritureFichier(resultat);
 }
 
-void TGestionnaireFichier::MarquerEnregistree() { base_->GetSessionDeTravail()->MarquerEnregistree(); }
+void TGestionnaireFichier::MarquerEnregistree() {
+  if (base_) base_->GetSessionDeTravail()->MarquerEnregistree();
+}
 
 void TGestionnaireFichier::SignalerFichierCharge() {
   auto* sup = dynamic_cast<TSupNetBase*>(base_);
@@ -184,7 +191,7 @@ bool TGestionnaireFichier::FermerBaseCourante(bool) {
 
 bool TGestionnaireFichier::Enregistrer() {
   try {
-    nomFichier_ = base_->GetNomFichier();
+    if (base_) nomFichier_ = base_->GetNomFichier();
     EcrireFichier();
     if (TWzClient* client = ClientReseauDonnees()) client->SignalerEtatBase(kEtatBaseEnregistree);
     MarquerEnregistree();
@@ -202,6 +209,7 @@ bool TGestionnaireFichier::Enregistrer() {
 }
 
 bool TGestionnaireFichier::EnregistrerSousDansDossier(const std::string& dossier) {
+  if (!base_) return false;
   try {
     CopierVersionPrecedente();
     Ref<IResultat> erreur(

@@ -377,7 +377,9 @@ class TApplicationGestionnaireEssai : public TApplicationNetlib {
   TQ_CLASSE_APPLICATION(TApplicationGestionnaireEssai, TApplicationNetlib)
 
  protected:
-  TNetBase* CreerNetBase(int32_t index) override { return BaseGestionnaire(VersionModeleEssai(7, 0, 7, 5), index).release(); }
+  TNetBase* CreerNetBase(int32_t index) override {
+    return BaseGestionnaire(VersionModeleEssai(7, 0, 7, 5), index).release();
+  }
 };
 
 TEST(GestionnaireFichier, FermerLaBaseCouranteLibereSonIndex) {
@@ -415,6 +417,13 @@ TEST(GestionnaireFichier, FermerCoupeLaVerificationEtLibereLesParametres) {
   EXPECT_FALSE(base->Fichier().Charge);
   EXPECT_FALSE(base->GetVerifiable()->GetVerificationActive());
   EXPECT_EQ(base->ParametresTaches(), nullptr);
+  // Once closed the manager holds no base: a save fails and says so.
+  TBoitesGestionnaire boites;
+  EXPECT_FALSE(g->Enregistrer());
+  EXPECT_EQ(boites.textes, std::vector<std::string>{"Ecriture du fichier en erreur"});
+  EXPECT_FALSE(g->EnregistrerSousDansDossier("/tmp"));
+  std::unique_ptr<TGestionnaireFichier> sansBase(CreerGestionnaireFichier("/tmp/Plan.tvq", nullptr));
+  EXPECT_TRUE(sansBase->EchecExamen());
 }
 
 TypeUtilisateur UtilisateurGestionnaire(uint32_t numero, std::string_view login, uint8_t genre) {
