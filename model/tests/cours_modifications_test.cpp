@@ -11,6 +11,7 @@
 #include "model/base/crochets_modele.h"
 #include "model/entities/cours.h"
 #include "model/entities/operations_utilisateur.h"
+#include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/base/application_netlib.h"
@@ -21,19 +22,6 @@ namespace {
 
 using namespace essai;
 
-class TApplicationCoursEssai : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationCoursEssai, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override {
-    auto* b = new TBaseModeleEssai();
-    b->SetVersionBase(VersionModeleEssai(7, 0, 7, 5), true);
-    b->CreerParametresBase();
-    return b;
-  }
-};
-
 bool BaseLocaleEssai() { return true; }
 
 // The current base (index 0) with its courses table; the evaluator's hook
@@ -41,7 +29,7 @@ bool BaseLocaleEssai() { return true; }
 class CoursBaseCourante : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DefinirClasseApplication(TApplicationCoursEssai::ClasseStatique()));
+    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
     ASSERT_NE(GetApplicationQuorv(), nullptr);
     base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
     ASSERT_NE(base, nullptr);

@@ -17,6 +17,7 @@
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
+#include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
 #include "model/walks/diagnostics.h"
 #include "model/walks/symptomes.h"
@@ -310,22 +311,9 @@ TEST(Diagnostics, TheBaseDiagnosticsFollowTheGrid) {
   EXPECT_EQ(base->Contexte().Diagnostics(), nullptr);
 }
 
-class TApplicationDiagnosticsEssai : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationDiagnosticsEssai, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override {
-    auto* b = new TBaseModeleEssai();
-    b->SetVersionBase(VersionModeleEssai(7, 0, 7, 5), true);
-    b->CreerParametresBase();
-    return b;
-  }
-};
-
 // Diagnostics made without a base ask the current base about resources.
 TEST(Diagnostics, OfTheCurrentBase) {
-  ASSERT_TRUE(DefinirClasseApplication(TApplicationDiagnosticsEssai::ClasseStatique()));
+  ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
   ASSERT_NE(GetApplicationQuorv(), nullptr);
   auto* base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
   ASSERT_NE(base, nullptr);

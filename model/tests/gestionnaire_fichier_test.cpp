@@ -242,24 +242,9 @@ std::string ValeurAvecTableIllisible(TSupNetBase& b) {
   TBinaryFormatter f(&flux, false, nullptr);
   Ref<IResultat>(b.Ecrire(&f, nullptr));
   std::string valeur(flux.Memory(), static_cast<size_t>(flux.GetSize()));
-  const std::string nomTable = "PONDERATION";
-  size_t p = valeur.find(std::string("\x0B\0\0\0", 4) + nomTable);
-  EXPECT_NE(p, std::string::npos);
-  if (p == std::string::npos) return valeur;
-  p += 4 + nomTable.size();
-  int32_t longueurClasse;
-  std::memcpy(&longueurClasse, valeur.data() + p, 4);
-  p += 4 + static_cast<size_t>(longueurClasse);
-  const size_t contenu = p + 4 + 8;
-  std::string enregistrements;
-  for (int i = 0; i < 3; ++i)
-    enregistrements += valeur.substr(contenu + 8 * static_cast<size_t>(i), 8) + std::string("\x55\x66", 2);
-  valeur.replace(contenu, 24, enregistrements);
-  int32_t s = 8 + 30;
-  std::memcpy(valeur.data() + p, &s, 4);
-  int32_t total = static_cast<int32_t>(valeur.size() - 4);
-  std::memcpy(valeur.data(), &total, 4);
-  return valeur;
+  const std::string autre = AvecEnregistrementsDeDixOctets(valeur, "PONDERATION");
+  EXPECT_FALSE(autre.empty());
+  return autre.empty() ? valeur : autre;
 }
 
 TEST(GestionnaireFichier, UneEcritureEchoueeLaisseLeFichierEntier) {

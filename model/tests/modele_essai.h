@@ -3,6 +3,7 @@
 // and the translated texts that the sets and the sites read.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,6 +121,28 @@ struct THorlogeModeleEssai {
   explicit THorlogeModeleEssai(TDateTime t) { InstallerHorlogeParametres([t] { return t; }); }
   ~THorlogeModeleEssai() { InstallerHorlogeParametres({}); }
 };
+
+// The base value (the data server's stream) with the three 8-byte records
+// of table nomTable's DATA block rewritten 10 bytes long: the table is then
+// read in another size than its own. Empty when the block is not found.
+inline std::string AvecEnregistrementsDeDixOctets(std::string valeur, const std::string& nomTable) {
+  size_t p = valeur.find(std::string("\x0B\0\0\0", 4) + nomTable);
+  if (p == std::string::npos) return {};
+  p += 4 + nomTable.size();
+  int32_t longueurClasse;
+  std::memcpy(&longueurClasse, valeur.data() + p, 4);
+  p += 4 + static_cast<size_t>(longueurClasse);
+  const size_t contenu = p + 4 + 8;
+  std::string enregistrements;
+  for (int i = 0; i < 3; ++i)
+    enregistrements += valeur.substr(contenu + 8 * static_cast<size_t>(i), 8) + std::string("\x55\x66", 2);
+  valeur.replace(contenu, 24, enregistrements);
+  int32_t s = 8 + 30;
+  std::memcpy(valeur.data() + p, &s, 4);
+  int32_t total = static_cast<int32_t>(valeur.size() - 4);
+  std::memcpy(valeur.data(), &total, 4);
+  return valeur;
+}
 
 // One line of the model's Python references.
 inline std::string LignePythonModele(const std::string& script, const std::string& arguments,

@@ -276,22 +276,8 @@ TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
   }
   std::string valeur = EcrireBaseModele(*b);
   // The weighting block rewritten with records of 10 bytes in place of 8.
-  const std::string nom = "PONDERATION";
-  size_t p = valeur.find(std::string("\x0B\0\0\0", 4) + nom);
-  ASSERT_NE(p, std::string::npos);
-  p += 4 + nom.size();
-  int32_t longueurClasse;
-  std::memcpy(&longueurClasse, valeur.data() + p, 4);
-  p += 4 + static_cast<size_t>(longueurClasse);
-  const size_t contenu = p + 4 + 8;
-  std::string enregistrements;
-  for (int i = 0; i < 3; ++i)
-    enregistrements += valeur.substr(contenu + 8 * static_cast<size_t>(i), 8) + std::string("\x55\x66", 2);
-  valeur.replace(contenu, 24, enregistrements);
-  int32_t s = 8 + 30;
-  std::memcpy(valeur.data() + p, &s, 4);
-  int32_t total = static_cast<int32_t>(valeur.size() - 4);
-  std::memcpy(valeur.data(), &total, 4);
+  valeur = AvecEnregistrementsDeDixOctets(valeur, "PONDERATION");
+  ASSERT_FALSE(valeur.empty());
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
