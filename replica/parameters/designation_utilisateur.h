@@ -24,10 +24,15 @@ class TErreur;
 
 TQ_RESSOURCE(DesignationUtilisateur, RS_GenreHorsBornes, "Valeur hors bornes TypeGenreAdministre (%d)");
 
+// Byte-aligned: it lies inside the packed memory records of the tables, and
+// a reference to it must never be a misaligned reference.
+#pragma pack(push, 1)
 struct TypeReferenceUtilisateur {
   TypeIdentifiantCrypte Identifiant{};  // what records store
   mutable uint32_t Numero = 0;          // memory only; 0: none
 };
+#pragma pack(pop)
+static_assert(alignof(TypeReferenceUtilisateur) == 1);
 static_assert(sizeof(TypeReferenceUtilisateur) == 40);
 
 // The identifier; the number of the user who has it (0 when the text is
