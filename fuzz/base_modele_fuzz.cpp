@@ -1,0 +1,142 @@
+// A timetable base file on any bytes, read again from the data server's
+// stream value into a model base kept from input to input: the base-
+// parameter stream and the model's own tables (the courses' stored layouts,
+// their owners and references) beside the stand-ins. First byte even: the
+// rest is the file. Odd: the rest replaces the bytes of a well-formed file
+// of a few courses from the position its next two bytes give (bit 1: the
+// file then goes on with its own bytes), so that inputs reach the records.
+// Every input ends in a base read, or an exception of ours that leaves the
+// base empty; a base read and written cleanly reads its own bytes back.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/xi/curseur_xi.h"
+#include "model/entities/cours.h"
+#include "model/tests/modele_essai.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+
+namespace {
+
+using tq::essai::TBaseModeleEssai;
+
+tq::Ref<tq::IResultat> RelireModeleFuzz(TBaseModeleEssai& base, const std::string& octets) {
+  tq::TMemoryStream flux;
+  tq::TBinaryFormatter f(&flux, false, nullptr);
+  f.EcrireInteger(static_cast<int32_t>(octets.size()));
+  flux.Write(octets.data(), static_cast<int32_t>(octets.size()));
+  flux.SetPosition(0);
+  return tq::Ref<tq::IResultat>(base.Relire(&f, nullptr));
+}
+
+// The value written, without its size; empty when the write fails.
+std::string EcritModeleFuzz(TBaseModeleEssai& base) {
+  tq::TMemoryStream flux;
+  {
+    tq::TBinaryFormatter f(&flux, false, nullptr);
+    try {
+      tq::Ref<tq::IResultat> r(base.Ecrire(&f, nullptr));
+      if (r && r->EstErreur()) return {};
+    } catch (const tq::Exception&) {
+      return {};
+    }
+  }
+  const std::string_view v = flux.Contenu();
+  return v.size() < 4 ? std::string() : std::string(v.substr(4));
+}
+
+bool EstVideModeleFuzz(TBaseModeleEssai& base) {
+  if (base.Parametres()) return false;
+  for (int32_t i = 0; i < base.NombreTables(); ++i)
+    if (base.GetTable(i)->NombreArticles() != 0) return false;
+  return true;
+}
+
+TBaseModeleEssai* NouvelleBaseModeleFuzz() {
+  auto* b = new TBaseModeleEssai();
+  b->SetVersionBase(tq::essai::VersionModeleEssai(7, 0, 7, 5), true);
+  b->CreerParametresBase();
+  return b;
+}
+
+uint32_t CreerEnAttenteFuzz(TBaseModeleEssai& b, const char* table) {
+  tq::TNetXi* t = b.ChercherTable(table);
+  std::vector<uint8_t> r(static_cast<size_t>(tq::XiTailleArticle(t->GetXi())), 0);
+  uint32_t article = 0;
+  tq::Ref<tq::IResultat>(t->CreerArticle(r.data(), article));
+  return article;
+}
+
+// A file of a few courses with subjects, weightings and owners.
+std::string FichierValideFuzz() {
+  using namespace tq;
+  TypeUtilisateur u;
+  InitialiserEnregistrementUtilisateur(u);
+  u.Numero = 1;
+  u.Nom = Type_ChaineCourte32::DepuisTexte("RGK");
+  u.Identifiant = CrypterIdentifiant("RGK");
+  u.Genre = GU_Superviseur;
+  BaseUtilisateurs().AjouterUtilisateur(u);
+  std::unique_ptr<TBaseModeleEssai> b(NouvelleBaseModeleFuzz());
+  const uint32_t matiere = CreerEnAttenteFuzz(*b, "MATIERE");
+  const uint32_t ponderation = CreerEnAttenteFuzz(*b, "PONDERATION");
+  auto* cours = dynamic_cast<TNetCours*>(b->ChercherTable("COURS"));
+  for (uint32_t i = 0; i < 4; ++i) {
+    TypeCoursMemoire c{};
+    c.Parente = static_cast<uint8_t>(i % 3);
+    c.Etat = static_cast<uint8_t>(i);
+    c.DomaineCours.Bits = MASQUE_SEMAINES_VALIDES;
+    c.DomainePotentiel = c.DomaineCours;
+    c.Place = 10 * i;
+    c.Duree = 1 + i;
+    c.Matiere = matiere;
+    c.Ponderation = c.PonderationT2 = ponderation;
+    AffecterReferenceUtilisateur(c.Proprietaire, u.Identifiant);
+    c.DernierModificateur = c.Proprietaire;
+    uint32_t article = 0;
+    Ref<IResultat>(cours->CreerArticle(&c, article));
+  }
+  return EcritModeleFuzz(*b);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  using namespace tq;
+  if (taille == 0 || taille > (size_t{1} << 24)) return 0;
+  static essai::TTraducteurModeleEssai* traducteur = new essai::TTraducteurModeleEssai();
+  static const std::string valide = FichierValideFuzz();
+  static TBaseModeleEssai* base = NouvelleBaseModeleFuzz();
+  (void)traducteur;
+
+  std::string octets;
+  if ((donnees[0] & 1) == 0) {
+    octets.assign(reinterpret_cast<const char*>(donnees + 1), taille - 1);
+  } else {
+    if (taille < 3) return 0;
+    const size_t position = (donnees[1] | (donnees[2] << 8)) % (valide.size() + 1);
+    const std::string reste(reinterpret_cast<const char*>(donnees + 3), taille - 3);
+    octets = valide.substr(0, position) + reste;
+    if ((donnees[0] & 2) && position + reste.size() < valide.size()) octets += valide.substr(position + reste.size());
+  }
+
+  Ref<IResultat> lu;
+  try {
+    lu = RelireModeleFuzz(*base, octets);
+  } catch (const Exception&) {
+    if (!EstVideModeleFuzz(*base)) __builtin_trap();
+    return 0;
+  }
+  if (lu && lu->EstErreur()) return 0;
+  const std::string ecrit = EcritModeleFuzz(*base);
+  if (ecrit.empty()) return 0;
+  try {
+    Ref<IResultat> relu = RelireModeleFuzz(*base, ecrit);
+  } catch (const Exception&) {
+    __builtin_trap();
+  }
+  return 0;
+}
