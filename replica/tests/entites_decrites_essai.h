@@ -14,6 +14,7 @@
 
 #include "base/serialisation/binary_formatter.h"
 #include "replica/base/base_mono_fichier.h"
+#include "replica/base/format_multi_fichier.h"
 #include "replica/base/net_xi_tq.h"
 #include "replica/files/format_base.h"
 #include "replica/files/version_produit.h"
@@ -137,14 +138,9 @@ class TBaseFichierEssai : public TNetBaseMonoFichier {
   TNetControleBase::TFabrique fabriqueControle_;
 };
 
-// The formatter class of base files, registered once for the tests.
-inline void EnregistrerFormatBaseEssai() {
-  static const bool fait = [] {
-    TNetFormatter::EnregistrerClasse(TSupFormatterSMPMonoFichier::ClasseStatique());
-    return true;
-  }();
-  (void)fait;
-}
+// The formatter classes of base files, registered as the program does (one
+// list, one order), so that a test sees the same writer whichever ran first.
+inline void EnregistrerFormatBaseEssai() { EnregistrerFormattersFichiersBase(); }
 
 inline std::unique_ptr<TBaseFichierEssai> BaseFichierVide(
     TNetControleBase::TFabrique controle = &TBaseFichierEssai::FabriquerControle) {

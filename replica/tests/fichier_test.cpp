@@ -1,7 +1,10 @@
 // The file objects of a base: existence, creation, opening, validity of the
 // open file, and which files can be read with the base's stored version.
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "net/fichiers/net_formatter.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "replica/tests/entites_essai.h"
@@ -122,7 +125,20 @@ TEST(FichierBase, EvenementsActivationEtEcriture) {
   EXPECT_TRUE(f->EstActive());
   activation->Desactiver();
   EXPECT_FALSE(f->EstActive());
-  // No writer class is registered for it: writing reports a failure.
+  // No writer class is registered for it: writing reports a failure. The
+  // registry is the process's; other tests may have filled it.
+  struct RegistreVide {
+    std::vector<TClasse> classes;
+    RegistreVide() {
+      for (int32_t i = 0; i < TGestionnaireListeClasses::Nombre(); ++i)
+        classes.push_back(TGestionnaireListeClasses::Classe(i));
+      TGestionnaireListeClasses::Finaliser();
+    }
+    ~RegistreVide() {
+      TGestionnaireListeClasses::Finaliser();
+      for (TClasse c : classes) TGestionnaireListeClasses::Ajouter(c);
+    }
+  } registreVide;
   EXPECT_EQ(f->ClasseEcriture(), nullptr);
   TMemoryStream flux;
   TBinaryFormatter destination(&flux, false, nullptr);
