@@ -261,7 +261,9 @@ TEST(BinaryFormatter, ExtendedMatchesIndependentEncoding) {
     EXPECT_EQ(obtenu, attendu) << v;
     long double relu = OctetsVersExtended(o);
     EXPECT_EQ(std::signbit(relu), std::signbit(x)) << v;
-    if (!std::isnan(x)) EXPECT_EQ(relu, x) << v;
+    if (!std::isnan(x)) {
+      EXPECT_EQ(relu, x) << v;
+    }
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
     EXPECT_EQ(std::memcmp(o, &x, 10), 0) << v;  // the machine's own image
 #endif
