@@ -42,6 +42,8 @@ void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 
 // The courses table registered in base for a base of that stored version.
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
+// The resources table, the same way.
+TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
