@@ -90,11 +90,12 @@ struct TypeRessourceMemoire {
   TypeReferenceUtilisateur Proprietaire;
   uint8_t Genre;  // TypeGenreRessource; any byte as stored
   uint8_t Reserve3[3];
+  // Zero-filled: the room part is the widest.
   union {
-    uint8_t PartieGenre[63] = {};
+    uint8_t PartieGenre[63];
     TypeRessourceProfesseur Professeur;
     TypeRessourceEleves Eleves;
-    TypeRessourceSalle Salle;
+    TypeRessourceSalle Salle{};
   };
   Type_ChaineCourte30 MotDePasse;  // teachers only; never traced nor exported
   Type_ChaineCourte30 Prenom;
