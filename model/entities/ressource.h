@@ -253,6 +253,7 @@ class TRessource : public TClasseNonInstanciable {
   // capacity of a room).
   static void InitialiserEnregistrement(TypeRessourceMemoire& enregistrement, uint8_t genre, uint32_t valeur);
   static uint32_t GetEffectif(uint32_t ressource);
+  // ListerRessourcesNonParDefaut.
   static int32_t ListerRessourcesDuGenre(uint8_t genre, std::vector<uint32_t>& articles);
 };
 
@@ -289,6 +290,7 @@ int32_t ListerSallesDuSite(uint32_t site, std::vector<uint32_t>& articles);
 int32_t ListerProfesseursDuStatut(uint32_t statut, std::vector<uint32_t>& articles);
 int32_t ListerTDDeClasse(uint32_t classe, std::vector<uint32_t>& articles);
 int32_t ListerOptionsDeClasse(uint32_t classe, std::vector<uint32_t>& articles);
+// In index 9 order (genre, name).
 int32_t ListerRessourcesNonParDefaut(uint8_t genre, std::vector<uint32_t>& articles);
 
 // The first non-zero extraction flag of the relations with the resources

@@ -168,8 +168,10 @@ TEST_F(RessourcesBaseCourante, LookupsAndLists) {
   EXPECT_EQ(ListerRessourcesDeLaPartition(9, a), 1);
   EXPECT_EQ(a, (std::vector<uint32_t>{td1}));
   EXPECT_EQ(ListerRessourcesDeLaPartition(0, a), 0);
-  EXPECT_EQ(ListerRessourcesNonParDefaut(GenreProfesseur, a), 3);
-  EXPECT_EQ(TRessource::ListerRessourcesDuGenre(GenreProfesseur, a), 4);
+  EXPECT_EQ(ListerRessourcesNonParDefaut(GenreSalle, a), 3);
+  EXPECT_EQ(a, (std::vector<uint32_t>{groupe, b12, b13}));  // by name
+  EXPECT_EQ(TRessource::ListerRessourcesDuGenre(GenreClasse, a), 2);
+  EXPECT_EQ(a, (std::vector<uint32_t>{c6a, c6b}));
   EXPECT_EQ(ListerTDDeClasse(durand, a), 0);
 
   // The main resource.
