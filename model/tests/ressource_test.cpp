@@ -319,6 +319,38 @@ TEST(Ressource, ReadingRulesOfTheCurrentLayout) {
   EXPECT_EQ(lu.Nom.Texte(), "X");
 }
 
+// A received modification re-reads the genre fields: a TD group that
+// becomes a room keeps nothing of its calendar, and the working counters
+// of the record stay.
+TEST(Ressource, AReceivedModificationOfTheGenre) {
+  TBaseRessources b;
+  const uint32_t calendrier = b.Creer("CALENDRIER");
+  TypeRessourceMemoire td = TBaseRessources::Nouvelle(GenreTD, "TD1");
+  td.Eleves = {calendrier, 0, 1};
+  td.HorsEnseignement = 1;
+  const uint32_t article = b.Ajouter(td);
+  TypeRessourceMemoire avant{};
+  b.table->GetArticle(article, &avant);
+  avant.CompteurA = 12;
+  Ref<IResultat> echec(b.table->ModifierArticle(article, &avant));
+  ASSERT_EQ(echec.get(), nullptr);
+  const uint32_t ident = b.table->IdentDe(article);
+  const std::vector<uint8_t> s = OctetsRessource(LignePythonModele(
+      "ressources.py", "encode current",
+      "{\"ident\": " + std::to_string(ident) + ", \"genre\": 5, \"nom\": \"TD1\", \"salles\": 2, \"hors\": 1}\n"));
+  Ref<IResultat> r(b.table->TraiterCommande(s.data(), 1, ident));
+  ASSERT_FALSE(r && r->EstErreur()) << r->GetMessage();
+  TypeRessourceMemoire apres{};
+  ASSERT_TRUE(b.table->GetArticle(article, &apres));
+  EXPECT_EQ(apres.Genre, GenreSalle);
+  EXPECT_EQ(apres.Salle.NombreSalles, 2u);
+  EXPECT_EQ(apres.Salle.Site, 0u);
+  EXPECT_EQ(apres.Salle.Protection, 0);
+  EXPECT_EQ(apres.HorsEnseignement, 0);
+  EXPECT_EQ(apres.CompteurA, 12u);
+  EXPECT_EQ(b.table->Genre(article), GenreSalle);
+}
+
 // Column A to E written by the codec: the same teacher, TD group, class
 // and room in every layout.
 TEST(Ressource, OlderLayoutsFromTheCodec) {
