@@ -357,14 +357,15 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
                             &p.QuotiteT3, &p.NombreMoisDeTravail, &p.QuotiteMensuelle};
     for (int i = 0; i < 7; ++i) *quotites[i] = i32(static_cast<int16_t>(d.Quotites + 4 * i));
     p.ModeCalculHS = octet(d.ModeCalculHS);
-    const uint32_t civiliteDefaut = ArticleCiviliteParDefaut(base);
+    // The defaults are looked up only when they are the answer.
+    constexpr uint32_t kDefaut = UINT32_MAX;
     // An older teacher without name has the default civility.
-    if (d.Numeros && r.Nom.Longueur() == 0) p.Civilite = civiliteDefaut;
-    else p.Civilite = reference(kTableCivilite, u32(d.Civilite), d.Numeros, true, civiliteDefaut);
-    if (!p.Civilite) p.Civilite = civiliteDefaut;
-    const uint32_t statutDefaut = ArticleStatutSelonRatio(base, kRatioStatutParDefaut);
-    p.Statut = reference(kTableStatut, u32(d.Statut), d.Numeros, true, statutDefaut);
-    if (!p.Statut) p.Statut = statutDefaut;
+    p.Civilite = d.Numeros && r.Nom.Longueur() == 0
+                     ? kDefaut
+                     : reference(kTableCivilite, u32(d.Civilite), d.Numeros, true, kDefaut);
+    if (!p.Civilite || p.Civilite == kDefaut) p.Civilite = ArticleCiviliteParDefaut(base);
+    p.Statut = reference(kTableStatut, u32(d.Statut), d.Numeros, true, kDefaut);
+    if (!p.Statut || p.Statut == kDefaut) p.Statut = ArticleStatutSelonRatio(base, kRatioStatutParDefaut);
     chaine(d.MotDePasse, r.MotDePasse, 30);
     chaine(d.Email, r.Email, 50);
     chaine(d.NomJF, r.NomJF, 30);
