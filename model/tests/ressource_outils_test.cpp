@@ -244,7 +244,9 @@ TEST_F(RessourcesBaseCourante, NumberOfRoomsCodes) {
              {groupe, 1, kNombreSallesDevientSalle}};
   for (const Cas& c : cas) {
     EXPECT_EQ(VerifierNombreSalles(c.ressource, c.nombre), c.code) << c.ressource << " " << c.nombre;
-    if (c.code != kNombreSallesRessourceErronee) EXPECT_EQ(XiArticleCourant(table->GetXi()), c.ressource);
+    if (c.code != kNombreSallesRessourceErronee) {
+      EXPECT_EQ(XiArticleCourant(table->GetXi()), c.ressource);
+    }
   }
 }
 
