@@ -5,6 +5,7 @@
 
 #include "base/core/format.h"
 #include "base/core/ressources.h"
+#include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
@@ -19,6 +20,7 @@ namespace tq {
 
 TQ_RESSOURCE(Ressource, RS_SalleSiteGroupe1, "La salle");
 TQ_RESSOURCE(Ressource, RS_SalleSiteGroupe2, "n'a pas le même site que son groupe de salles");
+TQ_RESSOURCE(Ressource, RS_CleEnDouble, "Ressource %s (IDENT = %d) sans sa partition : en double, non chargée");
 
 namespace {
 
@@ -68,6 +70,7 @@ constexpr TChampStocke kTableLieu = ChampReference(0, 0, "LIEU");
 constexpr TChampStocke kTableCalendrier = ChampReference(0, 0, "CALENDRIER");
 constexpr TChampStocke kTableCursus = ChampReference(0, 0, "CURSUS");
 constexpr TChampStocke kTableSite = ChampReference(0, 0, "SITE");
+constexpr TChampStocke kTablePartition = ChampReference(0, 0, "PARTITION");
 
 // Where a layout keeps the fields that depend on the genre; -1: absent.
 struct TDecalagesGenre {
@@ -119,7 +122,8 @@ TDispositionStockee DispositionAncienne(const TDecalagesCommuns& d, int32_t tail
       ChampIdent(Off(d.Ident)),
       ChampChaine(Off(d.Nom), 30, Off(offsetof(R, Nom))),
       ChampChaine(Off(d.Code), 16, Off(offsetof(R, Code))),
-      ChampReferenceNumero(Off(d.Partition), Off(offsetof(R, Partition)), "PARTITION"),
+      // Resolved in ApresLireEnregistrement: see ResoudrePartition.
+      ChampEntier(Off(d.Partition), 4, Off(offsetof(R, Partition))),
       ChampEntier(Off(d.EffectifCalcule), 4, Off(offsetof(R, EffectifCalcule))),
       ChampEntier(Off(d.MaxHeuresJour), 4, Off(offsetof(R, MaxHeuresJour))),
       ChampEntier(Off(d.MaxHeuresHebdo), 4, Off(offsetof(R, MaxHeuresHebdo))),
@@ -154,7 +158,8 @@ TDispositionStockee DispositionRecente(bool courante) {
       ChampChaine(4, 80, Off(offsetof(R, Identifiant))),
       ChampChaine(85, 30, Off(offsetof(R, Nom))),
       ChampChaine(116, 16, Off(offsetof(R, Code))),
-      ChampReference(133, Off(offsetof(R, Partition)), "PARTITION"),
+      // Resolved in ApresLireEnregistrement, written as an IDENT after.
+      ChampEntier(133, 4, Off(offsetof(R, Partition))),
       ChampEntier(141, 4, Off(offsetof(R, EffectifSaisi))),
       ChampEntier(145, 4, Off(offsetof(R, EffectifCalcule))),
       ChampOctets(153, 1, Off(offsetof(R, EstPublie))),
@@ -326,6 +331,13 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
     return t->ResoudreReferenceIdent(valeur, false, this, erreurs, avecDefaut, defaut);
   };
 
+  // The partitions are read after the resources: while a base is read the
+  // stored value waits in the record until every table is there.
+  if (r.Partition) {
+    if (base && base->EstDansEtat(0)) partitionsEnAttente_ = true;
+    else r.Partition = ResoudrePartition(r.Partition, erreurs);
+  }
+
   if (indice == kIndice4_0_2) {
     // Read before the tables: the configuration decides where the entered
     // head count is.
@@ -397,6 +409,48 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
   }
 }
 
+uint32_t TNetRessource::ResoudrePartition(uint32_t valeur, TErreur*& erreurs) {
+  TNetXi* t = TableReferencee(kTablePartition);
+  if (!valeur || !t) return 0;
+  if (kDecalagesGenre[IndiceDisposition() >= 0 && IndiceDisposition() < 8 ? IndiceDisposition() : 0].Numeros) {
+    auto* tq = dynamic_cast<TNetXiTQ*>(t);
+    return tq ? tq->ResoudreReferenceNumero(valeur, false, this, erreurs, false, 0) : 0;
+  }
+  return t->ResoudreReferenceIdent(valeur, false, this, erreurs, false, 0);
+}
+
+TResultat* TNetRessource::ResoudrePartitionsEnAttente() {
+  if (!partitionsEnAttente_ || !GetXi()) return nullptr;
+  partitionsEnAttente_ = false;
+  TErreur* erreurs = nullptr;
+  std::vector<uint32_t> articles;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, GetXi(), 0);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse))
+    if (static_cast<const TypeRessourceMemoire*>(adresse)->Partition) articles.push_back(it.Article);
+  TypeRessourceMemoire r{};
+  for (uint32_t article : articles) {
+    if (!GetArticle(article, &r)) continue;
+    r.Partition = ResoudrePartition(r.Partition, erreurs);
+    // The record table alone: no reaction, nothing sent. Two resources
+    // whose partitions are both absent may end with the same key: the
+    // second one is left out, as a read leaves out a record that its
+    // unique index refuses.
+    if (!XiModifier(GetXi(), article, &r)) {
+      ChainerErreur(TErreur::Create(Formater(ChargerRessource(Ressource_RS_CleEnDouble), {r.Nom.Texte(), r.Ident})),
+                    erreurs, Formater("Erreur conversion déserialisation %s (%s)", {Nom(), NomClasse()}));
+      XiSupprimer(GetXi(), article);
+    }
+  }
+  return erreurs;
+}
+
+TResultat* ResoudreReferencesRessources(TNetBase* base) {
+  TNetRessource* t = TableRessourcesDe(base);
+  return t ? t->ResoudrePartitionsEnAttente() : nullptr;
+}
+
 void TNetRessource::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* s, uint32_t, TErreur*& erreurs) {
   const auto& r = *reinterpret_cast<const TypeRessourceMemoire*>(memoire);
   const TDecalagesGenre& d = kDecalagesGenre[0];
@@ -407,6 +461,7 @@ void TNetRessource::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* s
   };
   auto i32 = [&](int16_t o, int32_t v) { Ecrire32(s + o, static_cast<uint32_t>(v)); };
 
+  Ecrire32(s + 133, ident(kTablePartition, r.Partition));
   s[d.HorsEnseignement] = r.Genre == GenreTD ? r.HorsEnseignement : 0;
   if (r.Genre != GenreProfesseur) std::memset(s + 280, 0, 31);
   if (r.Genre == GenreProfesseur) {

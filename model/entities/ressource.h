@@ -199,6 +199,10 @@ class TNetRessource : public TNetXiTQ {
   uint32_t GroupeDeSalle(uint32_t salle) const;
 
   void CreerRessourcesParDefaut();
+  // Once every table of a base is read: the partitions that the read kept
+  // as stored values become articles; the absent ones are reported and
+  // left empty.
+  TResultat* ResoudrePartitionsEnAttente();
 
  protected:
   void ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice,
@@ -215,6 +219,10 @@ class TNetRessource : public TNetXiTQ {
     Type_ChaineCourte30 Nom;
   };
   TCleAvant avant_;
+  bool partitionsEnAttente_ = false;
+
+  // A partition stored by IDENT, or by Numero in the layouts below 6.0.99.
+  uint32_t ResoudrePartition(uint32_t valeur, TErreur*& erreurs);
 };
 
 // Registers "RESSOURCE" in base with the layout of that stored version.

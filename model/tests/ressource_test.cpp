@@ -8,6 +8,8 @@
 #include <map>
 
 #include "base/digests/hexa.h"
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
 #include "base/resultats/affichage_resultat.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
@@ -42,7 +44,8 @@ struct TBaseRessources {
   explicit TBaseRessources(TypeVersion version = VersionModeleEssai(7, 0, 7, 5))
       : base(std::make_unique<TBaseModeleEssai>()) {
     for (auto [n, login] : {std::pair{7u, "ABC"}, {8u, "XYZ"}})
-      EXPECT_TRUE(BaseUtilisateurs().AjouterUtilisateur(UtilisateurRessource(n, login)));
+      if (!BaseUtilisateurs().ChercherUtilisateur(n))
+        EXPECT_TRUE(BaseUtilisateurs().AjouterUtilisateur(UtilisateurRessource(n, login)));
     base->SetVersionBase(version, true);
     base->CreerParametresBase();
     table = dynamic_cast<TNetRessource*>(base->TableModele(kLigneRessourceRegistre));
@@ -349,6 +352,83 @@ TEST(Ressource, AReceivedModificationOfTheGenre) {
   EXPECT_EQ(apres.HorsEnseignement, 0);
   EXPECT_EQ(apres.CompteurA, 12u);
   EXPECT_EQ(b.table->Genre(article), GenreSalle);
+}
+
+// A whole base written and read again: the partitions are read after the
+// resources, and the TD groups still find theirs; an absent one is reported.
+TEST(Ressource, ABaseReadAgainKeepsThePartitionsOfItsTDGroups) {
+  TBaseRessources b;
+  const uint32_t p1 = b.Creer("PARTITION"), p2 = b.Creer("PARTITION");
+  TypeRessourceMemoire td = TBaseRessources::Nouvelle(GenreTD, "TD1");
+  td.Partition = p1;
+  const uint32_t td1 = b.Ajouter(td);
+  td.Partition = p2;
+  const uint32_t td1bis = b.Ajouter(td);  // the same name in another partition
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat> r(b.base->Ecrire(&f, nullptr));
+    ASSERT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  }
+  const std::string valeur(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+  auto relire = [&](TBaseRessources& lue, const std::string& octets) {
+    TMemoryStream entree;
+    entree.Write(octets.data(), static_cast<int32_t>(octets.size()));
+    entree.SetPosition(0);
+    TBinaryFormatter f(&entree, false, nullptr);
+    Ref<IResultat> r(lue.base->Relire(&f, nullptr));
+    return r ? TexteResultatDetaille(r.get()) : std::string();
+  };
+  TBaseRessources lue;
+  EXPECT_EQ(relire(lue, valeur), "");
+  TNetRessource* t = TableRessourcesDe(lue.base.get());
+  ASSERT_EQ(t->NombreArticles(), 2u);
+  uint32_t a1 = 0, a2 = 0;
+  ASSERT_TRUE(t->ChercherArticleIdent(b.table->IdentDe(td1), a1));
+  ASSERT_TRUE(t->ChercherArticleIdent(b.table->IdentDe(td1bis), a2));
+  TNetXi* partitions = lue.base->ChercherTable("PARTITION");
+  uint32_t q1 = 0, q2 = 0;
+  ASSERT_TRUE(partitions->ChercherArticleIdent(b.Ident("PARTITION", p1), q1));
+  ASSERT_TRUE(partitions->ChercherArticleIdent(b.Ident("PARTITION", p2), q2));
+  EXPECT_EQ(t->Partition(a1), q1);
+  EXPECT_EQ(t->Partition(a2), q2);
+  // The partition index follows.
+  TypeRessourceMemoire cle{};
+  cle.Partition = q2;
+  cle.Nom = Type_ChaineCourte30::DepuisTexte("TD1");
+  EXPECT_EQ(XiChercherNumero(t->GetXi(), kIndexRessourcePartitionNom, &cle), a2);
+
+  // Records read as a base read does: partitions absent from the base are
+  // reported once every table is read, and left empty; of two records that
+  // then have the same key, the second is left out.
+  TBaseRessources lecture;
+  const uint32_t p = lecture.Creer("PARTITION");
+  const uint32_t identP = lecture.Ident("PARTITION", p);
+  lecture.base->EntrerDansEtat(0);
+  uint32_t ident = 100;
+  for (uint32_t partition : {identP, 900u, 901u}) {
+    const std::vector<uint8_t> s = OctetsRessource(LignePythonModele(
+        "ressources.py", "encode current",
+        "{\"ident\": " + std::to_string(++ident) + ", \"genre\": 3, \"nom\": \"TD1\", \"partition\": " +
+            std::to_string(partition) + "}\n"));
+    Ref<IResultat> r(lecture.table->TraiterCommande(s.data(), 0, ident));
+    EXPECT_FALSE(r && r->EstErreur()) << r->GetMessage();
+  }
+  lecture.base->SortirDeEtat(0);
+  EXPECT_EQ(lecture.table->NombreArticles(), 3u);
+  Ref<IResultat> erreurs(lecture.table->ResoudrePartitionsEnAttente());
+  const std::string texte = erreurs ? TexteResultatDetaille(erreurs.get()) : "";
+  EXPECT_NE(texte.find("IDENT = 900"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("IDENT = 901"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("IDENT = 103) sans sa partition"), std::string::npos) << texte;
+  ASSERT_EQ(lecture.table->NombreArticles(), 2u);
+  uint32_t article = 0;
+  ASSERT_TRUE(lecture.table->ChercherArticleIdent(101, article));
+  EXPECT_EQ(lecture.table->Partition(article), p);
+  ASSERT_TRUE(lecture.table->ChercherArticleIdent(102, article));
+  EXPECT_EQ(lecture.table->Partition(article), 0u);
+  // Done once.
+  EXPECT_EQ(Ref<IResultat>(lecture.table->ResoudrePartitionsEnAttente()).get(), nullptr);
 }
 
 // Column A to E written by the codec: the same teacher, TD group, class
