@@ -54,6 +54,11 @@ class TContexteModele {
   // The received courses awaiting their flags (sorted, no duplicates).
   std::vector<uint32_t>& CoursRecus() { return coursRecus_; }
 
+  // Set while the base tests run: the default articles are then told apart
+  // strictly.
+  bool TestsDeBaseEnCours() const { return testsDeBaseEnCours_; }
+  void SetTestsDeBaseEnCours(bool valeur) { testsDeBaseEnCours_ = valeur; }
+
   // The user's settings and the treatment's weeks
   // (model/settings/parametres_utilisateur.h), made on first use there.
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur>& ParametresUtilisateur() {
@@ -72,6 +77,7 @@ class TContexteModele {
   std::unique_ptr<TSites, TLiberationSites> sites_;
   std::unique_ptr<TObject> copiesParametres_;
   std::vector<uint32_t> coursRecus_;
+  bool testsDeBaseEnCours_ = false;
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;

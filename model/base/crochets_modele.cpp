@@ -82,6 +82,14 @@ bool ModifierMaxChangementsProfSiteParService(uint32_t maximum) {
 bool ModifierMaxChangementsElevesSiteParService(uint32_t maximum) {
   return AppelerOuFaux(CrochetsModele().Client.ModifierMaxChangementsElevesSite, maximum);
 }
+bool CreerRessourceParService(uint8_t genre, const std::string& code, const std::string& nom,
+                              const std::string& prenom, int32_t argument1, int32_t argument2, int32_t argument3) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerRessource, genre, code, nom, prenom, argument1, argument2,
+                       argument3);
+}
+bool ModifierSiteSalleCouranteParService(uint32_t site) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierSiteSalleCourante, site);
+}
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);

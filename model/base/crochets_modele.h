@@ -47,6 +47,13 @@ struct TRoutinesParService {
   std::function<bool(int32_t pause, int32_t place)> ModifierPositionPauseSite;
   std::function<bool(uint32_t maximum)> ModifierMaxChangementsProfSite;
   std::function<bool(uint32_t maximum)> ModifierMaxChangementsElevesSite;
+  // A resource of the genre with its code, name and first name, then the
+  // resource service's three further arguments.
+  std::function<bool(uint8_t genre, const std::string& code, const std::string& nom, const std::string& prenom,
+                     int32_t argument1, int32_t argument2, int32_t argument3)>
+      CreerRessource;
+  // The current room takes that site.
+  std::function<bool(uint32_t site)> ModifierSiteSalleCourante;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -126,6 +133,9 @@ bool ModifierActivationPauseSiteParService(int32_t pause, bool active);
 bool ModifierPositionPauseSiteParService(int32_t pause, int32_t place);
 bool ModifierMaxChangementsProfSiteParService(uint32_t maximum);
 bool ModifierMaxChangementsElevesSiteParService(uint32_t maximum);
+bool CreerRessourceParService(uint8_t genre, const std::string& code, const std::string& nom,
+                              const std::string& prenom, int32_t argument1, int32_t argument2, int32_t argument3);
+bool ModifierSiteSalleCouranteParService(uint32_t site);
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();

@@ -46,4 +46,34 @@ bool LibelleTypologieCours(TNetBase*, uint32_t, std::string& libelle) {
   return false;
 }
 
+// ---- The resources table's.
+uint32_t ArticleCiviliteParDefaut(TNetBase*) { return 0; }
+uint32_t ArticleStatutSelonRatio(TNetBase*, int32_t) { return 0; }
+uint32_t ArticleStatutParDefaut(TNetBase*) { return 0; }
+bool LireQuotitesStatut(TNetBase*, uint32_t, TQuotitesStatut& quotites) {
+  quotites = {};
+  return false;
+}
+void SupprimerVisibiliteRessource(TNetBase*, uint32_t) {}
+void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
+void GetRessourcesContenues(TNetBase*, uint32_t, bool, std::vector<uint32_t>& contenues) { contenues.clear(); }
+void GetRessourcesLiees(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& liees) { liees.clear(); }
+bool LireExtractionRelationRessources(TNetBase*, uint32_t, uint32_t, uint8_t& extraction) {
+  extraction = 0;
+  return false;
+}
+void ActualiserRelationsDeRessource(TNetBase*, uint32_t) {}
+uint32_t ProprietairePartition(TNetBase*, uint32_t) { return 0; }
+void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
+void CollecterSousFamillesDeRessource(TNetBase*, uint32_t, std::vector<uint32_t>& familles) { familles.clear(); }
+uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
+bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
+uint32_t GetMaxSallesSimultaneesRessourceCourante(TNetBase*) { return 0; }
+uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }
+bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
+  libelle.clear();
+  return false;
+}
+void TraiterCoursSansSite(TNetBase*, const std::vector<uint32_t>&) {}
+
 }  // namespace tq

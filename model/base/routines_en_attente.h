@@ -72,4 +72,60 @@ std::string TexteMemoCours(TNetBase* base, uint32_t memo);
 // The stored label of a typology (course typologies); false here.
 bool LibelleTypologieCours(TNetBase* base, uint32_t typologie, std::string& libelle);
 
+// ---- What the resources table calls of later units (least forms).
+// The civility with the empty label (civilities); 0 here.
+uint32_t ArticleCiviliteParDefaut(TNetBase* base);
+// The teacher status whose ratio times 10,000 is nearest to ratio, and the
+// status marked as default (teacher statuses); 0 here.
+uint32_t ArticleStatutSelonRatio(TNetBase* base, int32_t ratio);
+uint32_t ArticleStatutParDefaut(TNetBase* base);
+// The quotas of a status, in hundredths of an hour (teacher statuses);
+// false here.
+struct TQuotitesStatut {
+  int32_t Service = 0;
+  int32_t T1 = 0;
+  int32_t T2 = 0;
+  int32_t T1MaxHebdo = 0;
+  int32_t T1MaxCycle = 0;
+};
+bool LireQuotitesStatut(TNetBase* base, uint32_t statut, TQuotitesStatut& quotites);
+// The visibility record of a resource, deleted / computed and added
+// (visibility); nothing here.
+void SupprimerVisibiliteRessource(TNetBase* base, uint32_t ressource);
+void CalculerVisibiliteRessource(TNetBase* base, uint32_t ressource);
+// What a resource contains, in walk order: with tous also the partial links
+// of other owners (resource relations); none here.
+void GetRessourcesContenues(TNetBase* base, uint32_t ressource, bool tous, std::vector<uint32_t>& contenues);
+// The resources of genre that contain the resource, in index order
+// (resource relations); none here.
+void GetRessourcesLiees(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& liees);
+// The extraction flag of the relation (a, b); false when there is none
+// (resource relations); false here.
+bool LireExtractionRelationRessources(TNetBase* base, uint32_t a, uint32_t b, uint8_t& extraction);
+// The genre, code or name of a resource changed: its relations' cached
+// copies follow (resource relations); nothing here.
+void ActualiserRelationsDeRessource(TNetBase* base, uint32_t ressource);
+// The resource that owns a partition (partitions); 0 here.
+uint32_t ProprietairePartition(TNetBase* base, uint32_t partition);
+// The resources of a student's relations (student-resource relations);
+// none here.
+void CollecterRessourcesDeEleve(TNetBase* base, uint32_t eleve, std::vector<uint32_t>& ressources);
+// The sub-families a resource belongs to, sorted (sub-families); none here.
+void CollecterSousFamillesDeRessource(TNetBase* base, uint32_t ressource, std::vector<uint32_t>& familles);
+// For the current resource: the largest number of relations that one
+// course has with it in one week; whether two of its placed courses share
+// a place in a common week; the largest number of its rooms used at the
+// same time (course relation checks); 0 and false here.
+uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase* base);
+bool ExisteConflitPlacesRessourceCourante(TNetBase* base);
+uint32_t GetMaxSallesSimultaneesRessourceCourante(TNetBase* base);
+// The teacher recounted, then the weighted total of its service in
+// hundredths of an hour (occupation totals); 0 here.
+uint32_t RecompterTotalServiceRessource(TNetBase* base, uint32_t ressource);
+// The label of a calendar (calendars); false here.
+bool LibelleCalendrier(TNetBase* base, uint32_t calendrier, std::string& libelle);
+// The course update after the courses lost their site (courses); nothing
+// here.
+void TraiterCoursSansSite(TNetBase* base, const std::vector<uint32_t>& cours);
+
 }  // namespace tq

@@ -37,6 +37,7 @@ constexpr const char* kEnsembleSites = "SIT";
 constexpr const char* kEnsembleTemps = "TPS";
 constexpr int kLigneSites = 17;
 constexpr int kLigneTrajetsSite = 18;
+constexpr int kLigneRessource = 19;
 constexpr int kLigneCours = 27;
 
 // The set of that name, a placeholder of its name for a set not built yet.
@@ -88,9 +89,10 @@ TParametresEtablissementEntete* TSupNetBase::ParametresEtablissementEntete() con
 TResultat* TSupNetBase::TraiterApresLecture() {
   TResultat* resultat = TNetBaseMonoFichier::TraiterApresLecture();
   Ref<IResultat> garde(resultat);
+  TResultat* references = ResoudreReferencesRessources(this);
   PurgerDossiersFichiersExternes(this);
   if (TPublisherStd* publisher = Publisher()) publisher->ViderAbonnements();
-  return nullptr;
+  return references;
 }
 
 void TSupNetBase::CopierDocumentsJoints(const std::string& ancienNom, IProgression* progression) {
@@ -126,8 +128,9 @@ void TSupNetBase::CreerTables() {
       tablesModele_[static_cast<size_t>(i)] = i == kLigneSites ? CreerTableSitesDe(this) : CreerTableTrajetsSiteDe(this);
       continue;
     }
-    if (i == kLigneCours) {
-      tablesModele_[static_cast<size_t>(i)] = DeclarerTableCoursModele(this, VersionBase());
+    if (i == kLigneCours || i == kLigneRessource) {
+      tablesModele_[static_cast<size_t>(i)] = i == kLigneCours ? DeclarerTableCoursModele(this, VersionBase())
+                                                               : DeclarerTableRessourceModele(this, VersionBase());
       continue;
     }
     TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);

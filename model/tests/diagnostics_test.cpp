@@ -17,6 +17,7 @@
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
 #include "model/walks/diagnostics.h"
@@ -45,9 +46,11 @@ struct TBaseDiagnostics {
   }
   uint32_t CreerRessource() {
     TNetXi* t = base->ChercherTable("RESSOURCE");
-    std::vector<uint8_t> r(static_cast<size_t>(XiTailleArticle(t->GetXi())), 0);
+    // A name of its own: resources are unique by genre, partition and names.
+    TypeRessourceMemoire r{};
+    r.Nom = Type_ChaineCourte30::DepuisTexte("R" + std::to_string(++creees));
     uint32_t article = 0;
-    Ref<IResultat> echec(t->CreerArticle(r.data(), article));
+    Ref<IResultat> echec(t->CreerArticle(&r, article));
     EXPECT_EQ(echec.get(), nullptr);
     return article;
   }
@@ -57,6 +60,7 @@ struct TBaseDiagnostics {
   }
   TTraducteurModeleEssai traducteur;
   std::unique_ptr<TBaseModeleEssai> base;
+  int creees = 0;
 };
 
 // Every kind at one place: the holiday weeks take DJourFerie only, the

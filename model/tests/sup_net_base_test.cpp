@@ -110,8 +110,11 @@ TEST(BaseModele, CreerTablesEnregistreLes58TablesDansLOrdre) {
       TNetXi* t = b.TableModele(i);
       ASSERT_EQ(t, b.GetTable(i)) << l.Nom;
       EXPECT_EQ(t->Nom(), l.Nom);
-      EXPECT_EQ(t->NomClasseDonnee(), l.NomClasse);
-      EXPECT_NE(dynamic_cast<TNetXiTQ*>(t), nullptr) << l.Nom;
+      auto* tq = dynamic_cast<TNetXiTQ*>(t);
+      EXPECT_NE(tq, nullptr) << l.Nom;
+      // A table read in an older layout bears its reader's class name.
+      const char* classe = tq && tq->IndiceDisposition() ? tq->Disposition().NomClasse : l.NomClasse;
+      EXPECT_EQ(t->NomClasseDonnee(), classe);
       const std::string attendu = c.parTable && l.Fichier ? l.Fichier : ".tvq";
       EXPECT_EQ(t->Fichier()->GetExtension(), attendu) << l.Nom;
       const TypeVersion& v = t->VersionDonnee();
@@ -224,8 +227,8 @@ int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom
 
 TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   auto b = BaseModele();
-  const int ressources = LigneDe("RESSOURCE"), diplomes = LigneDe("RELPROFDIPLOME");
-  for (int ligne : {ressources, diplomes}) {
+  const int partitions = LigneDe("PARTITION"), diplomes = LigneDe("RELPROFDIPLOME");
+  for (int ligne : {partitions, diplomes}) {
     TNetXi* t = b->TableModele(ligne);
     for (uint32_t ident = 1; ident <= 1000; ++ident) {
       auto e = EnregistrementEnAttente(ligne, ident * 3);
@@ -235,26 +238,26 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     ASSERT_EQ(t->NombreArticles(), 1000u);
   }
   // A modification received for one of them.
-  auto change = EnregistrementEnAttente(ressources, 30);
-  change[100] = 0xAB;
+  auto change = EnregistrementEnAttente(partitions, 30);
+  change[20] = 0xAB;
   std::memcpy(change.data(), "\x1E\0\0\0", 4);
-  Ref<IResultat>(b->TableModele(ressources)->TraiterCommande(change.data(), 1, 30));
+  Ref<IResultat>(b->TableModele(partitions)->TraiterCommande(change.data(), 1, 30));
 
   const std::string valeur = EcrireBaseModele(*b);
-  auto lignes = LireBlocsPython(valeur, "COURS=166,RELPROFDIPLOME=16,RESSOURCE=678");
+  auto lignes = LireBlocsPython(valeur, "COURS=166,RELPROFDIPLOME=16,PARTITION=43");
   ASSERT_FALSE(lignes.empty());
   EXPECT_EQ(lignes.back(), "ok");
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  for (int ligne : {ressources, diplomes}) {
+  for (int ligne : {partitions, diplomes}) {
     TNetXi* t = lue.TableModele(ligne);
     ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
     for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
       uint32_t article = 0;
       ASSERT_TRUE(t->ChercherArticleIdent(ident, article)) << ident;
-      auto attendu = ident == 30 && ligne == ressources ? change : EnregistrementEnAttente(ligne, ident);
+      auto attendu = ident == 30 && ligne == partitions ? change : EnregistrementEnAttente(ligne, ident);
       EXPECT_EQ(StockeDe(t, article), attendu) << kRegistreTables[ligne].Nom << " " << ident;
     }
     // A reference into the stand-in resolves by IDENT.
@@ -264,7 +267,7 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     Ref<IResultat> garde(erreurs);
     EXPECT_NE(erreurs, nullptr);
   }
-  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(ressources))->AutreDisposition());
+  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(partitions))->AutreDisposition());
 }
 
 TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {

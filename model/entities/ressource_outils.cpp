@@ -1,0 +1,648 @@
+// The class operations and unit functions of the resources table: lookups,
+// lists, walks, head counts, the number of rooms and the texts.
+#include <algorithm>
+#include <cstring>
+
+#include "base/core/ressources.h"
+#include "base/temps/custom_time.h"
+#include "base/xi/curseur_xi.h"
+#include "model/base/routines_en_attente.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
+#include "model/entities/ressource.h"
+#include "model/entities/site.h"
+#include "model/settings/parametres_configuration.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/parameters/grille.h"
+#include "replica/parameters/parametres_statut_professeur.h"
+
+namespace tq {
+
+namespace {
+
+using R = TypeRessourceMemoire;
+
+TNetRessource* Table() { return TableRessourcesCourante(); }
+
+const R* AdresseCourante(TNetRessource* t) {
+  return t && t->GetXi() && XiArticleCourant(t->GetXi()) ? t->Courant() : nullptr;
+}
+
+TParametresConfiguration* Configuration(TNetBase* base) {
+  auto* b = dynamic_cast<TSupNetBase*>(base);
+  return b ? dynamic_cast<TParametresConfiguration*>(b->EnsembleParametres(TParametresConfiguration::kNom)) : nullptr;
+}
+
+// The table's position pushed for the lifetime of the object.
+class TPositionGardee {
+ public:
+  explicit TPositionGardee(TNetRessource* t) : t_(t) {
+    if (t_) t_->SauverPosition();
+  }
+  ~TPositionGardee() {
+    if (t_) t_->RestaurerPosition();
+  }
+  TPositionGardee(const TPositionGardee&) = delete;
+  TPositionGardee& operator=(const TPositionGardee&) = delete;
+
+ private:
+  TNetRessource* t_;
+};
+
+// Empties articles, then appends every article (number order) for which
+// garder holds; their number.
+template <class F>
+int32_t ListerSelon(std::vector<uint32_t>& articles, F garder) {
+  articles.clear();
+  TNetRessource* t = Table();
+  if (!t || !t->GetXi()) return 0;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, t->GetXi(), 0);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse))
+    if (garder(*static_cast<const R*>(adresse))) articles.push_back(it.Article);
+  return static_cast<int32_t>(articles.size());
+}
+
+bool EstGenreEleves(uint8_t genre) { return genre >= GenreClasse && genre <= GenreOption; }
+
+// Each article of the list made current in turn until the routine answers
+// true; the position is kept.
+bool ParcourirArticles(TNetRessource* t, const std::vector<uint32_t>& articles, const TRoutineRessource& routine) {
+  if (!t || !t->GetXi()) return false;
+  TPositionGardee garde(t);
+  for (uint32_t article : articles)
+    if (XiLire(t->GetXi(), article) && routine()) return true;
+  return false;
+}
+
+// The articles of index n from the key while memePrefixe holds.
+template <class F>
+std::vector<uint32_t> ArticlesDepuisCle(TNetRessource* t, int index, const R& cle, F memePrefixe) {
+  std::vector<uint32_t> articles;
+  if (!t || !t->GetXi()) return articles;
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const auto& r = *static_cast<const R*>(adresse);
+    if (!memePrefixe(r)) break;
+    articles.push_back(it.Article);
+  }
+  return articles;
+}
+
+uint32_t Effectif(TNetBase* base, const R& r) {
+  if (r.Genre == GenreProfesseur || r.Genre == GenreSalle) return r.EffectifSaisi;
+  const TParametresConfiguration* cfg = Configuration(base);
+  const bool parEleves = !cfg || cfg->GestionParEleves();
+  const bool saisiPrioritaire = !cfg || cfg->GestionEffectifSaisi();
+  if (EstGenreEleves(r.Genre) && !parEleves) return r.EffectifSaisi;
+  if (saisiPrioritaire && r.EffectifSaisi != 0) return r.EffectifSaisi;
+  return r.EffectifCalcule;
+}
+
+uint32_t SiteDeRessource(TNetRessource* t, const R& r, uint32_t article) {
+  if (r.Genre != GenreSalle) return 0;
+  if (TSalle::EstGroupeDeSalles(r)) return r.Salle.Site;
+  const uint32_t groupe = t->GroupeDeSalle(article);
+  const R* g = groupe ? t->Adresse(groupe) : nullptr;
+  return g ? g->Salle.Site : r.Salle.Site;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ TRessource
+
+bool TRessource::Lire(uint32_t ressource, TypeRessourceMemoire& enregistrement) {
+  if (TNetRessource* t = Table()) return t->LireRessource(ressource, enregistrement);
+  enregistrement = TypeRessourceMemoire{};
+  return false;
+}
+
+bool TRessource::Existe(uint32_t ressource) {
+  TNetRessource* t = Table();
+  return t && t->Adresse(ressource);
+}
+
+bool TRessource::EstRessourceParDefaut(const TypeRessourceMemoire& r) {
+  return r.Genre <= GenreSalle && r.Code.Longueur() == 0 && r.Nom.Longueur() == 0;
+}
+
+uint32_t TRessource::GetRessourcePrincipale(uint32_t ressource) {
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(ressource) : nullptr;
+  if (!r) return 0;
+  if (r->Genre == GenreTD || r->Genre == GenreOption)
+    return r->Partition ? ProprietairePartition(t->Base(), r->Partition) : 0;
+  if (r->Genre == GenreSalle) {
+    const uint32_t groupe = t->GroupeDeSalle(ressource);
+    return groupe ? groupe : ressource;
+  }
+  return ressource;
+}
+
+uint8_t TRessource::GetGenre(uint32_t ressource) {
+  TNetRessource* t = Table();
+  return t ? t->Genre(ressource) : 0;
+}
+
+void TRessource::GetSallesDuGroupe(uint32_t ressource, std::vector<uint32_t>& salles) {
+  salles.clear();
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(ressource) : nullptr;
+  if (!r || !TSalle::EstGroupeDeSalles(*r)) return;
+  std::vector<uint32_t> contenues;
+  GetRessourcesContenues(t->Base(), ressource, false, contenues);
+  for (uint32_t c : contenues)
+    if (c != ressource && t->Genre(c) == GenreSalle && t->Adresse(c)) salles.push_back(c);
+  std::sort(salles.begin(), salles.end());
+  salles.erase(std::unique(salles.begin(), salles.end()), salles.end());
+}
+
+void TRessource::GetMembresDuGroupe(uint32_t ressource, std::vector<uint32_t>& membres) {
+  membres.clear();
+  TNetRessource* t = Table();
+  if (!t || t->Genre(ressource) != GenreGroupe || !t->Adresse(ressource)) return;
+  std::vector<uint32_t> contenues;
+  GetRessourcesContenues(t->Base(), ressource, false, contenues);
+  for (uint32_t c : contenues)
+    if (t->Adresse(c) && EstGenreEleves(t->Genre(c))) membres.push_back(c);
+  std::sort(membres.begin(), membres.end());
+  membres.erase(std::unique(membres.begin(), membres.end()), membres.end());
+}
+
+void TRessource::InitialiserEnregistrement(TypeRessourceMemoire& r, uint8_t genre, uint32_t valeur) {
+  r = TypeRessourceMemoire{};
+  TSupNetBase* base = GetBaseCourante();
+  r.Genre = genre;
+  r.DomaineModifie = TypeDomaine{static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
+  AffecterReferenceUtilisateurParNumero(r.Proprietaire, BaseUtilisateurs().Utilisateur()->Numero);
+  r.EstPublie = 1;
+  if (genre == GenreClasse) {
+    r.Eleves.Calendrier = 1;
+    r.EffectifSaisi = valeur;
+    r.Eleves.LiensSelonEleves = 1;
+  } else if (genre == GenreSalle) {
+    r.Salle.NombreSalles = 1;
+    r.EffectifSaisi = valeur;
+    r.Salle.Protection = 0;
+    r.Salle.Site = GetArticleSiteParDefaut(base ? base->ChercherTable("SITE") : nullptr);
+  } else if (genre == GenreProfesseur) {
+    TypeRessourceProfesseur& p = r.Professeur;
+    p.Civilite = ArticleCiviliteParDefaut(base);
+    p.Statut = ArticleStatutParDefaut(base);
+    TQuotitesStatut q;
+    LireQuotitesStatut(base, p.Statut, q);
+    const TParametresConfiguration* cfg = Configuration(base);
+    const TParametresStatutProfesseur* stpr = base ? base->ParametresStatutProfesseur() : nullptr;
+    p.QuotiteService = static_cast<uint32_t>(cfg && cfg->ActivationCFA() ? q.Service
+                                             : stpr                      ? stpr->ApportParDefaut()
+                                                                         : 0);
+    p.NombreMoisDeTravail = stpr ? stpr->NbMoisParDefaut() : 0;
+    p.QuotiteT1 = q.T1;
+    // The status's T1 quota again, as the resource service has it.
+    p.QuotiteT2 = q.T1;
+    p.QuotiteT3 = static_cast<int32_t>(p.QuotiteService) - p.QuotiteT1 - p.QuotiteT2;
+    p.QuotiteT1MaxHebdo = q.T1MaxHebdo;
+    p.QuotiteT1MaxCycle = q.T1MaxCycle;
+    r.TelephonePortableIndicatif = Type_ChaineCourte20::DepuisTexte(cfg ? cfg->IndicatifSMSDefaut() : "+39");
+    r.AvecReceptionSMS = 0;
+  }
+}
+
+uint32_t TRessource::GetEffectif(uint32_t ressource) { return EffectifRessource(ressource); }
+
+int32_t TRessource::ListerRessourcesDuGenre(uint8_t genre, std::vector<uint32_t>& articles) {
+  return ListerRessourcesNonParDefaut(genre, articles);
+}
+
+// ---------------------------------------------------------------------- TSalle
+
+uint32_t TSalle::GetGroupeDeSalle(uint32_t salle) {
+  TNetRessource* t = Table();
+  return t ? t->GroupeDeSalle(salle) : 0;
+}
+
+bool TSalle::EstGroupeDeSalles(const TypeRessourceMemoire& r) {
+  return r.Genre == GenreSalle && r.Salle.NombreSalles > 1;
+}
+
+uint32_t TSalle::GetNombreSalles(uint32_t salle) {
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(salle) : nullptr;
+  return r && r->Genre == GenreSalle ? r->Salle.NombreSalles : 0;
+}
+
+void TSalle::ListerSallesPourDemande(uint32_t site, uint32_t effectifMinimum, const std::vector<uint32_t>& familles,
+                                     std::vector<uint32_t>& salles) {
+  ChercherSallesCompatibles(site, effectifMinimum, familles, salles);
+}
+
+// ------------------------------------------------------------------- lookups
+
+bool VerifierRessource(uint32_t ressource) {
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(ressource) : nullptr;
+  return r && TSalle::EstGroupeDeSalles(*r);
+}
+
+uint32_t ChercherRessourceSansCurseur(uint8_t genre) {
+  TNetRessource* t = Table();
+  return t ? t->ArticleParDefaut(genre) : 0;
+}
+
+void SauverPositionRessources() {
+  if (TNetRessource* t = Table()) t->SauverPosition();
+}
+
+void RestaurerPositionRessources() {
+  if (TNetRessource* t = Table()) t->RestaurerPosition();
+}
+
+uint32_t EffectifRessourceCourante() {
+  TNetRessource* t = Table();
+  const R* r = AdresseCourante(t);
+  return r ? Effectif(t->Base(), *r) : 0;
+}
+
+uint32_t EffectifRessource(uint32_t ressource) {
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(ressource) : nullptr;
+  return r ? Effectif(t->Base(), *r) : 0;
+}
+
+bool LireRessourceParDefautGenre(uint8_t genre, TypeRessourceMemoire& enregistrement) {
+  return TRessource::Lire(ChercherRessourceSansCurseur(genre), enregistrement);
+}
+
+uint32_t GetRessourceParDefautGenre(uint8_t genre) { return ChercherRessourceSansCurseur(genre); }
+
+uint32_t ChercherRessourceParIdentifiant(uint8_t genre, const std::string& identifiant) {
+  TNetRessource* t = Table();
+  // Many resources have no identifier: the empty one names none of them.
+  if (!t || !t->GetXi() || identifiant.empty()) return 0;
+  R cle{};
+  cle.Genre = genre;
+  cle.Identifiant = Type_ChaineCourte80::DepuisTexte(identifiant);
+  return XiChercherNumero(t->GetXi(), kIndexRessourceGenreIdentifiant, &cle);
+}
+
+// --------------------------------------------------------------------- lists
+
+int32_t ListerRessourcesDuCalendrier(uint32_t calendrier, std::vector<uint32_t>& articles) {
+  return ListerSelon(articles,
+                     [calendrier](const R& r) { return EstGenreEleves(r.Genre) && r.Eleves.Calendrier == calendrier; });
+}
+
+int32_t ListerProfesseursDeCivilite(uint32_t civilite, std::vector<uint32_t>& articles) {
+  return ListerSelon(articles,
+                     [civilite](const R& r) { return r.Genre == GenreProfesseur && r.Professeur.Civilite == civilite; });
+}
+
+int32_t ListerRessourcesDuCursus(uint32_t cursus, std::vector<uint32_t>& articles) {
+  return ListerSelon(articles, [cursus](const R& r) { return EstGenreEleves(r.Genre) && r.Eleves.Cursus == cursus; });
+}
+
+int32_t ListerRessourcesDeEleve(uint32_t eleve, std::vector<uint32_t>& articles) {
+  articles.clear();
+  TNetRessource* t = Table();
+  if (!t) return 0;
+  std::vector<uint32_t> ressources;
+  CollecterRessourcesDeEleve(t->Base(), eleve, ressources);
+  for (uint32_t r : ressources)
+    if (t->Adresse(r)) articles.push_back(r);
+  return static_cast<int32_t>(articles.size());
+}
+
+int32_t ListerRessourcesDeLaPartition(uint32_t partition, std::vector<uint32_t>& articles) {
+  articles.clear();
+  // No partition is no list: most resources have none.
+  if (!partition) return 0;
+  R cle{};
+  cle.Partition = partition;
+  articles = ArticlesDepuisCle(Table(), kIndexRessourcePartitionNom, cle,
+                               [partition](const R& r) { return r.Partition == partition; });
+  return static_cast<int32_t>(articles.size());
+}
+
+int32_t ListerSallesDuSite(uint32_t site, std::vector<uint32_t>& articles) {
+  return ListerSelon(articles, [site](const R& r) { return r.Genre == GenreSalle && r.Salle.Site == site; });
+}
+
+int32_t ListerProfesseursDuStatut(uint32_t statut, std::vector<uint32_t>& articles) {
+  return ListerSelon(articles,
+                     [statut](const R& r) { return r.Genre == GenreProfesseur && r.Professeur.Statut == statut; });
+}
+
+namespace {
+
+int32_t ListerContenuesDuGenre(uint32_t classe, uint8_t genre, std::vector<uint32_t>& articles) {
+  articles.clear();
+  TNetRessource* t = Table();
+  if (!t || !t->Adresse(classe) || t->Genre(classe) != GenreClasse) return 0;
+  std::vector<uint32_t> contenues;
+  GetRessourcesContenues(t->Base(), classe, false, contenues);
+  for (uint32_t c : contenues)
+    if (t->Adresse(c) && t->Genre(c) == genre) articles.push_back(c);
+  return static_cast<int32_t>(articles.size());
+}
+
+}  // namespace
+
+int32_t ListerTDDeClasse(uint32_t classe, std::vector<uint32_t>& articles) {
+  return ListerContenuesDuGenre(classe, GenreTD, articles);
+}
+
+int32_t ListerOptionsDeClasse(uint32_t classe, std::vector<uint32_t>& articles) {
+  return ListerContenuesDuGenre(classe, GenreOption, articles);
+}
+
+int32_t ListerRessourcesNonParDefaut(uint8_t genre, std::vector<uint32_t>& articles) {
+  articles.clear();
+  TNetRessource* t = Table();
+  if (!t) return 0;
+  R cle{};
+  cle.Genre = genre;
+  for (uint32_t a : ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [genre](const R& r) { return r.Genre == genre; }))
+    if (!t->EstArticleParDefaut(a)) articles.push_back(a);
+  return static_cast<int32_t>(articles.size());
+}
+
+// ------------------------------------------------------------ rooms, extraction
+
+uint8_t GetExtractionRessource(uint32_t ressource) {
+  TNetRessource* t = Table();
+  if (!t || !t->Adresse(ressource)) return 0;
+  std::vector<uint32_t> contenues;
+  GetRessourcesContenues(t->Base(), ressource, false, contenues);
+  for (uint32_t c : contenues) {
+    uint8_t extraction = 0;
+    if (LireExtractionRelationRessources(t->Base(), ressource, c, extraction) && extraction) return extraction;
+  }
+  return 0;
+}
+
+uint8_t GetExtractionRessourceCourante() {
+  TNetRessource* t = Table();
+  return AdresseCourante(t) ? GetExtractionRessource(XiArticleCourant(t->GetXi())) : 0;
+}
+
+bool EstGroupeDeSallesCourant() {
+  const R* r = AdresseCourante(Table());
+  return r && TSalle::EstGroupeDeSalles(*r);
+}
+
+int32_t VerifierNombreSalles(uint32_t ressource, uint32_t nombre) {
+  TNetRessource* t = Table();
+  if (!t || !t->GetXi() || !ressource || !XiLire(t->GetXi(), ressource)) return kNombreSallesRessourceErronee;
+  const R& r = *t->Courant();
+  if (r.Genre != GenreSalle) return kNombreSallesRessourceErronee;
+  TNetBase* base = t->Base();
+  if (!TSalle::EstGroupeDeSalles(r)) {
+    if (nombre < 2) return kNombreSallesAccepte;
+    std::vector<uint32_t> groupes;
+    GetRessourcesLiees(base, ressource, GenreSalle, groupes);
+    groupes.erase(std::remove(groupes.begin(), groupes.end(), ressource), groupes.end());
+    return groupes.empty() ? kNombreSallesDevientGroupe : kNombreSallesRessourceDansGroupe;
+  }
+  const uint32_t actuel = r.Salle.NombreSalles;
+  if (actuel < nombre) return kNombreSallesAugmente;
+  if (actuel == nombre) return kNombreSallesAccepte;
+  if (nombre < 2) {
+    std::vector<uint32_t> salles;
+    TRessource::GetSallesDuGroupe(ressource, salles);
+    // The walk of the contents moved nothing: the room is still current.
+    if (salles.size() >= 2) return kNombreSallesGroupeNonVide;
+    const uint32_t m = GetMaxRelationsParCoursRessourceCourante(base);
+    if (m == 0) return kNombreSallesDevientSalle;
+    if (m > 1) return kNombreSallesPlusDUneSalleUtilisee;
+    return ExisteConflitPlacesRessourceCourante(base) ? kNombreSallesPlusDUneSalleSimultanee
+                                                      : kNombreSallesDevientSalle;
+  }
+  return nombre < GetMaxSallesSimultaneesRessourceCourante(base) ? kNombreSallesTropFaible : kNombreSallesDiminue;
+}
+
+// --------------------------------------------------------------------- walks
+
+bool PourChaqueRessource(const TRoutineRessource& routine) {
+  std::vector<uint32_t> articles;
+  ListerSelon(articles, [](const R&) { return true; });
+  return ParcourirArticles(Table(), articles, routine);
+}
+
+bool PourChaqueRessourceDuGenre(uint8_t genre, const TRoutineRessource& routine) {
+  TNetRessource* t = Table();
+  if (!t) return false;
+  R cle{};
+  cle.Genre = genre;
+  std::vector<uint32_t> articles =
+      ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [genre](const R& r) { return r.Genre == genre; });
+  // The genre's default article by identity, wherever it sorts.
+  const uint32_t defaut = t->ArticleParDefaut(genre);
+  articles.erase(std::remove(articles.begin(), articles.end(), defaut), articles.end());
+  return ParcourirArticles(t, articles, routine);
+}
+
+bool PourChaqueRessourceDuCode(uint8_t genre, const std::string& code, const TRoutineRessource& routine) {
+  TNetRessource* t = Table();
+  if (!t) return false;
+  R cle{};
+  cle.Genre = genre;
+  cle.Code = Type_ChaineCourte16::DepuisTexte(code);
+  // The index groups codes that compare equal ignoring case; only the same
+  // bytes are kept.
+  std::vector<uint32_t> articles = ArticlesDepuisCle(t, kIndexRessourceGenreCode, cle, [&cle](const R& r) {
+    return r.Genre == cle.Genre && ComparerChainesCourtes(&r.Code, &cle.Code, 16) == 0;
+  });
+  articles.erase(std::remove_if(articles.begin(), articles.end(),
+                                [&](uint32_t a) { return !t->Adresse(a)->Code.Egale(cle.Code); }),
+                 articles.end());
+  return ParcourirArticles(t, articles, routine);
+}
+
+uint32_t NombreRessourcesDeNom(uint8_t genre, const std::string& nom) {
+  TNetRessource* t = Table();
+  if (!t || !t->GetXi()) return 0;
+  R cle{};
+  cle.Genre = genre;
+  cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+  std::vector<uint32_t> articles;
+  XiChercherTous(t->GetXi(), kIndexRessourceGenreNom, &cle, articles);
+  return static_cast<uint32_t>(articles.size());
+}
+
+bool PourChaqueClasseDuCursus(const TRoutineRessource& routine) {
+  TSupNetBase* base = GetBaseCourante();
+  TNetXi* cursus = base ? base->ChercherTable("CURSUS") : nullptr;
+  const uint32_t courant = cursus && cursus->GetXi() ? XiArticleCourant(cursus->GetXi()) : 0;
+  if (!courant) return false;
+  std::vector<uint32_t> articles;
+  ListerSelon(articles, [courant](const R& r) { return r.Genre == GenreClasse && r.Eleves.Cursus == courant; });
+  return ParcourirArticles(Table(), articles, routine);
+}
+
+uint8_t GetGenreArticleRessource(uint32_t ressource) {
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(ressource) : nullptr;
+  return r ? r->Genre : 0;
+}
+
+uint32_t GetSiteRessourceCourante() {
+  TNetRessource* t = Table();
+  const R* r = AdresseCourante(t);
+  return r ? SiteDeRessource(t, *r, XiArticleCourant(t->GetXi())) : 0;
+}
+
+uint32_t GetSiteRessource(uint32_t ressource) {
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(ressource) : nullptr;
+  return r ? SiteDeRessource(t, *r, ressource) : 0;
+}
+
+// ------------------------------------------------------------- callbacks
+
+namespace {
+
+uint32_t ArticleCourant() {
+  TNetRessource* t = Table();
+  return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0;
+}
+
+void AjouterTrie(std::vector<uint32_t>& liste, uint32_t article) {
+  auto it = std::lower_bound(liste.begin(), liste.end(), article);
+  if (it == liste.end() || *it != article) liste.insert(it, article);
+}
+
+}  // namespace
+
+bool RessourceCouranteDansListe(const std::vector<uint32_t>& liste) {
+  const uint32_t a = ArticleCourant();
+  return a && std::find(liste.begin(), liste.end(), a) != liste.end();
+}
+
+void AjouterRessourceCouranteAListe(std::vector<uint32_t>& liste) {
+  if (const uint32_t a = ArticleCourant()) liste.push_back(a);
+}
+
+void AjouterRessourceCouranteAEnsemble(std::vector<uint32_t>& ensemble) {
+  if (const uint32_t a = ArticleCourant()) AjouterTrie(ensemble, a);
+}
+
+void AjouterClasseTDOptionCouranteAListe(std::vector<uint32_t>& liste) {
+  const R* r = AdresseCourante(Table());
+  if (r && EstGenreEleves(r->Genre)) liste.push_back(ArticleCourant());
+}
+
+void AjouterClasseCouranteAListe(std::vector<uint32_t>& liste) {
+  const R* r = AdresseCourante(Table());
+  if (r && r->Genre == GenreClasse) liste.push_back(ArticleCourant());
+}
+
+// ------------------------------------------------------------------- texts
+
+namespace {
+
+std::string MasqueHeures(bool chiffreEnTete) { return chiffreEnTete ? "#0" : "0"; }
+
+std::string TexteDuree(int64_t secondes, bool decimal, bool chiffreEnTete, const std::string& unite) {
+  if (decimal)
+    return TCustomTime::SecondesEnChaine(TModeSecondes::HeuresDecimales, ",", secondes, MasqueHeures(chiffreEnTete),
+                                         "00", "");
+  return TCustomTime::SecondesEnChaine(TModeSecondes::HeuresMinutes, unite.empty() ? TraduireDefaut("SupConstH") : unite,
+                                       secondes, MasqueHeures(chiffreEnTete), "00", "");
+}
+
+// Hundredths of an hour; the hour separator without unit text.
+std::string TexteCentiemes(uint32_t centiemes, bool decimal, bool chiffreEnTete, const std::string& unite) {
+  const int64_t secondes = int64_t{centiemes} * 36 + 30;
+  if (decimal)
+    return TCustomTime::SecondesEnChaine(TModeSecondes::HeuresDecimales, ",", secondes, MasqueHeures(chiffreEnTete),
+                                         "00", "");
+  return TCustomTime::SecondesEnChaine(TModeSecondes::HeuresMinutes,
+                                       unite.empty() ? std::string(1, TCustomTime::SeparateurTemps()) : unite,
+                                       secondes, MasqueHeures(chiffreEnTete), "00", "");
+}
+
+std::string TexteCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTete, const std::string& unite) {
+  TSupNetBase* base = GetBaseCourante();
+  const TGrille* grille = base ? GrilleDe(base) : nullptr;
+  const int32_t parHeure = std::max<int32_t>(1, grille ? grille->NbPlacesParHeure() : NombrePlacesParHeure());
+  return TexteDuree(int64_t{creneaux} * 3600 / parHeure, decimal, chiffreEnTete, unite);
+}
+
+}  // namespace
+
+std::string TexteMHJRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
+  const R* r = AdresseCourante(Table());
+  return TexteCreneaux(r ? r->MaxHeuresJour : 0, decimal, chiffreEnTete, unite);
+}
+
+std::string TexteMHHRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
+  const R* r = AdresseCourante(Table());
+  return TexteCreneaux(r ? r->MaxHeuresHebdo : 0, decimal, chiffreEnTete, unite);
+}
+
+std::string TexteQuotiteServiceRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
+  const R* r = AdresseCourante(Table());
+  const uint32_t quotite = r && r->Genre == GenreProfesseur ? r->Professeur.QuotiteService : 0;
+  return quotite ? TexteCentiemes(quotite, decimal, chiffreEnTete, unite) : "-";
+}
+
+std::string TexteTotalServiceRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
+  TNetRessource* t = Table();
+  const uint32_t article = AdresseCourante(t) ? ArticleCourant() : 0;
+  const uint32_t total = article ? RecompterTotalServiceRessource(t->Base(), article) : 0;
+  return TexteCentiemes(total, decimal, chiffreEnTete, unite);
+}
+
+std::string TexteCalendrierRessourceCourante() {
+  TNetRessource* t = Table();
+  const R* r = AdresseCourante(t);
+  std::string libelle;
+  if (r && r->Genre >= GenreGroupe && r->Genre <= GenreOption)
+    LibelleCalendrier(t->Base(), r->Eleves.Calendrier, libelle);
+  return libelle.empty() ? TraduireDefaut("SupConstDéfaut2") : libelle;
+}
+
+// ----------------------------------------------------------- courses, rooms
+
+void TraiterCoursSansSiteDeRessource(uint32_t ressource) {
+  TNetRessource* t = Table();
+  if (!t || !t->Adresse(ressource)) return;
+  std::vector<uint32_t> cours;
+  CollecterCoursDeRessource(t->Base(), ressource, cours);
+  std::vector<uint32_t> sansSite;
+  for (uint32_t c : cours) {
+    TypeCoursMemoire e;
+    if (TCours::Lire(c, e) && e.Site == 0) sansSite.push_back(c);
+  }
+  TraiterCoursSansSite(t->Base(), sansSite);
+}
+
+bool EstSalleCompatible(uint32_t salle, uint32_t site, uint32_t effectifMinimum, const std::vector<uint32_t>& familles) {
+  TNetRessource* t = Table();
+  const R* r = t ? t->Adresse(salle) : nullptr;
+  if (!r || r->Genre != GenreSalle) return false;
+  if (site && r->Salle.Site != site) return false;
+  if (effectifMinimum && r->EffectifSaisi != 0 && !(effectifMinimum < r->EffectifSaisi)) return false;
+  if (familles.empty()) return true;
+  std::vector<uint32_t> siennes;
+  CollecterSousFamillesDeRessource(t->Base(), salle, siennes);
+  std::sort(siennes.begin(), siennes.end());
+  return std::all_of(familles.begin(), familles.end(),
+                     [&](uint32_t f) { return std::binary_search(siennes.begin(), siennes.end(), f); });
+}
+
+void ChercherSallesCompatibles(uint32_t site, uint32_t effectifMinimum, const std::vector<uint32_t>& familles,
+                               std::vector<uint32_t>& salles) {
+  salles.clear();
+  TNetRessource* t = Table();
+  if (!t) return;
+  R cle{};
+  cle.Genre = GenreSalle;
+  for (uint32_t s : ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [](const R& r) { return r.Genre == GenreSalle; }))
+    if (EstSalleCompatible(s, site, effectifMinimum, familles)) salles.push_back(s);
+}
+
+}  // namespace tq
