@@ -43,9 +43,11 @@ TypeUtilisateur UtilisateurRessource(uint32_t numero, std::string_view login) {
 struct TBaseRessources {
   explicit TBaseRessources(TypeVersion version = VersionModeleEssai(7, 0, 7, 5))
       : base(std::make_unique<TBaseModeleEssai>()) {
-    for (auto [n, login] : {std::pair{7u, "ABC"}, {8u, "XYZ"}})
-      if (!BaseUtilisateurs().ChercherUtilisateur(n))
+    for (auto [n, login] : {std::pair{7u, "ABC"}, {8u, "XYZ"}}) {
+      if (!BaseUtilisateurs().ChercherUtilisateur(n)) {
         EXPECT_TRUE(BaseUtilisateurs().AjouterUtilisateur(UtilisateurRessource(n, login)));
+      }
+    }
     base->SetVersionBase(version, true);
     base->CreerParametresBase();
     table = dynamic_cast<TNetRessource*>(base->TableModele(kLigneRessourceRegistre));
