@@ -46,4 +46,9 @@ bool LibelleTypologieCours(TNetBase*, uint32_t, std::string& libelle) {
   return false;
 }
 
+// ---- The subjects table's.
+bool ExisteDemandeReservationPourMatiere(TNetBase*, uint32_t) { return false; }
+void CreerVisibiliteMatiere(TNetBase*, uint32_t) {}
+void SupprimerVisibiliteMatiere(TNetBase*, uint32_t) {}
+
 }  // namespace tq

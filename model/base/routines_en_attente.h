@@ -72,4 +72,12 @@ std::string TexteMemoCours(TNetBase* base, uint32_t memo);
 // The stored label of a typology (course typologies); false here.
 bool LibelleTypologieCours(TNetBase* base, uint32_t typologie, std::string& libelle);
 
+// ---- What the subjects table calls of later units (least forms).
+// A reservation request names the subject (reservation requests); false here.
+bool ExisteDemandeReservationPourMatiere(TNetBase* base, uint32_t matiere);
+// The visibility entry of a subject, made after its local creation /
+// deleted before its local deletion (visibility); nothing here.
+void CreerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
+void SupprimerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
+
 }  // namespace tq
