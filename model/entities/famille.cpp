@@ -107,7 +107,7 @@ void TNetFamille::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoir
   } else {
     // No genre rather than a value that names none.
     f.Genres = 0;
-    ChainerErreur(TErreur::Create(Formater(ChargerRessource(Famille_RS_GenreIncorrect), {NomFamille(f), code})),
+    ChainerErreur(TErreur::Create(Formater(ChargerRessource(Famille_RS_GenreIncorrect), {NomFamille(f), static_cast<int32_t>(code)})),
                   erreurs, ChargerRessource(Famille_RS_Deserialiser));
   }
   // Old names of 13 characters may meet: the later ones take copy names.
@@ -313,12 +313,12 @@ uint32_t GetRangFamilleDeGenre(TypeGenreFamilles genre) {
 
 bool CreerFamilleParService(TypeGenresFamilles genres, const std::string& nom) {
   const auto& creer = CrochetsModele().ServiceFamille.Creer;
-  TNetFamille* t = TableFamilleCourante();
-  if (!creer || !t) return false;
+  if (!creer) return false;
   try {
     uint32_t creee = 0;
     Ref<IResultat> r(creer(genres, nom.substr(0, 30), creee));
-    return EstSucces(r.get()) && creee && XiLire(t->GetXi(), creee);
+    TNetFamille* t = TableFamilleCourante();
+    return EstSucces(r.get()) && creee && t && XiLire(t->GetXi(), creee);
   } catch (...) {
     return false;
   }
