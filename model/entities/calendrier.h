@@ -17,7 +17,8 @@ namespace tq {
 
 inline constexpr int kNombrePeriodesCalendrier = 5;
 
-#pragma pack(push, 1)
+// Not packed: the week sets stay aligned, so that they may be read through
+// references.
 struct TypeCalendrierMemoire {
   int32_t Numero;
   uint32_t Ident;
@@ -25,8 +26,7 @@ struct TypeCalendrierMemoire {
   TypeDomaine Periodes[kNombrePeriodesCalendrier];
   uint8_t LibellesPeriodes[kNombrePeriodesCalendrier][13];  // string[12]
 };
-#pragma pack(pop)
-static_assert(sizeof(TypeCalendrierMemoire) == 144);
+static_assert(offsetof(TypeCalendrierMemoire, Periodes) == 40 && sizeof(TypeCalendrierMemoire) == 152);
 
 inline constexpr int32_t kTailleCalendrierStocke = 140;
 inline constexpr int32_t kTailleCalendrierStockeAvant7_0_0 = 131;
