@@ -253,6 +253,9 @@ TEST(Matieres, DefaultSubjectMadeOnceAfterALoad) {
   SetLibelleMatiere(m, "MATHS");
   uint32_t article = 0;
   EXPECT_NE(Ref<IResultat>(b.matieres->CreerArticle(&m, article)).get(), nullptr);
+  // Without their translations, the built-in labels.
+  EXPECT_EQ(GetLibelleMatiereAPreciser(), "Matière à preciser");
+  EXPECT_EQ(GetLibelleReservationSalles(), "Réservation de salles");
 }
 
 TEST(Matieres, BooleanFlagsVerifiedAndCorrected) {
