@@ -20,7 +20,8 @@
 
 namespace tq {
 
-#pragma pack(push, 1)
+// Not packed: its numbers stay aligned, so that they may be read through
+// references.
 struct TypeMatiereMemoire {
   int32_t Numero;
   uint32_t Ident;
@@ -39,8 +40,7 @@ struct TypeMatiereMemoire {
   uint8_t Travail;           // not stored: the second working flag
   TypeReferenceUtilisateur Proprietaire;
 };
-#pragma pack(pop)
-static_assert(sizeof(TypeMatiereMemoire) == 267);
+static_assert(offsetof(TypeMatiereMemoire, Coefficient) == 204 && sizeof(TypeMatiereMemoire) == 268);
 
 inline constexpr int32_t kTailleMatiereStockee = 253;
 inline constexpr int32_t kTailleMatiereStockeeAvant7_0_0 = 228;
