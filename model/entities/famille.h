@@ -31,14 +31,12 @@ inline constexpr int kNombreGenresFamilles = 7;
 using TypeGenresFamilles = uint8_t;
 constexpr TypeGenresFamilles GenresFamilles(TypeGenreFamilles g) { return static_cast<TypeGenresFamilles>(1u << g); }
 
-#pragma pack(push, 1)
 struct TypeFamilleMemoire {
   int32_t Numero;
   uint32_t Ident;
   TypeGenresFamilles Genres;
   uint8_t Nom[31];  // string[30]
 };
-#pragma pack(pop)
 static_assert(sizeof(TypeFamilleMemoire) == 40);
 
 inline constexpr int32_t kTailleFamilleStockee = 36;

@@ -14,14 +14,12 @@
 
 namespace tq {
 
-#pragma pack(push, 1)
 struct TypeRelationMatieresMemoire {
   int32_t Numero;
   uint32_t Ident;
   uint32_t Matiere1;  // articles of "MATIERE"
   uint32_t Matiere2;
 };
-#pragma pack(pop)
 static_assert(sizeof(TypeRelationMatieresMemoire) == 16);
 
 inline constexpr int32_t kTailleRelationMatieresStockee = 12;
