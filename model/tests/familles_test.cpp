@@ -210,7 +210,7 @@ class FamillesBaseCourante : public ::testing::Test {
       for (uint32_t f : liste) texte += " " + std::to_string(f);
       Noter(texte);
       if (!service.echec) return nullptr;
-      auto* r = new TResultatOperationTableau();
+      auto* r = Nouveau<TResultatOperationTableau>();
       r->AjouterArticleEnErreur(liste.back());
       return r;
     };
