@@ -14,6 +14,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/matiere.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/files/version_produit.h"
 
@@ -68,7 +69,16 @@ uint32_t CreerEnAttente(TNetBase& b, const char* table) {
 void RemplirCours(TBaseCoursBench& b, int64_t n) {
   AjouterUtilisateursBench();
   std::vector<uint32_t> matieres, ponderations;
-  for (int i = 0; i < 200; ++i) matieres.push_back(CreerEnAttente(b, "MATIERE"));
+  TNetXi* tableMatieres = b.ChercherTable("MATIERE");
+  for (int i = 0; i < 200; ++i) {
+    // Labels are unique.
+    TypeMatiereMemoire m;
+    InitialiserMatiere(m);
+    SetLibelleMatiere(m, "Matière " + std::to_string(i));
+    uint32_t article = 0;
+    Ref<IResultat>(tableMatieres->CreerArticle(&m, article));
+    matieres.push_back(article);
+  }
   for (int i = 0; i < 10; ++i) ponderations.push_back(CreerEnAttente(b, "PONDERATION"));
   // As a session gives them: the current user's identifier, the same bytes
   // for every course it makes.

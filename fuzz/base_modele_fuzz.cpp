@@ -1,8 +1,8 @@
 // A timetable base file on any bytes, read again from the data server's
 // stream value into a model base kept from input to input: the base-
 // parameter stream and the model's own tables (the courses' and the
-// resources' stored layouts, their owners and references) beside the
-// stand-ins. First byte even: the
+// resources' stored layouts, their owners and references; subjects, their
+// relations, families and calendars) beside the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -16,7 +16,11 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
+#include "model/entities/calendrier.h"
 #include "model/entities/cours.h"
+#include "model/entities/famille.h"
+#include "model/entities/matiere.h"
+#include "model/entities/relation_matieres.h"
 #include "model/entities/ressource.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -85,6 +89,29 @@ std::string FichierValideFuzz() {
   BaseUtilisateurs().AjouterUtilisateur(u);
   std::unique_ptr<TBaseModeleEssai> b(NouvelleBaseModeleFuzz());
   const uint32_t matiere = CreerEnAttenteFuzz(*b, "MATIERE");
+  // A few articles of the other entities, so that inputs reach their records.
+  uint32_t matieres[2] = {0, 0};
+  for (uint32_t i = 0; i < 2; ++i) {
+    TypeMatiereMemoire m;
+    InitialiserMatiere(m);
+    SetLibelleMatiere(m, i ? "Physique" : "Chimie");
+    AffecterReferenceUtilisateur(m.Proprietaire, u.Identifiant);
+    Ref<IResultat>(b->ChercherTable("MATIERE")->CreerArticle(&m, matieres[i]));
+  }
+  TypeRelationMatieresMemoire relation{};
+  relation.Matiere1 = matieres[0];
+  relation.Matiere2 = matieres[1];
+  uint32_t cree = 0;
+  Ref<IResultat>(b->ChercherTable("RELATIONMATIERE")->CreerArticle(&relation, cree));
+  TypeFamilleMemoire famille;
+  InitialiserFamille(famille);
+  SetNomFamille(famille, "Sciences");
+  famille.Genres = GenresFamilles(GF_Matieres);
+  Ref<IResultat>(b->ChercherTable("FAMILLE")->CreerArticle(&famille, cree));
+  TypeCalendrierMemoire calendrier;
+  InitialiserCalendrier(calendrier);
+  SetLibelleCalendrier(calendrier, "Semestres");
+  Ref<IResultat>(b->ChercherTable("CALENDRIER")->CreerArticle(&calendrier, cree));
   const uint32_t ponderation = CreerEnAttenteFuzz(*b, "PONDERATION");
   auto* cours = dynamic_cast<TNetCours*>(b->ChercherTable("COURS"));
   for (uint32_t i = 0; i < 4; ++i) {

@@ -17,6 +17,7 @@ namespace tq {
 
 class TNetBase;
 class TListeProxiesServicesInvocables;
+struct IResultat;
 
 // Each calls one operation of a business service through the current
 // base's proxy, catches every exception and answers whether no failure came
@@ -65,6 +66,18 @@ struct TRoutinesServeur {
   std::function<bool(const std::string& identite, uint32_t classe)> TraiterPromotion;
 };
 
+// The family service of the current base (IServiceFamille). Each answers
+// the operation's result, which the caller takes (none: success), and may
+// raise. Genres: a set of family genres, bit n for genre n.
+struct TServiceFamilleModele {
+  // creee: the new family's article (0: none).
+  std::function<IResultat*(uint8_t genres, const std::string& nom, uint32_t& creee)> Creer;
+  std::function<IResultat*(uint32_t famille, const std::string& nom)> ModifierNom;
+  // option: a TypeOptionOperationTableau.
+  std::function<IResultat*(const std::vector<uint32_t>& familles, uint8_t option)> SupprimerTableau;
+  std::function<IResultat*(uint32_t famille, uint8_t genre)> AjouterGenre;
+};
+
 struct TCrochetsEvaluateur {
   // Empties the evaluator's set of evaluated courses.
   std::function<void()> ViderCoursEvalues;
@@ -91,6 +104,7 @@ inline constexpr uint32_t kServicesSansGestionProxies = 1;
 struct TCrochetsModele {
   TRoutinesParService Client;
   TRoutinesServeur Serveur;
+  TServiceFamilleModele ServiceFamille;
   TCrochetsEvaluateur Evaluateur;
   // Whether the data-server login entered consultation mode; none: it did not.
   std::function<bool()> ModeConsultation;

@@ -37,8 +37,24 @@ constexpr const char* kEnsembleSites = "SIT";
 constexpr const char* kEnsembleTemps = "TPS";
 constexpr int kLigneSites = 17;
 constexpr int kLigneTrajetsSite = 18;
-constexpr int kLigneRessource = 19;
-constexpr int kLigneCours = 27;
+
+// The rows whose entity declares its own table.
+struct TLigneEntite {
+  int Ligne;
+  TNetXi* (*Declarer)(TNetBase* base, const TypeVersion& version);
+};
+constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
+                                           {9, &DeclarerTableFamilleModele},
+                                           {12, &DeclarerTableMatiereModele},
+                                           {13, &DeclarerTableRelationMatieresModele},
+                                           {19, &DeclarerTableRessourceModele},
+                                           {27, &DeclarerTableCoursModele}};
+
+TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
+  for (const TLigneEntite& e : kLignesEntites)
+    if (e.Ligne == ligne) return e.Declarer(base, version);
+  return nullptr;
+}
 
 // The set of that name, a placeholder of its name for a set not built yet.
 TParametresBase* CreerEnsembleParametres(const std::string& nom, TNetBase* base) {
@@ -128,9 +144,8 @@ void TSupNetBase::CreerTables() {
       tablesModele_[static_cast<size_t>(i)] = i == kLigneSites ? CreerTableSitesDe(this) : CreerTableTrajetsSiteDe(this);
       continue;
     }
-    if (i == kLigneCours || i == kLigneRessource) {
-      tablesModele_[static_cast<size_t>(i)] = i == kLigneCours ? DeclarerTableCoursModele(this, VersionBase())
-                                                               : DeclarerTableRessourceModele(this, VersionBase());
+    if (TNetXi* entite = DeclarerTableEntiteModele(i, this, VersionBase())) {
+      tablesModele_[static_cast<size_t>(i)] = entite;
       continue;
     }
     TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);

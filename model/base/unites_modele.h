@@ -41,13 +41,17 @@ TNetXi* CreerTableSitesDe(TSupNetBase* base);
 TNetXi* CreerTableTrajetsSiteDe(TSupNetBase* base);
 void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 
-// The courses table registered in base for a base of that stored version.
+// The entity tables registered in base for a base of that stored version.
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 // The resources table, the same way.
 TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);
 // Once every table of a base is read, the references of the resources to
 // tables read after them; the errors of those that are absent.
 TResultat* ResoudreReferencesRessources(TNetBase* base);
+TNetXi* DeclarerTableMatiereModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationMatieresModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableFamilleModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableCalendrierModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.

@@ -10,6 +10,7 @@
 #include "base/text/conversion.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
+#include "model/entities/famille.h"
 #include "model/settings/catalogue_colonnes.h"
 #include "model/settings/colonnes_declarees.h"
 #include "model/tests/modele_essai.h"
@@ -395,10 +396,13 @@ TEST(CatalogueColonnes, DamagedBlocksAreRefused) {
 TEST(CatalogueColonnes, WritesTheCurrentLayout) {
   TBaseModeleConnectee b;
   TNetXi* familles = b.base->TableModele(static_cast<int>(ChercherLigneRegistre("FAMILLE") - kRegistreTables));
-  std::vector<uint8_t> f(static_cast<size_t>(XiTailleArticle(familles->GetXi())));
+  TypeFamilleMemoire f{};
   uint32_t gardee = 0, supprimee = 0, identGardee = 0, identSupprimee = 0;
-  ASSERT_EQ(Ref<IResultat>(familles->CreerArticle(f.data(), gardee)).get(), nullptr);
-  ASSERT_EQ(Ref<IResultat>(familles->CreerArticle(f.data(), supprimee)).get(), nullptr);
+  SetNomFamille(f, "Gardée");
+  ASSERT_EQ(Ref<IResultat>(familles->CreerArticle(&f, gardee)).get(), nullptr);
+  // Family names are unique.
+  SetNomFamille(f, "Supprimée");
+  ASSERT_EQ(Ref<IResultat>(familles->CreerArticle(&f, supprimee)).get(), nullptr);
   familles->GetIdentArticle(gardee, identGardee);
   familles->GetIdentArticle(supprimee, identSupprimee);
 
