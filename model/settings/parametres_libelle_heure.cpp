@@ -27,9 +27,14 @@ IBinaryFormatter* CoteBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
   return b;
 }
 
-void EntreeBrute(IBinaryFormatter* b, TLibelleHeure& entree, bool lire) {
-  const int32_t n = lire ? b->LireValeur(&entree, sizeof entree) : b->EcrireValeur(&entree, sizeof entree);
-  if (n != static_cast<int32_t>(sizeof entree)) VerifierLecture(-1);
+// The entries of the places as stored, the start and the end label of each
+// in turn, as one raw block.
+using TBlocLibelles = TLibelleHeure[2 * TParametresLibelleHeure::kNombreLibelles];
+
+void BlocBrut(IBinaryFormatter* b, TBlocLibelles& bloc, int32_t places, bool lire) {
+  const auto taille = static_cast<int32_t>(2 * sizeof(TLibelleHeure)) * places;
+  const int32_t n = lire ? b->LireValeur(bloc, taille) : b->EcrireValeur(bloc, taille);
+  if (n != taille) VerifierLecture(-1);
 }
 
 // A stored text: cut to 6 characters, blanks cut at the end, a blank left
@@ -94,13 +99,15 @@ void TParametresLibelleHeure::Lire(IFormatter* r) {
   TLibelles lu;
   std::memcpy(lu, libelles_, sizeof lu);
   Ref<IBinaryFormatter> garde;
-  IBinaryFormatter* b = CoteBinaire(r, garde);
+  TBlocLibelles bloc;
+  BlocBrut(CoteBinaire(r, garde), bloc, places, true);
   for (int32_t p = 0; p < places; ++p)
-    for (TLibelleHeure* e : {&lu[kDebut][p], &lu[kFin][p]}) {
-      EntreeBrute(b, *e, true);
-      e->Texte = TexteLu(e->Texte);
-      e->VisibleEcran = e->VisibleEcran != 0;
-      e->VisibleImpression = e->VisibleImpression != 0;
+    for (int genre : {kDebut, kFin}) {
+      TLibelleHeure& e = lu[genre][p];
+      e = bloc[2 * p + genre];
+      e.Texte = TexteLu(e.Texte);
+      e.VisibleEcran = e.VisibleEcran != 0;
+      e.VisibleImpression = e.VisibleImpression != 0;
     }
   AppliquerVisibilite(lu);
   std::memcpy(libelles_, lu, sizeof lu);
@@ -110,15 +117,15 @@ void TParametresLibelleHeure::Ecrire(IFormatter* w) {
   TParametresBase::Ecrire(w);
   const int32_t places = GrilleEnsemble(Base()).NbPlacesParJour();
   Ref<IBinaryFormatter> garde;
-  IBinaryFormatter* b = CoteBinaire(w, garde);
-  for (int32_t p = 0; p < places; ++p) {
-    // Written as held: the bytes after the text are zero.
-    TLibelleHeure debut = libelles_[kDebut][p], fin = libelles_[kFin][p];
-    debut.Texte = TypeChaineCourte6::DepuisTexte(debut.Texte.Vue());
-    fin.Texte = TypeChaineCourte6::DepuisTexte(fin.Texte.Vue());
-    EntreeBrute(b, debut, false);
-    EntreeBrute(b, fin, false);
-  }
+  TBlocLibelles bloc;
+  for (int32_t p = 0; p < places; ++p)
+    for (int genre : {kDebut, kFin}) {
+      // Written as held: the bytes after the text are zero.
+      TLibelleHeure& e = bloc[2 * p + genre];
+      e = libelles_[genre][p];
+      e.Texte = TypeChaineCourte6::DepuisTexte(e.Texte.Vue());
+    }
+  BlocBrut(CoteBinaire(w, garde), bloc, places, false);
 }
 
 void TParametresLibelleHeure::SetLibelle(int32_t genre, int32_t place, const std::string& texte) {
@@ -153,6 +160,10 @@ void TParametresLibelleHeure::SetVisibleImpression(int32_t genre, int32_t place,
     EnvoyerModification(2, {CreerParametreCardinal(static_cast<uint32_t>(genre), "POS"),
                             CreerParametreCardinal(static_cast<uint32_t>(place), "PLA"),
                             CreerParametreBooleen(valeur, "VI")});
+}
+
+void TParametresLibelleHeure::RecopierValeurs(const TParametresBase& source) {
+  std::memcpy(libelles_, MemeClasse<TParametresLibelleHeure>(source).libelles_, sizeof libelles_);
 }
 
 void TParametresLibelleHeure::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
