@@ -26,6 +26,16 @@ constexpr std::array<uint64_t, 256> kOctetsDesBits = [] {
   return t;
 }();
 
+// For AVX2's blocks: byte i of a block takes the byte of the block's 32 bits
+// that holds bit i (each half of the block shuffled within itself), then
+// tests that bit.
+typedef uint8_t TOctets32 __attribute__((vector_size(32)));
+typedef uint32_t TMots32 __attribute__((vector_size(32)));
+constexpr TOctets32 kOctetDuBit32 = {0,  0,  0,  0,  0,  0,  0,  0,  1,  1,  1,  1,  1,  1,  1,  1,
+                                     18, 18, 18, 18, 18, 18, 18, 18, 19, 19, 19, 19, 19, 19, 19, 19};
+constexpr TOctets32 kBit32 = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
+                              1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+
 // Taille weeks of a place's byte array at once, one byte per week: 16 (SSE2,
 // four blocks) or 32 (AVX2, two blocks). The last block of the 52 bytes
 // overlaps the one before it: all are read before any is written back, so
@@ -62,12 +72,23 @@ struct TForme {
   [[gnu::always_inline]] static TOctetsSemaines Deplier(uint64_t semaines) {
     const uint64_t octets = semaines >> 1;  // bit i for byte i
     TOctetsSemaines r;
-    ChaqueBloc([&](int k) __attribute__((always_inline)) {
-      const uint64_t m = octets >> kDebut[k];
-      uint64_t parties[Taille / 8];
-      for (int j = 0; j < Taille / 8; ++j) parties[j] = kOctetsDesBits[m >> (8 * j) & 0xFF];
-      std::memcpy(&r.b[k], parties, sizeof(TBloc));
-    });
+    if constexpr (Taille == 32) {
+      ChaqueBloc([&](int k) __attribute__((always_inline)) {
+        const TMots32 mots = TMots32{} + static_cast<uint32_t>(octets >> kDebut[k]);
+        TOctets32 o;
+        std::memcpy(&o, &mots, sizeof o);
+        o = __builtin_shuffle(o, kOctetDuBit32) & kBit32;
+        o = (TOctets32)(o == kBit32);
+        std::memcpy(&r.b[k], &o, sizeof o);
+      });
+    } else {
+      ChaqueBloc([&](int k) __attribute__((always_inline)) {
+        const uint64_t m = octets >> kDebut[k];
+        uint64_t parties[Taille / 8];
+        for (int j = 0; j < Taille / 8; ++j) parties[j] = kOctetsDesBits[m >> (8 * j) & 0xFF];
+        std::memcpy(&r.b[k], parties, sizeof(TBloc));
+      });
+    }
     return r;
   }
 
@@ -193,6 +214,13 @@ void (*EntreeCours())(const TCoursEntre&) {
   return entree;
 }
 
+// Every byte of t to octet, in word stores rather than a call.
+void Remplir(TOctets& t, uint8_t octet) {
+  const uint64_t mot = octet * uint64_t{0x0101010101010101};
+  for (size_t i = 0; i + 8 <= sizeof t; i += 8) std::memcpy(t + i, &mot, 8);
+  std::memcpy(t + sizeof t - 8, &mot, 8);
+}
+
 const TParametresDemiPension* DemiPensionCourante() {
   TNetBase* base = BaseCouranteExistante();
   if (!base || !base->Parametres()) return nullptr;
@@ -233,9 +261,10 @@ void TEvalRess::Initialiser(uint8_t genre) {
   for (uint32_t i = 0; i < jour; ++i) {
     while (bornes_[segment + 1] <= i) ++segment;
     TPlace& p = places_[i];
-    p = TPlace{};
-    std::fill(std::begin(p.DepuisDebut), std::end(p.DepuisDebut), static_cast<uint8_t>(i - bornes_[segment]));
-    std::fill(std::begin(p.JusquaFin), std::end(p.JusquaFin), static_cast<uint8_t>(bornes_[segment + 1] - 1 - i));
+    p.CoursAvantOuA = p.CoursApresOuA = 0;
+    Remplir(p.Ecart, 0);
+    Remplir(p.DepuisDebut, static_cast<uint8_t>(i - bornes_[segment]));
+    Remplir(p.JusquaFin, static_cast<uint8_t>(bornes_[segment + 1] - 1 - i));
   }
   for (uint32_t d = jour; d < nombrePlaces_; d += jour)
     std::copy_n(places_.begin(), std::min(jour, nombrePlaces_ - d), places_.begin() + d);
