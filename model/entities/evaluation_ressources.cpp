@@ -31,8 +31,6 @@ constexpr std::array<uint64_t, 256> kOctetsDesBits = [] {
 // tests that bit.
 typedef uint8_t TOctets32 __attribute__((vector_size(32)));
 typedef uint32_t TMots32 __attribute__((vector_size(32)));
-constexpr TOctets32 kOctetDuBit32 = {0,  0,  0,  0,  0,  0,  0,  0,  1,  1,  1,  1,  1,  1,  1,  1,
-                                     18, 18, 18, 18, 18, 18, 18, 18, 19, 19, 19, 19, 19, 19, 19, 19};
 constexpr TOctets32 kBit32 = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
                               1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
@@ -77,7 +75,9 @@ struct TForme {
         const TMots32 mots = TMots32{} + static_cast<uint32_t>(octets >> kDebut[k]);
         TOctets32 o;
         std::memcpy(&o, &mots, sizeof o);
-        o = __builtin_shuffle(o, kOctetDuBit32) & kBit32;
+        o = __builtin_shufflevector(o, o, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 18, 18, 18, 18, 18, 18, 18, 18,
+                                    19, 19, 19, 19, 19, 19, 19, 19) &
+            kBit32;
         o = (TOctets32)(o == kBit32);
         std::memcpy(&r.b[k], &o, sizeof o);
       });
