@@ -28,13 +28,26 @@ IBinaryFormatter* CoteBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
 }
 
 // The entries of the places as stored, the start and the end label of each
-// in turn, as one raw block.
-using TBlocLibelles = TLibelleHeure[2 * TParametresLibelleHeure::kNombreLibelles];
+// in turn, as one raw block (bytes: nothing to construct first).
+constexpr size_t kTailleEntree = sizeof(TLibelleHeure);
+using TBlocLibelles = uint8_t[2 * TParametresLibelleHeure::kNombreLibelles * kTailleEntree];
 
 void BlocBrut(IBinaryFormatter* b, TBlocLibelles& bloc, int32_t places, bool lire) {
-  const auto taille = static_cast<int32_t>(2 * sizeof(TLibelleHeure)) * places;
+  const auto taille = static_cast<int32_t>(2 * kTailleEntree) * places;
   const int32_t n = lire ? b->LireValeur(bloc, taille) : b->EcrireValeur(bloc, taille);
   if (n != taille) VerifierLecture(-1);
+}
+
+// An entry as written: its text's length (at most 6), the characters, zeros
+// after them, the two flags.
+void EntreeEcrite(const TLibelleHeure& e, uint8_t* o) {
+  const auto n = static_cast<unsigned>(e.Texte.Longueur());
+  uint64_t mot = 0;
+  std::memcpy(&mot, e.Texte.Octets, sizeof e.Texte.Octets);
+  mot = (mot & ((uint64_t{1} << (8 * (n + 1))) - 1) & ~uint64_t{0xFF}) | n;
+  std::memcpy(o, &mot, sizeof e.Texte.Octets);
+  o[sizeof e.Texte.Octets] = e.VisibleEcran;
+  o[sizeof e.Texte.Octets + 1] = e.VisibleImpression;
 }
 
 // A stored text: cut to 6 characters, blanks cut at the end, a blank left
@@ -104,7 +117,7 @@ void TParametresLibelleHeure::Lire(IFormatter* r) {
   for (int32_t p = 0; p < places; ++p)
     for (int genre : {kDebut, kFin}) {
       TLibelleHeure& e = lu[genre][p];
-      e = bloc[2 * p + genre];
+      std::memcpy(&e, bloc + (2 * p + genre) * kTailleEntree, kTailleEntree);
       e.Texte = TexteLu(e.Texte);
       e.VisibleEcran = e.VisibleEcran != 0;
       e.VisibleImpression = e.VisibleImpression != 0;
@@ -119,12 +132,7 @@ void TParametresLibelleHeure::Ecrire(IFormatter* w) {
   Ref<IBinaryFormatter> garde;
   TBlocLibelles bloc;
   for (int32_t p = 0; p < places; ++p)
-    for (int genre : {kDebut, kFin}) {
-      // Written as held: the bytes after the text are zero.
-      TLibelleHeure& e = bloc[2 * p + genre];
-      e = libelles_[genre][p];
-      e.Texte = TypeChaineCourte6::DepuisTexte(e.Texte.Vue());
-    }
+    for (int genre : {kDebut, kFin}) EntreeEcrite(libelles_[genre][p], bloc + (2 * p + genre) * kTailleEntree);
   BlocBrut(CoteBinaire(w, garde), bloc, places, false);
 }
 
