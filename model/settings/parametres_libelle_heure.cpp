@@ -50,13 +50,14 @@ void EntreeEcrite(const TLibelleHeure& e, uint8_t* o) {
   o[sizeof e.Texte.Octets + 1] = e.VisibleImpression;
 }
 
-// A stored text: cut to 6 characters, blanks cut at the end, a blank left
-// in first position made "0" (" 8h00" reads "08h00").
-TypeChaineCourte6 TexteLu(const TypeChaineCourte6& stocke) {
-  std::string texte = stocke.Texte();
-  TMethodesChaine::SupprimerEspacesFin(texte);
-  if (!texte.empty() && texte[0] == ' ') texte[0] = '0';
-  return TypeChaineCourte6::DepuisTexte(texte);
+// A stored text, in place: cut to 6 characters, blanks cut at the end, a
+// blank left in first position made "0" (" 8h00" reads "08h00"); the bytes
+// after it zero.
+void TexteLu(TypeChaineCourte6& texte) {
+  const size_t n = TMethodesChaine::SansEspacesFin(texte.Vue()).size();
+  texte.Octets[0] = static_cast<uint8_t>(n);
+  for (size_t i = n + 1; i < sizeof texte.Octets; ++i) texte.Octets[i] = 0;
+  if (n && texte.Octets[1] == ' ') texte.Octets[1] = '0';
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ void TParametresLibelleHeure::Lire(IFormatter* r) {
     for (int genre : {kDebut, kFin}) {
       TLibelleHeure& e = lu[genre][p];
       std::memcpy(&e, bloc + (2 * p + genre) * kTailleEntree, kTailleEntree);
-      e.Texte = TexteLu(e.Texte);
+      TexteLu(e.Texte);
       e.VisibleEcran = e.VisibleEcran != 0;
       e.VisibleImpression = e.VisibleImpression != 0;
     }
