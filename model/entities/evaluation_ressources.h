@@ -72,11 +72,11 @@ class TEvalRess {
   uint64_t SemainesAutres() const { return semainesAutres_; }
 
  private:
-  // The inputs compared as two words: place and duration; then g, h, l, a,
-  // b and a bit that is set once a value is held.
+  // Place and duration as one word (no place is 2^32 - 1: none held yet),
+  // then the place's values.
   struct TDerniereEvaluation {
-    uint64_t PlaceDuree = 0;
-    uint32_t Etat = 0;
+    uint64_t PlaceDuree = UINT64_MAX;
+    uint8_t G = 0, H = 0, L = 0, A = 0, B = 0;
     int32_t Valeur = 0;
   };
 
@@ -109,33 +109,38 @@ class TEvalRess {
   const auto b = static_cast<uint32_t>(x.CoursApresOuA >> semaine & 1);
   const uint32_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
   const uint64_t placeDuree = static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32;
-  const uint32_t etat = g | h << 8 | l << 16 | a << 24 | b << 25 | 1u << 26;
-  if (derniere_.PlaceDuree == placeDuree && derniere_.Etat == etat) return derniere_.Valeur;
+  const TDerniereEvaluation& d = derniere_;
+  if (d.PlaceDuree == placeDuree && d.G == g && d.H == h && d.L == l && d.A == a && d.B == b) return d.Valeur;
 
-  // In unsigned 32 bits, which wrap as the evaluation does. The cases are
-  // chosen by masks rather than branches (they follow the courses of the
-  // day, which the evaluator's questions jump across), so q's values are read
-  // in every case, q kept in the week.
+  // In unsigned 32 bits, which wrap as the evaluation does. Between the
+  // day's courses the value is short; the three other cases are chosen by
+  // masks rather than branches (they follow the courses of the day, which
+  // the evaluator's questions jump across), so q's values are read in each,
+  // q kept in the week.
   const auto c = static_cast<uint32_t>(duree);
-  const uint32_t sansA = a - 1, sansB = b - 1;  // all ones when not set
   const uint32_t base = static_cast<uint32_t>(k[5]) & -(ImpaireDansJour(static_cast<uint32_t>(place)) & ~c);
   const auto trou = static_cast<uint32_t>(genre_ == 0 ? k[2] : k[3]);
-  const int64_t q = int64_t{place} + duree - 1, derniere = int64_t{nombrePlaces_} - 1;
-  const TPlace& y = places_[static_cast<size_t>(q < 0 ? 0 : q > derniere ? derniere : q)];
-  const uint32_t reste = l - c + 1;
-  // All ones when the course runs past the end of its free run.
-  const auto depasse = static_cast<uint32_t>(static_cast<int32_t>(reste) >> 31);
-  const uint32_t finY = y.JusquaFin[i];
-  const uint32_t o = (reste & ~depasse) | (finY & depasse);
-  const uint32_t t = (y.DepuisDebut[i] + finY + 1u) & depasse;
-  const uint32_t vide = h + l + 1u;
-  const uint32_t somme = (h * h & sansA) + (o * o & sansB) - vide * vide - t * t - (200 & sansA & sansB);
-  const auto pondere = static_cast<uint32_t>(static_cast<int32_t>(somme * static_cast<uint32_t>(k[1])) / 100);
-  const uint32_t ecart = (g & ~sansA) | ((g - c + 1) & sansA & ~sansB);
-  const uint32_t entre = ~(sansA | sansB);  // a and b
-  const auto v = static_cast<int32_t>(((base - trou * c) & entre) | ((base + pondere + trou * ecart) & ~entre));
+  uint32_t brute = base - trou * c;
+  if (!(a & b)) {
+    const uint32_t sansA = a - 1, sansB = b - 1;  // all ones when not set
+    const int64_t q = int64_t{place} + duree - 1, derniere = int64_t{nombrePlaces_} - 1;
+    const TPlace& y = places_[static_cast<size_t>(q < 0 ? 0 : q > derniere ? derniere : q)];
+    const uint32_t reste = l - c + 1;
+    // All ones when the course runs past the end of its free run.
+    const auto depasse = static_cast<uint32_t>(static_cast<int32_t>(reste) >> 31);
+    const uint32_t finY = y.JusquaFin[i];
+    const uint32_t o = (reste & ~depasse) | (finY & depasse);
+    const uint32_t t = (y.DepuisDebut[i] + finY + 1u) & depasse;
+    const uint32_t vide = h + l + 1u;
+    const uint32_t somme = (h * h & sansA) + (o * o & sansB) - vide * vide - t * t - (200 & sansA & sansB);
+    const auto pondere = static_cast<uint32_t>(static_cast<int32_t>(somme * static_cast<uint32_t>(k[1])) / 100);
+    const uint32_t ecart = (g & ~sansA) | ((g - c + 1) & sansA & ~sansB);
+    brute = base + pondere + trou * ecart;
+  }
+  const auto v = static_cast<int32_t>(brute);
   const int32_t valeur = v < -32766 ? -32766 : v > 32766 ? 32766 : v;
-  derniere_ = {placeDuree, etat, valeur};
+  derniere_ = {placeDuree, static_cast<uint8_t>(g), static_cast<uint8_t>(h), static_cast<uint8_t>(l),
+               static_cast<uint8_t>(a), static_cast<uint8_t>(b), valeur};
   return valeur;
 }
 
