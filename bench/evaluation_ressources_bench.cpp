@@ -73,9 +73,10 @@ void BM_GetValeurPlace(benchmark::State& state) {
   std::vector<TQuestion> questions(65536);
   for (auto& q : questions)
     q = {static_cast<uint8_t>(alea() % 120), static_cast<uint8_t>(1 + alea() % 52), static_cast<uint8_t>(1 + alea() % 3)};
+  const int64_t n = state.range(0);
   for (auto _ : state) {
     int64_t somme = 0;
-    for (int64_t i = 0; i < state.range(0); ++i) {
+    for (int64_t i = 0; i < n; ++i) {
       const TQuestion& q = questions[static_cast<size_t>(i) & 65535];
       somme += e.GetValeurPlace(q.Place, q.Semaine, kPoidsBench, q.Duree);
     }

@@ -19,9 +19,14 @@ int TMethodesChaine::SupprimerEspacesDebut(std::string& texte) {
 }
 
 int TMethodesChaine::SupprimerEspacesFin(std::string& texte) {
-  const size_t n = std::find_if_not(texte.rbegin(), texte.rend(), EstEspace) - texte.rbegin();
+  const size_t n = texte.size() - SansEspacesFin(texte).size();
   texte.resize(texte.size() - n);
   return static_cast<int>(n);
+}
+
+std::string_view TMethodesChaine::SansEspacesFin(std::string_view texte) {
+  const size_t n = std::find_if_not(texte.rbegin(), texte.rend(), EstEspace) - texte.rbegin();
+  return texte.substr(0, texte.size() - n);
 }
 
 int TMethodesChaine::SupprimerEspaces(std::string& texte) {

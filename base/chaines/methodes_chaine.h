@@ -22,6 +22,8 @@ class TMethodesChaine : public TClasseNonInstanciable {
   static int SupprimerEspacesDebut(std::string& texte);
   static int SupprimerEspacesFin(std::string& texte);
   static int SupprimerEspaces(std::string& texte);
+  // texte without its blanks and tabs at the end.
+  static std::string_view SansEspacesFin(std::string_view texte);
   // tete := the part of texte before the first separateur, texte := the part
   // after it; without separateur the whole text moves to tete. An empty
   // separator is never found.

@@ -1,7 +1,7 @@
 #include "model/entities/evaluation_ressources.h"
 
 #include <algorithm>
-#include <bit>
+#include <atomic>
 #include <cstring>
 
 #include "model/settings/parametres_demi_pension.h"
@@ -15,32 +15,7 @@ namespace {
 
 constexpr uint64_t kSemainesValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
 
-// Sixteen weeks of a place's byte array at once, one byte per week. The 52
-// bytes are read as four blocks, the last (weeks 37 to 52) overlapping the
-// third: all four are read before any is written back, so the bytes they
-// share get the same value twice.
-using TBloc = uint8_t __attribute__((vector_size(16)));
-constexpr int kBlocs = 4;
-constexpr size_t kDebutBloc[kBlocs] = {0, 16, 32, 36};
-static_assert(kDebutBloc[kBlocs - 1] + sizeof(TBloc) == TEvalRess::kSemaines);
-
 using TOctets = uint8_t[TEvalRess::kSemaines];
-
-// A week set as the blocks of its weeks' bytes: 0xFF for a week in the set.
-struct TOctetsSemaines {
-  TBloc b[kBlocs];
-};
-
-// f(k) for each block k, written out rather than looped: the blocks then
-// stay in registers.
-template <class F>
-inline void ChaqueBloc(F f) {
-  static_assert(kBlocs == 4);
-  f(0);
-  f(1);
-  f(2);
-  f(3);
-}
 
 // Byte j of entry v: 0xFF when bit j of v is set.
 constexpr std::array<uint64_t, 256> kOctetsDesBits = [] {
@@ -51,26 +26,90 @@ constexpr std::array<uint64_t, 256> kOctetsDesBits = [] {
   return t;
 }();
 
-inline TOctetsSemaines Deplier(uint64_t semaines) {
-  const uint64_t octets = semaines >> 1;  // bit i for byte i
-  TOctetsSemaines r;
-  ChaqueBloc([&](int k) {
-    const uint64_t m = octets >> kDebutBloc[k];
-    const uint64_t moities[2] = {kOctetsDesBits[m & 0xFF], kOctetsDesBits[m >> 8 & 0xFF]};
-    std::memcpy(&r.b[k], moities, sizeof(TBloc));
-  });
-  return r;
-}
+// For AVX2's blocks: byte i of a block takes the byte of the block's 32 bits
+// that holds bit i (each half of the block shuffled within itself), then
+// tests that bit.
+typedef uint8_t TOctets32 __attribute__((vector_size(32)));
+typedef uint32_t TMots32 __attribute__((vector_size(32)));
+constexpr TOctets32 kBit32 = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
+                              1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
 
-inline TOctetsSemaines Lire(const TOctets& t) {
-  TOctetsSemaines r;
-  ChaqueBloc([&](int k) { std::memcpy(&r.b[k], t + kDebutBloc[k], sizeof(TBloc)); });
-  return r;
-}
+// Taille weeks of a place's byte array at once, one byte per week: 16 (SSE2,
+// four blocks) or 32 (AVX2, two blocks). The last block of the 52 bytes
+// overlaps the one before it: all are read before any is written back, so
+// the bytes they share get the same value twice. Everything here is inlined
+// into the entry of its form, compiled for that form's instructions.
+template <int Taille>
+struct TForme {
+  typedef uint8_t TBloc __attribute__((vector_size(Taille)));
+  static constexpr int kBlocs = Taille == 16 ? 4 : 2;
+  static constexpr std::array<size_t, kBlocs> kDebut = [] {
+    std::array<size_t, kBlocs> d{};
+    for (int k = 0; k < kBlocs; ++k) d[k] = std::min<size_t>(k * Taille, TEvalRess::kSemaines - Taille);
+    return d;
+  }();
+  static_assert(kDebut[kBlocs - 1] + Taille == TEvalRess::kSemaines);
 
-inline void Ecrire(TOctets& t, const TOctetsSemaines& v) {
-  ChaqueBloc([&](int k) { std::memcpy(t + kDebutBloc[k], &v.b[k], sizeof(TBloc)); });
-}
+  // A week set as the blocks of its weeks' bytes: 0xFF for a week in the set.
+  struct TOctetsSemaines {
+    TBloc b[kBlocs];
+  };
+
+  // f(k) for each block k, written out rather than looped: the blocks then
+  // stay in registers.
+  template <class F>
+  [[gnu::always_inline]] static void ChaqueBloc(F f) {
+    f(0);
+    f(1);
+    if constexpr (kBlocs == 4) {
+      f(2);
+      f(3);
+    }
+  }
+
+  [[gnu::always_inline]] static TOctetsSemaines Deplier(uint64_t semaines) {
+    const uint64_t octets = semaines >> 1;  // bit i for byte i
+    TOctetsSemaines r;
+    if constexpr (Taille == 32) {
+      ChaqueBloc([&](int k) __attribute__((always_inline)) {
+        const TMots32 mots = TMots32{} + static_cast<uint32_t>(octets >> kDebut[k]);
+        TOctets32 o;
+        std::memcpy(&o, &mots, sizeof o);
+        o = __builtin_shufflevector(o, o, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 18, 18, 18, 18, 18, 18, 18, 18,
+                                    19, 19, 19, 19, 19, 19, 19, 19) &
+            kBit32;
+        o = (TOctets32)(o == kBit32);
+        std::memcpy(&r.b[k], &o, sizeof o);
+      });
+    } else {
+      ChaqueBloc([&](int k) __attribute__((always_inline)) {
+        const uint64_t m = octets >> kDebut[k];
+        uint64_t parties[Taille / 8];
+        for (int j = 0; j < Taille / 8; ++j) parties[j] = kOctetsDesBits[m >> (8 * j) & 0xFF];
+        std::memcpy(&r.b[k], parties, sizeof(TBloc));
+      });
+    }
+    return r;
+  }
+
+  [[gnu::always_inline]] static TOctetsSemaines Lire(const TOctets& t) {
+    TOctetsSemaines r;
+    ChaqueBloc([&](int k) __attribute__((always_inline)) { std::memcpy(&r.b[k], t + kDebut[k], sizeof(TBloc)); });
+    return r;
+  }
+
+  [[gnu::always_inline]] static void Ecrire(TOctets& t, const TOctetsSemaines& v) {
+    ChaqueBloc([&](int k) __attribute__((always_inline)) { std::memcpy(t + kDebut[k], &v.b[k], sizeof(TBloc)); });
+  }
+
+  [[gnu::always_inline]] static bool Vide(const TBloc& v) {
+    uint64_t parties[Taille / 8];
+    std::memcpy(parties, &v, sizeof(TBloc));
+    uint64_t ou = 0;
+    for (uint64_t x : parties) ou |= x;
+    return !ou;
+  }
+};
 
 // The walks of a course entered, from the place next to it (depart) by Pas
 // (-1 or +1) over n places, to the edge of the day: the run walk sets each
@@ -78,7 +117,9 @@ inline void Ecrire(TOctets& t, const TOctetsSemaines& v) {
 // course until the run's edge; the gap walk writes the distance until it
 // meets a course of the week (cours: at or before, or at or after, facing
 // the course); the set walk adds the weeks to ensemble until they are there.
-// They touch different fields, so each runs on alone until its own end.
+// They touch different fields, so they go together, a block of weeks at a
+// time, a walk that has ended changing nothing more, until all have ended:
+// one loop whose end the processor mispredicts once.
 struct TMarche {
   TEvalRess::TPlace* places;
   int64_t depart, n;
@@ -87,72 +128,97 @@ struct TMarche {
   uint64_t TEvalRess::TPlace::*ensemble;
 };
 
-// The run and gap walks a week at a time, for a few weeks.
-template <int Pas>
-inline void MarcherSemaineASemaine(const TMarche& m, uint64_t w) {
-  uint64_t r = w;
-  for (int64_t i = 0; i < m.n && r; ++i) {
-    TOctets& t = m.places[m.depart + i * Pas].*m.fin;
-    for (uint64_t q = r; q; q &= q - 1) {
-      const int j = std::countr_zero(q) - 1;
-      if (t[j]) t[j] = static_cast<uint8_t>(i);
-      else r &= ~(uint64_t{2} << j);  // the end of the run
-    }
-  }
-  uint64_t g = w;
-  for (int64_t i = 0; i < m.n; ++i) {
-    TEvalRess::TPlace& x = m.places[m.depart + i * Pas];
-    if (!(g &= ~(x.*m.cours))) break;
-    for (uint64_t q = g; q; q &= q - 1) x.Ecart[std::countr_zero(q) - 1] = static_cast<uint8_t>(i);
-  }
-}
-
-// The run and gap walks sixteen weeks at a time.
-template <int Pas>
-inline void MarcherParBlocs(const TMarche& m, uint64_t w) {
-  TOctetsSemaines r = Deplier(w), og = r;
+template <class F, int Pas>
+[[gnu::always_inline]] inline void Marcher(const TMarche& m, uint64_t w, const typename F::TOctetsSemaines& ow) {
+  using TBloc = typename F::TBloc;
+  typename F::TOctetsSemaines r = ow, og = ow;
+  uint64_t g = w, e = w;
   TBloc distance{};
   for (int64_t i = 0; i < m.n; ++i, distance += 1) {
-    TOctets& t = m.places[m.depart + i * Pas].*m.fin;
-    TOctetsSemaines v = Lire(t);
+    TEvalRess::TPlace& x = m.places[m.depart + i * Pas];
+    typename F::TOctetsSemaines v = F::Lire(x.*m.fin);
     TBloc reste{};
-    ChaqueBloc([&](int k) {
+    F::ChaqueBloc([&](int k) __attribute__((always_inline)) {
       const TBloc dans = r.b[k] & ~(v.b[k] == 0);  // a 0 is the end of the run
       v.b[k] = (v.b[k] & ~dans) | (distance & dans);
       r.b[k] = dans;
       reste |= dans;
     });
-    Ecrire(t, v);
-    uint64_t moities[2];
-    std::memcpy(moities, &reste, sizeof(TBloc));
-    if (!(moities[0] | moities[1])) break;
-  }
-  uint64_t g = w;
-  distance = TBloc{};
-  for (int64_t i = 0; i < m.n; ++i, distance += 1) {
-    TEvalRess::TPlace& x = m.places[m.depart + i * Pas];
-    if (const uint64_t reste = g & ~(x.*m.cours); reste != g) {
-      if (!reste) break;
-      g = reste;
-      og = Deplier(g);
+    F::Ecrire(x.*m.fin, v);
+
+    if (const uint64_t ng = g & ~(x.*m.cours); ng != g) {
+      g = ng;
+      og = g ? F::Deplier(g) : typename F::TOctetsSemaines{};
     }
-    TOctetsSemaines v = Lire(x.Ecart);
-    ChaqueBloc([&](int k) { v.b[k] = (v.b[k] & ~og.b[k]) | (distance & og.b[k]); });
-    Ecrire(x.Ecart, v);
+    typename F::TOctetsSemaines ecart = F::Lire(x.Ecart);
+    F::ChaqueBloc([&](int k) __attribute__((always_inline)) { ecart.b[k] = (ecart.b[k] & ~og.b[k]) | (distance & og.b[k]); });
+    F::Ecrire(x.Ecart, ecart);
+
+    e &= ~(x.*m.ensemble);
+    x.*m.ensemble |= e;
+    if (F::Vide(reste) && !(g | e)) break;
   }
 }
 
-template <int Pas>
-inline void Marcher(const TMarche& m, uint64_t w) {
-  // Below five weeks, a week at a time takes fewer steps than four blocks.
-  if (std::popcount(w) <= 4) MarcherSemaineASemaine<Pas>(m, w);
-  else MarcherParBlocs<Pas>(m, w);
-  uint64_t e = w;
-  for (int64_t i = 0; i < m.n && e; ++i) {
-    TEvalRess::TPlace& x = m.places[m.depart + i * Pas];
-    e &= ~(x.*m.ensemble);
-    x.*m.ensemble |= e;
+// A course of places s to e (e in the week, the weeks w not empty) entered,
+// the walks going back over nAvant places and on to the place derniere.
+struct TCoursEntre {
+  TEvalRess::TPlace* places;
+  int64_t s, e, nAvant, derniere;
+  uint64_t w;
+};
+
+template <class F>
+[[gnu::always_inline]] inline void EntrerCours(const TCoursEntre& c) {
+  using TPlace = TEvalRess::TPlace;
+  const typename F::TOctetsSemaines ow = F::Deplier(c.w);
+  // Backward to the start of the day.
+  Marcher<F, -1>({c.places, c.s - 1, c.nAvant, &TPlace::JusquaFin, &TPlace::CoursAvantOuA, &TPlace::CoursApresOuA},
+                 c.w, ow);
+  for (int64_t p = c.s; p <= c.e; ++p) {
+    TPlace& x = c.places[p];
+    typename F::TOctetsSemaines d = F::Lire(x.DepuisDebut), f = F::Lire(x.JusquaFin);
+    F::ChaqueBloc([&](int k) __attribute__((always_inline)) {
+      d.b[k] &= ~ow.b[k];
+      f.b[k] &= ~ow.b[k];
+    });
+    F::Ecrire(x.DepuisDebut, d);
+    F::Ecrire(x.JusquaFin, f);
+    x.CoursAvantOuA |= c.w;
+    x.CoursApresOuA |= c.w;
   }
+  // Forward to the end of the course's last day.
+  Marcher<F, 1>(
+      {c.places, c.e + 1, c.derniere - c.e, &TPlace::DepuisDebut, &TPlace::CoursApresOuA, &TPlace::CoursAvantOuA},
+      c.w, ow);
+}
+
+void EntrerCoursSSE2(const TCoursEntre& c) { EntrerCours<TForme<16>>(c); }
+
+[[gnu::target("avx2")]] void EntrerCoursAVX2(const TCoursEntre& c) { EntrerCours<TForme<32>>(c); }
+
+bool AVX2Disponible() {
+  static const bool disponible = __builtin_cpu_supports("avx2");
+  return disponible;
+}
+
+// The form in use: AVX2 when the processor has it.
+std::atomic<void (*)(const TCoursEntre&)> gEntrerCours{nullptr};
+
+void (*EntreeCours())(const TCoursEntre&) {
+  auto* entree = gEntrerCours.load(std::memory_order_relaxed);
+  if (!entree) {
+    entree = AVX2Disponible() ? &EntrerCoursAVX2 : &EntrerCoursSSE2;
+    gEntrerCours.store(entree, std::memory_order_relaxed);
+  }
+  return entree;
+}
+
+// Every byte of t to octet, in word stores rather than a call.
+void Remplir(TOctets& t, uint8_t octet) {
+  const uint64_t mot = octet * uint64_t{0x0101010101010101};
+  for (size_t i = 0; i + 8 <= sizeof t; i += 8) std::memcpy(t + i, &mot, 8);
+  std::memcpy(t + sizeof t - 8, &mot, 8);
 }
 
 const TParametresDemiPension* DemiPensionCourante() {
@@ -195,9 +261,10 @@ void TEvalRess::Initialiser(uint8_t genre) {
   for (uint32_t i = 0; i < jour; ++i) {
     while (bornes_[segment + 1] <= i) ++segment;
     TPlace& p = places_[i];
-    p = TPlace{};
-    std::fill(std::begin(p.DepuisDebut), std::end(p.DepuisDebut), static_cast<uint8_t>(i - bornes_[segment]));
-    std::fill(std::begin(p.JusquaFin), std::end(p.JusquaFin), static_cast<uint8_t>(bornes_[segment + 1] - 1 - i));
+    p.CoursAvantOuA = p.CoursApresOuA = 0;
+    Remplir(p.Ecart, 0);
+    Remplir(p.DepuisDebut, static_cast<uint8_t>(i - bornes_[segment]));
+    Remplir(p.JusquaFin, static_cast<uint8_t>(bornes_[segment + 1] - 1 - i));
   }
   for (uint32_t d = jour; d < nombrePlaces_; d += jour)
     std::copy_n(places_.begin(), std::min(jour, nombrePlaces_ - d), places_.begin() + d);
@@ -209,65 +276,14 @@ void TEvalRess::MarquerCours(int32_t debut, int32_t duree, bool frere, const Typ
   const int64_t n = nombrePlaces_;
   if (debut < 0 || debut >= n || duree < 1 || !w) return;
   const int64_t s = debut, e = std::min<int64_t>(s + duree - 1, n - 1);
-  TPlace* const places = places_.data();
-
-  // Backward to the start of the day.
-  Marcher<-1>({places, s - 1, PlaceDuJour(static_cast<uint32_t>(s)), &TPlace::JusquaFin, &TPlace::CoursAvantOuA,
-               &TPlace::CoursApresOuA},
-              w);
-  const TOctetsSemaines ow = Deplier(w);
-  for (int64_t p = s; p <= e; ++p) {
-    TPlace& x = places[p];
-    TOctetsSemaines d = Lire(x.DepuisDebut), f = Lire(x.JusquaFin);
-    ChaqueBloc([&](int k) {
-      d.b[k] &= ~ow.b[k];
-      f.b[k] &= ~ow.b[k];
-    });
-    Ecrire(x.DepuisDebut, d);
-    Ecrire(x.JusquaFin, f);
-    x.CoursAvantOuA |= w;
-    x.CoursApresOuA |= w;
-  }
-  // Forward to the end of the course's last day.
   const int64_t derniere = std::min<int64_t>(e - PlaceDuJour(static_cast<uint32_t>(e)) + placesParJour_, n) - 1;
-  Marcher<1>({places, e + 1, derniere - e, &TPlace::DepuisDebut, &TPlace::CoursApresOuA, &TPlace::CoursAvantOuA}, w);
+  EntreeCours()({places_.data(), s, e, PlaceDuJour(static_cast<uint32_t>(s)), derniere, w});
 }
 
-int32_t TEvalRess::GetValeurPlace(int32_t place, int32_t semaine, const TPoids& k, int32_t duree) {
-  if (place < 0 || static_cast<uint32_t>(place) >= nombrePlaces_ || semaine < 1 || semaine > kSemaines) return 0;
-  const TPlace& x = places_[static_cast<size_t>(place)];
-  const int i = semaine - 1;
-  const uint64_t bit = uint64_t{1} << semaine;
-  const bool a = (x.CoursAvantOuA & bit) != 0, b = (x.CoursApresOuA & bit) != 0;
-  const uint8_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
-  const TDerniereEvaluation& d = derniere_;
-  if (d.Valide && d.Place == place && d.Duree == duree && d.A == a && d.B == b && d.G == g && d.H == h && d.L == l)
-    return d.Valeur;
-
-  // In unsigned 32 bits, which wrap as the evaluation does. The cases are
-  // chosen by masks rather than branches (they follow the courses of the
-  // day, which the evaluator's questions jump across), so q's values are read
-  // in every case, q kept in the week.
-  const auto c = static_cast<uint32_t>(duree);
-  const uint32_t sansA = uint32_t{a} - 1, sansB = uint32_t{b} - 1;  // all ones when not set
-  const uint32_t base = static_cast<uint32_t>(k[5]) & -(PlaceDuJour(static_cast<uint32_t>(place)) & ~c & 1);
-  const auto trou = static_cast<uint32_t>(genre_ == 0 ? k[2] : k[3]);
-  const TPlace& y =
-      places_[static_cast<size_t>(std::clamp<int64_t>(int64_t{place} + duree - 1, 0, int64_t{nombrePlaces_} - 1))];
-  const uint32_t reste = l - c + 1;
-  // All ones when the course runs past the end of its free run.
-  const auto depasse = static_cast<uint32_t>(static_cast<int32_t>(reste) >> 31);
-  const uint32_t o = (reste & ~depasse) | (y.JusquaFin[i] & depasse);
-  const uint32_t t = (y.DepuisDebut[i] + y.JusquaFin[i] + 1u) & depasse;
-  const uint32_t vide = h + l + 1u;
-  const uint32_t somme = (uint32_t{h} * h & sansA) + (o * o & sansB) - vide * vide - t * t - (200 & sansA & sansB);
-  const auto pondere = static_cast<uint32_t>(static_cast<int32_t>(somme * static_cast<uint32_t>(k[1])) / 100);
-  const uint32_t ecart = (g & ~sansA) | ((g - c + 1) & sansA & ~sansB);
-  const uint32_t entre = ~(sansA | sansB);  // a and b
-  const auto v = static_cast<int32_t>(((base - trou * c) & entre) | ((base + pondere + trou * ecart) & ~entre));
-  const int32_t valeur = std::clamp(v, -32766, 32766);
-  derniere_ = {true, a, b, g, h, l, place, duree, valeur};
-  return valeur;
+bool TEvalRess::ChoisirBlocsLarges(bool larges) {
+  larges = larges && AVX2Disponible();
+  gEntrerCours.store(larges ? &EntrerCoursAVX2 : &EntrerCoursSSE2, std::memory_order_relaxed);
+  return larges;
 }
 
 }  // namespace tq

@@ -52,7 +52,15 @@ class TEvalRess {
   void MarquerCours(int32_t debut, int32_t duree, bool frere, const TypeDomaineHebdomadaire& semaines);
   // The value, between -32766 and 32766, of a course of duree places at
   // place in week semaine (1 to 52); 0 for a place or week outside.
+  // Inline: the evaluator asks it for every week of every course it places,
+  // with the same weights.
   int32_t GetValeurPlace(int32_t place, int32_t semaine, const TPoids& poids, int32_t duree);
+
+  // Courses are entered 32 weeks at a time where the processor has AVX2,
+  // else 16 (SSE2), with the same results. Chooses the wide form when
+  // larges and the processor has it, else the narrow one (for tests of
+  // both); whether the wide form is now in use, for every object.
+  static bool ChoisirBlocsLarges(bool larges);
 
   uint32_t NombrePlaces() const { return nombrePlaces_; }
   // Up to four bounds, closed by 0.
@@ -64,11 +72,12 @@ class TEvalRess {
   uint64_t SemainesAutres() const { return semainesAutres_; }
 
  private:
+  // Place and duration as one word (no place is 2^32 - 1: none held yet),
+  // then the place's values.
   struct TDerniereEvaluation {
-    bool Valide = false;
-    bool A = false, B = false;
-    uint8_t G = 0, H = 0, L = 0;
-    int32_t Place = 0, Duree = 0, Valeur = 0;
+    uint64_t PlaceDuree = UINT64_MAX;
+    uint8_t G = 0, H = 0, L = 0, A = 0, B = 0;
+    int32_t Valeur = 0;
   };
 
   // place mod placesParJour_ by two multiplications, exact for every 32-bit
@@ -76,6 +85,10 @@ class TEvalRess {
   uint32_t PlaceDuJour(uint32_t place) const {
     return static_cast<uint32_t>(static_cast<unsigned __int128>(inverseJour_ * place) * placesParJour_ >> 64);
   }
+
+  // 1 when place lies at an odd place of its day: its own parity when the
+  // day has an even number of places.
+  uint32_t ImpaireDansJour(uint32_t place) const { return (placesParJour_ & 1 ? PlaceDuJour(place) : place) & 1; }
 
   uint32_t nombrePlaces_;
   uint32_t placesParJour_;
@@ -87,5 +100,48 @@ class TEvalRess {
   uint64_t semainesFreres_ = 0;
   uint64_t semainesAutres_ = 0;
 };
+
+[[gnu::always_inline]] inline int32_t TEvalRess::GetValeurPlace(int32_t place, int32_t semaine, const TPoids& k, int32_t duree) {
+  const auto i = static_cast<uint32_t>(semaine - 1);
+  if (static_cast<uint32_t>(place) >= nombrePlaces_ || i >= kSemaines) return 0;
+  const TPlace& x = places_[static_cast<uint32_t>(place)];
+  const auto a = static_cast<uint32_t>(x.CoursAvantOuA >> semaine & 1);
+  const auto b = static_cast<uint32_t>(x.CoursApresOuA >> semaine & 1);
+  const uint32_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
+  const uint64_t placeDuree = static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32;
+  const TDerniereEvaluation& d = derniere_;
+  if (d.PlaceDuree == placeDuree && d.G == g && d.H == h && d.L == l && d.A == a && d.B == b) return d.Valeur;
+
+  // In unsigned 32 bits, which wrap as the evaluation does. Between the
+  // day's courses the value is short; the three other cases are chosen by
+  // masks rather than branches (they follow the courses of the day, which
+  // the evaluator's questions jump across), so q's values are read in each,
+  // q kept in the week.
+  const auto c = static_cast<uint32_t>(duree);
+  const uint32_t base = static_cast<uint32_t>(k[5]) & -(ImpaireDansJour(static_cast<uint32_t>(place)) & ~c);
+  const auto trou = static_cast<uint32_t>(genre_ == 0 ? k[2] : k[3]);
+  uint32_t brute = base - trou * c;
+  if (!(a & b)) {
+    const uint32_t sansA = a - 1, sansB = b - 1;  // all ones when not set
+    const int64_t q = int64_t{place} + duree - 1, derniere = int64_t{nombrePlaces_} - 1;
+    const TPlace& y = places_[static_cast<size_t>(q < 0 ? 0 : q > derniere ? derniere : q)];
+    const uint32_t reste = l - c + 1;
+    // All ones when the course runs past the end of its free run.
+    const auto depasse = static_cast<uint32_t>(static_cast<int32_t>(reste) >> 31);
+    const uint32_t finY = y.JusquaFin[i];
+    const uint32_t o = (reste & ~depasse) | (finY & depasse);
+    const uint32_t t = (y.DepuisDebut[i] + finY + 1u) & depasse;
+    const uint32_t vide = h + l + 1u;
+    const uint32_t somme = (h * h & sansA) + (o * o & sansB) - vide * vide - t * t - (200 & sansA & sansB);
+    const auto pondere = static_cast<uint32_t>(static_cast<int32_t>(somme * static_cast<uint32_t>(k[1])) / 100);
+    const uint32_t ecart = (g & ~sansA) | ((g - c + 1) & sansA & ~sansB);
+    brute = base + pondere + trou * ecart;
+  }
+  const auto v = static_cast<int32_t>(brute);
+  const int32_t valeur = v < -32766 ? -32766 : v > 32766 ? 32766 : v;
+  derniere_ = {placeDuree, static_cast<uint8_t>(g), static_cast<uint8_t>(h), static_cast<uint8_t>(l),
+               static_cast<uint8_t>(a), static_cast<uint8_t>(b), valeur};
+  return valeur;
+}
 
 }  // namespace tq

@@ -2,10 +2,11 @@
 // timetable base file. Written in the layout of version 7; read in that
 // layout or in the one of versions 1 to 6.
 //
-// A read goes twice over the stream when it can: first into copies of the
-// sets (the grid and the last-run record kept aside), then, once the whole
-// stream has read, into the base's sets. A damaged stream so changes none
-// of them. While reading, changes of the sets stay local (nothing is sent).
+// A read goes into copies of the sets and of the last-run record, which
+// start as the base's own; once the whole stream has read, their values are
+// handed to the base's sets. A damaged stream so changes none of them (the
+// grid is put back). While reading, changes of the sets stay local (nothing
+// is sent).
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -324,6 +325,19 @@ TypeVersion VersionDeEntete(const uint8_t* entete) {
   return v;
 }
 
+// Every value of the sets of source and its last-run record into cible.
+void Recopier(const TEnsemblesFlux& cible, const TEnsemblesFlux& source) {
+  cible.Temps->RecopierValeurs(*source.Temps);
+  cible.DemiPension->RecopierValeurs(*source.DemiPension);
+  cible.Libelles->RecopierValeurs(*source.Libelles);
+  cible.Site->RecopierValeurs(*source.Site);
+  cible.Statut->RecopierValeurs(*source.Statut);
+  cible.Configuration->RecopierValeurs(*source.Configuration);
+  cible.Taches->RecopierValeurs(*source.Taches);
+  cible.Etablissement->RecopierValeurs(*source.Etablissement);
+  cible.Contexte->InfosDerniereVerification() = source.Contexte->InfosDerniereVerification();
+}
+
 void LireCorps(TNetBase* base, IFormatter* r, const uint8_t* entete, const TEnsemblesFlux& e) {
   const TypeVersion v = VersionDeEntete(entete);
   if (v.Majeur >= 7) LireFlux7(base, r, e);
@@ -372,22 +386,23 @@ void LireParametresBase(TNetBase* base, IFormatter* r) {
   LireBlocOuAbandonner(r, entete, kTailleEntete);
   if (Mot16(entete, 0) == 1) base->EntrerDansEtat(3);
 
-  TStream* flux = r->GetFlux();
-  const int64_t debut = flux ? flux->Position() : -1;
-  if (debut >= 0 && flux->Seek(debut, soBeginning) == debut) {
-    TGrille& g = *GrilleDe(base);
-    const int32_t places = g.NbPlacesParJour(), heures = g.NbHeuresParJour();
-    std::unique_ptr<TObject>& copies = e.Contexte->CopiesParametres();
-    if (!copies) copies = std::make_unique<TCopiesEnsembles>(base);
-    try {
-      LireCorps(base, r, entete, static_cast<TCopiesEnsembles&>(*copies).Ensembles());
-    } catch (...) {
-      AppliquerGrille(base, static_cast<uint32_t>(places), static_cast<uint32_t>(heures));
-      throw;
-    }
-    if (flux->Seek(debut, soBeginning) != debut) VerifierLecture(-1);
+  TGrille& g = *GrilleDe(base);
+  const int32_t places = g.NbPlacesParJour(), heures = g.NbHeuresParJour();
+  std::unique_ptr<TObject>& copies = e.Contexte->CopiesParametres();
+  if (!copies) copies = std::make_unique<TCopiesEnsembles>(base);
+  const TEnsemblesFlux c = static_cast<TCopiesEnsembles&>(*copies).Ensembles();
+  // The copies start as the base's sets: what a stream leaves unread keeps
+  // the base's value.
+  Recopier(c, e);
+  try {
+    LireCorps(base, r, entete, c);
+  } catch (...) {
+    AppliquerGrille(base, static_cast<uint32_t>(places), static_cast<uint32_t>(heures));
+    throw;
   }
-  LireCorps(base, r, entete, e);
+  Recopier(e, c);
+  // The grid was counted with the days the base had before the read.
+  g.RecalculerGrille(NombreJoursOuvres(base));
 }
 
 void ReinitialiserParametresBase(TNetBase* base, bool) {

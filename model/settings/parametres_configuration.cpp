@@ -97,6 +97,12 @@ void TParametresConfiguration::SetDatesFormateurs(uint32_t debut, uint32_t derni
   v_.DatesFormateursDernierEnr = dernierEnregistrement;
 }
 
+void TParametresConfiguration::RecopierValeurs(const TParametresBase& source) {
+  const auto& s = MemeClasse<TParametresConfiguration>(source);
+  v_ = s.v_;
+  nomFichierHTML_->SetNom(s.nomFichierHTML_->Nom());
+}
+
 void TParametresConfiguration::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
   const std::string sansNom;
   switch (index) {

@@ -46,6 +46,7 @@ class TParametresConfiguration : public TParametresBaseTQ {
   void Ecrire(IFormatter* writer) override;
   // 0 to 10 to the setter of that index; another index changes nothing.
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
+  void RecopierValeurs(const TParametresBase& source) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;
 

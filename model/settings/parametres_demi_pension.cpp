@@ -138,6 +138,10 @@ void TParametresDemiPension::SetPausePlace(int32_t pause, uint8_t place) {
   });
 }
 
+void TParametresDemiPension::RecopierValeurs(const TParametresBase& source) {
+  v_ = MemeClasse<TParametresDemiPension>(source).v_;
+}
+
 void TParametresDemiPension::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
   const std::string sansNom;
   switch (index) {

@@ -28,6 +28,7 @@ class TParametresDemiPension : public TParametresBaseTQ {
   // 0 to 8 one unnamed value; 9 "APause" and "AActive"; 10 "APause" and
   // "APlace". Another index, or a pause outside 1 to 4, changes nothing.
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
+  void RecopierValeurs(const TParametresBase& source) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;
 

@@ -27,18 +27,37 @@ IBinaryFormatter* CoteBinaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
   return b;
 }
 
-void EntreeBrute(IBinaryFormatter* b, TLibelleHeure& entree, bool lire) {
-  const int32_t n = lire ? b->LireValeur(&entree, sizeof entree) : b->EcrireValeur(&entree, sizeof entree);
-  if (n != static_cast<int32_t>(sizeof entree)) VerifierLecture(-1);
+// The entries of the places as stored, the start and the end label of each
+// in turn, as one raw block (bytes: nothing to construct first).
+constexpr size_t kTailleEntree = sizeof(TLibelleHeure);
+using TBlocLibelles = uint8_t[2 * TParametresLibelleHeure::kNombreLibelles * kTailleEntree];
+
+void BlocBrut(IBinaryFormatter* b, TBlocLibelles& bloc, int32_t places, bool lire) {
+  const auto taille = static_cast<int32_t>(2 * kTailleEntree) * places;
+  const int32_t n = lire ? b->LireValeur(bloc, taille) : b->EcrireValeur(bloc, taille);
+  if (n != taille) VerifierLecture(-1);
 }
 
-// A stored text: cut to 6 characters, blanks cut at the end, a blank left
-// in first position made "0" (" 8h00" reads "08h00").
-TypeChaineCourte6 TexteLu(const TypeChaineCourte6& stocke) {
-  std::string texte = stocke.Texte();
-  TMethodesChaine::SupprimerEspacesFin(texte);
-  if (!texte.empty() && texte[0] == ' ') texte[0] = '0';
-  return TypeChaineCourte6::DepuisTexte(texte);
+// An entry as written: its text's length (at most 6), the characters, zeros
+// after them, the two flags.
+void EntreeEcrite(const TLibelleHeure& e, uint8_t* o) {
+  const auto n = static_cast<unsigned>(e.Texte.Longueur());
+  uint64_t mot = 0;
+  std::memcpy(&mot, e.Texte.Octets, sizeof e.Texte.Octets);
+  mot = (mot & ((uint64_t{1} << (8 * (n + 1))) - 1) & ~uint64_t{0xFF}) | n;
+  std::memcpy(o, &mot, sizeof e.Texte.Octets);
+  o[sizeof e.Texte.Octets] = e.VisibleEcran;
+  o[sizeof e.Texte.Octets + 1] = e.VisibleImpression;
+}
+
+// A stored text, in place: cut to 6 characters, blanks cut at the end, a
+// blank left in first position made "0" (" 8h00" reads "08h00"); the bytes
+// after it zero.
+void TexteLu(TypeChaineCourte6& texte) {
+  const size_t n = TMethodesChaine::SansEspacesFin(texte.Vue()).size();
+  texte.Octets[0] = static_cast<uint8_t>(n);
+  for (size_t i = n + 1; i < sizeof texte.Octets; ++i) texte.Octets[i] = 0;
+  if (n && texte.Octets[1] == ' ') texte.Octets[1] = '0';
 }
 
 }  // namespace
@@ -94,13 +113,15 @@ void TParametresLibelleHeure::Lire(IFormatter* r) {
   TLibelles lu;
   std::memcpy(lu, libelles_, sizeof lu);
   Ref<IBinaryFormatter> garde;
-  IBinaryFormatter* b = CoteBinaire(r, garde);
+  TBlocLibelles bloc;
+  BlocBrut(CoteBinaire(r, garde), bloc, places, true);
   for (int32_t p = 0; p < places; ++p)
-    for (TLibelleHeure* e : {&lu[kDebut][p], &lu[kFin][p]}) {
-      EntreeBrute(b, *e, true);
-      e->Texte = TexteLu(e->Texte);
-      e->VisibleEcran = e->VisibleEcran != 0;
-      e->VisibleImpression = e->VisibleImpression != 0;
+    for (int genre : {kDebut, kFin}) {
+      TLibelleHeure& e = lu[genre][p];
+      std::memcpy(&e, bloc + (2 * p + genre) * kTailleEntree, kTailleEntree);
+      TexteLu(e.Texte);
+      e.VisibleEcran = e.VisibleEcran != 0;
+      e.VisibleImpression = e.VisibleImpression != 0;
     }
   AppliquerVisibilite(lu);
   std::memcpy(libelles_, lu, sizeof lu);
@@ -110,15 +131,10 @@ void TParametresLibelleHeure::Ecrire(IFormatter* w) {
   TParametresBase::Ecrire(w);
   const int32_t places = GrilleEnsemble(Base()).NbPlacesParJour();
   Ref<IBinaryFormatter> garde;
-  IBinaryFormatter* b = CoteBinaire(w, garde);
-  for (int32_t p = 0; p < places; ++p) {
-    // Written as held: the bytes after the text are zero.
-    TLibelleHeure debut = libelles_[kDebut][p], fin = libelles_[kFin][p];
-    debut.Texte = TypeChaineCourte6::DepuisTexte(debut.Texte.Vue());
-    fin.Texte = TypeChaineCourte6::DepuisTexte(fin.Texte.Vue());
-    EntreeBrute(b, debut, false);
-    EntreeBrute(b, fin, false);
-  }
+  TBlocLibelles bloc;
+  for (int32_t p = 0; p < places; ++p)
+    for (int genre : {kDebut, kFin}) EntreeEcrite(libelles_[genre][p], bloc + (2 * p + genre) * kTailleEntree);
+  BlocBrut(CoteBinaire(w, garde), bloc, places, false);
 }
 
 void TParametresLibelleHeure::SetLibelle(int32_t genre, int32_t place, const std::string& texte) {
@@ -153,6 +169,10 @@ void TParametresLibelleHeure::SetVisibleImpression(int32_t genre, int32_t place,
     EnvoyerModification(2, {CreerParametreCardinal(static_cast<uint32_t>(genre), "POS"),
                             CreerParametreCardinal(static_cast<uint32_t>(place), "PLA"),
                             CreerParametreBooleen(valeur, "VI")});
+}
+
+void TParametresLibelleHeure::RecopierValeurs(const TParametresBase& source) {
+  std::memcpy(libelles_, MemeClasse<TParametresLibelleHeure>(source).libelles_, sizeof libelles_);
 }
 
 void TParametresLibelleHeure::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {

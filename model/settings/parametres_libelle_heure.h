@@ -44,6 +44,7 @@ class TParametresLibelleHeure : public TParametresBaseTQ {
   // 0 text, 1 screen, 2 print, with "POS", "PLA" and "H" / "VE" / "VI"; a
   // kind or place out of range, or another index, changes nothing.
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
+  void RecopierValeurs(const TParametresBase& source) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   // Row n is the place n - 1.
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;

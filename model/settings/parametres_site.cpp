@@ -78,6 +78,10 @@ void TParametresSite::SetMaxChangementsEleves(uint32_t valeur) {
   });
 }
 
+void TParametresSite::RecopierValeurs(const TParametresBase& source) {
+  v_ = MemeClasse<TParametresSite>(source).v_;
+}
+
 void TParametresSite::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
   switch (index) {
     case 0: SetActivation(static_cast<TypeGenreActivation>(p.LireCardinal(""))); break;

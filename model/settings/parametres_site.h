@@ -38,6 +38,7 @@ class TParametresSite : public TParametresBaseTQ {
   // 0 activation; 1 "PAU" and "ACT"; 2 "PAU" and "POS"; 3 "GRES" and "MAX".
   // Another pause, group or index changes nothing.
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
+  void RecopierValeurs(const TParametresBase& source) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;
 

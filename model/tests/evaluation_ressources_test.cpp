@@ -143,7 +143,17 @@ std::string EtatPlaceEvaluation(const TEvalRess& e, int32_t p) {
   return s.str();
 }
 
-TEST(EvaluationRessources, RandomGridsMatchTheReference) {
+// In both forms of entering courses, 16 and 32 weeks at a time (the second
+// where the processor has AVX2).
+class EvaluationRessourcesFormes : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (TEvalRess::ChoisirBlocsLarges(GetParam()) != GetParam()) GTEST_SKIP() << "AVX2 absent";
+  }
+  void TearDown() override { TEvalRess::ChoisirBlocsLarges(true); }
+};
+
+TEST_P(EvaluationRessourcesFormes, RandomGridsMatchTheReference) {
   std::mt19937 alea(4130);
   std::string script;
   std::vector<std::string> nous;
@@ -193,6 +203,8 @@ TEST(EvaluationRessources, RandomGridsMatchTheReference) {
   ASSERT_EQ(reference.size(), nous.size());
   for (size_t i = 0; i < nous.size(); ++i) ASSERT_EQ(nous[i], reference[i]) << i;
 }
+INSTANTIATE_TEST_SUITE_P(Blocs, EvaluationRessourcesFormes, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "AVX2" : "SSE2"; });
 
 }  // namespace
 }  // namespace tq

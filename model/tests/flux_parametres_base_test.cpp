@@ -3,6 +3,7 @@
 // codec and read; damaged streams that change nothing; the defaults.
 #include <gtest/gtest.h>
 
+#include "base/core/exception.h"
 #include "base/digests/hexa.h"
 #include "base/resultats/exceptions_net.h"
 #include "base/tests/banc_formatter.h"
@@ -230,6 +231,34 @@ TEST(FluxParametresBase, DamagedStreamsChangeNothing) {
   EXPECT_TRUE(b.envoyees.empty());
   ASSERT_TRUE(LireFlux(b.base.get(), bon));
   EXPECT_EQ(b.Ensemble<TParametresSite>().GetMaxChangementsProfesseurs(), 9u);
+}
+
+// Two reads into one base: what the second stream leaves unread (the labels
+// beyond its 12 places) keeps the base's value, not the first stream's; the
+// grid counts the days of the stream read.
+TEST(FluxParametresBase, WhatAStreamLeavesUnreadKeepsTheBasesValue) {
+  TBaseModeleConnectee vingt;
+  vingt.Ensemble<TParametresLibelleHeure>().GenererLibelles(0, "7h00");
+  TBaseModeleConnectee douze;
+  TGrille& g = *GrilleDe(douze.base.get());
+  g.SetNbHeuresParJour(1);
+  g.SetNbPlacesParJour(12);
+  g.SetNbHeuresParJour(6);
+  douze.Ensemble<TParametresTemps>().JoursOuvres().SetJoursOuvres(TJoursOuvres::kLundiASamedi & ~64);
+
+  TBaseModeleConnectee b;
+  auto& libelles = b.Ensemble<TParametresLibelleHeure>();
+  ASSERT_TRUE(LireFlux(b.base.get(), FluxDe(vingt.base.get())));
+  EXPECT_EQ(libelles.GetLibelle(TParametresLibelleHeure::kDebut, 15), "14h30");
+  libelles.SetLibelle(TParametresLibelleHeure::kDebut, 15, "X");
+  ASSERT_TRUE(LireFlux(b.base.get(), FluxDe(douze.base.get())));
+  EXPECT_EQ(libelles.GetLibelle(TParametresLibelleHeure::kDebut, 15), "X");
+  EXPECT_EQ(libelles.GetLibelle(TParametresLibelleHeure::kDebut, 11), "13h30");
+  EXPECT_EQ(GrilleDe(b.base.get())->NbPlacesParSemaine(), 5 * 12);
+  EXPECT_EQ(b.Ensemble<TParametresTemps>().JoursOuvres().GetNombreJoursOuvres(), 5);
+
+  // A set takes the values of a set of its own class only.
+  EXPECT_THROW(libelles.RecopierValeurs(b.Ensemble<TParametresSite>()), EInvalidCast);
 }
 
 TEST(FluxParametresBase, MajorOneEntersConversionAndDefaultsAfterReset) {

@@ -1,5 +1,6 @@
 #include "replica/parameters/parametres_base.h"
 
+#include "base/core/exception.h"
 #include "base/core/format.h"
 #include "base/resultats/exceptions_net.h"
 #include "base/text/collation.h"
@@ -52,6 +53,12 @@ void TParametresBase::Lire(IFormatter* reader) {
 }
 
 void TParametresBase::Ecrire(IFormatter* writer) { writer->EcrireChaine(nom_); }
+
+void TParametresBase::RecopierValeurs(const TParametresBase&) { ErreurRecopie(); }
+
+void TParametresBase::ErreurRecopie() const {
+  throw EInvalidCast("Recopie impossible des paramètres " + nom_);  // Developer text, not translated.
+}
 
 void TParametresBase::MemoriserPourAnnulation() {
   auto* base = dynamic_cast<TNetBaseTrans*>(base_);

@@ -40,6 +40,11 @@ class TParametresBase : public TObjetInterfacable, public TEnsembleSauvegardable
   void Ecrire(IFormatter* writer) override;
   // A received change of the value of that index.
   virtual void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) = 0;
+  // Takes every value of a set of the same class (not its name nor its
+  // base): a set read whole beside the base's own is so handed over without
+  // reading again. EInvalidCast for a set of another class or one that does
+  // not copy its values.
+  virtual void RecopierValeurs(const TParametresBase& source);
 
   const std::string& NomEnsemble() const override { return nom_; }
   const std::string& Nom() const { return nom_; }
@@ -68,6 +73,14 @@ class TParametresBase : public TObjetInterfacable, public TEnsembleSauvegardable
   // The setter pattern: nothing for the same value; otherwise save for
   // rollback, store, and hand on the values parametres() builds unless the
   // change is local.
+  // source as a set of this one's class T, else EInvalidCast.
+  template <class T>
+  const T& MemeClasse(const TParametresBase& source) const {
+    auto* s = dynamic_cast<const T*>(&source);
+    if (!s || s->nom_ != nom_) ErreurRecopie();
+    return *s;
+  }
+
   template <class T, class F>
   bool Modifier(T& champ, const T& valeur, int32_t index, F parametres) {
     if (champ == valeur) return false;
@@ -78,6 +91,8 @@ class TParametresBase : public TObjetInterfacable, public TEnsembleSauvegardable
   }
 
  private:
+  [[noreturn]] void ErreurRecopie() const;
+
   std::string nom_;
   TNetBase* base_;
 };

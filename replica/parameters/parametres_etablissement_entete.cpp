@@ -136,6 +136,10 @@ void TParametresEtablissementEntete::SetCouleur(int ligne, int32_t v) {
   if (TLigneEntete* l = LigneModifiable(ligne)) ModifierValeur(l->Couleur, v, 6 * ligne + 8);
 }
 
+void TParametresEtablissementEntete::RecopierValeurs(const TParametresBase& source) {
+  v_ = MemeClasse<TParametresEtablissementEntete>(source).v_;
+}
+
 void TParametresEtablissementEntete::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
   const std::string sansNom;
   switch (index) {

@@ -28,6 +28,10 @@ void TParametresStatutProfesseur::SetEntier(int32_t index, int32_t valeur) {
   });
 }
 
+void TParametresStatutProfesseur::RecopierValeurs(const TParametresBase& source) {
+  v_ = MemeClasse<TParametresStatutProfesseur>(source).v_;
+}
+
 void TParametresStatutProfesseur::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
   if (index == 0) {
     SetApportEnAnnuel(p.LireBooleen(std::string()));

@@ -22,6 +22,7 @@ class TParametresStatutProfesseur : public TParametresBaseTQ {
   // The value under the empty name to the setter of that index; another
   // index changes nothing.
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
+  void RecopierValeurs(const TParametresBase& source) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;
 

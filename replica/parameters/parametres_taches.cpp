@@ -436,6 +436,10 @@ void TParametresParametresTaches::SetParametresExportAutoSQL(const TParametresEx
   ChangerGroupe(*this, v_.ExportSQL, n, kIndexExportSQL);
 }
 
+void TParametresParametresTaches::RecopierValeurs(const TParametresBase& source) {
+  v_ = MemeClasse<TParametresParametresTaches>(source).v_;
+}
+
 void TParametresParametresTaches::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
   switch (index) {
     case kIndexVornexa:

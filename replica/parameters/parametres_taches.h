@@ -112,6 +112,7 @@ class TParametresParametresTaches : public TParametresBaseTQ {
   // Trims the folders of the server backup and archiving first.
   void Ecrire(IFormatter* writer) override;
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
+  void RecopierValeurs(const TParametresBase& source) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;
 

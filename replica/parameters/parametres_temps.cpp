@@ -48,6 +48,12 @@ void TParametresTemps::SetDateMajSMS(TDateTime valeur) {
   });
 }
 
+void TParametresTemps::RecopierValeurs(const TParametresBase& source) {
+  const auto& s = MemeClasse<TParametresTemps>(source);
+  v_ = s.v_;
+  joursOuvres_.SetJoursOuvres(s.joursOuvres_.GetJoursOuvres());
+}
+
 void TParametresTemps::AppliquerModification(int32_t index, const TDictionnaireParametres& p) {
   const std::string sansNom;
   switch (index) {

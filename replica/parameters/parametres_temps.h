@@ -27,6 +27,7 @@ class TParametresTemps : public TParametresBaseTQ, public TPorteurJoursOuvres {
   void Lire(IFormatter* reader) override;
   void Ecrire(IFormatter* writer) override;
   void AppliquerModification(int32_t index, const TDictionnaireParametres& parametres) override;
+  void RecopierValeurs(const TParametresBase& source) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TLigneSQL& ligne, uint32_t numero) override;
 
