@@ -1,7 +1,12 @@
 #include "model/base/routines_en_attente.h"
 
+#include <cstring>
+
+#include "base/core/exception.h"
+#include "base/resultats/resultat.h"
+#include "base/xi/curseur_xi.h"
 #include "replica/base/net_base.h"
-#include "replica/base/net_xi.h"
+#include "replica/base/net_xi_tq.h"
 
 namespace tq {
 
@@ -13,8 +18,6 @@ void PurgerDossiersFichiersExternes(TNetBase*) {}
 
 // ---- The courses table's.
 uint32_t ArticleTypologieAucun(TNetBase*) { return 0; }
-uint32_t ChercherCoursPere(TNetBase*, uint32_t) { return 0; }
-std::vector<uint32_t> ListerCoursFils(TNetBase*, uint32_t) { return {}; }
 void CollecterRessourcesDuCoursDomaine(TNetBase*, uint32_t, bool, const TypeDomaine&, std::vector<uint32_t>& ressources) {
   ressources.clear();
 }
@@ -39,7 +42,24 @@ bool ExisteMemoCours(TNetBase* base, uint32_t memo) {
   TNetXi* memos = base ? base->ChercherTable("MEMOCOURS") : nullptr;
   return memos && memo && memos->ExisteArticle(memo);
 }
-bool ExisteProtectionsCours(TNetBase*, uint32_t) { return false; }
+bool LireRessourcePourProtection(TNetBase* base, uint32_t ressource, TRessourcePourProtection& lue) {
+  constexpr int32_t kTailleStockee = 678;
+  lue = TRessourcePourProtection{};
+  auto* table = base ? dynamic_cast<TNetXiTQ*>(base->ChercherTable("RESSOURCE")) : nullptr;
+  if (!table || !table->GetXi() || !ressource || table->GetTailleEnregistrement() != kTailleStockee) return false;
+  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(table->GetXi())));
+  std::vector<uint8_t> stocke(kTailleStockee);
+  if (!table->GetArticle(ressource, memoire.data())) return false;
+  try {
+    Ref<IResultat> erreurs(table->EcrireEnregistrement(memoire.data(), stocke.data(), 0, ressource));
+  } catch (const Exception&) {
+    return false;
+  }
+  lue.Genre = stocke[207];
+  lue.Protection = stocke[609];
+  std::memcpy(lue.Proprietaire.data(), stocke.data() + 171, lue.Proprietaire.size());
+  return true;
+}
 std::string TexteMemoCours(TNetBase*, uint32_t) { return {}; }
 bool LibelleTypologieCours(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();

@@ -38,6 +38,20 @@ constexpr const char* kEnsembleTemps = "TPS";
 constexpr int kLigneSites = 17;
 constexpr int kLigneTrajetsSite = 18;
 constexpr int kLigneCours = 27;
+constexpr int kLigneRelationParenteCours = 29;
+constexpr int kLigneProtectionRessource = 33;
+constexpr int kLigneProtectionCours = 34;
+
+// The course families and the protections of courses and rooms, by
+// registry row; none for another row.
+TNetXi* DeclarerFamillesEtProtections(TNetBase* base, int ligne, const TypeVersion& version) {
+  switch (ligne) {
+    case kLigneRelationParenteCours: return DeclarerTableRelationParenteCoursModele(base, version);
+    case kLigneProtectionRessource: return DeclarerTableProtectionRessourceModele(base, version);
+    case kLigneProtectionCours: return DeclarerTableProtectionCoursModele(base, version);
+    default: return nullptr;
+  }
+}
 
 // The set of that name, a placeholder of its name for a set not built yet.
 TParametresBase* CreerEnsembleParametres(const std::string& nom, TNetBase* base) {
@@ -128,6 +142,10 @@ void TSupNetBase::CreerTables() {
     }
     if (i == kLigneCours) {
       tablesModele_[static_cast<size_t>(i)] = DeclarerTableCoursModele(this, VersionBase());
+      continue;
+    }
+    if (TNetXi* table = DeclarerFamillesEtProtections(this, i, VersionBase())) {
+      tablesModele_[static_cast<size_t>(i)] = table;
       continue;
     }
     TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);

@@ -42,6 +42,11 @@ void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 
 // The courses table registered in base for a base of that stored version.
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
+// The course parent relations and the protections of courses and of
+// resources, the same way.
+TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableProtectionCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableProtectionRessourceModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.

@@ -8,6 +8,8 @@
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/protection_cours.h"
+#include "model/entities/relation_parente_cours.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/parameters/grille.h"
 
@@ -77,7 +79,7 @@ int32_t VerifierModificationDureeCours(uint32_t cours, uint32_t duree, bool vers
   if (!AvecDroitUtilisateurCourant(kDroitModifierDuree)) return kDureeSansDroit;
   TNetBase* base = table->Base();
   if (duree == 0 || duree > PlacesParJour(base)) return kDureeIncorrecte;
-  if (ExisteProtectionsCours(base, cours)) return kDureeCoursProtege;
+  if (EstCoursProtegePourUtilisateur(cours)) return kDureeCoursProtege;
   table->SauverPosition();
   int32_t code = kDureeAutorisee;
   if (XiLire(table->GetXi(), cours)) {

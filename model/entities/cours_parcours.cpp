@@ -8,6 +8,7 @@
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/relation_parente_cours.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jour_tq.h"
 #include "replica/parameters/parametres_temps.h"
@@ -166,33 +167,6 @@ void AjouterCoursDansPeriode(TDateTime debut, TDateTime fin, std::vector<uint32_
   const TypeCoursMemoire& c = *table->Courant();
   const bool place = EstCoursPlace(c.Etat) && c.Place < GetPlaceNonPlace(table->Base());
   if (!place || EstCoursDansPeriode(debut, fin)) liste.push_back(courant);
-}
-
-bool EstCoursPereAvecFils() {
-  TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
-  if (!courant) return false;
-  switch (table->Courant()->Parente) {
-    case CoursPere: return true;
-    case CoursFils: {
-      const uint32_t pere = ChercherCoursPere(table->Base(), courant);
-      return pere && XiLire(table->GetXi(), pere);
-    }
-    default: return false;
-  }
-}
-
-uint32_t GetCoursPereCourant() {
-  TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
-  if (!courant) return 0;
-  return table->Courant()->Parente == CoursFils ? ChercherCoursPere(table->Base(), courant) : courant;
-}
-
-uint32_t CompterCoursFils() {
-  TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
-  return courant ? static_cast<uint32_t>(ListerCoursFils(table->Base(), courant).size()) : 0;
 }
 
 // ------------------------------------------------------- changed weeks
