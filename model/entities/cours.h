@@ -15,6 +15,7 @@
 
 #include "base/domaines/type_domaine.h"
 #include "base/temps/date_heure.h"
+#include "model/entities/etats_cours.h"
 #include "replica/base/net_xi_tq.h"
 #include "replica/base/verification_article.h"
 #include "replica/parameters/designation_utilisateur.h"
@@ -24,9 +25,7 @@ namespace tq {
 class TSupNetBase;
 
 enum TypeParenteCours : uint8_t { CoursPere = 0, CoursFils = 1, CoursSimple = 2 };
-enum TypeEtatCours : uint8_t { EnEchec = 0, Impose = 1, Pose = 2, APoser = 3, NonPlacable = 4 };
 // Bit e for the state e.
-using TypeEnsembleEtatCours = uint8_t;
 constexpr TypeEnsembleEtatCours EnsembleEtat(TypeEtatCours e) { return static_cast<TypeEnsembleEtatCours>(1u << e); }
 enum TypeFractionnementCours : uint8_t { NonFractionnable = 0, SansSuperposition = 1, Superposable = 2 };
 // Bits 0, 1, 2 of TypeEnsembleCompactabilite.
