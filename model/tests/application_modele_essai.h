@@ -1,5 +1,6 @@
 // An application whose bases are model test bases of the program's version,
-// tables and parameters made: for the tests of what reads the current base.
+// tables and parameters made, each of its own index: for the tests of what
+// reads the current base.
 #pragma once
 
 #include "base/application/application_quorv.h"
@@ -13,8 +14,8 @@ class TApplicationBaseModeleEssai : public TApplicationNetlib {
   TQ_CLASSE_APPLICATION(TApplicationBaseModeleEssai, TApplicationNetlib)
 
  protected:
-  TNetBase* CreerNetBase(int32_t) override {
-    auto* b = new TBaseModeleEssai();
+  TNetBase* CreerNetBase(int32_t index) override {
+    auto* b = new TBaseModeleEssai(index);
     b->SetVersionBase(VersionModeleEssai(7, 0, 7, 5), true);
     b->CreerParametresBase();
     return b;

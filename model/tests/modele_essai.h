@@ -29,12 +29,13 @@ inline TNetControleBase* FabriquerControleModeleEssai(TBaseDesFichiers* base, TC
   return TSupNetControleBaseAvecParametres::Fabriquer(base, classeFlux);
 }
 
-// The program's version without an application object.
+// The program's version without an application object; an index other
+// than 0 makes a local working base.
 class TBaseModeleEssai : public TSupNetBase {
  public:
   TQ_CLASSE(TBaseModeleEssai, TSupNetBase)
-  TBaseModeleEssai() : TSupNetBase(0, &FabriquerControleModeleEssai) {}
-  TNetBase* CreerSemblable() override { return new TBaseModeleEssai(); }
+  explicit TBaseModeleEssai(int32_t index = 0) : TSupNetBase(index, &FabriquerControleModeleEssai) {}
+  TNetBase* CreerSemblable() override { return new TBaseModeleEssai(Index()); }
   void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
 };
 
