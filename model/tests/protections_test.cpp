@@ -555,5 +555,69 @@ TEST_F(Protections, WhoMayUseARoom) {
   EXPECT_FALSE(TNetProtectionRessource::ChercherProtectionGroupeCourant());
 }
 
+TEST_F(Protections, FamiliesAndProtectionsSurviveTheBaseStream) {
+  const uint32_t pere = Cours(CoursPere, AccesProtege);
+  const uint32_t fils = Cours(CoursFils, AccesLibre);
+  // A course is written with its subject and weightings.
+  auto enAttente = [&](const char* table) {
+    TNetXi* t = base->ChercherTable(table);
+    std::vector<uint8_t> e(static_cast<size_t>(XiTailleArticle(t->GetXi())), 0);
+    uint32_t article = 0;
+    Ref<IResultat>(t->CreerArticle(e.data(), article));
+    return article;
+  };
+  const uint32_t matiere = enAttente("MATIERE"), ponderation = enAttente("PONDERATION");
+  for (uint32_t c : {pere, fils}) {
+    TypeCoursMemoire m{};
+    ASSERT_TRUE(cours->LireCours(c, m));
+    m.Matiere = matiere;
+    m.Ponderation = m.PonderationT2 = ponderation;
+    Ref<IResultat>(cours->ModifierArticle(c, &m));
+  }
+  TypeRelationParenteCoursMemoire r{};
+  r.CoursPere = pere;
+  r.CoursFils = fils;
+  uint32_t relation = 0;
+  Ref<IResultat>(TableRelationsParenteCoursCourante()->CreerArticle(&r, relation));
+  ASSERT_NE(relation, 0u);
+  ASSERT_NE(ProtegerCours(pere, Designe(1, "LST")), 0u);
+  ASSERT_NE(ProtegerCours(pere, Designe(0, "Enseignants")), 0u);
+  const uint32_t salle = Ressource(ressources, 5, 1, "ABC");
+  ASSERT_NE(ProtegerRessource(protectionsRessource, 5, salle, Designe(1, "GRP")), 0u);
+  const uint32_t identPere = Ident(cours, pere), identFils = Ident(cours, fils), identSalle = Ident(ressources, salle);
+
+  const std::string valeur = EcrireBaseModele(*base);
+  TBaseModeleEssai lue;
+  Ref<IResultat> resultat = RelireBaseModele(lue, valeur);
+  EXPECT_FALSE(resultat && resultat->EstErreur()) << TexteResultatDetaille(resultat.get());
+  TNetXi* coursLus = lue.ChercherTable("COURS");
+  TNetXi* salles = lue.ChercherTable("RESSOURCE");
+  uint32_t pereLu = 0, filsLu = 0, salleLue = 0;
+  ASSERT_TRUE(coursLus->ChercherArticleIdent(identPere, pereLu));
+  ASSERT_TRUE(coursLus->ChercherArticleIdent(identFils, filsLu));
+  ASSERT_TRUE(salles->ChercherArticleIdent(identSalle, salleLue));
+  EXPECT_EQ(ChercherCoursPere(&lue, filsLu), pereLu);
+  EXPECT_EQ(ListerCoursFils(&lue, pereLu), std::vector<uint32_t>{filsLu});
+
+  std::vector<std::string> protections;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, lue.ChercherTable("PROTECTIONCOURS")->GetXi(), TNetProtectionCours::kIndexCoursDesignation);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const auto& p = *static_cast<const TypeProtectionCoursMemoire*>(adresse);
+    EXPECT_EQ(p.Cours, pereLu);
+    protections.push_back(std::to_string(static_cast<int>(p.Designation.Genre)) + ":" +
+                          ConvertirDesignationUtilisateurEnTexte(p.Designation) + ":" +
+                          std::to_string(p.Designation.Reference.Numero));
+  }
+  EXPECT_EQ(protections, (std::vector<std::string>{"0:Enseignants:0", "1:LST:22"}));
+  TypeProtectionRessourceMemoire pr{};
+  ASSERT_TRUE(lue.ChercherTable("PROTECTIONRESSOURCE")->GetArticle(1, &pr));
+  EXPECT_EQ(pr.Genre, 5);
+  EXPECT_EQ(pr.Ressource, salleLue);
+  EXPECT_EQ(ConvertirDesignationUtilisateurEnTexte(pr.Designation), "GRP");
+  EXPECT_EQ(pr.Designation.Reference.Numero, 23u);
+}
+
 }  // namespace
 }  // namespace tq
