@@ -1,7 +1,8 @@
 // A timetable base file on any bytes, read again from the data server's
 // stream value into a model base kept from input to input: the base-
 // parameter stream and the model's own tables (the courses' stored layouts,
-// their owners and references) beside the stand-ins. First byte even: the
+// their owners and references, the course families and the protections of
+// courses and rooms with their designations) beside the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -16,6 +17,9 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/cours.h"
+#include "model/entities/protection_cours.h"
+#include "model/entities/protection_ressource.h"
+#include "model/entities/relation_parente_cours.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 
@@ -98,6 +102,29 @@ std::string FichierValideFuzz() {
     c.DernierModificateur = c.Proprietaire;
     uint32_t article = 0;
     Ref<IResultat>(cours->CreerArticle(&c, article));
+  }
+  // A family (course 1 fathers course 2), protections of the father and of a
+  // room by a user and by a group.
+  TypeRelationParenteCoursMemoire relation{};
+  relation.CoursPere = 1;
+  relation.CoursFils = 2;
+  uint32_t article = 0;
+  Ref<IResultat>(TableRelationsParenteCoursDe(b.get())->CreerArticle(&relation, article));
+  TypeDesignationUtilisateur utilisateur, groupe;
+  utilisateur.Genre = TypeGenreAdministre::User;
+  AffecterReferenceUtilisateur(utilisateur.Reference, u.Identifiant);
+  SetNomGroupeDesignation(groupe, "Enseignants");
+  const uint32_t salle = CreerEnAttenteFuzz(*b, "RESSOURCE");
+  for (const TypeDesignationUtilisateur* d : {&utilisateur, &groupe}) {
+    TypeProtectionCoursMemoire pc{};
+    pc.Cours = 1;
+    pc.Designation = *d;
+    Ref<IResultat>(b->ChercherTable("PROTECTIONCOURS")->CreerArticle(&pc, article));
+    TypeProtectionRessourceMemoire pr{};
+    pr.Genre = 5;
+    pr.Ressource = salle;
+    pr.Designation = *d;
+    Ref<IResultat>(b->ChercherTable("PROTECTIONRESSOURCE")->CreerArticle(&pr, article));
   }
   return EcritModeleFuzz(*b);
 }
