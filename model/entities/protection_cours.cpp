@@ -44,20 +44,19 @@ TypeDesignationUtilisateur DesignationDeReference(const TypeReferenceUtilisateur
   return d;
 }
 
-// The course whose protections judge cours: its father for a child.
-uint32_t CoursJuge(TNetBase* base, const TypeCoursMemoire& c, uint32_t cours) {
-  if (c.Parente != CoursFils) return cours;
-  const uint32_t pere = ChercherCoursPere(base, cours);
-  return pere ? pere : cours;
-}
-
-// The current course's judging course and its record; false without one.
+// The course that judges the current course, and its record: a child's
+// father when it has one, else the course itself; false without a course.
 bool CoursCourantJuge(TNetCours*& table, uint32_t& juge, TypeCoursMemoire& c) {
   table = TableCoursCourante();
-  const uint32_t courant = table && table->GetXi() ? XiArticleCourant(table->GetXi()) : 0;
-  if (!courant || !table->LireCours(courant, c)) return false;
-  juge = CoursJuge(table->Base(), c, courant);
-  return juge == courant || table->LireCours(juge, c);
+  juge = table && table->GetXi() ? XiArticleCourant(table->GetXi()) : 0;
+  if (!juge || !table->LireCours(juge, c)) return false;
+  if (c.Parente != CoursFils) return true;
+  TypeCoursMemoire pere;
+  if (const uint32_t p = ChercherCoursPere(table->Base(), juge); p && table->LireCours(p, pere)) {
+    juge = p;
+    c = pere;
+  }
+  return true;
 }
 
 TypeReferenceUtilisateur ReferenceUtilisateurCourant() {

@@ -375,6 +375,7 @@ TEST_F(Protections, WhoMayChangeACourse) {
   const uint32_t filsProtege = Cours(CoursFils, AccesProtege);
   const uint32_t libre = Cours(CoursSimple, AccesLibre);
   const uint32_t sansListe = Cours(CoursSimple, AccesProtege);
+  const uint32_t orphelin = Cours(CoursFils, AccesProtege);  // no father: judged by itself
   auto* relations = TableRelationsParenteCoursCourante();
   for (uint32_t f : {filsLibre, filsProtege}) {
     TypeRelationParenteCoursMemoire r{};
@@ -408,6 +409,8 @@ TEST_F(Protections, WhoMayChangeACourse) {
       {filsProtege, 1, "ETR", false},
       {sansListe, 1, "LST", false},
       {sansListe, 1, "ABC", true},
+      {orphelin, 1, "ETR", false},
+      {orphelin, 1, "ABC", true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::to_string(c.cours) + " " + c.nom);
