@@ -1,11 +1,12 @@
 #include "model/entities/protection_cours.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
-#include "model/entities/designation_stockee.h"
+#include "model/entities/designations_protections.h"
 #include "model/entities/relation_parente_cours.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/verification_article.h"
@@ -31,19 +32,6 @@ bool ExisteProtection(const TNetProtectionCours* t, uint32_t cours, const TypeDe
   return trouve != 0;
 }
 
-TypeDesignationUtilisateur DesignationDeGroupe(std::string_view nom) {
-  TypeDesignationUtilisateur d;
-  SetNomGroupeDesignation(d, nom);
-  return d;
-}
-
-TypeDesignationUtilisateur DesignationDeReference(const TypeReferenceUtilisateur& reference) {
-  TypeDesignationUtilisateur d;
-  d.Genre = TypeGenreAdministre::User;
-  AffecterReferenceDansDesignation(d, reference);
-  return d;
-}
-
 // The course that judges the current course, and its record: a child's
 // father when it has one, else the course itself; false without a course.
 bool CoursCourantJuge(TNetCours*& table, uint32_t& juge, TypeCoursMemoire& c) {
@@ -57,12 +45,6 @@ bool CoursCourantJuge(TNetCours*& table, uint32_t& juge, TypeCoursMemoire& c) {
     c = pere;
   }
   return true;
-}
-
-TypeReferenceUtilisateur ReferenceUtilisateurCourant() {
-  TypeReferenceUtilisateur r;
-  AffecterReferenceUtilisateur(r, BaseUtilisateurs().GetIdentifiantUtilisateurCourant());
-  return r;
 }
 
 }  // namespace
@@ -176,19 +158,14 @@ bool EstCoursAccessible(const TypeDesignationUtilisateur& designation) {
   TypeCoursMemoire c;
   // No course: nothing protected.
   if (!CoursCourantJuge(table, juge, c) || c.Protection == AccesLibre) return true;
-  const bool utilisateur = designation.Genre == TypeGenreAdministre::User;
-  TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
-  const TypeIdentifiantCrypte& identifiant = designation.Reference.Identifiant;
-  if (utilisateur && utilisateurs.EstUtilisateurSansRestriction(identifiant)) return true;
-  // Nobody (an empty login) owns nothing.
-  if (utilisateur && !ConvertirReferenceUtilisateurEnTexte(designation.Reference).empty() &&
-      EstDesignationDeUtilisateur(designation, c.Proprietaire))
-    return true;
-  const TNetProtectionCours* protections = TableProtectionsCoursCourante();
-  if (ExisteProtection(protections, juge, designation)) return true;
-  return utilisateur &&
-         utilisateurs.EstIdentifiantAffecteAuProfilServeur(identifiant, utilisateurs.GetNumeroProfilServeurCourant()) &&
-         ExisteProtection(protections, juge, DesignationDeGroupe(utilisateurs.Groupe()->Nom.Vue()));
+  const std::pair<const TNetProtectionCours*, uint32_t> listees{TableProtectionsCoursCourante(), juge};
+  return EstDesignationAccreditee(
+      designation, c.Proprietaire,
+      [](const void* contexte, const TypeDesignationUtilisateur& d) {
+        const auto& [protections, cours] = *static_cast<const std::pair<const TNetProtectionCours*, uint32_t>*>(contexte);
+        return ExisteProtection(protections, cours, d);
+      },
+      &listees);
 }
 
 bool EstCoursProtegePourReference(const TypeReferenceUtilisateur& reference) {

@@ -5,7 +5,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
-#include "model/entities/designation_stockee.h"
+#include "model/entities/designations_protections.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/parameters/types_valeurs.h"
 
@@ -29,12 +29,6 @@ uint32_t ChercherProtection(const TNetProtectionRessource* t, uint8_t genre, uin
   cle.Ressource = ressource;
   cle.Designation = designation;
   return XiChercherNumero(t->GetXi(), TNetProtectionRessource::kIndexGenreRessourceDesignation, &cle);
-}
-
-TypeDesignationUtilisateur DesignationDeGroupe(std::string_view nom) {
-  TypeDesignationUtilisateur d;
-  SetNomGroupeDesignation(d, nom);
-  return d;
 }
 
 // The current base's resources table and its current resource.
@@ -158,34 +152,28 @@ bool EstSalleCouranteAccessible(const TypeDesignationUtilisateur& designation) {
   TRessourcePourProtection lue;
   const uint32_t salle = RessourceCourante(lue);
   if (!salle || lue.Genre != kGenreSalle || lue.Protection == 0) return true;
-  const bool utilisateur = designation.Genre == TypeGenreAdministre::User;
-  TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
-  const TypeIdentifiantCrypte& identifiant = designation.Reference.Identifiant;
-  if (utilisateur && utilisateurs.EstUtilisateurSansRestriction(identifiant)) return true;
-  // Nobody (an empty login) owns nothing.
   TypeReferenceUtilisateur proprietaire;
   AffecterReferenceUtilisateur(proprietaire, lue.Proprietaire);
-  if (utilisateur && !ConvertirReferenceUtilisateurEnTexte(designation.Reference).empty() &&
-      EstDesignationDeUtilisateur(designation, proprietaire))
-    return true;
-  const TNetProtectionRessource* t = TableProtectionsRessourceCourante();
-  if (ChercherProtection(t, lue.Genre, salle, designation)) return true;
-  return utilisateur &&
-         utilisateurs.EstIdentifiantAffecteAuProfilServeur(identifiant, utilisateurs.GetNumeroProfilServeurCourant()) &&
-         ChercherProtection(t, lue.Genre, salle, DesignationDeGroupe(utilisateurs.Groupe()->Nom.Vue()));
+  struct TListees {
+    const TNetProtectionRessource* Table;
+    uint8_t Genre;
+    uint32_t Salle;
+  } listees{TableProtectionsRessourceCourante(), lue.Genre, salle};
+  return EstDesignationAccreditee(
+      designation, proprietaire,
+      [](const void* contexte, const TypeDesignationUtilisateur& d) {
+        const auto& l = *static_cast<const TListees*>(contexte);
+        return ChercherProtection(l.Table, l.Genre, l.Salle, d) != 0;
+      },
+      &listees);
 }
 
 bool EstSalleCouranteInterditePourReference(const TypeReferenceUtilisateur& reference) {
-  TypeDesignationUtilisateur d;
-  d.Genre = TypeGenreAdministre::User;
-  AffecterReferenceDansDesignation(d, reference);
-  return !EstSalleCouranteAccessible(d);
+  return !EstSalleCouranteAccessible(DesignationDeReference(reference));
 }
 
 bool EstSalleCouranteProtegee() {
-  TypeReferenceUtilisateur r;
-  AffecterReferenceUtilisateur(r, BaseUtilisateurs().GetIdentifiantUtilisateurCourant());
-  return EstSalleCouranteInterditePourReference(r);
+  return EstSalleCouranteInterditePourReference(ReferenceUtilisateurCourant());
 }
 
 bool EstRessourceProtegee(uint32_t ressource) {

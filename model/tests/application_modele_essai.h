@@ -3,6 +3,8 @@
 // reads the current base.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "base/application/application_quorv.h"
 #include "model/tests/modele_essai.h"
 #include "replica/base/application_netlib.h"
@@ -20,6 +22,25 @@ class TApplicationBaseModeleEssai : public TApplicationNetlib {
     b->CreerParametresBase();
     return b;
   }
+};
+
+// A test on the current base (index 0) of that application, ended after;
+// the current base index is 0 again.
+class EssaiBaseCouranteModele : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
+    ASSERT_NE(GetApplicationQuorv(), nullptr);
+    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
+    ASSERT_NE(base, nullptr);
+  }
+  void TearDown() override {
+    SetIndexBaseCourante(0);
+    TInstanceApplicationQuorv::Finaliser();
+    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+  }
+
+  TSupNetBase* base = nullptr;
 };
 
 }  // namespace tq::essai

@@ -36,21 +36,15 @@ uint64_t SemainesFamille(std::initializer_list<int> semaines) {
 }
 
 // The current base (index 0) with its courses and parent relations.
-class FamillesCours : public ::testing::Test {
+class FamillesCours : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
-    ASSERT_NE(GetApplicationQuorv(), nullptr);
-    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
-    ASSERT_NE(base, nullptr);
+    EssaiBaseCouranteModele::SetUp();
+    if (HasFatalFailure()) return;
     cours = TableCoursCourante();
     relations = TableRelationsParenteCoursCourante();
     ASSERT_NE(cours, nullptr);
     ASSERT_NE(relations, nullptr);
-  }
-  void TearDown() override {
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
   }
   uint32_t Cours(uint8_t parente, uint8_t etat = APoser, uint64_t placees = 0, uint64_t souhaitees = 0,
                  uint32_t nombreSemaines = 0, uint32_t matiere = 0) {
@@ -84,7 +78,6 @@ class FamillesCours : public ::testing::Test {
   void Positionner(uint32_t article) { ASSERT_TRUE(XiLire(cours->GetXi(), article)); }
 
   TTraducteurModeleEssai traducteur;
-  TSupNetBase* base = nullptr;
   TNetCours* cours = nullptr;
   TNetRelationParenteCours* relations = nullptr;
 };

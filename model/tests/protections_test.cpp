@@ -121,13 +121,11 @@ struct TUtilisateursProtections {
 };
 
 // The current base (index 0) with its courses, resources and protections.
-class Protections : public ::testing::Test {
+class Protections : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
-    ASSERT_NE(GetApplicationQuorv(), nullptr);
-    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
-    ASSERT_NE(base, nullptr);
+    EssaiBaseCouranteModele::SetUp();
+    if (HasFatalFailure()) return;
     cours = TableCoursCourante();
     protectionsCours = TableProtectionsCoursCourante();
     protectionsRessource = TableProtectionsRessourceCourante();
@@ -135,10 +133,8 @@ class Protections : public ::testing::Test {
     ASSERT_TRUE(cours && protectionsCours && protectionsRessource && ressources);
   }
   void TearDown() override {
-    SetIndexBaseCourante(0);
     InstallerBaseCouranteLocale(nullptr);
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+    EssaiBaseCouranteModele::TearDown();
   }
   uint32_t Cours(uint8_t parente, uint8_t protection, std::string_view proprietaire = "ABC") {
     TypeCoursMemoire c{};
@@ -206,7 +202,6 @@ class Protections : public ::testing::Test {
 
   TTraducteurModeleEssai traducteur;
   TUtilisateursProtections utilisateurs;
-  TSupNetBase* base = nullptr;
   TNetCours* cours = nullptr;
   TNetProtectionCours* protectionsCours = nullptr;
   TNetProtectionRessource* protectionsRessource = nullptr;

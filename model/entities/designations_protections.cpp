@@ -1,10 +1,11 @@
-#include "model/entities/designation_stockee.h"
+#include "model/entities/designations_protections.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "base/resultats/chainage_erreurs.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/net_xi_tq.h"
 
 namespace tq {
@@ -35,6 +36,41 @@ void LireDesignationAncienne(const uint8_t* stocke, uint16_t longueur, TypeDesig
 int ComparerDesignationsChamp(const void* a, const void* b, uint32_t) {
   return ComparerDesignationsUtilisateur(*static_cast<const TypeDesignationUtilisateur*>(a),
                                          *static_cast<const TypeDesignationUtilisateur*>(b));
+}
+
+TypeDesignationUtilisateur DesignationDeGroupe(std::string_view nom) {
+  TypeDesignationUtilisateur d;
+  SetNomGroupeDesignation(d, nom);
+  return d;
+}
+
+TypeDesignationUtilisateur DesignationDeReference(const TypeReferenceUtilisateur& reference) {
+  TypeDesignationUtilisateur d;
+  d.Genre = TypeGenreAdministre::User;
+  AffecterReferenceDansDesignation(d, reference);
+  return d;
+}
+
+TypeReferenceUtilisateur ReferenceUtilisateurCourant() {
+  TypeReferenceUtilisateur r;
+  AffecterReferenceUtilisateur(r, BaseUtilisateurs().GetIdentifiantUtilisateurCourant());
+  return r;
+}
+
+bool EstDesignationAccreditee(const TypeDesignationUtilisateur& designation,
+                              const TypeReferenceUtilisateur& proprietaire, TRoutineDesignationListee listee,
+                              const void* contexte) {
+  const bool utilisateur = designation.Genre == TypeGenreAdministre::User;
+  TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
+  const TypeIdentifiantCrypte& identifiant = designation.Reference.Identifiant;
+  if (utilisateur && utilisateurs.EstUtilisateurSansRestriction(identifiant)) return true;
+  if (utilisateur && !ConvertirReferenceUtilisateurEnTexte(designation.Reference).empty() &&
+      EstDesignationDeUtilisateur(designation, proprietaire))
+    return true;
+  if (listee(contexte, designation)) return true;
+  return utilisateur &&
+         utilisateurs.EstIdentifiantAffecteAuProfilServeur(identifiant, utilisateurs.GetNumeroProfilServeurCourant()) &&
+         listee(contexte, DesignationDeGroupe(utilisateurs.Groupe()->Nom.Vue()));
 }
 
 }  // namespace tq
