@@ -39,7 +39,7 @@ bool CoursCourantJuge(TNetCours*& table, uint32_t& juge, TypeCoursMemoire& c) {
   juge = table && table->GetXi() ? XiArticleCourant(table->GetXi()) : 0;
   if (!juge || !table->LireCours(juge, c)) return false;
   if (c.Parente != CoursFils) return true;
-  TypeCoursMemoire pere;
+  TypeCoursMemoire pere{};
   if (const uint32_t p = ChercherCoursPere(table->Base(), juge); p && table->LireCours(p, pere)) {
     juge = p;
     c = pere;
@@ -55,7 +55,7 @@ class TVerificateurCoursDeProtectionCours : public TVerificationArticleCorrectio
   TErreur* Verifier(TOptionsVerification*) override {
     const M& p = *static_cast<const M*>(EnregistrementCourant());
     auto* cours = GetBase() ? dynamic_cast<TNetCours*>(GetBase()->ChercherTable(kTableCours)) : nullptr;
-    TypeCoursMemoire c;
+    TypeCoursMemoire c{};
     if (!cours || !cours->LireCours(p.Cours, c)) return CreerErreur("NumeroCours incorrect");
     if (c.Parente == CoursFils) return CreerErreur("NumeroCours est cours fils");
     return nullptr;
@@ -155,7 +155,7 @@ bool ChercherProtectionCoursCourant(const TypeDesignationUtilisateur& designatio
 bool EstCoursAccessible(const TypeDesignationUtilisateur& designation) {
   TNetCours* table = nullptr;
   uint32_t juge = 0;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   // No course: nothing protected.
   if (!CoursCourantJuge(table, juge, c) || c.Protection == AccesLibre) return true;
   const std::pair<const TNetProtectionCours*, uint32_t> listees{TableProtectionsCoursCourante(), juge};
@@ -184,7 +184,7 @@ bool EstCoursProtegePourReferenceDuCours(uint32_t cours, const TypeReferenceUtil
 bool ExisteProtectionsCours() {
   TNetCours* table = nullptr;
   uint32_t juge = 0;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!CoursCourantJuge(table, juge, c) || c.Protection == AccesLibre) return false;
   return EstCoursProtegePourReference(ReferenceUtilisateurCourant());
 }

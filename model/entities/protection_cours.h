@@ -10,6 +10,7 @@
 // tables they do not say they move.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,15 +19,14 @@
 
 namespace tq {
 
-#pragma pack(push, 1)
+// Not packed: the designation is byte-aligned, the numbers stay aligned.
 struct TypeProtectionCoursMemoire {
   int32_t Numero;
   uint32_t Ident;
   uint32_t Cours;  // article of "COURS"
   TypeDesignationUtilisateur Designation;
 };
-#pragma pack(pop)
-static_assert(sizeof(TypeProtectionCoursMemoire) == 12 + sizeof(TypeDesignationUtilisateur));
+static_assert(offsetof(TypeProtectionCoursMemoire, Designation) == 12);
 
 inline constexpr int32_t kTailleProtectionCoursStocke = 45;
 inline constexpr int32_t kTailleProtectionCoursStockeAvant7 = 40;

@@ -118,17 +118,18 @@ void ListerDesignationsProtection(uint32_t ressource, TypeGenreAdministre genre,
   if (!t || !t->GetXi() || !ressource) return;
   // Each genre's range: the protections need not know the resource's genre.
   for (uint8_t g = 0; g < kNombreGenres; ++g) {
+    // From the smallest designation (a group of empty name): a user key
+    // has no smallest text.
     M cle{};
     cle.Genre = g;
     cle.Ressource = ressource;
-    cle.Designation.Genre = genre;
     TypeIterateurXi it;
     XiIterateurDepuisCle(it, t->GetXi(), TNetProtectionRessource::kIndexGenreRessourceDesignation, &cle);
     const void* adresse = nullptr;
     while (XiIterateurSuivantAdresse(it, adresse)) {
       const M& p = *static_cast<const M*>(adresse);
-      if (p.Genre != g || p.Ressource != ressource || p.Designation.Genre != genre) break;
-      noms.insert(ConvertirDesignationUtilisateurEnTexte(p.Designation));
+      if (p.Genre != g || p.Ressource != ressource) break;
+      if (p.Designation.Genre == genre) noms.insert(ConvertirDesignationUtilisateurEnTexte(p.Designation));
     }
   }
 }

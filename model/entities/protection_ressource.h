@@ -9,6 +9,7 @@
 // not say they move.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -18,7 +19,7 @@
 
 namespace tq {
 
-#pragma pack(push, 1)
+// Not packed: the designation is byte-aligned, the numbers stay aligned.
 struct TypeProtectionRessourceMemoire {
   int32_t Numero;
   uint32_t Ident;
@@ -26,8 +27,8 @@ struct TypeProtectionRessourceMemoire {
   uint32_t Ressource;  // article of "RESSOURCE"
   TypeDesignationUtilisateur Designation;
 };
-#pragma pack(pop)
-static_assert(sizeof(TypeProtectionRessourceMemoire) == 13 + sizeof(TypeDesignationUtilisateur));
+static_assert(offsetof(TypeProtectionRessourceMemoire, Ressource) == 12 &&
+              offsetof(TypeProtectionRessourceMemoire, Designation) == 16);
 
 inline constexpr int32_t kTailleProtectionRessourceStocke = 46;
 inline constexpr int32_t kTailleProtectionRessourceStockeAvant7 = 44;

@@ -53,12 +53,14 @@ uint32_t RelationDuFils(const TNetXi* relations, uint32_t cours, M& r) {
   return article && XiLireDans(relations->GetXi(), article, &r) ? article : 0;
 }
 
-bool ExisteRelation(const TNetXi* relations, uint32_t pere, uint32_t fils) {
+// The relation (pere, fils); 0 when none.
+uint32_t RelationPereFils(const TNetXi* relations, uint32_t pere, uint32_t fils) {
   M cle{};
   cle.CoursPere = pere;
   cle.CoursFils = fils;
-  return relations && relations->GetXi() &&
-         XiChercherNumero(relations->GetXi(), TNetRelationParenteCours::kIndexPereFils, &cle) != 0;
+  return relations && relations->GetXi()
+             ? XiChercherNumero(relations->GetXi(), TNetRelationParenteCours::kIndexPereFils, &cle)
+             : 0;
 }
 
 // The current base's courses and relations, and the current course.
@@ -73,7 +75,7 @@ struct TFamille {
   }
   // The family's father: the course when a father, its father when a child.
   uint32_t Pere(uint32_t article) const {
-    TypeCoursMemoire c;
+    TypeCoursMemoire c{};
     if (!Lire(article, c)) return 0;
     if (c.Parente == CoursPere) return article;
     M r;
@@ -81,7 +83,7 @@ struct TFamille {
   }
   // The father of a child course; 0 for another course.
   uint32_t PereDuFils(uint32_t article) const {
-    TypeCoursMemoire c;
+    TypeCoursMemoire c{};
     M r;
     return Lire(article, c) && c.Parente == CoursFils && RelationDuFils(relations, article, r) ? r.CoursPere : 0;
   }
@@ -90,7 +92,7 @@ struct TFamille {
 TypeDomaine UnionPlaceesDesFils(const TFamille& f, uint32_t pere, uint32_t sauf) {
   uint64_t bits = 0;
   ParcourirFils(f.relations, pere, 0, [&](uint32_t, const M& r) {
-    TypeCoursMemoire c;
+    TypeCoursMemoire c{};
     if (r.CoursFils != sauf && f.Lire(r.CoursFils, c) && EstCoursPlace(c.Etat)) bits |= c.DomaineCours.Bits;
     return false;
   });
@@ -101,7 +103,7 @@ uint32_t CompterFilsSelon(bool (*garder)(uint8_t etat)) {
   TFamille f;
   uint32_t n = 0;
   ParcourirFils(f.relations, f.Courant(), 0, [&](uint32_t, const M& r) {
-    TypeCoursMemoire c;
+    TypeCoursMemoire c{};
     if (f.Lire(r.CoursFils, c) && garder(c.Etat)) ++n;
     return false;
   });
@@ -125,14 +127,15 @@ bool PourChaqueFils(const TAppel& appel, void* donnees, bool avecPere) {
   bool resultat = avecPere && appel(donnees);
   if (!resultat && f.relations && f.relations->GetXi()) {
     // Listed first: the routine may change the relations.
-    std::vector<std::pair<uint32_t, uint32_t>> fils;  // (child, relation)
-    ParcourirFils(f.relations, pere, 0, [&](uint32_t relation, const M& r) {
-      fils.emplace_back(r.CoursFils, relation);
+    std::vector<uint32_t> fils;
+    ParcourirFils(f.relations, pere, 0, [&](uint32_t, const M& r) {
+      fils.push_back(r.CoursFils);
       return false;
     });
     f.relations->SauverPosition();
-    for (const auto& [enfant, relation] : fils) {
-      if (!ExisteRelation(f.relations, pere, enfant) || !f.Positionner(enfant)) continue;
+    for (uint32_t enfant : fils) {
+      const uint32_t relation = RelationPereFils(f.relations, pere, enfant);
+      if (!relation || !f.Positionner(enfant)) continue;
       XiLire(f.relations->GetXi(), relation);
       if ((resultat = appel(donnees))) break;
     }
@@ -224,7 +227,7 @@ void TNetRelationParenteCours::ApresLireEnregistrement(const uint8_t*, uint8_t* 
   if (indice != 1) return;
   const M& r = *reinterpret_cast<const M*>(memoire);
   auto* cours = dynamic_cast<TNetCours*>(TableReferencee(kChampCours));
-  TypeCoursMemoire pere, fils;
+  TypeCoursMemoire pere{}, fils{};
   if (!cours || !cours->LireCours(r.CoursPere, pere) || !cours->LireCours(r.CoursFils, fils) ||
       fils.Extrait == pere.Extrait)
     return;
@@ -318,7 +321,7 @@ void RestaurerPositionRelationsParenteCours() {
 
 bool EstCoursPereAvecFils() {
   TFamille f;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   const uint32_t courant = f.Courant();
   if (!f.Lire(courant, c)) return false;
   switch (c.Parente) {
@@ -340,7 +343,7 @@ bool PositionnerSurPremierCoursFils() {
 
 uint32_t GetCoursPereCourant() {
   TFamille f;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   const uint32_t courant = f.Courant();
   if (!f.Lire(courant, c)) return 0;
   return c.Parente == CoursFils ? f.PereDuFils(courant) : courant;
@@ -362,19 +365,19 @@ void GetDomainePlaceDesFreres(TypeDomaine& semaines) { GetDomainePlaceDesFreresD
 
 void GetDomaineCoursPere(TypeDomaine& semaines) {
   TFamille f;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   semaines = f.Lire(f.Pere(f.Courant()), c) ? TypeDomaine{c.DomaineCours.Bits & kSemainesValides} : TypeDomaine{};
 }
 
 void GetDomainePotentielCoursPere(TypeDomaine& semaines) {
   TFamille f;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   semaines = f.Lire(f.Pere(f.Courant()), c) ? TypeDomaine{c.DomainePotentiel.Bits & kSemainesValides} : TypeDomaine{};
 }
 
 uint32_t GetNombreSemainesCoursPere() {
   TFamille f;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   return f.Lire(f.Pere(f.Courant()), c) ? c.NombreSemaines : 0;
 }
 
@@ -384,7 +387,7 @@ uint32_t GetNombreSemainesDesFreres() {
   const uint32_t pere = f.PereDuFils(courant);
   uint32_t n = 0;
   ParcourirFils(f.relations, pere, 0, [&](uint32_t, const M& r) {
-    TypeCoursMemoire c;
+    TypeCoursMemoire c{};
     if (r.CoursFils != courant && f.Lire(r.CoursFils, c)) n += c.NombreSemaines;
     return false;
   });

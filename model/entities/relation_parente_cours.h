@@ -18,14 +18,12 @@
 
 namespace tq {
 
-#pragma pack(push, 1)
 struct TypeRelationParenteCoursMemoire {
   int32_t Numero;
   uint32_t Ident;
   uint32_t CoursPere;  // articles of "COURS"
   uint32_t CoursFils;
 };
-#pragma pack(pop)
 static_assert(sizeof(TypeRelationParenteCoursMemoire) == 16);
 
 inline constexpr int32_t kTailleRelationParenteCoursStocke = 12;

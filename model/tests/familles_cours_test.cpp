@@ -202,7 +202,7 @@ TEST(FamillesEtProtections, OlderParentRelationsFromTheCodec) {
   EXPECT_NE(lu[0].Ident, 0u);
   EXPECT_NE(lu[0].Ident, lu[1].Ident);
   // Each child takes its father's extracted flag.
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   ASSERT_TRUE(cours->LireCours(fils, c));
   EXPECT_EQ(c.Extrait, 0);
   ASSERT_TRUE(cours->LireCours(fils2, c));

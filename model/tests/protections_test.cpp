@@ -232,7 +232,7 @@ TEST_F(Protections, CourseProtectionsAgainstTheCodec) {
   EXPECT_EQ(Lire(protectionsCours, su, lu), "");
   EXPECT_EQ(lu.Cours, c);
   EXPECT_EQ(lu.Designation.Genre, TypeGenreAdministre::User);
-  EXPECT_EQ(lu.Designation.Reference.Numero, 22u);
+  EXPECT_EQ(+lu.Designation.Reference.Numero, 22u);
   EXPECT_EQ(Lire(protectionsCours, sg, lu), "");
   EXPECT_EQ(GetNomGroupeDesignation(lu.Designation), "Enseignants");
   std::vector<uint8_t> mauvais = sg;
@@ -339,7 +339,7 @@ TEST(FamillesEtProtections, OlderProtectionsFromTheCodec) {
     EXPECT_EQ(ConvertirDesignationUtilisateurEnTexte(d), k.nom);
     // A user by the identifier made from the login name (logins are upper case).
     if (k.genre == 1) {
-      EXPECT_EQ(d.Reference.Numero, k.nom == "LST" ? 22u : 0u);
+      EXPECT_EQ(+d.Reference.Numero, k.nom == "LST" ? 22u : 0u);
     }
   }
 }
@@ -492,7 +492,9 @@ TEST_F(Protections, WhoMayUseARoom) {
   const uint32_t professeur = Ressource(ressources, 0, 1, "ABC");  // not a room
   const uint32_t lst = ProtegerRessource(protectionsRessource, 5, salle, Designe(1, "lst"));
   const uint32_t enseignants = ProtegerRessource(protectionsRessource, 5, salle, Designe(0, "Enseignants"));
-  ASSERT_TRUE(lst && enseignants);
+  // A user nobody knows, whose name sorts first.
+  const uint32_t aaa = ProtegerRessource(protectionsRessource, 5, salle, Designe(1, "AAA"));
+  ASSERT_TRUE(lst && enseignants && aaa);
   struct Cas {
     uint32_t ressource;
     uint8_t genre;
@@ -537,7 +539,7 @@ TEST_F(Protections, WhoMayUseARoom) {
   ListerDesignationsProtection(salle, TypeGenreAdministre::Grp, noms);
   EXPECT_EQ(noms, std::set<std::string>{"Enseignants"});
   ListerDesignationsProtection(salle, TypeGenreAdministre::User, noms);
-  EXPECT_EQ(noms, std::set<std::string>{"LST"});
+  EXPECT_EQ(noms, (std::set<std::string>{"AAA", "LST"}));
   ListerDesignationsProtection(libre, TypeGenreAdministre::User, noms);
   EXPECT_TRUE(noms.empty());
   EXPECT_EQ(ChercherProtectionRessource(salle, Designe(0, "ENSEIGNANTS")), enseignants);
@@ -614,7 +616,7 @@ TEST_F(Protections, FamiliesAndProtectionsSurviveTheBaseStream) {
   EXPECT_EQ(pr.Genre, 5);
   EXPECT_EQ(pr.Ressource, salleLue);
   EXPECT_EQ(ConvertirDesignationUtilisateurEnTexte(pr.Designation), "GRP");
-  EXPECT_EQ(pr.Designation.Reference.Numero, 23u);
+  EXPECT_EQ(+pr.Designation.Reference.Numero, 23u);
 }
 
 }  // namespace
