@@ -688,7 +688,8 @@ uint32_t GetPlaceNonPlace(TNetBase* base) {
 bool EstCoursPlace(uint8_t etat) { return etat == Impose || etat == Pose; }
 
 TypeDomaine GetDomaineEffectif(const TypeCoursMemoire& c) {
-  return EstCoursPlace(c.Etat) ? c.DomaineCours : c.DomainePotentiel;
+  // Copied by their bits: the record's week sets are not aligned.
+  return TypeDomaine{EstCoursPlace(c.Etat) ? c.DomaineCours.Bits : c.DomainePotentiel.Bits};
 }
 
 TypeEtatCours ChoisirEtatPrioritaire(TypeEtatCours a, TypeEtatCours b) {
@@ -751,12 +752,12 @@ bool TCours::Existe(uint32_t cours) {
 }
 
 bool TCours::EstCoursPere(uint32_t cours) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   return Lire(cours, c) && c.Parente == CoursPere;
 }
 
 uint32_t TCours::GetCoursPere(uint32_t cours) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!Lire(cours, c) || c.Parente != CoursFils) return 0;
   return ChercherCoursPere(GetBaseCourante(), cours);
 }
@@ -783,7 +784,7 @@ std::vector<uint32_t> TCours::GetCoursFilsSelonEtatEtDomaine(uint32_t pere, Type
                                                              const TypeDomaine& semaines) {
   std::vector<uint32_t> r;
   for (uint32_t fils : GetCoursFils(pere)) {
-    TypeCoursMemoire c;
+    TypeCoursMemoire c{};
     if (!Lire(fils, c) || c.Etat > NonPlacable || !(etats & EnsembleEtat(static_cast<TypeEtatCours>(c.Etat))))
       continue;
     if ((c.DomaineCours.Bits & semaines.Bits & MASQUE_SEMAINES_VALIDES) != 0) r.push_back(fils);
@@ -810,7 +811,7 @@ TypeDomaine GetDomaineCoursCourant() {
 }
 
 TypeDomaine GetDomaineCours(uint32_t cours) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   return TCours::Lire(cours, c) ? GetDomaineEffectif(c) : TypeDomaine{};
 }
 

@@ -71,7 +71,7 @@ void TCours::GetClassesDeSemaine(uint32_t cours, int semaine, std::vector<uint32
 }
 
 void TCours::ActualiserRessourcesCours(uint32_t cours, uint8_t, const TypeDomaine& semaines, int mode) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!Lire(cours, c) || c.Local) return;
   TSupNetBase* base = GetBaseCourante();
   std::vector<uint32_t> ressources;
@@ -106,7 +106,7 @@ bool MatiereUniqueDesCoursFils() {
   const TypeCoursMemoire c = *table->Courant();
   if (!(c.Compactabilite >> NonEvaluable & 1)) return true;
   for (uint32_t fils : ListerCoursFils(table->Base(), courant)) {
-    TypeCoursMemoire f;
+    TypeCoursMemoire f{};
     if (table->LireCours(fils, f) && f.Matiere != c.Matiere) return false;
   }
   return true;
@@ -187,7 +187,7 @@ void NotifierRelation(TNetBase* base, uint32_t ressource, const TypeDomaine& dom
 }  // namespace
 
 void NotifierDomaineModifieRessourcesDuCours(uint32_t cours, int mode, const TypeDomaine& semaines, bool force) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!TCours::Lire(cours, c) || (!force && !EstCoursPlace(c.Etat))) return;
   TSupNetBase* base = GetBaseCourante();
   std::vector<uint32_t> ressources;
@@ -205,7 +205,7 @@ void NotifierDomaineModifieRessourceDeRelation(uint32_t relation, int mode, cons
   uint32_t cours = 0, ressource = 0;
   TypeDomaine domaine;
   if (!LireRelationCours(base, relation, cours, ressource, domaine)) return;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!TCours::Lire(cours, c) || (!force && !EstCoursPlace(c.Etat))) return;
   NotifierRelation(base, ressource, domaine, mode, semaines);
 }

@@ -168,7 +168,7 @@ TEST(CoursMemo, TextByMode) {
 TEST_F(CoursBaseCourante, ClassOperations) {
   const uint32_t a = Ajouter(CoursSimple, APoser, 400, 1, 0x2, 0x4);
   const uint32_t b = Ajouter(CoursPere, Pose, 3, 1, 0x2, 0x4);
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   EXPECT_TRUE(TCours::Lire(a, c));
   EXPECT_FALSE(TCours::Lire(999, c));
   EXPECT_EQ(c.Ident, 0u);

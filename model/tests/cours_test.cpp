@@ -206,7 +206,7 @@ TEST(Cours, CurrentLayoutWrittenAsTheCodecReadsIt) {
   EXPECT_EQ(LignePythonModele("cours.py", "decode", Hexa(stocke) + "\n"), Paires(attendu));
 
   // Read back as a file read: the stored fields, the memory-only ones cleared.
-  TypeCoursMemoire lu;
+  TypeCoursMemoire lu{};
   EXPECT_EQ(b.Lire(stocke, lu), "");
   EXPECT_EQ(lu.Ident, b.Ident("COURS", article));
   EXPECT_EQ(std::memcmp(&lu.Parente, &c.Parente, offsetof(TypeCoursMemoire, Travail) - offsetof(TypeCoursMemoire, Parente)), 0);
@@ -241,7 +241,7 @@ TEST(Cours, ReadingRulesOfTheCurrentLayout) {
   poser32(37, 999);
   poser32(41, 0);
   poser32(49, 4242);
-  TypeCoursMemoire lu;
+  TypeCoursMemoire lu{};
   EXPECT_EQ(b.Lire(s, lu), "");
   EXPECT_EQ(lu.Matiere, 1u);
   EXPECT_EQ(lu.Ponderation, 1u);
@@ -292,7 +292,7 @@ TEST(Cours, OlderLayoutsFromTheCodec) {
     const std::string hexa = LignePythonModele("cours.py", "encode " + std::to_string(taille), json);
     const std::vector<uint8_t> s = Octets(hexa);
     ASSERT_EQ(s.size(), static_cast<size_t>(taille)) << hexa;
-    TypeCoursMemoire lu;
+    TypeCoursMemoire lu{};
     EXPECT_EQ(b.Lire(s, lu), "");
     EXPECT_NE(lu.Ident, 0u);  // a new one
     EXPECT_EQ(lu.Parente, CoursSimple);
@@ -346,7 +346,7 @@ TEST(Cours, OlderLayoutsTypologyAndMemoRules) {
                              ", \"headcount\": 0, \"modifier\": \"\", \"date\": 0, \"operation\": 0}\n";
     const std::vector<uint8_t> s = Octets(LignePythonModele("cours.py", "encode " + std::to_string(c.taille), json));
     ASSERT_EQ(s.size(), static_cast<size_t>(c.taille));
-    TypeCoursMemoire lu;
+    TypeCoursMemoire lu{};
     const std::string erreurs = b.Lire(s, lu);
     EXPECT_EQ(lu.Typologie, 0u);  // "Aucun" is none until the typologies' unit
     EXPECT_EQ(erreurs.find("Position = 77") != std::string::npos, c.erreurTypologie) << erreurs;
@@ -491,7 +491,7 @@ TEST(Cours, StateAndMemoVerifiersAndTheirCorrections) {
   EXPECT_NE(texte.find("Problème avec l'état du cours n° = " + std::to_string(nonPlace)), std::string::npos) << texte;
   EXPECT_NE(texte.find("Impossible d'accèder au mémo cours n° = " + std::to_string(memo)), std::string::npos) << texte;
   EXPECT_EQ(texte.find("n° = " + std::to_string(local)), std::string::npos) << texte;
-  TypeCoursMemoire lu;
+  TypeCoursMemoire lu{};
   b.cours->GetArticle(nonPlace, &lu);
   EXPECT_EQ(lu.Etat, APoser);
   b.cours->GetArticle(place, &lu);
@@ -512,7 +512,7 @@ TEST(Cours, ReceivedCoursesListedThenProcessed) {
   EXPECT_FALSE(r && r->EstErreur());
   Ref<IResultat>(b.cours->TraiterCommande(s.data(), 1, ident));
   EXPECT_EQ(b.base->Contexte().CoursRecus(), std::vector<uint32_t>{article});
-  TypeCoursMemoire lu;
+  TypeCoursMemoire lu{};
   ASSERT_TRUE(b.cours->LireCours(article, lu));
   EXPECT_EQ(lu.Place, 9u);
   EXPECT_EQ(lu.PlaceReference, 0u);  // kept by a modification
