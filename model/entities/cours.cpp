@@ -824,8 +824,12 @@ int32_t ListerCoursSelon(uint32_t M::*champ, uint32_t valeur, std::vector<uint32
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, t->GetXi(), 0);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const M*>(adresse)->*champ == valeur) articles.push_back(it.Article);
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    // Copied out: the packed record's field is not aligned.
+    uint32_t v;
+    std::memcpy(&v, &(static_cast<const M*>(adresse)->*champ), sizeof v);
+    if (v == valeur) articles.push_back(it.Article);
+  }
   return static_cast<int32_t>(articles.size());
 }
 
