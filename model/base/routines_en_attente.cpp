@@ -46,7 +46,10 @@ bool LireRessourcePourProtection(TNetBase* base, uint32_t ressource, TRessourceP
   constexpr int32_t kTailleStockee = 678;
   lue = TRessourcePourProtection{};
   auto* table = base ? dynamic_cast<TNetXiTQ*>(base->ChercherTable("RESSOURCE")) : nullptr;
-  if (!table || !table->GetXi() || !ressource || table->GetTailleEnregistrement() != kTailleStockee) return false;
+  // Only the current layout can be written back.
+  if (!table || !table->GetXi() || !ressource || table->IndiceDisposition() != 0 ||
+      table->GetTailleEnregistrement() != kTailleStockee)
+    return false;
   std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(table->GetXi())));
   std::vector<uint8_t> stocke(kTailleStockee);
   if (!table->GetArticle(ressource, memoire.data())) return false;
