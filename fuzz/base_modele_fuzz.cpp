@@ -2,7 +2,9 @@
 // stream value into a model base kept from input to input: the base-
 // parameter stream and the model's own tables (the courses' and the
 // resources' stored layouts, their owners and references; subjects, their
-// relations, families and calendars) beside the stand-ins. First byte even: the
+// relations, families and calendars; the course families and the
+// protections of courses and rooms with their designations) beside the
+// stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -20,7 +22,10 @@
 #include "model/entities/cours.h"
 #include "model/entities/famille.h"
 #include "model/entities/matiere.h"
+#include "model/entities/protection_cours.h"
+#include "model/entities/protection_ressource.h"
 #include "model/entities/relation_matieres.h"
+#include "model/entities/relation_parente_cours.h"
 #include "model/entities/ressource.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -111,7 +116,8 @@ std::string FichierValideFuzz() {
   TypeCalendrierMemoire calendrier;
   InitialiserCalendrier(calendrier);
   SetLibelleCalendrier(calendrier, "Semestres");
-  Ref<IResultat>(b->ChercherTable("CALENDRIER")->CreerArticle(&calendrier, cree));
+  uint32_t semestres = 0;
+  Ref<IResultat>(b->ChercherTable("CALENDRIER")->CreerArticle(&calendrier, semestres));
   const uint32_t ponderation = CreerEnAttenteFuzz(*b, "PONDERATION");
   auto* cours = dynamic_cast<TNetCours*>(b->ChercherTable("COURS"));
   for (uint32_t i = 0; i < 4; ++i) {
@@ -129,18 +135,41 @@ std::string FichierValideFuzz() {
     uint32_t article = 0;
     Ref<IResultat>(cours->CreerArticle(&c, article));
   }
-  const uint32_t calendrier = CreerEnAttenteFuzz(*b, "CALENDRIER");
   TNetRessource* ressources = TableRessourcesDe(b.get());
+  uint32_t salle = 0;
   for (uint8_t genre = GenreProfesseur; genre <= GenreSalle; ++genre) {
     TypeRessourceMemoire r{};
     r.Genre = genre;
     r.Nom = Type_ChaineCourte30::DepuisTexte("R" + std::to_string(genre));
     r.Prenom = Type_ChaineCourte30::DepuisTexte("P");
     if (genre == GenreSalle) r.Salle.NombreSalles = 2;
-    else if (genre != GenreProfesseur) r.Eleves.Calendrier = calendrier;
+    else if (genre != GenreProfesseur) r.Eleves.Calendrier = semestres;
     AffecterReferenceUtilisateur(r.Proprietaire, u.Identifiant);
     uint32_t article = 0;
     Ref<IResultat>(ressources->CreerArticle(&r, article));
+    if (genre == GenreSalle) salle = article;
+  }
+  // A family (course 1 fathers course 2), protections of the father and of a
+  // room by a user and by a group.
+  TypeRelationParenteCoursMemoire relation{};
+  relation.CoursPere = 1;
+  relation.CoursFils = 2;
+  uint32_t article = 0;
+  Ref<IResultat>(TableRelationsParenteCoursDe(b.get())->CreerArticle(&relation, article));
+  TypeDesignationUtilisateur utilisateur, groupe;
+  utilisateur.Genre = TypeGenreAdministre::User;
+  AffecterReferenceUtilisateur(utilisateur.Reference, u.Identifiant);
+  SetNomGroupeDesignation(groupe, "Enseignants");
+  for (const TypeDesignationUtilisateur* d : {&utilisateur, &groupe}) {
+    TypeProtectionCoursMemoire pc{};
+    pc.Cours = 1;
+    pc.Designation = *d;
+    Ref<IResultat>(b->ChercherTable("PROTECTIONCOURS")->CreerArticle(&pc, article));
+    TypeProtectionRessourceMemoire pr{};
+    pr.Genre = GenreSalle;
+    pr.Ressource = salle;
+    pr.Designation = *d;
+    Ref<IResultat>(b->ChercherTable("PROTECTIONRESSOURCE")->CreerArticle(&pr, article));
   }
   return EcritModeleFuzz(*b);
 }

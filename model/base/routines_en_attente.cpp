@@ -1,7 +1,12 @@
 #include "model/base/routines_en_attente.h"
 
+#include <cstring>
+
+#include "base/core/exception.h"
+#include "base/resultats/resultat.h"
+#include "base/xi/curseur_xi.h"
 #include "replica/base/net_base.h"
-#include "replica/base/net_xi.h"
+#include "replica/base/net_xi_tq.h"
 
 namespace tq {
 
@@ -13,8 +18,6 @@ void PurgerDossiersFichiersExternes(TNetBase*) {}
 
 // ---- The courses table's.
 uint32_t ArticleTypologieAucun(TNetBase*) { return 0; }
-uint32_t ChercherCoursPere(TNetBase*, uint32_t) { return 0; }
-std::vector<uint32_t> ListerCoursFils(TNetBase*, uint32_t) { return {}; }
 void CollecterRessourcesDuCoursDomaine(TNetBase*, uint32_t, bool, const TypeDomaine&, std::vector<uint32_t>& ressources) {
   ressources.clear();
 }
@@ -39,7 +42,6 @@ bool ExisteMemoCours(TNetBase* base, uint32_t memo) {
   TNetXi* memos = base ? base->ChercherTable("MEMOCOURS") : nullptr;
   return memos && memo && memos->ExisteArticle(memo);
 }
-bool ExisteProtectionsCours(TNetBase*, uint32_t) { return false; }
 std::string TexteMemoCours(TNetBase*, uint32_t) { return {}; }
 bool LibelleTypologieCours(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();

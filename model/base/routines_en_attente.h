@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/domaines/type_domaine.h"
+#include "net/cryptage/cryptage.h"
 
 namespace tq {
 
@@ -29,10 +30,6 @@ void PurgerDossiersFichiersExternes(TNetBase* base);
 // ---- What the courses table calls of later units (least forms).
 // The typology "Aucun" (course typologies); 0 here.
 uint32_t ArticleTypologieAucun(TNetBase* base);
-// The father of a child course and the children of a father, in the order
-// of the course-parent relation (course parent relations); none here.
-uint32_t ChercherCoursPere(TNetBase* base, uint32_t cours);
-std::vector<uint32_t> ListerCoursFils(TNetBase* base, uint32_t pere);
 // The resources of a course whose relation meets the weeks (all of them
 // with tousDomaines), sorted without duplicates (relation walks); none here.
 void CollecterRessourcesDuCoursDomaine(TNetBase* base, uint32_t cours, bool tousDomaines, const TypeDomaine& semaines,
@@ -64,9 +61,6 @@ void MettreAJourVisibiliteCoursCourant(TNetBase* base);
 void SetExtractionCoursEtFils(TNetBase* base, uint32_t cours, bool extrait);
 // The memo exists (course memos): here, the article of "MEMOCOURS".
 bool ExisteMemoCours(TNetBase* base, uint32_t memo);
-// The course holds protections that apply to the current user (course
-// protections); false here.
-bool ExisteProtectionsCours(TNetBase* base, uint32_t cours);
 // The text of a memo (course memos); empty here.
 std::string TexteMemoCours(TNetBase* base, uint32_t memo);
 // The stored label of a typology (course typologies); false here.

@@ -48,7 +48,10 @@ constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
                                            {19, &DeclarerTableRessourceModele},
-                                           {27, &DeclarerTableCoursModele}};
+                                           {27, &DeclarerTableCoursModele},
+                                           {29, &DeclarerTableRelationParenteCoursModele},
+                                           {33, &DeclarerTableProtectionRessourceModele},
+                                           {34, &DeclarerTableProtectionCoursModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
   for (const TLigneEntite& e : kLignesEntites)

@@ -52,6 +52,11 @@ TNetXi* DeclarerTableMatiereModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationMatieresModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableFamilleModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCalendrierModele(TNetBase* base, const TypeVersion& version);
+// The course parent relations and the protections of courses and of
+// resources, the same way.
+TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableProtectionCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableProtectionRessourceModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.

@@ -14,6 +14,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/operations_utilisateur.h"
+#include "model/entities/relation_parente_cours.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
@@ -687,7 +688,8 @@ uint32_t GetPlaceNonPlace(TNetBase* base) {
 bool EstCoursPlace(uint8_t etat) { return etat == Impose || etat == Pose; }
 
 TypeDomaine GetDomaineEffectif(const TypeCoursMemoire& c) {
-  return EstCoursPlace(c.Etat) ? c.DomaineCours : c.DomainePotentiel;
+  // Copied by their bits: the record's week sets are not aligned.
+  return TypeDomaine{EstCoursPlace(c.Etat) ? c.DomaineCours.Bits : c.DomainePotentiel.Bits};
 }
 
 TypeEtatCours ChoisirEtatPrioritaire(TypeEtatCours a, TypeEtatCours b) {
@@ -750,12 +752,12 @@ bool TCours::Existe(uint32_t cours) {
 }
 
 bool TCours::EstCoursPere(uint32_t cours) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   return Lire(cours, c) && c.Parente == CoursPere;
 }
 
 uint32_t TCours::GetCoursPere(uint32_t cours) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!Lire(cours, c) || c.Parente != CoursFils) return 0;
   return ChercherCoursPere(GetBaseCourante(), cours);
 }
@@ -782,8 +784,8 @@ std::vector<uint32_t> TCours::GetCoursFilsSelonEtatEtDomaine(uint32_t pere, Type
                                                              const TypeDomaine& semaines) {
   std::vector<uint32_t> r;
   for (uint32_t fils : GetCoursFils(pere)) {
-    TypeCoursMemoire c;
-    if (!Lire(fils, c) || c.Etat > NonPlacable || !(etats & EnsembleEtat(static_cast<TypeEtatCours>(c.Etat))))
+    TypeCoursMemoire c{};
+    if (!Lire(fils, c) || c.Etat > NonPlacable || !(etats & EnsembleEtatCours(static_cast<TypeEtatCours>(c.Etat))))
       continue;
     if ((c.DomaineCours.Bits & semaines.Bits & MASQUE_SEMAINES_VALIDES) != 0) r.push_back(fils);
   }
@@ -809,7 +811,7 @@ TypeDomaine GetDomaineCoursCourant() {
 }
 
 TypeDomaine GetDomaineCours(uint32_t cours) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   return TCours::Lire(cours, c) ? GetDomaineEffectif(c) : TypeDomaine{};
 }
 
@@ -822,8 +824,12 @@ int32_t ListerCoursSelon(uint32_t M::*champ, uint32_t valeur, std::vector<uint32
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, t->GetXi(), 0);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const M*>(adresse)->*champ == valeur) articles.push_back(it.Article);
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    // Copied out: the packed record's field is not aligned.
+    uint32_t v;
+    std::memcpy(&v, &(static_cast<const M*>(adresse)->*champ), sizeof v);
+    if (v == valeur) articles.push_back(it.Article);
+  }
   return static_cast<int32_t>(articles.size());
 }
 

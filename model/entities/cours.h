@@ -368,13 +368,6 @@ inline bool EstCoursEntreDates(TDateTime debut, TDateTime fin) { return EstCours
 // Appends the current course when it is unplaced or meets the period.
 void AjouterCoursDansPeriode(TDateTime debut, TDateTime fin, std::vector<uint32_t>& liste);
 
-// The current course: a father, or a child whose father the table is then
-// positioned on; false for a simple course.
-bool EstCoursPereAvecFils();
-// The current course when it is no child, else its father (0: none).
-uint32_t GetCoursPereCourant();
-uint32_t CompterCoursFils();
-
 // Tell the resource service that the weeks of the resources concerned
 // changed: mode 1 the relation's weeks, 0 those within semaines, another
 // mode semaines; a course only when placed, unless force.

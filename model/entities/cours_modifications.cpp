@@ -8,6 +8,8 @@
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/protection_cours.h"
+#include "model/entities/relation_parente_cours.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/parameters/grille.h"
 
@@ -59,7 +61,7 @@ TEtendueLibre GetEtendueLibreCours(const TypeDomaine& semaines, TypeModeEtendueL
     return etendue;
   }
   for (uint32_t fils : ListerCoursFils(base, courant)) {
-    TypeCoursMemoire f;
+    TypeCoursMemoire f{};
     if (table->LireCours(fils, f)) EtendueDuCours(fils, f, semaines, parPlace, placesParJour, placesSemaine, etendue);
   }
   return etendue;
@@ -77,7 +79,7 @@ int32_t VerifierModificationDureeCours(uint32_t cours, uint32_t duree, bool vers
   if (!AvecDroitUtilisateurCourant(kDroitModifierDuree)) return kDureeSansDroit;
   TNetBase* base = table->Base();
   if (duree == 0 || duree > PlacesParJour(base)) return kDureeIncorrecte;
-  if (ExisteProtectionsCours(base, cours)) return kDureeCoursProtege;
+  if (EstCoursProtegePourUtilisateur(cours)) return kDureeCoursProtege;
   table->SauverPosition();
   int32_t code = kDureeAutorisee;
   if (XiLire(table->GetXi(), cours)) {
@@ -85,14 +87,13 @@ int32_t VerifierModificationDureeCours(uint32_t cours, uint32_t duree, bool vers
     if (duree > GetEtendueLibreMaxCours(!versLeHaut, mode, semaines)) {
       code = kDureeAuDelaEtendueLibre;
     } else {
-      auto horsSemaines = [&](const TypeDomaine& d) {
-        return (d.Bits & ~semaines.Bits & MASQUE_SEMAINES_VALIDES) != 0;
-      };
+      // By value: the record's week sets are not aligned.
+      auto horsSemaines = [&](uint64_t d) { return (d & ~semaines.Bits & MASQUE_SEMAINES_VALIDES) != 0; };
       const bool nonPlace = c.Etat == EnEchec || c.Etat == APoser || c.Etat == NonPlacable;
       if (c.Parente == CoursFils ||
           (c.Parente == CoursSimple && nonPlace && c.Fractionnement != Superposable &&
-           horsSemaines(c.DomainePotentiel)) ||
-          ((c.Parente == CoursPere || EstCoursPlace(c.Etat)) && horsSemaines(c.DomaineCours)))
+           horsSemaines(c.DomainePotentiel.Bits)) ||
+          ((c.Parente == CoursPere || EstCoursPlace(c.Etat)) && horsSemaines(c.DomaineCours.Bits)))
         code = kDureeSemainesHorsDomaine;
     }
   }

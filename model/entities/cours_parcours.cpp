@@ -8,6 +8,7 @@
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/relation_parente_cours.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jour_tq.h"
 #include "replica/parameters/parametres_temps.h"
@@ -70,7 +71,7 @@ void TCours::GetClassesDeSemaine(uint32_t cours, int semaine, std::vector<uint32
 }
 
 void TCours::ActualiserRessourcesCours(uint32_t cours, uint8_t, const TypeDomaine& semaines, int mode) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!Lire(cours, c) || c.Local) return;
   TSupNetBase* base = GetBaseCourante();
   std::vector<uint32_t> ressources;
@@ -105,7 +106,7 @@ bool MatiereUniqueDesCoursFils() {
   const TypeCoursMemoire c = *table->Courant();
   if (!(c.Compactabilite >> NonEvaluable & 1)) return true;
   for (uint32_t fils : ListerCoursFils(table->Base(), courant)) {
-    TypeCoursMemoire f;
+    TypeCoursMemoire f{};
     if (table->LireCours(fils, f) && f.Matiere != c.Matiere) return false;
   }
   return true;
@@ -168,33 +169,6 @@ void AjouterCoursDansPeriode(TDateTime debut, TDateTime fin, std::vector<uint32_
   if (!place || EstCoursDansPeriode(debut, fin)) liste.push_back(courant);
 }
 
-bool EstCoursPereAvecFils() {
-  TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
-  if (!courant) return false;
-  switch (table->Courant()->Parente) {
-    case CoursPere: return true;
-    case CoursFils: {
-      const uint32_t pere = ChercherCoursPere(table->Base(), courant);
-      return pere && XiLire(table->GetXi(), pere);
-    }
-    default: return false;
-  }
-}
-
-uint32_t GetCoursPereCourant() {
-  TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
-  if (!courant) return 0;
-  return table->Courant()->Parente == CoursFils ? ChercherCoursPere(table->Base(), courant) : courant;
-}
-
-uint32_t CompterCoursFils() {
-  TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
-  return courant ? static_cast<uint32_t>(ListerCoursFils(table->Base(), courant).size()) : 0;
-}
-
 // ------------------------------------------------------- changed weeks
 
 namespace {
@@ -213,7 +187,7 @@ void NotifierRelation(TNetBase* base, uint32_t ressource, const TypeDomaine& dom
 }  // namespace
 
 void NotifierDomaineModifieRessourcesDuCours(uint32_t cours, int mode, const TypeDomaine& semaines, bool force) {
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!TCours::Lire(cours, c) || (!force && !EstCoursPlace(c.Etat))) return;
   TSupNetBase* base = GetBaseCourante();
   std::vector<uint32_t> ressources;
@@ -231,7 +205,7 @@ void NotifierDomaineModifieRessourceDeRelation(uint32_t relation, int mode, cons
   uint32_t cours = 0, ressource = 0;
   TypeDomaine domaine;
   if (!LireRelationCours(base, relation, cours, ressource, domaine)) return;
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   if (!TCours::Lire(cours, c) || (!force && !EstCoursPlace(c.Etat))) return;
   NotifierRelation(base, ressource, domaine, mode, semaines);
 }

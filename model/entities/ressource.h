@@ -287,6 +287,15 @@ void RestaurerPositionRessources();
 uint32_t EffectifRessourceCourante();
 uint32_t EffectifRessource(uint32_t ressource);
 bool LireRessourceParDefautGenre(uint8_t genre, TypeRessourceMemoire& enregistrement);
+// What the room protections read of a resource: its genre, a room's
+// protection byte (AccesProtege 1; 0 for the other genres) and its owner's
+// identifier; false when it is none.
+struct TRessourcePourProtection {
+  uint8_t Genre = 0;
+  uint8_t Protection = 0;
+  TypeIdentifiantCrypte Proprietaire{};
+};
+bool LireRessourcePourProtection(TNetBase* base, uint32_t ressource, TRessourcePourProtection& lue);
 uint32_t GetRessourceParDefautGenre(uint8_t genre);
 uint32_t ChercherRessourceParIdentifiant(uint8_t genre, const std::string& identifiant);
 

@@ -278,6 +278,17 @@ bool LireRessourceParDefautGenre(uint8_t genre, TypeRessourceMemoire& enregistre
 
 uint32_t GetRessourceParDefautGenre(uint8_t genre) { return ChercherRessourceSansCurseur(genre); }
 
+bool LireRessourcePourProtection(TNetBase* base, uint32_t ressource, TRessourcePourProtection& lue) {
+  lue = TRessourcePourProtection{};
+  TNetRessource* t = TableRessourcesDe(base);
+  TypeRessourceMemoire r;
+  if (!t || !ressource || !t->LireRessource(ressource, r)) return false;
+  lue.Genre = r.Genre;
+  if (r.Genre == GenreSalle) lue.Protection = r.Salle.Protection;
+  CopierReferenceUtilisateur(r.Proprietaire, lue.Proprietaire);
+  return true;
+}
+
 uint32_t ChercherRessourceParIdentifiant(uint8_t genre, const std::string& identifiant) {
   TNetRessource* t = Table();
   // Many resources have no identifier: the empty one names none of them.

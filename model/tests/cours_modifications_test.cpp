@@ -26,13 +26,11 @@ bool BaseLocaleEssai() { return true; }
 
 // The current base (index 0) with its courses table; the evaluator's hook
 // and every right taken back after.
-class CoursBaseCourante : public ::testing::Test {
+class CoursBaseCourante : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
-    ASSERT_NE(GetApplicationQuorv(), nullptr);
-    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
-    ASSERT_NE(base, nullptr);
+    EssaiBaseCouranteModele::SetUp();
+    if (HasFatalFailure()) return;
     cours = TableCoursCourante();
     ASSERT_NE(cours, nullptr);
     InstallerBaseCouranteLocale(BaseLocaleEssai);  // every right
@@ -40,8 +38,7 @@ class CoursBaseCourante : public ::testing::Test {
   void TearDown() override {
     InstallerBaseCouranteLocale(nullptr);
     CrochetsModele().Evaluateur.PlacesLibresCours = nullptr;
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+    EssaiBaseCouranteModele::TearDown();
   }
   uint32_t Ajouter(uint8_t parente, uint8_t etat, uint32_t place, uint32_t duree, uint64_t placees,
                    uint64_t souhaitees, uint8_t fractionnement = NonFractionnable) {
@@ -60,7 +57,6 @@ class CoursBaseCourante : public ::testing::Test {
   }
 
   TTraducteurModeleEssai traducteur;
-  TSupNetBase* base = nullptr;
   TNetCours* cours = nullptr;
 };
 
@@ -172,10 +168,10 @@ TEST(CoursMemo, TextByMode) {
 TEST_F(CoursBaseCourante, ClassOperations) {
   const uint32_t a = Ajouter(CoursSimple, APoser, 400, 1, 0x2, 0x4);
   const uint32_t b = Ajouter(CoursPere, Pose, 3, 1, 0x2, 0x4);
-  TypeCoursMemoire c;
+  TypeCoursMemoire c{};
   EXPECT_TRUE(TCours::Lire(a, c));
   EXPECT_FALSE(TCours::Lire(999, c));
-  EXPECT_EQ(c.Ident, 0u);
+  EXPECT_EQ(+c.Ident, 0u);
   EXPECT_TRUE(TCours::Existe(a));
   EXPECT_FALSE(TCours::Existe(0));
   EXPECT_FALSE(TCours::EstCoursPere(a));

@@ -456,7 +456,7 @@ TEST(GestionnaireFichier, CoursDeDureeNulleApresLectureDuFlux) {
   base->GetSessionDeTravail()->MarquerEnregistree();
   auto* cours = dynamic_cast<TNetCours*>(base->ChercherTable("COURS"));
   ASSERT_EQ(XiNombreArticles(cours->GetXi()), 3u);
-  std::vector<TypeCoursMemoire> avant(3);
+  std::vector<TypeCoursMemoire> avant(3, TypeCoursMemoire{});
   for (uint32_t a = 1; a <= 3; ++a) cours->GetArticle(a, &avant[a - 1]);
   EXPECT_EQ(CorrigerCoursDeDureeNulle(base.get()), 2);
   EXPECT_TRUE(base->GetSessionDeTravail()->EstModifiee());

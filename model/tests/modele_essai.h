@@ -12,6 +12,7 @@
 #include "base/core/ressources.h"
 #include "base/digests/hexa.h"
 #include "base/flux/flux.h"
+#include "base/resultats/affichage_resultat.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/tests/reference_python.h"
 #include "model/base/controle_base_tq.h"
@@ -29,12 +30,13 @@ inline TNetControleBase* FabriquerControleModeleEssai(TBaseDesFichiers* base, TC
   return TSupNetControleBaseAvecParametres::Fabriquer(base, classeFlux);
 }
 
-// The program's version without an application object.
+// The program's version without an application object; an index other
+// than 0 makes a local working base.
 class TBaseModeleEssai : public TSupNetBase {
  public:
   TQ_CLASSE(TBaseModeleEssai, TSupNetBase)
-  TBaseModeleEssai() : TSupNetBase(0, &FabriquerControleModeleEssai) {}
-  TNetBase* CreerSemblable() override { return new TBaseModeleEssai(); }
+  explicit TBaseModeleEssai(int32_t index = 0) : TSupNetBase(index, &FabriquerControleModeleEssai) {}
+  TNetBase* CreerSemblable() override { return new TBaseModeleEssai(Index()); }
   void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
 };
 
@@ -142,6 +144,23 @@ inline std::string AvecEnregistrementsDeDixOctets(std::string valeur, const std:
   int32_t total = static_cast<int32_t>(valeur.size() - 4);
   std::memcpy(valeur.data(), &total, 4);
   return valeur;
+}
+
+// The base as the data server's stream value; its write must not fail.
+inline std::string EcrireBaseModele(TSupNetBase& b) {
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  Ref<IResultat> r(b.Ecrire(&f, nullptr));
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+}
+
+inline Ref<IResultat> RelireBaseModele(TSupNetBase& b, const std::string& valeur) {
+  TMemoryStream flux;
+  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+  flux.SetPosition(0);
+  TBinaryFormatter f(&flux, false, nullptr);
+  return Ref<IResultat>(b.Relire(&f, nullptr));
 }
 
 // One line of the model's Python references.

@@ -67,25 +67,6 @@ std::unique_ptr<TSupNetBase> BaseModele(int32_t index = 0) {
   return b;
 }
 
-std::string ContenuFluxModele(TMemoryStream& flux) { return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize())); }
-
-// The base as the data server's stream value.
-std::string EcrireBaseModele(TSupNetBase& b) {
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
-  Ref<IResultat> r(b.Ecrire(&f, nullptr));
-  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  return ContenuFluxModele(flux);
-}
-
-Ref<IResultat> RelireBaseModele(TSupNetBase& b, const std::string& valeur) {
-  TMemoryStream flux;
-  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
-  flux.SetPosition(0);
-  TBinaryFormatter f(&flux, false, nullptr);
-  return Ref<IResultat>(b.Relire(&f, nullptr));
-}
-
 std::vector<std::string> LireBlocsPython(const std::string& valeur, const std::string& tailles = "") {
   const std::string fichier = ::testing::TempDir() + "base_modele_" + std::to_string(getpid()) + ".tvq";
   std::ofstream(fichier, std::ios::binary) << valeur.substr(4);

@@ -68,6 +68,8 @@ struct TypeDesignationUtilisateur {
   Type_ChaineCourte32 NomGroupe;      // for Grp
   TypeReferenceUtilisateur Reference;  // for User
 };
+// Byte-aligned as well: records hold it packed.
+static_assert(alignof(TypeDesignationUtilisateur) == 1);
 
 inline constexpr size_t kTailleDesignationCompacte = 37;
 // Byte 0 the kind; Grp: the group name as string[32] in bytes 1 to 33;
