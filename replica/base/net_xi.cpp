@@ -363,8 +363,13 @@ TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire
   std::memset(stocke, 0, static_cast<size_t>(taille));
   TStream* flux = writer->GetFlux();
   const int64_t position = flux ? flux->Position() : 0;
-  uint8_t* memoire = EnregistrementMemoire();
-  if (!XiLireDans(xi_, article, memoire)) return TErreur::Create("Demande écriture article inexistant");
+  const TOldXi* table = XiObjet(xi_);
+  if (!table || !table->EstArticleValide(article)) {
+    XiLireDans(xi_, article, EnregistrementMemoire());
+    return TErreur::Create("Demande écriture article inexistant");
+  }
+  // Converted where it is stored: a conversion only reads its record.
+  const uint8_t* memoire = table->AdresseArticle(article);
   TResultat* erreur = nullptr;
   try {
     erreur = EcrireEnregistrement(memoire, stocke, 1, article);
@@ -379,9 +384,14 @@ TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire
     std::memset(stocke, 0xFF, static_cast<size_t>(taille));
     erreur = TErreur::Create(std::string("Exception = ") + e.what());
   }
-  if (Base() && Base()->EstDansEtat(12) && !Base()->EstDansEtat(8)) {
-    SetNumeroDe(memoire, static_cast<uint32_t>(position));
-    XiModifier(xi_, article, memoire);
+  // A record already at its place is left as it is (the save after a read or
+  // after another save changes nothing there).
+  if (Base() && Base()->EstDansEtat(12) && !Base()->EstDansEtat(8) &&
+      NumeroDe(memoire) != static_cast<uint32_t>(position)) {
+    uint8_t* copie = EnregistrementMemoire();
+    XiLireDans(xi_, article, copie);
+    SetNumeroDe(copie, static_cast<uint32_t>(position));
+    XiModifier(xi_, article, copie);
   }
   if (!binaire || binaire->EcrireValeur(stocke, taille) != taille)
     throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(Formater("Erreur écriture données de la table %s", {Nom()}))));
@@ -478,8 +488,14 @@ bool TNetXi::GetIdentDeNumero(uint32_t numero, uint32_t& ident) {
 }
 
 bool TNetXi::GetIdentArticle(uint32_t article, uint32_t& ident) {
-  uint8_t debut[8] = {};
   ident = 0;
+  // Every reference written asks: read in place.
+  const TOldXi* t = XiObjet(xi_);
+  if (t && t->TailleArticle() >= 8) {
+    if (t->EstArticleValide(article)) ident = IdentDe(t->AdresseArticle(article));
+    return ident != 0;
+  }
+  uint8_t debut[8] = {};
   if (xi_ && XiLireOctets(xi_, article, debut, 8)) ident = IdentDe(debut);
   return ident != 0;
 }

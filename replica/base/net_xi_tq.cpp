@@ -1,6 +1,7 @@
 #include "replica/base/net_xi_tq.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/core/format.h"
@@ -22,11 +23,20 @@ int64_t ResteFlux(IFormatter* f) {
 }
 
 uint64_t LireEntierLE(const uint8_t* p, int n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, static_cast<size_t>(n));
+    return v;
+  }
   uint64_t v = 0;
   for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
   return v;
 }
 void EcrireEntierLE(uint8_t* p, int n, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, static_cast<size_t>(n));
+    return;
+  }
   for (int i = 0; i < n; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
 }
 
@@ -34,19 +44,18 @@ void EcrireEntierLE(uint8_t* p, int n, uint64_t v) {
 // cut to what both hold, the rest zero.
 void CopierChaine(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible) {
   const int n = std::min({static_cast<int>(source[0]), largeurSource - 1, largeurCible - 1});
-  std::memset(cible, 0, static_cast<size_t>(largeurCible));
   cible[0] = static_cast<uint8_t>(n);
   std::memcpy(cible + 1, source + 1, static_cast<size_t>(n));
+  std::memset(cible + 1 + n, 0, static_cast<size_t>(largeurCible - 1 - n));
 }
 
 void CopierEntier(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible, bool signe) {
   const int n = std::min(largeurSource, 8);
   uint64_t v = LireEntierLE(source, n);
-  if (signe && n < 8 && (v >> (8 * n - 1)) & 1) v |= ~uint64_t{0} << (8 * n);
-  std::memset(cible, 0, static_cast<size_t>(largeurCible));
+  if (signe && n > 0 && n < 8 && (v >> (8 * n - 1)) & 1) v |= ~uint64_t{0} << (8 * n);
   EcrireEntierLE(cible, std::min(largeurCible, 8), v);
-  if (signe && largeurCible > 8 && static_cast<int64_t>(v) < 0)
-    std::memset(cible + 8, 0xFF, static_cast<size_t>(largeurCible - 8));
+  if (largeurCible > 8)
+    std::memset(cible + 8, signe && static_cast<int64_t>(v) < 0 ? 0xFF : 0, static_cast<size_t>(largeurCible - 8));
 }
 
 uint32_t Lire32(const uint8_t* p) {
