@@ -483,7 +483,7 @@ uint32_t TNetXi::ChercherArticleDeCle(int index, uint32_t valeur) {
 
 bool TNetXi::GetIdentDeNumero(uint32_t numero, uint32_t& ident) {
   ident = 0;
-  if (uint32_t a = ChercherArticleDeCle(2, numero)) ident = IdentDe(XiObjet(xi_)->AdresseArticle(a));
+  if (uint32_t a = ChercherArticleNumero(numero)) ident = IdentDe(XiObjet(xi_)->AdresseArticle(a));
   return ident != 0;
 }
 
@@ -509,22 +509,46 @@ bool TNetXi::ChercherArticleIdent(uint32_t ident, uint32_t& article) {
   return article != 0;
 }
 
+bool TNetXi::TCacheTable::AConstruire(const TOldXi& t) {
+  if (Table != t.Identite() || Changements != t.Changements()) {
+    Table = t.Identite();
+    Changements = t.Changements();
+    Recherches = 0;
+    Construit = false;
+  }
+  // Built once look-ups outnumber a sixteenth of the articles with no change
+  // between them, so a table changed between look-ups never pays for it.
+  if (Construit) return false;
+  if (Recherches < UINT32_MAX) ++Recherches;
+  return Recherches >= 16 + t.Nombre() / 16;
+}
+
+void TNetXi::TCacheTable::Annoncer(const TOldXi& t, uint32_t nombre) {
+  if (Table != t.Identite() || Changements != t.Changements()) {
+    Table = t.Identite();
+    Changements = t.Changements();
+    Recherches = 0;
+    Construit = false;
+  }
+  Recherches = static_cast<uint32_t>(std::min<uint64_t>(UINT32_MAX - 1, uint64_t{Recherches} + nombre));
+}
+
+void TNetXi::AnnoncerRecherches(bool parIdent, uint32_t nombre) {
+  if (const TOldXi* t = XiObjet(xi_)) {
+    if (parIdent) cacheIdents_.Annoncer(*t, nombre);
+    else cacheNumeros_.Annoncer(*t, nombre);
+  }
+}
+
 const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
   TOldXi* t = XiObjet(xi_);
   if (!t) return nullptr;
   TCacheIdents& c = cacheIdents_;
-  if (c.Table != t->Identite() || c.Changements != t->Changements()) {
-    c.Table = t->Identite();
-    c.Changements = t->Changements();
-    c.Recherches = 0;
-    c.Construit = false;
-    c.Articles.clear();
-  }
+  const bool construire = c.AConstruire(*t);
   if (c.Construit) return &c.Articles;
-  // Built once look-ups outnumber a sixteenth of the articles with no change
-  // between them, so a table changed between look-ups never pays for it; only
-  // for index 1 on the IDENT and IDENTs that an array can hold.
-  if (++c.Recherches < 16 + t->Nombre() / 16) return nullptr;
+  if (!construire) return nullptr;
+  c.Articles.clear();
+  // Only for index 1 on the IDENT and IDENTs that an array can hold.
   TIndexComparaisonChamps* index = t->IndexComparaison(1);
   const TRoutineComparaisonChamp cardinal = ComparerCardinal;
   if (!index || index->Champs().size() != 1 || index->Champs()[0].Routine != cardinal ||
@@ -548,6 +572,53 @@ const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
   }
   c.Construit = true;
   return &c.Articles;
+}
+
+const std::vector<std::pair<int32_t, uint32_t>>* TNetXi::ArticlesParNumero() {
+  TOldXi* t = XiObjet(xi_);
+  if (!t) return nullptr;
+  TCacheNumeros& c = cacheNumeros_;
+  const bool construire = c.AConstruire(*t);
+  if (c.Construit) return &c.Entrees;
+  if (!construire) return nullptr;
+  // Only for index 2 on the Numero, as signed values.
+  TIndexComparaisonChamps* index = t->IndexComparaison(2);
+  const TRoutineComparaisonChamp entier = ComparerEntier;
+  if (!index || index->Champs().size() != 1 || index->Champs()[0].Routine != entier ||
+      index->Champs()[0].Decalage != 0) {
+    c.Recherches = 0;
+    return nullptr;
+  }
+  std::vector<uint32_t> articles;
+  index->ListerArticles(articles);
+  c.Entrees.clear();
+  c.Entrees.reserve(articles.size());
+  for (uint32_t a : articles) c.Entrees.emplace_back(static_cast<int32_t>(NumeroDe(t->AdresseArticle(a))), a);
+  c.Construit = true;
+  return &c.Entrees;
+}
+
+uint32_t TNetXi::ChercherArticleNumero(uint32_t numero) {
+  const auto* entrees = ArticlesParNumero();
+  if (!entrees) return ChercherArticleDeCle(2, numero);
+  const auto& e = *entrees;
+  if (e.empty()) return 0;
+  const int32_t cle = static_cast<int32_t>(numero);
+  // The first entry of that Numero, as the index finds it. Numeros are mostly
+  // places in a file, one record size apart: the entry is looked for first
+  // where that spacing puts it.
+  size_t p = e.size();
+  const int64_t premier = e.front().first, dernier = e.back().first;
+  if (cle >= premier && cle <= dernier && e.size() > 1 && dernier > premier) {
+    const double fraction = static_cast<double>(cle - premier) / static_cast<double>(dernier - premier);
+    const size_t estime =
+        std::min(e.size() - 1, static_cast<size_t>(fraction * static_cast<double>(e.size() - 1) + 0.5));
+    if (e[estime].first == cle && (estime == 0 || e[estime - 1].first != cle)) p = estime;
+  }
+  if (p == e.size())
+    p = static_cast<size_t>(std::lower_bound(e.begin(), e.end(), cle, [](const auto& x, int32_t v) { return x.first < v; }) -
+                            e.begin());
+  return p < e.size() && e[p].first == cle ? e[p].second : 0;
 }
 
 void TNetXi::ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles) {

@@ -209,6 +209,14 @@ TNetXi* TNetXiTQ::TableReferencee(const TChampStocke& champ) {
   return t;
 }
 
+void TNetXiTQ::LireDonnees(IFormatter* reader, TResultat*& resultat) {
+  // Every record read looks its references up.
+  for (const TChampStocke& c : disposition_->Champs)
+    if (EstReference(c.Genre))
+      if (TNetXi* t = TableReferencee(c)) t->AnnoncerRecherches(c.Genre == TGenreChamp::ReferenceIdent, NombreEnregistrements());
+  TNetXi::LireDonnees(reader, resultat);
+}
+
 void TNetXiTQ::AnnoncerEcriture(uint32_t article) {
   const TOldXi* table = XiObjet(GetXi());
   const uint8_t* memoire = table ? table->AdresseArticle(article) : nullptr;
@@ -358,7 +366,7 @@ uint32_t TNetXiTQ::ResoudreReferenceNumero(uint32_t numero, bool zeroErreur, TCu
                                            TErreur*& erreurs, bool retournerDefaut, uint32_t articleDefaut) {
   if (numero == 0 && !zeroErreur) return 0;
   uint32_t article = 0;
-  if (numero != 0) article = ChercherArticleDeCle(2, numero);
+  if (numero != 0) article = ChercherArticleNumero(numero);
   if (article) return article;
   if (retournerDefaut) return articleDefaut;
   auto* xi = dynamic_cast<TNetXi*>(appelante);

@@ -96,6 +96,7 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
   // The records that article's references point to are fetched ahead: a
   // reference's IDENT is read from a record anywhere in its table.
   void AnnoncerEcriture(uint32_t article) override;
+  void LireDonnees(IFormatter* reader, TResultat*& resultat) override;
 
  private:
   void LireChamp(const TChampStocke& champ, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs);
