@@ -1,6 +1,7 @@
 #include "base/xi/index_comparaison.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -171,6 +172,12 @@ namespace {
 
 // 8 bytes of a key from position p, big-endian, zero past its end.
 uint64_t HuitOctets(std::string_view cle, size_t p) {
+  if (p + 8 <= cle.size()) {
+    uint64_t v;
+    std::memcpy(&v, cle.data() + p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+  }
   uint64_t v = 0;
   for (size_t i = 0; i < 8; ++i) v = v << 8 | (p + i < cle.size() ? static_cast<uint8_t>(cle[p + i]) : 0);
   return v;
