@@ -1,11 +1,13 @@
 #include "base/xi/index_comparaison.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "base/options/options_librairies.h"
 #include "base/text/collation.h"
@@ -217,12 +219,37 @@ void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::str
     elements.push_back({HuitOctets(k, commun), HuitOctets(k, commun + 8), static_cast<uint32_t>(debuts[i] + commun),
                         static_cast<uint32_t>(k.size() - commun), articles[i]});
   }
-  std::sort(elements.begin(), elements.end(), [cles](const Element& x, const Element& y) {
+  auto avant = [cles](const Element& x, const Element& y) {
     if (x.Debut != y.Debut) return x.Debut < y.Debut;
     if (x.Suite != y.Suite) return x.Suite < y.Suite;
     const int c = cles.substr(x.Position, x.Longueur).compare(cles.substr(y.Position, y.Longueur));
     return c < 0 || (c == 0 && x.Article < y.Article);
-  });
+  };
+  if (n < 256) {
+    std::sort(elements.begin(), elements.end(), avant);
+  } else {
+    // Many: by the first 8 bytes, a byte at a time from the last (a byte that
+    // every element shares is skipped), then each run of equal first bytes
+    // by the whole comparison.
+    std::vector<Element> autre(n);
+    for (int octet = 0; octet < 8; ++octet) {
+      const int decalage = 8 * octet;
+      std::array<size_t, 256> compte{};
+      for (const Element& e : elements) ++compte[(e.Debut >> decalage) & 0xFF];
+      if (compte[(elements[0].Debut >> decalage) & 0xFF] == n) continue;
+      size_t total = 0;
+      for (size_t& c : compte) total += std::exchange(c, total);
+      for (const Element& e : elements) autre[compte[(e.Debut >> decalage) & 0xFF]++] = e;
+      elements.swap(autre);
+    }
+    for (size_t i = 0; i < n;) {
+      size_t j = i + 1;
+      while (j < n && elements[j].Debut == elements[i].Debut) ++j;
+      if (j - i > 1) std::sort(elements.begin() + static_cast<std::ptrdiff_t>(i),
+                               elements.begin() + static_cast<std::ptrdiff_t>(j), avant);
+      i = j;
+    }
+  }
   for (size_t i = 0; i < n; ++i) articles[i] = elements[i].Article;
 }
 
