@@ -229,19 +229,32 @@ void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::str
     std::sort(elements.begin(), elements.end(), avant);
   } else {
     // Many: by the first 8 bytes, a byte at a time from the last (a byte that
-    // every element shares is skipped), then each run of equal first bytes
-    // by the whole comparison.
-    std::vector<Element> autre(n);
-    for (int octet = 0; octet < 8; ++octet) {
-      const int decalage = 8 * octet;
-      std::array<size_t, 256> compte{};
-      for (const Element& e : elements) ++compte[(e.Debut >> decalage) & 0xFF];
-      if (compte[(elements[0].Debut >> decalage) & 0xFF] == n) continue;
-      size_t total = 0;
-      for (size_t& c : compte) total += std::exchange(c, total);
-      for (const Element& e : elements) autre[compte[(e.Debut >> decalage) & 0xFF]++] = e;
-      elements.swap(autre);
+    // every element shares is skipped; the counts of all bytes in one pass),
+    // then each run of equal first bytes by the whole comparison.
+    struct Rang {
+      uint64_t Debut;
+      uint32_t Indice;
+    };
+    std::vector<Rang> rangs(n), autres(n);
+    std::vector<std::array<uint32_t, 256>> comptes(8);
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t d = elements[i].Debut;
+      rangs[i] = {d, static_cast<uint32_t>(i)};
+      for (int octet = 0; octet < 8; ++octet) ++comptes[static_cast<size_t>(octet)][(d >> (8 * octet)) & 0xFF];
     }
+    for (int octet = 0; octet < 8; ++octet) {
+      auto& compte = comptes[static_cast<size_t>(octet)];
+      const int decalage = 8 * octet;
+      if (compte[(rangs[0].Debut >> decalage) & 0xFF] == n) continue;
+      uint32_t total = 0;
+      for (uint32_t& c : compte) total += std::exchange(c, total);
+      for (const Rang& r : rangs) autres[compte[(r.Debut >> decalage) & 0xFF]++] = r;
+      rangs.swap(autres);
+    }
+    std::vector<Element> tries;
+    tries.reserve(n);
+    for (const Rang& r : rangs) tries.push_back(elements[r.Indice]);
+    elements.swap(tries);
     for (size_t i = 0; i < n;) {
       size_t j = i + 1;
       while (j < n && elements[j].Debut == elements[i].Debut) ++j;
