@@ -22,10 +22,16 @@ int64_t ResteFlux(IFormatter* f) {
   return flux ? flux->Size() - flux->Position() : 0;
 }
 
+// The usual widths are copied as words of their size.
 uint64_t LireEntierLE(const uint8_t* p, int n) {
   if constexpr (std::endian::native == std::endian::little) {
     uint64_t v = 0;
-    std::memcpy(&v, p, static_cast<size_t>(n));
+    switch (n) {
+      case 2: std::memcpy(&v, p, 2); break;
+      case 4: std::memcpy(&v, p, 4); break;
+      case 8: std::memcpy(&v, p, 8); break;
+      default: std::memcpy(&v, p, static_cast<size_t>(n)); break;
+    }
     return v;
   }
   uint64_t v = 0;
@@ -34,7 +40,12 @@ uint64_t LireEntierLE(const uint8_t* p, int n) {
 }
 void EcrireEntierLE(uint8_t* p, int n, uint64_t v) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &v, static_cast<size_t>(n));
+    switch (n) {
+      case 2: std::memcpy(p, &v, 2); break;
+      case 4: std::memcpy(p, &v, 4); break;
+      case 8: std::memcpy(p, &v, 8); break;
+      default: std::memcpy(p, &v, static_cast<size_t>(n)); break;
+    }
     return;
   }
   for (int i = 0; i < n; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
