@@ -338,7 +338,37 @@ TResultat* TNetXiTQ::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stock
   if (indice_ != 0)
     return TErreur::Create(Formater("%s : disposition de lecture seule (%s)", {Nom(), NomClasse()}));
   TErreur* erreurs = nullptr;
-  std::memset(stocke, 0, static_cast<size_t>(disposition_->Taille));
+  // Every byte is written: the fields' whole, the rest zero.
+  if (lacunesDe_ != disposition_) {
+    std::vector<bool> ecrit(static_cast<size_t>(disposition_->Taille), false);
+    for (const TChampStocke& c : disposition_->Champs) {
+      int largeur = 0;
+      switch (c.Genre) {
+        case TGenreChamp::Octets: largeur = std::min<int>(c.Largeur, c.TailleMemoire()); break;
+        case TGenreChamp::Entier:
+        case TGenreChamp::EntierSigne:
+        case TGenreChamp::Chaine: largeur = c.Largeur; break;
+        case TGenreChamp::Ident:
+        case TGenreChamp::ReferenceIdent: largeur = 4; break;
+        case TGenreChamp::ReferenceNumero:
+        case TGenreChamp::Constante: break;
+      }
+      for (int i = 0; i < largeur; ++i) ecrit[static_cast<size_t>(c.Stocke + i)] = true;
+    }
+    lacunes_.clear();
+    for (int32_t i = 0; i < disposition_->Taille;) {
+      if (ecrit[static_cast<size_t>(i)]) {
+        ++i;
+        continue;
+      }
+      int32_t j = i;
+      while (j < disposition_->Taille && !ecrit[static_cast<size_t>(j)]) ++j;
+      lacunes_.emplace_back(i, j - i);
+      i = j;
+    }
+    lacunesDe_ = disposition_;
+  }
+  for (const auto& [debut, longueur] : lacunes_) std::memset(stocke + debut, 0, static_cast<size_t>(longueur));
   for (const TChampStocke& c : disposition_->Champs) EcrireChamp(c, memoire, stocke, erreurs);
   ApresEcrireEnregistrement(memoire, stocke, article, erreurs);
   return erreurs;
