@@ -360,7 +360,7 @@ TResultat* TNetXi::EcrireArticle(IFormatter* writer, uint32_t article) {
 TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire, uint32_t article) {
   uint8_t* stocke = TamponStocke();
   const int32_t taille = TailleEnregistrementStocke();
-  std::memset(stocke, 0, static_cast<size_t>(taille));
+  if (!EcritEnregistrementEntier()) std::memset(stocke, 0, static_cast<size_t>(taille));
   TStream* flux = writer->GetFlux();
   const int64_t position = flux ? flux->Position() : 0;
   const TOldXi* table = XiObjet(xi_);

@@ -187,6 +187,9 @@ class TNetXi : public TCustomNetTable {
   // Called a few articles before article is written, so that a table can
   // have the memory its conversion will read brought in meanwhile.
   virtual void AnnoncerEcriture(uint32_t article) {}
+  // True when EcrireEnregistrement sets every byte of the stored record, so
+  // that writing need not zero it first.
+  virtual bool EcritEnregistrementEntier() const { return false; }
 
  private:
   TResultat* EchecIndex(TResultat* echec);

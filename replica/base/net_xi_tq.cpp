@@ -335,8 +335,10 @@ TResultat* TNetXiTQ::LireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
 }
 
 TResultat* TNetXiTQ::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int, uint32_t article) {
-  if (indice_ != 0)
+  if (indice_ != 0) {
+    std::memset(stocke, 0, static_cast<size_t>(disposition_->Taille));
     return TErreur::Create(Formater("%s : disposition de lecture seule (%s)", {Nom(), NomClasse()}));
+  }
   TErreur* erreurs = nullptr;
   // Every byte is written: the fields' whole, the rest zero.
   if (lacunesDe_ != disposition_) {

@@ -98,6 +98,9 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
   // The records that article's references point to are fetched ahead: a
   // reference's IDENT is read from a record anywhere in its table.
   void AnnoncerEcriture(uint32_t article) override;
+  // EcrireEnregistrement writes the fields whole and zeroes the rest; an
+  // override must set every byte too.
+  bool EcritEnregistrementEntier() const override { return true; }
 
  private:
   void LireChamp(const TChampStocke& champ, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs);
