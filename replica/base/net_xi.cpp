@@ -361,8 +361,6 @@ TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire
   uint8_t* stocke = TamponStocke();
   const int32_t taille = TailleEnregistrementStocke();
   if (!EcritEnregistrementEntier()) std::memset(stocke, 0, static_cast<size_t>(taille));
-  TStream* flux = writer->GetFlux();
-  const int64_t position = flux ? flux->Position() : 0;
   const TOldXi* table = XiObjet(xi_);
   if (!table || !table->EstArticleValide(article)) {
     XiLireDans(xi_, article, EnregistrementMemoire());
@@ -384,14 +382,17 @@ TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire
     std::memset(stocke, 0xFF, static_cast<size_t>(taille));
     erreur = TErreur::Create(std::string("Exception = ") + e.what());
   }
-  // A record already at its place is left as it is (the save after a read or
-  // after another save changes nothing there).
-  if (Base() && Base()->EstDansEtat(12) && !Base()->EstDansEtat(8) &&
-      NumeroDe(memoire) != static_cast<uint32_t>(position)) {
-    uint8_t* copie = EnregistrementMemoire();
-    XiLireDans(xi_, article, copie);
-    SetNumeroDe(copie, static_cast<uint32_t>(position));
-    XiModifier(xi_, article, copie);
+  // The record's place is where it is about to be written. A record already
+  // there is left as it is (the save after a read or another save).
+  if (Base() && Base()->EstDansEtat(12) && !Base()->EstDansEtat(8)) {
+    TStream* flux = writer->GetFlux();
+    const int64_t position = flux ? flux->Position() : 0;
+    if (NumeroDe(memoire) != static_cast<uint32_t>(position)) {
+      uint8_t* copie = EnregistrementMemoire();
+      XiLireDans(xi_, article, copie);
+      SetNumeroDe(copie, static_cast<uint32_t>(position));
+      XiModifier(xi_, article, copie);
+    }
   }
   if (!binaire || binaire->EcrireValeur(stocke, taille) != taille)
     throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(Formater("Erreur écriture données de la table %s", {Nom()}))));
@@ -509,13 +510,16 @@ bool TNetXi::ChercherArticleIdent(uint32_t ident, uint32_t& article) {
   return article != 0;
 }
 
+void TNetXi::TCacheTable::Suivre(const TOldXi& t) {
+  if (Table == t.Identite() && Changements == t.Changements()) return;
+  Table = t.Identite();
+  Changements = t.Changements();
+  Recherches = 0;
+  Construit = false;
+}
+
 bool TNetXi::TCacheTable::AConstruire(const TOldXi& t) {
-  if (Table != t.Identite() || Changements != t.Changements()) {
-    Table = t.Identite();
-    Changements = t.Changements();
-    Recherches = 0;
-    Construit = false;
-  }
+  Suivre(t);
   // Built once look-ups outnumber a sixteenth of the articles with no change
   // between them, so a table changed between look-ups never pays for it.
   if (Construit) return false;
@@ -524,12 +528,7 @@ bool TNetXi::TCacheTable::AConstruire(const TOldXi& t) {
 }
 
 void TNetXi::TCacheTable::Annoncer(const TOldXi& t, uint32_t nombre) {
-  if (Table != t.Identite() || Changements != t.Changements()) {
-    Table = t.Identite();
-    Changements = t.Changements();
-    Recherches = 0;
-    Construit = false;
-  }
+  Suivre(t);
   Recherches = static_cast<uint32_t>(std::min<uint64_t>(UINT32_MAX - 1, uint64_t{Recherches} + nombre));
 }
 

@@ -217,6 +217,8 @@ class TNetXi : public TCustomNetTable {
     // False while the table is not worth building; resets on a change.
     bool AConstruire(const TOldXi& t);
     void Annoncer(const TOldXi& t, uint32_t nombre);
+    // Forgets what was counted or built when the table changed.
+    void Suivre(const TOldXi& t);
   };
   struct TCacheIdents : TCacheTable {
     std::vector<uint32_t> Articles;
