@@ -26,6 +26,20 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
     source.SetPosition(0);
     count = source.Size();
   }
+  // From another memory stream holding them all: the bytes are written from
+  // where they are.
+  auto* memoire = dynamic_cast<TMemoryStream*>(&source);
+  if (memoire && memoire != this && count > 0 && source.Position() >= 0 &&
+      count <= memoire->Size() - source.Position()) {
+    const int64_t debut = source.Position();
+    for (int64_t fait = 0; fait < count;) {
+      const int32_t n = static_cast<int32_t>(std::min<int64_t>(count - fait, std::numeric_limits<int32_t>::max()));
+      WriteBuffer(memoire->Memory() + debut + fait, n);
+      fait += n;
+    }
+    source.SetPosition(debut + count);
+    return count;
+  }
   char tampon[65536];
   int64_t reste = count;
   while (reste > 0) {

@@ -611,7 +611,7 @@ Fiche* TableAjoutsEnBloc() {
 // number, the status and the index that refused; inside runs a search, a
 // re-keying, a deletion or a rolled-back transaction; then every index's
 // pending count and entries, and the free numbers.
-std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus) {
+std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, int parSerie) {
   static const char* const kNoms[] = {"Élève", "eleve", "ELEVE", "élève", "cote", "côte", "Côté", "coeur",
                                       "cœur",  "a-b",   "a b",   "l·a",   "la",   "Dupont", "dupond", ""};
   std::mt19937 rng(5);
@@ -637,7 +637,7 @@ std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus) {
   for (uint32_t n = 3; n <= 60; n += 7) XiSupprimer(t, n);
   for (int genre = 0; genre < 4; ++genre) {
     if (enBloc) x->DebutAjoutsEnBloc();
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < parSerie; ++i) {
       ajouter();
       if (i != 60) continue;
       const uint32_t dernier = x->PlusGrandNumero();
@@ -680,13 +680,18 @@ std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus) {
 }  // namespace
 
 TEST(AjoutsEnBloc, CommeUnParUn) {
-  Fiche* un = TableAjoutsEnBloc();
-  Fiche* bloc = TableAjoutsEnBloc();
-  std::set<int> refusUn, refusBloc;
-  const std::vector<int64_t> attendu = JouerAjouts(un, false, refusUn);
-  EXPECT_EQ(JouerAjouts(bloc, true, refusBloc), attendu);
-  // Each unique index refused some.
-  EXPECT_EQ(refusUn, (std::set<int>{1, 2, 3, 5}));
-  XiDetruire(un);
-  XiDetruire(bloc);
+  // Runs short, and long enough for their entries to be sorted a byte at a
+  // time (names equal but for accents tie on their first bytes).
+  for (int parSerie : {120, 700}) {
+    SCOPED_TRACE(parSerie);
+    Fiche* un = TableAjoutsEnBloc();
+    Fiche* bloc = TableAjoutsEnBloc();
+    std::set<int> refusUn, refusBloc;
+    const std::vector<int64_t> attendu = JouerAjouts(un, false, refusUn, parSerie);
+    EXPECT_EQ(JouerAjouts(bloc, true, refusBloc, parSerie), attendu);
+    // Each unique index refused some.
+    EXPECT_EQ(refusUn, (std::set<int>{1, 2, 3, 5}));
+    XiDetruire(un);
+    XiDetruire(bloc);
+  }
 }

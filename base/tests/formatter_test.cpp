@@ -393,6 +393,11 @@ TEST(Flux, MemoryAndStringStreams) {
   EXPECT_EQ(copie.Contenu(), "xyz");
   s.SetPosition(2);
   EXPECT_THROW(copie.CopyFrom(s, 2), EReadError);
+  // From inside the source: what follows its position, which moves past it.
+  s.SetPosition(1);
+  EXPECT_EQ(copie.CopyFrom(s, 1), 1);
+  EXPECT_EQ(copie.Contenu(), "xyzy");
+  EXPECT_EQ(s.Position(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "base/text/collation.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tq {
 namespace {
@@ -76,32 +78,65 @@ int ComparerTextes(std::string_view a, std::string_view b) {
 
 // Weights are never 0: a 0 ends each level, which orders a string before
 // its extensions and keeps the secondary level behind the primary one.
+namespace {
+
+// The number of weights of each level of a character.
+struct Longueurs {
+  uint8_t primaires = 0;
+  uint8_t secondaires = 0;
+};
+
+constexpr Longueurs LongueursDe(const PoidsCaractere& w) {
+  Longueurs l;
+  while (l.primaires < 3 && w.primaires[l.primaires]) ++l.primaires;
+  while (l.secondaires < 3 && w.secondaires[l.secondaires]) ++l.secondaires;
+  return l;
+}
+
+constexpr auto kLongueurs = [] {
+  std::array<Longueurs, 256> l{};
+  for (size_t c = 0; c < 256; ++c) l[c] = LongueursDe(kPoids1252[c]);
+  return l;
+}();
+constexpr Longueurs kLongueursLPoint = LongueursDe(kPoidsLPoint);
+
+}  // namespace
+
 void AjouterCleTexte(std::string_view texte, std::string& cle) {
   const uint8_t* debut = reinterpret_cast<const uint8_t*>(texte.data());
   const uint8_t* fin = debut + texte.size();
-  // The weights of each level in the order of the comparison's cursors, at
-  // most 3 a character: short texts go through the stack.
-  char pile[2 * (3 * 256 + 1)];
+  // Both levels in one pass, each into its own zone: at most 3 weights a
+  // character, written 4 bytes at a time (hence the slack). Short texts go
+  // through the stack.
+  constexpr size_t kCourt = 256;
+  char pile[2][3 * kCourt + 4];
   std::string tas;
-  char* zone = pile;
-  if (texte.size() > 256) {
-    tas.resize(2 * (3 * texte.size() + 1));
-    zone = tas.data();
+  char* primaires = pile[0];
+  char* secondaires = pile[1];
+  if (texte.size() > kCourt) {
+    tas.resize(2 * (3 * texte.size() + 4));
+    primaires = tas.data();
+    secondaires = primaires + 3 * texte.size() + 4;
   }
-  char* o = zone;
-  for (int niveau = 1; niveau <= 2; ++niveau) {
-    for (const uint8_t* p = debut; p != fin;) {
-      const uint8_t c = *p++;
-      const PoidsCaractere* w = &kPoids1252[c];
-      if (DebutContraction(c) && p != fin && *p == kPointMedian) {
-        ++p;
-        w = &kPoidsLPoint;
-      }
-      for (const uint8_t* x = niveau == 1 ? w->primaires : w->secondaires; *x; ++x) *o++ = static_cast<char>(*x);
+  char* o1 = primaires;
+  char* o2 = secondaires;
+  for (const uint8_t* p = debut; p != fin;) {
+    const uint8_t c = *p++;
+    const PoidsCaractere* w = &kPoids1252[c];
+    Longueurs l = kLongueurs[c];
+    if (DebutContraction(c) && p != fin && *p == kPointMedian) {
+      ++p;
+      w = &kPoidsLPoint;
+      l = kLongueursLPoint;
     }
-    *o++ = '\0';
+    std::memcpy(o1, w->primaires, 4);
+    o1 += l.primaires;
+    std::memcpy(o2, w->secondaires, 4);
+    o2 += l.secondaires;
   }
-  cle.append(zone, static_cast<size_t>(o - zone));
+  *o1++ = '\0';
+  *o2++ = '\0';
+  cle.append(primaires, static_cast<size_t>(o1 - primaires)).append(secondaires, static_cast<size_t>(o2 - secondaires));
 }
 
 }  // namespace tq

@@ -1,10 +1,13 @@
 #include "base/xi/index_comparaison.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "base/options/options_librairies.h"
 #include "base/text/collation.h"
@@ -17,24 +20,31 @@ namespace tq {
 // addressing, linear probing; article 0 is a free slot): equal keys are equal
 // records, so a duplicate is among the articles of the same hash.
 struct TIndexComparaison::TAjoutsEnBloc {
+  // The low 32 bits of the hash, which also choose the slot (tables stay
+  // below 2^32 slots), so the hash grows without the keys.
   struct Place {
-    uint64_t Empreinte;
+    uint32_t Empreinte;
     uint32_t Article;
   };
   uint32_t Plus = 0;  // the greatest entry, 0 for none
   bool Hache = false;   // every entry is in the hash
   bool Accepte = false;  // the addition under way was accepted here
   bool NouveauPlus = false;
-  uint64_t EmpreinteEnCours = 0;
+  uint32_t EmpreinteEnCours = 0;
   uint32_t Nombre = 0;
   uint32_t Prevus = 0;
   std::vector<Place> Places;
   std::string Cle;
+  std::string ClePlus;  // while hashing, the greatest entry's key
   // Pending entries of the run, not yet in EnAttente.
   std::vector<uint32_t> Attente;
+  // While hashing, the sort key of each pending entry, kept for the final
+  // sort: key i is Cles[Debuts[i], Debuts[i + 1]).
+  std::string Cles;
+  std::vector<uint32_t> Debuts;
 
-  void Inserer(uint64_t empreinte, uint32_t article) {
-    if ((Nombre + 1) * 2 > Places.size()) Agrandir();
+  void Inserer(uint32_t empreinte, uint32_t article) {
+    if ((static_cast<size_t>(Nombre) + 1) * 2 > Places.size()) Agrandir();
     const size_t masque = Places.size() - 1;
     size_t i = empreinte & masque;
     while (Places[i].Article) i = (i + 1) & masque;
@@ -51,6 +61,11 @@ struct TIndexComparaison::TAjoutsEnBloc {
     for (const Place& p : anciennes)
       if (p.Article) Inserer(p.Empreinte, p.Article);
   }
+  // Ends the keys kept (their entries leave the run's pending list).
+  void OublierCles() {
+    Cles.clear();
+    Debuts.clear();
+  }
 };
 
 TIndexComparaison::TIndexComparaison(TXi* table, bool unique) : TIndexXi(table), Unique(unique) {}
@@ -58,7 +73,7 @@ TIndexComparaison::~TIndexComparaison() = default;
 
 namespace {
 
-uint64_t Empreinte(const std::string& cle) { return std::hash<std::string_view>{}(cle); }
+uint32_t Empreinte(std::string_view cle) { return static_cast<uint32_t>(std::hash<std::string_view>{}(cle)); }
 
 }  // namespace
 
@@ -96,18 +111,32 @@ uint32_t TIndexComparaison::ChercherArticle(const void* enregistrement, uint32_t
 void TIndexComparaison::IntegrerEnAttente() {
   if (EnAttente.EstVide() && (!bloc_ || bloc_->Attente.empty())) return;
   std::vector<uint32_t> attente;
+  // A unique index's run alone: its entries rose one after another, or were
+  // hashed with their sort keys kept.
+  TAjoutsEnBloc* b = bloc_.get();
+  const bool seulesDuBloc = b && Unique && EnAttente.EstVide();
+  std::string cles;
+  std::vector<uint32_t> debuts;
   EnAttente.Lister(attente);
   EnAttente.Vider();
-  if (bloc_) {
-    attente.insert(attente.end(), bloc_->Attente.begin(), bloc_->Attente.end());
-    bloc_->Attente.clear();
+  if (b) {
+    attente.insert(attente.end(), b->Attente.begin(), b->Attente.end());
+    b->Attente.clear();
+    cles.swap(b->Cles);
+    debuts.swap(b->Debuts);
   }
   if (attente.size() * 32 < Entrees.Taille()) {
     for (uint32_t v : attente) Entrees.Inserer(ChercherBorneInf(Enregistrement(v), v) - 1, v);
     return;
   }
   // Many: one sort and one merge.
-  Trier(attente);
+  if (!seulesDuBloc) {
+    Trier(attente);
+  } else if (b->Hache && debuts.size() == attente.size()) {
+    TrierSelonCles(attente, cles, debuts);
+  } else if (b->Hache) {
+    Trier(attente);
+  }
   if (Entrees.EstVide()) {
     Entrees.Construire(attente);
     return;
@@ -131,33 +160,110 @@ void TIndexComparaison::Trier(std::vector<uint32_t>& articles) {
     std::stable_sort(articles.begin(), articles.end(), avant);
     return;
   }
-  // By sort keys: the first 8 bytes (zero-padded, big-endian) decide most
-  // comparisons; ties of keys go by article, so the order is total.
+  std::string cles;
+  std::vector<uint32_t> debuts;
+  debuts.reserve(articles.size());
+  for (uint32_t a : articles) {
+    debuts.push_back(static_cast<uint32_t>(cles.size()));
+    AjouterCleDeTri(Enregistrement(a), cles);
+  }
+  TrierSelonCles(articles, cles, debuts);
+}
+
+namespace {
+
+// 8 bytes of a key from position p, big-endian, zero past its end.
+uint64_t HuitOctets(std::string_view cle, size_t p) {
+  if (p + 8 <= cle.size()) {
+    uint64_t v;
+    std::memcpy(&v, cle.data() + p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+  }
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i) v = v << 8 | (p + i < cle.size() ? static_cast<uint8_t>(cle[p + i]) : 0);
+  return v;
+}
+
+}  // namespace
+
+void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::string_view cles,
+                                       const std::vector<uint32_t>& debuts) {
+  // The part every key shares is skipped; the next 16 bytes (zero-padded,
+  // big-endian) decide most comparisons, and where zero-padded bytes differ
+  // they order as the keys do. Ties of keys go by article: the order is total.
+  const size_t n = articles.size();
+  auto cle = [&](size_t i) {
+    const size_t fin = i + 1 < n ? debuts[i + 1] : cles.size();
+    return cles.substr(debuts[i], fin - debuts[i]);
+  };
+  size_t commun = n ? cle(0).size() : 0;
+  for (size_t i = 1; i < n && commun; ++i) {
+    const std::string_view k = cle(i), premiere = cle(0);
+    size_t j = 0;
+    const size_t m = std::min(commun, k.size());
+    while (j < m && k[j] == premiere[j]) ++j;
+    commun = j;
+  }
   struct Element {
     uint64_t Debut;
+    uint64_t Suite;
     uint32_t Position;
     uint32_t Longueur;
     uint32_t Article;
   };
-  std::string cles;
   std::vector<Element> elements;
-  elements.reserve(articles.size());
-  for (uint32_t a : articles) {
-    const size_t position = cles.size();
-    AjouterCleDeTri(Enregistrement(a), cles);
-    const size_t longueur = cles.size() - position;
-    uint64_t debut = 0;
-    for (size_t i = 0; i < 8; ++i)
-      debut = debut << 8 | (i < longueur ? static_cast<uint8_t>(cles[position + i]) : 0);
-    elements.push_back({debut, static_cast<uint32_t>(position), static_cast<uint32_t>(longueur), a});
+  elements.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const std::string_view k = cle(i);
+    elements.push_back({HuitOctets(k, commun), HuitOctets(k, commun + 8), static_cast<uint32_t>(debuts[i] + commun),
+                        static_cast<uint32_t>(k.size() - commun), articles[i]});
   }
-  const std::string_view tout(cles);
-  std::sort(elements.begin(), elements.end(), [tout](const Element& x, const Element& y) {
+  auto avant = [cles](const Element& x, const Element& y) {
     if (x.Debut != y.Debut) return x.Debut < y.Debut;
-    const int c = tout.substr(x.Position, x.Longueur).compare(tout.substr(y.Position, y.Longueur));
+    if (x.Suite != y.Suite) return x.Suite < y.Suite;
+    const int c = cles.substr(x.Position, x.Longueur).compare(cles.substr(y.Position, y.Longueur));
     return c < 0 || (c == 0 && x.Article < y.Article);
-  });
-  for (size_t i = 0; i < elements.size(); ++i) articles[i] = elements[i].Article;
+  };
+  if (n < 256) {
+    std::sort(elements.begin(), elements.end(), avant);
+  } else {
+    // Many: by the first 8 bytes, a byte at a time from the last (a byte that
+    // every element shares is skipped; the counts of all bytes in one pass),
+    // then each run of equal first bytes by the whole comparison.
+    struct Rang {
+      uint64_t Debut;
+      uint32_t Indice;
+    };
+    std::vector<Rang> rangs(n), autres(n);
+    std::vector<std::array<uint32_t, 256>> comptes(8);
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t d = elements[i].Debut;
+      rangs[i] = {d, static_cast<uint32_t>(i)};
+      for (int octet = 0; octet < 8; ++octet) ++comptes[static_cast<size_t>(octet)][(d >> (8 * octet)) & 0xFF];
+    }
+    for (int octet = 0; octet < 8; ++octet) {
+      auto& compte = comptes[static_cast<size_t>(octet)];
+      const int decalage = 8 * octet;
+      if (compte[(rangs[0].Debut >> decalage) & 0xFF] == n) continue;
+      uint32_t total = 0;
+      for (uint32_t& c : compte) total += std::exchange(c, total);
+      for (const Rang& r : rangs) autres[compte[(r.Debut >> decalage) & 0xFF]++] = r;
+      rangs.swap(autres);
+    }
+    std::vector<Element> tries;
+    tries.reserve(n);
+    for (const Rang& r : rangs) tries.push_back(elements[r.Indice]);
+    elements.swap(tries);
+    for (size_t i = 0; i < n;) {
+      size_t j = i + 1;
+      while (j < n && elements[j].Debut == elements[i].Debut) ++j;
+      if (j - i > 1) std::sort(elements.begin() + static_cast<std::ptrdiff_t>(i),
+                               elements.begin() + static_cast<std::ptrdiff_t>(j), avant);
+      i = j;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) articles[i] = elements[i].Article;
 }
 
 bool TIndexComparaison::OrdreCorrect() {
@@ -178,7 +284,17 @@ bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistreme
     TAjoutsEnBloc& b = *bloc_;
     TrouveEgal = false;
     b.NouveauPlus = false;
-    const int c = b.Plus ? Comparer(Enregistrement(b.Plus), enregistrement) : -1;
+    // While hashing, the key is made first and compared with the greatest's.
+    int c;
+    if (b.Hache) {
+      b.Cle.clear();
+      AjouterCleDeTri(enregistrement, b.Cle);
+      b.EmpreinteEnCours = Empreinte(b.Cle);
+      const int k = b.Plus ? std::string_view(b.ClePlus).compare(b.Cle) : -1;
+      c = k < 0 ? -1 : (k > 0 ? 1 : 0);
+    } else {
+      c = b.Plus ? Comparer(Enregistrement(b.Plus), enregistrement) : -1;
+    }
     if (c == 0) {
       TrouveEgal = true;
       return false;
@@ -187,16 +303,21 @@ bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistreme
       std::vector<uint32_t> presents;
       Entrees.Lister(presents);
       EnAttente.Lister(presents);
-      presents.insert(presents.end(), b.Attente.begin(), b.Attente.end());
-      b.Prevus = std::max<uint32_t>(b.Prevus, static_cast<uint32_t>(presents.size()));
+      b.Prevus = std::max<uint32_t>(b.Prevus, static_cast<uint32_t>(presents.size() + b.Attente.size()));
       for (uint32_t a : presents) {
         b.Cle.clear();
         AjouterCleDeTri(Enregistrement(a), b.Cle);
         b.Inserer(Empreinte(b.Cle), a);
       }
+      b.OublierCles();
+      for (uint32_t a : b.Attente) {
+        b.Debuts.push_back(static_cast<uint32_t>(b.Cles.size()));
+        AjouterCleDeTri(Enregistrement(a), b.Cles);
+        b.Inserer(Empreinte(std::string_view(b.Cles).substr(b.Debuts.back())), a);
+      }
       b.Hache = true;
-    }
-    if (b.Hache) {
+      b.ClePlus.clear();
+      AjouterCleDeTri(Enregistrement(b.Plus), b.ClePlus);
       b.Cle.clear();
       AjouterCleDeTri(enregistrement, b.Cle);
       b.EmpreinteEnCours = Empreinte(b.Cle);
@@ -222,8 +343,15 @@ void TIndexComparaison::ApresAjout(uint32_t article) {
   if (bloc_ && bloc_->Accepte) {
     TAjoutsEnBloc& b = *bloc_;
     b.Accepte = false;
-    if (b.NouveauPlus) b.Plus = article;
-    if (b.Hache) b.Inserer(b.EmpreinteEnCours, article);
+    if (b.NouveauPlus) {
+      b.Plus = article;
+      if (b.Hache) b.ClePlus = b.Cle;
+    }
+    if (b.Hache) {
+      b.Inserer(b.EmpreinteEnCours, article);
+      b.Debuts.push_back(static_cast<uint32_t>(b.Cles.size()));
+      b.Cles += b.Cle;
+    }
     b.Attente.push_back(article);
     return;
   }
@@ -338,6 +466,7 @@ void TIndexComparaison::FinAjoutsEnBloc() {
 void TIndexComparaison::VerserAttente() {
   if (!bloc_ || bloc_->Attente.empty()) return;
   std::vector<uint32_t>& attente = bloc_->Attente;
+  bloc_->OublierCles();
   if (!std::is_sorted(attente.begin(), attente.end())) std::sort(attente.begin(), attente.end());
   if (attente.size() * 32 < EnAttente.Taille()) {
     for (uint32_t a : attente) EnAttente.InsererTrie(a);

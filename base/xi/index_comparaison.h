@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/containers/sequence_cardinaux.h"
@@ -83,6 +84,9 @@ class TIndexComparaison : public TIndexXi {
   void QuitterAjoutsEnBloc();
   // Sorts articles in entry order.
   void Trier(std::vector<uint32_t>& articles);
+  // The same by their sort keys: that of articles[i] is cles from debuts[i]
+  // to the next start (or the end).
+  void TrierSelonCles(std::vector<uint32_t>& articles, std::string_view cles, const std::vector<uint32_t>& debuts);
 
   std::unique_ptr<TAjoutsEnBloc> bloc_;
 };

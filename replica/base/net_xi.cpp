@@ -360,11 +360,14 @@ TResultat* TNetXi::EcrireArticle(IFormatter* writer, uint32_t article) {
 TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire, uint32_t article) {
   uint8_t* stocke = TamponStocke();
   const int32_t taille = TailleEnregistrementStocke();
-  std::memset(stocke, 0, static_cast<size_t>(taille));
-  TStream* flux = writer->GetFlux();
-  const int64_t position = flux ? flux->Position() : 0;
-  uint8_t* memoire = EnregistrementMemoire();
-  if (!XiLireDans(xi_, article, memoire)) return TErreur::Create("Demande écriture article inexistant");
+  if (!EcritEnregistrementEntier()) std::memset(stocke, 0, static_cast<size_t>(taille));
+  const TOldXi* table = XiObjet(xi_);
+  if (!table || !table->EstArticleValide(article)) {
+    XiLireDans(xi_, article, EnregistrementMemoire());
+    return TErreur::Create("Demande écriture article inexistant");
+  }
+  // Converted where it is stored: a conversion only reads its record.
+  const uint8_t* memoire = table->AdresseArticle(article);
   TResultat* erreur = nullptr;
   try {
     erreur = EcrireEnregistrement(memoire, stocke, 1, article);
@@ -379,9 +382,17 @@ TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire
     std::memset(stocke, 0xFF, static_cast<size_t>(taille));
     erreur = TErreur::Create(std::string("Exception = ") + e.what());
   }
+  // The record's place is where it is about to be written. A record already
+  // there is left as it is (the save after a read or another save).
   if (Base() && Base()->EstDansEtat(12) && !Base()->EstDansEtat(8)) {
-    SetNumeroDe(memoire, static_cast<uint32_t>(position));
-    XiModifier(xi_, article, memoire);
+    TStream* flux = writer->GetFlux();
+    const int64_t position = flux ? flux->Position() : 0;
+    if (NumeroDe(memoire) != static_cast<uint32_t>(position)) {
+      uint8_t* copie = EnregistrementMemoire();
+      XiLireDans(xi_, article, copie);
+      SetNumeroDe(copie, static_cast<uint32_t>(position));
+      XiModifier(xi_, article, copie);
+    }
   }
   if (!binaire || binaire->EcrireValeur(stocke, taille) != taille)
     throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(Formater("Erreur écriture données de la table %s", {Nom()}))));
@@ -473,13 +484,19 @@ uint32_t TNetXi::ChercherArticleDeCle(int index, uint32_t valeur) {
 
 bool TNetXi::GetIdentDeNumero(uint32_t numero, uint32_t& ident) {
   ident = 0;
-  if (uint32_t a = ChercherArticleDeCle(2, numero)) ident = IdentDe(XiObjet(xi_)->AdresseArticle(a));
+  if (uint32_t a = ChercherArticleNumero(numero)) ident = IdentDe(XiObjet(xi_)->AdresseArticle(a));
   return ident != 0;
 }
 
 bool TNetXi::GetIdentArticle(uint32_t article, uint32_t& ident) {
-  uint8_t debut[8] = {};
   ident = 0;
+  // Every reference written asks: read in place.
+  const TOldXi* t = XiObjet(xi_);
+  if (t && t->TailleArticle() >= 8) {
+    if (t->EstArticleValide(article)) ident = IdentDe(t->AdresseArticle(article));
+    return ident != 0;
+  }
+  uint8_t debut[8] = {};
   if (xi_ && XiLireOctets(xi_, article, debut, 8)) ident = IdentDe(debut);
   return ident != 0;
 }
@@ -493,22 +510,44 @@ bool TNetXi::ChercherArticleIdent(uint32_t ident, uint32_t& article) {
   return article != 0;
 }
 
+void TNetXi::TCacheTable::Suivre(const TOldXi& t) {
+  if (Table == t.Identite() && Changements == t.Changements()) return;
+  Table = t.Identite();
+  Changements = t.Changements();
+  Recherches = 0;
+  Construit = false;
+}
+
+bool TNetXi::TCacheTable::AConstruire(const TOldXi& t) {
+  Suivre(t);
+  // Built once look-ups outnumber a sixteenth of the articles with no change
+  // between them, so a table changed between look-ups never pays for it.
+  if (Construit) return false;
+  if (Recherches < UINT32_MAX) ++Recherches;
+  return Recherches >= 16 + t.Nombre() / 16;
+}
+
+void TNetXi::TCacheTable::Annoncer(const TOldXi& t, uint32_t nombre) {
+  Suivre(t);
+  Recherches = static_cast<uint32_t>(std::min<uint64_t>(UINT32_MAX - 1, uint64_t{Recherches} + nombre));
+}
+
+void TNetXi::AnnoncerRecherches(bool parIdent, uint32_t nombre) {
+  if (const TOldXi* t = XiObjet(xi_)) {
+    if (parIdent) cacheIdents_.Annoncer(*t, nombre);
+    else cacheNumeros_.Annoncer(*t, nombre);
+  }
+}
+
 const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
   TOldXi* t = XiObjet(xi_);
   if (!t) return nullptr;
   TCacheIdents& c = cacheIdents_;
-  if (c.Table != t->Identite() || c.Changements != t->Changements()) {
-    c.Table = t->Identite();
-    c.Changements = t->Changements();
-    c.Recherches = 0;
-    c.Construit = false;
-    c.Articles.clear();
-  }
+  const bool construire = c.AConstruire(*t);
   if (c.Construit) return &c.Articles;
-  // Built once look-ups outnumber a sixteenth of the articles with no change
-  // between them, so a table changed between look-ups never pays for it; only
-  // for index 1 on the IDENT and IDENTs that an array can hold.
-  if (++c.Recherches < 16 + t->Nombre() / 16) return nullptr;
+  if (!construire) return nullptr;
+  c.Articles.clear();
+  // Only for index 1 on the IDENT and IDENTs that an array can hold.
   TIndexComparaisonChamps* index = t->IndexComparaison(1);
   const TRoutineComparaisonChamp cardinal = ComparerCardinal;
   if (!index || index->Champs().size() != 1 || index->Champs()[0].Routine != cardinal ||
@@ -532,6 +571,53 @@ const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
   }
   c.Construit = true;
   return &c.Articles;
+}
+
+const std::vector<std::pair<int32_t, uint32_t>>* TNetXi::ArticlesParNumero() {
+  TOldXi* t = XiObjet(xi_);
+  if (!t) return nullptr;
+  TCacheNumeros& c = cacheNumeros_;
+  const bool construire = c.AConstruire(*t);
+  if (c.Construit) return &c.Entrees;
+  if (!construire) return nullptr;
+  // Only for index 2 on the Numero, as signed values.
+  TIndexComparaisonChamps* index = t->IndexComparaison(2);
+  const TRoutineComparaisonChamp entier = ComparerEntier;
+  if (!index || index->Champs().size() != 1 || index->Champs()[0].Routine != entier ||
+      index->Champs()[0].Decalage != 0) {
+    c.Recherches = 0;
+    return nullptr;
+  }
+  std::vector<uint32_t> articles;
+  index->ListerArticles(articles);
+  c.Entrees.clear();
+  c.Entrees.reserve(articles.size());
+  for (uint32_t a : articles) c.Entrees.emplace_back(static_cast<int32_t>(NumeroDe(t->AdresseArticle(a))), a);
+  c.Construit = true;
+  return &c.Entrees;
+}
+
+uint32_t TNetXi::ChercherArticleNumero(uint32_t numero) {
+  const auto* entrees = ArticlesParNumero();
+  if (!entrees) return ChercherArticleDeCle(2, numero);
+  const auto& e = *entrees;
+  if (e.empty()) return 0;
+  const int32_t cle = static_cast<int32_t>(numero);
+  // The first entry of that Numero, as the index finds it. Numeros are mostly
+  // places in a file, one record size apart: the entry is looked for first
+  // where that spacing puts it.
+  size_t p = e.size();
+  const int64_t premier = e.front().first, dernier = e.back().first;
+  if (cle >= premier && cle <= dernier && e.size() > 1 && dernier > premier) {
+    const double fraction = static_cast<double>(cle - premier) / static_cast<double>(dernier - premier);
+    const size_t estime =
+        std::min(e.size() - 1, static_cast<size_t>(fraction * static_cast<double>(e.size() - 1) + 0.5));
+    if (e[estime].first == cle && (estime == 0 || e[estime - 1].first != cle)) p = estime;
+  }
+  if (p == e.size())
+    p = static_cast<size_t>(std::lower_bound(e.begin(), e.end(), cle, [](const auto& x, int32_t v) { return x.first < v; }) -
+                            e.begin());
+  return p < e.size() && e[p].first == cle ? e[p].second : 0;
 }
 
 void TNetXi::ConvertirIdentsEnArticles(const std::vector<uint32_t>& idents, std::vector<uint32_t>& articles) {

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "replica/base/donnee.h"
 
 namespace tq {
 
+class TOldXi;
 class TVerificationArticle;
 struct IBinaryFormatter;
 // The verifiers, the articles to verify and the result of a run (verification_article.cpp).
@@ -161,6 +163,10 @@ class TNetXi : public TCustomNetTable {
   // The same for writing: the IDENT of article.
   uint32_t GetIdentReference(uint32_t article, bool zeroErreur, TCustomNetTable* appelante, TErreur*& erreurs,
                              bool retournerDefaut, uint32_t identDefaut);
+  // About nombre look-ups by IDENT (or by Numero) are coming with no change
+  // of this table between them (the references of a table being read): the
+  // table that answers them is built at the first.
+  void AnnoncerRecherches(bool parIdent, uint32_t nombre);
   // New arrays (the caller's) of the conversions found; false when one is missing.
   bool CreerTableauArticlesDIdents(const TArrayOfNumero& idents, TArrayOfNumero*& articles);
   bool CreerTableauIdentsDArticles(const TArrayOfNumero& articles, TArrayOfNumero*& idents);
@@ -176,9 +182,14 @@ class TNetXi : public TCustomNetTable {
   uint8_t* EnregistrementMemoire();
   // The article whose IDENT (index 1) or Numero (index 2) is valeur; 0 when none.
   uint32_t ChercherArticleDeCle(int index, uint32_t valeur);
+  // ChercherArticleDeCle(2, numero), from a table kept as for IDENTs.
+  uint32_t ChercherArticleNumero(uint32_t numero);
   // Called a few articles before article is written, so that a table can
   // have the memory its conversion will read brought in meanwhile.
   virtual void AnnoncerEcriture(uint32_t article) {}
+  // True when EcrireEnregistrement sets every byte of the stored record, so
+  // that writing need not zero it first.
+  virtual bool EcritEnregistrementEntier() const { return false; }
 
  private:
   TResultat* EchecIndex(TResultat* echec);
@@ -193,13 +204,27 @@ class TNetXi : public TCustomNetTable {
   // IDENT -> article (0: none), kept while the record table does not change;
   // none while it is not worth building.
   const std::vector<uint32_t>* ArticlesParIdent();
+  // Index 2's entries as (Numero, article), in its order; none as above.
+  const std::vector<std::pair<int32_t, uint32_t>>* ArticlesParNumero();
 
-  struct TCacheIdents {
+  // A look-up table of the record table, built after 16 + n / 16 look-ups
+  // (or those announced) with no change in between, dropped at a change.
+  struct TCacheTable {
     uint64_t Table = 0;
     uint64_t Changements = 0;
     uint32_t Recherches = 0;
     bool Construit = false;
+    // False while the table is not worth building; resets on a change.
+    bool AConstruire(const TOldXi& t);
+    void Annoncer(const TOldXi& t, uint32_t nombre);
+    // Forgets what was counted or built when the table changed.
+    void Suivre(const TOldXi& t);
+  };
+  struct TCacheIdents : TCacheTable {
     std::vector<uint32_t> Articles;
+  };
+  struct TCacheNumeros : TCacheTable {
+    std::vector<std::pair<int32_t, uint32_t>> Entrees;
   };
 
   void* xi_ = nullptr;
@@ -213,6 +238,7 @@ class TNetXi : public TCustomNetTable {
   std::unique_ptr<TVerificationsTable, TLibererVerificationsTable> verifications_;
   int indexFusion_ = 0;
   TCacheIdents cacheIdents_;
+  TCacheNumeros cacheNumeros_;
 };
 
 }  // namespace tq

@@ -1,6 +1,7 @@
 #include "replica/base/net_xi_tq.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/core/format.h"
@@ -21,12 +22,32 @@ int64_t ResteFlux(IFormatter* f) {
   return flux ? flux->Size() - flux->Position() : 0;
 }
 
+// The usual widths are copied as words of their size.
 uint64_t LireEntierLE(const uint8_t* p, int n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t v = 0;
+    switch (n) {
+      case 2: std::memcpy(&v, p, 2); break;
+      case 4: std::memcpy(&v, p, 4); break;
+      case 8: std::memcpy(&v, p, 8); break;
+      default: std::memcpy(&v, p, static_cast<size_t>(n)); break;
+    }
+    return v;
+  }
   uint64_t v = 0;
   for (int i = n - 1; i >= 0; --i) v = v << 8 | p[i];
   return v;
 }
 void EcrireEntierLE(uint8_t* p, int n, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    switch (n) {
+      case 2: std::memcpy(p, &v, 2); break;
+      case 4: std::memcpy(p, &v, 4); break;
+      case 8: std::memcpy(p, &v, 8); break;
+      default: std::memcpy(p, &v, static_cast<size_t>(n)); break;
+    }
+    return;
+  }
   for (int i = 0; i < n; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
 }
 
@@ -34,19 +55,18 @@ void EcrireEntierLE(uint8_t* p, int n, uint64_t v) {
 // cut to what both hold, the rest zero.
 void CopierChaine(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible) {
   const int n = std::min({static_cast<int>(source[0]), largeurSource - 1, largeurCible - 1});
-  std::memset(cible, 0, static_cast<size_t>(largeurCible));
   cible[0] = static_cast<uint8_t>(n);
   std::memcpy(cible + 1, source + 1, static_cast<size_t>(n));
+  std::memset(cible + 1 + n, 0, static_cast<size_t>(largeurCible - 1 - n));
 }
 
 void CopierEntier(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible, bool signe) {
   const int n = std::min(largeurSource, 8);
   uint64_t v = LireEntierLE(source, n);
-  if (signe && n < 8 && (v >> (8 * n - 1)) & 1) v |= ~uint64_t{0} << (8 * n);
-  std::memset(cible, 0, static_cast<size_t>(largeurCible));
+  if (signe && n > 0 && n < 8 && (v >> (8 * n - 1)) & 1) v |= ~uint64_t{0} << (8 * n);
   EcrireEntierLE(cible, std::min(largeurCible, 8), v);
-  if (signe && largeurCible > 8 && static_cast<int64_t>(v) < 0)
-    std::memset(cible + 8, 0xFF, static_cast<size_t>(largeurCible - 8));
+  if (largeurCible > 8)
+    std::memset(cible + 8, signe && static_cast<int64_t>(v) < 0 ? 0xFF : 0, static_cast<size_t>(largeurCible - 8));
 }
 
 uint32_t Lire32(const uint8_t* p) {
@@ -200,6 +220,14 @@ TNetXi* TNetXiTQ::TableReferencee(const TChampStocke& champ) {
   return t;
 }
 
+void TNetXiTQ::LireDonnees(IFormatter* reader, TResultat*& resultat) {
+  // Every record read looks its references up.
+  for (const TChampStocke& c : disposition_->Champs)
+    if (EstReference(c.Genre))
+      if (TNetXi* t = TableReferencee(c)) t->AnnoncerRecherches(c.Genre == TGenreChamp::ReferenceIdent, NombreEnregistrements());
+  TNetXi::LireDonnees(reader, resultat);
+}
+
 void TNetXiTQ::AnnoncerEcriture(uint32_t article) {
   const TOldXi* table = XiObjet(GetXi());
   const uint8_t* memoire = table ? table->AdresseArticle(article) : nullptr;
@@ -307,10 +335,42 @@ TResultat* TNetXiTQ::LireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
 }
 
 TResultat* TNetXiTQ::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int, uint32_t article) {
-  if (indice_ != 0)
+  if (indice_ != 0) {
+    std::memset(stocke, 0, static_cast<size_t>(disposition_->Taille));
     return TErreur::Create(Formater("%s : disposition de lecture seule (%s)", {Nom(), NomClasse()}));
+  }
   TErreur* erreurs = nullptr;
-  std::memset(stocke, 0, static_cast<size_t>(disposition_->Taille));
+  // Every byte is written: the fields' whole, the rest zero.
+  if (lacunesDe_ != disposition_) {
+    std::vector<bool> ecrit(static_cast<size_t>(disposition_->Taille), false);
+    for (const TChampStocke& c : disposition_->Champs) {
+      int largeur = 0;
+      switch (c.Genre) {
+        case TGenreChamp::Octets: largeur = std::min<int>(c.Largeur, c.TailleMemoire()); break;
+        case TGenreChamp::Entier:
+        case TGenreChamp::EntierSigne:
+        case TGenreChamp::Chaine: largeur = c.Largeur; break;
+        case TGenreChamp::Ident:
+        case TGenreChamp::ReferenceIdent: largeur = 4; break;
+        case TGenreChamp::ReferenceNumero:
+        case TGenreChamp::Constante: break;
+      }
+      for (int i = 0; i < largeur; ++i) ecrit[static_cast<size_t>(c.Stocke + i)] = true;
+    }
+    lacunes_.clear();
+    for (int32_t i = 0; i < disposition_->Taille;) {
+      if (ecrit[static_cast<size_t>(i)]) {
+        ++i;
+        continue;
+      }
+      int32_t j = i;
+      while (j < disposition_->Taille && !ecrit[static_cast<size_t>(j)]) ++j;
+      lacunes_.emplace_back(i, j - i);
+      i = j;
+    }
+    lacunesDe_ = disposition_;
+  }
+  for (const auto& [debut, longueur] : lacunes_) std::memset(stocke + debut, 0, static_cast<size_t>(longueur));
   for (const TChampStocke& c : disposition_->Champs) EcrireChamp(c, memoire, stocke, erreurs);
   ApresEcrireEnregistrement(memoire, stocke, article, erreurs);
   return erreurs;
@@ -349,7 +409,7 @@ uint32_t TNetXiTQ::ResoudreReferenceNumero(uint32_t numero, bool zeroErreur, TCu
                                            TErreur*& erreurs, bool retournerDefaut, uint32_t articleDefaut) {
   if (numero == 0 && !zeroErreur) return 0;
   uint32_t article = 0;
-  if (numero != 0) article = ChercherArticleDeCle(2, numero);
+  if (numero != 0) article = ChercherArticleNumero(numero);
   if (article) return article;
   if (retournerDefaut) return articleDefaut;
   auto* xi = dynamic_cast<TNetXi*>(appelante);

@@ -56,6 +56,8 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
   TNetXiTQ(TNetBase* base, const TDescriptionTable& description, const std::string& nom, const std::string& fichier);
 
   const TDescriptionTable& Description() const { return *description_; }
+  // Announces the look-ups of the references before the records are read.
+  void LireDonnees(IFormatter* reader, TResultat*& resultat) override;
   // 0: the current layout; i: the older layout i - 1 (read only).
   int IndiceDisposition() const { return indice_; }
   const TDispositionStockee& Disposition() const { return *disposition_; }
@@ -96,6 +98,9 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
   // The records that article's references point to are fetched ahead: a
   // reference's IDENT is read from a record anywhere in its table.
   void AnnoncerEcriture(uint32_t article) override;
+  // EcrireEnregistrement writes the fields whole and zeroes the rest; an
+  // override must set every byte too.
+  bool EcritEnregistrementEntier() const override { return true; }
 
  private:
   void LireChamp(const TChampStocke& champ, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs);
@@ -105,6 +110,10 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
   const TDispositionStockee* disposition_;
   int indice_ = 0;
   std::map<const char*, TNetXi*> tablesReferencees_;
+  // The stored bytes that no field of the layout lacunesDe_ writes whole
+  // (offset, length): zeroed before the fields are written.
+  const TDispositionStockee* lacunesDe_ = nullptr;
+  std::vector<std::pair<int32_t, int32_t>> lacunes_;
 };
 
 // Raises Exception when a layout's fields leave its record or the memory

@@ -30,7 +30,7 @@ IBinaryFormatter* Binaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
   return garde.get();
 }
 
-// Gives memoire the size of the stream value that starts at the position of
+// Makes room in memoire for the stream value that starts at the position of
 // the stream read from (its Int32 size, when the bytes are there), so that
 // the value is copied into one buffer instead of one grown from 64 KiB.
 void PrevoirTailleValeur(TStream* flux, TMemoryStream& memoire) {
@@ -39,10 +39,7 @@ void PrevoirTailleValeur(TStream* flux, TMemoryStream& memoire) {
   int32_t taille = 0;
   const bool lue = flux->Read(&taille, 4) == 4;
   flux->SetPosition(position);
-  if (lue && taille > 0 && taille <= flux->Size() - position - 4) {
-    memoire.SetSize(taille);
-    memoire.SetPosition(0);
-  }
+  if (lue && taille > 0 && taille <= flux->Size() - position - 4) memoire.Reserver(taille);
 }
 
 // The result an exception carries (else an error with its message) joins chaine.
@@ -110,8 +107,7 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
       const int64_t taille = flux ? flux->Size() : -1;
       if (taille >= 0) {
         flux->SetPosition(0);
-        memoire.SetSize(taille);
-        memoire.SetPosition(0);
+        memoire.Reserver(taille);
         complet = memoire.CopyFrom(*flux, taille) == taille;
       }
     } catch (const Exception&) {
