@@ -38,6 +38,8 @@ constexpr const char* kEnsembleTemps = "TPS";
 constexpr int kLigneSites = 17;
 constexpr int kLigneTrajetsSite = 18;
 constexpr int kLigneRessource = 19;
+constexpr int kLigneRelationRessources = 22;
+constexpr int kLigneLiensPartie = 23;
 constexpr int kLigneCours = 27;
 
 // The set of that name, a placeholder of its name for a set not built yet.
@@ -130,6 +132,12 @@ void TSupNetBase::CreerTables() {
     if (i == kLigneCours || i == kLigneRessource) {
       tablesModele_[static_cast<size_t>(i)] = i == kLigneCours ? DeclarerTableCoursModele(this, VersionBase())
                                                                : DeclarerTableRessourceModele(this, VersionBase());
+      continue;
+    }
+    if (i == kLigneRelationRessources || i == kLigneLiensPartie) {
+      tablesModele_[static_cast<size_t>(i)] = i == kLigneLiensPartie
+                                                  ? DeclarerTableLiensPartieModele(this, VersionBase())
+                                                  : DeclarerTableRelationRessourcesModele(this, VersionBase());
       continue;
     }
     TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);

@@ -44,6 +44,9 @@ void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 // The resources table, the same way.
 TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);
+// The resource relations and the partial links, the same way.
+TNetXi* DeclarerTableRelationRessourcesModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableLiensPartieModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
