@@ -249,23 +249,17 @@ uint32_t TNetRelationRessources::Chercher(uint32_t a, uint32_t b) const {
 namespace {
 
 // The copies of both sides' genre, code and name, taken from the resources
-// table without moving its cursor; true when one of them changed.
-bool CopierCotes(TNetBase* base, M& r) {
+// table without moving its cursor.
+void CopierCotes(TNetBase* base, M& r) {
   const TNetRessource* ressources = TableRessourcesDe(base);
-  bool change = false;
   auto copier = [&](uint32_t ressource, uint8_t& g, Type_ChaineCourte16& code, Type_ChaineCourte30& nom) {
     const TypeRessourceMemoire* x = RessourceExistante(ressources, ressource);
-    const uint8_t genre = x ? x->Genre : 0;
-    const Type_ChaineCourte16 c = x ? x->Code : Type_ChaineCourte16{};
-    const Type_ChaineCourte30 n = x ? x->Nom : Type_ChaineCourte30{};
-    change = change || g != genre || !code.Egale(c) || !nom.Egale(n);
-    g = genre;
-    code = c;
-    nom = n;
+    g = x ? x->Genre : 0;
+    code = x ? x->Code : Type_ChaineCourte16{};
+    nom = x ? x->Nom : Type_ChaineCourte30{};
   };
   copier(r.Ressource1, r.Genre1, r.Code1, r.Nom1);
   copier(r.Ressource2, r.Genre2, r.Code2, r.Nom2);
-  return change;
 }
 
 }  // namespace
@@ -283,13 +277,21 @@ void TNetRelationRessources::ApresLireEnregistrement(const uint8_t*, uint8_t* me
 
 void TNetRelationRessources::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
-  if (genre == 2 || !GetXi()) return;
-  // A local change gives its sides; their copies are the resources table's.
-  M r{};
-  if (XiLireDans(GetXi(), article, &r) && CopierCotes(Base(), r)) XiModifier(GetXi(), article, &r);
-  if (genre != 0) return;
+  if (genre != 0 || !GetXi()) return;
   XiLire(GetXi(), article);
   CalculerVisibiliteRelationRessources(Base(), article);
+}
+
+// A local change gives the sides; their copies are the resources table's
+// before the unique index sees the record.
+TResultat* TNetRelationRessources::CreerArticle(void* enregistrement, uint32_t& article) {
+  if (enregistrement) CopierCotes(Base(), *static_cast<M*>(enregistrement));
+  return TNetXiTQ::CreerArticle(enregistrement, article);
+}
+
+TResultat* TNetRelationRessources::ModifierArticle(uint32_t article, void* enregistrement) {
+  if (enregistrement) CopierCotes(Base(), *static_cast<M*>(enregistrement));
+  return TNetXiTQ::ModifierArticle(article, enregistrement);
 }
 
 void TNetRelationRessources::ActualiserRessource(uint32_t ressource) {

@@ -75,6 +75,9 @@ class TNetRelationRessources : public TNetXiTQ {
   static const TDescriptionTable& Description();
 
   void DeclarerVerificateurs() override;
+  // The copies of both sides are taken from the resources table first.
+  TResultat* CreerArticle(void* enregistrement, uint32_t& article) override;
+  TResultat* ModifierArticle(uint32_t article, void* enregistrement) override;
   // After a creation: the relation made current, its visible flag computed.
   void ApresModification(int genre, uint32_t article) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;

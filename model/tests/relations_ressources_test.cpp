@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "base/digests/hexa.h"
+#include "base/flux/flux.h"
 #include "base/resultats/affichage_resultat.h"
 #include "base/resultats/resultat.h"
+#include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/liens_partie.h"
 #include "model/entities/relations_ressources.h"
@@ -346,6 +348,16 @@ TEST(RelationsRessources, ContainmentOfTheScriptedPlanning) {
   EXPECT_FALSE(ChercherContenantUniqueMemeGenre(p.s3, GenreSalle, contenant));
   EXPECT_FALSE(ChercherContenantUniqueMemeGenre(p.s1, GenreClasse, contenant));
 
+  // A pair made again is refused, whatever copies its maker left.
+  TypeRelationRessourcesMemoire encore;
+  InitialiserRelationRessources(encore);
+  encore.Ressource1 = p.c1;
+  encore.Ressource2 = p.td1;
+  uint32_t refusee = 0;
+  Ref<IResultat> refus(p.relations->CreerArticle(&encore, refusee));
+  EXPECT_NE(refus.get(), nullptr);
+  EXPECT_EQ(refusee, 0u);
+
   // Relations and their search.
   uint32_t ab = 0, ba = 0;
   EXPECT_TRUE(ChercherRelationsRessources(p.c1, p.td1, ab, ba));
@@ -493,6 +505,32 @@ TEST(RelationsRessources, ARenamedResourceRefreshesTheCopiesAndTheirOrder) {
   EXPECT_EQ(l, (Liste{p.c1, p.c2, p.o1}));
   EXPECT_EQ(ListerRessourcesContenuesDuGenre(p.c1, GenreTD, 0, l), 3);
   EXPECT_TRUE(ExisteRelationRessources(p.o1, p.o1));
+}
+
+TEST(RelationsRessources, ABaseReadAgainKeepsItsRelationsAndClearsTheExtractionFlags) {
+  TPlanningRelations p;
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  Ref<IResultat>(p.base->Ecrire(&f, nullptr));
+  flux.SetPosition(0);
+  TBaseRelations lue(VersionModeleEssai(7, 0, 7, 5));
+  TBinaryFormatter g(&flux, false, nullptr);
+  Ref<IResultat> r(lue.base->Relire(&g, nullptr));
+  ASSERT_EQ(lue.relations->NombreArticles(), p.relations->NombreArticles());
+  EXPECT_EQ(lue.liens->NombreArticles(), p.liens->NombreArticles());
+  int extraites = 0;
+  for (uint32_t a : ArticlesIndex(p.relations, kIndexRelationRessourcesIdent)) {
+    const TypeRelationRessourcesMemoire* avant = p.relations->Adresse(a);
+    uint32_t article = 0;
+    ASSERT_TRUE(lue.relations->ChercherArticleIdent(avant->Ident, article));
+    const TypeRelationRessourcesMemoire* apres = lue.relations->Adresse(article);
+    EXPECT_EQ(lue.IdentRessource(apres->Ressource1), p.IdentRessource(avant->Ressource1));
+    EXPECT_EQ(apres->Genre2, avant->Genre2);
+    EXPECT_EQ(apres->Nom1.Texte(), avant->Nom1.Texte());
+    EXPECT_EQ(apres->Extrait, 0);
+    extraites += avant->Extrait;
+  }
+  EXPECT_EQ(extraites, 1);
 }
 
 TEST(LiensPartie, VerifierLienPartieAndTheLinkHelpers) {
