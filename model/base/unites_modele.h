@@ -40,13 +40,14 @@ TNetXi* CreerTableSitesDe(TSupNetBase* base);
 TNetXi* CreerTableTrajetsSiteDe(TSupNetBase* base);
 void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 
+// The resource relations and the partial links registered in base for a
+// base of that stored version.
+TNetXi* DeclarerTableRelationRessourcesModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableLiensPartieModele(TNetBase* base, const TypeVersion& version);
 // The courses table registered in base for a base of that stored version.
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 // The resources table, the same way.
 TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);
-// The resource relations and the partial links, the same way.
-TNetXi* DeclarerTableRelationRessourcesModele(TNetBase* base, const TypeVersion& version);
-TNetXi* DeclarerTableLiensPartieModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
