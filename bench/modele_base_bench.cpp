@@ -1,7 +1,7 @@
 // The timetable base at a university's size: the registration of its 58
 // tables, and a base read again from the data server's stream value with n
-// course records (166 bytes) and n / 10 stand-in resources (678 bytes),
-// against a plain copy of the same bytes.
+// course records (166 bytes) and n / 10 resources (678 bytes), against a
+// plain copy of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -50,16 +50,6 @@ void BM_CreerTables(benchmark::State& state) {
 }
 BENCHMARK(BM_CreerTables)->Unit(benchmark::kMicrosecond);
 
-void RemplirTable(TNetXi* t, int32_t taille, int64_t n) {
-  std::vector<uint8_t> e(static_cast<size_t>(taille));
-  for (int64_t i = 1; i <= n; ++i) {
-    const uint32_t ident = static_cast<uint32_t>(i);
-    for (size_t k = 0; k < e.size(); ++k) e[k] = static_cast<uint8_t>(i + k);
-    std::memcpy(e.data(), &ident, 4);
-    Ref<IResultat>(t->TraiterCommande(e.data(), 0, ident));
-  }
-}
-
 // Courses that read without error: their subject and weightings (IDENT 1)
 // exist and their owner is a user of the client's user base.
 void RemplirCours(TNetBase& b, int64_t n) {
@@ -90,12 +80,27 @@ void RemplirCours(TNetBase& b, int64_t n) {
   }
 }
 
+// Resources of every genre that read without error: a name of their own
+// (the table is unique by genre and names), no reference.
+void RemplirRessources(TNetXi* t, int64_t n) {
+  std::vector<uint8_t> e(678, 0);
+  for (int64_t i = 1; i <= n; ++i) {
+    const uint32_t ident = static_cast<uint32_t>(i);
+    std::memcpy(e.data(), &ident, 4);
+    const std::string nom = "R" + std::to_string(i);
+    e[85] = static_cast<uint8_t>(nom.size());
+    std::memcpy(e.data() + 86, nom.data(), nom.size());
+    e[207] = static_cast<uint8_t>(i % 6);
+    Ref<IResultat>(t->TraiterCommande(e.data(), 0, ident));
+  }
+}
+
 std::string ValeurBase(int64_t n) {
   TSupNetBaseBench b;
   b.SetVersionBase(VersionBench(), true);
   b.CreerParametresBase();
   RemplirCours(b, n);
-  RemplirTable(b.ChercherTable("RESSOURCE"), 678, n / 10);
+  RemplirRessources(b.ChercherTable("RESSOURCE"), n / 10);
   TMemoryStream flux;
   TBinaryFormatter f(&flux, false, nullptr);
   Ref<IResultat>(b.Ecrire(&f, nullptr));

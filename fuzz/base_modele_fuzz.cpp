@@ -1,7 +1,8 @@
 // A timetable base file on any bytes, read again from the data server's
 // stream value into a model base kept from input to input: the base-
-// parameter stream and the model's own tables (the courses' stored layouts,
-// their owners and references) beside the stand-ins. First byte even: the
+// parameter stream and the model's own tables (the courses' and the
+// resources' stored layouts, their owners and references) beside the
+// stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -16,6 +17,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/cours.h"
+#include "model/entities/ressource.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 
@@ -70,7 +72,8 @@ uint32_t CreerEnAttenteFuzz(TBaseModeleEssai& b, const char* table) {
   return article;
 }
 
-// A file of a few courses with subjects, weightings and owners.
+// A file of a few courses with subjects, weightings and owners, and one
+// resource of each genre.
 std::string FichierValideFuzz() {
   using namespace tq;
   TypeUtilisateur u;
@@ -98,6 +101,19 @@ std::string FichierValideFuzz() {
     c.DernierModificateur = c.Proprietaire;
     uint32_t article = 0;
     Ref<IResultat>(cours->CreerArticle(&c, article));
+  }
+  const uint32_t calendrier = CreerEnAttenteFuzz(*b, "CALENDRIER");
+  TNetRessource* ressources = TableRessourcesDe(b.get());
+  for (uint8_t genre = GenreProfesseur; genre <= GenreSalle; ++genre) {
+    TypeRessourceMemoire r{};
+    r.Genre = genre;
+    r.Nom = Type_ChaineCourte30::DepuisTexte("R" + std::to_string(genre));
+    r.Prenom = Type_ChaineCourte30::DepuisTexte("P");
+    if (genre == GenreSalle) r.Salle.NombreSalles = 2;
+    else if (genre != GenreProfesseur) r.Eleves.Calendrier = calendrier;
+    AffecterReferenceUtilisateur(r.Proprietaire, u.Identifiant);
+    uint32_t article = 0;
+    Ref<IResultat>(ressources->CreerArticle(&r, article));
   }
   return EcritModeleFuzz(*b);
 }

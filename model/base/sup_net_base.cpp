@@ -91,9 +91,10 @@ TParametresEtablissementEntete* TSupNetBase::ParametresEtablissementEntete() con
 TResultat* TSupNetBase::TraiterApresLecture() {
   TResultat* resultat = TNetBaseMonoFichier::TraiterApresLecture();
   Ref<IResultat> garde(resultat);
+  TResultat* references = ResoudreReferencesRessources(this);
   PurgerDossiersFichiersExternes(this);
   if (TPublisherStd* publisher = Publisher()) publisher->ViderAbonnements();
-  return nullptr;
+  return references;
 }
 
 void TSupNetBase::CopierDocumentsJoints(const std::string& ancienNom, IProgression* progression) {

@@ -10,6 +10,7 @@ namespace tq {
 struct IFormatter;
 class TNetBase;
 class TNetXi;
+class TResultat;
 class TParametresBase;
 class TSupNetBase;
 class TSites;
@@ -48,6 +49,9 @@ TNetXi* DeclarerTableLiensPartieModele(TNetBase* base, const TypeVersion& versio
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 // The resources table, the same way.
 TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);
+// Once every table of a base is read, the references of the resources to
+// tables read after them; the errors of those that are absent.
+TResultat* ResoudreReferencesRessources(TNetBase* base);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.

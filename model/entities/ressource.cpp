@@ -5,6 +5,7 @@
 
 #include "base/core/format.h"
 #include "base/core/ressources.h"
+#include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
@@ -20,6 +21,7 @@ namespace tq {
 
 TQ_RESSOURCE(Ressource, RS_SalleSiteGroupe1, "La salle");
 TQ_RESSOURCE(Ressource, RS_SalleSiteGroupe2, "n'a pas le même site que son groupe de salles");
+TQ_RESSOURCE(Ressource, RS_CleEnDouble, "Ressource %s (IDENT = %d) sans sa partition : en double, non chargée");
 
 namespace {
 
@@ -69,6 +71,7 @@ constexpr TChampStocke kTableLieu = ChampReference(0, 0, "LIEU");
 constexpr TChampStocke kTableCalendrier = ChampReference(0, 0, "CALENDRIER");
 constexpr TChampStocke kTableCursus = ChampReference(0, 0, "CURSUS");
 constexpr TChampStocke kTableSite = ChampReference(0, 0, "SITE");
+constexpr TChampStocke kTablePartition = ChampReference(0, 0, "PARTITION");
 
 // Where a layout keeps the fields that depend on the genre; -1: absent.
 struct TDecalagesGenre {
@@ -120,7 +123,8 @@ TDispositionStockee DispositionAncienne(const TDecalagesCommuns& d, int32_t tail
       ChampIdent(Off(d.Ident)),
       ChampChaine(Off(d.Nom), 30, Off(offsetof(R, Nom))),
       ChampChaine(Off(d.Code), 16, Off(offsetof(R, Code))),
-      ChampReferenceNumero(Off(d.Partition), Off(offsetof(R, Partition)), "PARTITION"),
+      // Resolved in ApresLireEnregistrement: see ResoudrePartition.
+      ChampEntier(Off(d.Partition), 4, Off(offsetof(R, Partition))),
       ChampEntier(Off(d.EffectifCalcule), 4, Off(offsetof(R, EffectifCalcule))),
       ChampEntier(Off(d.MaxHeuresJour), 4, Off(offsetof(R, MaxHeuresJour))),
       ChampEntier(Off(d.MaxHeuresHebdo), 4, Off(offsetof(R, MaxHeuresHebdo))),
@@ -155,7 +159,8 @@ TDispositionStockee DispositionRecente(bool courante) {
       ChampChaine(4, 80, Off(offsetof(R, Identifiant))),
       ChampChaine(85, 30, Off(offsetof(R, Nom))),
       ChampChaine(116, 16, Off(offsetof(R, Code))),
-      ChampReference(133, Off(offsetof(R, Partition)), "PARTITION"),
+      // Resolved in ApresLireEnregistrement, written as an IDENT after.
+      ChampEntier(133, 4, Off(offsetof(R, Partition))),
       ChampEntier(141, 4, Off(offsetof(R, EffectifSaisi))),
       ChampEntier(145, 4, Off(offsetof(R, EffectifCalcule))),
       ChampOctets(153, 1, Off(offsetof(R, EstPublie))),
@@ -327,6 +332,13 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
     return t->ResoudreReferenceIdent(valeur, false, this, erreurs, avecDefaut, defaut);
   };
 
+  // The partitions are read after the resources: while a base is read the
+  // stored value waits in the record until every table is there.
+  if (r.Partition) {
+    if (base && base->EstDansEtat(0)) partitionsEnAttente_ = true;
+    else r.Partition = ResoudrePartition(r.Partition, erreurs);
+  }
+
   if (indice == kIndice4_0_2) {
     // Read before the tables: the configuration decides where the entered
     // head count is.
@@ -358,14 +370,15 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
                             &p.QuotiteT3, &p.NombreMoisDeTravail, &p.QuotiteMensuelle};
     for (int i = 0; i < 7; ++i) *quotites[i] = i32(static_cast<int16_t>(d.Quotites + 4 * i));
     p.ModeCalculHS = octet(d.ModeCalculHS);
-    const uint32_t civiliteDefaut = ArticleCiviliteParDefaut(base);
+    // The defaults are looked up only when they are the answer.
+    constexpr uint32_t kDefaut = UINT32_MAX;
     // An older teacher without name has the default civility.
-    if (d.Numeros && r.Nom.Longueur() == 0) p.Civilite = civiliteDefaut;
-    else p.Civilite = reference(kTableCivilite, u32(d.Civilite), d.Numeros, true, civiliteDefaut);
-    if (!p.Civilite) p.Civilite = civiliteDefaut;
-    const uint32_t statutDefaut = ArticleStatutSelonRatio(base, kRatioStatutParDefaut);
-    p.Statut = reference(kTableStatut, u32(d.Statut), d.Numeros, true, statutDefaut);
-    if (!p.Statut) p.Statut = statutDefaut;
+    p.Civilite = d.Numeros && r.Nom.Longueur() == 0
+                     ? kDefaut
+                     : reference(kTableCivilite, u32(d.Civilite), d.Numeros, true, kDefaut);
+    if (!p.Civilite || p.Civilite == kDefaut) p.Civilite = ArticleCiviliteParDefaut(base);
+    p.Statut = reference(kTableStatut, u32(d.Statut), d.Numeros, true, kDefaut);
+    if (!p.Statut || p.Statut == kDefaut) p.Statut = ArticleStatutSelonRatio(base, kRatioStatutParDefaut);
     chaine(d.MotDePasse, r.MotDePasse, 30);
     chaine(d.Email, r.Email, 50);
     chaine(d.NomJF, r.NomJF, 30);
@@ -397,6 +410,48 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
   }
 }
 
+uint32_t TNetRessource::ResoudrePartition(uint32_t valeur, TErreur*& erreurs) {
+  TNetXi* t = TableReferencee(kTablePartition);
+  if (!valeur || !t) return 0;
+  if (kDecalagesGenre[IndiceDisposition() >= 0 && IndiceDisposition() < 8 ? IndiceDisposition() : 0].Numeros) {
+    auto* tq = dynamic_cast<TNetXiTQ*>(t);
+    return tq ? tq->ResoudreReferenceNumero(valeur, false, this, erreurs, false, 0) : 0;
+  }
+  return t->ResoudreReferenceIdent(valeur, false, this, erreurs, false, 0);
+}
+
+TResultat* TNetRessource::ResoudrePartitionsEnAttente() {
+  if (!partitionsEnAttente_ || !GetXi()) return nullptr;
+  partitionsEnAttente_ = false;
+  TErreur* erreurs = nullptr;
+  std::vector<uint32_t> articles;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, GetXi(), 0);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse))
+    if (static_cast<const TypeRessourceMemoire*>(adresse)->Partition) articles.push_back(it.Article);
+  TypeRessourceMemoire r{};
+  for (uint32_t article : articles) {
+    if (!GetArticle(article, &r)) continue;
+    r.Partition = ResoudrePartition(r.Partition, erreurs);
+    // The record table alone: no reaction, nothing sent. Two resources
+    // whose partitions are both absent may end with the same key: the
+    // second one is left out, as a read leaves out a record that its
+    // unique index refuses.
+    if (!XiModifier(GetXi(), article, &r)) {
+      ChainerErreur(TErreur::Create(Formater(ChargerRessource(Ressource_RS_CleEnDouble), {r.Nom.Texte(), r.Ident})),
+                    erreurs, Formater("Erreur conversion déserialisation %s (%s)", {Nom(), NomClasse()}));
+      XiSupprimer(GetXi(), article);
+    }
+  }
+  return erreurs;
+}
+
+TResultat* ResoudreReferencesRessources(TNetBase* base) {
+  TNetRessource* t = TableRessourcesDe(base);
+  return t ? t->ResoudrePartitionsEnAttente() : nullptr;
+}
+
 void TNetRessource::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* s, uint32_t, TErreur*& erreurs) {
   const auto& r = *reinterpret_cast<const TypeRessourceMemoire*>(memoire);
   const TDecalagesGenre& d = kDecalagesGenre[0];
@@ -407,6 +462,7 @@ void TNetRessource::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* s
   };
   auto i32 = [&](int16_t o, int32_t v) { Ecrire32(s + o, static_cast<uint32_t>(v)); };
 
+  Ecrire32(s + 133, ident(kTablePartition, r.Partition));
   s[d.HorsEnseignement] = r.Genre == GenreTD ? r.HorsEnseignement : 0;
   if (r.Genre != GenreProfesseur) std::memset(s + 280, 0, 31);
   if (r.Genre == GenreProfesseur) {

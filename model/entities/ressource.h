@@ -90,11 +90,12 @@ struct TypeRessourceMemoire {
   TypeReferenceUtilisateur Proprietaire;
   uint8_t Genre;  // TypeGenreRessource; any byte as stored
   uint8_t Reserve3[3];
+  // Zero-filled: the room part is the widest.
   union {
-    uint8_t PartieGenre[63] = {};
+    uint8_t PartieGenre[63];
     TypeRessourceProfesseur Professeur;
     TypeRessourceEleves Eleves;
-    TypeRessourceSalle Salle;
+    TypeRessourceSalle Salle{};
   };
   Type_ChaineCourte30 MotDePasse;  // teachers only; never traced nor exported
   Type_ChaineCourte30 Prenom;
@@ -198,6 +199,10 @@ class TNetRessource : public TNetXiTQ {
   uint32_t GroupeDeSalle(uint32_t salle) const;
 
   void CreerRessourcesParDefaut();
+  // Once every table of a base is read: the partitions that the read kept
+  // as stored values become articles; the absent ones are reported and
+  // left empty.
+  TResultat* ResoudrePartitionsEnAttente();
 
  protected:
   void ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice,
@@ -214,6 +219,10 @@ class TNetRessource : public TNetXiTQ {
     Type_ChaineCourte30 Nom;
   };
   TCleAvant avant_;
+  bool partitionsEnAttente_ = false;
+
+  // A partition stored by IDENT, or by Numero in the layouts below 6.0.99.
+  uint32_t ResoudrePartition(uint32_t valeur, TErreur*& erreurs);
 };
 
 // Registers "RESSOURCE" in base with the layout of that stored version.
@@ -252,6 +261,7 @@ class TRessource : public TClasseNonInstanciable {
   // capacity of a room).
   static void InitialiserEnregistrement(TypeRessourceMemoire& enregistrement, uint8_t genre, uint32_t valeur);
   static uint32_t GetEffectif(uint32_t ressource);
+  // ListerRessourcesNonParDefaut.
   static int32_t ListerRessourcesDuGenre(uint8_t genre, std::vector<uint32_t>& articles);
 };
 
@@ -288,6 +298,7 @@ int32_t ListerSallesDuSite(uint32_t site, std::vector<uint32_t>& articles);
 int32_t ListerProfesseursDuStatut(uint32_t statut, std::vector<uint32_t>& articles);
 int32_t ListerTDDeClasse(uint32_t classe, std::vector<uint32_t>& articles);
 int32_t ListerOptionsDeClasse(uint32_t classe, std::vector<uint32_t>& articles);
+// In index 9 order (genre, name).
 int32_t ListerRessourcesNonParDefaut(uint8_t genre, std::vector<uint32_t>& articles);
 
 // The first non-zero extraction flag of the relations with the resources

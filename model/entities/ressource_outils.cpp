@@ -215,7 +215,7 @@ void TRessource::InitialiserEnregistrement(TypeRessourceMemoire& r, uint8_t genr
 uint32_t TRessource::GetEffectif(uint32_t ressource) { return EffectifRessource(ressource); }
 
 int32_t TRessource::ListerRessourcesDuGenre(uint8_t genre, std::vector<uint32_t>& articles) {
-  return ListerSelon(articles, [genre](const R& r) { return r.Genre == genre; });
+  return ListerRessourcesNonParDefaut(genre, articles);
 }
 
 // ---------------------------------------------------------------------- TSalle
@@ -360,17 +360,13 @@ int32_t ListerOptionsDeClasse(uint32_t classe, std::vector<uint32_t>& articles) 
 }
 
 int32_t ListerRessourcesNonParDefaut(uint8_t genre, std::vector<uint32_t>& articles) {
-  TNetRessource* t = Table();
-  const uint32_t defaut = t ? t->ArticleParDefaut(genre) : 0;
   articles.clear();
-  if (!t || !t->GetXi()) return 0;
-  TypeIterateurXi it;
-  XiIterateurDepuisDebut(it, t->GetXi(), 0);
-  const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto& r = *static_cast<const R*>(adresse);
-    if (r.Genre == genre && it.Article != defaut && !TRessource::EstRessourceParDefaut(r)) articles.push_back(it.Article);
-  }
+  TNetRessource* t = Table();
+  if (!t) return 0;
+  R cle{};
+  cle.Genre = genre;
+  for (uint32_t a : ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [genre](const R& r) { return r.Genre == genre; }))
+    if (!t->EstArticleParDefaut(a)) articles.push_back(a);
   return static_cast<int32_t>(articles.size());
 }
 

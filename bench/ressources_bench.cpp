@@ -1,0 +1,201 @@
+// The resources table at a university's size: a base of n resources read
+// again from the data server's stream value (conversion of every record by
+// genre, sixteen indexes with collated names), the look-up by external
+// identifier, and a walk of every teacher in name order on the current base.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/application/application_quorv.h"
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
+#include "base/xi/curseur_xi.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/ressource.h"
+#include "model/entities/site.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/base/application_netlib.h"
+#include "replica/files/version_produit.h"
+
+namespace tq {
+namespace {
+
+TNetControleBase* FabriquerControleRessourcesBench(TBaseDesFichiers* base, TClasse classeFlux) {
+  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
+}
+
+class TBaseRessourcesBench : public TSupNetBase {
+ public:
+  TQ_CLASSE(TBaseRessourcesBench, TSupNetBase)
+  TBaseRessourcesBench() : TSupNetBase(0, &FabriquerControleRessourcesBench) {
+    TypeVersion v{};
+    RemplirVersionProduit(v);
+    SetVersionBase(v, true);
+    CreerParametresBase();
+  }
+  TNetBase* CreerSemblable() override { return new TBaseRessourcesBench(); }
+  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
+  TNetRessource* Ressources() { return TableRessourcesDe(this); }
+};
+
+// The current base (index 0) while it lives.
+class TApplicationRessourcesBench : public TApplicationNetlib {
+ public:
+  TQ_CLASSE_APPLICATION(TApplicationRessourcesBench, TApplicationNetlib)
+
+ protected:
+  TNetBase* CreerNetBase(int32_t) override { return new TBaseRessourcesBench(); }
+};
+
+struct TApplicationEnCours {
+  TApplicationEnCours() {
+    DefinirClasseApplication(TApplicationRessourcesBench::ClasseStatique());
+    GetApplicationQuorv();
+    base = dynamic_cast<TBaseRessourcesBench*>(GetNetBaseApplication(0));
+  }
+  ~TApplicationEnCours() {
+    TInstanceApplicationQuorv::Finaliser();
+    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+  }
+  TBaseRessourcesBench* base = nullptr;
+};
+
+void AjouterUtilisateursRessourcesBench() {
+  static const bool fait = [] {
+    const char* logins[] = {"ABC", "DEF", "GHI"};
+    for (uint32_t i = 0; i < 3; ++i) {
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      u.Numero = i + 1;
+      u.Nom = Type_ChaineCourte32::DepuisTexte(logins[i]);
+      u.Identifiant = CrypterIdentifiant(logins[i]);
+      BaseUtilisateurs().AjouterUtilisateur(u);
+    }
+    return true;
+  }();
+  (void)fait;
+}
+
+uint32_t CreerEnAttenteRessources(TNetBase& b, const char* table) {
+  TNetXi* t = b.ChercherTable(table);
+  std::vector<uint8_t> r(static_cast<size_t>(XiTailleArticle(t->GetXi())), 0);
+  uint32_t article = 0;
+  Ref<IResultat>(t->CreerArticle(r.data(), article));
+  return article;
+}
+
+// n resources: 40% teachers, then classes, TD groups, options and rooms,
+// with names, first names, codes, identifiers, owners and references.
+void RemplirRessources(TSupNetBase& b, int64_t n) {
+  AjouterUtilisateursRessourcesBench();
+  std::vector<uint32_t> calendriers, cursus, civilites;
+  for (int i = 0; i < 5; ++i) calendriers.push_back(CreerEnAttenteRessources(b, "CALENDRIER"));
+  for (int i = 0; i < 20; ++i) cursus.push_back(CreerEnAttenteRessources(b, "CURSUS"));
+  for (int i = 0; i < 3; ++i) civilites.push_back(CreerEnAttenteRessources(b, "CIVILITE"));
+  TypeSiteMemoire s{};
+  SetNomSite(s, "Campus");
+  uint32_t site = 0;
+  Ref<IResultat>(b.ChercherTable("SITE")->CreerArticle(&s, site));
+  const TypeIdentifiantCrypte proprietaires[] = {CrypterIdentifiant("ABC"), CrypterIdentifiant("DEF"),
+                                                 CrypterIdentifiant("GHI")};
+  const uint8_t genres[10] = {0, 0, 0, 0, 2, 2, 3, 3, 4, 5};
+  const char* noms[] = {"Dupont", "Martin", "Bernard", "Petit", "Durand", "Leroy", "Moreau", "Lefèvre"};
+  std::mt19937 alea(41);
+  TNetRessource* t = TableRessourcesDe(&b);
+  for (int64_t i = 0; i < n; ++i) {
+    TypeRessourceMemoire r{};
+    r.Genre = genres[alea() % 10];
+    r.Nom = Type_ChaineCourte30::DepuisTexte(std::string(noms[alea() % 8]) + " " + std::to_string(i));
+    r.Code = Type_ChaineCourte16::DepuisTexte("C" + std::to_string(i % 5000));
+    r.Identifiant = Type_ChaineCourte80::DepuisTexte("ID-" + std::to_string(i));
+    r.EstPublie = 1;
+    r.EffectifSaisi = alea() % 40;
+    r.DomaineModifie.Bits = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+    AffecterReferenceUtilisateur(r.Proprietaire, proprietaires[alea() % 3]);
+    if (r.Genre == GenreProfesseur) {
+      r.Prenom = Type_ChaineCourte30::DepuisTexte("Prénom " + std::to_string(alea() % 300));
+      r.Email = Type_ChaineCourte50::DepuisTexte("p" + std::to_string(i) + "@exemple.fr");
+      r.Professeur.Civilite = civilites[alea() % civilites.size()];
+      r.Professeur.QuotiteService = 19200;
+      r.TelephonePortableIndicatif = Type_ChaineCourte20::DepuisTexte("+33");
+    } else if (r.Genre == GenreSalle) {
+      r.Salle.NombreSalles = 1;
+      r.Salle.Site = site;
+    } else {
+      r.Eleves.Calendrier = calendriers[alea() % calendriers.size()];
+      r.Eleves.Cursus = cursus[alea() % cursus.size()];
+      r.Eleves.LiensSelonEleves = 1;
+    }
+    uint32_t article = 0;
+    Ref<IResultat>(t->CreerArticle(&r, article));
+  }
+}
+
+std::string ValeurBaseRessources(int64_t n) {
+  TBaseRessourcesBench b;
+  RemplirRessources(b, n);
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  Ref<IResultat>(b.Ecrire(&f, nullptr));
+  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+}
+
+void BM_RelireRessources(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const std::string valeur = ValeurBaseRessources(n);
+  TBaseRessourcesBench b;
+  TMemoryStream flux;
+  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+  for (auto _ : state) {
+    flux.SetPosition(0);
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat> r(b.Relire(&f, nullptr));
+    if (b.Ressources()->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("resources lost");
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_RelireRessources)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+void BM_ChercherRessourceParIdentifiant(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  TApplicationEnCours application;
+  RemplirRessources(*application.base, n);
+  std::vector<std::string> identifiants;
+  for (int64_t i = 0; i < n; ++i) identifiants.push_back("ID-" + std::to_string(i));
+  std::mt19937 alea(42);
+  for (auto _ : state) {
+    const std::string& identifiant = identifiants[alea() % identifiants.size()];
+    for (uint8_t genre : {GenreProfesseur, GenreClasse}) benchmark::DoNotOptimize(ChercherRessourceParIdentifiant(genre, identifiant));
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ChercherRessourceParIdentifiant)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oLogN)
+    ->Unit(benchmark::kNanosecond);
+
+// n teachers among 2.5 n resources, each made current and counted.
+void BM_ParcourirProfesseurs(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  TApplicationEnCours application;
+  RemplirRessources(*application.base, n * 5 / 2);
+  uint32_t vus = 0;
+  for (auto _ : state) {
+    vus = 0;
+    PourChaqueRessourceDuGenre(GenreProfesseur, [&] {
+      ++vus;
+      return false;
+    });
+    benchmark::DoNotOptimize(vus);
+  }
+  state.counters["professeurs"] = vus;
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ParcourirProfesseurs)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tq
