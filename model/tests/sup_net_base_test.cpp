@@ -17,6 +17,7 @@
 #include "base/tests/reference_python.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/table_en_attente.h"
+#include "model/tests/modele_essai.h"
 #include "net/fichiers/net_formatter.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "replica/base/application_netlib.h"
@@ -279,7 +280,7 @@ TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
   }
   std::string valeur = EcrireBaseModele(*b);
   // The weighting block rewritten with records of 10 bytes in place of 8.
-  valeur = AvecEnregistrementsDeDixOctets(valeur, "PONDERATION");
+  valeur = essai::AvecEnregistrementsDeDixOctets(valeur, "PONDERATION");
   ASSERT_FALSE(valeur.empty());
 
   TSupNetBaseEssai lue;
