@@ -59,6 +59,9 @@ void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
 uint32_t ProprietairePartition(TNetBase*, uint32_t) { return 0; }
 void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
 void CollecterElevesDeRessource(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& eleves) { eleves.clear(); }
+void CollecterCoursDeRessourceDomaine(TNetBase*, uint32_t, const TypeDomaine&, std::vector<uint32_t>& cours) {
+  cours.clear();
+}
 void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
 void CollecterSousFamillesDeRessource(TNetBase*, uint32_t, std::vector<uint32_t>& familles) { familles.clear(); }

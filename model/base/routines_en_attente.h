@@ -121,6 +121,10 @@ void TraiterCoursSansSite(TNetBase* base, const std::vector<uint32_t>& cours);
 // The students related to a resource under that genre (student-resource
 // relations); none here.
 void CollecterElevesDeRessource(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& eleves);
+// The courses that a resource attends on some week of semaines, sorted
+// (relation walks); none here.
+void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TypeDomaine& semaines,
+                                      std::vector<uint32_t>& cours);
 // The visible flag of a relation created here, by the visibility option of
 // the user parameters (visibility); nothing here: it stays visible.
 void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/domaines/calendrier.h"
+#include "base/domaines/methodes_domaine.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/cours.h"
 #include "model/entities/liens_partie.h"
 #include "model/entities/paire_ressources.h"
+#include "replica/parameters/parametres_temps.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -655,5 +659,67 @@ uint32_t GetClasseDeRessource(uint32_t ressource) {
 uint32_t GetClasseDeRessourceCourante() { return GetClasseDeRessource(RessourceCourante()); }
 
 uint32_t GetGroupeSallesDeSalleCourante() { return GetGroupeSallesDeSalle(RessourceCourante()); }
+
+// ------------------------------------------------- students and courses
+
+namespace {
+
+// The classes among the resources of the current student.
+std::vector<uint32_t> ClassesDeEleveCourant(TNetBase* base) {
+  std::vector<uint32_t> classes;
+  TNetXi* eleves = base ? base->ChercherTable("ELEVE") : nullptr;
+  const uint32_t eleve = eleves && eleves->GetXi() ? XiArticleCourant(eleves->GetXi()) : 0;
+  if (!eleve) return classes;
+  CollecterRessourcesDeEleve(base, eleve, classes);
+  TNetRessource* ressources = TableRessourcesDe(base);
+  std::erase_if(classes, [&](uint32_t r) {
+    const TypeRessourceMemoire* x = RessourceExistante(ressources, r);
+    return !x || x->Genre != GenreClasse;
+  });
+  return classes;
+}
+
+}  // namespace
+
+void PourChaqueCoursDesClassesDeEleve(std::vector<uint32_t>& cours) {
+  TNetBase* base = GetBaseCourante();
+  std::vector<uint32_t> deLaClasse;
+  for (uint32_t classe : ClassesDeEleveCourant(base)) {
+    CollecterCoursDeRessource(base, classe, deLaClasse);
+    cours.insert(cours.end(), deLaClasse.begin(), deLaClasse.end());
+  }
+}
+
+void PourChaqueCoursDesClassesDeEleveEntreDates(const TCoursEntreDates& dates) {
+  TSupNetBase* base = GetBaseCourante();
+  TNetCours* tableCours = TableCoursCourante();
+  if (!base || !dates.Liste || !tableCours || !tableCours->GetXi()) return;
+  const TParametresTemps* temps = base->ParametresTemps();
+  TypeDomaine semaines{};
+  TMethodesDomaine::DomaineEntreDates(semaines, dates.Debut, dates.Fin, TDateDebut{temps ? temps->PremiereDate() : 0});
+  TPositionTable garde(tableCours);
+  std::vector<uint32_t> deLaClasse;
+  for (uint32_t classe : ClassesDeEleveCourant(base)) {
+    CollecterCoursDeRessourceDomaine(base, classe, semaines, deLaClasse);
+    for (uint32_t c : deLaClasse)
+      if (XiLire(tableCours->GetXi(), c)) AjouterCoursDansPeriode(dates.Debut, dates.Fin, *dates.Liste);
+  }
+}
+
+void PourChaqueEleveDesRessourcesDuCours(std::vector<uint32_t>& eleves) {
+  TNetBase* base = GetBaseCourante();
+  TNetCours* tableCours = TableCoursCourante();
+  const uint32_t cours = tableCours && tableCours->GetXi() ? XiArticleCourant(tableCours->GetXi()) : 0;
+  if (!cours) return;
+  const TypeDomaine toutes{static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
+  std::vector<uint32_t> ressources, deLaRessource;
+  for (uint8_t genre = GenreClasse; genre <= GenreOption; ++genre) {
+    CollecterRessourcesDuCoursSelonGenre(base, cours, genre, toutes, ressources);
+    for (uint32_t r : ressources) {
+      CollecterElevesDeRessource(base, r, genre, deLaRessource);
+      eleves.insert(eleves.end(), deLaRessource.begin(), deLaRessource.end());
+    }
+  }
+}
 
 }  // namespace tq

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/chaines/chaine_courte.h"
+#include "base/temps/date_heure.h"
 #include "model/entities/ressource.h"
 #include "replica/base/net_xi_tq.h"
 #include "replica/base/verification_article.h"
@@ -207,5 +208,19 @@ uint32_t GetClasseDeRessourceCourante();
 // The room group of a room; 0 for none or several.
 inline uint32_t GetGroupeSallesDeSalle(uint32_t salle) { return TSalle::GetGroupeDeSalle(salle); }
 uint32_t GetGroupeSallesDeSalleCourante();
+
+// The courses of the classes of the current student ("ELEVE"), over every
+// week / over the weeks between two dates, each one appended to the list
+// (between dates, by AjouterCoursDansPeriode: unplaced, or meeting them).
+void PourChaqueCoursDesClassesDeEleve(std::vector<uint32_t>& cours);
+struct TCoursEntreDates {
+  TDateTime Debut = 0;
+  TDateTime Fin = 0;
+  std::vector<uint32_t>* Liste = nullptr;
+};
+void PourChaqueCoursDesClassesDeEleveEntreDates(const TCoursEntreDates& dates);
+// The students of the classes, then of the TD groups, then of the options
+// of the current course, appended to the list.
+void PourChaqueEleveDesRessourcesDuCours(std::vector<uint32_t>& eleves);
 
 }  // namespace tq
