@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "base/domaines/calendrier.h"
 #include "base/domaines/methodes_domaine.h"
@@ -109,16 +110,10 @@ void AjouterContenants(TNetBase* base, uint32_t ressource, uint8_t genre, std::v
       });
 }
 
+// Each article once, in its first place.
 void SansDoublons(std::vector<uint32_t>& v) {
-  std::vector<uint32_t> vus;
-  std::vector<uint32_t> r;
-  for (uint32_t x : v) {
-    auto p = std::lower_bound(vus.begin(), vus.end(), x);
-    if (p != vus.end() && *p == x) continue;
-    vus.insert(p, x);
-    r.push_back(x);
-  }
-  v.swap(r);
+  std::unordered_set<uint32_t> vus;
+  std::erase_if(v, [&](uint32_t x) { return !vus.insert(x).second; });
 }
 
 // The existing classes, TD groups and options joined to r by a partial link
@@ -496,6 +491,7 @@ void GetRessourcesContenues(TNetBase* base, uint32_t ressource, bool tous, std::
       AjouterLiesParLiensPartie(base, ressource, lies);
       for (uint32_t x : lies)
         if (TRessource::GetRessourcePrincipale(x) != ressource) contenues.push_back(x);
+      SansDoublons(contenues);
     }
   } else if (EstTDOuOption(genre)) {
     contenues.push_back(ressource);
