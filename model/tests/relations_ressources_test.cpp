@@ -533,6 +533,33 @@ TEST(RelationsRessources, ABaseReadAgainKeepsItsRelationsAndClearsTheExtractionF
   EXPECT_EQ(extraites, 1);
 }
 
+TEST(RelationsRessources, OrdersFromTheServerKeepTheFlagAndRefreshTheCopies) {
+  TPlanningRelations p;
+  uint32_t propre = 0, ba = 0;
+  ASSERT_TRUE(ChercherRelationsRessources(p.c2, p.c2, propre, ba));
+  const TypeRelationRessourcesMemoire avant = *p.relations->Adresse(propre);
+  ASSERT_EQ(avant.Extrait, 1);
+  std::string stocke = HexaEnChaine(StockerRelations(p.relations, propre, sizeof avant));
+  stocke[12] = 1;
+  Ref<IResultat> r(p.relations->TraiterCommande(reinterpret_cast<const uint8_t*>(stocke.data()), 1, avant.Ident));
+  EXPECT_EQ(r.get(), nullptr);
+  EXPECT_EQ(p.relations->Adresse(propre)->Obligatoire, 1);
+  EXPECT_EQ(p.relations->Adresse(propre)->Extrait, 1);
+
+  // A resource renamed by an order: its relations follow.
+  TypeRessourceMemoire c{};
+  ASSERT_TRUE(p.ressources->GetArticle(p.c2, &c));
+  c.Nom = Type_ChaineCourte30::DepuisTexte("Seconde 2");
+  std::vector<uint8_t> octets(kTailleRessourceStockee, 0);
+  Ref<IResultat> e(p.ressources->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&c), octets.data(), 0, p.c2));
+  ASSERT_EQ(e.get(), nullptr);
+  r = Ref<IResultat>(p.ressources->TraiterCommande(octets.data(), 1, c.Ident));
+  EXPECT_EQ(r.get(), nullptr);
+  EXPECT_EQ(p.ressources->NomDe(p.c2), "Seconde 2");
+  EXPECT_EQ(p.relations->Adresse(propre)->Nom1.Texte(), "Seconde 2");
+  EXPECT_EQ(p.relations->Adresse(propre)->Nom2.Texte(), "Seconde 2");
+}
+
 TEST(LiensPartie, VerifierLienPartieAndTheLinkHelpers) {
   TPlanningRelations p;
   const uint32_t c3 = p.Ressource(GenreClasse, "C3");
