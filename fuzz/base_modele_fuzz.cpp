@@ -1,8 +1,8 @@
 // A timetable base file on any bytes, read again from the data server's
 // stream value into a model base kept from input to input: the base-
-// parameter stream and the model's own tables (the courses' and the
-// resources' stored layouts, their owners and references) beside the
-// stand-ins. First byte even: the
+// parameter stream and the model's own tables (the courses', the
+// resources', their relations' and partial links' stored layouts, their
+// owners and references) beside the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -17,6 +17,8 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/cours.h"
+#include "model/entities/liens_partie.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -72,8 +74,8 @@ uint32_t CreerEnAttenteFuzz(TBaseModeleEssai& b, const char* table) {
   return article;
 }
 
-// A file of a few courses with subjects, weightings and owners, and one
-// resource of each genre.
+// A file of a few courses with subjects, weightings and owners, one
+// resource of each genre, their relations and a partial link.
 std::string FichierValideFuzz() {
   using namespace tq;
   TypeUtilisateur u;
@@ -104,6 +106,7 @@ std::string FichierValideFuzz() {
   }
   const uint32_t calendrier = CreerEnAttenteFuzz(*b, "CALENDRIER");
   TNetRessource* ressources = TableRessourcesDe(b.get());
+  uint32_t parGenre[6] = {};
   for (uint8_t genre = GenreProfesseur; genre <= GenreSalle; ++genre) {
     TypeRessourceMemoire r{};
     r.Genre = genre;
@@ -114,7 +117,27 @@ std::string FichierValideFuzz() {
     AffecterReferenceUtilisateur(r.Proprietaire, u.Identifiant);
     uint32_t article = 0;
     Ref<IResultat>(ressources->CreerArticle(&r, article));
+    parGenre[genre] = article;
   }
+  // The grouping holds the class, the class its TD group and option, each
+  // resource itself; the TD group and the option share a partial link.
+  TNetRelationRessources* relations = TableRelationsRessourcesDe(b.get());
+  for (auto [a, c] : {std::pair{GenreGroupe, GenreClasse}, {GenreClasse, GenreTD}, {GenreClasse, GenreOption},
+                      {GenreSalle, GenreSalle}, {GenreProfesseur, GenreProfesseur}}) {
+    TypeRelationRessourcesMemoire r;
+    InitialiserRelationRessources(r);
+    r.Ressource1 = parGenre[a];
+    r.Ressource2 = parGenre[c];
+    uint32_t article = 0;
+    Ref<IResultat>(relations->CreerArticle(&r, article));
+  }
+  TypeLienPartieMemoire lien;
+  InitialiserLienPartie(lien);
+  lien.Ressource1 = parGenre[GenreTD];
+  lien.Ressource2 = parGenre[GenreOption];
+  lien.Obligatoire = 1;
+  uint32_t article = 0;
+  Ref<IResultat>(TableLiensPartieDe(b.get())->CreerArticle(&lien, article));
   return EcritModeleFuzz(*b);
 }
 
