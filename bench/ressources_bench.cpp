@@ -1,10 +1,7 @@
 // The resources table at a university's size: a base of n resources read
 // again from the data server's stream value (conversion of every record by
 // genre, sixteen indexes with collated names), the look-up by external
-// identifier, and a walk of every teacher in name order on the current base;
-// the resource relations: n of them over n / 5 resources read again (the
-// copies of both sides, eleven indexes), and the members of a grouping of
-// 40 classes.
+// identifier, and a walk of every teacher in name order on the current base.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -200,6 +197,10 @@ void BM_ParcourirProfesseurs(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_ParcourirProfesseurs)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// ---- The resource relations: n of them over n / 5 resources read again
+// (the copies of both sides, eleven indexes), and the members of a grouping
+// of 40 classes.
 
 // n / 5 resources with their relations with themselves, a grouping of 40
 // classes, then random containments (groupings of classes, TD groups and
