@@ -2,6 +2,8 @@
 // again from the data server's stream value (conversion of every record by
 // genre, sixteen indexes with collated names), the look-up by external
 // identifier, and a walk of every teacher in name order on the current base.
+// A quarter of the resources are TD groups and options with a partition,
+// resolved once the whole base is read.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -91,10 +93,11 @@ uint32_t CreerEnAttenteRessources(TNetBase& b, const char* table) {
 // with names, first names, codes, identifiers, owners and references.
 void RemplirRessources(TSupNetBase& b, int64_t n) {
   AjouterUtilisateursRessourcesBench();
-  std::vector<uint32_t> calendriers, cursus, civilites;
+  std::vector<uint32_t> calendriers, cursus, civilites, partitions;
   for (int i = 0; i < 5; ++i) calendriers.push_back(CreerEnAttenteRessources(b, "CALENDRIER"));
   for (int i = 0; i < 20; ++i) cursus.push_back(CreerEnAttenteRessources(b, "CURSUS"));
   for (int i = 0; i < 3; ++i) civilites.push_back(CreerEnAttenteRessources(b, "CIVILITE"));
+  for (int i = 0; i < 100; ++i) partitions.push_back(CreerEnAttenteRessources(b, "PARTITION"));
   TypeSiteMemoire s{};
   SetNomSite(s, "Campus");
   uint32_t site = 0;
@@ -128,6 +131,7 @@ void RemplirRessources(TSupNetBase& b, int64_t n) {
       r.Eleves.Calendrier = calendriers[alea() % calendriers.size()];
       r.Eleves.Cursus = cursus[alea() % cursus.size()];
       r.Eleves.LiensSelonEleves = 1;
+      if (r.Genre == GenreTD || r.Genre == GenreOption) r.Partition = partitions[alea() % partitions.size()];
     }
     uint32_t article = 0;
     Ref<IResultat>(t->CreerArticle(&r, article));

@@ -74,7 +74,9 @@ struct TypeRessourceMemoire {
   Type_ChaineCourte16 Code;
   Type_ChaineCourte30 Nom;
   uint8_t Reserve1[3];
-  uint32_t Partition;  // PARTITION, of a TD group or option
+  // PARTITION, of a TD group or option; while a base is read, the stored
+  // value (the partitions are read after the resources).
+  uint32_t Partition;
   // Occupation computations' working values, not stored.
   uint32_t CompteurA;
   uint32_t CompteurB;
