@@ -26,9 +26,10 @@ struct TypeLienPartieMemoire {
   uint8_t Obligatoire;
   uint32_t Ressource1;  // articles of "RESSOURCE"
   uint32_t Ressource2;
+  uint8_t Reserve;  // the table's records have an even size
 };
 #pragma pack(pop)
-static_assert(sizeof(TypeLienPartieMemoire) == 17);
+static_assert(sizeof(TypeLienPartieMemoire) == 18);
 
 inline constexpr int32_t kTailleLienPartieStocke = 13;
 inline constexpr int32_t kTailleLienPartieStockeAvant7_0_0 = 12;

@@ -51,6 +51,11 @@ std::vector<TCleIndex> Cles(std::initializer_list<TCleIndex> avant, bool tri, st
   return c;
 }
 
+// Element by element: the packed record's array is not aligned.
+void DonnerValeursTri(M& r, int32_t valeur) {
+  for (int i = 0; i < 4; ++i) r.ValeursTri[i] = valeur;
+}
+
 bool EstGenreEleves(uint8_t genre) { return genre >= GenreClasse && genre <= GenreOption; }
 bool EstTDOuOption(uint8_t genre) { return genre == GenreTD || genre == GenreOption; }
 
@@ -90,7 +95,7 @@ void AjouterContenues(TNetBase* base, uint32_t ressource, uint8_t genre, bool se
       TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenance, Cle(genreR, ressource, genre, 0),
       [&](const M& x) { return x.Genre1 == genreR && x.Ressource1 == ressource && (!seulGenre || x.Genre2 == genre); },
       [&](const M& x, uint32_t) {
-        if (x.Ressource2 != ressource && RessourceExistante(ressources, x.Ressource2)) contenues.push_back(x.Ressource2);
+        if (x.Ressource2 != ressource && RessourceExistante(ressources, x.Ressource2)) contenues.push_back(uint32_t{x.Ressource2});
         return false;
       });
 }
@@ -105,7 +110,7 @@ void AjouterContenants(TNetBase* base, uint32_t ressource, uint8_t genre, std::v
       TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenants, Cle(genre, 0, genreR, ressource),
       [&](const M& x) { return x.Genre2 == genreR && x.Ressource2 == ressource && x.Genre1 == genre; },
       [&](const M& x, uint32_t) {
-        if (x.Ressource1 != ressource && RessourceExistante(ressources, x.Ressource1)) contenants.push_back(x.Ressource1);
+        if (x.Ressource1 != ressource && RessourceExistante(ressources, x.Ressource1)) contenants.push_back(uint32_t{x.Ressource1});
         return false;
       });
 }
@@ -126,14 +131,16 @@ void AjouterLiesParLiensPartie(TNetBase* base, uint32_t ressource, std::vector<u
   std::vector<uint32_t> trouves;
   for (int index : {kIndexLiensPartie12, kIndexLiensPartie21}) {
     TypeLienPartieMemoire cle{};
-    (index == kIndexLiensPartie12 ? cle.Ressource1 : cle.Ressource2) = ressource;
+    if (index == kIndexLiensPartie12) cle.Ressource1 = ressource;
+    else cle.Ressource2 = ressource;
     TypeIterateurXi it;
     XiIterateurDepuisCle(it, liens->GetXi(), index, &cle);
     const void* adresse = nullptr;
     while (XiIterateurSuivantAdresse(it, adresse)) {
       const auto& l = *static_cast<const TypeLienPartieMemoire*>(adresse);
-      const uint32_t moi = index == kIndexLiensPartie12 ? l.Ressource1 : l.Ressource2;
-      const uint32_t autre = index == kIndexLiensPartie12 ? l.Ressource2 : l.Ressource1;
+      const uint32_t un = l.Ressource1, deux = l.Ressource2;
+      const uint32_t moi = index == kIndexLiensPartie12 ? un : deux;
+      const uint32_t autre = index == kIndexLiensPartie12 ? deux : un;
       if (moi != ressource) break;
       const TypeRessourceMemoire* x = autre != ressource ? RessourceExistante(ressources, autre) : nullptr;
       if (x && EstGenreEleves(x->Genre)) trouves.push_back(autre);
@@ -270,7 +277,7 @@ void TNetRelationRessources::ApresLireEnregistrement(const uint8_t*, uint8_t* me
   if (genre == 0) {
     r.Extrait = 0;
     r.Visible = 1;
-    std::fill(std::begin(r.ValeursTri), std::end(r.ValeursTri), 0);
+    DonnerValeursTri(r, 0);
   }
 }
 
@@ -418,7 +425,7 @@ void InitialiserRelationRessources(TypeRelationRessourcesMemoire& relation) {
   relation = M{};
   relation.Extrait = 1;
   relation.Visible = 1;
-  std::fill(std::begin(relation.ValeursTri), std::end(relation.ValeursTri), kValeurTriNouvelleRelation);
+  DonnerValeursTri(relation, kValeurTriNouvelleRelation);
 }
 
 void SauverPositionRelationsRessources() {
@@ -538,7 +545,7 @@ int32_t ListerRegroupementsDeRessource(uint8_t genre, uint32_t ressource, std::v
       TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenants, Cle(GenreGroupe, 0, genre, ressource),
       [&](const M& r) { return r.Genre2 == genre && r.Ressource2 == ressource && r.Genre1 == GenreGroupe; },
       [&](const M& r, uint32_t) {
-        if (r.Ressource1 != ressource && RessourceExistante(ressources, r.Ressource1)) groupes.push_back(r.Ressource1);
+        if (r.Ressource1 != ressource && RessourceExistante(ressources, r.Ressource1)) groupes.push_back(uint32_t{r.Ressource1});
         return false;
       });
   return static_cast<int32_t>(groupes.size());

@@ -43,11 +43,12 @@ struct TypeRelationRessourcesMemoire {
   uint32_t Ressource2;
   Type_ChaineCourte16 Code2;
   Type_ChaineCourte30 Nom2;
+  uint8_t Reserve;  // the table's records have an even size
 };
 #pragma pack(pop)
 static_assert(offsetof(TypeRelationRessourcesMemoire, Genre1) == 27);
 static_assert(offsetof(TypeRelationRessourcesMemoire, Genre2) == 80);
-static_assert(sizeof(TypeRelationRessourcesMemoire) == 133);
+static_assert(sizeof(TypeRelationRessourcesMemoire) == 134);
 
 inline constexpr int32_t kTailleRelationRessourcesStockee = 13;
 inline constexpr int32_t kTailleRelationRessourcesStockeeAvant7_0_0 = 12;

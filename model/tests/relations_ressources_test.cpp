@@ -152,9 +152,9 @@ TEST(RelationsRessources, CurrentLayoutBothWaysAgainstThePythonCodec) {
   const std::string hexa = CodecPaires("encode 13", "77 " + ic + " " + itd + " 1\n");
   TypeRelationRessourcesMemoire lue{};
   EXPECT_EQ(LireRelations(b.relations, hexa, lue), "");
-  EXPECT_EQ(lue.Ident, 77u);
-  EXPECT_EQ(lue.Ressource1, c);
-  EXPECT_EQ(lue.Ressource2, td);
+  EXPECT_EQ(uint32_t{lue.Ident}, 77u);
+  EXPECT_EQ(uint32_t{lue.Ressource1}, c);
+  EXPECT_EQ(uint32_t{lue.Ressource2}, td);
   EXPECT_EQ(lue.Obligatoire, 1);
   EXPECT_EQ(lue.Genre1, GenreClasse);
   EXPECT_EQ(lue.Nom1.Texte(), "3A");
@@ -162,18 +162,18 @@ TEST(RelationsRessources, CurrentLayoutBothWaysAgainstThePythonCodec) {
   EXPECT_EQ(lue.Genre2, GenreTD);
   EXPECT_EQ(lue.Extrait, 0);
   EXPECT_EQ(lue.Visible, 1);
-  for (int32_t v : lue.ValeursTri) EXPECT_EQ(v, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(int32_t{lue.ValeursTri[i]}, 0);
   lue.Extrait = 1;
   lue.ValeursTri[2] = 5;
   EXPECT_EQ(LireRelations(b.relations, hexa, lue, 1), "");
   EXPECT_EQ(lue.Extrait, 1);
-  EXPECT_EQ(lue.ValeursTri[2], 5);
+  EXPECT_EQ(int32_t{lue.ValeursTri[2]}, 5);
 
   TypeLienPartieMemoire lienLu{};
   EXPECT_EQ(LireRelations(b.liens, CodecPaires("encode 13", "78 " + itd + " " + ic + " 0\n"), lienLu), "");
-  EXPECT_EQ(lienLu.Ident, 78u);
-  EXPECT_EQ(lienLu.Ressource1, td);
-  EXPECT_EQ(lienLu.Ressource2, c);
+  EXPECT_EQ(uint32_t{lienLu.Ident}, 78u);
+  EXPECT_EQ(uint32_t{lienLu.Ressource1}, td);
+  EXPECT_EQ(uint32_t{lienLu.Ressource2}, c);
   EXPECT_EQ(lienLu.Obligatoire, 0);
 
   // An unknown side is the contract's error, and its copies stay empty.
@@ -196,16 +196,16 @@ TEST(RelationsRessources, OlderLayoutReadByNumeroWithNewIdents) {
   TypeRelationRessourcesMemoire a{}, z{};
   EXPECT_EQ(LireRelations(b.relations, deux, a), "");
   EXPECT_EQ(LireRelations(b.relations, deux, z), "");
-  EXPECT_EQ(a.Ressource1, g);
-  EXPECT_EQ(a.Ressource2, c);
+  EXPECT_EQ(uint32_t{a.Ressource1}, g);
+  EXPECT_EQ(uint32_t{a.Ressource2}, c);
   EXPECT_EQ(a.Obligatoire, 1);
   EXPECT_EQ(a.Nom2.Texte(), "3B");
-  EXPECT_NE(a.Ident, 0u);
-  EXPECT_EQ(z.Ident, a.Ident + 1);  // new IDENTs in reading order
+  EXPECT_NE(uint32_t{a.Ident}, 0u);
+  EXPECT_EQ(uint32_t{z.Ident}, a.Ident + 1);  // new IDENTs in reading order
   TypeLienPartieMemoire l{};
   EXPECT_EQ(LireRelations(b.liens, CodecPaires("encode 12", numeros + " 0\n"), l), "");
-  EXPECT_EQ(l.Ressource1, g);
-  EXPECT_NE(l.Ident, 0u);
+  EXPECT_EQ(uint32_t{l.Ressource1}, g);
+  EXPECT_NE(uint32_t{l.Ident}, 0u);
   // The older reader never writes.
   std::vector<uint8_t> s(kTailleRelationRessourcesStockee);
   Ref<IResultat> e(b.relations->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&a), s.data(), 0, 1));
@@ -478,7 +478,7 @@ TEST(RelationsRessources, ARenamedResourceRefreshesTheCopiesAndTheirOrder) {
     Liste l;
     for (uint32_t a : ArticlesIndex(p.relations, kIndexRelationRessourcesNoms)) {
       const auto* r = p.relations->Adresse(a);
-      if (r->Genre1 == GenreClasse && r->Ressource1 == r->Ressource2) l.push_back(r->Ressource1);
+      if (r->Genre1 == GenreClasse && r->Ressource1 == r->Ressource2) l.push_back(uint32_t{r->Ressource1});
     }
     return l;
   };
