@@ -106,7 +106,8 @@ TNetXi* DeclarerTableLiensPartieModele(TNetBase* base, const TypeVersion& versio
 }
 
 TNetLiensPartie* TableLiensPartieDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetLiensPartie*>(base->ChercherTable(TNetLiensPartie::Description().Nom)) : nullptr;
+  static const std::string nom = TNetLiensPartie::Description().Nom;
+  return base ? dynamic_cast<TNetLiensPartie*>(base->ChercherTable(nom)) : nullptr;
 }
 
 TNetLiensPartie* TableLiensPartieCourante() { return TableLiensPartieDe(GetBaseCourante()); }

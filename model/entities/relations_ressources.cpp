@@ -83,34 +83,43 @@ M Cle(uint8_t genre1, uint32_t ressource1, uint8_t genre2, uint32_t ressource2) 
   return cle;
 }
 
+// The two tables the containment walks read, looked up once.
+struct TTablesContenance {
+  explicit TTablesContenance(TNetBase* base)
+      : Ressources(TableRessourcesDe(base)), Relations(TableRelationsRessourcesDe(base)) {}
+  TNetRessource* Ressources;
+  TNetRelationRessources* Relations;
+};
+
 // The contained resources of index 3 from (genre of r, r, genre, 0) while
 // resource 1 is r, and of that genre only when seulGenre.
-void AjouterContenues(TNetBase* base, uint32_t ressource, uint8_t genre, bool seulGenre,
+void AjouterContenues(const TTablesContenance& t, uint32_t ressource, uint8_t genre, bool seulGenre,
                       std::vector<uint32_t>& contenues) {
-  TNetRessource* ressources = TableRessourcesDe(base);
-  const TypeRessourceMemoire* r = RessourceExistante(ressources, ressource);
+  const TypeRessourceMemoire* r = RessourceExistante(t.Ressources, ressource);
   if (!r) return;
   const uint8_t genreR = r->Genre;
   Parcourir(
-      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenance, Cle(genreR, ressource, genre, 0),
+      t.Relations, kIndexRelationRessourcesContenance, Cle(genreR, ressource, genre, 0),
       [&](const M& x) { return x.Genre1 == genreR && x.Ressource1 == ressource && (!seulGenre || x.Genre2 == genre); },
       [&](const M& x, uint32_t) {
-        if (x.Ressource2 != ressource && RessourceExistante(ressources, x.Ressource2)) contenues.push_back(uint32_t{x.Ressource2});
+        if (x.Ressource2 != ressource && RessourceExistante(t.Ressources, x.Ressource2))
+          contenues.push_back(uint32_t{x.Ressource2});
         return false;
       });
 }
 
 // The resources of that genre that contain the resource, in index 4 order.
-void AjouterContenants(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& contenants) {
-  TNetRessource* ressources = TableRessourcesDe(base);
-  const TypeRessourceMemoire* r = RessourceExistante(ressources, ressource);
+void AjouterContenants(const TTablesContenance& t, uint32_t ressource, uint8_t genre,
+                       std::vector<uint32_t>& contenants) {
+  const TypeRessourceMemoire* r = RessourceExistante(t.Ressources, ressource);
   if (!r) return;
   const uint8_t genreR = r->Genre;
   Parcourir(
-      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenants, Cle(genre, 0, genreR, ressource),
+      t.Relations, kIndexRelationRessourcesContenants, Cle(genre, 0, genreR, ressource),
       [&](const M& x) { return x.Genre2 == genreR && x.Ressource2 == ressource && x.Genre1 == genre; },
       [&](const M& x, uint32_t) {
-        if (x.Ressource1 != ressource && RessourceExistante(ressources, x.Ressource1)) contenants.push_back(uint32_t{x.Ressource1});
+        if (x.Ressource1 != ressource && RessourceExistante(t.Ressources, x.Ressource1))
+          contenants.push_back(uint32_t{x.Ressource1});
         return false;
       });
 }
@@ -234,8 +243,8 @@ TNetXi* DeclarerTableRelationRessourcesModele(TNetBase* base, const TypeVersion&
 }
 
 TNetRelationRessources* TableRelationsRessourcesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationRessources*>(base->ChercherTable(TNetRelationRessources::Description().Nom))
-              : nullptr;
+  static const std::string nom = TNetRelationRessources::Description().Nom;
+  return base ? dynamic_cast<TNetRelationRessources*>(base->ChercherTable(nom)) : nullptr;
 }
 
 TNetRelationRessources* TableRelationsRessourcesCourante() { return TableRelationsRessourcesDe(GetBaseCourante()); }
@@ -491,7 +500,7 @@ void GetRessourcesContenues(TNetBase* base, uint32_t ressource, bool tous, std::
   const uint8_t genre = r->Genre;
   if (genre == GenreGroupe || genre == GenreClasse || genre == GenreSalle) {
     // The relations of r with a lower genre, its own among them, sort before.
-    AjouterContenues(base, ressource, genre == GenreSalle ? GenreSalle : static_cast<uint8_t>(genre + 1), false,
+    AjouterContenues(TTablesContenance(base), ressource, genre == GenreSalle ? GenreSalle : static_cast<uint8_t>(genre + 1), false,
                      contenues);
     if (genre == GenreClasse && tous) {
       std::vector<uint32_t> lies;
@@ -516,7 +525,7 @@ void GetRessourcesContenues(uint32_t ressource, bool tous, std::vector<uint32_t>
 
 void GetRessourcesLiees(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& liees) {
   liees.clear();
-  AjouterContenants(base, ressource, genre, liees);
+  AjouterContenants(TTablesContenance(base), ressource, genre, liees);
 }
 
 void GetRessourcesLiees(uint32_t ressource, uint8_t genre, std::vector<uint32_t>& liees) {
@@ -553,16 +562,17 @@ int32_t ListerRegroupementsDeRessource(uint8_t genre, uint32_t ressource, std::v
 
 int32_t ListerMembresDeRegroupement(uint32_t groupe, std::vector<uint32_t>& membres) {
   membres.clear();
-  TNetBase* base = GetBaseCourante();
-  if (TRessource::GetGenre(groupe) != GenreGroupe) return 0;
-  for (uint8_t genre = GenreClasse; genre <= GenreOption; ++genre) AjouterContenues(base, groupe, genre, true, membres);
+  const TTablesContenance t(GetBaseCourante());
+  const TypeRessourceMemoire* g = RessourceExistante(t.Ressources, groupe);
+  if (!g || g->Genre != GenreGroupe) return 0;
+  for (uint8_t genre = GenreClasse; genre <= GenreOption; ++genre) AjouterContenues(t, groupe, genre, true, membres);
   return static_cast<int32_t>(membres.size());
 }
 
 int32_t ListerSallesDuGroupe(uint32_t groupe, std::vector<uint32_t>& salles) {
   salles.clear();
   if (TRessource::GetGenre(groupe) != GenreSalle) return 0;
-  AjouterContenues(GetBaseCourante(), groupe, GenreSalle, true, salles);
+  AjouterContenues(TTablesContenance(GetBaseCourante()), groupe, GenreSalle, true, salles);
   return static_cast<int32_t>(salles.size());
 }
 
@@ -573,7 +583,7 @@ int32_t ListerRessourcesContenuesDuGenre(uint32_t ressource, uint8_t genre, uint
   TNetRessource* ressources = TableRessourcesDe(base);
   const TypeRessourceMemoire* r = RessourceExistante(ressources, ressource);
   if (!r || (r->Genre != GenreClasse && r->Genre != genre)) return 0;
-  AjouterContenues(base, ressource, genre, true, contenues);
+  AjouterContenues(TTablesContenance(base), ressource, genre, true, contenues);
   if (partitionExclue)
     std::erase_if(contenues, [&](uint32_t x) { return ressources->Partition(x) == partitionExclue; });
   return static_cast<int32_t>(contenues.size());
