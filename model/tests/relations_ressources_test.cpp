@@ -441,6 +441,37 @@ TEST(RelationsRessources, OwnersAndWalksKeepTheCursors) {
   EXPECT_EQ(XiArticleCourant(t->GetXi()), p.td1);
 }
 
+TEST(RelationsRessources, TheContentsOfAGenreLeaveOutAPartition) {
+  TPlanningRelations p;
+  TNetXi* partitions = p.base->ChercherTable("PARTITION");
+  std::vector<uint8_t> vide(static_cast<size_t>(XiTailleArticle(partitions->GetXi())), 0);
+  uint32_t partition = 0;
+  Ref<IResultat> echec(partitions->CreerArticle(vide.data(), partition));
+  ASSERT_NE(partition, 0u);
+  TypeRessourceMemoire r{};
+  r.Genre = GenreTD;
+  r.Nom = Type_ChaineCourte30::DepuisTexte("TD4");
+  r.Partition = partition;
+  uint32_t td4 = 0;
+  echec = Ref<IResultat>(p.ressources->CreerArticle(&r, td4));
+  ASSERT_EQ(echec.get(), nullptr);
+  p.Relation(p.c1, td4);
+  Liste l;
+  EXPECT_EQ(ListerRessourcesContenuesDuGenre(p.c1, GenreTD, 0, l), 3);
+  EXPECT_EQ(ListerRessourcesContenuesDuGenre(p.c1, GenreTD, partition, l), 2);
+  EXPECT_EQ(l, (Liste{p.td1, p.td2}));
+
+  // Each one made current with its partition.
+  ASSERT_TRUE(XiLire(p.ressources->GetXi(), p.c1));
+  Liste vues;
+  EXPECT_FALSE(PourChaqueRessourceContenueDuGenre(GenreTD, 0, [&] {
+    vues.push_back(XiArticleCourant(partitions->GetXi()));
+    return false;
+  }));
+  EXPECT_EQ(vues, (Liste{0, 0, partition}));
+  EXPECT_EQ(XiArticleCourant(p.ressources->GetXi()), p.c1);
+}
+
 TEST(RelationsRessources, AGoneSideIsLeftOutAndTheVerifiersDeleteItsRelations) {
   TPlanningRelations p;
   Ref<IResultat> r(p.ressources->SupprimerArticle(p.c2));
