@@ -15,6 +15,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -200,6 +201,105 @@ void BM_ParcourirProfesseurs(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_ParcourirProfesseurs)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// ---- The resource relations: n of them over n / 5 resources read again
+// (the copies of both sides, eleven indexes), and the members of a grouping
+// of 40 classes.
+
+// n / 5 resources with their relations with themselves, a grouping of 40
+// classes, then random containments (groupings of classes, TD groups and
+// options, classes of their TD groups and options, rooms of rooms) up to n
+// relations. The grouping's article.
+uint32_t RemplirRelationsRessources(TSupNetBase& b, int64_t n) {
+  RemplirRessources(b, n / 5 - 101);
+  TNetRessource* ressources = TableRessourcesDe(&b);
+  TNetRelationRessources* relations = TableRelationsRessourcesDe(&b);
+  auto relation = [&](uint32_t a, uint32_t c) {
+    TypeRelationRessourcesMemoire r;
+    InitialiserRelationRessources(r);
+    r.Ressource1 = a;
+    r.Ressource2 = c;
+    uint32_t article = 0;
+    Ref<IResultat> refus(relations->CreerArticle(&r, article));
+  };
+  std::vector<uint32_t> parGenre[6];
+  for (uint32_t r = 1; r <= ressources->NombreArticles(); ++r) parGenre[ressources->Genre(r)].push_back(r);
+  for (int i = 0; i <= 100; ++i) {
+    TypeRessourceMemoire g{};
+    g.Genre = GenreGroupe;
+    g.Nom = Type_ChaineCourte30::DepuisTexte("Regroupement " + std::to_string(i));
+    uint32_t article = 0;
+    Ref<IResultat>(ressources->CreerArticle(&g, article));
+    parGenre[GenreGroupe].push_back(article);
+  }
+  for (uint32_t r = 1; r <= ressources->NombreArticles(); ++r) relation(r, r);
+  const uint32_t groupe = parGenre[GenreGroupe][0];
+  for (size_t i = 0; i < 40; ++i) relation(groupe, parGenre[GenreClasse][i]);
+  // Its members stay those 40.
+  parGenre[GenreGroupe].erase(parGenre[GenreGroupe].begin());
+  std::mt19937 alea(43);
+  auto parmi = [&](uint8_t genre) {
+    const std::vector<uint32_t>& v = parGenre[genre];
+    return v[alea() % v.size()];
+  };
+  while (relations->NombreArticles() < static_cast<uint32_t>(n)) {
+    switch (alea() % 4) {
+      case 0: relation(parmi(GenreGroupe), parmi(static_cast<uint8_t>(GenreClasse + alea() % 3))); break;
+      case 1: relation(parmi(GenreClasse), parmi(GenreTD)); break;
+      case 2: relation(parmi(GenreClasse), parmi(GenreOption)); break;
+      default: relation(parmi(GenreSalle), parmi(GenreSalle)); break;
+    }
+  }
+  return groupe;
+}
+
+// Resources and relations together: 5 x 10^4 relations over 10^4 resources.
+void BM_RelireRelationsRessources(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::string valeur;
+  {
+    TBaseRessourcesBench source;
+    RemplirRelationsRessources(source, n);
+    TMemoryStream flux;
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat>(source.Ecrire(&f, nullptr));
+    valeur.assign(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+  }
+  TBaseRessourcesBench b;
+  TMemoryStream flux;
+  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+  for (auto _ : state) {
+    flux.SetPosition(0);
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat> r(b.Relire(&f, nullptr));
+    TNetRelationRessources* relations = TableRelationsRessourcesDe(&b);
+    if (relations->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("relations lost");
+    else if (relations->Adresse(static_cast<uint32_t>(n))->Nom2.Longueur() == 0) state.SkipWithError("no copies");
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_RelireRelationsRessources)
+    ->RangeMultiplier(10)
+    ->Range(5000, 50000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ListerMembresDeRegroupement(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  TApplicationEnCours application;
+  const uint32_t groupe = RemplirRelationsRessources(*application.base, n);
+  std::vector<uint32_t> membres;
+  for (auto _ : state) {
+    if (ListerMembresDeRegroupement(groupe, membres) != 40) state.SkipWithError("members lost");
+    benchmark::DoNotOptimize(membres.data());
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ListerMembresDeRegroupement)
+    ->RangeMultiplier(10)
+    ->Range(5000, 50000)
+    ->Complexity(benchmark::oLogN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tq

@@ -1,10 +1,10 @@
 // A timetable base file on any bytes, read again from the data server's
 // stream value into a model base kept from input to input: the base-
 // parameter stream and the model's own tables (the courses' and the
-// resources' stored layouts, their owners and references; subjects, their
-// relations, families and calendars; the course families and the
-// protections of courses and rooms with their designations) beside the
-// stand-ins. First byte even: the
+// resources' stored layouts, their owners and references; the resources'
+// relations and partial links; subjects, their relations, families and
+// calendars; the course families and the protections of courses and rooms
+// with their designations) beside the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -21,11 +21,13 @@
 #include "model/entities/calendrier.h"
 #include "model/entities/cours.h"
 #include "model/entities/famille.h"
+#include "model/entities/liens_partie.h"
 #include "model/entities/matiere.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/protection_ressource.h"
 #include "model/entities/relation_matieres.h"
 #include "model/entities/relation_parente_cours.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -81,8 +83,8 @@ uint32_t CreerEnAttenteFuzz(TBaseModeleEssai& b, const char* table) {
   return article;
 }
 
-// A file of a few courses with subjects, weightings and owners, and one
-// resource of each genre.
+// A file of a few courses with subjects, weightings and owners, one
+// resource of each genre, their relations and a partial link.
 std::string FichierValideFuzz() {
   using namespace tq;
   TypeUtilisateur u;
@@ -136,7 +138,7 @@ std::string FichierValideFuzz() {
     Ref<IResultat>(cours->CreerArticle(&c, article));
   }
   TNetRessource* ressources = TableRessourcesDe(b.get());
-  uint32_t salle = 0;
+  uint32_t parGenre[6] = {};
   for (uint8_t genre = GenreProfesseur; genre <= GenreSalle; ++genre) {
     TypeRessourceMemoire r{};
     r.Genre = genre;
@@ -147,15 +149,15 @@ std::string FichierValideFuzz() {
     AffecterReferenceUtilisateur(r.Proprietaire, u.Identifiant);
     uint32_t article = 0;
     Ref<IResultat>(ressources->CreerArticle(&r, article));
-    if (genre == GenreSalle) salle = article;
+    parGenre[genre] = article;
   }
   // A family (course 1 fathers course 2), protections of the father and of a
   // room by a user and by a group.
-  TypeRelationParenteCoursMemoire relation{};
-  relation.CoursPere = 1;
-  relation.CoursFils = 2;
+  TypeRelationParenteCoursMemoire parente{};
+  parente.CoursPere = 1;
+  parente.CoursFils = 2;
   uint32_t article = 0;
-  Ref<IResultat>(TableRelationsParenteCoursDe(b.get())->CreerArticle(&relation, article));
+  Ref<IResultat>(TableRelationsParenteCoursDe(b.get())->CreerArticle(&parente, article));
   TypeDesignationUtilisateur utilisateur, groupe;
   utilisateur.Genre = TypeGenreAdministre::User;
   AffecterReferenceUtilisateur(utilisateur.Reference, u.Identifiant);
@@ -167,10 +169,28 @@ std::string FichierValideFuzz() {
     Ref<IResultat>(b->ChercherTable("PROTECTIONCOURS")->CreerArticle(&pc, article));
     TypeProtectionRessourceMemoire pr{};
     pr.Genre = GenreSalle;
-    pr.Ressource = salle;
+    pr.Ressource = parGenre[GenreSalle];
     pr.Designation = *d;
     Ref<IResultat>(b->ChercherTable("PROTECTIONRESSOURCE")->CreerArticle(&pr, article));
   }
+  // The grouping holds the class, the class its TD group and option, each
+  // resource itself; the TD group and the option share a partial link.
+  TNetRelationRessources* relations = TableRelationsRessourcesDe(b.get());
+  for (auto [a, c] : {std::pair{GenreGroupe, GenreClasse}, {GenreClasse, GenreTD}, {GenreClasse, GenreOption},
+                      {GenreSalle, GenreSalle}, {GenreProfesseur, GenreProfesseur}}) {
+    TypeRelationRessourcesMemoire r;
+    InitialiserRelationRessources(r);
+    r.Ressource1 = parGenre[a];
+    r.Ressource2 = parGenre[c];
+    uint32_t article = 0;
+    Ref<IResultat>(relations->CreerArticle(&r, article));
+  }
+  TypeLienPartieMemoire lien;
+  InitialiserLienPartie(lien);
+  lien.Ressource1 = parGenre[GenreTD];
+  lien.Ressource2 = parGenre[GenreOption];
+  lien.Obligatoire = 1;
+  Ref<IResultat>(TableLiensPartieDe(b.get())->CreerArticle(&lien, article));
   return EcritModeleFuzz(*b);
 }
 

@@ -58,15 +58,14 @@ bool LireQuotitesStatut(TNetBase*, uint32_t, TQuotitesStatut& quotites) {
 }
 void SupprimerVisibiliteRessource(TNetBase*, uint32_t) {}
 void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
-void GetRessourcesContenues(TNetBase*, uint32_t, bool, std::vector<uint32_t>& contenues) { contenues.clear(); }
-void GetRessourcesLiees(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& liees) { liees.clear(); }
-bool LireExtractionRelationRessources(TNetBase*, uint32_t, uint32_t, uint8_t& extraction) {
-  extraction = 0;
-  return false;
-}
-void ActualiserRelationsDeRessource(TNetBase*, uint32_t) {}
 uint32_t ProprietairePartition(TNetBase*, uint32_t) { return 0; }
 void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
+void CollecterElevesDeRessource(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& eleves) { eleves.clear(); }
+void CollecterCoursDeRessourceDomaine(TNetBase*, uint32_t, const TypeDomaine&, std::vector<uint32_t>& cours) {
+  cours.clear();
+}
+void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
+bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
 void CollecterSousFamillesDeRessource(TNetBase*, uint32_t, std::vector<uint32_t>& familles) { familles.clear(); }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }

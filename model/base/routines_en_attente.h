@@ -87,23 +87,12 @@ bool LireQuotitesStatut(TNetBase* base, uint32_t statut, TQuotitesStatut& quotit
 // (visibility); nothing here.
 void SupprimerVisibiliteRessource(TNetBase* base, uint32_t ressource);
 void CalculerVisibiliteRessource(TNetBase* base, uint32_t ressource);
-// What a resource contains, in walk order: with tous also the partial links
-// of other owners (resource relations); none here.
-void GetRessourcesContenues(TNetBase* base, uint32_t ressource, bool tous, std::vector<uint32_t>& contenues);
-// The resources of genre that contain the resource, in index order
-// (resource relations); none here.
-void GetRessourcesLiees(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& liees);
-// The extraction flag of the relation (a, b); false when there is none
-// (resource relations); false here.
-bool LireExtractionRelationRessources(TNetBase* base, uint32_t a, uint32_t b, uint8_t& extraction);
-// The genre, code or name of a resource changed: its relations' cached
-// copies follow (resource relations); nothing here.
-void ActualiserRelationsDeRessource(TNetBase* base, uint32_t ressource);
 // The resource that owns a partition (partitions); 0 here.
 uint32_t ProprietairePartition(TNetBase* base, uint32_t partition);
 // The resources of a student's relations (student-resource relations);
 // none here.
 void CollecterRessourcesDeEleve(TNetBase* base, uint32_t eleve, std::vector<uint32_t>& ressources);
+
 // The sub-families a resource belongs to, sorted (sub-families); none here.
 void CollecterSousFamillesDeRessource(TNetBase* base, uint32_t ressource, std::vector<uint32_t>& familles);
 // For the current resource: the largest number of relations that one
@@ -128,5 +117,20 @@ bool ExisteDemandeReservationPourMatiere(TNetBase* base, uint32_t matiere);
 // deleted before its local deletion (visibility); nothing here.
 void CreerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
 void SupprimerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
+
+// ---- What the resource relations and partial links call of later units.
+// The students related to a resource under that genre (student-resource
+// relations); none here.
+void CollecterElevesDeRessource(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& eleves);
+// The courses that a resource attends on some week of semaines, sorted
+// (relation walks); none here.
+void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TypeDomaine& semaines,
+                                      std::vector<uint32_t>& cours);
+// The visible flag of a relation created here, by the visibility option of
+// the user parameters (visibility); nothing here: it stays visible.
+void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);
+// The timetables of the two resources allow a partial link between them
+// (course relations); true here.
+bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);
 
 }  // namespace tq

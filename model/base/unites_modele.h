@@ -42,6 +42,8 @@ TNetXi* CreerTableTrajetsSiteDe(TSupNetBase* base);
 void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 
 // The entity tables registered in base for a base of that stored version.
+TNetXi* DeclarerTableRelationRessourcesModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableLiensPartieModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 // The resources table, the same way.
 TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);

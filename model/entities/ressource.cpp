@@ -12,6 +12,7 @@
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
 #include "replica/sql/structure_table.h"

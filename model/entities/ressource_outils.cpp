@@ -9,6 +9,7 @@
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
