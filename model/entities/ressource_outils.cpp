@@ -93,6 +93,27 @@ std::vector<uint32_t> ArticlesDepuisCle(TNetRessource* t, int index, const R& cl
   return articles;
 }
 
+// The articles of the genre in the order of an index that starts with the
+// genre, from the index's positions alone: a long list reads no record, whose
+// fetches would be cache misses in name order.
+std::vector<uint32_t> ArticlesDuGenre(TNetRessource* t, int index, uint8_t genre) {
+  std::vector<uint32_t> articles;
+  if (!t || !t->GetXi()) return articles;
+  R cle{};
+  cle.Genre = genre;
+  TypeIterateurXi debut, fin;
+  XiIterateurDepuisCle(debut, t->GetXi(), index, &cle);
+  if (!debut.Index) return articles;
+  uint32_t borne = XiNombreArticles(t->GetXi()) + 1;
+  if (genre < UINT8_MAX) {
+    cle.Genre = static_cast<uint8_t>(genre + 1);
+    XiIterateurDepuisCle(fin, t->GetXi(), index, &cle);
+    borne = fin.Position;
+  }
+  for (uint32_t p = debut.Position; p < borne; ++p) articles.push_back(XiArticleALaPosition(t->GetXi(), p, index));
+  return articles;
+}
+
 uint32_t Effectif(TNetBase* base, const R& r) {
   if (r.Genre == GenreProfesseur || r.Genre == GenreSalle) return r.EffectifSaisi;
   const TParametresConfiguration* cfg = Configuration(base);
@@ -374,9 +395,7 @@ int32_t ListerRessourcesNonParDefaut(uint8_t genre, std::vector<uint32_t>& artic
   articles.clear();
   TNetRessource* t = Table();
   if (!t) return 0;
-  R cle{};
-  cle.Genre = genre;
-  for (uint32_t a : ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [genre](const R& r) { return r.Genre == genre; }))
+  for (uint32_t a : ArticlesDuGenre(t, kIndexRessourceGenreNom, genre))
     if (!t->EstArticleParDefaut(a)) articles.push_back(a);
   return static_cast<int32_t>(articles.size());
 }
@@ -446,10 +465,7 @@ bool PourChaqueRessource(const TRoutineRessource& routine) {
 bool PourChaqueRessourceDuGenre(uint8_t genre, const TRoutineRessource& routine) {
   TNetRessource* t = Table();
   if (!t) return false;
-  R cle{};
-  cle.Genre = genre;
-  std::vector<uint32_t> articles =
-      ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [genre](const R& r) { return r.Genre == genre; });
+  std::vector<uint32_t> articles = ArticlesDuGenre(t, kIndexRessourceGenreNom, genre);
   // The genre's default article by identity, wherever it sorts.
   const uint32_t defaut = t->ArticleParDefaut(genre);
   articles.erase(std::remove(articles.begin(), articles.end(), defaut), articles.end());
