@@ -48,7 +48,9 @@ TEST_F(FluxDebordement, MemoireJusquAuSeuilPuisFichierSansNom) {
     char octet;
     EXPECT_EQ(f.Read(&octet, 1), 0);
     // Nothing visible in the folder.
-    if (c.fichier) EXPECT_TRUE(std::filesystem::is_empty(dossier_));
+    if (c.fichier) {
+      EXPECT_TRUE(std::filesystem::is_empty(dossier_));
+    }
   }
 }
 

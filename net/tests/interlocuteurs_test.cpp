@@ -46,10 +46,11 @@ TEST(Interlocuteurs, RoutesSelonComportementEtInterlocuteur) {
       EXPECT_EQ(s.communiquant.envois[0].Autorisations, 9);
       EXPECT_EQ(s.communiquant.envois[0].Synchrone, c.comportement == Synchrone());
     }
-    if (c.erreur)
+    if (c.erreur) {
       EXPECT_EQ(r->GetMessage(),
                 "Le comportement client serveur TComportementAsynchrone n'est pas implémenté par la classe "
                 "TInterlocuteurLocal");
+    }
   }
   // The server's answer comes back as the order's result.
   s.communiquant.reponse = Ref<IResultat>(TErreur::Create("refusé"));
