@@ -216,15 +216,17 @@ class TVerificateurRessourceRelationApportPeriode : public TVerificateurRelation
     TNetRessource* ressources = TableRessourcesDe(GetBase());
     const bool existe = ressource && ressources && ressources->ExisteArticle(ressource);
     const uint8_t genre = existe ? ressources->Genre(ressource) : 0;
+    // A missing resource has no genre either: the genre's text goes under
+    // the first, so that the report, which keeps a message's own text only,
+    // still says why.
     TErreur* erreurs = nullptr;
-    const std::string titre = ClassName();
     if (!existe)
-      ChainerErreur(CreerErreur(ChargerRessource(RelationApportPeriode_RS_RessourceInaccessible) +
-                                std::to_string(ressource)),
-                    erreurs, titre);
-    if (genre != GenreClasse && genre != GenreTD && genre != GenreOption)
-      ChainerErreur(CreerErreur(ChargerRessource(RelationApportPeriode_RS_GenreRessourceIncompatible)), erreurs,
-                    titre);
+      erreurs = CreerErreur(ChargerRessource(RelationApportPeriode_RS_RessourceInaccessible) + std::to_string(ressource));
+    if (genre != GenreClasse && genre != GenreTD && genre != GenreOption) {
+      TErreur* incompatible = CreerErreur(ChargerRessource(RelationApportPeriode_RS_GenreRessourceIncompatible));
+      if (!erreurs) return incompatible;
+      ChainerErreur(incompatible, erreurs, ClassName());
+    }
     return erreurs;
   }
 };
