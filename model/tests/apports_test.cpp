@@ -19,6 +19,7 @@
 #include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
+#include "replica/sql/structure_table.h"
 
 namespace tq {
 namespace {
@@ -418,6 +419,44 @@ TEST(Apports, ALinkOfAGoneResourceOrContributionIsDeleted) {
   EXPECT_TRUE(Contient(texte, "Impossible d'accèder à l'apport matière no = 4242")) << texte;
   EXPECT_EQ(suppressions, 2);
   EXPECT_EQ(b.liens->NombreArticles(), 0u);
+}
+
+// Columns, then the values of the row, joined by "|".
+std::string DecrireEtRemplir(TNetXiTQ* t, const std::string& hexa, TStructureTable& sql) {
+  EXPECT_TRUE(t->DecrireStructureSQL({}, sql));
+  const std::string s = HexaEnChaine(hexa);
+  t->RemplirLigneSQL(sql, reinterpret_cast<const uint8_t*>(s.data()));
+  std::string colonnes, valeurs, v;
+  for (int32_t i = 0; i < sql.NombreChamps(); ++i) {
+    sql.Champ(i)->GetValeurSQL(v);
+    colonnes += (i ? "|" : "") + sql.Champ(i)->Nom();
+    valeurs += (i ? "|" : "") + v;
+  }
+  return colonnes + " " + valeurs;
+}
+
+TEST(Apports, SqlDescriptionsAndRows) {
+  TBaseApports b;
+  const uint32_t a = b.Apport(ApportModule, b.module, b.typologie, 90);
+  TStructureTable sql;
+  EXPECT_EQ(DecrireEtRemplir(b.apports, b.Stocker<TypeApportMatiereMemoire>(b.apports, a), sql),
+            "IDENT|APPORT|IDENTMATIERE|GENREAPPORT|IDENTELEMENT|IDENTTYPE " +
+                std::to_string(b.Ident("APPORTMATIERE", a)) + "|90|" + std::to_string(b.Ident("MATIERE", b.matiere)) +
+                "|'ApportModule'|" + std::to_string(b.Ident("MODULE", b.module)) + "|" +
+                std::to_string(b.Ident("TYPOLOGIECOURS", b.typologie)));
+  EXPECT_EQ(sql.Nom(), "TVQ_APPORTMATIERE");
+  ASSERT_EQ(sql.Index().size(), 1u);
+  EXPECT_EQ(sql.Index()[0]->Nom(), "IX_TVQ_APPORTMATIERE");
+  EXPECT_EQ(sql.ContraintePK()->Nom(), "PK_TVQ_APPORTMATIERE");
+
+  const uint32_t l = b.Lien(b.td, a, b.calendrier, 2, 1);
+  TStructureTable sqlLien;
+  const std::string ligne = DecrireEtRemplir(b.liens, b.Stocker<TypeRelationApportPeriodeMemoire>(b.liens, l), sqlLien);
+  EXPECT_EQ(ligne.substr(0, ligne.find(' ')),
+            "IDENT|IDENTRESSOURCE|IDENTAPPORTMATIERE|IDENTCALENDRIER|IDENTPERIODE|ESTCOCHE");
+  EXPECT_EQ(sqlLien.Nom(), "TVQ_RELATIONAPPORTPERIODE");
+  ASSERT_EQ(sqlLien.Index().size(), 1u);
+  EXPECT_EQ(sqlLien.Index()[0]->Nom(), "IX_TVQ_RELATIONAPPORTPERIODE");
 }
 
 class ApportsCourants : public EssaiBaseCouranteModele {};
