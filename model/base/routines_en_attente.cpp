@@ -81,4 +81,7 @@ bool ExisteDemandeReservationPourMatiere(TNetBase*, uint32_t) { return false; }
 void CreerVisibiliteMatiere(TNetBase*, uint32_t) {}
 void SupprimerVisibiliteMatiere(TNetBase*, uint32_t) {}
 
+uint8_t StructureTypologieCours(TNetBase*, uint32_t) { return ST_Classe; }
+uint32_t ArticleTypologieCours(TNetBase*) { return 0; }
+
 }  // namespace tq

@@ -133,4 +133,12 @@ void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);
 // (course relations); true here.
 bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);
 
+// ---- What the subject contributions call of later units (least forms).
+// The structure of a course typology (course typologies).
+enum TypeStructureTypologie : uint8_t { ST_Aucune = 0, ST_Classe = 1, ST_Td = 2, ST_Option = 3 };
+// The structure of an existing typology; ST_Classe here.
+uint8_t StructureTypologieCours(TNetBase* base, uint32_t typologie);
+// The typology named "Cours", 0 when none (course typologies); 0 here.
+uint32_t ArticleTypologieCours(TNetBase* base);
+
 }  // namespace tq

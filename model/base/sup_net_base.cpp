@@ -52,8 +52,10 @@ constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
                                            {23, &DeclarerTableLiensPartieModele},
                                            {27, &DeclarerTableCoursModele},
                                            {29, &DeclarerTableRelationParenteCoursModele},
+                                           {32, &DeclarerTableApportMatiereModele},
                                            {33, &DeclarerTableProtectionRessourceModele},
-                                           {34, &DeclarerTableProtectionCoursModele}};
+                                           {34, &DeclarerTableProtectionCoursModele},
+                                           {41, &DeclarerTableRelationApportPeriodeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
   for (const TLigneEntite& e : kLignesEntites)

@@ -54,6 +54,9 @@ TNetXi* DeclarerTableMatiereModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationMatieresModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableFamilleModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCalendrierModele(TNetBase* base, const TypeVersion& version);
+// The subject contributions and their period links, the same way.
+TNetXi* DeclarerTableApportMatiereModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersion& version);
 // The course parent relations and the protections of courses and of
 // resources, the same way.
 TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);
