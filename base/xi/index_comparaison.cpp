@@ -290,6 +290,8 @@ bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistreme
       b.Cle.clear();
       AjouterCleDeTri(enregistrement, b.Cle);
       b.EmpreinteEnCours = Empreinte(b.Cle);
+      // The slot is fetched while the key is compared with the greatest's.
+      if (!b.Places.empty()) __builtin_prefetch(&b.Places[b.EmpreinteEnCours & (b.Places.size() - 1)]);
       const int k = b.Plus ? std::string_view(b.ClePlus).compare(b.Cle) : -1;
       c = k < 0 ? -1 : (k > 0 ? 1 : 0);
     } else {
