@@ -39,9 +39,13 @@ struct TIndexComparaison::TAjoutsEnBloc {
   // Pending entries of the run, not yet in EnAttente.
   std::vector<uint32_t> Attente;
   // While hashing, the sort key of each pending entry, kept for the final
-  // sort: key i is Cles[Debuts[i], Debuts[i + 1]).
+  // sort: key i is Cles[Debuts[i], Debuts[i + 1]). The addition under way
+  // makes its key in place after them (CleEnCours), dropped if it does not
+  // come about.
   std::string Cles;
   std::vector<uint32_t> Debuts;
+  size_t DebutCle = 0;
+  bool CleEnCours = false;
 
   void Inserer(uint32_t empreinte, uint32_t article) {
     if ((static_cast<size_t>(Nombre) + 1) * 2 > Places.size()) Agrandir();
@@ -65,7 +69,20 @@ struct TIndexComparaison::TAjoutsEnBloc {
   void OublierCles() {
     Cles.clear();
     Debuts.clear();
+    CleEnCours = false;
   }
+  void RetirerCleEnCours() {
+    if (CleEnCours) Cles.resize(DebutCle);
+    CleEnCours = false;
+  }
+  // The key of the addition under way made after the kept ones.
+  void FaireCle(TIndexComparaison& index, const void* enregistrement) {
+    RetirerCleEnCours();
+    DebutCle = Cles.size();
+    index.AjouterCleDeTri(enregistrement, Cles);
+    CleEnCours = true;
+  }
+  std::string_view CleCourante() const { return std::string_view(Cles).substr(DebutCle); }
 };
 
 TIndexComparaison::TIndexComparaison(TXi* table, bool unique) : TIndexXi(table), Unique(unique) {}
@@ -122,8 +139,19 @@ void TIndexComparaison::IntegrerEnAttente() {
   if (b) {
     attente.insert(attente.end(), b->Attente.begin(), b->Attente.end());
     b->Attente.clear();
+    // The key of an addition under way (a copy taken between its two steps)
+    // stays for its second step.
+    const bool garder = b->CleEnCours && b->Accepte;
+    std::string enCours;
+    if (garder) enCours = b->CleCourante();
+    b->RetirerCleEnCours();
     cles.swap(b->Cles);
     debuts.swap(b->Debuts);
+    if (garder) {
+      b->Cles = std::move(enCours);
+      b->DebutCle = 0;
+      b->CleEnCours = true;
+    }
   }
   if (attente.size() * 32 < Entrees.Taille()) {
     for (uint32_t v : attente) Entrees.Inserer(ChercherBorneInf(Enregistrement(v), v) - 1, v);
@@ -287,10 +315,12 @@ bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistreme
     // While hashing, the key is made first and compared with the greatest's.
     int c;
     if (b.Hache) {
-      b.Cle.clear();
-      AjouterCleDeTri(enregistrement, b.Cle);
-      b.EmpreinteEnCours = Empreinte(b.Cle);
-      const int k = b.Plus ? std::string_view(b.ClePlus).compare(b.Cle) : -1;
+      b.FaireCle(*this, enregistrement);
+      const std::string_view cle = b.CleCourante();
+      b.EmpreinteEnCours = Empreinte(cle);
+      // The slot is fetched while the key is compared with the greatest's.
+      if (!b.Places.empty()) __builtin_prefetch(&b.Places[b.EmpreinteEnCours & (b.Places.size() - 1)]);
+      const int k = b.Plus ? std::string_view(b.ClePlus).compare(cle) : -1;
       c = k < 0 ? -1 : (k > 0 ? 1 : 0);
     } else {
       c = b.Plus ? Comparer(Enregistrement(b.Plus), enregistrement) : -1;
@@ -318,9 +348,8 @@ bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistreme
       b.Hache = true;
       b.ClePlus.clear();
       AjouterCleDeTri(Enregistrement(b.Plus), b.ClePlus);
-      b.Cle.clear();
-      AjouterCleDeTri(enregistrement, b.Cle);
-      b.EmpreinteEnCours = Empreinte(b.Cle);
+      b.FaireCle(*this, enregistrement);
+      b.EmpreinteEnCours = Empreinte(b.CleCourante());
     }
     if (c > 0) {
       const size_t masque = b.Places.size() - 1;
@@ -345,12 +374,12 @@ void TIndexComparaison::ApresAjout(uint32_t article) {
     b.Accepte = false;
     if (b.NouveauPlus) {
       b.Plus = article;
-      if (b.Hache) b.ClePlus = b.Cle;
+      if (b.Hache) b.ClePlus = b.CleCourante();
     }
     if (b.Hache) {
       b.Inserer(b.EmpreinteEnCours, article);
-      b.Debuts.push_back(static_cast<uint32_t>(b.Cles.size()));
-      b.Cles += b.Cle;
+      b.Debuts.push_back(static_cast<uint32_t>(b.DebutCle));
+      b.CleEnCours = false;
     }
     b.Attente.push_back(article);
     return;

@@ -261,22 +261,35 @@ TResultat* TNetXi::LireArticle(IFormatter* reader) {
 
 TResultat* TNetXi::LireArticleDe(IFormatter* reader, IBinaryFormatter* binaire, bool& vide) {
   vide = false;
+  int64_t position = 0;
   try {
     TStream* flux = reader->GetFlux();
-    const int64_t position = flux ? flux->Position() : 0;
-    uint8_t* stocke = TamponStocke();
+    position = flux ? flux->Position() : 0;
+    if (!binaire || binaire->LireValeur(TamponStocke(), TailleEnregistrementStocke()) != TailleEnregistrementStocke())
+      return nullptr;
+  } catch (const Exception& e) {
+    return TErreur::Create(e.Message());
+  } catch (const std::exception& e) {
+    return TErreur::Create(e.what());
+  }
+  return LireArticleStocke(TamponStocke(), position, vide);
+}
+
+TResultat* TNetXi::LireArticleStocke(const uint8_t* stocke, int64_t position, bool& vide) {
+  vide = false;
+  try {
     const int32_t taille = TailleEnregistrementStocke();
-    if (!binaire || binaire->LireValeur(stocke, taille) != taille) return nullptr;
     if (EstZoneVide(stocke, static_cast<size_t>(taille))) {
       vide = true;
       return nullptr;
     }
     uint8_t* memoire = EnregistrementMemoire();
     InitialiserEnregistrement(memoire);
-    // The titles are made only for a record that fails (their format once).
+    // The titles are made only for a record that fails (their format once),
+    // and the chaining is called only then.
     static const std::string kConversion = "LireArticle %s : Erreur de convertion";
     TErreur* resultat = nullptr;
-    ChainerErreurFmt(LireEnregistrement(stocke, memoire, 0), resultat, kConversion, {Nom()});
+    if (TResultat* e = LireEnregistrement(stocke, memoire, 0)) ChainerErreurFmt(e, resultat, kConversion, {Nom()});
     const uint32_t ident = IdentDe(memoire);
     if (ident == 0) {
       ChainerErreurFmt(TErreur::Create(Formater("LireArticle %s : Ident = 0", {Nom()})), resultat, kConversion,
@@ -293,7 +306,7 @@ TResultat* TNetXi::LireArticleDe(IFormatter* reader, IBinaryFormatter* binaire, 
     SetNumeroDe(memoire, static_cast<uint32_t>(position));
     const uint32_t article = XiAjouterDepuis(xi_, memoire);
     if (article) {
-      ChainerErreurFmt(TraiterArticleLu(stocke, article, memoire), resultat, kConversion, {Nom()});
+      if (TResultat* e = TraiterArticleLu(stocke, article, memoire)) ChainerErreurFmt(e, resultat, kConversion, {Nom()});
     } else {
       const std::string creation = Formater("LireArticle %s : Erreur de création", {Nom()});
       ChainerErreur(TErreur::Create(creation), resultat, creation);
@@ -334,10 +347,47 @@ void TNetXi::LireDonnees(IFormatter* reader, TResultat*& resultat) {
     t->Reserver(static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX)));
     t->DebutAjoutsEnBloc(static_cast<uint32_t>(std::min<int64_t>(lus, UINT32_MAX)));
   }
-  for (uint32_t i = 0; i < nombreEnregistrements_; ++i) {
+  // Where a value is stored as its bytes alone, a run of records is read at
+  // once when the stream holds it whole; else (and after a failed run, read
+  // again from its start) one record at a time.
+  constexpr uint32_t kLot = 64;
+  const int64_t taille = TailleEnregistrementStocke();
+  TStream* flux = reader->GetFlux();
+  auto* custom = dynamic_cast<TCustomFormatter*>(binaire);
+  const bool parLots =
+      custom && custom->GetTailleEnTeteValeur() == 0 && flux && binaire->GetFlux() == flux && taille > 0;
+  std::vector<uint8_t> lot;
+  for (uint32_t i = 0; i < nombreEnregistrements_;) {
+    const uint32_t k = std::min(kLot, nombreEnregistrements_ - i);
+    if (parLots && k > 1 && OctetsRestants(reader) >= k * taille) {
+      const int64_t debut = flux->Position();
+      const int32_t octets = static_cast<int32_t>(k * taille);
+      lot.resize(static_cast<size_t>(octets));
+      bool lu = false;
+      try {
+        lu = binaire->LireValeur(lot.data(), octets) == octets;
+      } catch (const Exception&) {
+      } catch (const std::exception&) {
+      }
+      if (lu) {
+        for (uint32_t j = 0; j < k; ++j) {
+          bool vide = false;
+          if (TResultat* e = LireArticleStocke(lot.data() + j * taille, debut + j * taille, vide))
+            ChainerErreurFmt(e, chaine, kTitre, {Nom()});
+          if (vide) vides.push_back(i + j + 1);
+        }
+        // The last record read stays in the stored-record buffer, as when
+        // read alone.
+        std::memcpy(TamponStocke(), lot.data() + (k - 1) * taille, static_cast<size_t>(taille));
+        i += k;
+        continue;
+      }
+      flux->SetPosition(debut);
+    }
     bool vide = false;
-    ChainerErreurFmt(LireArticleDe(reader, binaire, vide), chaine, kTitre, {Nom()});
+    if (TResultat* e = LireArticleDe(reader, binaire, vide)) ChainerErreurFmt(e, chaine, kTitre, {Nom()});
     if (vide) vides.push_back(i + 1);
+    ++i;
   }
   // In a file of its own (older bases) such a record is a free place.
   if (!vides.empty() && !dynamic_cast<TNetXiMultiFichierFormatter*>(reader)) {

@@ -196,6 +196,8 @@ class TNetXi : public TCustomNetTable {
   // One stored record read through binaire, the reader's binary access
   // (none: nothing read); vide is set for a record of 0xFF filler, skipped.
   TResultat* LireArticleDe(IFormatter* reader, IBinaryFormatter* binaire, bool& vide);
+  // The stored record at stocke, read from the stream at position.
+  TResultat* LireArticleStocke(const uint8_t* stocke, int64_t position, bool& vide);
   // One article written through binaire (none: EExceptionEcritureFichier).
   TResultat* EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire, uint32_t article);
   // The class name of a table's messages; this table's when none.

@@ -503,6 +503,51 @@ TEST(FichierBaseUnique, LesEnregistrementsDeRemplissageSontComptesEtListes) {
       << MessagesDe(r.get());
 }
 
+TEST(FichierBaseUnique, LesEnregistrementsLusParLotsGardentLeurRangEtLeurPlace) {
+  // Records are read in runs of 64: filler at the end of the first run and
+  // at the start of the second and of the third, a shorter one.
+  constexpr uint32_t kLieux = 150;
+  std::string octets;
+  {
+    auto b = BaseFichierVide();
+    for (uint32_t i = 0; i < kLieux; ++i) CreerLieu(b->lieux, "Lieu " + std::to_string(i), i);
+    CreerBourg(b->bourgs, 1, 10, "Bourg");
+    TMemoryStream flux;
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat> r(b->Ecrire(&f, nullptr));
+    octets = std::string(flux.Contenu()).substr(4);
+  }
+  const std::string classe = std::string("\x08\0\0\0TNetLieu", 12);
+  const size_t p = octets.find(classe);
+  ASSERT_NE(p, std::string::npos);
+  const size_t enregistrements = p + classe.size() + 4 + 8;
+  for (size_t rang : {64u, 65u, 129u})
+    octets.replace(enregistrements + (rang - 1) * kTailleLieu, kTailleLieu, kTailleLieu, '\xFF');
+  TBaseFichierEssai b;
+  Ref<IResultat> r = RelireOctetsFichierBase(b, octets);
+  ASSERT_EQ(b.lieux->NombreArticles(), kLieux - 3);
+  ASSERT_EQ(b.bourgs->NombreArticles(), 1u);
+  ASSERT_TRUE(r);
+  EXPECT_NE(MessagesDe(r.get()).find(
+                "Table LIEU : 3 enregistrement(s) non convertible(s) à l'écriture ignoré(s) (rang(s) 64, 65, 129)"),
+            std::string::npos)
+      << MessagesDe(r.get());
+  // Each record keeps its place in the stream, a filler's included.
+  const uint32_t premier = LieuDe(b.lieux, ArticleDIdent(b.lieux, 1)).Numero;
+  for (uint32_t ident = 1; ident <= kLieux; ++ident) {
+    const uint32_t article = ArticleDIdent(b.lieux, ident);
+    if (ident == 64 || ident == 65 || ident == 129) {
+      EXPECT_EQ(article, 0u) << ident;
+      continue;
+    }
+    ASSERT_NE(article, 0u) << ident;
+    const TypeLieuMemoire l = LieuDe(b.lieux, article);
+    EXPECT_EQ(l.Numero, premier + (ident - 1) * kTailleLieu) << ident;
+    EXPECT_EQ(ChaineCourteDe(l.Nom), "Lieu " + std::to_string(ident - 1));
+    EXPECT_EQ(l.Code, ident - 1);
+  }
+}
+
 std::string HexaFichierBase(const std::string& octets) {
   static const char* chiffres = "0123456789ABCDEF";
   std::string h;
