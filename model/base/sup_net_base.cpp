@@ -51,6 +51,7 @@ constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
                                            {22, &DeclarerTableRelationRessourcesModele},
                                            {23, &DeclarerTableLiensPartieModele},
                                            {27, &DeclarerTableCoursModele},
+                                           {28, &DeclarerTableRelationCoursModele},
                                            {29, &DeclarerTableRelationParenteCoursModele},
                                            {33, &DeclarerTableProtectionRessourceModele},
                                            {34, &DeclarerTableProtectionCoursModele}};
