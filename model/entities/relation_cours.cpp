@@ -140,6 +140,18 @@ void TNetRelationCours::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire
                   ChargerRessource(RelationCours_RS_Export));
 }
 
+TResultat* TNetRelationCours::CreerArticle(void* enregistrement, uint32_t& article) {
+  if (auto* r = static_cast<M*>(enregistrement); r && TableRessourcesDe(Base()))
+    r->GenreRessource = TableRessourcesDe(Base())->Genre(r->Ressource);
+  return TNetXiTQ::CreerArticle(enregistrement, article);
+}
+
+TResultat* TNetRelationCours::ModifierArticle(uint32_t article, void* enregistrement) {
+  if (auto* r = static_cast<M*>(enregistrement); r && TableRessourcesDe(Base()))
+    r->GenreRessource = TableRessourcesDe(Base())->Genre(r->Ressource);
+  return TNetXiTQ::ModifierArticle(article, enregistrement);
+}
+
 TResultat* TNetRelationCours::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int drapeau,
                                                    uint32_t article) {
   if (reinterpret_cast<const M*>(memoire)->Locale)

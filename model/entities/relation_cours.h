@@ -52,6 +52,9 @@ class TNetRelationCours : public TNetXiTQ {
   static const TDescriptionTable& Description();
 
   void DeclarerVerificateurs() override;
+  // The genre is the resource's before the index sees the record.
+  TResultat* CreerArticle(void* enregistrement, uint32_t& article) override;
+  TResultat* ModifierArticle(uint32_t article, void* enregistrement) override;
   // A local relation raises EExceptionSerialisationArticle.
   TResultat* EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int drapeau, uint32_t article) override;
   // Before a modification or a deletion: refresh notice, resource to
