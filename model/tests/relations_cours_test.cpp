@@ -12,6 +12,7 @@
 #include "base/resultats/affichage_resultat.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
+#include "model/base/crochets_modele.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/ressource.h"
@@ -324,6 +325,38 @@ TEST(RelationsCours, VerifiersSkipLocalRelations) {
   EXPECT_TRUE(TRelationCoursAIgnorerLocal(locale));
   locale.Locale = 0;
   EXPECT_FALSE(TRelationCoursAIgnorerLocal(locale));
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(RelationsCours, ChangesNoticeTheDisplayAndRememberTheDeletedRelationsCourse) {
+  TPlanningRC p;
+  int notices = 0;
+  CrochetsModele().RafraichirAffichage = [&] { ++notices; };
+  p.base->SetConnecte(0);
+  const uint32_t r = p.Relation(p.classe, p.c2, SemainesRC({6}));
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(p.base->Contexte().CoursDerniereRelationSupprimee(), 0u);
+  Ref<IResultat> echec(p.relations->SupprimerArticle(r));
+  EXPECT_EQ(echec.get(), nullptr);
+  EXPECT_EQ(p.base->Contexte().CoursDerniereRelationSupprimee(), p.c2);
+  EXPECT_EQ(notices, 2);
+  // Connected: no notice.
+  p.base->SetConnecte(1);
+  p.Relation(p.classe, p.c2, SemainesRC({6}));
+  EXPECT_EQ(notices, 2);
+  CrochetsModele().RafraichirAffichage = nullptr;
+}
+
+TEST(RelationsCours, CountOfAGenreWithOnlyItsDefaultArticleIsZero) {
+  TPlanningRC p;
+  // A genre without resources, and an unknown kind.
+  EXPECT_EQ(CompterRelationsRessourcesGenre(GenreOption, 0), 0u);
+  EXPECT_EQ(CompterRelationsRessourcesGenre(GenreProfesseur, 7), 0u);
 }
 
 }  // namespace
