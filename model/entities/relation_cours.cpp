@@ -16,6 +16,7 @@
 #include "model/entities/cours.h"
 #include "model/entities/paire_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/walks/parcours_relations.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -426,6 +427,17 @@ bool TRelationCours::RetirerRelationCouranteDeListe(void* liste) {
   const uint32_t r = Courant(TableRelationsCoursCourante());
   if (v && r) std::erase(*v, r);
   return false;
+}
+
+bool TRelationCours::AjouterRessourcesCoursCourantAListe(void* donnees) {
+  auto* d = static_cast<TRessourcesEtSemaines*>(donnees);
+  if (!d || !d->Ressources) return false;
+  const TMethodeXi ajouter{[](void*, void* liste) {
+                             AjouterRessourceCouranteAListe(*static_cast<std::vector<uint32_t>*>(liste));
+                             return false;
+                           },
+                           nullptr};
+  return PourChaqueRessourceDuCoursCourant(ajouter, d->Ressources, false, d->Semaines, false);
 }
 
 bool TRelationCours::AjouterSemainesRelationCourante(void* semaines) {

@@ -284,6 +284,10 @@ TEST(RelationsCours, ResourcesOfACourseAndTheirCollections) {
     EXPECT_EQ(a.relations, attendues) << parRelation;
     EXPECT_EQ(XiArticleCourant(p.cours->GetXi()), p.c1);
   }
+  std::vector<uint32_t> ajoutees;
+  TRessourcesEtSemaines donnees{&ajoutees, TypeDomaine{SemainesRC({4})}};
+  EXPECT_FALSE(TRelationCours::AjouterRessourcesCoursCourantAListe(&donnees));
+  EXPECT_EQ(ajoutees, std::vector<uint32_t>{p.classe});
   TAppelsRC salles;
   EXPECT_FALSE(PourChaqueRessourceDuCoursCourantSelonGenre(GenreSalle, kNoterRC, &salles, TypeDomaine{}, true));
   EXPECT_EQ(salles.relations, std::vector<uint32_t>{p.g3});
