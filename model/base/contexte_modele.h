@@ -54,6 +54,10 @@ class TContexteModele {
   // The received courses awaiting their flags (sorted, no duplicates).
   std::vector<uint32_t>& CoursRecus() { return coursRecus_; }
 
+  // The course of the last course relation deleted (0: the last change of
+  // a relation was no deletion).
+  uint32_t& CoursDerniereRelationSupprimee() { return coursDerniereRelationSupprimee_; }
+
   // Set while the base tests run: the default articles are then told apart
   // strictly.
   bool TestsDeBaseEnCours() const { return testsDeBaseEnCours_; }
@@ -77,6 +81,7 @@ class TContexteModele {
   std::unique_ptr<TSites, TLiberationSites> sites_;
   std::unique_ptr<TObject> copiesParametres_;
   std::vector<uint32_t> coursRecus_;
+  uint32_t coursDerniereRelationSupprimee_ = 0;
   bool testsDeBaseEnCours_ = false;
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;

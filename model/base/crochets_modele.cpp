@@ -116,4 +116,8 @@ void AppliquerJeuCouleurs(uint8_t numeroSkin, const std::string& nom) {
   if (const auto& routine = CrochetsModele().AppliquerJeuCouleurs) routine(numeroSkin, nom);
 }
 
+void DemanderRafraichissementAffichage() {
+  if (const auto& routine = CrochetsModele().RafraichirAffichage) routine();
+}
+
 }  // namespace tq

@@ -116,6 +116,8 @@ struct TCrochetsModele {
   // Looks nom up (exact name) in the application's named colour schemes and,
   // when found, gives the skin data of number numeroSkin its colours.
   std::function<void(uint8_t numeroSkin, const std::string& nom)> AppliquerJeuCouleurs;
+  // Tells the application that its display must be refreshed.
+  std::function<void()> RafraichirAffichage;
 };
 
 // Installed by the layers above (assign the members they provide).
@@ -160,5 +162,6 @@ void ViderCoursEvalues();
 bool EstModeConsultation();
 void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options);
 void AppliquerJeuCouleurs(uint8_t numeroSkin, const std::string& nom);
+void DemanderRafraichissementAffichage();
 
 }  // namespace tq

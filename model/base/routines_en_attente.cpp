@@ -18,20 +18,6 @@ void PurgerDossiersFichiersExternes(TNetBase*) {}
 
 // ---- The courses table's.
 uint32_t ArticleTypologieAucun(TNetBase*) { return 0; }
-void CollecterRessourcesDuCoursDomaine(TNetBase*, uint32_t, bool, const TypeDomaine&, std::vector<uint32_t>& ressources) {
-  ressources.clear();
-}
-void CollecterRessourcesDuCoursSelonGenre(TNetBase*, uint32_t, uint8_t, const TypeDomaine&,
-                                          std::vector<uint32_t>& ressources) {
-  ressources.clear();
-}
-void CollecterCoursDeRessource(TNetBase*, uint32_t, std::vector<uint32_t>& cours) { cours.clear(); }
-TypeDomaine GetDomaineRelationCoursRessource(TNetBase*, uint32_t, uint32_t) { return {}; }
-bool LireRelationCours(TNetBase*, uint32_t, uint32_t& cours, uint32_t& ressource, TypeDomaine& semaines) {
-  cours = ressource = 0;
-  semaines = {};
-  return false;
-}
 void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<uint32_t>& associees) {
   associees.clear();
 }
@@ -61,9 +47,6 @@ void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
 uint32_t ProprietairePartition(TNetBase*, uint32_t) { return 0; }
 void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
 void CollecterElevesDeRessource(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& eleves) { eleves.clear(); }
-void CollecterCoursDeRessourceDomaine(TNetBase*, uint32_t, const TypeDomaine&, std::vector<uint32_t>& cours) {
-  cours.clear();
-}
 void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
 void CollecterSousFamillesDeRessource(TNetBase*, uint32_t, std::vector<uint32_t>& familles) { familles.clear(); }

@@ -30,22 +30,6 @@ void PurgerDossiersFichiersExternes(TNetBase* base);
 // ---- What the courses table calls of later units (least forms).
 // The typology "Aucun" (course typologies); 0 here.
 uint32_t ArticleTypologieAucun(TNetBase* base);
-// The resources of a course whose relation meets the weeks (all of them
-// with tousDomaines), sorted without duplicates (relation walks); none here.
-void CollecterRessourcesDuCoursDomaine(TNetBase* base, uint32_t cours, bool tousDomaines, const TypeDomaine& semaines,
-                                       std::vector<uint32_t>& ressources);
-// The same for the resources of one genre (TypeGenreRessource); none here.
-void CollecterRessourcesDuCoursSelonGenre(TNetBase* base, uint32_t cours, uint8_t genre, const TypeDomaine& semaines,
-                                          std::vector<uint32_t>& ressources);
-// The courses that a resource attends, sorted (relation walks); none here.
-void CollecterCoursDeRessource(TNetBase* base, uint32_t ressource, std::vector<uint32_t>& cours);
-// The weeks of the relations between a course and a resource (course
-// relations); empty here.
-TypeDomaine GetDomaineRelationCoursRessource(TNetBase* base, uint32_t cours, uint32_t ressource);
-// A course-resource relation: its course, resource and weeks; false when
-// none (course relations); false here.
-bool LireRelationCours(TNetBase* base, uint32_t relation, uint32_t& cours, uint32_t& ressource,
-                       TypeDomaine& semaines);
 // The resources associated with a resource: with contenus its contents
 // (the classes of a group), with tous every one (related-resource walks);
 // none here.
@@ -122,10 +106,6 @@ void SupprimerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
 // The students related to a resource under that genre (student-resource
 // relations); none here.
 void CollecterElevesDeRessource(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& eleves);
-// The courses that a resource attends on some week of semaines, sorted
-// (relation walks); none here.
-void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TypeDomaine& semaines,
-                                      std::vector<uint32_t>& cours);
 // The visible flag of a relation created here, by the visibility option of
 // the user parameters (visibility); nothing here: it stays visible.
 void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);

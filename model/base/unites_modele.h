@@ -45,6 +45,7 @@ void DonnerParametresSite(TSupNetBase* base, TParametresBase* parametres);
 TNetXi* DeclarerTableRelationRessourcesModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableLiensPartieModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationCoursModele(TNetBase* base, const TypeVersion& version);
 // The resources table, the same way.
 TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);
 // Once every table of a base is read, the references of the resources to

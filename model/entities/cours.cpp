@@ -11,6 +11,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/routines_en_attente.h"
+#include "model/walks/parcours_relations.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/operations_utilisateur.h"
@@ -209,10 +210,11 @@ TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version) {
   return DeclarerTableCours(base, version);
 }
 
-TNetCours* TableCoursCourante() {
-  TSupNetBase* base = GetBaseCourante();
+TNetCours* TableCoursDe(TNetBase* base) {
   return base ? dynamic_cast<TNetCours*>(base->ChercherTable(TNetCours::Description().Nom)) : nullptr;
 }
+
+TNetCours* TableCoursCourante() { return TableCoursDe(GetBaseCourante()); }
 
 int32_t TNetCours::CreerTableXi() {
   numerosLus_.clear();

@@ -160,6 +160,7 @@ class TNetCours : public TNetXiTQ {
 // operation is in progress.
 TNetCours* DeclarerTableCours(TNetBase* base, const TypeVersion& version);
 // The courses table of the current base; none without one.
+TNetCours* TableCoursDe(TNetBase* base);
 TNetCours* TableCoursCourante();
 // The received courses that the context lists, once a batch of received
 // modifications is applied: the extracted flags of each course and its

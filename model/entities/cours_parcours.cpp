@@ -6,6 +6,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/routines_en_attente.h"
+#include "model/walks/parcours_relations.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_parente_cours.h"

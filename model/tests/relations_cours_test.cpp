@@ -1,0 +1,367 @@
+// The course relations: their stored layouts against the Python codec
+// (both ways, the current and the older one), what reading sets, the local
+// relations, the private walker with and without merging, the ranks in a
+// pair, and the relation walks on a small planning with a room group.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/digests/hexa.h"
+#include "base/resultats/affichage_resultat.h"
+#include "base/resultats/resultat.h"
+#include "base/xi/curseur_xi.h"
+#include "model/base/crochets_modele.h"
+#include "model/entities/cours.h"
+#include "model/entities/relation_cours.h"
+#include "model/entities/ressource.h"
+#include "model/tests/application_modele_essai.h"
+#include "model/tests/modele_essai.h"
+#include "model/walks/parcours_relations.h"
+#include "net/ordres/exceptions_reseau.h"
+
+namespace tq {
+namespace {
+
+using namespace essai;
+
+constexpr int kLigneRessourcesRC = 19;
+constexpr int kLigneCoursRC = 27;
+constexpr int kLigneRelationsRC = 28;
+
+uint64_t SemainesRC(std::initializer_list<int> semaines) {
+  uint64_t bits = 0;
+  for (int s : semaines) bits |= uint64_t{1} << s;
+  return bits;
+}
+
+// A base of that version with its own tables, or the application's current
+// base; resources and courses with a Numero of their own.
+struct TBaseRC {
+  explicit TBaseRC(TypeVersion version) : propre(std::make_unique<TBaseModeleEssai>()), base(propre.get()) {
+    propre->SetVersionBase(version, true);
+    propre->CreerParametresBase();
+    Tables();
+  }
+  TBaseRC() {
+    EXPECT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
+    EXPECT_NE(GetApplicationQuorv(), nullptr);
+    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
+    EXPECT_EQ(base, GetBaseCourante());
+    Tables();
+  }
+  ~TBaseRC() {
+    if (propre) return;
+    TInstanceApplicationQuorv::Finaliser();
+    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+  }
+  void Tables() {
+    ressources = dynamic_cast<TNetRessource*>(base->TableModele(kLigneRessourcesRC));
+    cours = dynamic_cast<TNetCours*>(base->TableModele(kLigneCoursRC));
+    relations = dynamic_cast<TNetRelationCours*>(base->TableModele(kLigneRelationsRC));
+    ASSERT_NE(relations, nullptr);
+  }
+  uint32_t Ressource(uint8_t genre, const std::string& nom, uint32_t nombreSalles = 1) {
+    TypeRessourceMemoire r{};
+    r.Numero = 100 + ressources->NombreArticles();
+    r.Genre = genre;
+    r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+    r.Code = Type_ChaineCourte16::DepuisTexte(nom.substr(0, 3));
+    if (genre == GenreSalle) r.Salle.NombreSalles = nombreSalles;
+    uint32_t article = 0;
+    Ref<IResultat> echec(ressources->CreerArticle(&r, article));
+    EXPECT_EQ(echec.get(), nullptr) << nom;
+    return article;
+  }
+  uint32_t Cours(uint64_t semaines) {
+    TypeCoursMemoire c{};
+    c.Numero = static_cast<int32_t>(200 + cours->NombreArticles());
+    c.Parente = CoursSimple;
+    c.DomaineCours.Bits = semaines;
+    uint32_t article = 0;
+    Ref<IResultat> echec(cours->CreerArticle(&c, article));
+    EXPECT_EQ(echec.get(), nullptr);
+    return article;
+  }
+  uint32_t Relation(uint32_t ressource, uint32_t c, uint64_t semaines) {
+    TypeRelationCoursMemoire r{};
+    r.Ressource = ressource;
+    r.Cours = c;
+    r.Semaines.Bits = semaines;
+    uint32_t article = 0;
+    Ref<IResultat> echec(relations->CreerArticle(&r, article));
+    EXPECT_EQ(echec.get(), nullptr);
+    return article;
+  }
+  uint32_t Ident(TNetXi* t, uint32_t article) const {
+    uint32_t ident = 0;
+    t->GetIdentArticle(article, ident);
+    return ident;
+  }
+  std::unique_ptr<TBaseModeleEssai> propre;
+  TSupNetBase* base = nullptr;
+  TNetRessource* ressources = nullptr;
+  TNetCours* cours = nullptr;
+  TNetRelationCours* relations = nullptr;
+};
+
+std::string CodecRC(const std::string& arguments, const std::string& entree) {
+  return LignePythonModele("relations_cours.py", arguments, entree);
+}
+
+std::string LireRC(TNetRelationCours* t, const std::string& hexa, TypeRelationCoursMemoire& r) {
+  const std::string octets = HexaEnChaine(hexa);
+  Ref<IResultat> e(t->LireEnregistrement(reinterpret_cast<const uint8_t*>(octets.data()),
+                                         reinterpret_cast<uint8_t*>(&r), 0));
+  return e ? TexteResultatDetaille(e.get()) : std::string();
+}
+
+TEST(RelationsCours, CurrentLayoutBothWaysAgainstThePythonCodec) {
+  TBaseRC b;
+  const uint32_t prof = b.Ressource(GenreProfesseur, "Durand"), c = b.Cours(SemainesRC({1, 2, 3}));
+  const uint32_t rel = b.Relation(prof, c, SemainesRC({2, 52}));
+  TypeRelationCoursMemoire r{};
+  ASSERT_TRUE(b.relations->GetArticle(rel, &r));
+  std::vector<uint8_t> stocke(kTailleRelationCoursStockee, 0xEE);
+  Ref<IResultat> e(b.relations->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&r), stocke.data(), 0, rel));
+  EXPECT_EQ(e.get(), nullptr);
+  const std::string ip = std::to_string(b.Ident(b.ressources, prof)), ic = std::to_string(b.Ident(b.cours, c));
+  EXPECT_EQ(CodecRC("decode", ChaineEnHexa(std::string(stocke.begin(), stocke.end())) + "\n"),
+            std::to_string(r.Ident) + " " + ip + " " + ic + " " + std::to_string(SemainesRC({2, 52})));
+
+  // Python writes, C++ reads: the genre from the resource, never local.
+  TypeRelationCoursMemoire lue{};
+  lue.Locale = 1;
+  EXPECT_EQ(LireRC(b.relations, CodecRC("encode 20", "77 " + ip + " " + ic + " 12\n"), lue), "");
+  EXPECT_EQ(lue.Ident, 77u);
+  EXPECT_EQ(lue.Ressource, prof);
+  EXPECT_EQ(lue.Cours, c);
+  EXPECT_EQ(lue.Semaines.Bits, 12u);
+  EXPECT_EQ(lue.GenreRessource, GenreProfesseur);
+  EXPECT_EQ(lue.Locale, 0);
+
+  // An unknown resource: the reference's error, then the relation's own.
+  TypeRelationCoursMemoire perdue{};
+  const std::string texte = LireRC(b.relations, CodecRC("encode 20", "78 999 " + ic + " 12\n"), perdue);
+  EXPECT_NE(texte.find("Impossible d'accéder à la ressource"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("IDENT = 999"), std::string::npos) << texte;
+
+  // A local relation is never written.
+  r.Locale = 1;
+  EXPECT_THROW(
+      Ref<IResultat>(b.relations->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&r), stocke.data(), 0, rel)),
+      EExceptionSerialisationArticle);
+}
+
+TEST(RelationsCours, OlderLayoutReadByNumeroWithSevenByteWeeksAndNewIdents) {
+  TBaseRC b(VersionModeleEssai(6, 0, 50, 0));
+  ASSERT_EQ(b.relations->IndiceDisposition(), 1);
+  ASSERT_EQ(b.relations->GetTailleEnregistrement(), kTailleRelationCoursStockeeAvant7_0_0);
+  const uint32_t salle = b.Ressource(GenreSalle, "S1"), c = b.Cours(0);
+  TypeRessourceMemoire rs{};
+  TypeCoursMemoire rc{};
+  b.ressources->GetArticle(salle, &rs);
+  b.cours->GetArticle(c, &rc);
+  // Byte 7 of the weeks is not stored: it reads as zero.
+  const std::string seize =
+      CodecRC("encode 16", std::to_string(rs.Numero) + " " + std::to_string(rc.Numero) + " " +
+                               std::to_string(SemainesRC({1, 52}) | (uint64_t{0xAB} << 56)) + "\n");
+  ASSERT_EQ(seize.size(), 32u);
+  TypeRelationCoursMemoire a{}, z{};
+  EXPECT_EQ(LireRC(b.relations, seize, a), "");
+  EXPECT_EQ(LireRC(b.relations, seize, z), "");
+  EXPECT_EQ(a.Ressource, salle);
+  EXPECT_EQ(a.Cours, c);
+  EXPECT_EQ(a.GenreRessource, GenreSalle);
+  EXPECT_EQ(a.Semaines.Bits, SemainesRC({1, 52}));
+  EXPECT_NE(a.Ident, 0u);
+  EXPECT_NE(a.Ident, z.Ident);
+}
+
+// A planning: a teacher, a room group G of three rooms (each in a relation
+// of its own with course 1), two courses.
+struct TPlanningRC : TBaseRC {
+  TPlanningRC() {
+    prof = Ressource(GenreProfesseur, "Prof");
+    groupe = Ressource(GenreSalle, "G", 3);
+    classe = Ressource(GenreClasse, "3A");
+    c1 = Cours(SemainesRC({1, 2, 3, 4}));
+    c2 = Cours(SemainesRC({5, 6}));
+    rProf1 = Relation(prof, c1, SemainesRC({1, 2}));
+    rProf2 = Relation(prof, c2, SemainesRC({5}));
+    g1 = Relation(groupe, c1, SemainesRC({1}));
+    g2 = Relation(groupe, c1, SemainesRC({2}));
+    g3 = Relation(groupe, c1, SemainesRC({3}));
+    rClasse = Relation(classe, c1, SemainesRC({4}));
+  }
+  uint32_t prof, groupe, classe, c1, c2, rProf1, rProf2, g1, g2, g3, rClasse;
+};
+
+struct TAppelsRC {
+  std::vector<uint32_t> cours, relations, ressources;
+  bool arreter = false;
+};
+
+bool NoterRC(void* objet, void* donnees) {
+  auto* a = static_cast<TAppelsRC*>(donnees);
+  a->cours.push_back(XiArticleCourant(TableCoursCourante()->GetXi()));
+  a->relations.push_back(XiArticleCourant(TableRelationsCoursCourante()->GetXi()));
+  a->ressources.push_back(XiArticleCourant(TableRessourcesCourante()->GetXi()));
+  return a->arreter;
+}
+
+const TMethodeXi kNoterRC{&NoterRC, nullptr};
+
+TEST(RelationsCours, CourseWalkOfAResourceMergesAMultiRoomRunAndRestoresTheCursors) {
+  TPlanningRC p;
+  const TypeDomaine toutes{static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
+  XiLire(p.ressources->GetXi(), p.groupe);
+  XiLire(p.cours->GetXi(), p.c2);
+  XiLire(p.relations->GetXi(), p.rProf2);
+  struct Cas {
+    bool parRelation, tous, sansSemaines;
+    uint64_t semaines;
+    std::vector<uint32_t> cours, relations;
+  } cas[] = {
+      {false, false, false, SemainesRC({2}), {p.c1}, {p.g3}},  // merged: the last relation of the run
+      {true, false, false, SemainesRC({2}), {p.c1}, {p.g2}},
+      {true, false, false, toutes.Bits, {p.c1, p.c1, p.c1}, {p.g1, p.g2, p.g3}},
+      {false, false, false, 0, {}, {}},  // empty D, no flag: nothing read
+      {false, true, false, 0, {p.c1}, {p.g3}},
+      {false, false, false, SemainesRC({9}) | (uint64_t{1} << 60), {}, {}},  // weeks beyond 52 never widen
+  };
+  for (const Cas& k : cas) {
+    TAppelsRC a;
+    EXPECT_FALSE(PourChaqueCoursDeRessourceMethode(kNoterRC, &a, k.parRelation, k.tous, k.sansSemaines,
+                                                   TypeDomaine{k.semaines}));
+    EXPECT_EQ(a.cours, k.cours) << k.parRelation << k.tous << k.semaines;
+    EXPECT_EQ(a.relations, k.relations) << k.parRelation << k.tous << k.semaines;
+    for (uint32_t r : a.ressources) EXPECT_EQ(r, p.groupe);
+    EXPECT_EQ(XiArticleCourant(p.ressources->GetXi()), p.groupe);
+    EXPECT_EQ(XiArticleCourant(p.cours->GetXi()), p.c2);
+    EXPECT_EQ(XiArticleCourant(p.relations->GetXi()), p.rProf2);
+  }
+  // The routine's true ends the walk and is the answer.
+  XiLire(p.ressources->GetXi(), p.prof);
+  TAppelsRC stop;
+  stop.arreter = true;
+  EXPECT_TRUE(PourChaqueCoursDeRessourceMethode(kNoterRC, &stop, false, true, false, {}));
+  EXPECT_EQ(stop.cours, std::vector<uint32_t>{p.c1});
+
+  // The collection: the same selection, a multi-room course once.
+  std::vector<uint32_t> v;
+  CollecterCoursDeRessourceDomaine(p.base, p.groupe, false, false, false, toutes, false, v);
+  EXPECT_EQ(v, std::vector<uint32_t>{p.c1});
+  CollecterCoursDeRessourceDomaine(p.base, p.groupe, true, false, false, toutes, false, v);
+  EXPECT_EQ(v, (std::vector<uint32_t>{p.c1, p.c1, p.c1}));
+  CollecterCoursDeRessource(p.base, p.prof, v);
+  EXPECT_EQ(v, (std::vector<uint32_t>{p.c1, p.c2}));
+}
+
+TEST(RelationsCours, ResourcesOfACourseAndTheirCollections) {
+  TPlanningRC p;
+  std::vector<uint32_t> v;
+  CollecterRessourcesDuCoursDomaine(p.base, p.c1, false, TypeDomaine{SemainesRC({2})}, v);
+  EXPECT_EQ(v, (std::vector<uint32_t>{p.prof, p.groupe}));
+  CollecterRessourcesDuCoursDomaine(p.base, p.c1, true, TypeDomaine{}, v);
+  EXPECT_EQ(v, (std::vector<uint32_t>{p.prof, p.groupe, p.classe}));
+  CollecterRessourcesDuCoursSelonGenre(p.base, p.c1, GenreClasse, TypeDomaine{SemainesRC({4})}, v);
+  EXPECT_EQ(v, std::vector<uint32_t>{p.classe});
+  EXPECT_EQ(GetDomaineRelationCoursRessource(p.base, p.c1, p.groupe).Bits, SemainesRC({1, 2, 3}));
+  EXPECT_EQ(CompterRelationsCours(p.c1), 5u);
+  EXPECT_EQ(TRelationCours::CompterRelationsClassesTDOptions(p.c1), 1u);
+  EXPECT_EQ(TRelationCours::CompterRelationsPaire(p.groupe, p.c1), 3u);
+
+  // The walk of the current course's resources: a multi-room run once, its
+  // last relation, without parRelation.
+  XiLire(p.cours->GetXi(), p.c1);
+  for (bool parRelation : {false, true}) {
+    TAppelsRC a;
+    EXPECT_FALSE(PourChaqueRessourceDuCoursCourant(kNoterRC, &a, parRelation, TypeDomaine{SemainesRC({1})}, false));
+    const std::vector<uint32_t> attendues =
+        parRelation ? std::vector<uint32_t>{p.rProf1, p.g1, p.g2, p.g3} : std::vector<uint32_t>{p.rProf1, p.g3};
+    EXPECT_EQ(a.relations, attendues) << parRelation;
+    EXPECT_EQ(XiArticleCourant(p.cours->GetXi()), p.c1);
+  }
+  std::vector<uint32_t> ajoutees;
+  TRessourcesEtSemaines donnees{&ajoutees, TypeDomaine{SemainesRC({4})}};
+  EXPECT_FALSE(TRelationCours::AjouterRessourcesCoursCourantAListe(&donnees));
+  EXPECT_EQ(ajoutees, std::vector<uint32_t>{p.classe});
+  TAppelsRC salles;
+  EXPECT_FALSE(PourChaqueRessourceDuCoursCourantSelonGenre(GenreSalle, kNoterRC, &salles, TypeDomaine{}, true));
+  EXPECT_EQ(salles.relations, std::vector<uint32_t>{p.g3});
+}
+
+TEST(RelationsCours, RanksInAPairAndThePrivateWalkerWithAndWithoutMerging) {
+  TPlanningRC p;
+  const uint32_t autre = p.Cours(SemainesRC({1, 2, 3}));
+  const uint32_t a1 = p.Relation(p.groupe, autre, SemainesRC({7})), a2 = p.Relation(p.groupe, autre, SemainesRC({8}));
+  XiLire(p.relations->GetXi(), p.g2);
+  EXPECT_EQ(TRelationCours::IndiceRelationCourante(), 2u);
+  EXPECT_TRUE(TRelationCours::PositionnerRelationCorrespondante(autre));
+  EXPECT_EQ(XiArticleCourant(p.relations->GetXi()), a2);
+  EXPECT_EQ(TRelationCours::IndiceRelationCourante(), 2u);
+  EXPECT_FALSE(TRelationCours::PositionnerRelationCoursIndice(autre, p.groupe, 3));
+  EXPECT_TRUE(TRelationCours::PositionnerRelationCoursIndice(autre, p.groupe, 1));
+  EXPECT_EQ(XiArticleCourant(p.relations->GetXi()), a1);
+
+  for (bool sansFusion : {true, false}) {
+    TParcoursRelationsCours w(sansFusion);
+    w.RemplirRessourceCours(p.groupe, p.c1);
+    ASSERT_EQ(w.Entrees().size(), sansFusion ? 3u : 1u);
+    if (!sansFusion) EXPECT_EQ(w.Entrees()[0].Semaines.Bits, SemainesRC({1, 2, 3}));
+  }
+  // A walk keeps going when the routine deletes the relation it is on.
+  std::vector<uint32_t> liste;
+  EXPECT_FALSE(PourChaqueRelationCours(p.c1, &TRelationCours::AjouterRelationCouranteAListe, &liste));
+  EXPECT_EQ(liste.size(), 5u);
+  EXPECT_TRUE(TRelationCours::RessourceDansCoursSemaines(p.groupe, p.c1, TypeDomaine{SemainesRC({3})}, false));
+  EXPECT_FALSE(TRelationCours::RessourceDansCoursSemaines(p.groupe, p.c1, TypeDomaine{SemainesRC({4})}, false));
+}
+
+TEST(RelationsCours, VerifiersSkipLocalRelations) {
+  TBaseRC b;
+  TypeRelationCoursMemoire locale{};
+  locale.Ressource = 999;
+  locale.Cours = 998;
+  locale.Locale = 1;
+  EXPECT_TRUE(TRelationCoursAIgnorerLocal(locale));
+  locale.Locale = 0;
+  EXPECT_FALSE(TRelationCoursAIgnorerLocal(locale));
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(RelationsCours, ChangesNoticeTheDisplayAndRememberTheDeletedRelationsCourse) {
+  TPlanningRC p;
+  int notices = 0;
+  CrochetsModele().RafraichirAffichage = [&] { ++notices; };
+  p.base->SetConnecte(0);
+  const uint32_t r = p.Relation(p.classe, p.c2, SemainesRC({6}));
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(p.base->Contexte().CoursDerniereRelationSupprimee(), 0u);
+  Ref<IResultat> echec(p.relations->SupprimerArticle(r));
+  EXPECT_EQ(echec.get(), nullptr);
+  EXPECT_EQ(p.base->Contexte().CoursDerniereRelationSupprimee(), p.c2);
+  EXPECT_EQ(notices, 2);
+  // Connected: no notice.
+  p.base->SetConnecte(1);
+  p.Relation(p.classe, p.c2, SemainesRC({6}));
+  EXPECT_EQ(notices, 2);
+  CrochetsModele().RafraichirAffichage = nullptr;
+}
+
+TEST(RelationsCours, CountOfAGenreWithOnlyItsDefaultArticleIsZero) {
+  TPlanningRC p;
+  // A genre without resources, and an unknown kind.
+  EXPECT_EQ(CompterRelationsRessourcesGenre(GenreOption, 0), 0u);
+  EXPECT_EQ(CompterRelationsRessourcesGenre(GenreProfesseur, 7), 0u);
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,368 @@
+#include "model/walks/parcours_relations.h"
+
+#include <algorithm>
+
+#include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
+#include "model/entities/paire_ressources.h"
+#include "model/entities/relation_cours.h"
+#include "model/entities/relations_ressources.h"
+#include "model/entities/ressource.h"
+
+namespace tq {
+
+namespace {
+
+using M = TypeRelationCoursMemoire;
+
+constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+
+uint32_t Courant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
+
+bool Appeler(const TMethodeXi& m, void* donnees) { return m.Code && m.Code(m.Objet, donnees); }
+
+bool EstMultiSalle(const TypeRessourceMemoire* r) { return r && r->Genre == GenreSalle && r->Salle.NombreSalles > 1; }
+
+void TrierSansDoublons(std::vector<uint32_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+// The relations of a resource in index 3 order.
+std::vector<std::pair<uint32_t, M>> RelationsDeRessource(const TNetRelationCours* t, uint32_t ressource) {
+  std::vector<std::pair<uint32_t, M>> v;
+  ParcourirRelationsDeRessource(t, ressource, 0, [&](uint32_t a, const M& r) {
+    v.emplace_back(a, r);
+    return false;
+  });
+  return v;
+}
+
+// The selection of the course walk of a resource: f(relation, course) for
+// each relation (or last relation of a merged run) whose course passes;
+// true from f stops.
+template <class F>
+bool SelectionnerCours(TNetBase* base, uint32_t ressource, const TOptionsParcoursCours& o, F&& f) {
+  if (!o.TousDomaines && !o.AvecRelationsSansSemaines && SemainesValides(o.Semaines).EstVide()) return false;
+  const TNetRelationCours* relations = TableRelationsCoursDe(base);
+  TNetCours* tableCours = TableCoursDe(base);
+  const TypeRessourceMemoire* r = RessourceExistante(TableRessourcesDe(base), ressource);
+  if (!relations || !tableCours || !r) return false;
+  const bool fusion = EstMultiSalle(r) && !o.ParRelation;
+  const auto liste = RelationsDeRessource(relations, ressource);
+  for (size_t i = 0; i < liste.size(); ++i) {
+    uint64_t w = liste[i].second.Semaines.Bits;
+    if (fusion) {
+      w &= kValides;
+      while (i + 1 < liste.size() && liste[i + 1].second.Cours == liste[i].second.Cours)
+        w |= liste[++i].second.Semaines.Bits & kValides;
+    }
+    const M& rel = liste[i].second;
+    const TypeDomaine W{w};
+    if (!(o.TousDomaines || DomainesSeRencontrent(W, o.Semaines) ||
+          (o.AvecRelationsSansSemaines && SemainesValides(W).EstVide())))
+      continue;
+    TypeCoursMemoire c{};
+    if (!tableCours->LireCours(rel.Cours, c)) continue;
+    if (!o.TousDomaines && (w & o.Semaines.Bits & c.DomaineCours.Bits & kValides) == 0) continue;
+    if (f(liste[i].first, rel.Cours)) return true;
+  }
+  return false;
+}
+
+// The position of the three tables pushed for the lifetime of the object.
+class TGardeTables {
+ public:
+  explicit TGardeTables(std::initializer_list<TNetXi*> tables) {
+    for (TNetXi* t : tables)
+      if (t && t->GetXi()) {
+        t->SauverPosition();
+        tables_.push_back(t);
+      }
+  }
+  ~TGardeTables() {
+    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) (*it)->RestaurerPosition();
+  }
+  TGardeTables(const TGardeTables&) = delete;
+  TGardeTables& operator=(const TGardeTables&) = delete;
+
+ private:
+  std::vector<TNetXi*> tables_;
+};
+
+// The first article at or after the key in index n (0: none); no cursor moves.
+uint32_t PremierDepuisCle(const void* xi, int n, const void* cle) {
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, xi, n, cle);
+  return XiIterateurSuivant(it) ? it.Article : 0;
+}
+
+bool Charger(TNetXi* t, uint32_t article) { return t && t->GetXi() && t->ExisteArticle(article) && XiLire(t->GetXi(), article); }
+
+}  // namespace
+
+// ------------------------------------------------------- courses of a resource
+
+bool PourChaqueCoursDeRessourceMethode(const TMethodeXi& methode, void* donnees, bool parRelation, bool tousDomaines,
+                                       bool avecRelationsSansSemaines, const TypeDomaine& semaines) {
+  const TOptionsParcoursCours o{parRelation, tousDomaines, avecRelationsSansSemaines, semaines};
+  if (!o.TousDomaines && !o.AvecRelationsSansSemaines && SemainesValides(semaines).EstVide()) return false;
+  TSupNetBase* base = GetBaseCourante();
+  TNetRelationCours* relations = TableRelationsCoursDe(base);
+  TNetCours* cours = TableCoursDe(base);
+  TNetRessource* ressources = TableRessourcesDe(base);
+  const uint32_t ressource = Courant(ressources);
+  TGardeTables garde({relations, cours, ressources});
+  bool resultat = false;
+  SelectionnerCours(base, ressource, o, [&](uint32_t relation, uint32_t c) {
+    Charger(relations, relation);
+    Charger(cours, c);
+    resultat = Appeler(methode, donnees);
+    Charger(ressources, ressource);
+    return resultat;
+  });
+  return resultat;
+}
+
+void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, bool parRelation, bool tousDomaines,
+                                      bool avecRelationsSansSemaines, const TypeDomaine& semaines, bool placesSeulement,
+                                      std::vector<uint32_t>& cours) {
+  cours.clear();
+  TNetCours* tableCours = TableCoursDe(base);
+  const uint32_t nonPlace = placesSeulement ? GetPlaceNonPlace(base) : 0;
+  SelectionnerCours(base, ressource, {parRelation, tousDomaines, avecRelationsSansSemaines, semaines},
+                    [&](uint32_t, uint32_t c) {
+                      TypeCoursMemoire x{};
+                      if (!placesSeulement || (tableCours->LireCours(c, x) && x.Place != nonPlace)) cours.push_back(c);
+                      return false;
+                    });
+}
+
+void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TypeDomaine& semaines,
+                                      std::vector<uint32_t>& cours) {
+  CollecterCoursDeRessourceDomaine(base, ressource, false, false, false, semaines, false, cours);
+  TrierSansDoublons(cours);
+}
+
+void CollecterCoursDeRessource(TNetBase* base, uint32_t ressource, std::vector<uint32_t>& cours) {
+  cours.clear();
+  ParcourirRelationsDeRessource(TableRelationsCoursDe(base), ressource, 0, [&](uint32_t, const M& r) {
+    cours.push_back(r.Cours);
+    return false;
+  });
+  TrierSansDoublons(cours);
+}
+
+// ------------------------------------------------------- resources of a course
+
+void CollecterRessourcesDuCoursDomaine(TNetBase* base, uint32_t cours, bool tousDomaines, const TypeDomaine& semaines,
+                                       std::vector<uint32_t>& ressources) {
+  ressources.clear();
+  ParcourirRelationsDuCours(TableRelationsCoursDe(base), cours, 0, [&](uint32_t, const M& r) {
+    if (tousDomaines || DomainesSeRencontrent(r.Semaines, semaines)) ressources.push_back(r.Ressource);
+    return false;
+  });
+  TrierSansDoublons(ressources);
+}
+
+void CollecterRessourcesDuCoursSelonGenre(TNetBase* base, uint32_t cours, uint8_t genre, const TypeDomaine& semaines,
+                                          std::vector<uint32_t>& ressources) {
+  ressources.clear();
+  ParcourirRelationsDuCours(TableRelationsCoursDe(base), cours, genre, [&](uint32_t, const M& r) {
+    if (r.GenreRessource != genre) return true;
+    if (DomainesSeRencontrent(r.Semaines, semaines)) ressources.push_back(r.Ressource);
+    return false;
+  });
+  TrierSansDoublons(ressources);
+}
+
+TypeDomaine GetDomaineRelationCoursRessource(TNetBase* base, uint32_t cours, uint32_t ressource) {
+  uint64_t bits = 0;
+  if (cours)
+    ParcourirRelationsDeRessource(TableRelationsCoursDe(base), ressource, cours, [&](uint32_t, const M& r) {
+      bits |= r.Semaines.Bits;
+      return false;
+    });
+  return TypeDomaine{bits & kValides};
+}
+
+bool LireRelationCours(TNetBase* base, uint32_t relation, uint32_t& cours, uint32_t& ressource,
+                       TypeDomaine& semaines) {
+  const TNetRelationCours* t = TableRelationsCoursDe(base);
+  const M* r = t ? t->Adresse(relation) : nullptr;
+  cours = r ? r->Cours : 0;
+  ressource = r ? r->Ressource : 0;
+  semaines = r ? r->Semaines : TypeDomaine{};
+  return r != nullptr;
+}
+
+bool PourChaqueRessourceDuCoursCourant(const TMethodeXi& methode, void* donnees, bool parRelation,
+                                       const TypeDomaine& semaines, bool tousDomaines) {
+  if (!tousDomaines && SemainesValides(semaines).EstVide()) return false;
+  TSupNetBase* base = GetBaseCourante();
+  TNetRelationCours* relations = TableRelationsCoursDe(base);
+  TNetCours* tableCours = TableCoursDe(base);
+  TNetRessource* ressources = TableRessourcesDe(base);
+  const uint32_t cours = Courant(tableCours);
+  if (!relations || !ressources || !cours) return false;
+  std::vector<std::pair<uint32_t, M>> toutes;
+  ParcourirRelationsDuCours(relations, cours, 0, [&](uint32_t a, const M& r) {
+    toutes.emplace_back(a, r);
+    return false;
+  });
+  std::vector<std::pair<uint32_t, uint32_t>> listees;  // (relation, resource)
+  for (size_t i = 0; i < toutes.size(); ++i) {
+    const M& r = toutes[i].second;
+    if (!tousDomaines && !DomainesSeRencontrent(r.Semaines, semaines)) continue;
+    if (EstMultiSalle(RessourceExistante(ressources, r.Ressource))) {
+      if (parRelation) listees.emplace_back(toutes[i].first, r.Ressource);
+      while (i + 1 < toutes.size() && toutes[i + 1].second.Ressource == r.Ressource) {
+        ++i;
+        if (parRelation) listees.emplace_back(toutes[i].first, r.Ressource);
+      }
+      if (!parRelation) listees.emplace_back(toutes[i].first, r.Ressource);
+    } else {
+      listees.emplace_back(toutes[i].first, r.Ressource);
+    }
+  }
+  TGardeTables garde({relations, ressources});
+  for (const auto& [relation, ressource] : listees) {
+    if (!Charger(relations, relation)) continue;
+    Charger(ressources, ressource);
+    const bool fin = Appeler(methode, donnees);
+    Charger(tableCours, cours);
+    if (fin) return true;
+  }
+  return false;
+}
+
+bool PourChaqueRessourceDuCoursMethode(uint8_t genre, const TMethodeXi& methode, void* donnees,
+                                       const TypeDomaine& semaines, bool tousDomaines) {
+  TSupNetBase* base = GetBaseCourante();
+  TNetRelationCours* relations = TableRelationsCoursDe(base);
+  TNetCours* tableCours = TableCoursDe(base);
+  TNetRessource* ressources = TableRessourcesDe(base);
+  const uint32_t cours = Courant(tableCours);
+  if (!relations || !ressources || !cours) return false;
+  // Listed first: the routine may change the relations.
+  std::vector<std::pair<uint32_t, M>> liste;
+  ParcourirRelationsDuCours(relations, cours, genre, [&](uint32_t a, const M& r) {
+    if (r.GenreRessource != genre) return true;
+    liste.emplace_back(a, r);
+    return false;
+  });
+  TGardeTables garde({relations, tableCours, ressources});
+  for (size_t i = 0; i < liste.size(); ++i) {
+    const M& r = liste[i].second;
+    if (!Charger(ressources, r.Ressource)) continue;
+    if (!tousDomaines && !DomainesSeRencontrent(r.Semaines, semaines)) continue;
+    if (genre == GenreSalle && EstMultiSalle(RessourceExistante(ressources, r.Ressource)))
+      while (i + 1 < liste.size() && liste[i + 1].second.Ressource == r.Ressource) ++i;
+    if (!Charger(relations, liste[i].first)) continue;
+    if (Appeler(methode, donnees)) return true;
+  }
+  return false;
+}
+
+// ------------------------------------------------------------------- rooms
+
+bool PourChaqueSalleDuCoursCourant(const TMethodeXi& methode, void* donnees, bool parRelation, bool tousDomaines,
+                                   bool avecRelationsSansSemaines, const TypeDomaine& semaines) {
+  TSupNetBase* base = GetBaseCourante();
+  TNetRessource* ressources = TableRessourcesDe(base);
+  const uint32_t salle = Courant(ressources);
+  const TypeRessourceMemoire* r = RessourceExistante(ressources, salle);
+  if (!r || r->Genre != GenreSalle) return false;
+  // R itself and the rooms of its group, in the order of the genre index.
+  std::vector<uint32_t> salles;
+  TypeRessourceMemoire cle{};
+  cle.Genre = GenreSalle;
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, ressources->GetXi(), kIndexRessourceGenreNom, &cle);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const auto& x = *static_cast<const TypeRessourceMemoire*>(adresse);
+    if (x.Genre != GenreSalle) break;
+    if (it.Article == salle || ressources->GroupeDeSalle(it.Article) == salle) salles.push_back(it.Article);
+  }
+  TGardeTables garde({ressources});
+  for (uint32_t s : salles) {
+    if (!Charger(ressources, s)) continue;
+    if (PourChaqueCoursDeRessourceMethode(methode, donnees, parRelation, tousDomaines, avecRelationsSansSemaines,
+                                          semaines))
+      return true;
+  }
+  return false;
+}
+
+bool PourChaqueSalleContenueDansSalleCourante(const TMethodeXi& methode, void* donnees) {
+  TNetRessource* ressources = TableRessourcesCourante();
+  const uint32_t salle = Courant(ressources);
+  if (TRessource::GetGenre(salle) != GenreSalle) return false;
+  std::vector<uint32_t> salles;
+  ListerSallesDuGroupe(salle, salles);
+  TGardeTables garde({TableRelationsRessourcesCourante(), ressources});
+  for (uint32_t s : salles)
+    if (Charger(ressources, s) && Appeler(methode, donnees)) return true;
+  return false;
+}
+
+// ----------------------------------------------------------------- counts
+
+uint32_t CompterRelationsCours(uint32_t cours) { return TRelationCours::CompterRelationsDuCours(cours); }
+
+uint32_t CompterRelationsRessourcesGenre(uint8_t genre, int kind) {
+  TSupNetBase* base = GetBaseCourante();
+  if (kind == 0) {
+    TNetRessource* t = TableRessourcesDe(base);
+    if (!t || !t->GetXi() || genre > GenreSalle) return 0;
+    // First of the genre in the (genre, name) index; last of the genre.
+    TypeRessourceMemoire cle{};
+    cle.Genre = genre;
+    const uint32_t premier = PremierDepuisCle(t->GetXi(), kIndexRessourceGenreNom, &cle);
+    if (!premier || t->Genre(premier) != genre) return 0;
+    uint32_t dernier = 0;
+    if (genre == GenreSalle) {
+      const uint32_t n = XiNombreArticles(t->GetXi());
+      dernier = n ? XiArticleALaPosition(t->GetXi(), n, kIndexRessourceGenrePartitionNomPrenomCode) : 0;
+    } else {
+      cle.Genre = static_cast<uint8_t>(genre + 1);
+      const uint32_t suivant = PremierDepuisCle(t->GetXi(), kIndexRessourceGenreNom, &cle);
+      const uint32_t p = suivant && t->Genre(suivant) == genre + 1
+                             ? XiPositionArticle(t->GetXi(), suivant, kIndexRessourceGenrePartitionNomPrenomCode)
+                             : XiNombreArticles(t->GetXi()) + 1;
+      dernier = p > 1 ? XiArticleALaPosition(t->GetXi(), p - 1, kIndexRessourceGenrePartitionNomPrenomCode) : 0;
+    }
+    if (!dernier || t->Genre(dernier) != genre) return 0;
+    const uint32_t p1 = XiPositionArticle(t->GetXi(), premier, kIndexRessourceGenrePartitionNomPrenomCode);
+    const uint32_t p2 = XiPositionArticle(t->GetXi(), dernier, kIndexRessourceGenrePartitionNomPrenomCode);
+    return p2 > p1 ? p2 - p1 : 0;
+  }
+  if (kind != 1 && kind != 2) return 0;
+  TNetRelationRessources* t = TableRelationsRessourcesDe(base);
+  if (!t || !t->GetXi()) return 0;
+  const uint8_t contenant = genre == GenreTD || genre == GenreOption ? GenreClasse : genre;
+  TypeRelationRessourcesMemoire cle{};
+  cle.Genre1 = contenant;
+  cle.Genre2 = genre;
+  cle.Visible = 1;
+  cle.Extrait = kind == 2 ? 1 : 0;
+  const int index = kIndexRelationRessourcesGenresVisibleExtrait;
+  const uint32_t premiere =
+      kind == 2 ? XiChercherNumero(t->GetXi(), index, &cle) : PremierDepuisCle(t->GetXi(), index, &cle);
+  const TypeRelationRessourcesMemoire* r = t->Adresse(premiere);
+  if (!r || r->Genre1 != contenant || r->Genre2 != genre || r->Visible != 1 || (kind == 2 && r->Extrait != 1)) return 0;
+  const uint32_t p1 = XiPositionArticle(t->GetXi(), premiere, index);
+  uint32_t fin = XiNombreArticles(t->GetXi()) + 1;
+  if (genre != GenreSalle) {
+    TypeRelationRessourcesMemoire suivante{};
+    suivante.Genre1 = contenant;
+    suivante.Genre2 = static_cast<uint8_t>(genre + 1);
+    const uint32_t s = PremierDepuisCle(t->GetXi(), index, &suivante);
+    const TypeRelationRessourcesMemoire* x = t->Adresse(s);
+    if (x) fin = XiPositionArticle(t->GetXi(), s, index);
+  }
+  return fin > p1 ? fin - p1 : 0;
+}
+
+}  // namespace tq
