@@ -310,7 +310,9 @@ TEST(RelationsCours, RanksInAPairAndThePrivateWalkerWithAndWithoutMerging) {
     TParcoursRelationsCours w(sansFusion);
     w.RemplirRessourceCours(p.groupe, p.c1);
     ASSERT_EQ(w.Entrees().size(), sansFusion ? 3u : 1u);
-    if (!sansFusion) EXPECT_EQ(w.Entrees()[0].Semaines.Bits, SemainesRC({1, 2, 3}));
+    if (!sansFusion) {
+      EXPECT_EQ(w.Entrees()[0].Semaines.Bits, SemainesRC({1, 2, 3}));
+    }
   }
   // A walk keeps going when the routine deletes the relation it is on.
   std::vector<uint32_t> liste;
