@@ -79,6 +79,8 @@ struct TypeCoursMemoire {
   int32_t Couleur;
   uint8_t DrapeauUtilisateur;  // not stored
   uint8_t Protection;          // TypeProtectionAcces
+  uint8_t Reserve[2];
+  // Both at multiples of 4: their byte-aligned numbers are then aligned.
   TypeReferenceUtilisateur Proprietaire;
   uint32_t Memo;
   uint32_t Effectif;
@@ -97,6 +99,7 @@ struct TypeCoursMemoire {
   uint8_t DrapeauxPlacement;
 };
 static_assert(offsetof(TypeCoursMemoire, DomaineCours) == 16 && offsetof(TypeCoursMemoire, DateModif) == 192);
+static_assert(offsetof(TypeCoursMemoire, Proprietaire) % 4 == 0 && offsetof(TypeCoursMemoire, DernierModificateur) % 4 == 0);
 static_assert(sizeof(TypeCoursMemoire) == 232);
 
 inline constexpr int32_t kTailleCoursStocke = 166;

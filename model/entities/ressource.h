@@ -91,7 +91,8 @@ struct TypeRessourceMemoire {
   uint8_t HorsEnseignement;  // TD groups only
   TypeDomaine DomaineModifie;
   uint8_t Anomalies[5];  // the base tests' codes 0 to 39, not stored
-  uint8_t Reserve2;
+  uint8_t Reserve2[3];
+  // At a multiple of 4: its byte-aligned number is then aligned.
   TypeReferenceUtilisateur Proprietaire;
   uint8_t Genre;  // TypeGenreRessource; any byte as stored
   uint8_t Reserve3[3];
@@ -131,8 +132,8 @@ static_assert(offsetof(TypeRessourceMemoire, Code) == 89);
 static_assert(offsetof(TypeRessourceMemoire, Nom) == 106);
 static_assert(offsetof(TypeRessourceMemoire, Partition) == 140);
 static_assert(offsetof(TypeRessourceMemoire, DomaineModifie) == 176);
-static_assert(offsetof(TypeRessourceMemoire, Proprietaire) == 190);
-static_assert(offsetof(TypeRessourceMemoire, Genre) == 230);
+static_assert(offsetof(TypeRessourceMemoire, Proprietaire) == 192);
+static_assert(offsetof(TypeRessourceMemoire, Genre) == 232);
 static_assert(offsetof(TypeRessourceMemoire, PartieGenre) == 236);
 static_assert(offsetof(TypeRessourceMemoire, MotDePasse) == 300);
 static_assert(offsetof(TypeRessourceMemoire, Adresse1) == 445);
