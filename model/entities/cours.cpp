@@ -690,8 +690,7 @@ uint32_t GetPlaceNonPlace(TNetBase* base) {
 bool EstCoursPlace(uint8_t etat) { return etat == Impose || etat == Pose; }
 
 TypeDomaine GetDomaineEffectif(const TypeCoursMemoire& c) {
-  // Copied by their bits: the record's week sets are not aligned.
-  return TypeDomaine{EstCoursPlace(c.Etat) ? c.DomaineCours.Bits : c.DomainePotentiel.Bits};
+  return EstCoursPlace(c.Etat) ? c.DomaineCours : c.DomainePotentiel;
 }
 
 TypeEtatCours ChoisirEtatPrioritaire(TypeEtatCours a, TypeEtatCours b) {
@@ -826,12 +825,8 @@ int32_t ListerCoursSelon(uint32_t M::*champ, uint32_t valeur, std::vector<uint32
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, t->GetXi(), 0);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse)) {
-    // Copied out: the packed record's field is not aligned.
-    uint32_t v;
-    std::memcpy(&v, &(static_cast<const M*>(adresse)->*champ), sizeof v);
-    if (v == valeur) articles.push_back(it.Article);
-  }
+  while (XiIterateurSuivantAdresse(it, adresse))
+    if (static_cast<const M*>(adresse)->*champ == valeur) articles.push_back(it.Article);
   return static_cast<int32_t>(articles.size());
 }
 

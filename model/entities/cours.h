@@ -52,7 +52,8 @@ enum TypeStatusExportationVornexa : uint8_t {
 // Bit 0x20 of DrapeauxPlacement: the course moved since the reference place.
 inline constexpr uint8_t kCoursModifieDepuisReference = 0x20;
 
-#pragma pack(push, 1)
+// Not packed: the fields stay aligned, so that they may be read through
+// references; the stored layouts are converted field by field.
 struct TypeCoursMemoire {
   int32_t Numero;
   uint32_t Ident;
@@ -78,6 +79,8 @@ struct TypeCoursMemoire {
   int32_t Couleur;
   uint8_t DrapeauUtilisateur;  // not stored
   uint8_t Protection;          // TypeProtectionAcces
+  uint8_t Reserve[2];
+  // Both at multiples of 4: their byte-aligned numbers are then aligned.
   TypeReferenceUtilisateur Proprietaire;
   uint32_t Memo;
   uint32_t Effectif;
@@ -95,7 +98,9 @@ struct TypeCoursMemoire {
   uint32_t EntierPlacement;
   uint8_t DrapeauxPlacement;
 };
-#pragma pack(pop)
+static_assert(offsetof(TypeCoursMemoire, DomaineCours) == 16 && offsetof(TypeCoursMemoire, DateModif) == 192);
+static_assert(offsetof(TypeCoursMemoire, Proprietaire) % 4 == 0 && offsetof(TypeCoursMemoire, DernierModificateur) % 4 == 0);
+static_assert(sizeof(TypeCoursMemoire) == 232);
 
 inline constexpr int32_t kTailleCoursStocke = 166;
 inline constexpr int32_t kTailleCoursStockeAvant7 = 102;

@@ -87,13 +87,14 @@ int32_t VerifierModificationDureeCours(uint32_t cours, uint32_t duree, bool vers
     if (duree > GetEtendueLibreMaxCours(!versLeHaut, mode, semaines)) {
       code = kDureeAuDelaEtendueLibre;
     } else {
-      // By value: the record's week sets are not aligned.
-      auto horsSemaines = [&](uint64_t d) { return (d & ~semaines.Bits & MASQUE_SEMAINES_VALIDES) != 0; };
+      auto horsSemaines = [&](const TypeDomaine& d) {
+        return (d.Bits & ~semaines.Bits & MASQUE_SEMAINES_VALIDES) != 0;
+      };
       const bool nonPlace = c.Etat == EnEchec || c.Etat == APoser || c.Etat == NonPlacable;
       if (c.Parente == CoursFils ||
           (c.Parente == CoursSimple && nonPlace && c.Fractionnement != Superposable &&
-           horsSemaines(c.DomainePotentiel.Bits)) ||
-          ((c.Parente == CoursPere || EstCoursPlace(c.Etat)) && horsSemaines(c.DomaineCours.Bits)))
+           horsSemaines(c.DomainePotentiel)) ||
+          ((c.Parente == CoursPere || EstCoursPlace(c.Etat)) && horsSemaines(c.DomaineCours)))
         code = kDureeSemainesHorsDomaine;
     }
   }

@@ -275,8 +275,11 @@ bool TNetRessource::LireRessource(uint32_t ressource, TypeRessourceMemoire& enre
 }
 
 const TypeRessourceMemoire* TNetRessource::Adresse(uint32_t ressource) const {
+  // A deleted article keeps its place in the block: it is no article.
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && ressource ? reinterpret_cast<const TypeRessourceMemoire*>(xi->AdresseArticle(ressource)) : nullptr;
+  return xi && xi->EstArticleValide(ressource)
+             ? reinterpret_cast<const TypeRessourceMemoire*>(xi->AdresseArticle(ressource))
+             : nullptr;
 }
 
 uint8_t TNetRessource::Genre(uint32_t ressource) const {

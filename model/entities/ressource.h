@@ -33,7 +33,10 @@ inline constexpr uint8_t GenreSalle = static_cast<uint8_t>(TypeGenreRessource::S
 
 enum TypeModeCalculHS : uint8_t { AvecT3Min = 0, CalculReel = 1 };
 
-#pragma pack(push, 1)
+// The memory records are not packed: their fields stay aligned, so that
+// they may be read through references; the stored layouts are converted
+// field by field.
+
 // The genre part of a teacher (genre 0).
 struct TypeRessourceProfesseur {
   uint32_t Civilite;  // CIVILITE
@@ -88,13 +91,14 @@ struct TypeRessourceMemoire {
   uint8_t HorsEnseignement;  // TD groups only
   TypeDomaine DomaineModifie;
   uint8_t Anomalies[5];  // the base tests' codes 0 to 39, not stored
-  uint8_t Reserve2;
+  uint8_t Reserve2[3];
+  // At a multiple of 4: its byte-aligned number is then aligned.
   TypeReferenceUtilisateur Proprietaire;
   uint8_t Genre;  // TypeGenreRessource; any byte as stored
   uint8_t Reserve3[3];
   // Zero-filled: the room part is the widest.
   union {
-    uint8_t PartieGenre[63];
+    uint8_t PartieGenre[64];
     TypeRessourceProfesseur Professeur;
     TypeRessourceEleves Eleves;
     TypeRessourceSalle Salle{};
@@ -122,23 +126,24 @@ struct TypeRessourceMemoire {
   int32_t TauxOccupation;
   uint32_t Famille;
 };
-#pragma pack(pop)
 static_assert(sizeof(TypeRessourceProfesseur) == 52);
-static_assert(sizeof(TypeRessourceSalle) == 63);
+static_assert(sizeof(TypeRessourceSalle) == 64);
 static_assert(offsetof(TypeRessourceMemoire, Code) == 89);
 static_assert(offsetof(TypeRessourceMemoire, Nom) == 106);
 static_assert(offsetof(TypeRessourceMemoire, Partition) == 140);
-static_assert(offsetof(TypeRessourceMemoire, DomaineModifie) == 170);
-static_assert(offsetof(TypeRessourceMemoire, Proprietaire) == 184);
-static_assert(offsetof(TypeRessourceMemoire, Genre) == 224);
-static_assert(offsetof(TypeRessourceMemoire, PartieGenre) == 228);
-static_assert(offsetof(TypeRessourceMemoire, MotDePasse) == 291);
-static_assert(offsetof(TypeRessourceMemoire, Adresse1) == 436);
-static_assert(offsetof(TypeRessourceMemoire, Lieu) == 564);
-static_assert(offsetof(TypeRessourceMemoire, InfoNaissanceDate) == 632);
-static_assert(offsetof(TypeRessourceMemoire, AvecReceptionSMS) == 652);
-static_assert(offsetof(TypeRessourceMemoire, TauxOccupation) == 656);
-static_assert(sizeof(TypeRessourceMemoire) == 664);
+static_assert(offsetof(TypeRessourceMemoire, DomaineModifie) == 176);
+static_assert(offsetof(TypeRessourceMemoire, Proprietaire) == 192);
+static_assert(offsetof(TypeRessourceMemoire, Genre) == 232);
+static_assert(offsetof(TypeRessourceMemoire, PartieGenre) == 236);
+static_assert(offsetof(TypeRessourceMemoire, MotDePasse) == 300);
+static_assert(offsetof(TypeRessourceMemoire, Adresse1) == 445);
+static_assert(offsetof(TypeRessourceMemoire, Lieu) == 576);
+static_assert(offsetof(TypeRessourceMemoire, InfoNaissanceDate) == 648);
+static_assert(offsetof(TypeRessourceMemoire, AvecReceptionSMS) == 668);
+static_assert(offsetof(TypeRessourceMemoire, TauxOccupation) == 672);
+// Side by side: the older layouts clear both with one constant field.
+static_assert(offsetof(TypeRessourceMemoire, Famille) == 676);
+static_assert(sizeof(TypeRessourceMemoire) == 680);
 
 inline constexpr int32_t kTailleRessourceStockee = 678;
 inline constexpr int32_t kTailleRessourceStockeeAvant7_0_2 = 656;

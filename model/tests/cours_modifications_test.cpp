@@ -171,7 +171,7 @@ TEST_F(CoursBaseCourante, ClassOperations) {
   TypeCoursMemoire c{};
   EXPECT_TRUE(TCours::Lire(a, c));
   EXPECT_FALSE(TCours::Lire(999, c));
-  EXPECT_EQ(+c.Ident, 0u);
+  EXPECT_EQ(c.Ident, 0u);
   EXPECT_TRUE(TCours::Existe(a));
   EXPECT_FALSE(TCours::Existe(0));
   EXPECT_FALSE(TCours::EstCoursPere(a));

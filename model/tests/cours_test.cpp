@@ -208,27 +208,30 @@ TEST(Cours, CurrentLayoutWrittenAsTheCodecReadsIt) {
   // Read back as a file read: the stored fields, the memory-only ones cleared.
   TypeCoursMemoire lu{};
   EXPECT_EQ(b.Lire(stocke, lu), "");
-  EXPECT_EQ(+lu.Ident, b.Ident("COURS", article));
-  EXPECT_EQ(std::memcmp(&lu.Parente, &c.Parente, offsetof(TypeCoursMemoire, Travail) - offsetof(TypeCoursMemoire, Parente)), 0);
-  EXPECT_EQ(+lu.Place, 77u);
-  EXPECT_EQ(+lu.PlaceReference, 77u);
-  EXPECT_EQ(+lu.Typologie, typologie);
-  EXPECT_EQ(+lu.Regroupement, regroupement);
-  EXPECT_EQ(+lu.Memo, memo);
-  EXPECT_EQ(+lu.Site, site);
-  EXPECT_EQ(+lu.Proprietaire.Numero, 7u);
-  EXPECT_EQ(+lu.DernierModificateur.Numero, 8u);
-  EXPECT_EQ(+lu.DateModif, 46000.5);
-  EXPECT_EQ(+lu.Extrait, 0);
+  EXPECT_EQ(lu.Ident, b.Ident("COURS", article));
+  EXPECT_EQ(lu.Parente, c.Parente);
+  EXPECT_EQ(lu.Etat, c.Etat);
+  EXPECT_EQ(lu.DomaineCours.Bits, c.DomaineCours.Bits);
+  EXPECT_EQ(lu.DomainePotentiel.Bits, c.DomainePotentiel.Bits);
+  EXPECT_EQ(lu.Place, 77u);
+  EXPECT_EQ(lu.PlaceReference, 77u);
+  EXPECT_EQ(lu.Typologie, typologie);
+  EXPECT_EQ(lu.Regroupement, regroupement);
+  EXPECT_EQ(lu.Memo, memo);
+  EXPECT_EQ(lu.Site, site);
+  EXPECT_EQ(lu.Proprietaire.Numero, 7u);
+  EXPECT_EQ(lu.DernierModificateur.Numero, 8u);
+  EXPECT_EQ(lu.DateModif, 46000.5);
+  EXPECT_EQ(lu.Extrait, 0);
   EXPECT_EQ(lu.Tri[2], 0);
-  EXPECT_EQ(+lu.RespecterPauses, 1);
+  EXPECT_EQ(lu.RespecterPauses, 1);
 
   // A received modification keeps the extracted flag and the reference place.
   lu.Extrait = 1;
   lu.PlaceReference = 5;
   EXPECT_EQ(b.Lire(stocke, lu, 1), "");
-  EXPECT_EQ(+lu.Extrait, 1);
-  EXPECT_EQ(+lu.PlaceReference, 5u);
+  EXPECT_EQ(lu.Extrait, 1);
+  EXPECT_EQ(lu.PlaceReference, 5u);
 }
 
 TEST(Cours, ReadingRulesOfTheCurrentLayout) {
@@ -243,25 +246,25 @@ TEST(Cours, ReadingRulesOfTheCurrentLayout) {
   poser32(49, 4242);
   TypeCoursMemoire lu{};
   EXPECT_EQ(b.Lire(s, lu), "");
-  EXPECT_EQ(+lu.Matiere, 1u);
-  EXPECT_EQ(+lu.Ponderation, 1u);
-  EXPECT_EQ(+lu.PonderationT2, b.ponderation);  // another IDENT than the first's
-  EXPECT_EQ(+lu.Typologie, 0u);
+  EXPECT_EQ(lu.Matiere, 1u);
+  EXPECT_EQ(lu.Ponderation, 1u);
+  EXPECT_EQ(lu.PonderationT2, b.ponderation);  // another IDENT than the first's
+  EXPECT_EQ(lu.Typologie, 0u);
   poser32(45, 998);
   EXPECT_EQ(b.Lire(s, lu), "");
-  EXPECT_EQ(+lu.PonderationT2, 1u);
+  EXPECT_EQ(lu.PonderationT2, 1u);
   poser32(45, b.Ident("PONDERATION", b.ponderation));
 
   // An absent site: none and the error; an absent memo the same.
   poser32(160, 555);
   std::string erreurs = b.Lire(s, lu);
   EXPECT_NE(erreurs.find("IDENT = 555"), std::string::npos) << erreurs;
-  EXPECT_EQ(+lu.Site, 0u);
+  EXPECT_EQ(lu.Site, 0u);
   poser32(160, 0);
   poser32(104, 556);
   erreurs = b.Lire(s, lu);
   EXPECT_NE(erreurs.find("IDENT = 556"), std::string::npos) << erreurs;
-  EXPECT_EQ(+lu.Memo, 0u);
+  EXPECT_EQ(lu.Memo, 0u);
   poser32(104, 0);
 
   // An owner who is no user: the supervisor, and the error under its title.
@@ -270,7 +273,7 @@ TEST(Cours, ReadingRulesOfTheCurrentLayout) {
   erreurs = b.Lire(s, lu);
   EXPECT_NE(erreurs.find("Deserialiser TNetCours"), std::string::npos) << erreurs;
   EXPECT_NE(erreurs.find("Propriètaire du cours vide"), std::string::npos) << erreurs;
-  EXPECT_EQ(+lu.Proprietaire.Numero, 1u);
+  EXPECT_EQ(lu.Proprietaire.Numero, 1u);
   EXPECT_EQ(ConvertirReferenceUtilisateurEnTexte(lu.Proprietaire), "RGK");
 }
 
@@ -294,34 +297,34 @@ TEST(Cours, OlderLayoutsFromTheCodec) {
     ASSERT_EQ(s.size(), static_cast<size_t>(taille)) << hexa;
     TypeCoursMemoire lu{};
     EXPECT_EQ(b.Lire(s, lu), "");
-    EXPECT_NE(+lu.Ident, 0u);  // a new one
-    EXPECT_EQ(+lu.Parente, CoursSimple);
-    EXPECT_EQ(+lu.Etat, Pose);  // stored 5
-    EXPECT_EQ(+lu.DomaineCours.Bits, 0x0A00'0000'0000'06ull);
-    EXPECT_EQ(+lu.DomainePotentiel.Bits, 0x001F'FFFF'FFFF'FFFEull);
-    EXPECT_EQ(+lu.Mobile, 1);
-    EXPECT_EQ(+lu.Compactabilite, 2);
-    EXPECT_EQ(+lu.Fractionnement, 1);
-    EXPECT_EQ(+lu.Place, 61u);
-    EXPECT_EQ(+lu.PlaceReference, 61u);
-    EXPECT_EQ(+lu.Duree, 2u);
-    EXPECT_EQ(+lu.NombreSemaines, 33u);
-    EXPECT_EQ(+lu.Matiere, b.matiere);
-    EXPECT_EQ(+lu.Ponderation, b.ponderation);
-    EXPECT_EQ(+lu.PonderationT2, b.ponderation);
-    EXPECT_EQ(+lu.Typologie, typologie);
-    EXPECT_EQ(+lu.Regroupement, regroupement);
-    EXPECT_EQ(+lu.Couleur, 255);
-    EXPECT_EQ(+lu.Protection, 1);
-    EXPECT_EQ(+lu.Proprietaire.Numero, 7u);
-    EXPECT_EQ(+lu.DernierModificateur.Numero, 8u);
-    EXPECT_EQ(+lu.Memo, memo);
-    EXPECT_EQ(+lu.Effectif, 28u);
-    EXPECT_EQ(+lu.DateModif, 40000.25);
-    EXPECT_EQ(+lu.DerniereModif, 9u);  // 0x80190402
-    EXPECT_EQ(+lu.Site, taille == kTailleCoursStockeAvant7 ? site : 0u);
-    EXPECT_EQ(+lu.StatusExportation, 0);
-    EXPECT_EQ(+lu.RespecterPauses, 0);
+    EXPECT_NE(lu.Ident, 0u);  // a new one
+    EXPECT_EQ(lu.Parente, CoursSimple);
+    EXPECT_EQ(lu.Etat, Pose);  // stored 5
+    EXPECT_EQ(lu.DomaineCours.Bits, 0x0A00'0000'0000'06ull);
+    EXPECT_EQ(lu.DomainePotentiel.Bits, 0x001F'FFFF'FFFF'FFFEull);
+    EXPECT_EQ(lu.Mobile, 1);
+    EXPECT_EQ(lu.Compactabilite, 2);
+    EXPECT_EQ(lu.Fractionnement, 1);
+    EXPECT_EQ(lu.Place, 61u);
+    EXPECT_EQ(lu.PlaceReference, 61u);
+    EXPECT_EQ(lu.Duree, 2u);
+    EXPECT_EQ(lu.NombreSemaines, 33u);
+    EXPECT_EQ(lu.Matiere, b.matiere);
+    EXPECT_EQ(lu.Ponderation, b.ponderation);
+    EXPECT_EQ(lu.PonderationT2, b.ponderation);
+    EXPECT_EQ(lu.Typologie, typologie);
+    EXPECT_EQ(lu.Regroupement, regroupement);
+    EXPECT_EQ(lu.Couleur, 255);
+    EXPECT_EQ(lu.Protection, 1);
+    EXPECT_EQ(lu.Proprietaire.Numero, 7u);
+    EXPECT_EQ(lu.DernierModificateur.Numero, 8u);
+    EXPECT_EQ(lu.Memo, memo);
+    EXPECT_EQ(lu.Effectif, 28u);
+    EXPECT_EQ(lu.DateModif, 40000.25);
+    EXPECT_EQ(lu.DerniereModif, 9u);  // 0x80190402
+    EXPECT_EQ(lu.Site, taille == kTailleCoursStockeAvant7 ? site : 0u);
+    EXPECT_EQ(lu.StatusExportation, 0);
+    EXPECT_EQ(lu.RespecterPauses, 0);
   }
 }
 
@@ -348,11 +351,11 @@ TEST(Cours, OlderLayoutsTypologyAndMemoRules) {
     ASSERT_EQ(s.size(), static_cast<size_t>(c.taille));
     TypeCoursMemoire lu{};
     const std::string erreurs = b.Lire(s, lu);
-    EXPECT_EQ(+lu.Typologie, 0u);  // "Aucun" is none until the typologies' unit
+    EXPECT_EQ(lu.Typologie, 0u);  // "Aucun" is none until the typologies' unit
     EXPECT_EQ(erreurs.find("Position = 77") != std::string::npos, c.erreurTypologie) << erreurs;
     EXPECT_EQ(erreurs.find("IDENT = 9999") != std::string::npos, c.erreurMemo) << erreurs;
-    EXPECT_EQ(+lu.Memo, 0u);
-    EXPECT_EQ(+lu.DerniereModif, 1u);  // old code 0
+    EXPECT_EQ(lu.Memo, 0u);
+    EXPECT_EQ(lu.DerniereModif, 1u);  // old code 0
   }
 }
 
@@ -493,13 +496,13 @@ TEST(Cours, StateAndMemoVerifiersAndTheirCorrections) {
   EXPECT_EQ(texte.find("n° = " + std::to_string(local)), std::string::npos) << texte;
   TypeCoursMemoire lu{};
   b.cours->GetArticle(nonPlace, &lu);
-  EXPECT_EQ(+lu.Etat, APoser);
+  EXPECT_EQ(lu.Etat, APoser);
   b.cours->GetArticle(place, &lu);
-  EXPECT_EQ(+lu.Etat, Pose);
+  EXPECT_EQ(lu.Etat, Pose);
   b.cours->GetArticle(avecMemo, &lu);
-  EXPECT_EQ(+lu.Memo, 0u);
+  EXPECT_EQ(lu.Memo, 0u);
   b.cours->GetArticle(local, &lu);
-  EXPECT_EQ(+lu.Etat, 9);  // local courses are not verified
+  EXPECT_EQ(lu.Etat, 9);  // local courses are not verified
 }
 
 TEST(Cours, ReceivedCoursesListedThenProcessed) {
@@ -514,8 +517,8 @@ TEST(Cours, ReceivedCoursesListedThenProcessed) {
   EXPECT_EQ(b.base->Contexte().CoursRecus(), std::vector<uint32_t>{article});
   TypeCoursMemoire lu{};
   ASSERT_TRUE(b.cours->LireCours(article, lu));
-  EXPECT_EQ(+lu.Place, 9u);
-  EXPECT_EQ(+lu.PlaceReference, 0u);  // kept by a modification
+  EXPECT_EQ(lu.Place, 9u);
+  EXPECT_EQ(lu.PlaceReference, 0u);  // kept by a modification
   TraiterCoursRecus(b.base.get());
   EXPECT_TRUE(b.base->Contexte().CoursRecus().empty());
   // A deletion lists nothing.

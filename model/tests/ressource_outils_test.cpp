@@ -196,6 +196,24 @@ TEST_F(RessourcesBaseCourante, LookupsAndLists) {
   EXPECT_TRUE(RessourceCouranteDansListe(liste));
 }
 
+// A deleted article keeps its record in the table's block, below and at the
+// highest number alike: the helpers must answer none for it.
+TEST_F(RessourcesBaseCourante, DeletedResourcesAreNone) {
+  for (uint32_t article : {b13, groupe}) {
+    Ref<IResultat> echec(table->SupprimerArticle(article));
+    ASSERT_EQ(echec.get(), nullptr);
+    EXPECT_FALSE(TRessource::Existe(article));
+    EXPECT_EQ(table->Adresse(article), nullptr);
+    EXPECT_EQ(GetGenreArticleRessource(article), 0);
+    EXPECT_EQ(table->NomDe(article), "");
+    EXPECT_EQ(GetSiteRessource(article), 0u);
+    EXPECT_EQ(TRessource::GetRessourcePrincipale(article), 0u);
+  }
+  EXPECT_FALSE(VerifierRessource(groupe));
+  EXPECT_EQ(TSalle::GetNombreSalles(groupe), 0u);
+  EXPECT_TRUE(TRessource::Existe(b12));
+}
+
 TEST_F(RessourcesBaseCourante, HeadCountByGenreAndConfiguration) {
   for (uint32_t a : {durand, c6a, b12})
     Modifier(a, [](TypeRessourceMemoire& r) {

@@ -114,7 +114,7 @@ TEST_F(Designations, FormeCompacteOctetParOctet) {
   ASSERT_EQ(CreerDesignationDepuisNom(1, "martin", user), nullptr);
   ASSERT_EQ(CreerDesignationDepuisNom(0, std::string(40, 'x'), long_), nullptr);
   EXPECT_EQ(user.Genre, TypeGenreAdministre::User);
-  EXPECT_EQ(user.Reference.Numero, 8u);
+  EXPECT_EQ(uint32_t{user.Reference.Numero}, 8u);
   EXPECT_EQ(GetNomGroupeDesignation(long_), std::string(32, 'x'));
   // Bytes past a name's length do not leak into the compact form.
   groupe.NomGroupe.Octets[20] = 'Z';
@@ -136,7 +136,7 @@ TEST_F(Designations, FormeCompacteOctetParOctet) {
   TypeDesignationUtilisateur relu;
   ASSERT_EQ(CompacteVersDesignation(c[1], relu), nullptr);
   EXPECT_EQ(relu.Genre, TypeGenreAdministre::User);
-  EXPECT_EQ(relu.Reference.Numero, 8u);
+  EXPECT_EQ(uint32_t{relu.Reference.Numero}, 8u);
   EXPECT_TRUE(EstDesignationDeUtilisateur(relu, user.Reference));
   ASSERT_EQ(CompacteVersDesignation(c[0], relu), nullptr);
   EXPECT_EQ(relu.Genre, TypeGenreAdministre::Grp);
@@ -169,7 +169,7 @@ TEST_F(Designations, GenreInconnuDansChaqueConversion) {
   EXPECT_EQ(e->GetMessage(), attendu);
   e->Liberer();
   EXPECT_EQ(d.Genre, TypeGenreAdministre::Grp);
-  EXPECT_EQ(d.Reference.Numero, 0u);
+  EXPECT_EQ(uint32_t{d.Reference.Numero}, 0u);
   EXPECT_EQ(d.Reference.Identifiant, TypeIdentifiantCrypte{});
 
   AffecterReferenceUtilisateurParNom(d.Reference, "DUPONT");
@@ -177,7 +177,7 @@ TEST_F(Designations, GenreInconnuDansChaqueConversion) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->GetMessage(), attendu);
   e->Liberer();
-  EXPECT_EQ(d.Reference.Numero, 0u);
+  EXPECT_EQ(uint32_t{d.Reference.Numero}, 0u);
 }
 
 TEST_F(Designations, AffecterEtComparerLesDesignations) {
