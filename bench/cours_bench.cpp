@@ -12,32 +12,17 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
+#include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/matiere.h"
 #include "net/utilisateurs/base_utilisateurs.h"
-#include "replica/files/version_produit.h"
 
 namespace tq {
 namespace {
 
-TNetControleBase* FabriquerControleCoursBench(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TBaseCoursBench : public TSupNetBase {
- public:
-  TQ_CLASSE(TBaseCoursBench, TSupNetBase)
-  TBaseCoursBench() : TSupNetBase(0, &FabriquerControleCoursBench) {
-    TypeVersion v{};
-    RemplirVersionProduit(v);
-    SetVersionBase(v, true);
-    CreerParametresBase();
-  }
-  TNetBase* CreerSemblable() override { return new TBaseCoursBench(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-  TNetCours* Cours() { return dynamic_cast<TNetCours*>(ChercherTable("COURS")); }
-};
+using mesure::TBaseModeleMesure;
+using mesure::ValeurEcrite;
 
 // Owners among a few users of the client's user base.
 void AjouterUtilisateursBench() {
@@ -66,7 +51,7 @@ uint32_t CreerEnAttente(TNetBase& b, const char* table) {
 }
 
 // n courses with random flags, states, places and references.
-void RemplirCours(TBaseCoursBench& b, int64_t n) {
+void RemplirCours(TBaseModeleMesure& b, int64_t n) {
   AjouterUtilisateursBench();
   std::vector<uint32_t> matieres, ponderations;
   TNetXi* tableMatieres = b.ChercherTable("MATIERE");
@@ -85,7 +70,7 @@ void RemplirCours(TBaseCoursBench& b, int64_t n) {
   const TypeIdentifiantCrypte identifiants[] = {CrypterIdentifiant("ABC"), CrypterIdentifiant("DEF"),
                                                 CrypterIdentifiant("GHI")};
   std::mt19937 alea(37);
-  TNetCours* cours = b.Cours();
+  TNetCours* cours = TableCoursDe(&b);
   for (int64_t i = 0; i < n; ++i) {
     TypeCoursMemoire c{};
     c.Parente = static_cast<uint8_t>(alea() % 3);
@@ -106,25 +91,22 @@ void RemplirCours(TBaseCoursBench& b, int64_t n) {
 }
 
 std::string ValeurBaseCours(int64_t n) {
-  TBaseCoursBench b;
+  TBaseModeleMesure b;
   RemplirCours(b, n);
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
-  Ref<IResultat>(b.Ecrire(&f, nullptr));
-  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+  return ValeurEcrite(b);
 }
 
 void BM_RelireCours(benchmark::State& state) {
   const int64_t n = state.range(0);
   const std::string valeur = ValeurBaseCours(n);
-  TBaseCoursBench b;
+  TBaseModeleMesure b;
   TMemoryStream flux;
   flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
   for (auto _ : state) {
     flux.SetPosition(0);
     TBinaryFormatter f(&flux, false, nullptr);
     Ref<IResultat> r(b.Relire(&f, nullptr));
-    if (b.Cours()->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("courses lost");
+    if (TableCoursDe(&b)->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("courses lost");
   }
   state.SetComplexityN(n);
 }
@@ -132,9 +114,9 @@ BENCHMARK(BM_RelireCours)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(
 
 void BM_CompterCoursNonPeresParMarques(benchmark::State& state) {
   const int64_t n = state.range(0);
-  TBaseCoursBench b;
+  TBaseModeleMesure b;
   RemplirCours(b, n);
-  for (auto _ : state) benchmark::DoNotOptimize(CompterCoursNonPeresParMarques(b.Cours()).Tous);
+  for (auto _ : state) benchmark::DoNotOptimize(CompterCoursNonPeresParMarques(TableCoursDe(&b)).Tous);
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_CompterCoursNonPeresParMarques)
@@ -145,9 +127,9 @@ BENCHMARK(BM_CompterCoursNonPeresParMarques)
 
 void BM_ChercherCoursParIdent(benchmark::State& state) {
   const int64_t n = state.range(0);
-  TBaseCoursBench b;
+  TBaseModeleMesure b;
   RemplirCours(b, n);
-  TNetCours* cours = b.Cours();
+  TNetCours* cours = TableCoursDe(&b);
   std::mt19937 alea(38);
   for (auto _ : state) {
     uint32_t article = 0;

@@ -10,26 +10,16 @@
 
 #include "base/application/application_quorv.h"
 #include "base/xi/curseur_xi.h"
+#include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/matiere.h"
 #include "replica/base/application_netlib.h"
-#include "replica/files/version_produit.h"
 
 namespace tq {
 namespace {
 
-TNetControleBase* FabriquerControleMatieresBench(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TBaseMatieresBench : public TSupNetBase {
- public:
-  TQ_CLASSE(TBaseMatieresBench, TSupNetBase)
-  TBaseMatieresBench() : TSupNetBase(0, &FabriquerControleMatieresBench) {}
-  TNetBase* CreerSemblable() override { return new TBaseMatieresBench(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-};
+using mesure::TBaseModeleMesure;
 
 class TApplicationMatieresBench : public TApplicationNetlib {
  public:
@@ -37,12 +27,7 @@ class TApplicationMatieresBench : public TApplicationNetlib {
 
  protected:
   TNetBase* CreerNetBase(int32_t) override {
-    auto* b = new TBaseMatieresBench();
-    TypeVersion v{};
-    RemplirVersionProduit(v);
-    b->SetVersionBase(v, true);
-    b->CreerParametresBase();
-    return b;
+    return new TBaseModeleMesure();
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
+#include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/files/version_produit.h"
@@ -17,17 +18,8 @@
 namespace tq {
 namespace {
 
-TNetControleBase* FabriquerControleBench(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TSupNetBaseBench : public TSupNetBase {
- public:
-  TQ_CLASSE(TSupNetBaseBench, TSupNetBase)
-  TSupNetBaseBench() : TSupNetBase(0, &FabriquerControleBench) {}
-  TNetBase* CreerSemblable() override { return new TSupNetBaseBench(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-};
+using mesure::TBaseModeleMesure;
+using mesure::ValeurEcrite;
 
 TypeVersion VersionBench() {
   TypeVersion v{};
@@ -40,7 +32,7 @@ void BM_CreerTables(benchmark::State& state) {
   TypeVersion autre = v;
   autre.Majeur = 6;
   bool bascule = false;
-  TSupNetBaseBench b;
+  TBaseModeleMesure b(false);
   for (auto _ : state) {
     // A version differing on three components rebuilds the 58 tables.
     b.SetVersionBase(bascule ? v : autre, true);
@@ -96,21 +88,18 @@ void RemplirRessources(TNetXi* t, int64_t n) {
 }
 
 std::string ValeurBase(int64_t n) {
-  TSupNetBaseBench b;
+  TBaseModeleMesure b(false);
   b.SetVersionBase(VersionBench(), true);
   b.CreerParametresBase();
   RemplirCours(b, n);
   RemplirRessources(b.ChercherTable("RESSOURCE"), n / 10);
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
-  Ref<IResultat>(b.Ecrire(&f, nullptr));
-  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+  return ValeurEcrite(b);
 }
 
 void BM_RelireCoursEtRessources(benchmark::State& state) {
   const int64_t n = state.range(0);
   const std::string valeur = ValeurBase(n);
-  TSupNetBaseBench b;
+  TBaseModeleMesure b(false);
   // The value as the data server's stream holds it, read again each time.
   TMemoryStream flux;
   flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));

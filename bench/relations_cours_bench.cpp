@@ -10,32 +10,18 @@
 
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
+#include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/ressource.h"
 #include "model/walks/parcours_relations.h"
-#include "replica/files/version_produit.h"
 
 namespace tq {
 namespace {
 
-TNetControleBase* FabriquerControleRelationsBench(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TBaseRelationsBench : public TSupNetBase {
- public:
-  TQ_CLASSE(TBaseRelationsBench, TSupNetBase)
-  TBaseRelationsBench() : TSupNetBase(0, &FabriquerControleRelationsBench) {
-    TypeVersion v{};
-    RemplirVersionProduit(v);
-    SetVersionBase(v, true);
-    CreerParametresBase();
-  }
-  TNetBase* CreerSemblable() override { return new TBaseRelationsBench(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-};
+using mesure::TBaseModeleMesure;
+using mesure::ValeurEcrite;
 
 constexpr uint64_t kToutes = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
 
@@ -82,16 +68,13 @@ struct TPlanningBench {
         Relier(b, ressources[alea() % ressources.size()], c, (uint64_t{alea()} << 32 | alea()) & kToutes);
     }
   }
-  TBaseRelationsBench b;
+  TBaseModeleMesure b;
   std::vector<uint32_t> ressources, cours;
   uint32_t prof = 0, groupe = 0;
 };
 
 std::string ValeurBase(TSupNetBase& b) {
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
-  Ref<IResultat>(b.Ecrire(&f, nullptr));
-  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+  return ValeurEcrite(b);
 }
 
 void BM_RelireRelationsCours(benchmark::State& state) {
@@ -101,7 +84,7 @@ void BM_RelireRelationsCours(benchmark::State& state) {
     TPlanningBench p(n);
     valeur = ValeurBase(p.b);
   }
-  TBaseRelationsBench b;
+  TBaseModeleMesure b;
   TMemoryStream flux;
   flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
   for (auto _ : state) {

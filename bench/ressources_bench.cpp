@@ -14,34 +14,19 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
+#include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
-#include "replica/files/version_produit.h"
 
 namespace tq {
 namespace {
 
-TNetControleBase* FabriquerControleRessourcesBench(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TBaseRessourcesBench : public TSupNetBase {
- public:
-  TQ_CLASSE(TBaseRessourcesBench, TSupNetBase)
-  TBaseRessourcesBench() : TSupNetBase(0, &FabriquerControleRessourcesBench) {
-    TypeVersion v{};
-    RemplirVersionProduit(v);
-    SetVersionBase(v, true);
-    CreerParametresBase();
-  }
-  TNetBase* CreerSemblable() override { return new TBaseRessourcesBench(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-  TNetRessource* Ressources() { return TableRessourcesDe(this); }
-};
+using mesure::TBaseModeleMesure;
+using mesure::ValeurEcrite;
 
 // The current base (index 0) while it lives.
 class TApplicationRessourcesBench : public TApplicationNetlib {
@@ -49,20 +34,20 @@ class TApplicationRessourcesBench : public TApplicationNetlib {
   TQ_CLASSE_APPLICATION(TApplicationRessourcesBench, TApplicationNetlib)
 
  protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseRessourcesBench(); }
+  TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
 };
 
 struct TApplicationEnCours {
   TApplicationEnCours() {
     DefinirClasseApplication(TApplicationRessourcesBench::ClasseStatique());
     GetApplicationQuorv();
-    base = dynamic_cast<TBaseRessourcesBench*>(GetNetBaseApplication(0));
+    base = dynamic_cast<TBaseModeleMesure*>(GetNetBaseApplication(0));
   }
   ~TApplicationEnCours() {
     TInstanceApplicationQuorv::Finaliser();
     DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
   }
-  TBaseRessourcesBench* base = nullptr;
+  TBaseModeleMesure* base = nullptr;
 };
 
 void AjouterUtilisateursRessourcesBench() {
@@ -139,25 +124,22 @@ void RemplirRessources(TSupNetBase& b, int64_t n) {
 }
 
 std::string ValeurBaseRessources(int64_t n) {
-  TBaseRessourcesBench b;
+  TBaseModeleMesure b;
   RemplirRessources(b, n);
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
-  Ref<IResultat>(b.Ecrire(&f, nullptr));
-  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+  return ValeurEcrite(b);
 }
 
 void BM_RelireRessources(benchmark::State& state) {
   const int64_t n = state.range(0);
   const std::string valeur = ValeurBaseRessources(n);
-  TBaseRessourcesBench b;
+  TBaseModeleMesure b;
   TMemoryStream flux;
   flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
   for (auto _ : state) {
     flux.SetPosition(0);
     TBinaryFormatter f(&flux, false, nullptr);
     Ref<IResultat> r(b.Relire(&f, nullptr));
-    if (b.Ressources()->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("resources lost");
+    if (TableRessourcesDe(&b)->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("resources lost");
   }
   state.SetComplexityN(n);
 }
@@ -258,14 +240,11 @@ void BM_RelireRelationsRessources(benchmark::State& state) {
   const int64_t n = state.range(0);
   std::string valeur;
   {
-    TBaseRessourcesBench source;
+    TBaseModeleMesure source;
     RemplirRelationsRessources(source, n);
-    TMemoryStream flux;
-    TBinaryFormatter f(&flux, false, nullptr);
-    Ref<IResultat>(source.Ecrire(&f, nullptr));
-    valeur.assign(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+    valeur = ValeurEcrite(source);
   }
-  TBaseRessourcesBench b;
+  TBaseModeleMesure b;
   TMemoryStream flux;
   flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
   for (auto _ : state) {

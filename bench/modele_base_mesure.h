@@ -1,0 +1,45 @@
+// What the benchmarks of the model's bases share: a timetable base in
+// memory, of the program's stored version with its parameters unless asked
+// bare, and the bytes a base writes (its data server's stream value).
+#pragma once
+
+#include <string>
+
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
+#include "model/base/sup_net_base.h"
+#include "replica/files/version_produit.h"
+
+namespace tq::mesure {
+
+inline TNetControleBase* FabriquerControleModeleMesure(TBaseDesFichiers* base, TClasse classeFlux) {
+  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
+}
+
+class TBaseModeleMesure : public TSupNetBase {
+ public:
+  TQ_CLASSE(TBaseModeleMesure, TSupNetBase)
+  explicit TBaseModeleMesure(bool preparee = true)
+      : TSupNetBase(0, &FabriquerControleModeleMesure), preparee_(preparee) {
+    if (!preparee) return;
+    TypeVersion v{};
+    RemplirVersionProduit(v);
+    SetVersionBase(v, true);
+    CreerParametresBase();
+  }
+  TNetBase* CreerSemblable() override { return new TBaseModeleMesure(preparee_); }
+  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
+
+ private:
+  bool preparee_;
+};
+
+// The base written as the data server's stream value holds it.
+inline std::string ValeurEcrite(TSupNetBase& base) {
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  Ref<IResultat>(base.Ecrire(&f, nullptr));
+  return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
+}
+
+}  // namespace tq::mesure
