@@ -183,12 +183,11 @@ struct TAppelsServiceFamille {
   bool exception = false;
 };
 
-class FamillesBaseCourante : public ::testing::Test {
+class FamillesBaseCourante : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
-    ASSERT_NE(GetApplicationQuorv(), nullptr);
-    ASSERT_NE(GetNetBaseApplication(0), nullptr);
+    EssaiBaseCouranteModele::SetUp();
+    if (HasFatalFailure()) return;
     familles = TableFamilleCourante();
     ASSERT_NE(familles, nullptr);
     TServiceFamilleModele& s = CrochetsModele().ServiceFamille;
@@ -217,8 +216,7 @@ class FamillesBaseCourante : public ::testing::Test {
   }
   void TearDown() override {
     CrochetsModele().ServiceFamille = {};
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+    EssaiBaseCouranteModele::TearDown();
   }
   void Noter(const std::string& appel) {
     service.appels.push_back(appel);

@@ -401,12 +401,11 @@ TEST(RelationsMatieres, VerifiersDeleteRelationsToMissingSubjects) {
 
 // ------------------------------------------------------- the current base
 
-class MatieresBaseCourante : public ::testing::Test {
+class MatieresBaseCourante : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
-    ASSERT_NE(GetApplicationQuorv(), nullptr);
-    ASSERT_NE(GetNetBaseApplication(0), nullptr);
+    EssaiBaseCouranteModele::SetUp();
+    if (HasFatalFailure()) return;
     matieres = TableMatiereCourante();
     relations = TableRelationMatieresCourante();
     cours = TableCoursCourante();
@@ -419,8 +418,7 @@ class MatieresBaseCourante : public ::testing::Test {
   }
   void TearDown() override {
     CrochetsModele().Client.CreerMatiere = nullptr;
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+    EssaiBaseCouranteModele::TearDown();
   }
   uint32_t Ajouter(const std::string& code, const std::string& libelle, uint32_t maxJour = 0) {
     TypeMatiereMemoire m;

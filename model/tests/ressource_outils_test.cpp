@@ -22,13 +22,11 @@ namespace {
 
 using namespace essai;
 
-class RessourcesBaseCourante : public ::testing::Test {
+class RessourcesBaseCourante : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(DefinirClasseApplication(TApplicationBaseModeleEssai::ClasseStatique()));
-    ASSERT_NE(GetApplicationQuorv(), nullptr);
-    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
-    ASSERT_NE(base, nullptr);
+    EssaiBaseCouranteModele::SetUp();
+    if (HasFatalFailure()) return;
     table = TableRessourcesCourante();
     ASSERT_NE(table, nullptr);
     for (const char* nom : {"Site principal", "Annexe"}) {
@@ -59,8 +57,7 @@ class RessourcesBaseCourante : public ::testing::Test {
     groupe = Ajouter(Salle("Amphis", 200, annexe, 3));
   }
   void TearDown() override {
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+    EssaiBaseCouranteModele::TearDown();
   }
   static TypeRessourceMemoire Ressource(uint8_t genre, const std::string& nom, const std::string& code = "",
                                         const std::string& identifiant = "") {
@@ -104,7 +101,6 @@ class RessourcesBaseCourante : public ::testing::Test {
   }
 
   TTraducteurModeleEssai traducteur;
-  TSupNetBase* base = nullptr;
   TNetRessource* table = nullptr;
   uint32_t sitePrincipal = 0, annexe = 0;
   uint32_t defauts[6] = {};
