@@ -2,8 +2,8 @@
 // stream value into a model base kept from input to input: the base-
 // parameter stream and the model's own tables (the courses' and the
 // resources' stored layouts, their owners and references; the resources'
-// relations and partial links; subjects, their relations, families and
-// calendars; the course families and the protections of courses and rooms
+// relations and partial links; course relations; subjects, their
+// relations, families and calendars; the course families and the protections of courses and rooms
 // with their designations) beside the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
@@ -25,6 +25,7 @@
 #include "model/entities/matiere.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/protection_ressource.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relation_matieres.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/relations_ressources.h"
@@ -184,6 +185,14 @@ std::string FichierValideFuzz() {
     r.Ressource2 = parGenre[c];
     uint32_t article = 0;
     Ref<IResultat>(relations->CreerArticle(&r, article));
+  }
+  // The teacher and the room attend the first course on every week.
+  for (uint8_t genre : {GenreProfesseur, GenreSalle}) {
+    TypeRelationCoursMemoire rc{};
+    rc.Ressource = parGenre[genre];
+    rc.Cours = 1;
+    rc.Semaines.Bits = MASQUE_SEMAINES_VALIDES;
+    Ref<IResultat>(TableRelationsCoursDe(b.get())->CreerArticle(&rc, article));
   }
   TypeLienPartieMemoire lien;
   InitialiserLienPartie(lien);
