@@ -304,11 +304,11 @@ uint32_t GetRessourceParDefautGenre(uint8_t genre) { return ChercherRessourceSan
 bool LireRessourcePourProtection(TNetBase* base, uint32_t ressource, TRessourcePourProtection& lue) {
   lue = TRessourcePourProtection{};
   TNetRessource* t = TableRessourcesDe(base);
-  TypeRessourceMemoire r;
-  if (!t || !ressource || !t->LireRessource(ressource, r)) return false;
-  lue.Genre = r.Genre;
-  if (r.Genre == GenreSalle) lue.Protection = r.Salle.Protection;
-  CopierReferenceUtilisateur(r.Proprietaire, lue.Proprietaire);
+  const TypeRessourceMemoire* r = t ? t->Adresse(ressource) : nullptr;
+  if (!r) return false;
+  lue.Genre = r->Genre;
+  if (r->Genre == GenreSalle) lue.Protection = r->Salle.Protection;
+  CopierReferenceUtilisateur(r->Proprietaire, lue.Proprietaire);
   return true;
 }
 
