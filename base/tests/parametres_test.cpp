@@ -79,6 +79,27 @@ TEST_F(Parametres, ReadBackWholeAndValueOnly) {
   delete p;
 }
 
+// A value-only read brings no ownership flag: the object it makes belongs to
+// the parameter read, which frees it.
+TEST_F(Parametres, ObjectReadValueOnlyBelongsToTheParameter) {
+  TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
+  TObjetCompteParametres* objet = Nouveau<TObjetCompteParametres>(false, nullptr, false);
+  p->SetValeur(objet);
+  Banc b;
+  b.f->EcrireObjetNatif(p, TFSElements::Format());
+  b.Rembobiner();
+  auto* lu = Comme<TParametreObject>(b.f->LireObjetNatif(TFSElements::Format()));
+  ASSERT_TRUE(lu);
+  ASSERT_NE(lu->GetValeur(), nullptr);
+  EXPECT_NE(lu->GetValeur(), objet);
+  EXPECT_TRUE(lu->LibererValeur());
+  delete lu;
+  EXPECT_EQ(gDetruitsParametres, 1);
+  delete p;  // does not own objet
+  EXPECT_EQ(gDetruitsParametres, 1);
+  delete objet;
+}
+
 TEST_F(Parametres, SetValeurReleasesTheOldObjectOnlyWhenOwned) {
   TParametreObject* p = TParametreObject::CreateAvecNom("o", false);
   p->SetValeur(Nouveau<TObjetCompteParametres>(false, nullptr, false));

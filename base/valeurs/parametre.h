@@ -166,9 +166,13 @@ class TParametre : public TCustomParametre {
   void SerialiserValeur(IFormatter* formatter, TClasseFormat format) override {
     M::Ecrire(valeur_, formatter, format);
   }
-  // The previous value is released when the parameter owns it.
+  // The previous value is released when the parameter owns it. An object
+  // made by the read has no other owner: the parameter takes it, since a
+  // value-only read brings no flag (a whole read sets it again after).
   void DeserialiserValeur(IFormatter* formatter, TClasseFormat format) override {
     Remplacer(M::Lire(formatter, format), LibererValeur());
+    if constexpr (std::is_same_v<TypeValeur, TObject*>)
+      if (valeur_) SetLibererValeur(true);
   }
   bool ValeurLueSansProprietaire() const override {
     if constexpr (std::is_same_v<TypeValeur, TObject*>) return valeur_ != nullptr;
