@@ -44,6 +44,7 @@ struct TLigneEntite {
   TNetXi* (*Declarer)(TNetBase* base, const TypeVersion& version);
 };
 constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
+                                           {4, &DeclarerTableJourFerieModele},
                                            {9, &DeclarerTableFamilleModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},

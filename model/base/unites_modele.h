@@ -63,6 +63,8 @@ TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersi
 TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionRessourceModele(TNetBase* base, const TypeVersion& version);
+// The holidays, the same way.
+TNetXi* DeclarerTableJourFerieModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
