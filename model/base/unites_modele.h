@@ -63,8 +63,11 @@ TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersi
 TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionRessourceModele(TNetBase* base, const TypeVersion& version);
-// The holidays, the same way.
+// The holidays and the availabilities of resources and of courses, the same
+// way.
 TNetXi* DeclarerTableJourFerieModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDisponibiliteRessourceModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDisponibiliteCoursModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
