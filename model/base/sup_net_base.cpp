@@ -43,7 +43,8 @@ struct TLigneEntite {
   int Ligne;
   TNetXi* (*Declarer)(TNetBase* base, const TypeVersion& version);
 };
-constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
+constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesModele},
+                                           {3, &DeclarerTableCalendrierModele},
                                            {4, &DeclarerTableJourFerieModele},
                                            {9, &DeclarerTableFamilleModele},
                                            {12, &DeclarerTableMatiereModele},
