@@ -14,7 +14,6 @@ void LibererObjetsEvaluation() {}
 void RecreerTableImpressions(TNetBase*) {}
 void LibererTableImpressions(TNetBase*) {}
 void ReconstruireFamillesCFA(TNetBase*) {}
-void PurgerDossiersFichiersExternes(TNetBase*) {}
 
 // ---- The courses table's.
 uint32_t ArticleTypologieAucun(TNetBase*) { return 0; }

@@ -23,9 +23,6 @@ void RecreerTableImpressions(TNetBase* base);
 void LibererTableImpressions(TNetBase* base);
 // The teacher-status table's list of CFA families, rebuilt after a load.
 void ReconstruireFamillesCFA(TNetBase* base);
-// Deletes the attached files that no article references, for the kinds that
-// ask it.
-void PurgerDossiersFichiersExternes(TNetBase* base);
 
 // ---- What the courses table calls of later units (least forms).
 // The typology "Aucun" (course typologies); 0 here.

@@ -43,7 +43,9 @@ struct TLigneEntite {
   int Ligne;
   TNetXi* (*Declarer)(TNetBase* base, const TypeVersion& version);
 };
-constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
+constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesModele},
+                                           {3, &DeclarerTableCalendrierModele},
+                                           {4, &DeclarerTableJourFerieModele},
                                            {9, &DeclarerTableFamilleModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
@@ -53,6 +55,8 @@ constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
                                            {27, &DeclarerTableCoursModele},
                                            {28, &DeclarerTableRelationCoursModele},
                                            {29, &DeclarerTableRelationParenteCoursModele},
+                                           {30, &DeclarerTableDisponibiliteRessourceModele},
+                                           {31, &DeclarerTableDisponibiliteCoursModele},
                                            {32, &DeclarerTableApportMatiereModele},
                                            {33, &DeclarerTableProtectionRessourceModele},
                                            {34, &DeclarerTableProtectionCoursModele},

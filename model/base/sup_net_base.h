@@ -25,6 +25,7 @@ class TParametresEtablissementEntete;
 class TParametresParametresTaches;
 class TParametresStatutProfesseur;
 class TParametresTemps;
+class TInfosGenreFichierExterne;
 
 class TSupNetBase : public TNetBaseMonoFichier {
  public:
@@ -75,6 +76,9 @@ class TSupNetBase : public TNetBaseMonoFichier {
   // With "netbase.affichageTrace" on, the detailed text of the result
   // (caption "Erreur Base de données").
   void AfficherCompteRendu(IResultat* resultat);
+  // Each kind of attached file as the store declares it; may set its
+  // options. Nothing here.
+  virtual void ConfigurerGenreFichierExterne(TInfosGenreFichierExterne& infos) {}
 
  private:
   TNetControleBase::TFabrique fabriqueControle_;

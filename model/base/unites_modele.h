@@ -63,6 +63,15 @@ TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersi
 TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionRessourceModele(TNetBase* base, const TypeVersion& version);
+// The attached-file store, the same way; after each read of the base, the
+// files no article names go from the folders of the kinds that ask it.
+TNetXi* DeclarerTableFichiersExternesModele(TNetBase* base, const TypeVersion& version);
+void PurgerDossiersFichiersExternes(TNetBase* base);
+// The holidays and the availabilities of resources and of courses, the same
+// way.
+TNetXi* DeclarerTableJourFerieModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDisponibiliteRessourceModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDisponibiliteCoursModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.

@@ -1,0 +1,124 @@
+#include "model/entities/disponibilites.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "replica/base/net_xi.h"
+#include "replica/parameters/grille.h"
+#include "replica/sql/structure_table.h"
+
+namespace tq {
+
+namespace {
+
+using M = TypeDisponibiliteMemoire;
+
+constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+
+}  // namespace
+
+TDescriptionTable DescriptionDisponibilites(const char* nom, const char* fichier, const char* classe,
+                                            const char* classeAvant, const char* tableArticle) {
+  return TDescriptionTable{
+      .Nom = nom,
+      .Fichier = fichier,
+      .NomClasse = classe,
+      .TailleMemoire = sizeof(M),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(M, Article))), CleOctet(Off(offsetof(M, Genre)))}}},
+      .Courante = {.Taille = kTailleDisponibiliteStockee,
+                   .Champs = {ChampIdent(0), ChampReference(4, Off(offsetof(M, Article)), tableArticle),
+                              ChampEntier(8, 1, Off(offsetof(M, Genre))),
+                              ChampEntier(9, 4, Off(offsetof(M, PlaceDebut))),
+                              ChampEntier(13, 4, Off(offsetof(M, PlaceFin))),
+                              ChampOctets(17, 8, Off(offsetof(M, Semaines)))}},
+      .Anciennes = {{.Taille = kTailleDisponibiliteStockeeAvant7_0_0,
+                     .Champs = {ChampReferenceNumero(0, Off(offsetof(M, Article)), tableArticle),
+                                ChampEntier(4, 1, Off(offsetof(M, Genre))),
+                                ChampEntier(8, 4, Off(offsetof(M, PlaceDebut))),
+                                ChampEntier(12, 4, Off(offsetof(M, PlaceFin))),
+                                ChampOctets(16, 7, Off(offsetof(M, Semaines)), 8)},
+                     .Avant = {6, 0, 99, 0},
+                     .NomClasse = classeAvant,
+                     .SansIdent = true}},
+  };
+}
+
+bool PlagePlacesDisponibilite(const TypeDisponibiliteMemoire& d, int32_t& premiere, int32_t& derniere) {
+  // Places beyond 2^31 are past any week: clamped before they turn negative.
+  constexpr uint32_t kMax = 0x7FFFFFFF;
+  premiere = static_cast<int32_t>(std::min(d.PlaceDebut, kMax));
+  derniere = static_cast<int32_t>(std::min(d.PlaceFin, kMax));
+  return AjusterPlagePlacesJoursOuvres(premiere, derniere);
+}
+
+void ListerDisponibilitesDe(const TNetXi* table, uint32_t article, int genre, bool tous, const TypeDomaine& semaines,
+                            std::vector<uint32_t>& liste) {
+  liste.clear();
+  if (!table || !table->GetXi() || !article) return;
+  const uint64_t filtre = semaines.Bits & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+  M cle{};
+  cle.Article = article;
+  cle.Genre = genre < 0 ? 0 : static_cast<uint8_t>(genre);
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, table->GetXi(), kIndexDisponibiliteArticleGenre, &cle);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const M& d = *static_cast<const M*>(adresse);
+    if (d.Article != article || (genre >= 0 && d.Genre != genre)) break;
+    if (tous || (d.Semaines.Bits & filtre)) liste.push_back(it.Article);
+  }
+}
+
+bool AppelerSurDisponibilites(TNetXi* table, TNetXi* proprietaire, uint32_t article,
+                              const std::vector<uint32_t>& liste, TRoutineXi routine, void* donnees) {
+  if (!table || !table->GetXi() || !routine) return false;
+  const bool avecProprietaire = proprietaire && proprietaire->GetXi();
+  for (uint32_t a : liste) {
+    if (!table->ExisteArticle(a)) continue;
+    table->SauverPosition();
+    if (avecProprietaire) proprietaire->SauverPosition();
+    XiLire(table->GetXi(), a);
+    if (avecProprietaire && article && proprietaire->ExisteArticle(article)) XiLire(proprietaire->GetXi(), article);
+    const bool fin = routine(donnees);
+    if (avecProprietaire) proprietaire->RestaurerPosition();
+    table->RestaurerPosition();
+    if (fin) return true;
+  }
+  return false;
+}
+
+void RemplirLigneSQLDisponibilite(TStructureTable& ligne, const uint8_t* s) {
+  TRemplissageLigneSQL r(ligne);
+  uint32_t ident, article, debut, fin;
+  TypeDomaine semaines;
+  std::memcpy(&ident, s, 4);
+  std::memcpy(&article, s + 4, 4);
+  std::memcpy(&debut, s + 9, 4);
+  std::memcpy(&fin, s + 13, 4);
+  std::memcpy(&semaines.Bits, s + 17, 8);
+  r.Cardinal("IDENT", ident);
+  r.Cardinal("IDENTARTICLE", article);
+  r.Chaine("GENRE", TexteGenreDisponibiliteRessource(s[8]));
+  r.Cardinal("PLACEDEBUT", debut);
+  r.Cardinal("PLACEFIN", fin);
+  r.Domaine("DOMAINEDISPONIBILITE", DomaineVersHebdomadaire(semaines));
+}
+
+void DecrireStructureSQLDisponibilite(TStructureTable& t, const char* nom, const char* pk, const char* fk,
+                                      TStructureTable* proprietaire) {
+  t.SetNom(nom);
+  auto* ident = t.AjouterChamp<TStructureChampCardinal>("IDENT");
+  ident->SetNonNul(true);
+  auto* article = t.AjouterChamp<TStructureChampReference>("IDENTARTICLE");
+  article->SetNonNul(true);
+  t.AjouterChamp<TStructureChampChaine>("GENRE", 50);
+  t.AjouterChamp<TStructureChampCardinal>("PLACEDEBUT");
+  t.AjouterChamp<TStructureChampCardinal>("PLACEFIN");
+  t.AjouterChamp<TStructureChampDomaine>("DOMAINEDISPONIBILITE");
+  t.SetContraintePK(std::make_unique<TStructureContraintePK>(pk, std::vector<TStructureChamp*>{ident}));
+  if (proprietaire)
+    t.AjouterContrainteFK(
+        std::make_unique<TStructureContrainteFK>(fk, article, proprietaire, proprietaire->ChercherChamp("IDENT")));
+}
+
+}  // namespace tq
