@@ -45,9 +45,12 @@ struct TLigneEntite {
 };
 constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
                                            {9, &DeclarerTableFamilleModele},
+                                           {10, &DeclarerTableSousFamilleModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
                                            {19, &DeclarerTableRessourceModele},
+                                           {20, &DeclarerTablePartitionModele},
+                                           {21, &DeclarerTableRelationFamilleModele},
                                            {22, &DeclarerTableRelationRessourcesModele},
                                            {23, &DeclarerTableLiensPartieModele},
                                            {27, &DeclarerTableCoursModele},
