@@ -16,6 +16,7 @@
 #include "base/xi/curseur_xi.h"
 #include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/partition.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
@@ -82,7 +83,20 @@ void RemplirRessources(TSupNetBase& b, int64_t n) {
   for (int i = 0; i < 5; ++i) calendriers.push_back(CreerEnAttenteRessources(b, "CALENDRIER"));
   for (int i = 0; i < 20; ++i) cursus.push_back(CreerEnAttenteRessources(b, "CURSUS"));
   for (int i = 0; i < 3; ++i) civilites.push_back(CreerEnAttenteRessources(b, "CIVILITE"));
-  for (int i = 0; i < 100; ++i) partitions.push_back(CreerEnAttenteRessources(b, "PARTITION"));
+  // The partitions of one class, each of its own name.
+  TypeRessourceMemoire classe{};
+  classe.Genre = GenreClasse;
+  classe.Nom = Type_ChaineCourte30::DepuisTexte("Classe des partitions");
+  uint32_t proprietaire = 0;
+  Ref<IResultat>(TableRessourcesDe(&b)->CreerArticle(&classe, proprietaire));
+  for (int i = 0; i < 100; ++i) {
+    TypePartitionMemoire p{};
+    p.Nom = Type_ChaineCourte30::DepuisTexte("P" + std::to_string(i));
+    p.Classe = proprietaire;
+    uint32_t article = 0;
+    Ref<IResultat>(TablePartitionsDe(&b)->CreerArticle(&p, article));
+    partitions.push_back(article);
+  }
   TypeSiteMemoire s{};
   SetNomSite(s, "Campus");
   uint32_t site = 0;
@@ -139,7 +153,8 @@ void BM_RelireRessources(benchmark::State& state) {
     flux.SetPosition(0);
     TBinaryFormatter f(&flux, false, nullptr);
     Ref<IResultat> r(b.Relire(&f, nullptr));
-    if (TableRessourcesDe(&b)->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("resources lost");
+    // The n resources and the class of the partitions.
+    if (TableRessourcesDe(&b)->NombreArticles() != static_cast<uint32_t>(n + 1)) state.SkipWithError("resources lost");
   }
   state.SetComplexityN(n);
 }

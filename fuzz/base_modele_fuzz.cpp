@@ -4,7 +4,8 @@
 // resources' stored layouts, their owners and references; the resources'
 // relations and partial links; course relations; subjects, their
 // relations, families and calendars; the course families and the protections of courses and rooms
-// with their designations) beside the stand-ins. First byte even: the
+// with their designations; partitions, sub-families and memberships) beside
+// the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -23,13 +24,16 @@
 #include "model/entities/famille.h"
 #include "model/entities/liens_partie.h"
 #include "model/entities/matiere.h"
+#include "model/entities/partition.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/protection_ressource.h"
 #include "model/entities/relation_cours.h"
+#include "model/entities/relation_famille.h"
 #include "model/entities/relation_matieres.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/entities/sous_famille.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 
@@ -200,6 +204,33 @@ std::string FichierValideFuzz() {
   lien.Ressource2 = parGenre[GenreOption];
   lien.Obligatoire = 1;
   Ref<IResultat>(TableLiensPartieDe(b.get())->CreerArticle(&lien, article));
+  // A partition of the class, a rooms' family with a sub-family, and the
+  // memberships of the room and of a subject.
+  TypePartitionMemoire partition;
+  InitialiserPartition(partition);
+  partition.Nom = Type_ChaineCourte30::DepuisTexte("Groupes");
+  partition.Classe = parGenre[GenreClasse];
+  Ref<IResultat>(TablePartitionsDe(b.get())->CreerArticle(&partition, article));
+  TypeFamilleMemoire equipements;
+  InitialiserFamille(equipements);
+  SetNomFamille(equipements, "Equipements");
+  equipements.Genres = GenresFamilles(GF_Salles) | GenresFamilles(GF_Matieres);
+  uint32_t familleSalles = 0;
+  Ref<IResultat>(b->ChercherTable("FAMILLE")->CreerArticle(&equipements, familleSalles));
+  TypeSousFamilleMemoire sousFamille;
+  InitialiserSousFamille(sousFamille);
+  sousFamille.Famille = familleSalles;
+  sousFamille.Nom = Type_ChaineCourte30::DepuisTexte("Video");
+  uint32_t video = 0;
+  Ref<IResultat>(TableSousFamillesDe(b.get())->CreerArticle(&sousFamille, video));
+  for (auto [element, genre] : {std::pair{parGenre[GenreSalle], GF_Salles}, {matieres[0], GF_Matieres}}) {
+    TypeRelationFamilleMemoire m{};
+    m.Element = element;
+    m.Genre = genre;
+    m.Famille = familleSalles;
+    m.SousFamille = video;
+    Ref<IResultat>(TableRelationsFamilleDe(b.get())->CreerArticle(&m, article));
+  }
   return EcritModeleFuzz(*b);
 }
 

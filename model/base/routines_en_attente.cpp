@@ -21,6 +21,7 @@ void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<ui
   associees.clear();
 }
 void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
+void AjouterRessourceCouranteARecompter(TNetBase*) {}
 void MettreAJourVisibiliteCoursCourant(TNetBase*) {}
 void SetExtractionCoursEtFils(TNetBase*, uint32_t, bool) {}
 bool ExisteMemoCours(TNetBase* base, uint32_t memo) {
@@ -43,12 +44,10 @@ bool LireQuotitesStatut(TNetBase*, uint32_t, TQuotitesStatut& quotites) {
 }
 void SupprimerVisibiliteRessource(TNetBase*, uint32_t) {}
 void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
-uint32_t ProprietairePartition(TNetBase*, uint32_t) { return 0; }
 void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
 void CollecterElevesDeRessource(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& eleves) { eleves.clear(); }
 void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
-void CollecterSousFamillesDeRessource(TNetBase*, uint32_t, std::vector<uint32_t>& familles) { familles.clear(); }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
 uint32_t GetMaxSallesSimultaneesRessourceCourante(TNetBase*) { return 0; }

@@ -34,6 +34,9 @@ void GetRessourcesAssocieesSelon(TNetBase* base, uint32_t ressource, bool conten
                                  std::vector<uint32_t>& associees);
 // Onto the list of resources to recount (occupation totals); nothing here.
 void AjouterRessourcesARecompter(TNetBase* base, const std::vector<uint32_t>& ressources);
+// The current resource onto that list, and a room's room group (occupation
+// totals); nothing here.
+void AjouterRessourceCouranteARecompter(TNetBase* base);
 // The filtered flag of the current course and of its children
 // (visibility); nothing here.
 void MettreAJourVisibiliteCoursCourant(TNetBase* base);
@@ -68,14 +71,10 @@ bool LireQuotitesStatut(TNetBase* base, uint32_t statut, TQuotitesStatut& quotit
 // (visibility); nothing here.
 void SupprimerVisibiliteRessource(TNetBase* base, uint32_t ressource);
 void CalculerVisibiliteRessource(TNetBase* base, uint32_t ressource);
-// The resource that owns a partition (partitions); 0 here.
-uint32_t ProprietairePartition(TNetBase* base, uint32_t partition);
 // The resources of a student's relations (student-resource relations);
 // none here.
 void CollecterRessourcesDeEleve(TNetBase* base, uint32_t eleve, std::vector<uint32_t>& ressources);
 
-// The sub-families a resource belongs to, sorted (sub-families); none here.
-void CollecterSousFamillesDeRessource(TNetBase* base, uint32_t ressource, std::vector<uint32_t>& familles);
 // For the current resource: the largest number of relations that one
 // course has with it in one week; whether two of its placed courses share
 // a place in a common week; the largest number of its rooms used at the

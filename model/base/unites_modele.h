@@ -48,12 +48,15 @@ TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationCoursModele(TNetBase* base, const TypeVersion& version);
 // The resources table, the same way.
 TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTablePartitionModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationFamilleModele(TNetBase* base, const TypeVersion& version);
 // Once every table of a base is read, the references of the resources to
 // tables read after them; the errors of those that are absent.
 TResultat* ResoudreReferencesRessources(TNetBase* base);
 TNetXi* DeclarerTableMatiereModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationMatieresModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableFamilleModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableSousFamilleModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCalendrierModele(TNetBase* base, const TypeVersion& version);
 // The subject contributions and their period links, the same way.
 TNetXi* DeclarerTableApportMatiereModele(TNetBase* base, const TypeVersion& version);

@@ -56,17 +56,17 @@ TNetFamille* FamillesDe(TNetBase* base) {
   return base ? dynamic_cast<TNetFamille*>(base->ChercherTable(TNetFamille::Description().Nom)) : nullptr;
 }
 
+// The service's answer: true for none or one that is no failure.
+bool EstSucces(IResultat* resultat) { return !resultat || !(resultat->EstErreur() || resultat->EstAnnulation()); }
+
+}  // namespace
+
 bool ActivationCFA(TNetBase* base) {
   auto* b = dynamic_cast<TSupNetBase*>(base);
   auto* cfg = b ? dynamic_cast<TParametresConfiguration*>(b->EnsembleParametres(TParametresConfiguration::kNom))
                 : nullptr;
   return cfg && cfg->ActivationCFA();
 }
-
-// The service's answer: true for none or one that is no failure.
-bool EstSucces(IResultat* resultat) { return !resultat || !(resultat->EstErreur() || resultat->EstAnnulation()); }
-
-}  // namespace
 
 const TDescriptionTable& TNetFamille::Description() {
   static const TDescriptionTable d{

@@ -72,6 +72,9 @@ class TNetFamille : public TNetXiTQ {
                                TErreur*& erreurs) override;
 };
 
+// The configuration parameter "ACTIVATIONCFA" of base; false without one.
+bool ActivationCFA(TNetBase* base);
+
 // Registers "FAMILLE" in base with the layout of that stored version.
 TNetFamille* DeclarerTableFamille(TNetBase* base, const TypeVersion& version);
 TNetFamille* TableFamilleCourante();

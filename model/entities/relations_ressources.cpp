@@ -14,6 +14,7 @@
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
 #include "model/entities/liens_partie.h"
+#include "model/entities/partition.h"
 #include "model/entities/paire_ressources.h"
 #include "replica/parameters/parametres_temps.h"
 #include "replica/sql/structure_table.h"
@@ -175,8 +176,6 @@ class TPositionTable {
  private:
   TNetXi* t_;
 };
-
-TNetXi* TablePartitionsDe(TNetBase* base) { return base ? base->ChercherTable("PARTITION") : nullptr; }
 
 // Each article made current in turn (its partition too with partitions)
 // until the routine answers true; the cursors are given back.

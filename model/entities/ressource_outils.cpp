@@ -10,6 +10,8 @@
 #include "model/walks/parcours_relations.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/partition.h"
+#include "model/entities/relation_famille.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"

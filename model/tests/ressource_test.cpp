@@ -17,6 +17,7 @@
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
+#include "model/entities/partition.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/parameters/grille.h"
@@ -360,7 +361,18 @@ TEST(Ressource, AReceivedModificationOfTheGenre) {
 // resources, and the TD groups still find theirs; an absent one is reported.
 TEST(Ressource, ABaseReadAgainKeepsThePartitionsOfItsTDGroups) {
   TBaseRessources b;
-  const uint32_t p1 = b.Creer("PARTITION"), p2 = b.Creer("PARTITION");
+  // Two partitions of one class, which a base written must name.
+  const uint32_t classe = b.Ajouter(TBaseRessources::Nouvelle(GenreClasse, "6A"));
+  auto partition = [&](const char* nom) {
+    TypePartitionMemoire p{};
+    p.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+    p.Classe = classe;
+    uint32_t article = 0;
+    Ref<IResultat> echec(TablePartitionsDe(b.base.get())->CreerArticle(&p, article));
+    EXPECT_EQ(echec.get(), nullptr) << nom;
+    return article;
+  };
+  const uint32_t p1 = partition("G1"), p2 = partition("G2");
   TypeRessourceMemoire td = TBaseRessources::Nouvelle(GenreTD, "TD1");
   td.Partition = p1;
   const uint32_t td1 = b.Ajouter(td);
@@ -384,7 +396,7 @@ TEST(Ressource, ABaseReadAgainKeepsThePartitionsOfItsTDGroups) {
   TBaseRessources lue;
   EXPECT_EQ(relire(lue, valeur), "");
   TNetRessource* t = TableRessourcesDe(lue.base.get());
-  ASSERT_EQ(t->NombreArticles(), 2u);
+  ASSERT_EQ(t->NombreArticles(), 3u);
   uint32_t a1 = 0, a2 = 0;
   ASSERT_TRUE(t->ChercherArticleIdent(b.table->IdentDe(td1), a1));
   ASSERT_TRUE(t->ChercherArticleIdent(b.table->IdentDe(td1bis), a2));

@@ -209,8 +209,8 @@ int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom
 
 TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   auto b = BaseModele();
-  const int partitions = LigneDe("PARTITION"), diplomes = LigneDe("RELPROFDIPLOME");
-  for (int ligne : {partitions, diplomes}) {
+  const int publications = LigneDe("PUBLICATIONSURINTERNET"), diplomes = LigneDe("RELPROFDIPLOME");
+  for (int ligne : {publications, diplomes}) {
     TNetXi* t = b->TableModele(ligne);
     for (uint32_t ident = 1; ident <= 1000; ++ident) {
       auto e = EnregistrementEnAttente(ligne, ident * 3);
@@ -220,26 +220,26 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     ASSERT_EQ(t->NombreArticles(), 1000u);
   }
   // A modification received for one of them.
-  auto change = EnregistrementEnAttente(partitions, 30);
+  auto change = EnregistrementEnAttente(publications, 30);
   change[20] = 0xAB;
   std::memcpy(change.data(), "\x1E\0\0\0", 4);
-  Ref<IResultat>(b->TableModele(partitions)->TraiterCommande(change.data(), 1, 30));
+  Ref<IResultat>(b->TableModele(publications)->TraiterCommande(change.data(), 1, 30));
 
   const std::string valeur = EcrireBaseModele(*b);
-  auto lignes = LireBlocsPython(valeur, "COURS=166,RELPROFDIPLOME=16,PARTITION=43");
+  auto lignes = LireBlocsPython(valeur, "COURS=166,RELPROFDIPLOME=16,PUBLICATIONSURINTERNET=560");
   ASSERT_FALSE(lignes.empty());
   EXPECT_EQ(lignes.back(), "ok");
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  for (int ligne : {partitions, diplomes}) {
+  for (int ligne : {publications, diplomes}) {
     TNetXi* t = lue.TableModele(ligne);
     ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
     for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
       uint32_t article = 0;
       ASSERT_TRUE(t->ChercherArticleIdent(ident, article)) << ident;
-      auto attendu = ident == 30 && ligne == partitions ? change : EnregistrementEnAttente(ligne, ident);
+      auto attendu = ident == 30 && ligne == publications ? change : EnregistrementEnAttente(ligne, ident);
       EXPECT_EQ(StockeDe(t, article), attendu) << kRegistreTables[ligne].Nom << " " << ident;
     }
     // A reference into the stand-in resolves by IDENT.
@@ -249,7 +249,7 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     Ref<IResultat> garde(erreurs);
     EXPECT_NE(erreurs, nullptr);
   }
-  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(partitions))->AutreDisposition());
+  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(publications))->AutreDisposition());
 }
 
 TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {

@@ -1,0 +1,354 @@
+#include "model/entities/partition.h"
+
+#include <cstring>
+
+#include "base/resultats/resultat.h"
+#include "model/base/sup_net_base.h"
+#include "model/base/unites_modele.h"
+#include "model/entities/ressource.h"
+#include "replica/sql/structure_table.h"
+
+namespace tq {
+
+namespace {
+
+using P = TypePartitionMemoire;
+using R = TypeRessourceMemoire;
+
+constexpr const char* kTableRessources = "RESSOURCE";
+
+constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+
+uint32_t Lire32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// The cursor of a table pushed while it lives.
+class TCurseurGarde {
+ public:
+  explicit TCurseurGarde(TNetXi* t) : t_(t && t->GetXi() ? t : nullptr) {
+    if (t_) t_->SauverPosition();
+  }
+  ~TCurseurGarde() {
+    if (t_) t_->RestaurerPosition();
+  }
+  TCurseurGarde(const TCurseurGarde&) = delete;
+  TCurseurGarde& operator=(const TCurseurGarde&) = delete;
+
+ private:
+  TNetXi* t_;
+};
+
+// Calls f(article, record) for the partitions of the class in name order
+// until it answers true.
+template <class F>
+bool PourPartitionsDeClasse(const TNetPartition* t, uint32_t classe, F f) {
+  if (!t || !t->GetXi() || !classe) return false;
+  P cle{};
+  cle.Classe = classe;
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, t->GetXi(), TNetPartition::kIndexClasseNom, &cle);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const auto* p = static_cast<const P*>(adresse);
+    if (p->Classe != classe) break;
+    if (f(it.Article, *p)) return true;
+  }
+  return false;
+}
+
+// The resources of a partition in the resources' (partition, name) order,
+// those of the genre only when genre is not 0xFF.
+int32_t RessourcesDePartition(uint32_t partition, uint8_t genre, std::vector<uint32_t>& ressources) {
+  ListerRessourcesDeLaPartition(partition, ressources);
+  if (genre == 0xFF) return static_cast<int32_t>(ressources.size());
+  TNetRessource* t = TableRessourcesCourante();
+  std::erase_if(ressources, [&](uint32_t r) {
+    const R* e = t ? t->Adresse(r) : nullptr;
+    return !e || e->Genre != genre;
+  });
+  return static_cast<int32_t>(ressources.size());
+}
+
+bool EstEchec(IResultat* r) { return r && (r->EstErreur() || r->EstAnnulation()); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ the table
+
+const TDescriptionTable& TNetPartition::Description() {
+  static const TDescriptionTable d{
+      .Nom = "PARTITION",
+      .Fichier = ".PRT",
+      .NomClasse = "TNetPartition",
+      .TailleMemoire = sizeof(P),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(P, Classe))), CleChaine(Off(offsetof(P, Nom)), 30)},
+                 .Unique = true}},
+      .Courante = {.Taille = kTaillePartitionStockee,
+                   .Champs = {ChampIdent(0), ChampChaine(4, 30, Off(offsetof(P, Nom))),
+                              ChampReference(35, Off(offsetof(P, Classe)), kTableRessources, kReferenceZeroErreur),
+                              ChampEntier(39, 4, Off(offsetof(P, CouleurParties)))}},
+      .Anciennes = {{.Taille = kTaillePartitionStockeeAvant4_0_8,
+                     .Champs = {ChampChaine(0, 15, Off(offsetof(P, Nom)), 30), ChampIdent(16),
+                                ChampReferenceNumero(20, Off(offsetof(P, Classe)), kTableRessources,
+                                                     kReferenceZeroErreur),
+                                ChampEntier(24, 4, Off(offsetof(P, CouleurParties)))},
+                     .Avant = {4, 0, 8, 0},
+                     .NomClasse = "TNetPartitionAvant4_0_8"},
+                    {.Taille = kTaillePartitionStockeeAvant7,
+                     .Champs = {ChampChaine(0, 30, Off(offsetof(P, Nom))), ChampIdent(32),
+                                ChampReferenceNumero(36, Off(offsetof(P, Classe)), kTableRessources,
+                                                     kReferenceZeroErreur),
+                                ChampEntier(40, 4, Off(offsetof(P, CouleurParties)))},
+                     .Avant = {6, 0, 99, 0},
+                     .NomClasse = "TNetPartitionAvant7_0_0"}},
+  };
+  return d;
+}
+
+TNetPartition* DeclarerTablePartition(TNetBase* base, const TypeVersion& version) {
+  return DeclarerTableEntite<TNetPartition>(base, version);
+}
+
+TNetXi* DeclarerTablePartitionModele(TNetBase* base, const TypeVersion& version) {
+  return DeclarerTablePartition(base, version);
+}
+
+TNetPartition* TablePartitionsDe(TNetBase* base) {
+  return base ? dynamic_cast<TNetPartition*>(base->ChercherTable(TNetPartition::Description().Nom)) : nullptr;
+}
+
+TNetPartition* TablePartitionsCourante() { return TablePartitionsDe(GetBaseCourante()); }
+
+const TypePartitionMemoire* TNetPartition::Adresse(uint32_t partition) const {
+  // A deleted article keeps its place in the block: it is no article.
+  const TOldXi* xi = XiObjet(GetXi());
+  return xi && xi->EstArticleValide(partition) ? reinterpret_cast<const P*>(xi->AdresseArticle(partition)) : nullptr;
+}
+
+uint32_t TNetPartition::NumeroDeClasseEtNom(uint32_t classe, const std::string& nom) const {
+  if (!GetXi() || !classe) return 0;
+  P cle{};
+  cle.Classe = classe;
+  cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+  return XiChercherNumero(GetXi(), kIndexClasseNom, &cle);
+}
+
+TErreur* TVerificateurClasseDePartition::Verifier(TOptionsVerification*) {
+  const P& p = *static_cast<const P*>(EnregistrementCourant());
+  TNetXi* ressources = GetBase() ? GetBase()->ChercherTable(kTableRessources) : nullptr;
+  return p.Classe && ressources && ressources->ExisteArticle(p.Classe) ? nullptr
+                                                                       : CreerErreur("NumeroClasse incorrect");
+}
+
+void TNetPartition::DeclarerVerificateurs() {
+  TNetXiTQ::DeclarerVerificateurs();
+  AjouterVerificateur(new TVerificateurClasseDePartition);
+}
+
+bool TNetPartition::DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& t) {
+  t.SetNom("TVQ_PARTITION");
+  auto* ident = t.AjouterChamp<TStructureChampCardinal>("IDENT");
+  ident->SetNonNul(true);
+  auto* nom = t.AjouterChamp<TStructureChampChaine>("NOM", 30);
+  auto* classe = t.AjouterChamp<TStructureChampReference>("IDENTCLASSE");
+  classe->SetNonNul(true);
+  t.AjouterChamp<TStructureChampCouleur>("COULEURPARTIES");
+  t.SetContraintePK(std::make_unique<TStructureContraintePK>("PK_TVQ_PARTITION", std::vector<TStructureChamp*>{ident}));
+  auto ressources = decrites.find("TVQ_RESSOURCE");
+  if (ressources != decrites.end() && ressources->second)
+    t.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>("FK_PARTITIONRESSOURCE", classe, ressources->second,
+                                                                   ressources->second->ChercherChamp("IDENT")));
+  t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_PARTITION", std::vector<TStructureChamp*>{nom, classe}, true));
+  return true;
+}
+
+void TNetPartition::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
+  TRemplissageLigneSQL r(ligne);
+  r.Cardinal("IDENT", Lire32(s));
+  r.Chaine("NOM", std::string(reinterpret_cast<const char*>(s + 5), std::min<size_t>(s[4], 30)));
+  r.Cardinal("IDENTCLASSE", Lire32(s + 35));
+  r.Entier("COULEURPARTIES", static_cast<int32_t>(Lire32(s + 39)));
+}
+
+// ------------------------------------------------------------- the lookups
+
+bool TPartition::ChercherParIdent(uint32_t ident, uint32_t& partition) {
+  partition = 0;
+  TNetPartition* t = TablePartitionsCourante();
+  return t && ident && t->ChercherArticleIdent(ident, partition) && partition != 0;
+}
+
+bool TPartition::ExisteIdent(uint32_t ident) {
+  uint32_t partition = 0;
+  return ChercherParIdent(ident, partition);
+}
+
+int32_t TPartition::ListerRessourcesDePartition(uint32_t ident, std::vector<uint32_t>& ressources) {
+  ressources.clear();
+  uint32_t partition = 0;
+  if (!ChercherParIdent(ident, partition)) return 0;
+  return RessourcesDePartition(partition, 0xFF, ressources);
+}
+
+void InitialiserPartition(TypePartitionMemoire& partition) { partition = {}; }
+
+void SauverPositionPartitions() {
+  if (TNetPartition* t = TablePartitionsCourante()) t->SauverPosition();
+}
+
+void RestaurerPositionPartitions() {
+  if (TNetPartition* t = TablePartitionsCourante()) t->RestaurerPosition();
+}
+
+bool ChercherPartitionParNom(uint32_t classe, const std::string& nom) {
+  TNetPartition* t = TablePartitionsCourante();
+  const uint32_t partition = t ? t->NumeroDeClasseEtNom(classe, nom) : 0;
+  return partition && XiLire(t->GetXi(), partition);
+}
+
+bool ChercherPartitionSansNom(uint32_t classe) { return ChercherPartitionParNom(classe, {}); }
+
+uint32_t GetPartitionSansNom(uint32_t classe) {
+  TNetPartition* t = TablePartitionsCourante();
+  return t ? t->NumeroDeClasseEtNom(classe, {}) : 0;
+}
+
+uint32_t ChercherPartitionParNomSansCasse(uint32_t classe, const std::string& nom) {
+  TNetPartition* t = TablePartitionsCourante();
+  return t ? t->NumeroDeClasseEtNom(classe, nom) : 0;
+}
+
+int32_t ListerPartitionsDeClasse(uint32_t classe, std::vector<uint32_t>& partitions) {
+  partitions.clear();
+  PourPartitionsDeClasse(TablePartitionsCourante(), classe, [&](uint32_t a, const P&) {
+    partitions.push_back(a);
+    return false;
+  });
+  return static_cast<int32_t>(partitions.size());
+}
+
+int32_t ListerPartitionsDeClasseSelonGenre(uint32_t classe, uint8_t genre, std::vector<uint32_t>& partitions) {
+  partitions.clear();
+  if (genre != GenreTD && genre != GenreOption) return 0;
+  const bool nommees = genre == GenreTD;
+  PourPartitionsDeClasse(TablePartitionsCourante(), classe, [&](uint32_t a, const P& p) {
+    if ((p.Nom.Longueur() != 0) == nommees) partitions.push_back(a);
+    return false;
+  });
+  return static_cast<int32_t>(partitions.size());
+}
+
+int32_t ListerTDsDePartition(uint32_t partition, std::vector<uint32_t>& ressources) {
+  return RessourcesDePartition(partition, GenreTD, ressources);
+}
+
+int32_t ListerOptionsDePartition(uint32_t partition, std::vector<uint32_t>& ressources) {
+  return RessourcesDePartition(partition, GenreOption, ressources);
+}
+
+uint32_t GetIdentPartition(uint32_t partition) {
+  TNetPartition* t = TablePartitionsCourante();
+  const P* p = t ? t->Adresse(partition) : nullptr;
+  return p ? p->Ident : 0;
+}
+
+uint32_t GetPartitionDeIdent(uint32_t ident) {
+  uint32_t partition = 0;
+  return TPartition::ChercherParIdent(ident, partition) ? partition : 0;
+}
+
+uint32_t GetClasseDePartition(uint32_t partition) {
+  TNetPartition* t = TablePartitionsCourante();
+  const P* p = t ? t->Adresse(partition) : nullptr;
+  return p ? p->Classe : 0;
+}
+
+uint32_t ProprietairePartition(TNetBase* base, uint32_t partition) {
+  TNetPartition* t = TablePartitionsDe(base);
+  const P* p = t ? t->Adresse(partition) : nullptr;
+  return p ? p->Classe : 0;
+}
+
+// ------------------------------------------------------------------- walks
+
+bool PourChaquePartition(TRoutineXi routine, void* donnees) {
+  TNetPartition* t = TablePartitionsCourante();
+  return t && t->GetXi() && XiPourChaque(t->GetXi(), 0, routine, donnees, nullptr, nullptr, true);
+}
+
+bool PourChaquePartitionNommeeDeClasse(uint32_t classe, TRoutineXi routine, void* donnees) {
+  TNetPartition* t = TablePartitionsCourante();
+  std::vector<uint32_t> nommees;
+  PourPartitionsDeClasse(t, classe, [&](uint32_t a, const P& p) {
+    if (p.Nom.Longueur() != 0) nommees.push_back(a);
+    return false;
+  });
+  TCurseurGarde garde(t);
+  for (uint32_t a : nommees)
+    if (XiLire(t->GetXi(), a) && routine(donnees)) return true;
+  return false;
+}
+
+bool PourChaqueRessourceDePartitionCourante(TRoutineXi routine, void* donnees) {
+  TNetPartition* partitions = TablePartitionsCourante();
+  TNetRessource* ressources = TableRessourcesCourante();
+  const uint32_t partition = partitions && partitions->GetXi() ? XiArticleCourant(partitions->GetXi()) : 0;
+  if (!partition || !ressources || !ressources->GetXi()) return false;
+  // Index 3 from (TD, partition, no names) while the genre is TD or option.
+  R cle{};
+  cle.Genre = GenreTD;
+  cle.Partition = partition;
+  std::vector<uint32_t> siennes;
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, ressources->GetXi(), kIndexRessourceGenrePartitionNomPrenomCode, &cle);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const auto* r = static_cast<const R*>(adresse);
+    if (r->Genre != GenreTD && r->Genre != GenreOption) break;
+    if (r->Partition == partition) siennes.push_back(it.Article);
+  }
+  TCurseurGarde gardePartitions(partitions);
+  TCurseurGarde gardeRessources(ressources);
+  for (uint32_t a : siennes)
+    if (XiLire(ressources->GetXi(), a) && routine(donnees)) return true;
+  return false;
+}
+
+uint32_t CompterRessourcesDePartition(uint32_t partition) {
+  std::vector<uint32_t> ressources;
+  TNetRessource* t = TableRessourcesCourante();
+  uint32_t n = 0;
+  ListerRessourcesDeLaPartition(partition, ressources);
+  for (uint32_t r : ressources)
+    if (const R* e = t ? t->Adresse(r) : nullptr; e && (e->Genre == GenreTD || e->Genre == GenreOption)) ++n;
+  return n;
+}
+
+bool AttribuerCouleursPartitions(uint32_t classe) {
+  TNetPartition* t = TablePartitionsCourante();
+  if (!t || !t->GetXi()) return false;
+  uint32_t courante = kCouleurPartitionSansNom;
+  std::vector<uint32_t> partitions;
+  for (uint8_t genre : {GenreTD, GenreOption}) {
+    ListerPartitionsDeClasseSelonGenre(classe, genre, partitions);
+    for (uint32_t a : partitions) {
+      P p{};
+      if (!t->GetArticle(a, &p)) continue;
+      if (p.Nom.Longueur() == 0) {
+        p.CouleurParties = kCouleurPartitionSansNom;
+        courante = kCouleurPartitionA;
+      } else if (CompterRessourcesDePartition(a) > 0) {
+        courante = courante == kCouleurPartitionA ? kCouleurPartitionB : kCouleurPartitionA;
+        p.CouleurParties = courante;
+      }
+      Ref<IResultat> r(t->ModifierArticle(a, &p));
+      if (EstEchec(r.get())) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tq
