@@ -47,6 +47,8 @@ constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
                                            {9, &DeclarerTableFamilleModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
+                                           {14, &DeclarerTableCursusModele},
+                                           {15, &DeclarerTableModuleModele},
                                            {19, &DeclarerTableRessourceModele},
                                            {22, &DeclarerTableRelationRessourcesModele},
                                            {23, &DeclarerTableLiensPartieModele},
@@ -56,6 +58,8 @@ constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
                                            {32, &DeclarerTableApportMatiereModele},
                                            {33, &DeclarerTableProtectionRessourceModele},
                                            {34, &DeclarerTableProtectionCoursModele},
+                                           {39, &DeclarerTableRelationRessourceMatiereModele},
+                                           {40, &DeclarerTableRelationCursusModuleModele},
                                            {41, &DeclarerTableRelationApportPeriodeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
