@@ -51,6 +51,9 @@ class TContexteModele {
   // stream fills first (model/settings/), made on first use there.
   std::unique_ptr<TObject>& CopiesParametres() { return copiesParametres_; }
 
+  // The nesting counter of course treatments (placement properties).
+  uint32_t& SectionTraitementCours() { return sectionTraitementCours_; }
+
   // The received courses awaiting their flags (sorted, no duplicates).
   std::vector<uint32_t>& CoursRecus() { return coursRecus_; }
 
@@ -78,6 +81,7 @@ class TContexteModele {
 
  private:
   TInfosDerniereVerification infosDerniereVerification_;
+  uint32_t sectionTraitementCours_ = 0;
   std::unique_ptr<TSites, TLiberationSites> sites_;
   std::unique_ptr<TObject> copiesParametres_;
   std::vector<uint32_t> coursRecus_;

@@ -23,7 +23,6 @@ void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<ui
 void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
 void AjouterRessourceCouranteARecompter(TNetBase*) {}
 void MettreAJourVisibiliteCoursCourant(TNetBase*) {}
-void SetExtractionCoursEtFils(TNetBase*, uint32_t, bool) {}
 bool ExisteMemoCours(TNetBase* base, uint32_t memo) {
   TNetXi* memos = base ? base->ChercherTable("MEMOCOURS") : nullptr;
   return memos && memo && memos->ExisteArticle(memo);

@@ -40,9 +40,6 @@ void AjouterRessourceCouranteARecompter(TNetBase* base);
 // The filtered flag of the current course and of its children
 // (visibility); nothing here.
 void MettreAJourVisibiliteCoursCourant(TNetBase* base);
-// The extracted flag of a course and its children (placement properties);
-// nothing here.
-void SetExtractionCoursEtFils(TNetBase* base, uint32_t cours, bool extrait);
 // The memo exists (course memos): here, the article of "MEMOCOURS".
 bool ExisteMemoCours(TNetBase* base, uint32_t memo);
 // The text of a memo (course memos); empty here.

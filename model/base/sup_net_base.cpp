@@ -50,6 +50,8 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {10, &DeclarerTableSousFamilleModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
+                                           {14, &DeclarerTableCursusModele},
+                                           {15, &DeclarerTableModuleModele},
                                            {19, &DeclarerTableRessourceModele},
                                            {20, &DeclarerTablePartitionModele},
                                            {21, &DeclarerTableRelationFamilleModele},
@@ -63,6 +65,8 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {32, &DeclarerTableApportMatiereModele},
                                            {33, &DeclarerTableProtectionRessourceModele},
                                            {34, &DeclarerTableProtectionCoursModele},
+                                           {39, &DeclarerTableRelationRessourceMatiereModele},
+                                           {40, &DeclarerTableRelationCursusModuleModele},
                                            {41, &DeclarerTableRelationApportPeriodeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {

@@ -61,6 +61,12 @@ TNetXi* DeclarerTableCalendrierModele(TNetBase* base, const TypeVersion& version
 // The subject contributions and their period links, the same way.
 TNetXi* DeclarerTableApportMatiereModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersion& version);
+// The curricula, the modules and their links; the personal subjects of
+// resources; the same way.
+TNetXi* DeclarerTableCursusModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableModuleModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationCursusModuleModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationRessourceMatiereModele(TNetBase* base, const TypeVersion& version);
 // The course parent relations and the protections of courses and of
 // resources, the same way.
 TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);

@@ -15,6 +15,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/operations_utilisateur.h"
+#include "model/entities/placement_cours.h"
 #include "model/entities/relation_parente_cours.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -391,7 +392,7 @@ void TNetCours::ApresAppliquerModification(int genre, uint32_t article) {
     TypeCoursMemoire pere{};
     const uint32_t p = ChercherCoursPere(Base(), article);
     const bool extrait = p && LireCours(p, pere) && pere.Filtre && pere.Extrait;
-    SetExtractionCoursEtFils(Base(), article, extrait);
+    SetExtractionCoursEtFilsDe(Base(), article, extrait, false);
   }
   if (base) {
     std::vector<uint32_t>& recus = base->Contexte().CoursRecus();
@@ -444,7 +445,7 @@ void TraiterCoursRecus(TSupNetBase* base) {
       TypeCoursMemoire f{};
       if (table->LireCours(fils, f) && f.Extrait && f.Filtre) extrait = true;
     }
-    SetExtractionCoursEtFils(base, cours, extrait);
+    SetExtractionCoursEtFilsDe(base, cours, extrait, true);
     if (XiLire(table->GetXi(), cours)) MettreAJourVisibiliteCoursCourant(base);
   }
   table->RestaurerPosition();

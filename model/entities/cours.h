@@ -266,6 +266,9 @@ class TCours : public TClasseNonInstanciable {
   // The resources of the course onto the list of resources to recount (a
   // local course excepted).
   static void ActualiserRessourcesCours(uint32_t cours, uint8_t drapeau, const TypeDomaine& semaines, int mode);
+  // PeutModifierMobiliteCours and GetMobilitesAutorisees (placement_cours.h).
+  static bool TesterProprietesPlacement(uint32_t cours, bool fractionne, uint8_t mobilite);
+  static uint8_t GetMobilitesPossibles(uint32_t cours);
 };
 
 void SauverPositionCours();

@@ -15,6 +15,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
 #include "model/entities/apport_matiere.h"
+#include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
@@ -548,6 +549,9 @@ TEST_F(ApportsCourants, ThePairTravelsAsIdentAndGenre) {
   ASSERT_FALSE(Ref<IResultat>(base->ChercherTable("MODULE")->SupprimerArticle(ancien)));
   b.Creer("MODULE", 1);
   std::vector<uint8_t> r(static_cast<size_t>(XiTailleArticle(base->ChercherTable("MODULE")->GetXi())), 0);
+  // A code of its own: label and code are unique.
+  r[offsetof(TypeModuleMemoire, Code)] = 1;
+  r[offsetof(TypeModuleMemoire, Code) + 1] = 'N';
   uint32_t nouveau = 0;
   ASSERT_FALSE(Ref<IResultat>(base->ChercherTable("MODULE")->CreerArticle(r.data(), nouveau)));
   TNetXi::SetIdentDe(r.data(), ident);
