@@ -43,20 +43,25 @@ struct TLigneEntite {
   int Ligne;
   TNetXi* (*Declarer)(TNetBase* base, const TypeVersion& version);
 };
-constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
+constexpr TLigneEntite kLignesEntites[] = {{2, &DeclarerTablePonderationModele},
+                                           {3, &DeclarerTableCalendrierModele},
                                            {9, &DeclarerTableFamilleModele},
+                                           {11, &DeclarerTableTypologieCoursModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
                                            {19, &DeclarerTableRessourceModele},
                                            {22, &DeclarerTableRelationRessourcesModele},
                                            {23, &DeclarerTableLiensPartieModele},
+                                           {25, &DeclarerTableRegroupementCoursModele},
+                                           {26, &DeclarerTableMemoCoursModele},
                                            {27, &DeclarerTableCoursModele},
                                            {28, &DeclarerTableRelationCoursModele},
                                            {29, &DeclarerTableRelationParenteCoursModele},
                                            {32, &DeclarerTableApportMatiereModele},
                                            {33, &DeclarerTableProtectionRessourceModele},
                                            {34, &DeclarerTableProtectionCoursModele},
-                                           {41, &DeclarerTableRelationApportPeriodeModele}};
+                                           {41, &DeclarerTableRelationApportPeriodeModele},
+                                           {55, &DeclarerTableRelationProfesseurDiplomeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
   for (const TLigneEntite& e : kLignesEntites)

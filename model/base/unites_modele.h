@@ -63,6 +63,13 @@ TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersi
 TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableProtectionRessourceModele(TNetBase* base, const TypeVersion& version);
+// The weightings, course typologies, memos, groupings and teacher-diploma
+// links, the same way.
+TNetXi* DeclarerTablePonderationModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableTypologieCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableMemoCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRegroupementCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
