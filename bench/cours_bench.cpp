@@ -16,6 +16,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/matiere.h"
+#include "model/entities/ponderation.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 
 namespace tq {
@@ -42,14 +43,6 @@ void AjouterUtilisateursBench() {
   (void)fait;
 }
 
-uint32_t CreerEnAttente(TNetBase& b, const char* table) {
-  TNetXi* t = b.ChercherTable(table);
-  std::vector<uint8_t> r(static_cast<size_t>(XiTailleArticle(t->GetXi())), 0);
-  uint32_t article = 0;
-  Ref<IResultat>(t->CreerArticle(r.data(), article));
-  return article;
-}
-
 // n courses with random flags, states, places and references.
 void RemplirCours(TBaseModeleMesure& b, int64_t n) {
   AjouterUtilisateursBench();
@@ -64,7 +57,15 @@ void RemplirCours(TBaseModeleMesure& b, int64_t n) {
     Ref<IResultat>(tableMatieres->CreerArticle(&m, article));
     matieres.push_back(article);
   }
-  for (int i = 0; i < 10; ++i) ponderations.push_back(CreerEnAttente(b, "PONDERATION"));
+  // Weightings of distinct values.
+  TNetXi* tablePonderations = b.ChercherTable("PONDERATION");
+  for (uint32_t i = 0; i < 10; ++i) {
+    TypePonderationMemoire p{};
+    p.Valeur = 9000 * i;
+    uint32_t article = 0;
+    Ref<IResultat>(tablePonderations->CreerArticle(&p, article));
+    ponderations.push_back(article);
+  }
   // As a session gives them: the current user's identifier, the same bytes
   // for every course it makes.
   const TypeIdentifiantCrypte identifiants[] = {CrypterIdentifiant("ABC"), CrypterIdentifiant("DEF"),

@@ -25,15 +25,19 @@
 #include "model/entities/liens_partie.h"
 #include "model/entities/matiere.h"
 #include "model/entities/partition.h"
+#include "model/entities/memo_cours.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/protection_ressource.h"
+#include "model/entities/regroupement_cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_famille.h"
 #include "model/entities/relation_matieres.h"
 #include "model/entities/relation_parente_cours.h"
+#include "model/entities/relation_professeur_diplome.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/sous_famille.h"
+#include "model/entities/typologie_cours.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 
@@ -89,7 +93,8 @@ uint32_t CreerEnAttenteFuzz(TBaseModeleEssai& b, const char* table) {
 }
 
 // A file of a few courses with subjects, weightings and owners, one
-// resource of each genre, their relations and a partial link.
+// resource of each genre, their relations and a partial link, a typology,
+// a memo, a grouping and a teacher-diploma link.
 std::string FichierValideFuzz() {
   using namespace tq;
   TypeUtilisateur u;
@@ -126,6 +131,20 @@ std::string FichierValideFuzz() {
   uint32_t semestres = 0;
   Ref<IResultat>(b->ChercherTable("CALENDRIER")->CreerArticle(&calendrier, semestres));
   const uint32_t ponderation = CreerEnAttenteFuzz(*b, "PONDERATION");
+  // The typology, memo and grouping of the first course.
+  TypeTypologieCoursMemoire typologie;
+  InitialiserTypologie(typologie);
+  typologie.Nom = ChaineCourte13DeTexte("Cours");
+  typologie.Structure = ST_Classe;
+  uint32_t typologieCours = 0, memo = 0, regroupement = 0;
+  Ref<IResultat>(b->ChercherTable("TYPOLOGIECOURS")->CreerArticle(&typologie, typologieCours));
+  TypeMemoCoursMemoire m{};
+  m.Texte = Type_ChaineCourte255::DepuisTexte("Salle informatique");
+  Ref<IResultat>(b->ChercherTable("MEMOCOURS")->CreerArticle(&m, memo));
+  TypeRegroupementCoursMemoire g;
+  InitialiserRegroupement(g);
+  g.Nom = ChaineCourte8DeTexte("Amphi");
+  Ref<IResultat>(b->ChercherTable("REGROUPEMENTCOURS")->CreerArticle(&g, regroupement));
   auto* cours = dynamic_cast<TNetCours*>(b->ChercherTable("COURS"));
   for (uint32_t i = 0; i < 4; ++i) {
     TypeCoursMemoire c{};
@@ -137,6 +156,11 @@ std::string FichierValideFuzz() {
     c.Duree = 1 + i;
     c.Matiere = matiere;
     c.Ponderation = c.PonderationT2 = ponderation;
+    if (i == 0) {
+      c.Typologie = typologieCours;
+      c.Memo = memo;
+      c.Regroupement = regroupement;
+    }
     AffecterReferenceUtilisateur(c.Proprietaire, u.Identifiant);
     c.DernierModificateur = c.Proprietaire;
     uint32_t article = 0;
@@ -156,6 +180,12 @@ std::string FichierValideFuzz() {
     Ref<IResultat>(ressources->CreerArticle(&r, article));
     parGenre[genre] = article;
   }
+  TypeRelationProfesseurDiplomeMemoire diplome;
+  InitialiserRelationProfesseurDiplome(diplome);
+  diplome.Professeur = parGenre[GenreProfesseur];
+  diplome.Diplome = parGenre[GenreClasse];
+  uint32_t lienDiplome = 0;
+  Ref<IResultat>(b->ChercherTable("RELPROFDIPLOME")->CreerArticle(&diplome, lienDiplome));
   // A family (course 1 fathers course 2), protections of the father and of a
   // room by a user and by a group.
   TypeRelationParenteCoursMemoire parente{};

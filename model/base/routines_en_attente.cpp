@@ -16,22 +16,12 @@ void LibererTableImpressions(TNetBase*) {}
 void ReconstruireFamillesCFA(TNetBase*) {}
 
 // ---- The courses table's.
-uint32_t ArticleTypologieAucun(TNetBase*) { return 0; }
 void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<uint32_t>& associees) {
   associees.clear();
 }
 void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
 void AjouterRessourceCouranteARecompter(TNetBase*) {}
 void MettreAJourVisibiliteCoursCourant(TNetBase*) {}
-bool ExisteMemoCours(TNetBase* base, uint32_t memo) {
-  TNetXi* memos = base ? base->ChercherTable("MEMOCOURS") : nullptr;
-  return memos && memo && memos->ExisteArticle(memo);
-}
-std::string TexteMemoCours(TNetBase*, uint32_t) { return {}; }
-bool LibelleTypologieCours(TNetBase*, uint32_t, std::string& libelle) {
-  libelle.clear();
-  return false;
-}
 
 // ---- The resources table's.
 uint32_t ArticleCiviliteParDefaut(TNetBase*) { return 0; }
@@ -60,8 +50,5 @@ void TraiterCoursSansSite(TNetBase*, const std::vector<uint32_t>&) {}
 bool ExisteDemandeReservationPourMatiere(TNetBase*, uint32_t) { return false; }
 void CreerVisibiliteMatiere(TNetBase*, uint32_t) {}
 void SupprimerVisibiliteMatiere(TNetBase*, uint32_t) {}
-
-uint8_t StructureTypologieCours(TNetBase*, uint32_t) { return ST_Classe; }
-uint32_t ArticleTypologieCours(TNetBase*) { return 0; }
 
 }  // namespace tq

@@ -25,8 +25,6 @@ void LibererTableImpressions(TNetBase* base);
 void ReconstruireFamillesCFA(TNetBase* base);
 
 // ---- What the courses table calls of later units (least forms).
-// The typology "Aucun" (course typologies); 0 here.
-uint32_t ArticleTypologieAucun(TNetBase* base);
 // The resources associated with a resource: with contenus its contents
 // (the classes of a group), with tous every one (related-resource walks);
 // none here.
@@ -40,12 +38,6 @@ void AjouterRessourceCouranteARecompter(TNetBase* base);
 // The filtered flag of the current course and of its children
 // (visibility); nothing here.
 void MettreAJourVisibiliteCoursCourant(TNetBase* base);
-// The memo exists (course memos): here, the article of "MEMOCOURS".
-bool ExisteMemoCours(TNetBase* base, uint32_t memo);
-// The text of a memo (course memos); empty here.
-std::string TexteMemoCours(TNetBase* base, uint32_t memo);
-// The stored label of a typology (course typologies); false here.
-bool LibelleTypologieCours(TNetBase* base, uint32_t typologie, std::string& libelle);
 
 // ---- What the resources table calls of later units (least forms).
 // The civility with the empty label (civilities); 0 here.
@@ -105,13 +97,5 @@ void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);
 // The timetables of the two resources allow a partial link between them
 // (course relations); true here.
 bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);
-
-// ---- What the subject contributions call of later units (least forms).
-// The structure of a course typology (course typologies).
-enum TypeStructureTypologie : uint8_t { ST_Aucune = 0, ST_Classe = 1, ST_Td = 2, ST_Option = 3 };
-// The structure of an existing typology; ST_Classe here.
-uint8_t StructureTypologieCours(TNetBase* base, uint32_t typologie);
-// The typology named "Cours", 0 when none (course typologies); 0 here.
-uint32_t ArticleTypologieCours(TNetBase* base);
 
 }  // namespace tq

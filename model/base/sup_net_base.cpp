@@ -44,10 +44,12 @@ struct TLigneEntite {
   TNetXi* (*Declarer)(TNetBase* base, const TypeVersion& version);
 };
 constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesModele},
+                                           {2, &DeclarerTablePonderationModele},
                                            {3, &DeclarerTableCalendrierModele},
                                            {4, &DeclarerTableJourFerieModele},
                                            {9, &DeclarerTableFamilleModele},
                                            {10, &DeclarerTableSousFamilleModele},
+                                           {11, &DeclarerTableTypologieCoursModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
                                            {14, &DeclarerTableCursusModele},
@@ -57,6 +59,8 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {21, &DeclarerTableRelationFamilleModele},
                                            {22, &DeclarerTableRelationRessourcesModele},
                                            {23, &DeclarerTableLiensPartieModele},
+                                           {25, &DeclarerTableRegroupementCoursModele},
+                                           {26, &DeclarerTableMemoCoursModele},
                                            {27, &DeclarerTableCoursModele},
                                            {28, &DeclarerTableRelationCoursModele},
                                            {29, &DeclarerTableRelationParenteCoursModele},
@@ -67,7 +71,8 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {34, &DeclarerTableProtectionCoursModele},
                                            {39, &DeclarerTableRelationRessourceMatiereModele},
                                            {40, &DeclarerTableRelationCursusModuleModele},
-                                           {41, &DeclarerTableRelationApportPeriodeModele}};
+                                           {41, &DeclarerTableRelationApportPeriodeModele},
+                                           {55, &DeclarerTableRelationProfesseurDiplomeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
   for (const TLigneEntite& e : kLignesEntites)

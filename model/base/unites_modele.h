@@ -81,6 +81,13 @@ void PurgerDossiersFichiersExternes(TNetBase* base);
 TNetXi* DeclarerTableJourFerieModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableDisponibiliteRessourceModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableDisponibiliteCoursModele(TNetBase* base, const TypeVersion& version);
+// The weightings, course typologies, memos, groupings and teacher-diploma
+// links, the same way.
+TNetXi* DeclarerTablePonderationModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableTypologieCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableMemoCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRegroupementCoursModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.

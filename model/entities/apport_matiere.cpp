@@ -13,6 +13,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"
+#include "model/entities/typologie_cours.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 

@@ -17,6 +17,8 @@
 #include "model/entities/operations_utilisateur.h"
 #include "model/entities/placement_cours.h"
 #include "model/entities/relation_parente_cours.h"
+#include "model/entities/memo_cours.h"
+#include "model/entities/typologie_cours.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"

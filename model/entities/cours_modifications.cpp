@@ -10,6 +10,8 @@
 #include "model/entities/cours.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/relation_parente_cours.h"
+#include "model/entities/memo_cours.h"
+#include "model/entities/typologie_cours.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/parameters/grille.h"
 

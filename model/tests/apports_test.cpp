@@ -18,6 +18,7 @@
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ressource.h"
+#include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
 #include "replica/sql/structure_table.h"
@@ -57,6 +58,13 @@ struct TBaseApports {
     std::vector<uint8_t> r(static_cast<size_t>(XiTailleArticle(t->GetXi())), 0);
     std::memcpy(r.data(), &numero, 4);
     if (std::strcmp(table, "CALENDRIER") == 0) r[8] = 1, r[9] = 'C';  // a label: not the default one
+    if (std::strcmp(table, "TYPOLOGIECOURS") == 0) {
+      // Names are unique; a class structure.
+      const std::string nom = "T" + std::to_string(numero);
+      TypeTypologieCoursMemoire& t = *reinterpret_cast<TypeTypologieCoursMemoire*>(r.data());
+      t.Nom = ChaineCourte13DeTexte(nom);
+      t.Structure = ST_Classe;
+    }
     uint32_t article = 0;
     Ref<IResultat> echec(t->CreerArticle(r.data(), article));
     EXPECT_EQ(echec.get(), nullptr) << table;
@@ -242,6 +250,15 @@ TEST(Apports, ContributionChecks) {
   const uint32_t bonne = b.Apport(ApportCursus, b.cursus, b.typologie);
   const uint32_t sansType = b.Apport(ApportCursus, b.cursus, 0);
   const uint32_t sansModule = b.Apport(ApportModule, 999, b.typologie);
+  // A typology without structure cannot carry a contribution.
+  const uint32_t sansStructure = [&] {
+    TypeTypologieCoursMemoire t;
+    InitialiserTypologie(t);
+    t.Nom = ChaineCourte13DeTexte("Aucun");
+    uint32_t article = 0;
+    Ref<IResultat> e(b.base->ChercherTable("TYPOLOGIECOURS")->CreerArticle(&t, article));
+    return b.Apport(ApportCursus, b.cursus, article);
+  }();
   const uint32_t sansMatiere = [&] {
     TypeApportMatiereMemoire a;
     InitialiserApportMatiere(a);
@@ -260,13 +277,21 @@ TEST(Apports, ContributionChecks) {
   EXPECT_TRUE(Contient(texte, "Impossible d'accèder à la matière no = 998")) << texte;
   EXPECT_TRUE(Contient(texte, "Suppression article impossible")) << texte;
   EXPECT_FALSE(Contient(texte, "Genre apport")) << texte;
-  for (uint32_t a : {bonne, sansType, sansModule, sansMatiere}) EXPECT_TRUE(b.apports->ExisteArticle(a));
+  EXPECT_TRUE(Contient(texte, "Structure de type incompatible avec l'apport matière")) << texte;
+  for (uint32_t a : {bonne, sansType, sansModule, sansMatiere, sansStructure}) EXPECT_TRUE(b.apports->ExisteArticle(a));
 }
 
 TEST(Apports, OlderContributionsFromTheCodec) {
   for (int taille : {kTailleApportMatiereStockeAvant4_0_99, kTailleApportMatiereStockeAvant7_0_0}) {
     SCOPED_TRACE(taille);
     TBaseApports b(taille == 16 ? VersionModeleEssai(4, 0, 8, 0) : VersionModeleEssai(6, 0, 3, 0));
+    // The typology that contributions older than 4.0.99 take.
+    TypeTypologieCoursMemoire t;
+    InitialiserTypologie(t);
+    t.Nom = ChaineCourte13DeTexte("Cours");
+    uint32_t cours = 0;
+    Ref<IResultat>(b.base->ChercherTable("TYPOLOGIECOURS")->CreerArticle(&t, cours));
+    ASSERT_NE(cours, 0u);
     const std::string entree =
         "{\"duration\": 200, \"subject\": 100, \"genre\": 0, \"element\": 101, \"typology\": 104}\n"
         "{\"duration\": 50, \"subject\": 100, \"genre\": 1, \"element\": 105, \"typology\": 103}\n"
@@ -281,8 +306,8 @@ TEST(Apports, OlderContributionsFromTheCodec) {
     EXPECT_EQ(lu[0].Apport, 200);
     EXPECT_EQ(lu[0].Matiere, b.matiere);
     EXPECT_EQ(lu[0].Element, b.cursus);
-    // Below 4.0.99 the typology "Cours", none in this base.
-    EXPECT_EQ(lu[0].Typologie, taille == 16 ? 0u : b.typologie2);
+    // Below 4.0.99 the typology "Cours".
+    EXPECT_EQ(lu[0].Typologie, taille == 16 ? cours : b.typologie2);
     EXPECT_GT(lu[1].Ident, lu[0].Ident);
     // A class: still read below 4.0.99, else no element and an error.
     if (taille == 16) {
@@ -292,10 +317,11 @@ TEST(Apports, OlderContributionsFromTheCodec) {
       EXPECT_EQ(lu[1].Element, 0u);
       EXPECT_TRUE(Contient(erreurs[1], "Plus d'apport de classe")) << erreurs[1];
     }
-    // A missing element is an error; a missing typology none.
+    // A missing element is an error; a missing typology none (below 4.0.99
+    // every contribution is of "Cours").
     EXPECT_EQ(lu[2].Element, 0u);
     EXPECT_NE(erreurs[2], "");
-    EXPECT_EQ(lu[2].Typologie, 0u);
+    EXPECT_EQ(lu[2].Typologie, taille == 16 ? cours : 0u);
   }
 }
 

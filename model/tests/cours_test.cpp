@@ -14,6 +14,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/entities/cours.h"
 #include "model/entities/operations_utilisateur.h"
+#include "model/entities/typologie_cours.h"
 #include "model/tests/modele_essai.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -349,9 +350,15 @@ TEST(Cours, OlderLayoutsTypologyAndMemoRules) {
                              ", \"headcount\": 0, \"modifier\": \"\", \"date\": 0, \"operation\": 0}\n";
     const std::vector<uint8_t> s = Octets(LignePythonModele("cours.py", "encode " + std::to_string(c.taille), json));
     ASSERT_EQ(s.size(), static_cast<size_t>(c.taille));
+    TypeTypologieCoursMemoire t;
+    InitialiserTypologie(t);
+    t.Nom = ChaineCourte13DeTexte("Aucun");
+    uint32_t aucun = 0;
+    Ref<IResultat>(b.base->ChercherTable("TYPOLOGIECOURS")->CreerArticle(&t, aucun));
+    ASSERT_NE(aucun, 0u);
     TypeCoursMemoire lu{};
     const std::string erreurs = b.Lire(s, lu);
-    EXPECT_EQ(lu.Typologie, 0u);  // "Aucun" is none until the typologies' unit
+    EXPECT_EQ(lu.Typologie, c.typologieAucune ? aucun : 0u);
     EXPECT_EQ(erreurs.find("Position = 77") != std::string::npos, c.erreurTypologie) << erreurs;
     EXPECT_EQ(erreurs.find("IDENT = 9999") != std::string::npos, c.erreurMemo) << erreurs;
     EXPECT_EQ(lu.Memo, 0u);

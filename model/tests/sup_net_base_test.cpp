@@ -209,8 +209,8 @@ int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom
 
 TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   auto b = BaseModele();
-  const int publications = LigneDe("PUBLICATIONSURINTERNET"), diplomes = LigneDe("RELPROFDIPLOME");
-  for (int ligne : {publications, diplomes}) {
+  const int publications = LigneDe("PUBLICATIONSURINTERNET"), familles = LigneDe("DEMRESERVATIONFAMILLE");
+  for (int ligne : {publications, familles}) {
     TNetXi* t = b->TableModele(ligne);
     for (uint32_t ident = 1; ident <= 1000; ++ident) {
       auto e = EnregistrementEnAttente(ligne, ident * 3);
@@ -226,14 +226,14 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   Ref<IResultat>(b->TableModele(publications)->TraiterCommande(change.data(), 1, 30));
 
   const std::string valeur = EcrireBaseModele(*b);
-  auto lignes = LireBlocsPython(valeur, "COURS=166,RELPROFDIPLOME=16,PUBLICATIONSURINTERNET=560");
+  auto lignes = LireBlocsPython(valeur, "COURS=166,DEMRESERVATIONFAMILLE=16,PUBLICATIONSURINTERNET=560");
   ASSERT_FALSE(lignes.empty());
   EXPECT_EQ(lignes.back(), "ok");
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  for (int ligne : {publications, diplomes}) {
+  for (int ligne : {publications, familles}) {
     TNetXi* t = lue.TableModele(ligne);
     ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
     for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
@@ -254,20 +254,20 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
 
 TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
   auto b = BaseModele();
-  const int ligne = LigneDe("PONDERATION");
+  const int ligne = LigneDe("RDJ");
   for (uint32_t ident = 1; ident <= 3; ++ident) {
     auto e = EnregistrementEnAttente(ligne, ident);
     Ref<IResultat>(b->TableModele(ligne)->TraiterCommande(e.data(), 0, ident));
   }
   std::string valeur = EcrireBaseModele(*b);
-  // The weighting block rewritten with records of 10 bytes in place of 8.
-  valeur = essai::AvecEnregistrementsDeDixOctets(valeur, "PONDERATION");
+  // The attached-document links' block rewritten with records of 14 bytes in place of 12.
+  valeur = essai::AvecEnregistrementsAllonges(valeur, "RDJ", 12);
   ASSERT_FALSE(valeur.empty());
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   ASSERT_TRUE(r);
-  EXPECT_NE(TexteResultatDetaille(r.get()).find("10 octets au lieu de 8"), std::string::npos);
+  EXPECT_NE(TexteResultatDetaille(r.get()).find("14 octets au lieu de 12"), std::string::npos);
   auto* t = static_cast<TNetTableEnAttente*>(lue.TableModele(ligne));
   EXPECT_TRUE(t->AutreDisposition());
   EXPECT_EQ(t->NombreArticles(), 3u);
@@ -286,13 +286,13 @@ TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
     Ref<IResultat>(lue.Ecrire(&f, nullptr));
     ADD_FAILURE() << "written";
   } catch (EExceptionEcritureFichier& e) {
-    EXPECT_NE(TexteResultatDetaille(e.GetResultat().get()).find("PONDERATION : table lue dans une version"),
+    EXPECT_NE(TexteResultatDetaille(e.GetResultat().get()).find("RDJ : table lue dans une version"),
               std::string::npos);
   }
   OptionsLibrairies().NetBaseAffichageTrace = false;
   InstallerPresentationMessage(nullptr);
   EXPECT_EQ(titre, "Erreur Base de données");
-  EXPECT_NE(texte.find("PONDERATION : table lue dans une version"), std::string::npos);
+  EXPECT_NE(texte.find("RDJ : table lue dans une version"), std::string::npos);
 }
 
 class TAutreBaseModele : public TNetBaseMonoFichier {
