@@ -17,6 +17,7 @@
 #include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/relations_ressources.h"
+#include "model/entities/civilite.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -81,7 +82,14 @@ void RemplirRessources(TSupNetBase& b, int64_t n) {
   std::vector<uint32_t> calendriers, cursus, civilites, partitions;
   for (int i = 0; i < 5; ++i) calendriers.push_back(CreerEnAttenteRessources(b, "CALENDRIER"));
   for (int i = 0; i < 20; ++i) cursus.push_back(CreerEnAttenteRessources(b, "CURSUS"));
-  for (int i = 0; i < 3; ++i) civilites.push_back(CreerEnAttenteRessources(b, "CIVILITE"));
+  // Civility names are unique: the empty one, then two others.
+  for (const char* nom : {"", "M.", "Mme"}) {
+    TypeCiviliteMemoire c{};
+    SetNomCivilite(c, nom);
+    uint32_t civilite = 0;
+    Ref<IResultat>(b.ChercherTable("CIVILITE")->CreerArticle(&c, civilite));
+    civilites.push_back(civilite);
+  }
   for (int i = 0; i < 100; ++i) partitions.push_back(CreerEnAttenteRessources(b, "PARTITION"));
   TypeSiteMemoire s{};
   SetNomSite(s, "Campus");
