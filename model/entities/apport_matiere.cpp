@@ -6,6 +6,7 @@
 #include "base/core/ressources.h"
 #include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/resultat.h"
+#include "base/resultats/resultat_base.h"
 #include "base/serialisation/formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
@@ -524,6 +525,17 @@ void TNumeroEtGenreApport::Deserialiser(IFormatter* formatter, TClasseFormat for
   Numero = 0;
   TNetXi* elements = TableDe(GetBaseCourante(), NomTableElementApport(Genre));
   if (!elements || !ident || !elements->ChercherArticleIdent(ident, Numero)) Numero = 0;
+}
+
+void TNumeroEtGenreApport::VerifierArticle(uint32_t options) const {
+  TNetXi* elements = TableDe(GetBaseCourante(), NomTableElementApport(Genre));
+  if (elements) {
+    elements->GetIdentArticleControle(Numero, options);
+    return;
+  }
+  // No table of that genre (or no base): only the empty article passes.
+  if (Numero == 0 && (options & kAccepterNul)) return;
+  throw EResultat(Ref<IResultat>(Nouveau<TResultatBaseArticleInexistant>(true, nullptr, false)));
 }
 
 // ------------------------------------------------------------- period links

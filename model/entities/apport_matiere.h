@@ -116,6 +116,13 @@ class TNumeroEtGenreApport : public TObjetSerialisable {
   void Serialiser(IFormatter* formatter, TClasseFormat format) override;
   void Deserialiser(IFormatter* formatter, TClasseFormat format) override;
 
+  // Checks that Numero is an article of the current base's table of the
+  // genre, with the checked conversions' options (kRefuserArticleParDefaut,
+  // kAccepterNul): raises EResultat carrying TResultatBaseArticleInexistant
+  // or TResultatBaseArticleParDefaut, as the services' check of an article
+  // does.
+  void VerifierArticle(uint32_t options) const;
+
   uint32_t Numero = 0;
   uint8_t Genre = ApportCursus;
 };

@@ -9,6 +9,7 @@
 #include "base/digests/hexa.h"
 #include "base/resultats/affichage_resultat.h"
 #include "base/resultats/resultat.h"
+#include "base/resultats/resultat_base.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/serialisation/formatter.h"
 #include "base/flux/flux.h"
@@ -592,6 +593,83 @@ TEST_F(ApportsCourants, ThePairTravelsAsIdentAndGenre) {
   EXPECT_EQ(LirePaire(octets)->Numero, 0u);
   octets[octets.size() - 4] = 3;
   EXPECT_THROW(LirePaire(octets), EFluxEndommage);
+}
+
+
+// Which result an article check raises; empty when it passes.
+std::string RefusVerifierArticle(uint32_t numero, uint8_t genre, uint32_t options) {
+  TNumeroEtGenreApport p;
+  p.Numero = numero;
+  p.Genre = genre;
+  try {
+    p.VerifierArticle(options);
+  } catch (const EResultat& e) {
+    Ref<IResultat> r = const_cast<EResultat&>(e).GetResultat();
+    if (Interroger<IResultatArticleInexistant>(r.get())) return "inexistant";
+    auto* o = dynamic_cast<TObject*>(r.get());
+    return o && dynamic_cast<TResultatBaseArticleParDefaut*>(o) ? "defaut" : "autre";
+  }
+  return "";
+}
+
+TEST_F(ApportsCourants, ThePairChecksItsArticleInTheTableOfItsGenre) {
+  TBaseApports b({}, base);
+  const uint32_t classeDefaut = b.Ressource(GenreClasse, "", 120);
+  ASSERT_TRUE(TableRessourcesCourante()->EstArticleParDefaut(classeDefaut));
+  const uint32_t absent = 9999;
+  // A resource whose number is no module's.
+  const uint32_t horsModules = base->ChercherTable("MODULE")->NombreArticles() + 1;
+  ASSERT_TRUE(TableRessourcesCourante()->ExisteArticle(horsModules));
+  struct Cas {
+    uint32_t numero;
+    uint8_t genre;
+    uint32_t options;
+    const char* refus;
+  };
+  const Cas cas[] = {
+      {b.cursus, ApportCursus, 0, ""},
+      {b.module, ApportModule, kRefuserArticleParDefaut | kAccepterNul, ""},
+      {b.classe, ApportClasse, kRefuserArticleParDefaut, ""},
+      // The number is looked up in its genre's table only.
+      {horsModules, ApportModule, 0, "inexistant"},
+      {absent, ApportCursus, kAccepterNul, "inexistant"},
+      {0, ApportCursus, 0, "inexistant"},
+      {0, ApportModule, kAccepterNul, ""},
+      {0, ApportClasse, kRefuserArticleParDefaut | kAccepterNul, ""},
+      {classeDefaut, ApportClasse, kRefuserArticleParDefaut, "defaut"},
+      {classeDefaut, ApportClasse, kRefuserArticleParDefaut | kAccepterNul, "defaut"},
+      {classeDefaut, ApportClasse, kAccepterNul, ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.numero) + " genre " + std::to_string(c.genre) + " options " +
+                 std::to_string(c.options));
+    EXPECT_EQ(RefusVerifierArticle(c.numero, c.genre, c.options), c.refus);
+  }
+  // A genre without a table: only the empty article with its option passes.
+  EXPECT_EQ(RefusVerifierArticle(b.cursus, 7, 0), "inexistant");
+  EXPECT_EQ(RefusVerifierArticle(0, 7, kAccepterNul), "");
+}
+
+TEST_F(ApportsCourants, ThePairIsReadBackThroughTheClassRegistry) {
+  TBaseApports b({}, base);
+  Ref<TNumeroEtGenreApport> p(Nouveau<TNumeroEtGenreApport>());
+  p->Numero = b.module;
+  p->Genre = ApportModule;
+  TMemoryStream flux;
+  {
+    TBinaryFormatter f(&flux, false, nullptr);
+    f.EcrireObjetNatif(p.get(), TFSComplet::Format());
+  }
+  flux.SetPosition(0);
+  TBinaryFormatter g(&flux, false, nullptr);
+  g.SetClassesPermises({TNumeroEtGenreApport::ClasseStatique()});
+  TObject* lu = g.LireObjetNatif(TFSComplet::Format());
+  auto* paire = dynamic_cast<TNumeroEtGenreApport*>(lu);
+  ASSERT_NE(paire, nullptr);
+  EXPECT_EQ(paire->Numero, b.module);
+  EXPECT_EQ(paire->Genre, ApportModule);
+  EXPECT_EQ(flux.Position(), flux.GetSize());
+  paire->Liberer();
 }
 
 }  // namespace

@@ -46,4 +46,5 @@ def main():
             print(" ".join(str(v) for v in decoder(bytes.fromhex(ligne.strip()))))
 
 
-main()
+if __name__ == "__main__":
+    main()

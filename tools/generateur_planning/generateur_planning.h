@@ -1,0 +1,42 @@
+// The demonstration planning: on a timetable base, by local creations of
+// its tables, the default articles, then teachers, rooms and room groups,
+// classes and groupings with their resource relations, subjects, and simple
+// courses of one teacher, one class and one room each, placed so that no
+// resource holds two courses on one place and week (a few left unplaced).
+// The supervisor owns them. The same seed gives the same records, but for
+// the owners' scrambled identifiers (drawn afresh by each run).
+#pragma once
+
+#include <cstdint>
+
+namespace tq {
+
+class TSupNetBase;
+
+struct TOptionsPlanning {
+  uint32_t NombreCours = 0;
+  uint32_t Graine = 0;
+};
+
+// What was created, default articles left out.
+struct TBilanPlanning {
+  uint32_t Professeurs = 0;
+  uint32_t Salles = 0;
+  uint32_t GroupesDeSalles = 0;
+  uint32_t Classes = 0;
+  uint32_t Regroupements = 0;
+  uint32_t Matieres = 0;
+  uint32_t Cours = 0;
+  uint32_t CoursNonPlaces = 0;
+};
+
+// The most courses one planning is asked for.
+inline constexpr uint32_t kMaxCoursPlanning = 1000000;
+
+// base must be the current base, its tables and parameters made and empty
+// but for the default articles its after-load reactions made. A refused
+// creation raises EResultat carrying the table's result; the base then
+// holds what was made before it.
+TBilanPlanning GenererPlanning(TSupNetBase& base, const TOptionsPlanning& options);
+
+}  // namespace tq

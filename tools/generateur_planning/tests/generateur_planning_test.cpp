@@ -1,0 +1,292 @@
+// The demonstration planning generator: its command line, the planning it
+// writes read back by the base and checked by an independent reader, the
+// same records from the same seed, and its default articles.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/resultats/affichage_resultat.h"
+#include "base/resultats/resultat.h"
+#include "base/tests/environnement_enfant.h"
+#include "base/text/conversion.h"
+#include "base/tests/reference_python.h"
+#include "model/entities/calendrier.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "model/entities/cours.h"
+#include "model/entities/matiere.h"
+#include "model/entities/relation_cours.h"
+#include "model/entities/ressource.h"
+#include "model/entities/site.h"
+#include "model/tests/application_modele_essai.h"
+#include "replica/base/application_netlib.h"
+#include "platform/tests/chemins_essai.h"
+#include "platform/tests/dossier_temporaire.h"
+#include "tools/generateur_planning/articles_par_defaut.h"
+#include "tools/generateur_planning/generateur_planning.h"
+
+namespace tq {
+namespace {
+
+struct TSortieGenerateur {
+  int Code = -1;
+  std::string Texte;  // standard output and error
+};
+
+// Runs the program with those arguments (each quoted for the shell).
+TSortieGenerateur GenererPar(const std::vector<std::string>& arguments) {
+  std::string commande = CheminEssai("programme_generateur");
+  for (const std::string& a : arguments) commande += " '" + a + "'";
+  TSortieGenerateur s;
+  FILE* p = popen(CommandeEnfant(commande + " 2>&1").c_str(), "r");
+  if (!p) return s;
+  char tampon[4096];
+  for (size_t n; (n = std::fread(tampon, 1, sizeof tampon, p)) > 0;) s.Texte.append(tampon, n);
+  const int statut = pclose(p);
+  s.Code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  return s;
+}
+
+// "key=value" lines of the independent reader.
+std::map<std::string, std::string> LirePlanning(const std::string& mode, const std::string& fichier) {
+  std::map<std::string, std::string> valeurs;
+  for (const std::string& l : LignesPython("planning.py", mode + " '" + fichier + "'", "",
+                                           "tools/generateur_planning/tests/tools")) {
+    const size_t egal = l.find(mode == "verifier" ? '=' : ' ');
+    if (egal != std::string::npos) valeurs[l.substr(0, egal)] = l.substr(egal + 1);
+  }
+  return valeurs;
+}
+
+TEST(GenerateurPlanning, ABadCommandLineGetsTheUsageAndWritesNothing) {
+  TDossierTemporaire dossier("generateur_usage");
+  const std::string f = dossier.Chemin() + "/p.tvq";
+  const std::vector<std::vector<std::string>> cas = {
+      {},
+      {"--cours", "10", "--graine", "1"},
+      {"--cours", "10", f},
+      {"--graine", "1", f},
+      {"--cours", "dix", "--graine", "1", f},
+      {"--cours", "-1", "--graine", "1", f},
+      {"--cours", "1000001", "--graine", "1", f},
+      {"--cours", "10", "--graine", "4294967296", f},
+      {"--cours", "10", "--graine", "1", f, f + "2"},
+      {"--cours", "10", "--cours", "20", "--graine", "1", f},
+      {"--cours", "10", "--graine", "1", "--eleves", f},
+      {"--cours", "10", "--graine"},
+  };
+  for (const auto& a : cas) {
+    std::string vu;
+    for (const auto& x : a) vu += x + " ";
+    SCOPED_TRACE(vu);
+    const TSortieGenerateur s = GenererPar(a);
+    EXPECT_EQ(s.Code, 2);
+    EXPECT_NE(s.Texte.find("usage: generer-planning --cours N --graine S FICHIER.tvq"), std::string::npos) << s.Texte;
+  }
+  EXPECT_FALSE(std::filesystem::exists(f));
+}
+
+TEST(GenerateurPlanning, AnExistingFileIsKeptAndAMissingFolderLeavesNothing) {
+  TDossierTemporaire dossier("generateur_existant");
+  const std::string f = dossier.Chemin() + "/p.tvq";
+  RemplirFichier(f, "une base à garder");
+  TSortieGenerateur s = GenererPar({"--cours", "10", "--graine", "1", f});
+  EXPECT_EQ(s.Code, 1);
+  EXPECT_NE(s.Texte.find(Cp1252VersUtf8("existe déjà")), std::string::npos) << s.Texte;
+  EXPECT_EQ(ContenuFichier(f), "une base à garder");
+
+  const std::string absent = dossier.Chemin() + "/absent/p.tvq";
+  s = GenererPar({"--cours", "10", "--graine", "1", absent});
+  EXPECT_EQ(s.Code, 1) << s.Texte;
+  EXPECT_FALSE(s.Texte.empty());
+  EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+// A client's user base holds the supervisor, who owns the planning.
+class GenerateurPlanningRelu : public essai::EssaiBaseCouranteModele {
+ protected:
+  void SetUp() override {
+    essai::EssaiBaseCouranteModele::SetUp();
+    if (BaseUtilisateurs().ChercherSuperviseur()) return;
+    TypeUtilisateur u;
+    InitialiserEnregistrementUtilisateur(u);
+    u.Numero = 1;
+    u.Nom = Type_ChaineCourte32::DepuisTexte(std::string(kIdentifiantSuperviseur));
+    u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
+    u.Genre = GU_Superviseur;
+    BaseUtilisateurs().AjouterUtilisateur(u);
+  }
+};
+
+TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutConflict) {
+  TDossierTemporaire dossier("generateur_2000");
+  const std::string f = dossier.Chemin() + "/Demo 2000.tvq";
+  const TSortieGenerateur s = GenererPar({"--cours", "2000", "--graine", "42", f});
+  ASSERT_EQ(s.Code, 0) << s.Texte;
+  EXPECT_NE(s.Texte.find(": 2000 cours dont "), std::string::npos) << s.Texte;
+
+  ASSERT_TRUE(base->SetNomFichier(f));
+  base->OuvrirFichiers({GOF_LectureSeule}, 0);
+  Ref<IResultat> lu(base->TNetBase::Lire(nullptr, nullptr));
+  EXPECT_FALSE(lu && lu->EstErreur()) << (lu ? TexteResultatDetaille(lu.get()).substr(0, 2000) : "");
+  EXPECT_EQ(TableCoursCourante()->NombreArticles(), 2000u);
+  EXPECT_EQ(TableRelationsCoursCourante()->NombreArticles(), 6000u);
+  // The default articles came back as such.
+  EXPECT_NE(NumeroCalendrierParDefaut(), 0u);
+  EXPECT_NE(NumeroMatiereVide(), 0u);
+  for (uint8_t genre = GenreProfesseur; genre <= GenreSalle; ++genre)
+    EXPECT_NE(GetRessourceParDefautGenre(genre), 0u) << int(genre);
+  base->FermerFichiers();
+
+  std::map<std::string, std::string> v = LirePlanning("verifier", f);
+  EXPECT_EQ(v["cours"], "2000");
+  EXPECT_EQ(v["professeurs"], "200");
+  EXPECT_EQ(v["salles"], "200");
+  EXPECT_EQ(v["groupes_salles"], "8");
+  EXPECT_EQ(v["classes"], "50");
+  EXPECT_EQ(v["regroupements"], "5");
+  EXPECT_EQ(v["matieres"], "200");
+  EXPECT_EQ(v["mots_de_passe"], "0");
+  EXPECT_EQ(v["conflits"], "0") << v["premier_conflit"];
+  EXPECT_EQ(v["liens"], "0");
+  EXPECT_EQ(v["propres"], "0");
+  EXPECT_EQ(v["contenances"], "0");
+  EXPECT_EQ(v["proprietaires"], "1");
+  // A few left unplaced, not many.
+  const int places = std::stoi(v["cours_places"]);
+  EXPECT_LT(places, 2000);
+  EXPECT_GT(places, 1900);
+}
+
+TEST(GenerateurPlanning, TheSameSeedGivesTheSameRecords) {
+  TDossierTemporaire dossier("generateur_graine");
+  const std::string a = dossier.Chemin() + "/a.tvq", b = dossier.Chemin() + "/b.tvq", c = dossier.Chemin() + "/c.tvq";
+  ASSERT_EQ(GenererPar({"--cours", "800", "--graine", "7", a}).Code, 0);
+  ASSERT_EQ(GenererPar({"--graine", "7", b, "--cours", "800"}).Code, 0);
+  ASSERT_EQ(GenererPar({"--cours", "800", "--graine", "8", c}).Code, 0);
+  const auto ea = LirePlanning("empreinte", a), eb = LirePlanning("empreinte", b), ec = LirePlanning("empreinte", c);
+  ASSERT_EQ(ea.count("COURS"), 1u);
+  EXPECT_EQ(ea.size(), eb.size());
+  for (const auto& [bloc, empreinte] : ea) EXPECT_EQ(empreinte, eb.count(bloc) ? eb.at(bloc) : "") << bloc;
+  EXPECT_NE(ea.at("COURS"), ec.at("COURS"));
+  EXPECT_NE(ea.at("RELATIONCOURS"), ec.at("RELATIONCOURS"));
+}
+
+class GenerateurPlanningDefauts : public essai::EssaiBaseCouranteModele {};
+
+TEST_F(GenerateurPlanningDefauts, EveryRowMakesItsDefaultsOnceAndTheTableKnowsThem) {
+  CreerArticlesParDefautPlanning(*base);
+  std::map<std::string, uint32_t> avant;
+  for (const TArticleParDefautPlanning& a : ArticlesParDefautPlanning()) {
+    TNetXi* t = base->ChercherTable(a.Table);
+    ASSERT_NE(t, nullptr) << a.Table;
+    avant[a.Table] = t->NombreArticles();
+  }
+  EXPECT_TRUE(TableCalendrierCourante()->EstArticleParDefaut(NumeroCalendrierParDefaut()));
+  // A class's calendar is article 1: the default one.
+  EXPECT_EQ(NumeroCalendrierParDefaut(), 1u);
+  EXPECT_TRUE(TableMatiereCourante()->EstArticleParDefaut(NumeroMatiereVide()));
+  EXPECT_NE(GetArticleSiteParDefaut(base->ChercherTable("SITE")), 0u);
+  for (uint8_t genre = GenreProfesseur; genre <= GenreSalle; ++genre) {
+    const uint32_t r = GetRessourceParDefautGenre(genre);
+    EXPECT_TRUE(TableRessourcesCourante()->EstArticleParDefaut(r)) << int(genre);
+  }
+  // The CFA counters are off: no family.
+  EXPECT_EQ(avant["FAMILLE"], 0u);
+
+  CreerArticlesParDefautPlanning(*base);
+  for (const TArticleParDefautPlanning& a : ArticlesParDefautPlanning())
+    EXPECT_EQ(base->ChercherTable(a.Table)->NombreArticles(), avant[a.Table]) << a.Table;
+}
+
+TEST_F(GenerateurPlanningDefauts, NoCourseMakesAnEmptyPlanningOfItsDefaultsAndSubjects) {
+  const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 0, .Graine = 3});
+  EXPECT_EQ(bilan.Cours, 0u);
+  EXPECT_EQ(bilan.Professeurs, 0u);
+  EXPECT_EQ(bilan.Matieres, 200u);
+  EXPECT_EQ(TableCoursCourante()->NombreArticles(), 0u);
+  // One default article of each of the six genres.
+  EXPECT_EQ(TableRessourcesCourante()->NombreArticles(), 6u);
+}
+
+TEST_F(GenerateurPlanningDefauts, SmallPlanningsHaveOneResourceOfEachKindTheyNeed) {
+  struct Cas {
+    uint32_t cours, professeurs, salles, groupes, classes, regroupements;
+  };
+  const Cas cas[] = {{1, 1, 1, 0, 1, 0}, {39, 3, 3, 0, 1, 0}, {400, 40, 40, 1, 10, 1}};
+  int32_t index = 1;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.cours);
+    // Each on a base of its own, made current.
+    SetIndexBaseCourante(index);
+    auto* b = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(index++));
+    ASSERT_NE(b, nullptr);
+    const TBilanPlanning bilan = GenererPlanning(*b, {.NombreCours = c.cours, .Graine = 11});
+    EXPECT_EQ(bilan.Cours, c.cours);
+    EXPECT_EQ(bilan.Professeurs, c.professeurs);
+    EXPECT_EQ(bilan.Salles, c.salles);
+    EXPECT_EQ(bilan.GroupesDeSalles, c.groupes);
+    EXPECT_EQ(bilan.Classes, c.classes);
+    EXPECT_EQ(bilan.Regroupements, c.regroupements);
+    EXPECT_EQ(TableCoursCourante()->NombreArticles(), c.cours);
+    EXPECT_EQ(TableRelationsCoursCourante()->NombreArticles(), 3 * c.cours);
+    // The resources, the six defaults included, each with its relation with itself.
+    const uint32_t ressources = 6 + c.professeurs + c.salles + c.groupes + c.classes + c.regroupements;
+    EXPECT_EQ(TableRessourcesCourante()->NombreArticles(), ressources);
+    EXPECT_EQ(b->ChercherTable("RELATIONRESSOURCES")->NombreArticles(),
+              ressources + 4 * c.groupes + (c.regroupements ? c.classes : 0));
+  }
+}
+
+TEST_F(GenerateurPlanningDefauts, ASecondPlanningOnTheSameBaseIsRefused) {
+  GenererPlanning(*base, {.NombreCours = 10, .Graine = 1});
+  EXPECT_THROW(GenererPlanning(*base, {.NombreCours = 10, .Graine = 1}), EResultat);
+}
+
+TEST_F(GenerateurPlanningDefauts, TheReaderFindsAConflictAndALinkMissing) {
+  TDossierTemporaire dossier("generateur_conflit");
+  const std::string f = dossier.Chemin() + "/conflit.tvq";
+  base->CreerBase(f, {GOF_LectureEcriture}, nullptr);
+  GenererPlanning(*base, {.NombreCours = 40, .Graine = 5});
+  // A copy of a placed course, with its teacher only: its teacher then holds
+  // two courses on one place and week.
+  TNetCours* cours = TableCoursCourante();
+  TNetRelationCours* liens = TableRelationsCoursCourante();
+  TypeCoursMemoire c{};
+  uint32_t place = 0;
+  for (uint32_t a = 1; a <= cours->NombreArticles() && !place; ++a)
+    if (cours->LireCours(a, c) && c.Etat == Pose) place = a;
+  ASSERT_NE(place, 0u);
+  uint32_t copie = 0;
+  ASSERT_EQ(Ref<IResultat>(cours->CreerArticle(&c, copie)).get(), nullptr);
+  for (uint32_t l = 1; l <= liens->NombreArticles(); ++l) {
+    const TypeRelationCoursMemoire* r = liens->Adresse(l);
+    if (!r || r->Cours != place || r->GenreRessource != GenreProfesseur) continue;
+    TypeRelationCoursMemoire n = *r;
+    n.Cours = copie;
+    uint32_t article = 0;
+    ASSERT_EQ(Ref<IResultat>(liens->CreerArticle(&n, article)).get(), nullptr);
+    break;
+  }
+  Ref<IResultat> ecrit(base->Enregistrer(nullptr));
+  ASSERT_FALSE(ecrit && ecrit->EstErreur()) << TexteResultatDetaille(ecrit.get());
+  base->FermerFichiers();
+
+  std::map<std::string, std::string> v = LirePlanning("verifier", f);
+  EXPECT_EQ(v["cours"], "41");
+  EXPECT_EQ(v["conflits"], "2");  // both places of the hour
+  EXPECT_EQ(v["liens"], "1");
+  uint32_t identCopie = 0;
+  ASSERT_TRUE(cours->GetIdentArticle(copie, identCopie));
+  EXPECT_NE(v["premier_conflit"].find(" et " + std::to_string(identCopie)), std::string::npos)
+      << v["premier_conflit"];
+}
+
+}  // namespace
+}  // namespace tq
