@@ -206,7 +206,7 @@ TEST(Xi, ReserverAvantDesAjouts) {
 }
 
 // Room made ahead in megabytes, first on a new block then on one that holds
-// records: their pages are mapped at once, and the records stay as they were.
+// records: the records stay as they were.
 TEST(Xi, ReserverEnGrandGardeLesArticles) {
   TXi t(0, sizeof(Rec));
   t.Reserver(300000);

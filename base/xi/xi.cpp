@@ -6,9 +6,6 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "base/core/exception.h"
 
 namespace tq {
@@ -23,27 +20,9 @@ uint8_t* AdresseDansBloc(const TypeBlocArticles& b, uint32_t n) {
   return b.Bloc + static_cast<size_t>(n - 1) * static_cast<size_t>(b.TailleArticle);
 }
 
-// The pages of [debut, debut + octets) mapped at once: on a virtual
-// machine each first write to a fresh page is a dear fault, and a table read
-// writes every page of the room it made. Small ranges are left to the faults.
-void PreparerPages(uint8_t* debut, size_t octets) {
-#ifdef MADV_POPULATE_WRITE
-  constexpr size_t kSeuil = size_t{1} << 20;
-  if (octets < kSeuil) return;
-  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t a = (reinterpret_cast<uintptr_t>(debut) + page - 1) & ~(page - 1);
-  const uintptr_t b = (reinterpret_cast<uintptr_t>(debut) + octets) & ~(page - 1);
-  // Only a hint: a kernel without it leaves the faults as they were.
-  if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
-#else
-  (void)debut;
-  (void)octets;
-#endif
-}
-
 // Makes slot n exist. The block grows by at least the step (geometrically
 // beyond it), never past limite records when there is one; new slots are zero.
-void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite, bool remplie = false) {
+void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite) {
   if (n <= b.Alloue) return;
   uint64_t nouveau = static_cast<uint64_t>(b.Alloue) + std::max<uint64_t>(pas, b.Alloue / 2);
   if (limite > 0) nouveau = std::min<uint64_t>(nouveau, static_cast<uint64_t>(limite));
@@ -53,10 +32,6 @@ void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite,
   void* p = b.Bloc ? std::realloc(b.Bloc, static_cast<size_t>(nouveau) * taille)
                    : std::calloc(static_cast<size_t>(nouveau), taille);
   if (!p) throw std::bad_alloc();
-  // Room made for n records about to be written: their pages at once.
-  if (remplie)
-    PreparerPages(static_cast<uint8_t*>(p) + static_cast<size_t>(b.Alloue) * taille,
-                  static_cast<size_t>(n - b.Alloue) * taille);
   if (b.Bloc)
     std::memset(static_cast<uint8_t*>(p) + static_cast<size_t>(b.Alloue) * taille, 0,
                 static_cast<size_t>(nouveau - b.Alloue) * taille);
@@ -208,7 +183,7 @@ void TXi::Reserver(uint32_t nombre) {
   // A transaction's layer holds only its changes: nothing to make room for.
   if (sauvegarde_ || debutsEnAttente_ > 0 || nombre == 0) return;
   if (maximum_ > 0) nombre = std::min(nombre, static_cast<uint32_t>(maximum_));
-  AgrandirBloc(stockage_, nombre, 0, maximum_, true);
+  AgrandirBloc(stockage_, nombre, 0, maximum_);
 }
 
 void TXi::DebutAjoutsEnBloc(uint32_t prevus) {
