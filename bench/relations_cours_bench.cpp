@@ -16,6 +16,9 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/ressource.h"
 #include "model/walks/parcours_relations.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/parameters/designation_utilisateur.h"
 
 namespace tq {
 namespace {
@@ -35,8 +38,28 @@ uint32_t CreerRessourceBench(TNetBase& b, uint8_t genre, int i, uint32_t nombreS
   return article;
 }
 
-uint32_t CreerCoursBench(TNetBase& b, uint64_t semaines) {
+// A user of the user base as every course's owner, as the courses of a
+// sound base have one.
+TypeReferenceUtilisateur ProprietaireBench() {
+  constexpr uint32_t kNumero = 7;
+  if (!BaseUtilisateurs().ChercherUtilisateur(kNumero)) {
+    TypeUtilisateur u;
+    InitialiserEnregistrementUtilisateur(u);
+    u.Numero = kNumero;
+    u.Genre = GU_Superviseur;
+    u.Nom = Type_ChaineCourte32::DepuisTexte("SPR");
+    u.Identifiant = CrypterIdentifiant("SPR");
+    BaseUtilisateurs().AjouterUtilisateur(u);
+  }
+  TypeReferenceUtilisateur r{};
+  AffecterReferenceUtilisateurParNumero(r, kNumero);
+  return r;
+}
+
+uint32_t CreerCoursBench(TNetBase& b, uint64_t semaines, bool avecProprietaire = true) {
+  static const TypeReferenceUtilisateur proprietaire = ProprietaireBench();
   TypeCoursMemoire c{};
+  if (avecProprietaire) c.Proprietaire = proprietaire;
   c.Parente = CoursSimple;
   c.DomaineCours.Bits = semaines;
   uint32_t article = 0;
@@ -56,13 +79,13 @@ void Relier(TNetBase& b, uint32_t ressource, uint32_t cours, uint64_t semaines) 
 // n courses over 1,000 resources, four relations each; the first courses
 // hold relation k of teacher `prof` and of the room group `groupe`.
 struct TPlanningBench {
-  explicit TPlanningBench(int64_t n) {
+  explicit TPlanningBench(int64_t n, bool avecProprietaires = true) {
     std::mt19937 alea(41);
     for (int i = 0; i < 1000; ++i) ressources.push_back(CreerRessourceBench(b, static_cast<uint8_t>(i % 6), i));
     prof = CreerRessourceBench(b, GenreProfesseur, 1000);
     groupe = CreerRessourceBench(b, GenreSalle, 1001, 4);
     for (int64_t i = 0; i < n; ++i) {
-      const uint32_t c = CreerCoursBench(b, kToutes);
+      const uint32_t c = CreerCoursBench(b, kToutes, avecProprietaires);
       cours.push_back(c);
       for (int k = 0; k < 4; ++k)
         Relier(b, ressources[alea() % ressources.size()], c, (uint64_t{alea()} << 32 | alea()) & kToutes);
@@ -77,11 +100,13 @@ std::string ValeurBase(TSupNetBase& b) {
   return ValeurEcrite(b);
 }
 
-void BM_RelireRelationsCours(benchmark::State& state) {
+// Without owners every course read adds its error to the result and gets
+// the supervisor: the read of a damaged base.
+void RelireBase(benchmark::State& state, bool avecProprietaires) {
   const int64_t n = state.range(0);
   std::string valeur;
   {
-    TPlanningBench p(n);
+    TPlanningBench p(n, avecProprietaires);
     valeur = ValeurBase(p.b);
   }
   TBaseModeleMesure b;
@@ -93,10 +118,14 @@ void BM_RelireRelationsCours(benchmark::State& state) {
     Ref<IResultat> r(b.Relire(&f, nullptr));
     if (TableRelationsCoursDe(&b)->NombreArticles() != static_cast<uint32_t>(4 * n))
       state.SkipWithError("relations lost");
+    if (avecProprietaires && r) state.SkipWithError("read with errors");
   }
   state.SetComplexityN(n);
 }
+void BM_RelireRelationsCours(benchmark::State& state) { RelireBase(state, true); }
+void BM_RelireCoursSansProprietaire(benchmark::State& state) { RelireBase(state, false); }
 BENCHMARK(BM_RelireRelationsCours)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelireCoursSansProprietaire)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_CollecterRessourcesDuCoursDomaine(benchmark::State& state) {
   const int64_t n = state.range(0);

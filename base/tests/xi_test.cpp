@@ -205,6 +205,24 @@ TEST(Xi, ReserverAvantDesAjouts) {
   EXPECT_EQ(Valeur(t, 6000), 6000u);
 }
 
+// Room made ahead in megabytes, first on a new block then on one that holds
+// records: the records stay as they were.
+TEST(Xi, ReserverEnGrandGardeLesArticles) {
+  TXi t(0, sizeof(Rec));
+  t.Reserver(300000);
+  for (uint32_t i = 1; i <= 1000; ++i) {
+    Rec r = R(i);
+    ASSERT_EQ(t.Ajouter(&r), i);
+  }
+  t.Reserver(1000000);
+  for (uint32_t i = 1001; i <= 400000; ++i) {
+    Rec r = R(i);
+    ASSERT_EQ(t.Ajouter(&r), i);
+  }
+  for (uint32_t n : {1u, 1000u, 1001u, 300000u, 300001u, 400000u}) EXPECT_EQ(Valeur(t, n), n);
+  EXPECT_EQ(t.Nombre(), 400000u);
+}
+
 TEST(Xi, Index0PositionsAvecLibres) {
   TXi t(0, sizeof(Rec));
   Rec r = R(0);

@@ -221,11 +221,13 @@ TNetCours* TableCoursCourante() { return TableCoursDe(GetBaseCourante()); }
 
 int32_t TNetCours::CreerTableXi() {
   numerosLus_.clear();
+  superviseurLu_.reset();
   return TNetXiTQ::CreerTableXi();
 }
 
 TResultat* TNetCours::LireEntete(IFormatter* reader) {
   numerosLus_.clear();
+  superviseurLu_.reset();
   return TNetXiTQ::LireEntete(reader);
 }
 
@@ -282,7 +284,13 @@ void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
   if (c.Proprietaire.Numero == 0) {
     ChainerErreur(TErreur::Create(ChargerRessource(Cours_RS_ProprietaireVide)), erreurs,
                   ChargerRessource(Cours_RS_Deserialiser));
-    AffecterSuperviseur(c.Proprietaire);
+    // Looked up once per read of a base, as the owners are.
+    if (!Base() || !Base()->EstDansEtat(0)) {
+      AffecterSuperviseur(c.Proprietaire);
+    } else {
+      if (!superviseurLu_) AffecterSuperviseur(superviseurLu_.emplace());
+      c.Proprietaire = *superviseurLu_;
+    }
   }
 
   if (ancien) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,8 @@ class TNetCours : public TNetXiTQ {
 
   uint8_t operation_ = 0;
   std::map<TypeIdentifiantCrypte, uint32_t> numerosLus_;
+  // The supervisor given to the courses of that read that have no owner.
+  std::optional<TypeReferenceUtilisateur> superviseurLu_;
 };
 
 // Registers "COURS" in base with the layout of that stored version; no

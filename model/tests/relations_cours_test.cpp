@@ -4,6 +4,7 @@
 // pair, and the relation walks on a small planning with a room group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -363,6 +364,200 @@ TEST(RelationsCours, CountOfAGenreWithOnlyItsDefaultArticleIsZero) {
   // A genre without resources, and an unknown kind.
   EXPECT_EQ(CompterRelationsRessourcesGenre(GenreOption, 0), 0u);
   EXPECT_EQ(CompterRelationsRessourcesGenre(GenreProfesseur, 7), 0u);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// The resources of a course by genre in one week: the relation's weeks
+// decide; a week outside 1-52 or a missing course gives nothing; what the
+// set held stays, the result sorted.
+TEST(RelationsCours, ResourcesOfACourseByGenreInOneWeek) {
+  TPlanningRC p;
+  const uint32_t prof2 = p.Ressource(GenreProfesseur, "Autre"), salle = p.Ressource(GenreSalle, "S");
+  const uint32_t gr = p.Ressource(GenreGroupe, "Gr"), td = p.Ressource(GenreTD, "TD"), opt = p.Ressource(GenreOption, "Op");
+  p.Relation(prof2, p.c1, SemainesRC({2, 3}));
+  p.Relation(salle, p.c1, SemainesRC({4, 52}));
+  p.Relation(gr, p.c1, SemainesRC({2}));
+  p.Relation(td, p.c1, SemainesRC({1}));
+  p.Relation(opt, p.c1, SemainesRC({1, 4}));
+  p.Relation(prof2, p.c2, SemainesRC({5}));
+  using F = void (*)(uint32_t, int, std::vector<uint32_t>&);
+  struct Cas {
+    const char* nom;
+    F f;
+    uint32_t cours;
+    int semaine;
+    std::vector<uint32_t> avant, attendu;
+  } cas[] = {
+      {"teachers 2", &TCours::GetProfesseursDeSemaine, p.c1, 2, {}, {p.prof, prof2}},
+      {"teachers 3", &TCours::GetProfesseursDeSemaine, p.c1, 3, {}, {prof2}},
+      {"teachers 4", &TCours::GetProfesseursDeSemaine, p.c1, 4, {}, {}},
+      {"teachers kept", &TCours::GetProfesseursDeSemaine, p.c1, 3, {p.prof}, {p.prof, prof2}},
+      {"teachers 0", &TCours::GetProfesseursDeSemaine, p.c1, 0, {}, {}},
+      {"teachers 53", &TCours::GetProfesseursDeSemaine, p.c1, 53, {}, {}},
+      {"teachers of a missing course", &TCours::GetProfesseursDeSemaine, 999, 2, {}, {}},
+      {"rooms 2", &TCours::GetSallesDeSemaine, p.c1, 2, {}, {p.groupe}},
+      {"rooms 52", &TCours::GetSallesDeSemaine, p.c1, 52, {}, {salle}},
+      {"rooms 5", &TCours::GetSallesDeSemaine, p.c1, 5, {}, {}},
+      {"groups 2", &TCours::GetGroupesDeSemaine, p.c1, 2, {}, {gr}},
+      {"groups 1", &TCours::GetGroupesDeSemaine, p.c1, 1, {}, {}},
+      {"classes 4", &TCours::GetClassesDeSemaine, p.c1, 4, {}, {p.classe, opt}},
+      {"classes 1", &TCours::GetClassesDeSemaine, p.c1, 1, {}, {td, opt}},
+      {"classes 2", &TCours::GetClassesDeSemaine, p.c1, 2, {}, {}},
+      {"other course", &TCours::GetProfesseursDeSemaine, p.c2, 5, {}, {p.prof, prof2}},
+  };
+  for (const Cas& k : cas) {
+    std::vector<uint32_t> v = k.avant;
+    k.f(k.cours, k.semaine, v);
+    std::vector<uint32_t> attendu = k.attendu;
+    std::sort(attendu.begin(), attendu.end());
+    EXPECT_EQ(v, attendu) << k.nom;
+  }
+}
+
+// The courses of a subject that a resource attends: a course counts once
+// whatever the number of its relations with the resource.
+TEST(RelationsCours, CoursesOfASubjectThatAResourceAttends) {
+  TPlanningRC p;
+  constexpr uint32_t kMaths = 3, kLettres = 4;
+  const uint32_t c3 = p.Cours(SemainesRC({7}));
+  p.Relation(p.prof, c3, SemainesRC({7}));
+  p.Relation(p.groupe, p.c2, SemainesRC({5}));
+  for (auto [c, matiere] : {std::pair{p.c1, kMaths}, {p.c2, kMaths}, {c3, kLettres}}) {
+    TypeCoursMemoire x{};
+    ASSERT_TRUE(p.cours->LireCours(c, x));
+    x.Matiere = matiere;
+    Ref<IResultat> echec(p.cours->ModifierArticle(c, &x));
+    ASSERT_EQ(echec.get(), nullptr);
+  }
+  struct Cas {
+    uint32_t ressource, matiere, nombre;
+  } cas[] = {
+      {p.prof, kMaths, 2},   {p.prof, kLettres, 1}, {p.groupe, kMaths, 2}, {p.classe, kMaths, 1},
+      {p.classe, kLettres, 0}, {p.prof, 9, 0},      {999, kMaths, 0},
+  };
+  for (const Cas& k : cas)
+    EXPECT_EQ(CompterCoursMatiereRessource(k.ressource, k.matiere), k.nombre) << k.ressource << " " << k.matiere;
+  EXPECT_TRUE(ExisteCoursDeMatiere(kLettres, p.prof));
+  EXPECT_FALSE(ExisteCoursDeMatiere(kLettres, p.classe));
+}
+
+// Routines that delete relations while the course walks run: the walk goes
+// on with the relations left, never calls on one that is gone, and gives the
+// cursors back.
+struct TSuppressionRC {
+  TNetRelationCours* relations = nullptr;
+  std::vector<uint32_t> aSupprimer;  // at the first call, with the current relation
+  std::vector<uint32_t> vues;
+};
+
+bool SupprimerRC(void*, void* donnees) {
+  auto* s = static_cast<TSuppressionRC*>(donnees);
+  const uint32_t courante = XiArticleCourant(s->relations->GetXi());
+  s->vues.push_back(courante);
+  std::vector<uint32_t> liste = s->aSupprimer;
+  liste.push_back(courante);
+  s->aSupprimer.clear();
+  for (uint32_t r : liste)
+    if (s->relations->ExisteArticle(r)) Ref<IResultat>(s->relations->SupprimerArticle(r));
+  return false;
+}
+
+const TMethodeXi kSupprimerRC{&SupprimerRC, nullptr};
+
+TEST(RelationsCours, CourseWalksGoOnWhenTheRoutineDeletesRelations) {
+  const TypeDomaine toutes{static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
+  enum Marche { CoursDeRessource, RessourcesDuCours, SallesDuCours };
+  struct Cas {
+    const char* nom;
+    Marche marche;
+    bool parRelation;
+    bool suivantes;  // the first call deletes every other relation walked
+  } cas[] = {
+      {"courses of the teacher, its relation", CoursDeRessource, false, false},
+      {"courses of the teacher, the next ones", CoursDeRessource, false, true},
+      {"courses of the room group by relation, the next ones", CoursDeRessource, true, true},
+      {"resources of the course, its relation", RessourcesDuCours, true, false},
+      {"resources of the course, the next ones", RessourcesDuCours, true, true},
+      {"rooms of the course, the next ones", SallesDuCours, false, true},
+  };
+  for (const Cas& k : cas) {
+    TPlanningRC p;
+    const uint32_t s2 = p.Ressource(GenreSalle, "S2"), s3 = p.Ressource(GenreSalle, "S3");
+    const uint32_t rs2 = p.Relation(s2, p.c1, SemainesRC({1})), rs3 = p.Relation(s3, p.c1, SemainesRC({1}));
+    const uint32_t autre = p.Relation(p.classe, p.c2, SemainesRC({5}));
+    std::vector<uint32_t> attendues;
+    XiLire(p.relations->GetXi(), autre);
+    XiLire(p.cours->GetXi(), p.c1);
+    TSuppressionRC s{p.relations};
+    switch (k.marche) {
+      case CoursDeRessource:
+        attendues = k.parRelation ? std::vector<uint32_t>{p.g1, p.g2, p.g3} : std::vector<uint32_t>{p.rProf1, p.rProf2};
+        XiLire(p.ressources->GetXi(), k.parRelation ? p.groupe : p.prof);
+        if (k.suivantes) s.aSupprimer.assign(attendues.begin() + 1, attendues.end());
+        EXPECT_FALSE(PourChaqueCoursDeRessourceMethode(kSupprimerRC, &s, k.parRelation, false, false, toutes));
+        EXPECT_EQ(XiArticleCourant(p.ressources->GetXi()), k.parRelation ? p.groupe : p.prof) << k.nom;
+        break;
+      case RessourcesDuCours:
+        attendues = {p.rProf1, p.rClasse, p.g1, p.g2, p.g3, rs2, rs3};
+        if (k.suivantes) s.aSupprimer.assign(attendues.begin() + 1, attendues.end());
+        EXPECT_FALSE(PourChaqueRessourceDuCoursCourant(kSupprimerRC, &s, true, toutes, false));
+        break;
+      case SallesDuCours:
+        attendues = {p.g3, rs2, rs3};
+        if (k.suivantes) s.aSupprimer.assign(attendues.begin() + 1, attendues.end());
+        EXPECT_FALSE(PourChaqueRessourceDuCoursCourantSelonGenre(GenreSalle, kSupprimerRC, &s, toutes, false));
+        break;
+    }
+    if (k.suivantes) attendues.resize(1);
+    EXPECT_EQ(s.vues, attendues) << k.nom;
+    for (uint32_t r : attendues) EXPECT_FALSE(p.relations->ExisteArticle(r)) << k.nom;
+    EXPECT_TRUE(p.relations->ExisteArticle(autre)) << k.nom;
+    EXPECT_EQ(XiArticleCourant(p.relations->GetXi()), autre) << k.nom;
+    EXPECT_EQ(XiArticleCourant(p.cours->GetXi()), p.c1) << k.nom;
+  }
+}
+
+// The collection with its options as one set and the weeks last, as the
+// other form answers; the placed courses only when asked.
+TEST(RelationsCours, CollectionWithItsOptionsAsOneSet) {
+  TPlanningRC p;
+  const TypeDomaine toutes{static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
+  ASSERT_NE(GetPlaceNonPlace(p.base), 0u);
+  TypeCoursMemoire x{};
+  ASSERT_TRUE(p.cours->LireCours(p.c2, x));
+  x.Place = 0;
+  ASSERT_EQ(Ref<IResultat>(p.cours->ModifierArticle(p.c2, &x)).get(), nullptr);
+  ASSERT_TRUE(p.cours->LireCours(p.c1, x));
+  x.Place = GetPlaceNonPlace(p.base);
+  ASSERT_EQ(Ref<IResultat>(p.cours->ModifierArticle(p.c1, &x)).get(), nullptr);
+  struct Cas {
+    TOptionsParcoursCours options;
+    uint32_t ressource;
+    uint64_t semaines;
+    std::vector<uint32_t> cours;
+  } cas[] = {
+      {{}, p.prof, toutes.Bits, {p.c1, p.c2}},
+      {{.PlacesSeulement = true}, p.prof, toutes.Bits, {p.c2}},
+      {{}, p.prof, SemainesRC({5}), {p.c2}},
+      {{}, p.prof, 0, {}},
+      {{.TousDomaines = true}, p.prof, 0, {p.c1, p.c2}},
+      {{}, p.groupe, toutes.Bits, {p.c1}},
+      {{.ParRelation = true}, p.groupe, toutes.Bits, {p.c1, p.c1, p.c1}},
+  };
+  for (const Cas& k : cas) {
+    std::vector<uint32_t> v{42};
+    CollecterCoursDeRessourceDomaine(p.base, k.ressource, k.options, v, TypeDomaine{k.semaines});
+    EXPECT_EQ(v, k.cours) << k.ressource << " " << k.semaines << k.options.PlacesSeulement << k.options.ParRelation;
+    CollecterCoursDeRessourceDomaine(p.base, k.ressource, k.options.ParRelation, k.options.TousDomaines,
+                                     k.options.AvecRelationsSansSemaines, TypeDomaine{k.semaines},
+                                     k.options.PlacesSeulement, v);
+    EXPECT_EQ(v, k.cours);
+  }
 }
 
 }  // namespace

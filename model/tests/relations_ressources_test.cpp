@@ -20,6 +20,7 @@
 #include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
+#include "model/walks/parcours_relations.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -668,6 +669,50 @@ TEST(LiensPartie, VerifierLienPartieAndTheLinkHelpers) {
   Liste elevesA, elevesB;
   EXPECT_FALSE(OntElevesCommuns(p.td1, p.td2, elevesA, elevesB));
   EXPECT_TRUE(elevesA.empty());
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// The relations of a genre's pair counted from index positions: kind 1
+// those shown (second flag), kind 2 those shown and extracted; a TD's or an
+// option's pair has the class as container; the rooms' pair is the last of
+// the index.
+TEST(RelationsRessources, CountsOfAGenresPairFromIndexPositions) {
+  TPlanningRelations p;
+  const auto drapeaux = [&](uint32_t a, uint32_t b, uint8_t visible, uint8_t extrait) {
+    for (uint32_t r : ArticlesIndex(p.relations, kIndexRelationRessourcesIdent)) {
+      TypeRelationRessourcesMemoire x{};
+      ASSERT_TRUE(p.relations->GetArticle(r, &x));
+      if (x.Ressource1 != a || x.Ressource2 != b) continue;
+      x.Visible = visible;
+      x.Extrait = extrait;
+      Ref<IResultat> echec(p.relations->ModifierArticle(r, &x));
+      ASSERT_EQ(echec.get(), nullptr);
+      return;
+    }
+    ADD_FAILURE() << a << " " << b;
+  };
+  drapeaux(p.g, p.g, 0, 0);
+  drapeaux(p.c1, p.td1, 0, 0);
+  drapeaux(p.c2, p.td3, 1, 1);
+  drapeaux(p.s1, p.s1, 0, 1);
+  drapeaux(p.sg, p.s1, 1, 1);
+  struct Cas {
+    uint8_t genre;
+    int kind;
+    uint32_t nombre;
+  } cas[] = {
+      {GenreProfesseur, 1, 1}, {GenreProfesseur, 2, 0}, {GenreGroupe, 1, 0}, {GenreClasse, 1, 2},
+      {GenreClasse, 2, 1},     {GenreTD, 1, 2},         {GenreTD, 2, 1},     {GenreOption, 1, 1},
+      {GenreOption, 2, 0},     {GenreSalle, 1, 9},      {GenreSalle, 2, 1},  {GenreSalle, 3, 0},
+      {6, 1, 0},
+  };
+  for (const Cas& k : cas)
+    EXPECT_EQ(CompterRelationsRessourcesGenre(k.genre, k.kind), k.nombre) << int(k.genre) << " " << k.kind;
 }
 
 }  // namespace

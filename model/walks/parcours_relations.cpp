@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/xi/xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/paire_ressources.h"
@@ -28,44 +29,63 @@ void TrierSansDoublons(std::vector<uint32_t>& v) {
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
-// The relations of a resource in index 3 order.
-std::vector<std::pair<uint32_t, M>> RelationsDeRessource(const TNetRelationCours* t, uint32_t ressource) {
-  std::vector<std::pair<uint32_t, M>> v;
-  ParcourirRelationsDeRessource(t, ressource, 0, [&](uint32_t a, const M& r) {
-    v.emplace_back(a, r);
-    return false;
-  });
-  return v;
+// A course's record in place, none when it is no course.
+const TypeCoursMemoire* CoursExistant(const TNetCours* t, uint32_t cours) {
+  const TOldXi* xi = t ? XiObjet(t->GetXi()) : nullptr;
+  return xi && cours && t->ExisteArticle(cours) ? reinterpret_cast<const TypeCoursMemoire*>(xi->AdresseArticle(cours))
+                                                : nullptr;
 }
 
 // The selection of the course walk of a resource: f(relation, course) for
 // each relation (or last relation of a merged run) whose course passes;
-// true from f stops.
+// true from f stops. The list is taken first; each relation is read again
+// when its turn comes, so that one the routine deleted or gave another
+// resource is left out.
 template <class F>
-bool SelectionnerCours(TNetBase* base, uint32_t ressource, const TOptionsParcoursCours& o, F&& f) {
-  if (!o.TousDomaines && !o.AvecRelationsSansSemaines && SemainesValides(o.Semaines).EstVide()) return false;
+bool SelectionnerCours(TNetBase* base, uint32_t ressource, const TOptionsParcoursCours& o, const TypeDomaine& d,
+                       F&& f) {
+  if (!o.TousDomaines && !o.AvecRelationsSansSemaines && SemainesValides(d).EstVide()) return false;
   const TNetRelationCours* relations = TableRelationsCoursDe(base);
-  TNetCours* tableCours = TableCoursDe(base);
+  const TNetCours* tableCours = TableCoursDe(base);
   const TypeRessourceMemoire* r = RessourceExistante(TableRessourcesDe(base), ressource);
-  if (!relations || !tableCours || !r) return false;
+  if (!relations || !tableCours || !relations->GetXi() || !r) return false;
   const bool fusion = EstMultiSalle(r) && !o.ParRelation;
-  const auto liste = RelationsDeRessource(relations, ressource);
+  // (relation, course) in index 3 order.
+  std::vector<std::pair<uint32_t, uint32_t>> liste;
+  ParcourirRelationsDeRessource(relations, ressource, 0, [&](uint32_t a, const M& x) {
+    liste.emplace_back(a, x.Cours);
+    return false;
+  });
+  const auto lisible = [&](size_t i) {
+    const M* x = relations->Adresse(liste[i].first);
+    return x && x->Ressource == ressource ? x : nullptr;
+  };
   for (size_t i = 0; i < liste.size(); ++i) {
-    uint64_t w = liste[i].second.Semaines.Bits;
+    // rel: the relation left loaded, the last one of a run still there.
+    const M* rel = lisible(i);
+    uint32_t article = liste[i].first;
+    uint64_t w = rel ? rel->Semaines.Bits : 0;
     if (fusion) {
       w &= kValides;
-      while (i + 1 < liste.size() && liste[i + 1].second.Cours == liste[i].second.Cours)
-        w |= liste[++i].second.Semaines.Bits & kValides;
+      const uint32_t coursDuRun = liste[i].second;
+      while (i + 1 < liste.size() && liste[i + 1].second == coursDuRun) {
+        if (const M* x = lisible(++i)) {
+          w |= x->Semaines.Bits & kValides;
+          rel = x;
+          article = liste[i].first;
+        }
+      }
     }
-    const M& rel = liste[i].second;
+    if (!rel) continue;
+    const uint32_t c = rel->Cours;
     const TypeDomaine W{w};
-    if (!(o.TousDomaines || DomainesSeRencontrent(W, o.Semaines) ||
+    if (!(o.TousDomaines || DomainesSeRencontrent(W, d) ||
           (o.AvecRelationsSansSemaines && SemainesValides(W).EstVide())))
       continue;
-    TypeCoursMemoire c{};
-    if (!tableCours->LireCours(rel.Cours, c)) continue;
-    if (!o.TousDomaines && (w & o.Semaines.Bits & c.DomaineCours.Bits & kValides) == 0) continue;
-    if (f(liste[i].first, rel.Cours)) return true;
+    const TypeCoursMemoire* cours = CoursExistant(tableCours, c);
+    if (!cours) continue;
+    if (!o.TousDomaines && (w & d.Bits & cours->DomaineCours.Bits & kValides) == 0) continue;
+    if (f(article, c)) return true;
   }
   return false;
 }
@@ -105,7 +125,7 @@ bool Charger(TNetXi* t, uint32_t article) { return t && t->GetXi() && t->ExisteA
 
 bool PourChaqueCoursDeRessourceMethode(const TMethodeXi& methode, void* donnees, bool parRelation, bool tousDomaines,
                                        bool avecRelationsSansSemaines, const TypeDomaine& semaines) {
-  const TOptionsParcoursCours o{parRelation, tousDomaines, avecRelationsSansSemaines, semaines};
+  const TOptionsParcoursCours o{parRelation, tousDomaines, avecRelationsSansSemaines};
   if (!o.TousDomaines && !o.AvecRelationsSansSemaines && SemainesValides(semaines).EstVide()) return false;
   TSupNetBase* base = GetBaseCourante();
   TNetRelationCours* relations = TableRelationsCoursDe(base);
@@ -114,7 +134,7 @@ bool PourChaqueCoursDeRessourceMethode(const TMethodeXi& methode, void* donnees,
   const uint32_t ressource = Courant(ressources);
   TGardeTables garde({relations, cours, ressources});
   bool resultat = false;
-  SelectionnerCours(base, ressource, o, [&](uint32_t relation, uint32_t c) {
+  SelectionnerCours(base, ressource, o, semaines, [&](uint32_t relation, uint32_t c) {
     Charger(relations, relation);
     Charger(cours, c);
     resultat = Appeler(methode, donnees);
@@ -124,18 +144,24 @@ bool PourChaqueCoursDeRessourceMethode(const TMethodeXi& methode, void* donnees,
   return resultat;
 }
 
+void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TOptionsParcoursCours& options,
+                                      std::vector<uint32_t>& cours, const TypeDomaine& semaines) {
+  cours.clear();
+  const TNetCours* tableCours = TableCoursDe(base);
+  const uint32_t nonPlace = options.PlacesSeulement ? GetPlaceNonPlace(base) : 0;
+  SelectionnerCours(base, ressource, options, semaines, [&](uint32_t, uint32_t c) {
+    const TypeCoursMemoire* x = options.PlacesSeulement ? CoursExistant(tableCours, c) : nullptr;
+    if (!options.PlacesSeulement || (x && x->Place != nonPlace)) cours.push_back(c);
+    return false;
+  });
+}
+
 void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, bool parRelation, bool tousDomaines,
                                       bool avecRelationsSansSemaines, const TypeDomaine& semaines, bool placesSeulement,
                                       std::vector<uint32_t>& cours) {
-  cours.clear();
-  TNetCours* tableCours = TableCoursDe(base);
-  const uint32_t nonPlace = placesSeulement ? GetPlaceNonPlace(base) : 0;
-  SelectionnerCours(base, ressource, {parRelation, tousDomaines, avecRelationsSansSemaines, semaines},
-                    [&](uint32_t, uint32_t c) {
-                      TypeCoursMemoire x{};
-                      if (!placesSeulement || (tableCours->LireCours(c, x) && x.Place != nonPlace)) cours.push_back(c);
-                      return false;
-                    });
+  CollecterCoursDeRessourceDomaine(base, ressource,
+                                   {parRelation, tousDomaines, avecRelationsSansSemaines, placesSeulement}, cours,
+                                   semaines);
 }
 
 void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TypeDomaine& semaines,

@@ -23,7 +23,7 @@ struct TOptionsParcoursCours {
   bool ParRelation = false;
   bool TousDomaines = false;
   bool AvecRelationsSansSemaines = false;
-  TypeDomaine Semaines{};
+  bool PlacesSeulement = false;  // collections: the placed courses only
 };
 
 // The courses of the current resource: course, relation and resource loaded
@@ -41,6 +41,9 @@ inline bool PourChaqueCoursDeRessourceCourante(const TMethodeXi& methode, void* 
 void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, bool parRelation, bool tousDomaines,
                                       bool avecRelationsSansSemaines, const TypeDomaine& semaines, bool placesSeulement,
                                       std::vector<uint32_t>& cours);
+// The same, the options as one set and the weeks last.
+void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TOptionsParcoursCours& options,
+                                      std::vector<uint32_t>& cours, const TypeDomaine& semaines);
 // The courses of a resource meeting the weeks, sorted, each once.
 void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const TypeDomaine& semaines,
                                       std::vector<uint32_t>& cours);
