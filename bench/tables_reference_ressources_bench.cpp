@@ -26,13 +26,15 @@ uint32_t CreerRessourceMesure(TNetBase& b, uint8_t genre, int64_t i) {
   TypeRessourceMemoire r{};
   r.Genre = genre;
   r.Nom = Type_ChaineCourte30::DepuisTexte("R" + std::to_string(i));
+  r.Code = Type_ChaineCourte16::DepuisTexte("C" + std::to_string(i));
   uint32_t article = 0;
   Ref<IResultat>(b.ChercherTable("RESSOURCE")->CreerArticle(&r, article));
   return article;
 }
 
-// n teachers with their quotas; n classes and n rooms with their labels.
-void RemplirTables(TNetBase& b, int64_t quotas, int64_t libelles) {
+// The teachers with their quotas, the classes and rooms (half each) with
+// their labels; without records, the resources alone.
+void RemplirTables(TNetBase& b, int64_t quotas, int64_t libelles, bool enregistrements) {
   TNetXi* q = b.ChercherTable("QUOTITEPROF");
   TFixedArrayOfValeurHebdomadaire valeurs;
   for (int s = 1; s <= 52; ++s) valeurs.SetValeur(s, 100 * s);
@@ -41,7 +43,7 @@ void RemplirTables(TNetBase& b, int64_t quotas, int64_t libelles) {
     r.Professeur = CreerRessourceMesure(b, GenreProfesseur, i);
     r.Quotites = &valeurs;
     uint32_t article = 0;
-    Ref<IResultat>(q->CreerArticle(&r, article));
+    if (enregistrements) Ref<IResultat>(q->CreerArticle(&r, article));
   }
   for (const char* table : {"LIBELLECLASSE", "LIBELLESALLE"}) {
     TNetXi* t = b.ChercherTable(table);
@@ -52,33 +54,43 @@ void RemplirTables(TNetBase& b, int64_t quotas, int64_t libelles) {
       l.Ressource = CreerRessourceMesure(b, genre, quotas + i);
       l.Libelle = ChaineCourte73DeTexte("Libellé complet de la ressource numéro " + std::to_string(i));
       uint32_t article = 0;
-      Ref<IResultat>(t->CreerArticle(&l, article));
+      if (enregistrements) Ref<IResultat>(t->CreerArticle(&l, article));
     }
   }
 }
 
-// Read again: range(0) quota records and range(1) labels (half of classes).
-void BM_RelireQuotitesEtLibelles(benchmark::State& state) {
+// Read again: range(0) quota records and range(1) labels with their
+// resources; the same base without the records, whose time the records'
+// own is the difference from.
+void Relire(benchmark::State& state, bool enregistrements) {
   const int64_t quotas = state.range(0), libelles = state.range(1);
   std::string valeur;
   {
     TBaseModeleMesure b;
-    RemplirTables(b, quotas, libelles);
+    RemplirTables(b, quotas, libelles, enregistrements);
     valeur = ValeurEcrite(b);
   }
   TBaseModeleMesure b;
   TMemoryStream flux;
   flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+  const uint32_t attendus = enregistrements ? static_cast<uint32_t>(quotas) : 0;
   for (auto _ : state) {
     flux.SetPosition(0);
     TBinaryFormatter f(&flux, false, nullptr);
     Ref<IResultat> r(b.Relire(&f, nullptr));
-    if (b.ChercherTable("QUOTITEPROF")->NombreArticles() != static_cast<uint32_t>(quotas))
-      state.SkipWithError("quota records lost");
+    if (b.ChercherTable("QUOTITEPROF")->NombreArticles() != attendus) state.SkipWithError("quota records lost");
   }
   state.SetComplexityN(quotas + libelles);
 }
+void BM_RelireQuotitesEtLibelles(benchmark::State& state) { Relire(state, true); }
+void BM_RelireRessourcesSansQuotitesNiLibelles(benchmark::State& state) { Relire(state, false); }
 BENCHMARK(BM_RelireQuotitesEtLibelles)
+    ->Args({500, 2000})
+    ->Args({1000, 4000})
+    ->Args({5000, 20000})
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelireRessourcesSansQuotitesNiLibelles)
     ->Args({500, 2000})
     ->Args({1000, 4000})
     ->Args({5000, 20000})

@@ -191,6 +191,55 @@ TEST(QuotitesProfesseur, EachRecordOwnsItsValuesThroughChangesAndRollbacks) {
   EXPECT_EQ(t->ChercherQuotitesProfesseur(p1), 0u);
 }
 
+TEST(QuotitesProfesseur, ReadAgainFromTheBaseAndFromReceivedCommands) {
+  TBaseModeleConnectee b;
+  TNetQuotitesProfesseur* t = QuotitesEssaiDe(b.base.get());
+  const uint32_t p1 = Professeur(b.base.get(), "Un"), p2 = Professeur(b.base.get(), "Deux");
+  AjouterQuotites(t, p1, 10);
+  AjouterQuotites(t, p2, 2000);
+  uint32_t identP1 = 0, identP2 = 0;
+  b.base->ChercherTable("RESSOURCE")->GetIdentArticle(p1, identP1);
+  b.base->ChercherTable("RESSOURCE")->GetIdentArticle(p2, identP2);
+
+  const std::string valeur = EcrireBaseModele(*b.base);
+  TBaseModeleEssai lue;
+  Ref<IResultat> r = RelireBaseModele(lue, valeur);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  TNetQuotitesProfesseur* q = QuotitesEssaiDe(&lue);
+  ASSERT_EQ(XiNombreArticles(q->GetXi()), 2u);
+  uint32_t lu1 = 0, lu2 = 0;
+  lue.ChercherTable("RESSOURCE")->ChercherArticleIdent(identP1, lu1);
+  lue.ChercherTable("RESSOURCE")->ChercherArticleIdent(identP2, lu2);
+  const uint32_t a1 = q->ChercherQuotitesProfesseur(lu1), a2 = q->ChercherQuotitesProfesseur(lu2);
+  ASSERT_NE(a1, 0u);
+  ASSERT_NE(a2, 0u);
+  EXPECT_EQ(q->QuotitesDe(a1)->GetValeur(52), 62);
+  EXPECT_EQ(q->QuotitesDe(a2)->GetValeur(1), 2001);
+
+  // A received modification, then a received creation for a third teacher.
+  std::vector<uint8_t> s(kTailleQuotitesProfesseurStocke, 0);
+  QuotitesEssai m{};
+  ASSERT_TRUE(q->GetArticle(a1, &m));
+  m.Quotites->SetValeur(5, -5);
+  ASSERT_FALSE(Ref<IResultat>(q->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&m), s.data(), 0, a1)));
+  LibererQuotitesProfesseur(m);
+  uint32_t ident = 0;
+  q->GetIdentArticle(a1, ident);
+  EXPECT_FALSE(Ref<IResultat>(q->TraiterCommande(s.data(), 1, ident)));
+  EXPECT_EQ(q->QuotitesDe(a1)->GetValeur(5), -5);
+  const uint32_t p3 = Professeur(&lue, "Trois");
+  uint32_t identP3 = 0;
+  lue.ChercherTable("RESSOURCE")->GetIdentArticle(p3, identP3);
+  const uint32_t nouvelIdent = 500;
+  std::memcpy(s.data(), &nouvelIdent, 4);
+  std::memcpy(s.data() + 4, &identP3, 4);
+  EXPECT_FALSE(Ref<IResultat>(q->TraiterCommande(s.data(), 0, nouvelIdent)));
+  const uint32_t a3 = q->ChercherQuotitesProfesseur(p3);
+  ASSERT_NE(a3, 0u);
+  EXPECT_EQ(q->QuotitesDe(a3)->GetValeur(5), -5);
+  EXPECT_NE(q->QuotitesDe(a3), q->QuotitesDe(a1));
+}
+
 class QuotitesBaseCourante : public EssaiBaseCouranteModele {
  protected:
   TParametresConfiguration& Configuration() {
