@@ -59,10 +59,11 @@ TNetXi* DeclarerTableJourFerieModele(TNetBase* base, const TypeVersion& version)
 }
 
 namespace {
-// The registry's row: found by position, not by name, on the hot path.
+// The registry's row: found by position, not by name, on the hot path; the
+// timetable base always registers this class there.
 constexpr int kLigneJoursFeries = 4;
 TNetJourFerie* TableJoursFeriesDeSup(TSupNetBase* base) {
-  return base ? dynamic_cast<TNetJourFerie*>(base->TableModele(kLigneJoursFeries)) : nullptr;
+  return base ? static_cast<TNetJourFerie*>(base->TableModele(kLigneJoursFeries)) : nullptr;
 }
 }  // namespace
 
@@ -182,19 +183,38 @@ void TNetJourFerie::CalculerSuppressionHorsDates(TDateTime premier, TDateTime fi
   });
 }
 
-bool TNetJourFerie::EstJourFerie(TDateTime date) const {
+const std::vector<TNetJourFerie::TPeriode>& TNetJourFerie::Periodes() const {
   const TOldXi* xi = XiObjet(GetXi());
-  if (!xi || xi->Nombre() == 0) return false;
-  const TDateTime d = Jour(date);
-  const uint32_t position = PositionDebutNonInferieur(d);
-  TIndexXi* index = xi->IndexNumero(kIndexDebut);
-  if (position >= 1 && position <= xi->Nombre()) {
-    const M* j = Adresse(index->ArticleALaPosition(position));
-    if (j && ComparerReels(&j->DateDebut, &d, 8) == 0) return true;
+  if (!xi) {
+    periodes_.clear();
+    identitePeriodes_ = 0;
+    return periodes_;
   }
-  if (position <= 1) return false;
-  const M* avant = Adresse(index->ArticleALaPosition(position - 1));
-  return avant && d <= avant->DateFin;
+  if (identitePeriodes_ == xi->Identite() && changementsPeriodes_ == xi->Changements()) return periodes_;
+  periodes_.clear();
+  periodes_.reserve(xi->Nombre());
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, GetXi(), kIndexDebut);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const M& j = *static_cast<const M*>(adresse);
+    periodes_.push_back({j.DateDebut, j.DateFin});
+  }
+  identitePeriodes_ = xi->Identite();
+  changementsPeriodes_ = xi->Changements();
+  return periodes_;
+}
+
+bool TNetJourFerie::EstJourFerie(TDateTime date) const {
+  const std::vector<TPeriode>& p = Periodes();
+  if (p.empty()) return false;
+  const TDateTime d = Jour(date);
+  // The last holiday starting on d or before: d is one of its days when it
+  // starts on d or ends on d or later.
+  auto it = std::upper_bound(p.begin(), p.end(), d, [](TDateTime v, const TPeriode& q) { return v < q.Debut; });
+  if (it == p.begin()) return false;
+  --it;
+  return d <= it->Fin || it->Debut == d;
 }
 
 int32_t TNetJourFerie::CompterJoursFeriesOuvres(const TypeDomaine& semaines, TDateTime premiereDate,

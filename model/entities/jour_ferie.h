@@ -80,6 +80,16 @@ class TNetJourFerie : public TNetXiTQ {
   uint32_t PositionDebutNonInferieur(TDateTime date) const;
   template <class F>
   void ParcourirParFin(F f) const;
+
+  // The periods in first-day order, made again when the record table has
+  // changed since: the holiday test runs a million times in a count.
+  struct TPeriode {
+    TDateTime Debut, Fin;
+  };
+  const std::vector<TPeriode>& Periodes() const;
+  mutable std::vector<TPeriode> periodes_;
+  mutable uint64_t identitePeriodes_ = 0;
+  mutable uint64_t changementsPeriodes_ = 0;
 };
 
 // Registers "JOURFERIE" in base with the layout of that stored version.
