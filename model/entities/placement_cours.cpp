@@ -238,8 +238,11 @@ TypeEnsembleCompactabilite PremiereDifference(TNetCours* table, const TypeCoursM
 
 TypeEnsembleCompactabilite ComparerCours(uint32_t a, uint32_t b, uint16_t masque) {
   TNetCours* table = TableCoursCourante();
-  TypeCoursMemoire ca{}, cb{};
-  if (!table || !table->LireCours(a, ca) || !table->LireCours(b, cb)) return 0;
+  // Read in place: nothing below changes the courses.
+  const TOldXi* xi = table ? XiObjet(table->GetXi()) : nullptr;
+  if (!xi || !a || !b || !table->ExisteArticle(a) || !table->ExisteArticle(b)) return 0;
+  const auto& ca = *reinterpret_cast<const TypeCoursMemoire*>(xi->AdresseArticle(a));
+  const auto& cb = *reinterpret_cast<const TypeCoursMemoire*>(xi->AdresseArticle(b));
   TypeEnsembleCompactabilite resultat = PremiereDifference(table, ca, cb, a, b, masque);
   constexpr TypeEnsembleCompactabilite kNonEvaluable = 1u << NonEvaluable;
   if ((masque & kComparerRelations) && cb.Mobile && !(resultat & kNonEvaluable) &&
