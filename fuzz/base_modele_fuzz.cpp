@@ -4,8 +4,9 @@
 // resources' stored layouts, their owners and references; the resources'
 // relations and partial links; course relations; subjects, their
 // relations, families and calendars; the course families and the protections of courses and rooms
-// with their designations; partitions, sub-families and memberships) beside
-// the stand-ins. First byte even: the
+// with their designations; partitions, sub-families and memberships;
+// curricula, modules and their links; personal subjects) beside the
+// stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -21,6 +22,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/entities/calendrier.h"
 #include "model/entities/cours.h"
+#include "model/entities/cursus_module.h"
 #include "model/entities/famille.h"
 #include "model/entities/liens_partie.h"
 #include "model/entities/matiere.h"
@@ -34,6 +36,7 @@
 #include "model/entities/relation_matieres.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/relation_professeur_diplome.h"
+#include "model/entities/relation_ressource_matiere.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/sous_famille.h"
@@ -228,6 +231,25 @@ std::string FichierValideFuzz() {
     rc.Semaines.Bits = MASQUE_SEMAINES_VALIDES;
     Ref<IResultat>(TableRelationsCoursDe(b.get())->CreerArticle(&rc, article));
   }
+  // A curriculum of one module; the teacher shows the first subject as the second.
+  TypeCursusMemoire element;
+  InitialiserCursus(element);
+  element.Libelle = Type_ChaineCourte50::DepuisTexte("Licence");
+  uint32_t cursus = 0, module = 0;
+  Ref<IResultat>(TableCursusDe(b.get())->CreerArticle(&element, cursus));
+  Ref<IResultat>(TableModulesDe(b.get())->CreerArticle(&element, module));
+  TypeRelationCursusModuleMemoire rcm;
+  InitialiserRelationCursusModule(rcm);
+  rcm.Cursus = cursus;
+  rcm.Module = module;
+  Ref<IResultat>(TableRelationsCursusModuleDe(b.get())->CreerArticle(&rcm, article));
+  TypeRelationRessourceMatiereMemoire perso;
+  ViderEnregistrementRelationRessourceMatiere(perso);
+  perso.Genre = GenreProfesseur;
+  perso.Ressource = parGenre[GenreProfesseur];
+  perso.Matiere = matieres[0];
+  perso.MatierePerso = matieres[1];
+  Ref<IResultat>(TableRelationsRessourceMatiereDe(b.get())->CreerArticle(&perso, article));
   TypeLienPartieMemoire lien;
   InitialiserLienPartie(lien);
   lien.Ressource1 = parGenre[GenreTD];

@@ -41,12 +41,11 @@ bool PeutQuitterCumulable(TNetBase* base, const TNetCours* table, uint32_t artic
 }
 
 // The flag written in place: through the record table, which keeps the
-// indexes keyed on it in order; no event, nothing sent.
+// indexes keyed on it in order and the cursor where it is; no event,
+// nothing sent.
 template <class T>
 void EcrireEnPlace(TNetXi* table, uint32_t article, T& enregistrement) {
-  table->SauverPosition();
   XiModifier(table->GetXi(), article, &enregistrement);
-  table->RestaurerPosition();
 }
 
 void SetExtractionCours(TNetCours* table, uint32_t article, uint8_t extrait) {
@@ -217,7 +216,10 @@ TypeEnsembleCompactabilite PremiereDifference(TNetCours* table, const TypeCoursM
   if ((m & kComparerPonderation) && a.Ponderation != b.Ponderation) return kCompactable;
   if ((m & kComparerPonderationT2) && a.PonderationT2 != b.PonderationT2) return kCompactable;
   if ((m & kComparerProtection) && a.Protection != b.Protection) return kCompactable;
-  if ((m & kComparerProprietaire) && !SontEgalesReferencesUtilisateur(a.Proprietaire, b.Proprietaire))
+  // The same identifier is the same user, without looking the users up.
+  if ((m & kComparerProprietaire) &&
+      std::memcmp(&a.Proprietaire.Identifiant, &b.Proprietaire.Identifiant, sizeof a.Proprietaire.Identifiant) != 0 &&
+      !SontEgalesReferencesUtilisateur(a.Proprietaire, b.Proprietaire))
     return kCompactable;
   // One memo gives one label: the texts are read only for two memos.
   if ((m & kComparerLibelle) && a.Memo != b.Memo && !MemeLibelle(table, coursA, coursB)) return kCompactable;
@@ -236,8 +238,11 @@ TypeEnsembleCompactabilite PremiereDifference(TNetCours* table, const TypeCoursM
 
 TypeEnsembleCompactabilite ComparerCours(uint32_t a, uint32_t b, uint16_t masque) {
   TNetCours* table = TableCoursCourante();
-  TypeCoursMemoire ca{}, cb{};
-  if (!table || !table->LireCours(a, ca) || !table->LireCours(b, cb)) return 0;
+  // Read in place: nothing below changes the courses.
+  const TOldXi* xi = table ? XiObjet(table->GetXi()) : nullptr;
+  if (!xi || !a || !b || !table->ExisteArticle(a) || !table->ExisteArticle(b)) return 0;
+  const auto& ca = *reinterpret_cast<const TypeCoursMemoire*>(xi->AdresseArticle(a));
+  const auto& cb = *reinterpret_cast<const TypeCoursMemoire*>(xi->AdresseArticle(b));
   TypeEnsembleCompactabilite resultat = PremiereDifference(table, ca, cb, a, b, masque);
   constexpr TypeEnsembleCompactabilite kNonEvaluable = 1u << NonEvaluable;
   if ((masque & kComparerRelations) && cb.Mobile && !(resultat & kNonEvaluable) &&
