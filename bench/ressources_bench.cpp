@@ -18,6 +18,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/partition.h"
 #include "model/entities/relations_ressources.h"
+#include "model/entities/civilite.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -82,7 +83,14 @@ void RemplirRessources(TSupNetBase& b, int64_t n) {
   std::vector<uint32_t> calendriers, cursus, civilites, partitions;
   for (int i = 0; i < 5; ++i) calendriers.push_back(CreerEnAttenteRessources(b, "CALENDRIER"));
   for (int i = 0; i < 20; ++i) cursus.push_back(CreerEnAttenteRessources(b, "CURSUS"));
-  for (int i = 0; i < 3; ++i) civilites.push_back(CreerEnAttenteRessources(b, "CIVILITE"));
+  // Civility names are unique: the empty one, then two others.
+  for (const char* nom : {"", "M.", "Mme"}) {
+    TypeCiviliteMemoire c{};
+    SetNomCivilite(c, nom);
+    uint32_t civilite = 0;
+    Ref<IResultat>(b.ChercherTable("CIVILITE")->CreerArticle(&c, civilite));
+    civilites.push_back(civilite);
+  }
   // The partitions of one class, each of its own name.
   TypeRessourceMemoire classe{};
   classe.Genre = GenreClasse;

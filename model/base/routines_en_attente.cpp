@@ -36,13 +36,6 @@ bool LibelleTypologieCours(TNetBase*, uint32_t, std::string& libelle) {
 }
 
 // ---- The resources table's.
-uint32_t ArticleCiviliteParDefaut(TNetBase*) { return 0; }
-uint32_t ArticleStatutSelonRatio(TNetBase*, int32_t) { return 0; }
-uint32_t ArticleStatutParDefaut(TNetBase*) { return 0; }
-bool LireQuotitesStatut(TNetBase*, uint32_t, TQuotitesStatut& quotites) {
-  quotites = {};
-  return false;
-}
 void SupprimerVisibiliteRessource(TNetBase*, uint32_t) {}
 void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
 void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }

@@ -54,22 +54,6 @@ std::string TexteMemoCours(TNetBase* base, uint32_t memo);
 bool LibelleTypologieCours(TNetBase* base, uint32_t typologie, std::string& libelle);
 
 // ---- What the resources table calls of later units (least forms).
-// The civility with the empty label (civilities); 0 here.
-uint32_t ArticleCiviliteParDefaut(TNetBase* base);
-// The teacher status whose ratio times 10,000 is nearest to ratio, and the
-// status marked as default (teacher statuses); 0 here.
-uint32_t ArticleStatutSelonRatio(TNetBase* base, int32_t ratio);
-uint32_t ArticleStatutParDefaut(TNetBase* base);
-// The quotas of a status, in hundredths of an hour (teacher statuses);
-// false here.
-struct TQuotitesStatut {
-  int32_t Service = 0;
-  int32_t T1 = 0;
-  int32_t T2 = 0;
-  int32_t T1MaxHebdo = 0;
-  int32_t T1MaxCycle = 0;
-};
-bool LireQuotitesStatut(TNetBase* base, uint32_t statut, TQuotitesStatut& quotites);
 // The visibility record of a resource, deleted / computed and added
 // (visibility); nothing here.
 void SupprimerVisibiliteRessource(TNetBase* base, uint32_t ressource);

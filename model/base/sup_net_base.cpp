@@ -43,22 +43,27 @@ struct TLigneEntite {
   int Ligne;
   TNetXi* (*Declarer)(TNetBase* base, const TypeVersion& version);
 };
-constexpr TLigneEntite kLignesEntites[] = {{3, &DeclarerTableCalendrierModele},
+constexpr TLigneEntite kLignesEntites[] = {{1, &DeclarerTableCiviliteModele},
+                                           {3, &DeclarerTableCalendrierModele},
                                            {9, &DeclarerTableFamilleModele},
                                            {10, &DeclarerTableSousFamilleModele},
                                            {12, &DeclarerTableMatiereModele},
                                            {13, &DeclarerTableRelationMatieresModele},
+                                           {16, &DeclarerTableStatutProfesseurModele},
                                            {19, &DeclarerTableRessourceModele},
                                            {20, &DeclarerTablePartitionModele},
                                            {21, &DeclarerTableRelationFamilleModele},
                                            {22, &DeclarerTableRelationRessourcesModele},
                                            {23, &DeclarerTableLiensPartieModele},
+                                           {24, &DeclarerTableLibelleClasseModele},
                                            {27, &DeclarerTableCoursModele},
                                            {28, &DeclarerTableRelationCoursModele},
                                            {29, &DeclarerTableRelationParenteCoursModele},
                                            {32, &DeclarerTableApportMatiereModele},
                                            {33, &DeclarerTableProtectionRessourceModele},
                                            {34, &DeclarerTableProtectionCoursModele},
+                                           {35, &DeclarerTableQuotitesProfesseurModele},
+                                           {37, &DeclarerTableLibelleSalleModele},
                                            {41, &DeclarerTableRelationApportPeriodeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {

@@ -58,6 +58,11 @@ TNetXi* DeclarerTableRelationMatieresModele(TNetBase* base, const TypeVersion& v
 TNetXi* DeclarerTableFamilleModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableSousFamilleModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCalendrierModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableCiviliteModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableStatutProfesseurModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableLibelleClasseModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableLibelleSalleModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableQuotitesProfesseurModele(TNetBase* base, const TypeVersion& version);
 // The subject contributions and their period links, the same way.
 TNetXi* DeclarerTableApportMatiereModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersion& version);

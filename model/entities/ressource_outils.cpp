@@ -10,9 +10,11 @@
 #include "model/walks/parcours_relations.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/civilite.h"
 #include "model/entities/partition.h"
 #include "model/entities/relation_famille.h"
 #include "model/entities/relations_ressources.h"
+#include "model/entities/statut_professeur.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
@@ -226,8 +228,9 @@ void TRessource::InitialiserEnregistrement(TypeRessourceMemoire& r, uint8_t genr
                                                                          : 0);
     p.NombreMoisDeTravail = stpr ? stpr->NbMoisParDefaut() : 0;
     p.QuotiteT1 = q.T1;
-    // The status's T1 quota again, as the resource service has it.
-    p.QuotiteT2 = q.T1;
+    // The T1 hours converted by the status's ratio.
+    TNetStatutProfesseur* statuts = StatutsDeBase(base);
+    p.QuotiteT2 = statuts ? statuts->GetQuotiteStatut(p.Statut, q.T1) : 0;
     p.QuotiteT3 = static_cast<int32_t>(p.QuotiteService) - p.QuotiteT1 - p.QuotiteT2;
     p.QuotiteT1MaxHebdo = q.T1MaxHebdo;
     p.QuotiteT1MaxCycle = q.T1MaxCycle;

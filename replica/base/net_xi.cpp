@@ -64,12 +64,27 @@ TNetXi::TNetXi(TNetBase* base, std::string nom, const std::string& fichier, int3
   if (base) base->AjouterTable(this);
 }
 
+namespace {
+
+// What the scratch record of a previous use owns (records with a
+// finalisation routine own objects) is released before its bytes are used
+// again, and before the table goes.
+void LibererEnregistrementMemoire(void* xi, std::vector<uint8_t>& memoire) {
+  const TOldXi* t = XiObjet(xi);
+  if (t && t->RoutineFinalisation() && memoire.size() == static_cast<size_t>(XiTailleArticle(xi)))
+    t->ViderArticle(memoire.data());
+}
+
+}  // namespace
+
 TNetXi::~TNetXi() {
+  LibererEnregistrementMemoire(xi_, memoire_);
   if (snapshot_) XiDetruire(snapshot_);
   if (xi_ && !emprunte_) XiDetruire(xi_);
 }
 
 void TNetXi::EmprunterXi(void* xi) {
+  LibererEnregistrementMemoire(xi_, memoire_);
   if (xi_ && !emprunte_) XiDetruire(xi_);
   xi_ = xi;
   emprunte_ = xi != nullptr;
@@ -83,6 +98,7 @@ void* TNetXi::DetacherXi() {
 }
 
 void TNetXi::AttacherXi(void* xi) {
+  LibererEnregistrementMemoire(xi_, memoire_);
   if (xi_ && !emprunte_) XiDetruire(xi_);
   xi_ = xi;
   emprunte_ = false;
@@ -91,8 +107,11 @@ void TNetXi::AttacherXi(void* xi) {
 uint8_t* TNetXi::EnregistrementMemoire() {
   const size_t taille = xi_ ? static_cast<size_t>(XiTailleArticle(xi_)) : 0;
   if (memoire_.size() != taille) memoire_.assign(taille, 0);
+  else LibererEnregistrementMemoire(xi_, memoire_);
   return memoire_.data();
 }
+
+
 
 bool TNetXi::ExisteArticle(uint32_t article) const { return xi_ && XiExiste(xi_, article); }
 
@@ -158,9 +177,31 @@ TResultat* TNetXi::SupprimerArticle(uint32_t article) {
   return NouveauResultat<TResultatBaseSuppressionImpossible>(this);
 }
 
+namespace {
+
+// A copy of the cursor's record that owns what it holds (a copy made by the
+// table's copy routine, released by its finalisation), so that reloading
+// the cursor cannot free what the copy refers to.
+class TCopieCurseur {
+ public:
+  explicit TCopieCurseur(void* xi) : table_(XiObjet(xi)), octets_(static_cast<size_t>(XiTailleArticle(xi)), 0) {
+    table_->CopierArticle(xi, octets_.data());
+  }
+  ~TCopieCurseur() { table_->ViderArticle(octets_.data()); }
+  TCopieCurseur(const TCopieCurseur&) = delete;
+  TCopieCurseur& operator=(const TCopieCurseur&) = delete;
+  uint8_t* data() { return octets_.data(); }
+
+ private:
+  const TOldXi* table_;
+  std::vector<uint8_t> octets_;
+};
+
+}  // namespace
+
 TResultat* TNetXi::CreerArticleCourant() {
   if (!xi_) return NouveauResultat<TResultatBaseCreationImpossible>(this);
-  std::vector<uint8_t> copie(static_cast<uint8_t*>(xi_), static_cast<uint8_t*>(xi_) + XiTailleArticle(xi_));
+  TCopieCurseur copie(xi_);
   XiRelire(xi_);
   uint32_t article = 0;
   TResultat* r = CreerArticle(copie.data(), article);
@@ -170,7 +211,7 @@ TResultat* TNetXi::CreerArticleCourant() {
 
 TResultat* TNetXi::ModifierArticleCourant() {
   if (!xi_) return NouveauResultat<TResultatBaseModificationImpossible>(this);
-  std::vector<uint8_t> copie(static_cast<uint8_t*>(xi_), static_cast<uint8_t*>(xi_) + XiTailleArticle(xi_));
+  TCopieCurseur copie(xi_);
   XiRelire(xi_);
   return ModifierArticle(XiArticleCourant(xi_), copie.data());
 }
@@ -836,6 +877,7 @@ int32_t TNetXi::OublierEtat() {
 }
 
 int32_t TNetXi::ViderTable() {
+  LibererEnregistrementMemoire(xi_, memoire_);
   if (xi_ && !emprunte_) XiDetruire(xi_);
   xi_ = nullptr;
   emprunte_ = false;
