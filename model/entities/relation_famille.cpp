@@ -10,6 +10,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
+#include "model/entities/numero_genre_famille.h"
 #include "model/entities/sous_famille.h"
 #include "model/walks/parcours_relations.h"
 #include "replica/sql/structure_table.h"
@@ -147,13 +148,10 @@ TNetRelationFamille* TableRelationsFamilleDe(TNetBase* base) {
 TNetRelationFamille* TableRelationsFamilleCourante() { return TableRelationsFamilleDe(GetBaseCourante()); }
 
 const char* NomTableElementsDeGenre(uint8_t genre) {
-  switch (genre) {
-    case GF_Matieres: return "MATIERE";
-    case GF_Eleves: return "ELEVE";
-    case GF_Cursus: return "CURSUS";
-    case GF_Modules: return "MODULE";
-    default: return "RESSOURCE";
-  }
+  // A genre that names no table reads and writes as a resource; the
+  // verifier then reports it.
+  const char* nom = NomTableGenreFamille(genre);
+  return nom ? nom : "RESSOURCE";
 }
 
 TypeGenreFamilles DeduireGenreRelationFamille(TypeGenresFamilles genres) {

@@ -97,8 +97,8 @@ TNetRelationFamille* DeclarerTableRelationFamille(TNetBase* base, const TypeVers
 TNetRelationFamille* TableRelationsFamilleDe(TNetBase* base);
 TNetRelationFamille* TableRelationsFamilleCourante();
 
-// "MATIERE", "ELEVE", "CURSUS", "MODULE" for their genres; "RESSOURCE" for
-// any other value.
+// The table of the genre (NomTableGenreFamille); "RESSOURCE" for a value
+// outside the genres.
 const char* NomTableElementsDeGenre(uint8_t genre);
 // The old layout's genre of an element of a family of those genres.
 TypeGenreFamilles DeduireGenreRelationFamille(TypeGenresFamilles genres);

@@ -229,7 +229,16 @@ TEST(RelationsFamille, OlderLayoutGenreDeducedFromTheFamily) {
     EXPECT_EQ(m.Famille, famille);
     EXPECT_EQ(m.SousFamille, sf);
     EXPECT_NE(m.Ident, 0u);
+    uint32_t article = 0;
+    EXPECT_EQ(Ref<IResultat>(t->CreerArticle(&m, article)).get(), nullptr);
   }
+  // A family without genres accepts none: the teacher deduced is refused.
+  t->DeclarerVerificateurs();
+  TOptionsVerification options(false, OV_Globale, {OV_AvecCorrection});
+  Ref<IResultat> refus(t->Verifier(&options));
+  ASSERT_TRUE(refus);
+  EXPECT_NE(TexteResultatDetaille(refus.get()).find("GenreFamille incorrect"), std::string::npos);
+  EXPECT_EQ(t->NombreArticles(), std::size(cas) - 1);
   // Unknown Numeros: the element's, the family's and the sub-family's errors.
   const std::vector<uint8_t> s = OctetsRF(
       LignePythonModele("partitions_familles.py", "encode rfm 12", "{\"element\": 501, \"family\": 902, \"subfamily\": 903}\n"));
