@@ -30,6 +30,11 @@ namespace {
 
 using T = TypeTypologieCoursMemoire;
 
+// The structure byte ends the current layout and the 6.0 one before its
+// 3 filler bytes; the colour ends the 4.0 one.
+static_assert(26 + 1 == kTailleTypologieCoursStockee && 24 + 1 + 3 == kTailleTypologieCoursStockeeAvant7 &&
+              16 + 4 == kTailleTypologieCoursStockeeAvant4_0_99);
+
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 struct TTypologieParDefaut {
