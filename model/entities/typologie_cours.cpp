@@ -138,9 +138,10 @@ uint32_t TNetTypologieCours::ArticleDeNom(std::string_view nom) const {
   cle.Nom = ChaineCourte13DeTexte(nom);
   const uint32_t article = XiChercherNumero(GetXi(), kIndexNom, &cle);
   if (!article) return 0;
-  // The index's comparison, confirmed on the record.
-  T trouvee;
-  return GetArticle(article, &trouvee) && TextesEgaux(trouvee.Nom.Texte(), cle.Nom.Texte()) ? article : 0;
+  // The index's comparison, confirmed on the record in place.
+  const TOldXi* table = XiObjet(GetXi());
+  const auto* trouvee = table ? reinterpret_cast<const T*>(table->AdresseArticle(article)) : nullptr;
+  return trouvee && TextesEgaux(trouvee->Nom.Vue(), cle.Nom.Vue()) ? article : 0;
 }
 
 bool TNetTypologieCours::EstEnregistrementParDefaut(const void* enregistrement) {
