@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/flux/flux.h"
+#include "base/resultats/affichage_resultat.h"
+#include "base/resultats/resultat.h"
 #include "base/serialisation/binary_formatter.h"
 #include "bench/modele_base_mesure.h"
 #include "model/entities/memo_cours.h"
@@ -52,6 +54,7 @@ void BM_RelireMemosCours(benchmark::State& state) {
     flux.SetPosition(0);
     TBinaryFormatter f(&flux, false, nullptr);
     Ref<IResultat> r(b.Relire(&f, nullptr));
+    if (r && r->EstErreur()) state.SkipWithError(TexteResultatDetaille(r.get()).c_str());
     if (TableMemoCoursDe(&b)->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("memos lost");
   }
   state.SetComplexityN(n);

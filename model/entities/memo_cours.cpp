@@ -18,6 +18,9 @@ namespace {
 
 using M = TypeMemoCoursMemoire;
 
+// The text (a length byte and 255 characters) ends each stored layout.
+static_assert(4 + 256 == kTailleMemoCoursStockee && 8 + 256 == kTailleMemoCoursStockeeAvant7);
+
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 // The courses' index on their memo.
 constexpr int kIndexMemoDesCours = 10;

@@ -19,6 +19,9 @@ namespace {
 
 using P = TypePonderationMemoire;
 
+// The value ends each stored layout.
+static_assert(4 + 4 == kTaillePonderationStockee && 0 + 4 == kTaillePonderationStockeeAvant7);
+
 uint32_t Lire32(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);

@@ -12,6 +12,9 @@ namespace {
 
 using R = TypeRegroupementCoursMemoire;
 
+// The name (a length byte and 8 characters) ends each stored layout.
+static_assert(4 + 9 == kTailleRegroupementCoursStocke && 0 + 9 == kTailleRegroupementCoursStockeAvant7);
+
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 
 using R = TypeRelationProfesseurDiplomeMemoire;
 
+// Reserved bytes, IDENT, teacher, diploma.
+static_assert(4 + 3 * 4 == kTailleRelationProfesseurDiplomeStockee);
+
 constexpr const char* kTableRessources = "RESSOURCE";
 
 uint32_t Lire32(const uint8_t* p) {

@@ -30,6 +30,11 @@ namespace {
 
 using T = TypeTypologieCoursMemoire;
 
+// The structure byte ends the current layout and the 6.0 one before its
+// 3 filler bytes; the colour ends the 4.0 one.
+static_assert(26 + 1 == kTailleTypologieCoursStockee && 24 + 1 + 3 == kTailleTypologieCoursStockeeAvant7 &&
+              16 + 4 == kTailleTypologieCoursStockeeAvant4_0_99);
+
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 struct TTypologieParDefaut {
@@ -133,9 +138,10 @@ uint32_t TNetTypologieCours::ArticleDeNom(std::string_view nom) const {
   cle.Nom = ChaineCourte13DeTexte(nom);
   const uint32_t article = XiChercherNumero(GetXi(), kIndexNom, &cle);
   if (!article) return 0;
-  // The index's comparison, confirmed on the record.
-  T trouvee;
-  return GetArticle(article, &trouvee) && TextesEgaux(trouvee.Nom.Texte(), cle.Nom.Texte()) ? article : 0;
+  // The index's comparison, confirmed on the record in place.
+  const TOldXi* table = XiObjet(GetXi());
+  const auto* trouvee = table ? reinterpret_cast<const T*>(table->AdresseArticle(article)) : nullptr;
+  return trouvee && TextesEgaux(trouvee->Nom.Vue(), cle.Nom.Vue()) ? article : 0;
 }
 
 bool TNetTypologieCours::EstEnregistrementParDefaut(const void* enregistrement) {
