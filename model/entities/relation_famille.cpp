@@ -175,7 +175,12 @@ const TypeRelationFamilleMemoire* TNetRelationFamille::Adresse(uint32_t relation
 }
 
 TNetXi* TNetRelationFamille::TableElements(uint8_t genre) const {
-  return Base() ? Base()->ChercherTable(NomTableElementsDeGenre(genre)) : nullptr;
+  if (!tablesElementsCherchees_ && Base()) {
+    for (uint8_t g = 0; g <= kNombreGenresFamilles; ++g)
+      tablesElements_[g] = Base()->ChercherTable(NomTableElementsDeGenre(g));
+    tablesElementsCherchees_ = true;
+  }
+  return tablesElements_[std::min<uint8_t>(genre, kNombreGenresFamilles)];
 }
 
 void TNetRelationFamille::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int indice,

@@ -62,7 +62,8 @@ class TNetRelationFamille : public TNetXiTQ {
   TypeRelationFamilleMemoire* Courant() const { return static_cast<TypeRelationFamilleMemoire*>(GetXi()); }
   // The record of an article, none when it is no article.
   const TypeRelationFamilleMemoire* Adresse(uint32_t relation) const;
-  // The table of the elements of the genre in this base, none when absent.
+  // The table of the elements of the genre in this base, none when absent;
+  // looked up once (a base's tables live as long as this one).
   TNetXi* TableElements(uint8_t genre) const;
 
  protected:
@@ -72,6 +73,11 @@ class TNetRelationFamille : public TNetXiTQ {
                                TErreur*& erreurs) override;
   void ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t article,
                                  TErreur*& erreurs) override;
+
+ private:
+  // By genre, the last for every value outside the genres.
+  mutable TNetXi* tablesElements_[kNombreGenresFamilles + 1] = {};
+  mutable bool tablesElementsCherchees_ = false;
 };
 
 // Each corrects by deleting the membership.
