@@ -1,15 +1,19 @@
 #include "tools/generateur_planning/articles_par_defaut.h"
 
-#include <vector>
+#include <exception>
+#include <string>
 
 #include "base/resultats/resultat.h"
-#include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/civilite.h"
 #include "model/entities/famille.h"
 #include "model/entities/matiere.h"
+#include "model/entities/ponderation.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/entities/statut_professeur.h"
+#include "model/entities/typologie_cours.h"
 #include "model/settings/parametres_configuration.h"
 #include "tools/generateur_planning/creations_planning.h"
 
@@ -57,19 +61,92 @@ void CreerFamilleCFA(TSupNetBase& base) {
   CreerArticlePlanning(t, &f);
 }
 
-// A blank article of the weightings' stand-in table when it has none.
-void CreerPonderationParDefaut(TSupNetBase& base) {
-  TNetXi* t = base.ChercherTable("PONDERATION");
-  if (!t || !t->GetXi() || t->NombreArticles()) return;
-  std::vector<uint8_t> r(static_cast<size_t>(XiTailleArticle(t->GetXi())), 0);
-  CreerArticlePlanning(t, r.data());
+// The four civilities the civility service would make, by name.
+void CreerCivilitesPlanning(TSupNetBase& base) {
+  auto* t = dynamic_cast<TNetCivilite*>(base.ChercherTable(TNetCivilite::Description().Nom));
+  if (!t || !t->GetXi()) return;
+  for (int rang = 0; rang < kNombreCivilitesParDefaut; ++rang) {
+    const std::string nom = NomCiviliteParDefaut(rang);
+    if (t->ChercherCivilite(nom)) continue;
+    TypeCiviliteMemoire c;
+    ViderEnregistrementCivilite(c);
+    SetNomCivilite(c, nom);
+    CreerArticlePlanning(t, &c);
+  }
 }
 
+// The six statuses, then, with no default one, the one nearest the default
+// ratio gets the flag, as the status service would do.
+void CreerStatutsPlanning(TSupNetBase& base) {
+  TNetStatutProfesseur* t = StatutsDeBase(&base);
+  if (!t || !t->GetXi()) return;
+  for (const TStatutParDefaut& d : kStatutsParDefaut) {
+    if (t->ChercherStatutParNom(d.Nom)) continue;
+    TypeStatutProfesseurMemoire s;
+    InitialiserEnregistrementStatut(s);
+    SetNomStatut(s, d.Nom);
+    s.QuotiteAnnuelle = d.QuotiteAnnuelle;
+    s.T1 = d.T1;
+    s.T3 = d.T3;
+    CreerArticlePlanning(t, &s);
+  }
+  if (t->GetStatutParDefaut()) return;
+  const uint32_t statut = t->ChercherStatutProfesseur(kCibleRatioStatutParDefaut);
+  TypeStatutProfesseurMemoire s;
+  if (!t->LireStatut(statut, s)) return;
+  s.Defaut = 1;
+  Ref<IResultat> refus(t->ModifierArticle(statut, &s));
+  if (refus && refus->EstErreur()) throw EResultat(refus);
+}
+
+// The thirteen weightings, only into an empty table.
+void CreerPonderationsPlanning(TSupNetBase& base) {
+  TNetPonderation* t = TablePonderationDe(&base);
+  if (!t) return;
+  t->CreerPonderationsParDefaut([t](int32_t valeur) {
+    TypePonderationMemoire p;
+    ViderEnregistrementPonderation(p);
+    p.Valeur = static_cast<uint32_t>(valeur);
+    CreerArticlePlanning(t, &p);
+    return true;
+  });
+}
+
+// The five typologies; the table leaves a refusal as it is, the planning
+// raises it once the others are made.
+void CreerTypologiesPlanning(TSupNetBase& base) {
+  TNetTypologieCours* t = TableTypologieCoursDe(&base);
+  if (!t) return;
+  std::exception_ptr refus;
+  t->CreerTypologiesParDefaut([t, &refus](const std::string& nom, int32_t structure) {
+    TypeTypologieCoursMemoire r;
+    InitialiserTypologie(r);
+    r.Nom = ChaineCourte13DeTexte(nom);
+    r.Structure = static_cast<uint8_t>(structure);
+    try {
+      CreerArticlePlanning(t, &r);
+    } catch (...) {
+      if (!refus) refus = std::current_exception();
+      return false;
+    }
+    return true;
+  });
+  if (refus) std::rethrow_exception(refus);
+}
+
+// The reference tables come first: a teacher, the default one too, takes the
+// default civility and status when it is made.
 constexpr TArticleParDefautPlanning kArticlesParDefaut[] = {
-    {"CALENDRIER", &CreerCalendrierParDefaut}, {"MATIERE", &CreerMatiereParDefaut},
-    {"SITE", &CreerSiteParDefaut},             {"TRAJETSITE", &CreerTrajetsSiteParDefaut},
-    {"RESSOURCE", &CreerRessourcesParDefaut},  {"FAMILLE", &CreerFamilleCFA},
-    {"PONDERATION", &CreerPonderationParDefaut},
+    {"CALENDRIER", &CreerCalendrierParDefaut},
+    {"CIVILITE", &CreerCivilitesPlanning},
+    {"STATUTPROFESSEUR", &CreerStatutsPlanning},
+    {"PONDERATION", &CreerPonderationsPlanning},
+    {"TYPOLOGIECOURS", &CreerTypologiesPlanning},
+    {"MATIERE", &CreerMatiereParDefaut},
+    {"SITE", &CreerSiteParDefaut},
+    {"TRAJETSITE", &CreerTrajetsSiteParDefaut},
+    {"RESSOURCE", &CreerRessourcesParDefaut},
+    {"FAMILLE", &CreerFamilleCFA},
 };
 
 }  // namespace
@@ -81,13 +158,10 @@ void CreerArticlesParDefautPlanning(TSupNetBase& base) {
 }
 
 uint32_t PonderationParDefautPlanning(TSupNetBase& base) {
-  TNetXi* t = base.ChercherTable("PONDERATION");
-  void* xi = t ? t->GetXi() : nullptr;
-  if (!xi) return 0;
-  XiEmpilerPosition(xi);
-  const uint32_t premier = XiPremier(xi, 1) ? XiArticleCourant(xi) : 0;
-  XiDepilerPosition(xi);
-  return premier;
+  TNetPonderation* t = TablePonderationDe(&base);
+  return t ? t->ArticleDeValeur(kPonderationUnite) : 0;
 }
+
+uint32_t TypologieParDefautPlanning(TSupNetBase& base) { return ArticleTypologieAucun(&base); }
 
 }  // namespace tq

@@ -26,9 +26,9 @@ std::span<const TArticleParDefautPlanning> ArticlesParDefautPlanning();
 // Every row, in order, on base (its current base).
 void CreerArticlesParDefautPlanning(TSupNetBase& base);
 
-// The weighting a course is given: a course is written only with one. Until
-// the weightings table is built, the first article of its stand-in table
-// (made blank by the "PONDERATION" row); 0 when there is none.
+// What a generated course names: the default weighting (36000) and the
+// typology "Aucun"; 0 when there is none.
 uint32_t PonderationParDefautPlanning(TSupNetBase& base);
+uint32_t TypologieParDefautPlanning(TSupNetBase& base);
 
 }  // namespace tq

@@ -188,6 +188,7 @@ class TGenerateur {
     const uint32_t creneaux = jours * creneauxParJour;
     const uint32_t nonPlace = GetPlaceNonPlace(&base_);
     const uint32_t ponderation = PonderationParDefautPlanning(base_);
+    const uint32_t typologie = TypologieParDefautPlanning(base_);
     // The weeks each teacher, class and room holds on each slot.
     const size_t p = professeurs_.size(), s = salles_.size(), c = classes_.size();
     std::vector<uint64_t> occupees((p + s + c) * creneaux, 0);
@@ -221,6 +222,7 @@ class TGenerateur {
       r.NombreSemaines = static_cast<uint32_t>(std::popcount(semaines));
       r.Matiere = matiere;
       r.Ponderation = r.PonderationT2 = ponderation;
+      r.Typologie = typologie;
       r.Effectif = effectifs_[classe];
       r.Proprietaire = proprietaire_;
       r.DernierModificateur = proprietaire_;

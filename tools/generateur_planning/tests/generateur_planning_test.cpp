@@ -16,14 +16,19 @@
 #include "base/tests/environnement_enfant.h"
 #include "base/text/conversion.h"
 #include "base/tests/reference_python.h"
+#include "base/verification/verifiable.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/civilite.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "model/entities/cours.h"
 #include "model/entities/matiere.h"
+#include "model/entities/ponderation.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
+#include "model/entities/statut_professeur.h"
+#include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "replica/base/application_netlib.h"
 #include "platform/tests/chemins_essai.h"
@@ -108,6 +113,19 @@ TEST(GenerateurPlanning, AnExistingFileIsKeptAndAMissingFolderLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
+// Every table's verifiers over the whole base, without correction: their
+// messages, empty when none fails. verificateurs counts the verifiers run.
+std::string ErreursVerification(TNetBase& b, int32_t& verificateurs) {
+  verificateurs = 0;
+  for (int32_t i = 0; i < b.NombreTables(); ++i) {
+    b.GetTable(i)->DeclarerVerificateurs();
+    verificateurs += b.GetTable(i)->NombreVerificateurs();
+  }
+  TOptionsVerification options(false, OV_Globale, {OV_AvecMessage});
+  Ref<IResultat> erreurs(b.Verifier(&options));
+  return erreurs ? TexteResultatDetaille(erreurs.get()) : std::string();
+}
+
 // A client's user base holds the supervisor, who owns the planning.
 class GenerateurPlanningRelu : public essai::EssaiBaseCouranteModele {
  protected:
@@ -142,6 +160,12 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
   EXPECT_NE(NumeroMatiereVide(), 0u);
   for (uint8_t genre = GenreProfesseur; genre <= GenreSalle; ++genre)
     EXPECT_NE(GetRessourceParDefautGenre(genre), 0u) << int(genre);
+  EXPECT_NE(GetPonderationParDefaut(), 0u);
+  EXPECT_NE(ArticleTypologieAucun(), 0u);
+  int32_t verificateurs = 0;
+  EXPECT_EQ(ErreursVerification(*base, verificateurs).substr(0, 2000), "");
+  // The courses', their links' and the resources' verifiers at least.
+  EXPECT_GT(verificateurs, 3);
   base->FermerFichiers();
 
   std::map<std::string, std::string> v = LirePlanning("verifier", f);
@@ -158,6 +182,12 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
   EXPECT_EQ(v["propres"], "0");
   EXPECT_EQ(v["contenances"], "0");
   EXPECT_EQ(v["proprietaires"], "1");
+  EXPECT_EQ(v["ponderations"], "13");
+  EXPECT_EQ(v["typologies"], "5");
+  EXPECT_EQ(v["civilites"], "4");
+  EXPECT_EQ(v["statuts"], "6");
+  EXPECT_EQ(v["statut_defaut"], "PEG");
+  EXPECT_EQ(v["references"], "0");
   // A few left unplaced, not many.
   const int places = std::stoi(v["cours_places"]);
   EXPECT_LT(places, 2000);
@@ -199,10 +229,58 @@ TEST_F(GenerateurPlanningDefauts, EveryRowMakesItsDefaultsOnceAndTheTableKnowsTh
   }
   // The CFA counters are off: no family.
   EXPECT_EQ(avant["FAMILLE"], 0u);
+  // The reference tables' defaults, as their services would make them.
+  EXPECT_EQ(avant["PONDERATION"], std::size(kPonderationsParDefaut));
+  for (uint32_t valeur : kPonderationsParDefaut)
+    EXPECT_NE(TablePonderationCourante()->ArticleDeValeur(valeur), 0u) << valeur;
+  EXPECT_EQ(avant["TYPOLOGIECOURS"], 5u);
+  for (const char* nom : {"Aucun", "Cours", "TD", "TP", "Option"}) EXPECT_NE(ChercherTypologieParNom(nom), 0u) << nom;
+  EXPECT_EQ(avant["CIVILITE"], static_cast<uint32_t>(kNombreCivilitesParDefaut));
+  EXPECT_EQ(avant["STATUTPROFESSEUR"], static_cast<uint32_t>(kNombreStatutsParDefaut));
+  const uint32_t statut = GetStatutParDefaut();
+  EXPECT_EQ(statut, ChercherStatutParNom("PEG"));
+  // The default teacher names them too, made after them.
+  TypeRessourceMemoire professeur{};
+  ASSERT_TRUE(TableRessourcesCourante()->GetArticle(GetRessourceParDefautGenre(GenreProfesseur), &professeur));
+  EXPECT_EQ(professeur.Professeur.Civilite, GetCiviliteParDefaut());
+  EXPECT_NE(professeur.Professeur.Civilite, 0u);
+  EXPECT_EQ(professeur.Professeur.Statut, statut);
 
   CreerArticlesParDefautPlanning(*base);
   for (const TArticleParDefautPlanning& a : ArticlesParDefautPlanning())
     EXPECT_EQ(base->ChercherTable(a.Table)->NombreArticles(), avant[a.Table]) << a.Table;
+  EXPECT_EQ(GetStatutParDefaut(), statut);
+}
+
+// The weightings go only into an empty table; the other tables make only
+// the defaults they lack, by name ignoring case.
+TEST_F(GenerateurPlanningDefauts, ATableThatHoldsSomeDefaultsGetsOnlyTheMissingOnes) {
+  TypePonderationMemoire p;
+  ViderEnregistrementPonderation(p);
+  p.Valeur = 40000;
+  uint32_t article = 0;
+  ASSERT_EQ(Ref<IResultat>(TablePonderationCourante()->CreerArticle(&p, article)).get(), nullptr);
+  TypeTypologieCoursMemoire t;
+  InitialiserTypologie(t);
+  t.Nom = ChaineCourte13DeTexte("tp");
+  ASSERT_EQ(Ref<IResultat>(TableTypologieCoursCourante()->CreerArticle(&t, article)).get(), nullptr);
+  TypeStatutProfesseurMemoire s;
+  InitialiserEnregistrementStatut(s);
+  SetNomStatut(s, "Vacataire");
+  s.QuotiteAnnuelle = 1000;
+  s.T1 = 1000;
+  s.Defaut = 1;
+  uint32_t vacataire = 0;
+  ASSERT_EQ(Ref<IResultat>(TableStatutProfesseurCourante()->CreerArticle(&s, vacataire)).get(), nullptr);
+
+  CreerArticlesParDefautPlanning(*base);
+  EXPECT_EQ(TablePonderationCourante()->NombreArticles(), 1u);
+  EXPECT_EQ(PonderationParDefautPlanning(*base), 0u);
+  EXPECT_EQ(TableTypologieCoursCourante()->NombreArticles(), 5u);
+  EXPECT_EQ(ChercherTypologieParNom("TP"), article);
+  EXPECT_EQ(TableStatutProfesseurCourante()->NombreArticles(), 7u);
+  // A default status already set is kept.
+  EXPECT_EQ(GetStatutParDefaut(), vacataire);
 }
 
 TEST_F(GenerateurPlanningDefauts, NoCourseMakesAnEmptyPlanningOfItsDefaultsAndSubjects) {

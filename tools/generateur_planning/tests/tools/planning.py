@@ -9,8 +9,12 @@ reference codecs and checks it.
       and week), "liens" (a course without exactly one teacher, one class
       and one room over the course's weeks), "propres" (a resource without
       its relation with itself), "contenances" (a grouping not holding only
-      classes, a room group not holding its number of rooms); and the first
-      conflict, when there is one.
+      classes, a room group not holding its number of rooms), "references"
+      (a course not naming the weighting 36000 twice and the typology
+      "Aucun", a teacher not naming the empty civility and the status of
+      the default flag); the counts of weightings, typologies, civilities and
+      statuses, the default status's name; and the first conflict, when
+      there is one.
       "proprietaires" counts the owners' and last modifiers' identifiers of
       the courses (one scrambling for all).
   planning.py empreinte FILE  prints "NAME sha256" for each DATA block, the
@@ -32,6 +36,8 @@ import cours  # noqa: E402
 import paires_ressources  # noqa: E402
 import relations_cours  # noqa: E402
 import ressources  # noqa: E402
+import tables_cours  # noqa: E402
+import tables_ressources  # noqa: E402
 
 PROFESSEUR, GROUPE, CLASSE, TD, OPTION, SALLE = range(6)
 IMPOSE, POSE = 1, 2
@@ -73,6 +79,10 @@ def verifier(chemin):
     liens = [relations_cours.decoder(o) for o in enregistrements(b["RELATIONCOURS"])]
     paires = [paires_ressources.decoder(o) for o in enregistrements(b["RELATIONRESSOURCES"])]
     matieres = enregistrements(b["MATIERE"])
+    ponderations = [tables_cours.decode("pon", o) for o in enregistrements(b["PONDERATION"])]
+    typologies = [tables_cours.decode("typ", o) for o in enregistrements(b["TYPOLOGIECOURS"])]
+    civilites = [tables_ressources.decode("civilite", o) for o in enregistrements(b["CIVILITE"])]
+    statuts = [tables_ressources.decode("statut", o) for o in enregistrements(b["STATUTPROFESSEUR"])]
 
     def defaut(r):
         return r["nom"] == "" and r["code"] == ""
@@ -135,6 +145,19 @@ def verifier(chemin):
         if len(membres) != r["salles"] or any(res[m]["genre"] != SALLE for m in membres):
             contenances += 1
     compte["liens"] = defauts_liens
+    unite = [p["ident"] for p in ponderations if p["value"] == 36000]
+    aucun = [t["ident"] for t in typologies if t["name"] == "Aucun"]
+    sans_civilite = [c["ident"] for c in civilites if c["name"] == ""]
+    statuts_defaut = [s for s in statuts if s["default"]]
+    references = sum(1 for c in cs.values()
+                     if [c["weighting"], c["weighting2"], c["typology"]] != unite * 2 + aucun)
+    references += sum(1 for r in res.values() if r["genre"] == PROFESSEUR and
+                      ([r["civilite"]] != sans_civilite or [r["statut"]] != [s["ident"] for s in statuts_defaut]))
+    compte["references"] = references
+    compte["ponderations"] = len(ponderations)
+    compte["typologies"] = len(typologies)
+    compte["civilites"] = len(civilites)
+    compte["statuts"] = len(statuts)
     # One owner for every course.
     compte["proprietaires"] = len({c["owner"] for c in cs.values()} | {c["modifier"] for c in cs.values()})
     compte["conflits"] = conflits
@@ -142,6 +165,7 @@ def verifier(chemin):
     compte["contenances"] = contenances
     for cle in sorted(compte):
         print("%s=%d" % (cle, compte[cle]))
+    print("statut_defaut=" + ",".join(tables_cours.shown(s["name"]) for s in statuts_defaut))
     if premier:
         print("premier_conflit=" + premier)
 
