@@ -25,22 +25,6 @@ uint32_t Lire32(const uint8_t* p) {
   return v;
 }
 
-// The cursor of a table pushed while it lives.
-class TCurseurGarde {
- public:
-  explicit TCurseurGarde(TNetXi* t) : t_(t && t->GetXi() ? t : nullptr) {
-    if (t_) t_->SauverPosition();
-  }
-  ~TCurseurGarde() {
-    if (t_) t_->RestaurerPosition();
-  }
-  TCurseurGarde(const TCurseurGarde&) = delete;
-  TCurseurGarde& operator=(const TCurseurGarde&) = delete;
-
- private:
-  TNetXi* t_;
-};
-
 // Calls f(article, record) for the partitions of the class in name order
 // until it answers true.
 template <class F>
@@ -286,7 +270,7 @@ bool PourChaquePartitionNommeeDeClasse(uint32_t classe, TRoutineXi routine, void
     if (p.Nom.Longueur() != 0) nommees.push_back(a);
     return false;
   });
-  TCurseurGarde garde(t);
+  TPositionGardee garde(t);
   for (uint32_t a : nommees)
     if (XiLire(t->GetXi(), a) && routine(donnees)) return true;
   return false;
@@ -310,8 +294,8 @@ bool PourChaqueRessourceDePartitionCourante(TRoutineXi routine, void* donnees) {
     if (r->Genre != GenreTD && r->Genre != GenreOption) break;
     if (r->Partition == partition) siennes.push_back(it.Article);
   }
-  TCurseurGarde gardePartitions(partitions);
-  TCurseurGarde gardeRessources(ressources);
+  TPositionGardee gardePartitions(partitions);
+  TPositionGardee gardeRessources(ressources);
   for (uint32_t a : siennes)
     if (XiLire(ressources->GetXi(), a) && routine(donnees)) return true;
   return false;

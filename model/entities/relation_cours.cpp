@@ -57,22 +57,6 @@ bool Parcourir(const TNetRelationCours* t, int index, const M& cle, G garder,
   return false;
 }
 
-// The table's position pushed for the lifetime of the object.
-class TGardePosition {
- public:
-  explicit TGardePosition(TNetXi* t, bool sauver = true) : t_(sauver && t && t->GetXi() ? t : nullptr) {
-    if (t_) t_->SauverPosition();
-  }
-  ~TGardePosition() {
-    if (t_) t_->RestaurerPosition();
-  }
-  TGardePosition(const TGardePosition&) = delete;
-  TGardePosition& operator=(const TGardePosition&) = delete;
-
- private:
-  TNetXi* t_;
-};
-
 uint32_t Courant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
 
 // The base whose display the application shows is not connected.
@@ -520,7 +504,7 @@ bool TParcoursRelationsCours::Parcourir(int index, TRoutineXi routine, void* don
       return std::tie(a.Cours, a.GenreRessource, a.Ressource) < std::tie(b.Cours, b.GenreRessource, b.Ressource);
     });
   TNetXi* tables[3] = {TableRelationsCoursCourante(), TableRessourcesCourante(), TableCoursCourante()};
-  TGardePosition g0(tables[0], Sauver[0]), g1(tables[1], Sauver[1]), g2(tables[2], Sauver[2]);
+  TPositionGardee g0(tables[0], Sauver[0]), g1(tables[1], Sauver[1]), g2(tables[2], Sauver[2]);
   for (const M& e : ordre) {
     if (AppliquerFiltre && !DomainesSeRencontrent(e.Semaines, Filtre) && !(AvecSemainesVides && SemainesValides(e.Semaines).EstVide()))
       continue;

@@ -161,31 +161,15 @@ void AjouterLiesParLiensPartie(TNetBase* base, uint32_t ressource, std::vector<u
   lies.insert(lies.end(), trouves.begin(), trouves.end());
 }
 
-// The table's position pushed for the lifetime of the object.
-class TPositionTable {
- public:
-  explicit TPositionTable(TNetXi* t) : t_(t && t->GetXi() ? t : nullptr) {
-    if (t_) t_->SauverPosition();
-  }
-  ~TPositionTable() {
-    if (t_) t_->RestaurerPosition();
-  }
-  TPositionTable(const TPositionTable&) = delete;
-  TPositionTable& operator=(const TPositionTable&) = delete;
-
- private:
-  TNetXi* t_;
-};
-
 // Each article made current in turn (its partition too with partitions)
 // until the routine answers true; the cursors are given back.
 bool ParcourirRessources(TNetBase* base, const std::vector<uint32_t>& articles, bool partitions,
                          const TRoutineRessource& routine) {
   TNetRessource* t = TableRessourcesDe(base);
   if (!t || !t->GetXi()) return false;
-  TPositionTable garde(t);
+  TPositionGardee garde(t);
   TNetXi* tablePartitions = partitions ? TablePartitionsDe(base) : nullptr;
-  TPositionTable gardePartitions(tablePartitions);
+  TPositionGardee gardePartitions(tablePartitions);
   for (uint32_t article : articles) {
     if (!XiLire(t->GetXi(), article)) continue;
     if (tablePartitions && tablePartitions->GetXi()) XiLire(tablePartitions->GetXi(), t->Courant()->Partition);
@@ -710,7 +694,7 @@ void PourChaqueCoursDesClassesDeEleveEntreDates(const TCoursEntreDates& dates) {
   const TParametresTemps* temps = base->ParametresTemps();
   TypeDomaine semaines{};
   TMethodesDomaine::DomaineEntreDates(semaines, dates.Debut, dates.Fin, TDateDebut{temps ? temps->PremiereDate() : 0});
-  TPositionTable garde(tableCours);
+  TPositionGardee garde(tableCours);
   std::vector<uint32_t> deLaClasse;
   for (uint32_t classe : ClassesDeEleveCourant(base)) {
     CollecterCoursDeRessourceDomaine(base, classe, semaines, deLaClasse);

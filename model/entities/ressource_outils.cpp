@@ -39,22 +39,6 @@ TParametresConfiguration* Configuration(TNetBase* base) {
   return b ? dynamic_cast<TParametresConfiguration*>(b->EnsembleParametres(TParametresConfiguration::kNom)) : nullptr;
 }
 
-// The table's position pushed for the lifetime of the object.
-class TPositionGardee {
- public:
-  explicit TPositionGardee(TNetRessource* t) : t_(t) {
-    if (t_) t_->SauverPosition();
-  }
-  ~TPositionGardee() {
-    if (t_) t_->RestaurerPosition();
-  }
-  TPositionGardee(const TPositionGardee&) = delete;
-  TPositionGardee& operator=(const TPositionGardee&) = delete;
-
- private:
-  TNetRessource* t_;
-};
-
 // Empties articles, then appends every article (number order) for which
 // garder holds; their number.
 template <class F>

@@ -47,18 +47,6 @@ TNetStatutProfesseur* StatutsDe(TNetBase* base) {
 
 TChampStocke Signe(uint16_t stocke, size_t memoire) { return ChampEntierSigne(stocke, 4, Off(memoire)); }
 
-// The cursor of the table is kept across a scope.
-class TPositionGardee {
- public:
-  explicit TPositionGardee(TNetXi* t) : t_(t) { t_->SauverPosition(); }
-  ~TPositionGardee() { t_->RestaurerPosition(); }
-  TPositionGardee(const TPositionGardee&) = delete;
-  TPositionGardee& operator=(const TPositionGardee&) = delete;
-
- private:
-  TNetXi* t_;
-};
-
 }  // namespace
 
 const TDescriptionTable& TNetStatutProfesseur::Description() {

@@ -243,4 +243,22 @@ class TNetXi : public TCustomNetTable {
   TCacheNumeros cacheNumeros_;
 };
 
+// The table's cursor pushed for the lifetime of the object and popped at its
+// end. A table without its records at the start (or sauver false) is left
+// alone, so that nothing is popped that was not pushed.
+class TPositionGardee {
+ public:
+  explicit TPositionGardee(TNetXi* t, bool sauver = true) : t_(sauver && t && t->GetXi() ? t : nullptr) {
+    if (t_) t_->SauverPosition();
+  }
+  ~TPositionGardee() {
+    if (t_) t_->RestaurerPosition();
+  }
+  TPositionGardee(const TPositionGardee&) = delete;
+  TPositionGardee& operator=(const TPositionGardee&) = delete;
+
+ private:
+  TNetXi* t_;
+};
+
 }  // namespace tq
