@@ -27,18 +27,10 @@ namespace {
 
 using mesure::TBaseModeleMesure;
 
-class TApplicationDisponibilitesBench : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationDisponibilitesBench, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
-};
-
 // The application's current base, with its name under a private folder.
 struct TBaseCouranteBench {
   TBaseCouranteBench() {
-    DefinirClasseApplication(TApplicationDisponibilitesBench::ClasseStatique());
+    DefinirClasseApplication(mesure::TApplicationModeleMesure::ClasseStatique());
     GetApplicationQuorv();
     base = dynamic_cast<TBaseModeleMesure*>(GetNetBaseApplication(0));
     std::string modele = (std::filesystem::temp_directory_path() / "dispo_bench_XXXXXX").string();

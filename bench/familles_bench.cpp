@@ -29,28 +29,6 @@ constexpr int kFamillesMesure = 50;
 constexpr int kSousFamillesParFamille = 20;
 constexpr int kAppartenancesParSalle = 10;
 
-class TApplicationFamillesBench : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationFamillesBench, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
-};
-
-// The current base (index 0) while it lives.
-struct TApplicationFamillesEnCours {
-  TApplicationFamillesEnCours() {
-    DefinirClasseApplication(TApplicationFamillesBench::ClasseStatique());
-    GetApplicationQuorv();
-    base = dynamic_cast<TBaseModeleMesure*>(GetNetBaseApplication(0));
-  }
-  ~TApplicationFamillesEnCours() {
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
-  }
-  TBaseModeleMesure* base = nullptr;
-};
-
 // n memberships; the rooms' articles.
 std::vector<uint32_t> RemplirAppartenances(TSupNetBase& b, int64_t n) {
   std::vector<uint32_t> sousFamilles;
@@ -128,7 +106,7 @@ BENCHMARK(BM_RelireRelationsFamille)
 
 void BM_GetSousFamillesElement(benchmark::State& state) {
   const int64_t n = state.range(0);
-  TApplicationFamillesEnCours application;
+  mesure::TApplicationModeleEnCours application;
   const std::vector<uint32_t> salles = RemplirAppartenances(*application.base, n);
   std::mt19937 alea(45);
   std::vector<uint32_t> sousFamilles;

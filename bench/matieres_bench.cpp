@@ -19,25 +19,12 @@
 namespace tq {
 namespace {
 
-using mesure::TBaseModeleMesure;
-
-class TApplicationMatieresBench : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationMatieresBench, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override {
-    return new TBaseModeleMesure();
-  }
-};
 
 // The current base, made afresh with the default subject, subjects of
 // their own labels, and courses spread over all but the last subject.
 struct TBaseCouranteMatieres {
+  mesure::TApplicationModeleEnCours application;
   TBaseCouranteMatieres(int64_t nombreMatieres, int64_t nombreCours) {
-    DefinirClasseApplication(TApplicationMatieresBench::ClasseStatique());
-    GetApplicationQuorv();
-    GetNetBaseApplication(0);
     TNetMatiere* t = TableMatiereCourante();
     t->ApresChargement();
     for (int64_t i = 0; i < nombreMatieres; ++i) {
@@ -57,10 +44,6 @@ struct TBaseCouranteMatieres {
       uint32_t article = 0;
       Ref<IResultat>(cours->CreerArticle(&c, article));
     }
-  }
-  ~TBaseCouranteMatieres() {
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
   }
   std::vector<uint32_t> matieres;
 };

@@ -1,13 +1,16 @@
 // What the benchmarks of the model's bases share: a timetable base in
 // memory, of the program's stored version with its parameters unless asked
-// bare, and the bytes a base writes (its data server's stream value).
+// bare, the application whose current base it is, and the bytes a base
+// writes (its data server's stream value).
 #pragma once
 
 #include <string>
 
+#include "base/application/application_quorv.h"
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "model/base/sup_net_base.h"
+#include "replica/base/application_netlib.h"
 #include "replica/files/version_produit.h"
 
 namespace tq::mesure {
@@ -32,6 +35,32 @@ class TBaseModeleMesure : public TSupNetBase {
 
  private:
   bool preparee_;
+};
+
+// The application of the benchmarks: its bases are TBaseModeleMesure.
+class TApplicationModeleMesure : public TApplicationNetlib {
+ public:
+  TQ_CLASSE_APPLICATION(TApplicationModeleMesure, TApplicationNetlib)
+
+ protected:
+  TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
+};
+
+// That application started while the object lives; base (index 0) is its
+// current base.
+struct TApplicationModeleEnCours {
+  TApplicationModeleEnCours() {
+    DefinirClasseApplication(TApplicationModeleMesure::ClasseStatique());
+    GetApplicationQuorv();
+    base = dynamic_cast<TBaseModeleMesure*>(GetNetBaseApplication(0));
+  }
+  ~TApplicationModeleEnCours() {
+    TInstanceApplicationQuorv::Finaliser();
+    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+  }
+  TApplicationModeleEnCours(const TApplicationModeleEnCours&) = delete;
+  TApplicationModeleEnCours& operator=(const TApplicationModeleEnCours&) = delete;
+  TBaseModeleMesure* base = nullptr;
 };
 
 // The base written as the data server's stream value holds it.

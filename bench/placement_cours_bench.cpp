@@ -20,23 +20,12 @@
 namespace tq {
 namespace {
 
-using mesure::TBaseModeleMesure;
-
-class TApplicationPlacementBench : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationPlacementBench, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
-};
 
 // n courses of the current base: every other group of five is a father with
 // three children, the others simple courses.
 struct TBaseCourantePlacement {
+  mesure::TApplicationModeleEnCours application;
   explicit TBaseCourantePlacement(int64_t n) {
-    DefinirClasseApplication(TApplicationPlacementBench::ClasseStatique());
-    GetApplicationQuorv();
-    GetNetBaseApplication(0);
     TNetCours* table = TableCoursCourante();
     TNetRelationParenteCours* parentes = TableRelationsParenteCoursCourante();
     std::mt19937 alea(43);
@@ -67,10 +56,6 @@ struct TBaseCourantePlacement {
         Ref<IResultat>(parentes->CreerArticle(&r, article));
       }
     }
-  }
-  ~TBaseCourantePlacement() {
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
   }
   std::vector<uint32_t> cours;
 };

@@ -33,29 +33,13 @@ using mesure::ValeurEcrite;
 
 constexpr uint32_t kGrainePlanningBench = 2026;
 
-class TApplicationPlanningBench : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationPlanningBench, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
-};
-
 // The application's current base, empty: the generator reads the current base.
 struct TBaseCourantePlanning {
-  TBaseCourantePlanning() {
-    DefinirClasseApplication(TApplicationPlanningBench::ClasseStatique());
-    GetApplicationQuorv();
-    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
-  }
-  ~TBaseCourantePlanning() {
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
-  }
+  mesure::TApplicationModeleEnCours application;
+  TSupNetBase* base = application.base;
   TBilanPlanning Generer(int64_t n) {
     return GenererPlanning(*base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGrainePlanningBench});
   }
-  TSupNetBase* base = nullptr;
 };
 
 // A client's user base holds the supervisor, who owns the planning.

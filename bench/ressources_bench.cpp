@@ -30,28 +30,6 @@ namespace {
 using mesure::TBaseModeleMesure;
 using mesure::ValeurEcrite;
 
-// The current base (index 0) while it lives.
-class TApplicationRessourcesBench : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationRessourcesBench, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
-};
-
-struct TApplicationEnCours {
-  TApplicationEnCours() {
-    DefinirClasseApplication(TApplicationRessourcesBench::ClasseStatique());
-    GetApplicationQuorv();
-    base = dynamic_cast<TBaseModeleMesure*>(GetNetBaseApplication(0));
-  }
-  ~TApplicationEnCours() {
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
-  }
-  TBaseModeleMesure* base = nullptr;
-};
-
 void AjouterUtilisateursRessourcesBench() {
   static const bool fait = [] {
     const char* logins[] = {"ABC", "DEF", "GHI"};
@@ -170,7 +148,7 @@ BENCHMARK(BM_RelireRessources)->RangeMultiplier(10)->Range(1000, 100000)->Comple
 
 void BM_ChercherRessourceParIdentifiant(benchmark::State& state) {
   const int64_t n = state.range(0);
-  TApplicationEnCours application;
+  mesure::TApplicationModeleEnCours application;
   RemplirRessources(*application.base, n);
   std::vector<std::string> identifiants;
   for (int64_t i = 0; i < n; ++i) identifiants.push_back("ID-" + std::to_string(i));
@@ -191,7 +169,7 @@ BENCHMARK(BM_ChercherRessourceParIdentifiant)
 // n teachers among 2.5 n resources, each made current and counted.
 void BM_ParcourirProfesseurs(benchmark::State& state) {
   const int64_t n = state.range(0);
-  TApplicationEnCours application;
+  mesure::TApplicationModeleEnCours application;
   RemplirRessources(*application.base, n * 5 / 2);
   uint32_t vus = 0;
   for (auto _ : state) {
@@ -288,7 +266,7 @@ BENCHMARK(BM_RelireRelationsRessources)
 
 void BM_ListerMembresDeRegroupement(benchmark::State& state) {
   const int64_t n = state.range(0);
-  TApplicationEnCours application;
+  mesure::TApplicationModeleEnCours application;
   const uint32_t groupe = RemplirRelationsRessources(*application.base, n);
   std::vector<uint32_t> membres;
   for (auto _ : state) {
