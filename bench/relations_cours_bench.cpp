@@ -125,7 +125,11 @@ void RelireBase(benchmark::State& state, bool avecProprietaires) {
 void BM_RelireRelationsCours(benchmark::State& state) { RelireBase(state, true); }
 void BM_RelireCoursSansProprietaire(benchmark::State& state) { RelireBase(state, false); }
 BENCHMARK(BM_RelireRelationsCours)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RelireCoursSansProprietaire)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelireCoursSansProprietaire)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CollecterRessourcesDuCoursDomaine(benchmark::State& state) {
   const int64_t n = state.range(0);
