@@ -79,6 +79,9 @@ class TContexteModele {
   // grid's places there.
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics>& Diagnostics() { return diagnostics_; }
 
+  // The course sheet (model/walks/fiche_cours.h), made on first use there.
+  std::unique_ptr<TypeFicheCours, TLiberationFicheCours>& FicheCours() { return ficheCours_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   uint32_t sectionTraitementCours_ = 0;
@@ -90,6 +93,7 @@ class TContexteModele {
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;
+  std::unique_ptr<TypeFicheCours, TLiberationFicheCours> ficheCours_;
 };
 
 }  // namespace tq

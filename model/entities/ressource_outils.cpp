@@ -582,23 +582,23 @@ std::string TexteCentiemes(uint32_t centiemes, bool decimal, bool chiffreEnTete,
                                        secondes, MasqueHeures(chiffreEnTete), "00", "");
 }
 
-std::string TexteCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTete, const std::string& unite) {
+}  // namespace
+
+std::string TexteDureeCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTete, const std::string& unite) {
   TSupNetBase* base = GetBaseCourante();
   const TGrille* grille = base ? GrilleDe(base) : nullptr;
   const int32_t parHeure = std::max<int32_t>(1, grille ? grille->NbPlacesParHeure() : NombrePlacesParHeure());
   return TexteDuree(int64_t{creneaux} * 3600 / parHeure, decimal, chiffreEnTete, unite);
 }
 
-}  // namespace
-
 std::string TexteMHJRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
   const R* r = AdresseCourante(Table());
-  return TexteCreneaux(r ? r->MaxHeuresJour : 0, decimal, chiffreEnTete, unite);
+  return TexteDureeCreneaux(r ? r->MaxHeuresJour : 0, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteMHHRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
   const R* r = AdresseCourante(Table());
-  return TexteCreneaux(r ? r->MaxHeuresHebdo : 0, decimal, chiffreEnTete, unite);
+  return TexteDureeCreneaux(r ? r->MaxHeuresHebdo : 0, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteQuotiteServiceRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
