@@ -82,6 +82,10 @@ class TContexteModele {
   // The course sheet (model/walks/fiche_cours.h), made on first use there.
   std::unique_ptr<TypeFicheCours, TLiberationFicheCours>& FicheCours() { return ficheCours_; }
 
+  // The family hour counters (model/walks/compteurs_familles.h), made and
+  // freed there with the evaluation objects.
+  std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille>& CompteursFamille() { return compteursFamille_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   uint32_t sectionTraitementCours_ = 0;
@@ -94,6 +98,7 @@ class TContexteModele {
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;
   std::unique_ptr<TypeFicheCours, TLiberationFicheCours> ficheCours_;
+  std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;
 };
 
 }  // namespace tq

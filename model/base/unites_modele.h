@@ -104,6 +104,11 @@ class TypeFicheCours;
 struct TLiberationFicheCours {
   void operator()(TypeFicheCours* fiche) const;
 };
+// Frees the family hour counters of a base (model/walks/).
+class TCompteursFamille;
+struct TLiberationCompteursFamille {
+  void operator()(TCompteursFamille* compteurs) const;
+};
 
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {

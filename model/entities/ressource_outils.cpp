@@ -8,6 +8,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/routines_en_attente.h"
 #include "model/walks/parcours_relations.h"
+#include "model/walks/compteurs_salles.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/civilite.h"
@@ -441,7 +442,7 @@ int32_t VerifierNombreSalles(uint32_t ressource, uint32_t nombre) {
     return ExisteConflitPlacesRessourceCourante(base) ? kNombreSallesPlusDUneSalleSimultanee
                                                       : kNombreSallesDevientSalle;
   }
-  return nombre < GetMaxSallesSimultaneesRessourceCourante(base) ? kNombreSallesTropFaible : kNombreSallesDiminue;
+  return nombre < GetNombreSallesNecessaires() ? kNombreSallesTropFaible : kNombreSallesDiminue;
 }
 
 // --------------------------------------------------------------------- walks
