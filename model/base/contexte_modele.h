@@ -99,6 +99,13 @@ class TContexteModele {
   // grid's places there.
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics>& Diagnostics() { return diagnostics_; }
 
+  // The course sheet (model/walks/fiche_cours.h), made on first use there.
+  std::unique_ptr<TypeFicheCours, TLiberationFicheCours>& FicheCours() { return ficheCours_; }
+
+  // The family hour counters (model/walks/compteurs_familles.h), made and
+  // freed there with the evaluation objects.
+  std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille>& CompteursFamille() { return compteursFamille_; }
+
   // The weekly occupation of the current resource (model/walks/occupations.h),
   // made on first use there, emptied by each computation.
   std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire>& OccupationCourante() {
@@ -117,6 +124,8 @@ class TContexteModele {
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;
+  std::unique_ptr<TypeFicheCours, TLiberationFicheCours> ficheCours_;
+  std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;
   std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire> occupationCourante_;
   TEtatDomaineModifiable domaineModifiable_;
 };

@@ -237,6 +237,7 @@ void TSupNetBase::LibererParametresBase() {
   DonnerParametresSite(this, nullptr);
   LibererObjetsEvaluation();
   LibererDiagnostics(this);
+  LibererFicheCours(this);
   LibererTableImpressions(this);
   ViderCoursEvalues();
 }

@@ -97,6 +97,18 @@ TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeV
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
 void LibererDiagnostics(TSupNetBase* base);
+// Releases the course sheet's content (model/walks/), with the base
+// parameters; the sheet stays, made again on its next preparation.
+void LibererFicheCours(TSupNetBase* base);
+class TypeFicheCours;
+struct TLiberationFicheCours {
+  void operator()(TypeFicheCours* fiche) const;
+};
+// Frees the family hour counters of a base (model/walks/).
+class TCompteursFamille;
+struct TLiberationCompteursFamille {
+  void operator()(TCompteursFamille* compteurs) const;
+};
 
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {

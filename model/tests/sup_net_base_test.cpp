@@ -34,6 +34,8 @@
 namespace tq {
 namespace {
 
+using namespace essai;
+
 TNetControleBase* FabriquerControleModele(TBaseDesFichiers* base, TClasse classeFlux) {
   return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
 }
