@@ -40,7 +40,6 @@ bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
 }
 void TraiterCoursSansSite(TNetBase*, const std::vector<uint32_t>&) {}
 // ---- The subjects table's.
-bool ExisteDemandeReservationPourMatiere(TNetBase*, uint32_t) { return false; }
 void CreerVisibiliteMatiere(TNetBase*, uint32_t) {}
 void SupprimerVisibiliteMatiere(TNetBase*, uint32_t) {}
 

@@ -65,8 +65,6 @@ bool LibelleCalendrier(TNetBase* base, uint32_t calendrier, std::string& libelle
 // here.
 void TraiterCoursSansSite(TNetBase* base, const std::vector<uint32_t>& cours);
 // ---- What the subjects table calls of later units (least forms).
-// A reservation request names the subject (reservation requests); false here.
-bool ExisteDemandeReservationPourMatiere(TNetBase* base, uint32_t matiere);
 // The visibility entry of a subject, made after its local creation /
 // deleted before its local deletion (visibility); nothing here.
 void CreerVisibiliteMatiere(TNetBase* base, uint32_t matiere);

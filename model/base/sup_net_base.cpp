@@ -77,6 +77,10 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {39, &DeclarerTableRelationRessourceMatiereModele},
                                            {40, &DeclarerTableRelationCursusModuleModele},
                                            {41, &DeclarerTableRelationApportPeriodeModele},
+                                           {47, &DeclarerTableDemandeReservationModele},
+                                           {48, &DeclarerTableDemandeReservationRessourceModele},
+                                           {49, &DeclarerTableDemandeReservationDestinataireModele},
+                                           {50, &DeclarerTableDemandeReservationFamilleModele},
                                            {55, &DeclarerTableRelationProfesseurDiplomeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {

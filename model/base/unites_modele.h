@@ -93,6 +93,12 @@ TNetXi* DeclarerTableTypologieCoursModele(TNetBase* base, const TypeVersion& ver
 TNetXi* DeclarerTableMemoCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRegroupementCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeVersion& version);
+// The reservation requests, their resources, recipients and sub-families,
+// the same way.
+TNetXi* DeclarerTableDemandeReservationModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDemandeReservationRessourceModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDemandeReservationDestinataireModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDemandeReservationFamilleModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.

@@ -11,6 +11,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
+#include "model/entities/demande_reservation.h"
 #include "model/entities/relation_matieres.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/sql/structure_table.h"
