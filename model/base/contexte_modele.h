@@ -32,6 +32,27 @@ struct TInfosDerniereVerification {
   uint16_t NombreAnomaliesRessources = 0;
 };
 
+// The four visibility tables of a base (model/entities/visibilite*.h):
+// record-table buffers, none until made there, freed with the context; and
+// the user states that the host reported, awaiting their refresh.
+struct TTablesVisibilite {
+  TTablesVisibilite() = default;
+  TTablesVisibilite(const TTablesVisibilite&) = delete;
+  TTablesVisibilite& operator=(const TTablesVisibilite&) = delete;
+  ~TTablesVisibilite();
+
+  void* Preferences = nullptr;
+  void* Eleves = nullptr;
+  void* Matieres = nullptr;
+  void* Ressources = nullptr;
+  struct TEtatUtilisateur {
+    uint8_t Table;  // 1 users, 0 user profiles
+    uint32_t Numero;
+    int32_t Valeur;
+  };
+  std::vector<TEtatUtilisateur> EtatsUtilisateurs;
+};
+
 class TContexteModele {
  public:
   TContexteModele() = default;
@@ -79,6 +100,8 @@ class TContexteModele {
   // grid's places there.
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics>& Diagnostics() { return diagnostics_; }
 
+  TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   uint32_t sectionTraitementCours_ = 0;
@@ -90,6 +113,7 @@ class TContexteModele {
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;
+  TTablesVisibilite tablesVisibilite_;
 };
 
 }  // namespace tq

@@ -94,6 +94,11 @@ TNetXi* DeclarerTableMemoCoursModele(TNetBase* base, const TypeVersion& version)
 TNetXi* DeclarerTableRegroupementCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeVersion& version);
 
+// The visibility tables of a base (model/entities/visibilite.h), made again
+// empty with its base parameters and freed before them.
+void CreerCachesModules(TNetBase* base);
+void LibererCachesModules(TNetBase* base);
+
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
 void LibererDiagnostics(TSupNetBase* base);
