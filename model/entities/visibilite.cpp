@@ -388,12 +388,10 @@ bool EstRessourceCouranteVisibleSelonProprietaire(void* argument) {
 bool EstCoursCourantVisible(TNetBase* base) {
   TNetCours* cours = TableCoursDe(base);
   if (!cours || !cours->GetXi() || !XiArticleCourant(cours->GetXi())) return false;
-  TNetMatiere* matieres = MatieresDe(base);
-  if (matieres && matieres->GetXi()) {
-    TPositionGardee garde(matieres);
-    const uint32_t matiere = cours->Courant()->Matiere;
-    if (MatiereExistante(matieres, matiere) && XiLire(matieres->GetXi(), matiere) && EstMatiereCouranteVisible(base))
-      return true;
+  // The subject judged where it lies: the subjects' cursor does not move.
+  if (const TypeMatiereMemoire* m = MatiereExistante(MatieresDe(base), cours->Courant()->Matiere)) {
+    VM* v = VisibiliteMatieres(base);
+    if (Reglage24(base) == 0 || Visible(v, ArticleVisibiliteMatiere(v, m->Ident))) return true;
   }
   TypeDomaine semaines;
   ParametresTraitementDe(Sup(base)).GetDomaineTraitement(true, semaines);
