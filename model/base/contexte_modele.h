@@ -52,6 +52,27 @@ struct TInfosDerniereVerification {
   uint16_t NombreAnomaliesRessources = 0;
 };
 
+// The four visibility tables of a base (model/entities/visibilite*.h):
+// record-table buffers, none until made there, freed with the context; and
+// the user states that the host reported, awaiting their refresh.
+struct TTablesVisibilite {
+  TTablesVisibilite() = default;
+  TTablesVisibilite(const TTablesVisibilite&) = delete;
+  TTablesVisibilite& operator=(const TTablesVisibilite&) = delete;
+  ~TTablesVisibilite();
+
+  void* Preferences = nullptr;
+  void* Eleves = nullptr;
+  void* Matieres = nullptr;
+  void* Ressources = nullptr;
+  struct TEtatUtilisateur {
+    uint8_t Table;  // 1 users, 0 user profiles
+    uint32_t Numero;
+    int32_t Valeur;
+  };
+  std::vector<TEtatUtilisateur> EtatsUtilisateurs;
+};
+
 class TContexteModele {
  public:
   TContexteModele() = default;
@@ -112,6 +133,7 @@ class TContexteModele {
     return occupationCourante_;
   }
   TEtatDomaineModifiable& DomaineModifiable() { return domaineModifiable_; }
+  TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
   TInfosDerniereVerification infosDerniereVerification_;
@@ -128,6 +150,7 @@ class TContexteModele {
   std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;
   std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire> occupationCourante_;
   TEtatDomaineModifiable domaineModifiable_;
+  TTablesVisibilite tablesVisibilite_;
 };
 
 }  // namespace tq

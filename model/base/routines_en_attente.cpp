@@ -21,14 +21,10 @@ void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<ui
 }
 void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
 void AjouterRessourceCouranteARecompter(TNetBase*) {}
-void MettreAJourVisibiliteCoursCourant(TNetBase*) {}
 
 // ---- The resources table's.
-void SupprimerVisibiliteRessource(TNetBase*, uint32_t) {}
-void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
 void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
 void CollecterElevesDeRessource(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& eleves) { eleves.clear(); }
-void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
@@ -40,7 +36,5 @@ bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
 }
 void TraiterCoursSansSite(TNetBase*, const std::vector<uint32_t>&) {}
 // ---- The subjects table's.
-void CreerVisibiliteMatiere(TNetBase*, uint32_t) {}
-void SupprimerVisibiliteMatiere(TNetBase*, uint32_t) {}
 
 }  // namespace tq

@@ -35,15 +35,8 @@ void AjouterRessourcesARecompter(TNetBase* base, const std::vector<uint32_t>& re
 // The current resource onto that list, and a room's room group (occupation
 // totals); nothing here.
 void AjouterRessourceCouranteARecompter(TNetBase* base);
-// The filtered flag of the current course and of its children
-// (visibility); nothing here.
-void MettreAJourVisibiliteCoursCourant(TNetBase* base);
 
 // ---- What the resources table calls of later units (least forms).
-// The visibility record of a resource, deleted / computed and added
-// (visibility); nothing here.
-void SupprimerVisibiliteRessource(TNetBase* base, uint32_t ressource);
-void CalculerVisibiliteRessource(TNetBase* base, uint32_t ressource);
 // The resources of a student's relations (student-resource relations);
 // none here.
 void CollecterRessourcesDeEleve(TNetBase* base, uint32_t eleve, std::vector<uint32_t>& ressources);
@@ -64,19 +57,10 @@ bool LibelleCalendrier(TNetBase* base, uint32_t calendrier, std::string& libelle
 // The course update after the courses lost their site (courses); nothing
 // here.
 void TraiterCoursSansSite(TNetBase* base, const std::vector<uint32_t>& cours);
-// ---- What the subjects table calls of later units (least forms).
-// The visibility entry of a subject, made after its local creation /
-// deleted before its local deletion (visibility); nothing here.
-void CreerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
-void SupprimerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
-
 // ---- What the resource relations and partial links call of later units.
 // The students related to a resource under that genre (student-resource
 // relations); none here.
 void CollecterElevesDeRessource(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& eleves);
-// The visible flag of a relation created here, by the visibility option of
-// the user parameters (visibility); nothing here: it stays visible.
-void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);
 // The timetables of the two resources allow a partial link between them
 // (course relations); true here.
 bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);

@@ -233,9 +233,11 @@ void TSupNetBase::CreerParametresBase() {
   ViderCoursEvalues();
   if (TParametresBase* temps = EnsembleParametres(kEnsembleTemps)) temps->InitialiserValeurs();
   ReinitialiserParametresBase(this, EstDansEtat(5));
+  CreerCachesModules(this);
 }
 
 void TSupNetBase::LibererParametresBase() {
+  LibererCachesModules(this);
   TNetBaseMonoFichier::LibererParametresBase();
   ensembles_.clear();
   DonnerParametresSite(this, nullptr);

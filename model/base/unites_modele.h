@@ -100,6 +100,11 @@ TNetXi* DeclarerTableDemandeReservationRessourceModele(TNetBase* base, const Typ
 TNetXi* DeclarerTableDemandeReservationDestinataireModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableDemandeReservationFamilleModele(TNetBase* base, const TypeVersion& version);
 
+// The visibility tables of a base (model/entities/visibilite.h), made again
+// empty with its base parameters and freed before them.
+void CreerCachesModules(TNetBase* base);
+void LibererCachesModules(TNetBase* base);
+
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
 void LibererDiagnostics(TSupNetBase* base);
