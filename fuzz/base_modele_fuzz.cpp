@@ -5,7 +5,8 @@
 // relations and partial links; course relations; subjects, their
 // relations, families and calendars; the course families and the protections of courses and rooms
 // with their designations; partitions, sub-families and memberships;
-// curricula, modules and their links; personal subjects) beside the
+// curricula, modules and their links; personal subjects; reservation
+// requests with their resources, recipients and sub-families) beside the
 // stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
@@ -23,6 +24,10 @@
 #include "model/entities/calendrier.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
+#include "model/entities/demande_reservation.h"
+#include "model/entities/demande_reservation_destinataire.h"
+#include "model/entities/demande_reservation_famille.h"
+#include "model/entities/demande_reservation_ressource.h"
 #include "model/entities/famille.h"
 #include "model/entities/liens_partie.h"
 #include "model/entities/matiere.h"
@@ -283,6 +288,33 @@ std::string FichierValideFuzz() {
     m.SousFamille = video;
     Ref<IResultat>(TableRelationsFamilleDe(b.get())->CreerArticle(&m, article));
   }
+  // The teacher's request for the room on the first course, with a video
+  // room, addressed to the user and to the group.
+  TypeDemandeReservationMemoire demande;
+  InitialiserDemandeReservation(demande);
+  demande.Demandeur = parGenre[GenreProfesseur];
+  demande.Domaine.Bits = MASQUE_SEMAINES_VALIDES;
+  demande.Matiere = matieres[0];
+  demande.Cours = 1;
+  uint32_t numeroDemande = 0;
+  Ref<IResultat>(b->ChercherTable("DEMRESERVATION")->CreerArticle(&demande, numeroDemande));
+  TypeDemandeReservationRessourceMemoire ligne;
+  ViderEnregistrementDemandeRessource(ligne);
+  ligne.Demande = numeroDemande;
+  ligne.Ressource = parGenre[GenreSalle];
+  Ref<IResultat>(b->ChercherTable("DEMRESERVATIONRESSOURCE")->CreerArticle(&ligne, article));
+  for (const TypeDesignationUtilisateur* d : {&utilisateur, &groupe}) {
+    TypeDemandeReservationDestinataireMemoire destinataire;
+    InitialiserDemandeReservationDestinataire(destinataire);
+    destinataire.Demande = numeroDemande;
+    destinataire.Designation = *d;
+    Ref<IResultat>(b->ChercherTable("DEMRESERVATIONDESTINATAIRE")->CreerArticle(&destinataire, article));
+  }
+  TypeDemandeReservationFamilleMemoire voulue;
+  InitialiserDemandeReservationFamille(voulue);
+  voulue.Demande = numeroDemande;
+  voulue.SousFamille = video;
+  Ref<IResultat>(b->ChercherTable("DEMRESERVATIONFAMILLE")->CreerArticle(&voulue, article));
   return EcritModeleFuzz(*b);
 }
 
