@@ -26,10 +26,9 @@ void MettreAJourVisibiliteCoursCourant(TNetBase*) {}
 // ---- The resources table's.
 void SupprimerVisibiliteRessource(TNetBase*, uint32_t) {}
 void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
-void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
-void CollecterElevesDeRessource(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& eleves) { eleves.clear(); }
 void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
+bool CoursDeRessourceSurOccupation(TNetBase*, uint32_t, uint32_t) { return false; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
 uint32_t GetMaxSallesSimultaneesRessourceCourante(TNetBase*) { return 0; }

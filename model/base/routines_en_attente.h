@@ -44,9 +44,6 @@ void MettreAJourVisibiliteCoursCourant(TNetBase* base);
 // (visibility); nothing here.
 void SupprimerVisibiliteRessource(TNetBase* base, uint32_t ressource);
 void CalculerVisibiliteRessource(TNetBase* base, uint32_t ressource);
-// The resources of a student's relations (student-resource relations);
-// none here.
-void CollecterRessourcesDeEleve(TNetBase* base, uint32_t eleve, std::vector<uint32_t>& ressources);
 
 // For the current resource: the largest number of relations that one
 // course has with it in one week; whether two of its placed courses share
@@ -72,14 +69,16 @@ void CreerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
 void SupprimerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
 
 // ---- What the resource relations and partial links call of later units.
-// The students related to a resource under that genre (student-resource
-// relations); none here.
-void CollecterElevesDeRessource(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& eleves);
 // The visible flag of a relation created here, by the visibility option of
 // the user parameters (visibility); nothing here: it stays visible.
 void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);
 // The timetables of the two resources allow a partial link between them
 // (course relations); true here.
 bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);
+
+// ---- What the student memberships call of later units.
+// One course of p falls, in a week of its relation and of the course, on a
+// place where r is occupied (occupations); false here.
+bool CoursDeRessourceSurOccupation(TNetBase* base, uint32_t p, uint32_t r);
 
 }  // namespace tq
