@@ -217,7 +217,7 @@ uint64_t HuitOctets(std::string_view cle, size_t p) {
 
 void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::string_view cles,
                                        const std::vector<uint32_t>& debuts) {
-  // The part every key shares is skipped; the next 16 bytes (zero-padded,
+  // The part every key shares is skipped; the next 8 bytes (zero-padded,
   // big-endian) decide most comparisons, and where zero-padded bytes differ
   // they order as the keys do. Ties of keys go by article: the order is total.
   const size_t n = articles.size();
@@ -233,43 +233,29 @@ void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::str
     while (j < m && k[j] == premiere[j]) ++j;
     commun = j;
   }
-  struct Element {
+  // Only the first bytes and the key's rank are moved: the rest of a key is
+  // read where it lies, for the few that tie on their first bytes.
+  struct Rang {
     uint64_t Debut;
-    uint64_t Suite;
-    uint32_t Position;
-    uint32_t Longueur;
-    uint32_t Article;
+    uint32_t Indice;
   };
-  std::vector<Element> elements;
-  elements.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    const std::string_view k = cle(i);
-    elements.push_back({HuitOctets(k, commun), HuitOctets(k, commun + 8), static_cast<uint32_t>(debuts[i] + commun),
-                        static_cast<uint32_t>(k.size() - commun), articles[i]});
-  }
-  auto avant = [cles](const Element& x, const Element& y) {
+  std::vector<Rang> rangs(n);
+  for (size_t i = 0; i < n; ++i) rangs[i] = {HuitOctets(cle(i), commun), static_cast<uint32_t>(i)};
+  auto avant = [&](const Rang& x, const Rang& y) {
     if (x.Debut != y.Debut) return x.Debut < y.Debut;
-    if (x.Suite != y.Suite) return x.Suite < y.Suite;
-    const int c = cles.substr(x.Position, x.Longueur).compare(cles.substr(y.Position, y.Longueur));
-    return c < 0 || (c == 0 && x.Article < y.Article);
+    const int c = cle(x.Indice).substr(commun).compare(cle(y.Indice).substr(commun));
+    return c < 0 || (c == 0 && articles[x.Indice] < articles[y.Indice]);
   };
   if (n < 256) {
-    std::sort(elements.begin(), elements.end(), avant);
+    std::sort(rangs.begin(), rangs.end(), avant);
   } else {
     // Many: by the first 8 bytes, a byte at a time from the last (a byte that
-    // every element shares is skipped; the counts of all bytes in one pass),
-    // then each run of equal first bytes by the whole comparison.
-    struct Rang {
-      uint64_t Debut;
-      uint32_t Indice;
-    };
-    std::vector<Rang> rangs(n), autres(n);
-    std::vector<std::array<uint32_t, 256>> comptes(8);
-    for (size_t i = 0; i < n; ++i) {
-      const uint64_t d = elements[i].Debut;
-      rangs[i] = {d, static_cast<uint32_t>(i)};
-      for (int octet = 0; octet < 8; ++octet) ++comptes[static_cast<size_t>(octet)][(d >> (8 * octet)) & 0xFF];
-    }
+    // every key shares is skipped; the counts of all bytes in one pass), then
+    // each run of equal first bytes by the whole comparison.
+    std::vector<Rang> autres(n);
+    std::array<std::array<uint32_t, 256>, 8> comptes{};
+    for (const Rang& r : rangs)
+      for (int octet = 0; octet < 8; ++octet) ++comptes[static_cast<size_t>(octet)][(r.Debut >> (8 * octet)) & 0xFF];
     for (int octet = 0; octet < 8; ++octet) {
       auto& compte = comptes[static_cast<size_t>(octet)];
       const int decalage = 8 * octet;
@@ -279,19 +265,17 @@ void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::str
       for (const Rang& r : rangs) autres[compte[(r.Debut >> decalage) & 0xFF]++] = r;
       rangs.swap(autres);
     }
-    std::vector<Element> tries;
-    tries.reserve(n);
-    for (const Rang& r : rangs) tries.push_back(elements[r.Indice]);
-    elements.swap(tries);
     for (size_t i = 0; i < n;) {
       size_t j = i + 1;
-      while (j < n && elements[j].Debut == elements[i].Debut) ++j;
-      if (j - i > 1) std::sort(elements.begin() + static_cast<std::ptrdiff_t>(i),
-                               elements.begin() + static_cast<std::ptrdiff_t>(j), avant);
+      while (j < n && rangs[j].Debut == rangs[i].Debut) ++j;
+      if (j - i > 1)
+        std::sort(rangs.begin() + static_cast<std::ptrdiff_t>(i), rangs.begin() + static_cast<std::ptrdiff_t>(j), avant);
       i = j;
     }
   }
-  for (size_t i = 0; i < n; ++i) articles[i] = elements[i].Article;
+  std::vector<uint32_t> tries(n);
+  for (size_t i = 0; i < n; ++i) tries[i] = articles[rangs[i].Indice];
+  articles.swap(tries);
 }
 
 bool TIndexComparaison::OrdreCorrect() {

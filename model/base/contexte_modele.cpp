@@ -1,8 +1,13 @@
 #include "model/base/contexte_modele.h"
 
 #include "base/serialisation/formatter.h"
+#include "base/xi/curseur_xi.h"
 
 namespace tq {
+
+TTablesVisibilite::~TTablesVisibilite() {
+  for (void** table : {&Preferences, &Eleves, &Matieres, &Ressources}) XiDetruire(*table);
+}
 
 bool TContexteModele::LireInfosDerniereVerification(IFormatter* reader) {
   TInfosDerniereVerification lu;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/core/objet.h"
+#include "base/domaines/type_domaine.h"
 #include "base/temps/date_heure.h"
 #include "model/base/unites_modele.h"
 
@@ -15,10 +16,29 @@ namespace tq {
 
 struct IFormatter;
 class TDiagnostics;
+struct TypeOccupationHebdomadaire;
 
 // Frees the placement diagnostics of a base (model/walks/diagnostics.h).
 struct TLiberationDiagnostics {
   void operator()(TDiagnostics* diagnostics) const;
+};
+
+// Frees a weekly occupation (model/walks/occupations.h).
+struct TLiberationOccupationHebdomadaire {
+  void operator()(TypeOccupationHebdomadaire* occupation) const;
+};
+
+// The working state of one editable-domain computation of a course
+// (model/walks/edition_cours.h); a computation never starts another.
+struct TEtatDomaineModifiable {
+  // The course relations the computation ignores, sorted.
+  std::vector<uint32_t> RelationsEcartees;
+  TypeDomaine SemainesDemandees{};
+  TypeDomaine SemainesResultat{};
+  // Outside a computation 0.
+  uint32_t NombreSallesDemandees = 0;
+  // The weeks on which the resource is unavailable are also taken off.
+  bool AvecDisponibilites = false;
 };
 
 // The record of the last runs of the base tests, kept with the base
@@ -30,6 +50,27 @@ struct TInfosDerniereVerification {
   TDateTime DateDerniereVerificationSansAnomalie = 0;
   uint16_t NombreAnomaliesCours = 0;
   uint16_t NombreAnomaliesRessources = 0;
+};
+
+// The four visibility tables of a base (model/entities/visibilite*.h):
+// record-table buffers, none until made there, freed with the context; and
+// the user states that the host reported, awaiting their refresh.
+struct TTablesVisibilite {
+  TTablesVisibilite() = default;
+  TTablesVisibilite(const TTablesVisibilite&) = delete;
+  TTablesVisibilite& operator=(const TTablesVisibilite&) = delete;
+  ~TTablesVisibilite();
+
+  void* Preferences = nullptr;
+  void* Eleves = nullptr;
+  void* Matieres = nullptr;
+  void* Ressources = nullptr;
+  struct TEtatUtilisateur {
+    uint8_t Table;  // 1 users, 0 user profiles
+    uint32_t Numero;
+    int32_t Valeur;
+  };
+  std::vector<TEtatUtilisateur> EtatsUtilisateurs;
 };
 
 class TContexteModele {
@@ -79,6 +120,21 @@ class TContexteModele {
   // grid's places there.
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics>& Diagnostics() { return diagnostics_; }
 
+  // The course sheet (model/walks/fiche_cours.h), made on first use there.
+  std::unique_ptr<TypeFicheCours, TLiberationFicheCours>& FicheCours() { return ficheCours_; }
+
+  // The family hour counters (model/walks/compteurs_familles.h), made and
+  // freed there with the evaluation objects.
+  std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille>& CompteursFamille() { return compteursFamille_; }
+
+  // The weekly occupation of the current resource (model/walks/occupations.h),
+  // made on first use there, emptied by each computation.
+  std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire>& OccupationCourante() {
+    return occupationCourante_;
+  }
+  TEtatDomaineModifiable& DomaineModifiable() { return domaineModifiable_; }
+  TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
+
  private:
   TInfosDerniereVerification infosDerniereVerification_;
   uint32_t sectionTraitementCours_ = 0;
@@ -90,6 +146,11 @@ class TContexteModele {
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;
+  std::unique_ptr<TypeFicheCours, TLiberationFicheCours> ficheCours_;
+  std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;
+  std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire> occupationCourante_;
+  TEtatDomaineModifiable domaineModifiable_;
+  TTablesVisibilite tablesVisibilite_;
 };
 
 }  // namespace tq

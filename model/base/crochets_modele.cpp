@@ -90,6 +90,17 @@ bool CreerRessourceParService(uint8_t genre, const std::string& code, const std:
 bool ModifierSiteSalleCouranteParService(uint32_t site) {
   return AppelerOuFaux(CrochetsModele().Client.ModifierSiteSalleCourante, site);
 }
+bool AjouterDisponibiliteCoursParService(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre,
+                                         const TypeDomaine& semaines) {
+  return AppelerOuFaux(CrochetsModele().Client.AjouterDisponibiliteCours, cours, premiere, derniere, genre, semaines);
+}
+bool EnleverDisponibiliteCoursParService(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre,
+                                         const TypeDomaine& semaines) {
+  return AppelerOuFaux(CrochetsModele().Client.EnleverDisponibiliteCours, cours, premiere, derniere, genre, semaines);
+}
+bool SupprimerDisponibilitesCoursDuGenreParService(uint32_t cours, uint8_t genre) {
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerDisponibilitesCoursDuGenre, cours, genre);
+}
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);

@@ -55,6 +55,14 @@ struct TRoutinesParService {
       CreerRessource;
   // The current room takes that site.
   std::function<bool(uint32_t site)> ModifierSiteSalleCourante;
+  // The course availabilities of a course (genre: a TypeGenreDisponibilite):
+  // one block added; a genre's blocks taken off a place range on some weeks;
+  // every block of a genre deleted.
+  std::function<bool(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre, const TypeDomaine& semaines)>
+      AjouterDisponibiliteCours;
+  std::function<bool(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre, const TypeDomaine& semaines)>
+      EnleverDisponibiliteCours;
+  std::function<bool(uint32_t cours, uint8_t genre)> SupprimerDisponibilitesCoursDuGenre;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -152,6 +160,11 @@ bool ModifierMaxChangementsElevesSiteParService(uint32_t maximum);
 bool CreerRessourceParService(uint8_t genre, const std::string& code, const std::string& nom,
                               const std::string& prenom, int32_t argument1, int32_t argument2, int32_t argument3);
 bool ModifierSiteSalleCouranteParService(uint32_t site);
+bool AjouterDisponibiliteCoursParService(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre,
+                                         const TypeDomaine& semaines);
+bool EnleverDisponibiliteCoursParService(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre,
+                                         const TypeDomaine& semaines);
+bool SupprimerDisponibilitesCoursDuGenreParService(uint32_t cours, uint8_t genre);
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();

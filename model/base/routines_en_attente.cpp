@@ -21,17 +21,13 @@ void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<ui
 }
 void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
 void AjouterRessourceCouranteARecompter(TNetBase*) {}
-void MettreAJourVisibiliteCoursCourant(TNetBase*) {}
 
 // ---- The resources table's.
-void SupprimerVisibiliteRessource(TNetBase*, uint32_t) {}
-void CalculerVisibiliteRessource(TNetBase*, uint32_t) {}
-void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
 bool CoursDeRessourceSurOccupation(TNetBase*, uint32_t, uint32_t) { return false; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
-uint32_t GetMaxSallesSimultaneesRessourceCourante(TNetBase*) { return 0; }
+uint32_t GetMaxOccupationParPlace(const TypeDomaine&) { return 0; }
 uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }
 bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();
@@ -39,8 +35,5 @@ bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
 }
 void TraiterCoursSansSite(TNetBase*, const std::vector<uint32_t>&) {}
 // ---- The subjects table's.
-bool ExisteDemandeReservationPourMatiere(TNetBase*, uint32_t) { return false; }
-void CreerVisibiliteMatiere(TNetBase*, uint32_t) {}
-void SupprimerVisibiliteMatiere(TNetBase*, uint32_t) {}
 
 }  // namespace tq

@@ -35,23 +35,17 @@ void AjouterRessourcesARecompter(TNetBase* base, const std::vector<uint32_t>& re
 // The current resource onto that list, and a room's room group (occupation
 // totals); nothing here.
 void AjouterRessourceCouranteARecompter(TNetBase* base);
-// The filtered flag of the current course and of its children
-// (visibility); nothing here.
-void MettreAJourVisibiliteCoursCourant(TNetBase* base);
 
 // ---- What the resources table calls of later units (least forms).
-// The visibility record of a resource, deleted / computed and added
-// (visibility); nothing here.
-void SupprimerVisibiliteRessource(TNetBase* base, uint32_t ressource);
-void CalculerVisibiliteRessource(TNetBase* base, uint32_t ressource);
 
 // For the current resource: the largest number of relations that one
 // course has with it in one week; whether two of its placed courses share
-// a place in a common week; the largest number of its rooms used at the
-// same time (course relation checks); 0 and false here.
+// a place in a common week (course relation checks); 0 and false here.
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase* base);
 bool ExisteConflitPlacesRessourceCourante(TNetBase* base);
-uint32_t GetMaxSallesSimultaneesRessourceCourante(TNetBase* base);
+// The largest number of courses of the current resource on one place in
+// one of the weeks (occupations); 0 here.
+uint32_t GetMaxOccupationParPlace(const TypeDomaine& semaines);
 // The teacher recounted, then the weighted total of its service in
 // hundredths of an hour (occupation totals); 0 here.
 uint32_t RecompterTotalServiceRessource(TNetBase* base, uint32_t ressource);
@@ -60,18 +54,7 @@ bool LibelleCalendrier(TNetBase* base, uint32_t calendrier, std::string& libelle
 // The course update after the courses lost their site (courses); nothing
 // here.
 void TraiterCoursSansSite(TNetBase* base, const std::vector<uint32_t>& cours);
-// ---- What the subjects table calls of later units (least forms).
-// A reservation request names the subject (reservation requests); false here.
-bool ExisteDemandeReservationPourMatiere(TNetBase* base, uint32_t matiere);
-// The visibility entry of a subject, made after its local creation /
-// deleted before its local deletion (visibility); nothing here.
-void CreerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
-void SupprimerVisibiliteMatiere(TNetBase* base, uint32_t matiere);
-
 // ---- What the resource relations and partial links call of later units.
-// The visible flag of a relation created here, by the visibility option of
-// the user parameters (visibility); nothing here: it stays visible.
-void CalculerVisibiliteRelationRessources(TNetBase* base, uint32_t relation);
 // The timetables of the two resources allow a partial link between them
 // (course relations); true here.
 bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);

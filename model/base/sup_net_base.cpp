@@ -82,6 +82,10 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {39, &DeclarerTableRelationRessourceMatiereModele},
                                            {40, &DeclarerTableRelationCursusModuleModele},
                                            {41, &DeclarerTableRelationApportPeriodeModele},
+                                           {47, &DeclarerTableDemandeReservationModele},
+                                           {48, &DeclarerTableDemandeReservationRessourceModele},
+                                           {49, &DeclarerTableDemandeReservationDestinataireModele},
+                                           {50, &DeclarerTableDemandeReservationFamilleModele},
                                            {55, &DeclarerTableRelationProfesseurDiplomeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
@@ -234,14 +238,17 @@ void TSupNetBase::CreerParametresBase() {
   ViderCoursEvalues();
   if (TParametresBase* temps = EnsembleParametres(kEnsembleTemps)) temps->InitialiserValeurs();
   ReinitialiserParametresBase(this, EstDansEtat(5));
+  CreerCachesModules(this);
 }
 
 void TSupNetBase::LibererParametresBase() {
+  LibererCachesModules(this);
   TNetBaseMonoFichier::LibererParametresBase();
   ensembles_.clear();
   DonnerParametresSite(this, nullptr);
   LibererObjetsEvaluation();
   LibererDiagnostics(this);
+  LibererFicheCours(this);
   LibererTableImpressions(this);
   ViderCoursEvalues();
 }

@@ -100,10 +100,33 @@ TNetXi* DeclarerTableTypologieCoursModele(TNetBase* base, const TypeVersion& ver
 TNetXi* DeclarerTableMemoCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRegroupementCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeVersion& version);
+// The reservation requests, their resources, recipients and sub-families,
+// the same way.
+TNetXi* DeclarerTableDemandeReservationModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDemandeReservationRessourceModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDemandeReservationDestinataireModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDemandeReservationFamilleModele(TNetBase* base, const TypeVersion& version);
+
+// The visibility tables of a base (model/entities/visibilite.h), made again
+// empty with its base parameters and freed before them.
+void CreerCachesModules(TNetBase* base);
+void LibererCachesModules(TNetBase* base);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
 void LibererDiagnostics(TSupNetBase* base);
+// Releases the course sheet's content (model/walks/), with the base
+// parameters; the sheet stays, made again on its next preparation.
+void LibererFicheCours(TSupNetBase* base);
+class TypeFicheCours;
+struct TLiberationFicheCours {
+  void operator()(TypeFicheCours* fiche) const;
+};
+// Frees the family hour counters of a base (model/walks/).
+class TCompteursFamille;
+struct TLiberationCompteursFamille {
+  void operator()(TCompteursFamille* compteurs) const;
+};
 
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {

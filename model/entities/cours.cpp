@@ -19,6 +19,7 @@
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/memo_cours.h"
 #include "model/entities/typologie_cours.h"
+#include "model/entities/visibilite.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"

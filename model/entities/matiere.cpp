@@ -11,7 +11,9 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
+#include "model/entities/demande_reservation.h"
 #include "model/entities/relation_matieres.h"
+#include "model/entities/visibilite.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/sql/structure_table.h"
 
@@ -219,7 +221,7 @@ void TNetMatiere::AvantModification(int genre, uint32_t article, const void* enr
 }
 
 void TNetMatiere::ApresModification(int genre, uint32_t article) {
-  if (genre == 0) CreerVisibiliteMatiere(Base(), article);
+  if (genre == 0) CalculerVisibiliteMatiere(Base(), article);
   TNetXiTQ::ApresModification(genre, article);
 }
 

@@ -6,6 +6,7 @@
 #include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/visibilite.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 

@@ -17,6 +17,8 @@
 #include "model/entities/partition.h"
 #include "model/entities/paire_ressources.h"
 #include "model/entities/relation_ressource_eleve.h"
+#include "model/entities/visibilite.h"
+#include "model/settings/parametres_utilisateur.h"
 #include "replica/parameters/parametres_temps.h"
 #include "replica/sql/structure_table.h"
 
@@ -279,7 +281,8 @@ void TNetRelationRessources::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
   if (genre != 0 || !GetXi()) return;
   XiLire(GetXi(), article);
-  CalculerVisibiliteRelationRessources(Base(), article);
+  const uint8_t reglage24 = ParametresUtilisateurDe(dynamic_cast<TSupNetBase*>(Base())).GetReglage24();
+  MettreAJourVisibiliteRelationRessources(Base(), reglage24);
 }
 
 // A local change gives the sides; their copies are the resources table's

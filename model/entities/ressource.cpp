@@ -17,6 +17,7 @@
 #include "model/entities/statut_professeur.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
+#include "model/entities/visibilite.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {

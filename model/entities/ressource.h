@@ -380,6 +380,11 @@ std::string TexteGenreRessource(uint8_t genre);
 std::string TexteModeCalculHS(uint8_t mode);
 std::string TexteProtection(uint8_t protection);
 
+// A number of grid places as a duration (places x 3600 / places per hour of
+// the current base's grid, in seconds): decimal form ("," separator), with a
+// leading digit, or hours and minutes with unite (the translation of
+// "SupConstH" when empty).
+std::string TexteDureeCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTete, const std::string& unite);
 // Duration texts of the current resource: decimal form ("," separator),
 // with a leading digit, or hours and minutes with unite (the translation of
 // "SupConstH" when empty).

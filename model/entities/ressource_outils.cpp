@@ -8,6 +8,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/routines_en_attente.h"
 #include "model/walks/parcours_relations.h"
+#include "model/walks/compteurs_salles.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/civilite.h"
@@ -442,7 +443,7 @@ int32_t VerifierNombreSalles(uint32_t ressource, uint32_t nombre) {
     return ExisteConflitPlacesRessourceCourante(base) ? kNombreSallesPlusDUneSalleSimultanee
                                                       : kNombreSallesDevientSalle;
   }
-  return nombre < GetMaxSallesSimultaneesRessourceCourante(base) ? kNombreSallesTropFaible : kNombreSallesDiminue;
+  return nombre < GetNombreSallesNecessaires() ? kNombreSallesTropFaible : kNombreSallesDiminue;
 }
 
 // --------------------------------------------------------------------- walks
@@ -583,23 +584,23 @@ std::string TexteCentiemes(uint32_t centiemes, bool decimal, bool chiffreEnTete,
                                        secondes, MasqueHeures(chiffreEnTete), "00", "");
 }
 
-std::string TexteCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTete, const std::string& unite) {
+}  // namespace
+
+std::string TexteDureeCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTete, const std::string& unite) {
   TSupNetBase* base = GetBaseCourante();
   const TGrille* grille = base ? GrilleDe(base) : nullptr;
   const int32_t parHeure = std::max<int32_t>(1, grille ? grille->NbPlacesParHeure() : NombrePlacesParHeure());
   return TexteDuree(int64_t{creneaux} * 3600 / parHeure, decimal, chiffreEnTete, unite);
 }
 
-}  // namespace
-
 std::string TexteMHJRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
   const R* r = AdresseCourante(Table());
-  return TexteCreneaux(r ? r->MaxHeuresJour : 0, decimal, chiffreEnTete, unite);
+  return TexteDureeCreneaux(r ? r->MaxHeuresJour : 0, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteMHHRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
   const R* r = AdresseCourante(Table());
-  return TexteCreneaux(r ? r->MaxHeuresHebdo : 0, decimal, chiffreEnTete, unite);
+  return TexteDureeCreneaux(r ? r->MaxHeuresHebdo : 0, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteQuotiteServiceRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {

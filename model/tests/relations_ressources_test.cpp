@@ -701,6 +701,9 @@ TEST(RelationsRessources, CountsOfAGenresPairFromIndexPositions) {
   drapeaux(p.c2, p.td3, 1, 1);
   drapeaux(p.s1, p.s1, 0, 1);
   drapeaux(p.sg, p.s1, 1, 1);
+  // A room group's relations with its rooms are created hidden: of the
+  // rooms' relations, the five visible relations with themselves and SG's
+  // with S1, made visible above.
   struct Cas {
     uint8_t genre;
     int kind;
@@ -708,7 +711,7 @@ TEST(RelationsRessources, CountsOfAGenresPairFromIndexPositions) {
   } cas[] = {
       {GenreProfesseur, 1, 1}, {GenreProfesseur, 2, 0}, {GenreGroupe, 1, 0}, {GenreClasse, 1, 2},
       {GenreClasse, 2, 1},     {GenreTD, 1, 2},         {GenreTD, 2, 1},     {GenreOption, 1, 1},
-      {GenreOption, 2, 0},     {GenreSalle, 1, 9},      {GenreSalle, 2, 1},  {GenreSalle, 3, 0},
+      {GenreOption, 2, 0},     {GenreSalle, 1, 6},      {GenreSalle, 2, 1},  {GenreSalle, 3, 0},
       {6, 1, 0},
   };
   for (const Cas& k : cas)

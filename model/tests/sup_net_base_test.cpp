@@ -34,6 +34,8 @@
 namespace tq {
 namespace {
 
+using namespace essai;
+
 TNetControleBase* FabriquerControleModele(TBaseDesFichiers* base, TClasse classeFlux) {
   return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
 }
@@ -209,8 +211,8 @@ int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom
 
 TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   auto b = BaseModele();
-  const int publications = LigneDe("PUBLICATIONSURINTERNET"), familles = LigneDe("DEMRESERVATIONFAMILLE");
-  for (int ligne : {publications, familles}) {
+  const int publications = LigneDe("PUBLICATIONSURINTERNET"), programmes = LigneDe("PRO");
+  for (int ligne : {publications, programmes}) {
     TNetXi* t = b->TableModele(ligne);
     for (uint32_t ident = 1; ident <= 1000; ++ident) {
       auto e = EnregistrementEnAttente(ligne, ident * 3);
@@ -226,14 +228,14 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   Ref<IResultat>(b->TableModele(publications)->TraiterCommande(change.data(), 1, 30));
 
   const std::string valeur = EcrireBaseModele(*b);
-  auto lignes = LireBlocsPython(valeur, "COURS=166,DEMRESERVATIONFAMILLE=16,PUBLICATIONSURINTERNET=560");
+  auto lignes = LireBlocsPython(valeur, "COURS=166,PRO=60,PUBLICATIONSURINTERNET=560");
   ASSERT_FALSE(lignes.empty());
   EXPECT_EQ(lignes.back(), "ok");
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  for (int ligne : {publications, familles}) {
+  for (int ligne : {publications, programmes}) {
     TNetXi* t = lue.TableModele(ligne);
     ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
     for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {

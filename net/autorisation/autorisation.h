@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace tq {
 
@@ -25,8 +26,14 @@ enum TypeStatutConnection : uint8_t {
 // True for the granted statuses that allow changes (the values below 2).
 inline bool StatutAutoriseModification(TypeStatutConnection statut) { return statut < AutoriseConsult; }
 
-// False when the program starts.
+// False when the program starts. Each set, changed or not, is told to the
+// hook with the new value.
 bool ModificationAutorisee();
 void SetModificationAutorisee(bool valeur);
+
+// Installed by the data model, whose editing mode follows the flag; none
+// (the default) tells nobody. Answers the hook it replaces.
+using TCrochetModificationAutorisee = std::function<void(bool autorisee)>;
+TCrochetModificationAutorisee InstallerCrochetModificationAutorisee(TCrochetModificationAutorisee crochet);
 
 }  // namespace tq

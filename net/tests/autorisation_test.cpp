@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tq {
 namespace {
 
@@ -11,6 +13,20 @@ TEST(Autorisation, ChangesAllowedByTheFirstTwoGrantedStatusesOnly) {
     EXPECT_EQ(StatutAutoriseModification(static_cast<TypeStatutConnection>(s)), s <= AutoriseModifRestreinte) << s;
   SetModificationAutorisee(true);
   EXPECT_TRUE(ModificationAutorisee());
+  SetModificationAutorisee(false);
+}
+
+TEST(Autorisation, EverySetReachesTheInstalledHook) {
+  std::vector<bool> vus;
+  TCrochetModificationAutorisee avant =
+      InstallerCrochetModificationAutorisee([&](bool autorisee) { vus.push_back(autorisee); });
+  SetModificationAutorisee(true);
+  SetModificationAutorisee(true);
+  SetModificationAutorisee(false);
+  EXPECT_EQ(vus, (std::vector<bool>{true, true, false}));
+  InstallerCrochetModificationAutorisee(std::move(avant));
+  SetModificationAutorisee(true);
+  EXPECT_EQ(vus.size(), 3u);
   SetModificationAutorisee(false);
 }
 

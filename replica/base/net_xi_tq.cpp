@@ -192,6 +192,7 @@ int TNetXiTQ::ChoisirDispositionSelonVersion(const TDescriptionTable& d, const T
 int32_t TNetXiTQ::CreerTableXi() {
   if (int32_t e = TNetXiMonoFichier::CreerTableXi()) return e;
   tablesReferencees_.clear();
+  convertiesDe_ = nullptr;
   const TDescriptionTable& d = *description_;
   void*& xi = *GetAdresseXi();
   XiCreer(xi, -1, d.TailleMemoire, 2 + static_cast<int>(d.Index.size()), d.Copie, d.Finalisation);
@@ -232,13 +233,89 @@ void TNetXiTQ::AnnoncerEcriture(uint32_t article) {
   const TOldXi* table = XiObjet(GetXi());
   const uint8_t* memoire = table ? table->AdresseArticle(article) : nullptr;
   if (!memoire) return;
-  for (const TChampStocke& c : disposition_->Champs) {
-    if (c.Genre != TGenreChamp::ReferenceIdent) continue;
-    const TNetXi* t = TableReferencee(c);
+  if (convertiesDe_ != disposition_) PreparerConversions();
+  for (TEtapeConversion& e : ecriture_) {
+    if (e.Sorte != TEtapeConversion::TSorte::ReferenceIdent) continue;
+    const TNetXi* t = TableDeEtape(e);
     const TOldXi* referencee = t ? XiObjet(t->GetXi()) : nullptr;
-    if (const uint8_t* r = referencee ? referencee->AdresseArticle(Lire32(memoire + c.Memoire)) : nullptr)
+    if (const uint8_t* r = referencee ? referencee->AdresseArticle(Lire32(memoire + e.Source)) : nullptr)
       __builtin_prefetch(r);
   }
+}
+
+void TNetXiTQ::PreparerConversions() {
+  using TSorte = TEtapeConversion::TSorte;
+  lecture_.clear();
+  ecriture_.clear();
+  // A copy that continues the previous one on both sides joins it.
+  auto ajouter = [](std::vector<TEtapeConversion>& etapes, const TEtapeConversion& e) {
+    if (e.Sorte == TSorte::Copie) {
+      if (e.Longueur == 0) return;
+      if (!etapes.empty()) {
+        TEtapeConversion& p = etapes.back();
+        if (p.Sorte == TSorte::Copie && p.Source + p.Longueur == e.Source && p.Cible + p.Longueur == e.Cible) {
+          p.Longueur = static_cast<uint16_t>(p.Longueur + e.Longueur);
+          return;
+        }
+      }
+    }
+    etapes.push_back(e);
+  };
+  auto etape = [](TSorte sorte, uint16_t source, uint16_t cible, uint16_t longueur, uint16_t longueurCible,
+                  const TChampStocke& c) {
+    TEtapeConversion e;
+    e.Sorte = sorte;
+    e.Source = source;
+    e.Cible = cible;
+    e.Longueur = longueur;
+    e.LongueurCible = longueurCible;
+    e.Definition = &c;
+    return e;
+  };
+  for (const TChampStocke& c : disposition_->Champs) {
+    const uint16_t memoire = c.TailleMemoire();
+    const TEtapeConversion champ = etape(TSorte::Champ, 0, 0, 0, 0, c);
+    switch (c.Genre) {
+      case TGenreChamp::Octets:
+        ajouter(lecture_, c.Largeur == memoire ? etape(TSorte::Copie, c.Stocke, c.Memoire, memoire, 0, c) : champ);
+        ajouter(ecriture_, etape(TSorte::Copie, c.Memoire, c.Stocke, std::min(c.Largeur, memoire), 0, c));
+        break;
+      case TGenreChamp::Entier:
+      case TGenreChamp::EntierSigne:
+        // The same width: the bytes as they are, whatever the sign.
+        if (c.Largeur == memoire && memoire <= 8) {
+          ajouter(lecture_, etape(TSorte::Copie, c.Stocke, c.Memoire, memoire, 0, c));
+          ajouter(ecriture_, etape(TSorte::Copie, c.Memoire, c.Stocke, memoire, 0, c));
+        } else {
+          ajouter(lecture_, champ);
+          ajouter(ecriture_, champ);
+        }
+        break;
+      case TGenreChamp::Chaine:
+        ajouter(lecture_, etape(TSorte::Chaine, c.Stocke, c.Memoire, c.Largeur, memoire, c));
+        ajouter(ecriture_, etape(TSorte::Chaine, c.Memoire, c.Stocke, memoire, c.Largeur, c));
+        break;
+      case TGenreChamp::Ident:
+        ajouter(lecture_, etape(TSorte::Copie, c.Stocke, 4, 4, 0, c));
+        ajouter(ecriture_, etape(TSorte::Copie, 4, c.Stocke, 4, 0, c));
+        break;
+      case TGenreChamp::ReferenceIdent:
+        ajouter(lecture_, etape(TSorte::ReferenceIdent, c.Stocke, c.Memoire, 4, 4, c));
+        ajouter(ecriture_, etape(TSorte::ReferenceIdent, c.Memoire, c.Stocke, 4, 4, c));
+        break;
+      case TGenreChamp::ReferenceNumero:
+      case TGenreChamp::Constante:
+        // Read only.
+        ajouter(lecture_, champ);
+        break;
+    }
+  }
+  convertiesDe_ = disposition_;
+}
+
+TNetXi* TNetXiTQ::TableDeEtape(TEtapeConversion& e) {
+  if (!e.Table) e.Table = TableReferencee(*e.Definition);
+  return e.Table;
 }
 
 void TNetXiTQ::LireChamp(const TChampStocke& c, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs) {
@@ -327,8 +404,39 @@ void TNetXiTQ::EcrireChamp(const TChampStocke& c, const uint8_t* memoire, uint8_
 }
 
 TResultat* TNetXiTQ::LireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre) {
+  using TSorte = TEtapeConversion::TSorte;
+  if (convertiesDe_ != disposition_) PreparerConversions();
   TErreur* erreurs = nullptr;
-  for (const TChampStocke& c : disposition_->Champs) LireChamp(c, stocke, memoire, erreurs);
+  for (TEtapeConversion& e : lecture_) {
+    switch (e.Sorte) {
+      case TSorte::Copie:
+        std::memcpy(memoire + e.Cible, stocke + e.Source, e.Longueur);
+        break;
+      case TSorte::Chaine:
+        CopierChaine(stocke + e.Source, e.Longueur, memoire + e.Cible, e.LongueurCible);
+        break;
+      case TSorte::ReferenceIdent: {
+        const TChampStocke& c = *e.Definition;
+        const uint32_t valeur = Lire32(stocke + e.Source);
+        const bool zeroErreur = (c.Options & kReferenceZeroErreur) != 0;
+        TNetXi* t = valeur == 0 && !zeroErreur ? nullptr : TableDeEtape(e);
+        if (valeur == 0 && !zeroErreur) {
+          Ecrire32(memoire + e.Cible, 0);
+        } else if (!t) {
+          LireChamp(c, stocke, memoire, erreurs);
+        } else {
+          Ecrire32(memoire + e.Cible,
+                   t->ResoudreReferenceIdent(valeur, zeroErreur, this, erreurs, (c.Options & kReferenceParDefaut) != 0,
+                                             static_cast<uint32_t>(c.Valeur)));
+        }
+        break;
+      }
+      case TSorte::ReferenceNumero:
+      case TSorte::Champ:
+        LireChamp(*e.Definition, stocke, memoire, erreurs);
+        break;
+    }
+  }
   if (disposition_->SansIdent && genre == 0) SetIdentDe(memoire, GenererIdent());
   ApresLireEnregistrement(stocke, memoire, genre, indice_, erreurs);
   return erreurs;
@@ -371,7 +479,30 @@ TResultat* TNetXiTQ::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stock
     lacunesDe_ = disposition_;
   }
   for (const auto& [debut, longueur] : lacunes_) std::memset(stocke + debut, 0, static_cast<size_t>(longueur));
-  for (const TChampStocke& c : disposition_->Champs) EcrireChamp(c, memoire, stocke, erreurs);
+  if (convertiesDe_ != disposition_) PreparerConversions();
+  for (TEtapeConversion& e : ecriture_) {
+    switch (e.Sorte) {
+      case TEtapeConversion::TSorte::Copie:
+        std::memcpy(stocke + e.Cible, memoire + e.Source, e.Longueur);
+        break;
+      case TEtapeConversion::TSorte::Chaine:
+        CopierChaine(memoire + e.Source, e.Longueur, stocke + e.Cible, e.LongueurCible);
+        break;
+      case TEtapeConversion::TSorte::ReferenceIdent:
+        if (TNetXi* t = TableDeEtape(e)) {
+          Ecrire32(stocke + e.Cible, t->GetIdentReference(Lire32(memoire + e.Source),
+                                                          (e.Definition->Options & kReferenceZeroErreur) != 0, this,
+                                                          erreurs, false, 0));
+        } else {
+          EcrireChamp(*e.Definition, memoire, stocke, erreurs);
+        }
+        break;
+      case TEtapeConversion::TSorte::ReferenceNumero:
+      case TEtapeConversion::TSorte::Champ:
+        EcrireChamp(*e.Definition, memoire, stocke, erreurs);
+        break;
+    }
+  }
   ApresEcrireEnregistrement(memoire, stocke, article, erreurs);
   return erreurs;
 }

@@ -106,6 +106,27 @@ class TNetXiTQ : public TNetXiMonoFichier, public virtual ITableDescriptibleSQL 
   void LireChamp(const TChampStocke& champ, const uint8_t* stocke, uint8_t* memoire, TErreur*& erreurs);
   void EcrireChamp(const TChampStocke& champ, const uint8_t* memoire, uint8_t* stocke, TErreur*& erreurs);
 
+  // A layout's conversion prepared once: runs of bytes copied as they are
+  // merged into one copy, strings and references by their own step, the
+  // rest field by field as declared (same order, same result).
+  struct TEtapeConversion {
+    enum class TSorte : uint8_t { Copie, Chaine, ReferenceIdent, ReferenceNumero, Champ };
+    TSorte Sorte = TSorte::Champ;
+    uint16_t Source = 0;
+    uint16_t Cible = 0;
+    uint16_t Longueur = 0;
+    uint16_t LongueurCible = 0;
+    const TChampStocke* Definition = nullptr;
+    // The referenced table, found at the first use (none while missing).
+    TNetXi* Table = nullptr;
+  };
+  void PreparerConversions();
+  TNetXi* TableDeEtape(TEtapeConversion& e);
+
+  const TDispositionStockee* convertiesDe_ = nullptr;
+  std::vector<TEtapeConversion> lecture_;
+  std::vector<TEtapeConversion> ecriture_;
+
   const TDescriptionTable* description_;
   const TDispositionStockee* disposition_;
   int indice_ = 0;

@@ -1,0 +1,339 @@
+#include "model/entities/demande_reservation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/xi/curseur_xi.h"
+#include "model/base/sup_net_base.h"
+#include "model/base/unites_modele.h"
+#include "model/entities/protection_ressource.h"
+#include "model/entities/ressource.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/parameters/designation_utilisateur.h"
+#include "replica/parameters/horloge_parametres.h"
+#include "replica/sql/structure_table.h"
+
+namespace tq {
+
+namespace {
+
+using D = TypeDemandeReservationMemoire;
+
+constexpr const char* kTableRessources = "RESSOURCE";
+constexpr const char* kTableTypologies = "TYPOLOGIECOURS";
+constexpr const char* kTableMatieres = "MATIERE";
+constexpr const char* kTableSites = "SITE";
+constexpr const char* kTableCours = "COURS";
+
+constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+
+uint32_t Lire32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+double LireReel(const uint8_t* p) {
+  double v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+bool ExisteDans(TNetBase* base, const char* table, uint32_t article) {
+  TNetXi* t = base ? base->ChercherTable(table) : nullptr;
+  return article && t && t->ExisteArticle(article);
+}
+
+// The SQL foreign key of champ towards the IDENT of the table described
+// under that name, when it is described.
+void AjouterCleEtrangere(TStructureTable& t, const TStructuresParNom& decrites, const char* nom, TStructureChamp* champ,
+                         const char* table) {
+  auto it = decrites.find(table);
+  if (it == decrites.end() || !it->second) return;
+  t.AjouterContrainteFK(
+      std::make_unique<TStructureContrainteFK>(nom, champ, it->second, it->second->ChercherChamp("IDENT")));
+}
+
+void AjouterNonVides(std::set<std::string>& noms, const std::set<std::string>& ajout) {
+  for (const std::string& n : ajout)
+    if (!n.empty()) noms.insert(n);
+}
+
+}  // namespace
+
+const TDescriptionTable& TNetDemandeReservation::Description() {
+  static const TDescriptionTable d{
+      .Nom = "DEMRESERVATION",
+      .Fichier = ".RSA",
+      .NomClasse = "TNetDemandeReservation",
+      .TailleMemoire = sizeof(D),
+      .Index = {{.Cles = {CleOctet(Off(offsetof(D, EstChargee)))}},
+                {.Cles = {CleCardinal(Off(offsetof(D, Demandeur)))}},
+                {.Cles = {CleCardinal(Off(offsetof(D, Cours)))}},
+                {.Cles = {CleCardinal(Off(offsetof(D, Matiere)))}}},
+      .Courante = {.Taille = kTailleDemandeReservationStockee,
+                   .Champs = {ChampIdent(4),
+                              ChampReference(8, Off(offsetof(D, Demandeur)), kTableRessources, kReferenceZeroErreur),
+                              ChampEntier(12, 4, Off(offsetof(D, Duree))),
+                              ChampOctets(16, 8, Off(offsetof(D, Domaine))),
+                              ChampReference(24, Off(offsetof(D, Typologie)), kTableTypologies),
+                              ChampReference(28, Off(offsetof(D, Matiere)), kTableMatieres),
+                              ChampEntier(32, 4, Off(offsetof(D, Effectif))),
+                              ChampReference(36, Off(offsetof(D, Site)), kTableSites),
+                              ChampEntier(40, 4, Off(offsetof(D, Place))),
+                              ChampOctets(44, 1, Off(offsetof(D, EtatLorsDemande))),
+                              ChampOctets(45, 8, Off(offsetof(D, DateDemande))),
+                              ChampOctets(53, 1, Off(offsetof(D, EtatDemande))),
+                              ChampOctets(54, 8, Off(offsetof(D, DateReponse))),
+                              ChampOctets(62, kTailleIdentifiantCrypte, Off(offsetof(D, Repondant))),
+                              ChampReference(98, Off(offsetof(D, Cours)), kTableCours)}},
+      .Version = {7, 0, 0, 0},
+  };
+  return d;
+}
+
+TNetDemandeReservation* DeclarerTableDemandeReservation(TNetBase* base, const TypeVersion& version) {
+  return DeclarerTableEntite<TNetDemandeReservation>(base, version);
+}
+
+TNetXi* DeclarerTableDemandeReservationModele(TNetBase* base, const TypeVersion& version) {
+  return DeclarerTableDemandeReservation(base, version);
+}
+
+TNetDemandeReservation* TableDemandesReservationDe(TNetBase* base) {
+  return base ? dynamic_cast<TNetDemandeReservation*>(base->ChercherTable(TNetDemandeReservation::Description().Nom))
+              : nullptr;
+}
+
+TNetDemandeReservation* TableDemandesReservationCourante() { return TableDemandesReservationDe(GetBaseCourante()); }
+
+const D* TNetDemandeReservation::Adresse(uint32_t article) const {
+  const TOldXi* xi = XiObjet(GetXi());
+  return xi && article && ExisteArticle(article) ? reinterpret_cast<const D*>(xi->AdresseArticle(article)) : nullptr;
+}
+
+void TNetDemandeReservation::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int genre, int, TErreur*&) {
+  if (genre == 0) reinterpret_cast<D*>(memoire)->EstChargee = 1;
+}
+
+// ---------------------------------------------------------------- verifiers
+
+TErreur* TVerificateurRessourceDemandeurDeDemandeReservation::Verifier(TOptionsVerification*) {
+  const D* d = static_cast<const D*>(EnregistrementCourant());
+  if (!d || ExisteDans(GetBase(), kTableRessources, d->Demandeur)) return nullptr;
+  return CreerErreur("NumeroRessourceDemandeur incorrect");
+}
+
+TErreur* TVerificateurCoursDeDemandeReservation::Verifier(TOptionsVerification*) {
+  const D* d = static_cast<const D*>(EnregistrementCourant());
+  if (!d || !d->Cours || ExisteDans(GetBase(), kTableCours, d->Cours)) return nullptr;
+  return CreerErreur("NumeroCours incorrect");
+}
+
+void TVerificateurCoursDeDemandeReservation::CorrigerEnregistrement(void* enregistrement) {
+  static_cast<D*>(enregistrement)->Cours = 0;
+}
+
+void TNetDemandeReservation::DeclarerVerificateurs() {
+  TNetXiTQ::DeclarerVerificateurs();
+  AjouterVerificateur(new TVerificateurRessourceDemandeurDeDemandeReservation);
+  AjouterVerificateur(new TVerificateurCoursDeDemandeReservation);
+}
+
+// ---------------------------------------------------------------------- SQL
+
+bool TNetDemandeReservation::DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& t) {
+  t.SetNom("TVQ_DEMANDERESERVATION");
+  auto* ident = t.AjouterChamp<TStructureChampCardinal>("IDENT");
+  ident->SetNonNul(true);
+  auto* demandeur = t.AjouterChamp<TStructureChampReference>("IDENTRESSOURCEDEMANDEUR");
+  demandeur->SetNonNul(true);
+  t.AjouterChamp<TStructureChampCardinal>("DUREEDEMANDE");
+  t.AjouterChamp<TStructureChampDomaine>("DOMAINEDEMANDE");
+  auto* typologie = t.AjouterChamp<TStructureChampReference>("IDENTTYPOLOGIE");
+  auto* matiere = t.AjouterChamp<TStructureChampReference>("IDENTMATIERE");
+  t.AjouterChamp<TStructureChampCardinal>("EFFECTIF");
+  auto* site = t.AjouterChamp<TStructureChampReference>("IDENTSITE");
+  t.AjouterChamp<TStructureChampCardinal>("PLACE");
+  t.AjouterChamp<TStructureChampChaine>("ETATLORSDEMANDE", 50);
+  t.AjouterChamp<TStructureChampDate>("DATEDEMANDE");
+  t.AjouterChamp<TStructureChampChaine>("ETATDEMANDE", 50);
+  t.AjouterChamp<TStructureChampDate>("DATEREPONSE");
+  auto* cours = t.AjouterChamp<TStructureChampReference>("IDENTCOURS");
+  t.SetContraintePK(
+      std::make_unique<TStructureContraintePK>("PK_TVQ_DEMANDERESERVATION", std::vector<TStructureChamp*>{ident}));
+  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESRESSDEMANDEUR", demandeur, "TVQ_RESSOURCE");
+  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONTYPO", typologie, "TVQ_TYPOLOGIECOURS");
+  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONMATIERE", matiere, "TVQ_MATIERE");
+  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONSITE", site, "TVQ_SITE");
+  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONCOURS", cours, "TVQ_COURS");
+  return true;
+}
+
+void TNetDemandeReservation::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
+  TRemplissageLigneSQL r(ligne);
+  TypeDomaine semaines;
+  std::memcpy(&semaines.Bits, s + 16, 8);
+  r.Cardinal("IDENT", Lire32(s + 4));
+  r.Cardinal("IDENTRESSOURCEDEMANDEUR", Lire32(s + 8));
+  r.Cardinal("DUREEDEMANDE", Lire32(s + 12));
+  r.Domaine("DOMAINEDEMANDE", DomaineVersHebdomadaire(semaines));
+  r.Cardinal("IDENTTYPOLOGIE", Lire32(s + 24));
+  r.Cardinal("IDENTMATIERE", Lire32(s + 28));
+  r.Cardinal("EFFECTIF", Lire32(s + 32));
+  r.Cardinal("IDENTSITE", Lire32(s + 36));
+  r.Cardinal("PLACE", Lire32(s + 40));
+  r.Chaine("ETATLORSDEMANDE", TexteEtatLorsDemande(s[44]));
+  r.Reel("DATEDEMANDE", LireReel(s + 45));
+  r.Chaine("ETATDEMANDE", TexteEtatDemande(s[53]));
+  r.Reel("DATEREPONSE", LireReel(s + 54));
+  r.Cardinal("IDENTCOURS", Lire32(s + 98));
+}
+
+// ---------------------------------------------------------------- routines
+
+void InitialiserDemandeReservation(TypeDemandeReservationMemoire& demande) {
+  std::memset(static_cast<void*>(&demande), 0, sizeof demande);
+  demande.EtatDemande = tdrDemandeAttente;
+  demande.DateDemande = std::floor(MaintenantParametres());
+  demande.EstChargee = 1;
+}
+
+void SauverPositionDemandesReservation() {
+  if (TNetDemandeReservation* t = TableDemandesReservationCourante()) t->SauverPosition();
+}
+
+void RestaurerPositionDemandesReservation() {
+  if (TNetDemandeReservation* t = TableDemandesReservationCourante()) t->RestaurerPosition();
+}
+
+std::string TexteEtatLorsDemande(uint8_t etat) {
+  switch (etat) {
+    case eld_Libre:
+      return "eld_Libre";
+    case eld_Problemes:
+      return "eld_Problemes";
+    default:
+      return {};
+  }
+}
+
+std::string TexteEtatDemande(uint8_t etat) {
+  switch (etat) {
+    case tdrDemandeAttente:
+      return "tdrDemandeAttente";
+    case tdrDemandeAnnulee:
+      return "tdrDemandeAnnulee";
+    case tdrDemandeValidee:
+      return "tdrDemandeValidee";
+    case tdrDemandeRefusee:
+      return "tdrDemandeRefusee";
+    default:
+      return {};
+  }
+}
+
+bool ExisteDemandeReservationPourMatiere(TNetBase* base, uint32_t matiere) {
+  const TNetDemandeReservation* t = TableDemandesReservationDe(base);
+  if (!t || !t->GetXi() || !matiere) return false;
+  D cle{};
+  cle.Matiere = matiere;
+  return XiChercherNumero(t->GetXi(), TNetDemandeReservation::kIndexMatiere, &cle) != 0;
+}
+
+bool TDemandeReservation::ExisteDemandePourMatiere(uint32_t matiere) {
+  return ExisteDemandeReservationPourMatiere(GetBaseCourante(), matiere);
+}
+
+namespace {
+
+// Appends the requests of index 3 whose loaded flag is estChargee and that
+// the filter keeps.
+void AjouterDemandes(const TNetDemandeReservation* t, uint8_t estChargee, TypeEnsembleEtatsDemandeReservation etats,
+                     uint64_t semaines, std::vector<uint32_t>& demandes) {
+  D cle{};
+  cle.EstChargee = estChargee;
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, t->GetXi(), TNetDemandeReservation::kIndexEstChargee, &cle);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse)) {
+    const D& d = *static_cast<const D*>(adresse);
+    if (d.EstChargee != estChargee) break;
+    if ((d.Domaine.Bits & semaines) && d.EtatDemande < 8 && (etats >> d.EtatDemande & 1u))
+      demandes.push_back(it.Article);
+  }
+}
+
+void TrierSansDoublons(std::vector<uint32_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
+void TDemandeReservation::ListerDemandes(uint8_t estChargee, TypeEnsembleEtatsDemandeReservation etats,
+                                         const TypeDomaine& semaines, std::vector<uint32_t>& demandes) {
+  demandes.clear();
+  const TNetDemandeReservation* t = TableDemandesReservationCourante();
+  const uint64_t filtre = semaines.Bits & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+  if (!t || !t->GetXi() || !filtre) return;
+  AjouterDemandes(t, estChargee, etats, filtre, demandes);
+  TrierSansDoublons(demandes);
+}
+
+void TDemandeReservation::ListerToutesDemandes(TypeEnsembleEtatsDemandeReservation etats, const TypeDomaine& semaines,
+                                               std::vector<uint32_t>& demandes) {
+  demandes.clear();
+  const TNetDemandeReservation* t = TableDemandesReservationCourante();
+  const uint64_t filtre = semaines.Bits & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+  if (!t || !t->GetXi() || !filtre) return;
+  AjouterDemandes(t, 1, etats, filtre, demandes);
+  AjouterDemandes(t, 0, etats, filtre, demandes);
+  TrierSansDoublons(demandes);
+}
+
+bool TDemandeReservation::CollecterDestinatairesRessources(const std::vector<uint32_t>& ressources,
+                                                           std::set<std::string>& groupes,
+                                                           std::set<std::string>& utilisateurs) {
+  TSupNetBase* base = GetBaseCourante();
+  TBaseUtilisateurs& u = BaseUtilisateurs();
+  for (uint32_t ressource : ressources) {
+    TRessourcePourProtection lue;
+    if (!LireRessourcePourProtection(base, ressource, lue)) continue;
+    if (lue.Genre == GenreProfesseur) {
+      XiEmpilerPosition(u.TamponGroupes());
+      const std::string groupe = u.GetNomGroupeAffecte(lue.Proprietaire, u.GetNumeroProfilServeurCourant());
+      XiDepilerPosition(u.TamponGroupes());
+      if (!groupe.empty()) groupes.insert(groupe);
+    } else if (lue.Genre == GenreGroupe) {
+      std::set<std::string> noms;
+      ListerDesignationsProtection(ressource, TypeGenreAdministre::Grp, noms);
+      AjouterNonVides(groupes, noms);
+      ListerDesignationsProtection(ressource, TypeGenreAdministre::User, noms);
+      AjouterNonVides(utilisateurs, noms);
+      const std::string login = DecrypterIdentifiant(lue.Proprietaire);
+      if (!login.empty()) utilisateurs.insert(login);
+    }
+  }
+  return !groupes.empty() || !utilisateurs.empty();
+}
+
+bool TDemandeReservation::CollecterDestinatairesSalle(uint32_t salle, std::set<std::string>& groupes,
+                                                      std::set<std::string>& utilisateurs) {
+  TBaseUtilisateurs& u = BaseUtilisateurs();
+  TRessourcePourProtection lue;
+  XiEmpilerPosition(u.TamponGroupes());
+  if (LireRessourcePourProtection(GetBaseCourante(), salle, lue)) {
+    const std::string groupe = u.GetNomGroupeAffecte(lue.Proprietaire, u.GetNumeroProfilServeurCourant());
+    if (!groupe.empty()) groupes.insert(groupe);
+  }
+  if (groupes.empty() && utilisateurs.empty() && u.ChercherGroupeParDefaut()) {
+    const std::string groupe = u.Groupe()->Nom.Texte();
+    if (!groupe.empty()) groupes.insert(groupe);
+  }
+  XiDepilerPosition(u.TamponGroupes());
+  return !groupes.empty() || !utilisateurs.empty();
+}
+
+}  // namespace tq

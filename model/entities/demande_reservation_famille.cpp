@@ -1,0 +1,131 @@
+#include "model/entities/demande_reservation_famille.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/xi/curseur_xi.h"
+#include "model/base/sup_net_base.h"
+#include "model/base/unites_modele.h"
+#include "replica/sql/structure_table.h"
+
+namespace tq {
+
+namespace {
+
+using F = TypeDemandeReservationFamilleMemoire;
+
+constexpr const char* kTableDemandes = "DEMRESERVATION";
+constexpr const char* kTableSousFamilles = "SOUSFAMILLE";
+
+uint32_t Lire32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t article) {
+  TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
+  return article && t && t->ExisteArticle(article);
+}
+
+}  // namespace
+
+const TDescriptionTable& TNetDemandeReservationFamille::Description() {
+  static const TDescriptionTable d{
+      .Nom = "DEMRESERVATIONFAMILLE",
+      .Fichier = ".RSF",
+      .NomClasse = "TNetDemandeReservationFamille",
+      .TailleMemoire = sizeof(F),
+      .Index = {{.Cles = {CleCardinal(offsetof(F, Demande)), CleCardinal(offsetof(F, SousFamille))}, .Unique = true},
+                {.Cles = {CleCardinal(offsetof(F, SousFamille))}}},
+      .Courante = {.Taille = kTailleDemandeReservationFamilleStockee,
+                   .Champs = {ChampIdent(4),
+                              ChampReference(8, offsetof(F, Demande), kTableDemandes, kReferenceZeroErreur),
+                              ChampReference(12, offsetof(F, SousFamille), kTableSousFamilles, kReferenceZeroErreur)}},
+      .Version = {7, 0, 0, 0},
+  };
+  return d;
+}
+
+TNetDemandeReservationFamille* DeclarerTableDemandeReservationFamille(TNetBase* base, const TypeVersion& version) {
+  return DeclarerTableEntite<TNetDemandeReservationFamille>(base, version);
+}
+
+TNetXi* DeclarerTableDemandeReservationFamilleModele(TNetBase* base, const TypeVersion& version) {
+  return DeclarerTableDemandeReservationFamille(base, version);
+}
+
+TNetDemandeReservationFamille* TableDemandesReservationFamillesCourante() {
+  TSupNetBase* base = GetBaseCourante();
+  return base ? dynamic_cast<TNetDemandeReservationFamille*>(
+                    base->ChercherTable(TNetDemandeReservationFamille::Description().Nom))
+              : nullptr;
+}
+
+TErreur* TVerificateurDemandeDeDemandeFamille::Verifier(TOptionsVerification*) {
+  const F* f = static_cast<const F*>(EnregistrementCourant());
+  return !f || ExisteDans(*this, kTableDemandes, f->Demande) ? nullptr : CreerErreur("NumeroDemandeFamille incorrect");
+}
+
+TErreur* TVerificateurSousFamilleDeDemandeFamille::Verifier(TOptionsVerification*) {
+  const F* f = static_cast<const F*>(EnregistrementCourant());
+  return !f || ExisteDans(*this, kTableSousFamilles, f->SousFamille) ? nullptr
+                                                                      : CreerErreur("NumeroSousFamille incorrect");
+}
+
+void TNetDemandeReservationFamille::DeclarerVerificateurs() {
+  TNetXiTQ::DeclarerVerificateurs();
+  AjouterVerificateur(new TVerificateurDemandeDeDemandeFamille);
+  AjouterVerificateur(new TVerificateurSousFamilleDeDemandeFamille);
+}
+
+bool TNetDemandeReservationFamille::DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& t) {
+  t.SetNom("TVQ_DEMANDERESERVATIONFAMILLE");
+  auto* ident = t.AjouterChamp<TStructureChampCardinal>("IDENT");
+  ident->SetNonNul(true);
+  auto* demande = t.AjouterChamp<TStructureChampReference>("IDENTDEMANDERESERVATION");
+  demande->SetNonNul(true);
+  auto* sousFamille = t.AjouterChamp<TStructureChampReference>("IDENTSOUSFAMILLE");
+  sousFamille->SetNonNul(true);
+  t.SetContraintePK(
+      std::make_unique<TStructureContraintePK>("PK_TVQ_DEMRESFAMILLE", std::vector<TStructureChamp*>{ident}));
+  auto demandes = decrites.find("TVQ_DEMANDERESERVATION");
+  if (demandes != decrites.end() && demandes->second)
+    t.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>("FK_DEMRESFAMILLEDEMRES", demande, demandes->second,
+                                                                   demandes->second->ChercherChamp("IDENT")));
+  auto sousFamilles = decrites.find("TVQ_SOUSFAMILLE");
+  if (sousFamilles != decrites.end() && sousFamilles->second)
+    t.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>("FK_DEMRESFAMILLESOUSFAMILLE", sousFamille,
+                                                                   sousFamilles->second,
+                                                                   sousFamilles->second->ChercherChamp("IDENT")));
+  t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_DEMRESFAMILLE",
+                                                   std::vector<TStructureChamp*>{demande, sousFamille}, true));
+  return true;
+}
+
+void TNetDemandeReservationFamille::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
+  TRemplissageLigneSQL r(ligne);
+  r.Cardinal("IDENT", Lire32(s + 4));
+  r.Cardinal("IDENTDEMANDERESERVATION", Lire32(s + 8));
+  r.Cardinal("IDENTSOUSFAMILLE", Lire32(s + 12));
+}
+
+void InitialiserDemandeReservationFamille(TypeDemandeReservationFamilleMemoire& famille) {
+  std::memset(&famille, 0, sizeof famille);
+}
+
+void ListerFamillesDeDemande(uint32_t demande, std::vector<uint32_t>& familles) {
+  familles.clear();
+  const TNetDemandeReservationFamille* t = TableDemandesReservationFamillesCourante();
+  if (!t || !t->GetXi() || !demande) return;
+  F cle{};
+  cle.Demande = demande;
+  TypeIterateurXi it;
+  XiIterateurDepuisCle(it, t->GetXi(), TNetDemandeReservationFamille::kIndexDemandeSousFamille, &cle);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const F*>(adresse)->Demande == demande)
+    familles.push_back(it.Article);
+  std::sort(familles.begin(), familles.end());
+}
+
+}  // namespace tq
