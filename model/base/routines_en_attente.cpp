@@ -23,9 +23,8 @@ void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
 void AjouterRessourceCouranteARecompter(TNetBase*) {}
 
 // ---- The resources table's.
-void CollecterRessourcesDeEleve(TNetBase*, uint32_t, std::vector<uint32_t>& ressources) { ressources.clear(); }
-void CollecterElevesDeRessource(TNetBase*, uint32_t, uint8_t, std::vector<uint32_t>& eleves) { eleves.clear(); }
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
+bool CoursDeRessourceSurOccupation(TNetBase*, uint32_t, uint32_t) { return false; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
 uint32_t GetMaxOccupationParPlace(const TypeDomaine&) { return 0; }

@@ -37,9 +37,6 @@ void AjouterRessourcesARecompter(TNetBase* base, const std::vector<uint32_t>& re
 void AjouterRessourceCouranteARecompter(TNetBase* base);
 
 // ---- What the resources table calls of later units (least forms).
-// The resources of a student's relations (student-resource relations);
-// none here.
-void CollecterRessourcesDeEleve(TNetBase* base, uint32_t eleve, std::vector<uint32_t>& ressources);
 
 // For the current resource: the largest number of relations that one
 // course has with it in one week; whether two of its placed courses share
@@ -58,11 +55,13 @@ bool LibelleCalendrier(TNetBase* base, uint32_t calendrier, std::string& libelle
 // here.
 void TraiterCoursSansSite(TNetBase* base, const std::vector<uint32_t>& cours);
 // ---- What the resource relations and partial links call of later units.
-// The students related to a resource under that genre (student-resource
-// relations); none here.
-void CollecterElevesDeRessource(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& eleves);
 // The timetables of the two resources allow a partial link between them
 // (course relations); true here.
 bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);
+
+// ---- What the student memberships call of later units.
+// One course of p falls, in a week of its relation and of the course, on a
+// place where r is occupied (occupations); false here.
+bool CoursDeRessourceSurOccupation(TNetBase* base, uint32_t p, uint32_t r);
 
 }  // namespace tq

@@ -59,6 +59,13 @@ TNetXi* DeclarerTableFamilleModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableSousFamilleModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCalendrierModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCiviliteModele(TNetBase* base, const TypeVersion& version);
+// The admission modalities, countries, places, students and student
+// memberships, the same way.
+TNetXi* DeclarerTableModaliteAdmissionModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTablePaysModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableLieuModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableEleveModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationRessourceEleveModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableStatutProfesseurModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableLibelleClasseModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableLibelleSalleModele(TNetBase* base, const TypeVersion& version);

@@ -9,6 +9,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/paire_ressources.h"
+#include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/relations_ressources.h"
 
 namespace tq {

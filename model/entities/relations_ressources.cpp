@@ -16,6 +16,7 @@
 #include "model/entities/liens_partie.h"
 #include "model/entities/partition.h"
 #include "model/entities/paire_ressources.h"
+#include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/visibilite.h"
 #include "model/settings/parametres_utilisateur.h"
 #include "replica/parameters/parametres_temps.h"

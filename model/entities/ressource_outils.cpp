@@ -14,6 +14,7 @@
 #include "model/entities/civilite.h"
 #include "model/entities/partition.h"
 #include "model/entities/relation_famille.h"
+#include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/statut_professeur.h"
 #include "model/entities/ressource.h"
