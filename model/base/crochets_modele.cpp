@@ -90,6 +90,13 @@ bool CreerRessourceParService(uint8_t genre, const std::string& code, const std:
 bool ModifierSiteSalleCouranteParService(uint32_t site) {
   return AppelerOuFaux(CrochetsModele().Client.ModifierSiteSalleCourante, site);
 }
+bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, const std::string& libelle,
+                               int32_t categorie, int32_t destinataire, double dateCreation, bool modifiable,
+                               bool defaut, uint32_t& article) {
+  article = 0;
+  return AppelerOuFaux(CrochetsModele().Client.CreerLettreType, nomFichier, contenu, libelle, categorie, destinataire,
+                       dateCreation, modifiable, defaut, article);
+}
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);

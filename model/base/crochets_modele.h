@@ -17,6 +17,7 @@ namespace tq {
 
 class TNetBase;
 class TListeProxiesServicesInvocables;
+class TStream;
 struct IResultat;
 
 // Each calls one operation of a business service through the current
@@ -55,6 +56,11 @@ struct TRoutinesParService {
       CreerRessource;
   // The current room takes that site.
   std::function<bool(uint32_t site)> ModifierSiteSalleCourante;
+  // A letter template of that file (its name and content), label, category,
+  // recipient kind, creation date and flags; article: the new template.
+  std::function<bool(const std::string& nomFichier, TStream& contenu, const std::string& libelle, int32_t categorie,
+                     int32_t destinataire, double dateCreation, bool modifiable, bool defaut, uint32_t& article)>
+      CreerLettreType;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -152,6 +158,10 @@ bool ModifierMaxChangementsElevesSiteParService(uint32_t maximum);
 bool CreerRessourceParService(uint8_t genre, const std::string& code, const std::string& nom,
                               const std::string& prenom, int32_t argument1, int32_t argument2, int32_t argument3);
 bool ModifierSiteSalleCouranteParService(uint32_t site);
+// article is 0 unless the template was made.
+bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, const std::string& libelle,
+                               int32_t categorie, int32_t destinataire, double dateCreation, bool modifiable,
+                               bool defaut, uint32_t& article);
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();

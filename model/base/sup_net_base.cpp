@@ -77,6 +77,8 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {39, &DeclarerTableRelationRessourceMatiereModele},
                                            {40, &DeclarerTableRelationCursusModuleModele},
                                            {41, &DeclarerTableRelationApportPeriodeModele},
+                                           {51, &DeclarerTableLettreTypeModele},
+                                           {52, &DeclarerTableCourrierEnvoyeModele},
                                            {55, &DeclarerTableRelationProfesseurDiplomeModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {

@@ -93,6 +93,9 @@ TNetXi* DeclarerTableTypologieCoursModele(TNetBase* base, const TypeVersion& ver
 TNetXi* DeclarerTableMemoCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRegroupementCoursModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeVersion& version);
+// The letter templates and the letters sent, the same way.
+TNetXi* DeclarerTableLettreTypeModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableCourrierEnvoyeModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
