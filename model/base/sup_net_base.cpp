@@ -79,7 +79,9 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {41, &DeclarerTableRelationApportPeriodeModele},
                                            {51, &DeclarerTableLettreTypeModele},
                                            {52, &DeclarerTableCourrierEnvoyeModele},
-                                           {55, &DeclarerTableRelationProfesseurDiplomeModele}};
+                                           {55, &DeclarerTableRelationProfesseurDiplomeModele},
+                                           {56, &DeclarerTableGenreEtablissementModele},
+                                           {57, &DeclarerTableEtablissementModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
   for (const TLigneEntite& e : kLignesEntites)
