@@ -97,6 +97,9 @@ bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, 
   return AppelerOuFaux(CrochetsModele().Client.CreerLettreType, nomFichier, contenu, libelle, categorie, destinataire,
                        dateCreation, modifiable, defaut, article);
 }
+bool CreerSMSTypeSurModeleParService(const TypeSMSTypeMemoire& modele) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerSMSTypeSurModele, modele);
+}
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);

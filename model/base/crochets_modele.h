@@ -19,6 +19,7 @@ class TNetBase;
 class TListeProxiesServicesInvocables;
 class TStream;
 struct IResultat;
+struct TypeSMSTypeMemoire;
 
 // Each calls one operation of a business service through the current
 // base's proxy, catches every exception and answers whether no failure came
@@ -61,6 +62,8 @@ struct TRoutinesParService {
   std::function<bool(const std::string& nomFichier, TStream& contenu, const std::string& libelle, int32_t categorie,
                      int32_t destinataire, double dateCreation, bool modifiable, bool defaut, uint32_t& article)>
       CreerLettreType;
+  // An SMS template made on that record.
+  std::function<bool(const TypeSMSTypeMemoire& modele)> CreerSMSTypeSurModele;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -162,6 +165,7 @@ bool ModifierSiteSalleCouranteParService(uint32_t site);
 bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, const std::string& libelle,
                                int32_t categorie, int32_t destinataire, double dateCreation, bool modifiable,
                                bool defaut, uint32_t& article);
+bool CreerSMSTypeSurModeleParService(const TypeSMSTypeMemoire& modele);
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();

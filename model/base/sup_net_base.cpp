@@ -79,6 +79,8 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {41, &DeclarerTableRelationApportPeriodeModele},
                                            {51, &DeclarerTableLettreTypeModele},
                                            {52, &DeclarerTableCourrierEnvoyeModele},
+                                           {53, &DeclarerTableSMSTypeModele},
+                                           {54, &DeclarerTableSMSModele},
                                            {55, &DeclarerTableRelationProfesseurDiplomeModele},
                                            {56, &DeclarerTableGenreEtablissementModele},
                                            {57, &DeclarerTableEtablissementModele}};

@@ -96,6 +96,9 @@ TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeV
 // The letter templates and the letters sent, the same way.
 TNetXi* DeclarerTableLettreTypeModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableCourrierEnvoyeModele(TNetBase* base, const TypeVersion& version);
+// The SMS templates and the SMS sent, the same way.
+TNetXi* DeclarerTableSMSTypeModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableSMSModele(TNetBase* base, const TypeVersion& version);
 // The establishment kinds and the establishments, the same way.
 TNetXi* DeclarerTableGenreEtablissementModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableEtablissementModele(TNetBase* base, const TypeVersion& version);
