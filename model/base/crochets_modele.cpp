@@ -101,6 +101,16 @@ bool EnleverDisponibiliteCoursParService(uint32_t cours, int32_t premiere, int32
 bool SupprimerDisponibilitesCoursDuGenreParService(uint32_t cours, uint8_t genre) {
   return AppelerOuFaux(CrochetsModele().Client.SupprimerDisponibilitesCoursDuGenre, cours, genre);
 }
+bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, const std::string& libelle,
+                               int32_t categorie, int32_t destinataire, double dateCreation, bool modifiable,
+                               bool defaut, uint32_t& article) {
+  article = 0;
+  return AppelerOuFaux(CrochetsModele().Client.CreerLettreType, nomFichier, contenu, libelle, categorie, destinataire,
+                       dateCreation, modifiable, defaut, article);
+}
+bool CreerSMSTypeSurModeleParService(const TypeSMSTypeMemoire& modele) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerSMSTypeSurModele, modele);
+}
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);

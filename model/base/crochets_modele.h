@@ -17,7 +17,9 @@ namespace tq {
 
 class TNetBase;
 class TListeProxiesServicesInvocables;
+class TStream;
 struct IResultat;
+struct TypeSMSTypeMemoire;
 
 // Each calls one operation of a business service through the current
 // base's proxy, catches every exception and answers whether no failure came
@@ -63,6 +65,13 @@ struct TRoutinesParService {
   std::function<bool(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre, const TypeDomaine& semaines)>
       EnleverDisponibiliteCours;
   std::function<bool(uint32_t cours, uint8_t genre)> SupprimerDisponibilitesCoursDuGenre;
+  // A letter template of that file (its name and content), label, category,
+  // recipient kind, creation date and flags; article: the new template.
+  std::function<bool(const std::string& nomFichier, TStream& contenu, const std::string& libelle, int32_t categorie,
+                     int32_t destinataire, double dateCreation, bool modifiable, bool defaut, uint32_t& article)>
+      CreerLettreType;
+  // An SMS template made on that record.
+  std::function<bool(const TypeSMSTypeMemoire& modele)> CreerSMSTypeSurModele;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -165,6 +174,11 @@ bool AjouterDisponibiliteCoursParService(uint32_t cours, int32_t premiere, int32
 bool EnleverDisponibiliteCoursParService(uint32_t cours, int32_t premiere, int32_t derniere, uint8_t genre,
                                          const TypeDomaine& semaines);
 bool SupprimerDisponibilitesCoursDuGenreParService(uint32_t cours, uint8_t genre);
+// article is 0 unless the template was made.
+bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, const std::string& libelle,
+                               int32_t categorie, int32_t destinataire, double dateCreation, bool modifiable,
+                               bool defaut, uint32_t& article);
+bool CreerSMSTypeSurModeleParService(const TypeSMSTypeMemoire& modele);
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();

@@ -86,7 +86,13 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {48, &DeclarerTableDemandeReservationRessourceModele},
                                            {49, &DeclarerTableDemandeReservationDestinataireModele},
                                            {50, &DeclarerTableDemandeReservationFamilleModele},
-                                           {55, &DeclarerTableRelationProfesseurDiplomeModele}};
+                                           {51, &DeclarerTableLettreTypeModele},
+                                           {52, &DeclarerTableCourrierEnvoyeModele},
+                                           {53, &DeclarerTableSMSTypeModele},
+                                           {54, &DeclarerTableSMSModele},
+                                           {55, &DeclarerTableRelationProfesseurDiplomeModele},
+                                           {56, &DeclarerTableGenreEtablissementModele},
+                                           {57, &DeclarerTableEtablissementModele}};
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
   for (const TLigneEntite& e : kLignesEntites)

@@ -111,6 +111,15 @@ TNetXi* DeclarerTableDemandeReservationFamilleModele(TNetBase* base, const TypeV
 // empty with its base parameters and freed before them.
 void CreerCachesModules(TNetBase* base);
 void LibererCachesModules(TNetBase* base);
+// The letter templates and the letters sent, the same way.
+TNetXi* DeclarerTableLettreTypeModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableCourrierEnvoyeModele(TNetBase* base, const TypeVersion& version);
+// The SMS templates and the SMS sent, the same way.
+TNetXi* DeclarerTableSMSTypeModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableSMSModele(TNetBase* base, const TypeVersion& version);
+// The establishment kinds and the establishments, the same way.
+TNetXi* DeclarerTableGenreEtablissementModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableEtablissementModele(TNetBase* base, const TypeVersion& version);
 
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
