@@ -103,7 +103,12 @@ uint32_t Empreinte(std::string_view cle) {
     h = (h ^ v) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
   }
-  if (n) {
+  if (n && cle.size() >= 8) {
+    // The last 8 bytes, some of them hashed already.
+    uint64_t v;
+    std::memcpy(&v, cle.data() + cle.size() - 8, 8);
+    h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+  } else if (n) {
     uint64_t v = 0;
     for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (8 * i);
     h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
@@ -358,6 +363,13 @@ bool TIndexComparaison::AccepterAjoutEnBloc(const void* enregistrement) {
       b.Debuts.push_back(static_cast<uint32_t>(b.Cles.size()));
       AjouterCleDeTri(Enregistrement(a), b.Cles);
       b.Inserer(Empreinte(std::string_view(b.Cles).substr(b.Debuts.back())), a);
+    }
+    // Room for the keys of the additions announced, at the size of those
+    // made so far: the keys are not moved as they grow.
+    if (b.Prevus > b.Debuts.size()) {
+      const size_t moyenne = b.Cles.size() / std::max<size_t>(1, b.Debuts.size());
+      b.Cles.reserve(static_cast<size_t>(b.Prevus) * (std::max<size_t>(moyenne, 8) + 8));
+      b.Debuts.reserve(b.Prevus);
     }
     b.Hache = true;
     b.ClePlus.clear();
