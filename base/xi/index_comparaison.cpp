@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -17,15 +16,14 @@ namespace tq {
 // The entries of a run of additions. While every addition comes after the
 // greatest entry, one comparison with it is the whole check. Past the first
 // that does not, every entry is also in a hash of its sort key (open
-// addressing, linear probing; article 0 is a free slot): equal keys are equal
-// records, so a duplicate is among the articles of the same hash.
+// addressing, linear probing; hash 0 is a free slot, no key has it): equal
+// keys are equal records, so a duplicate is among the articles of the same
+// hash.
 struct TIndexComparaison::TAjoutsEnBloc {
-  // The low 32 bits of the hash, which also choose the slot (tables stay
-  // below 2^32 slots), so the hash grows without the keys.
-  struct Place {
-    uint32_t Empreinte;
-    uint32_t Article;
-  };
+  // The slots' 32-bit hashes, which also choose the slot (tables stay below
+  // 2^32 slots), so the hash grows without the keys; a probe reads only
+  // them, half the memory of hashes and articles side by side. The article
+  // of slot i is Articles[i].
   uint32_t Plus = 0;  // the greatest entry, 0 for none
   bool Hache = false;   // every entry is in the hash
   bool Accepte = false;  // the addition under way was accepted here
@@ -33,7 +31,8 @@ struct TIndexComparaison::TAjoutsEnBloc {
   uint32_t EmpreinteEnCours = 0;
   uint32_t Nombre = 0;
   uint32_t Prevus = 0;
-  std::vector<Place> Places;
+  std::vector<uint32_t> Empreintes;
+  std::vector<uint32_t> Articles;
   std::string Cle;
   std::string ClePlus;  // while hashing, the greatest entry's key
   // Pending entries of the run, not yet in EnAttente.
@@ -48,22 +47,24 @@ struct TIndexComparaison::TAjoutsEnBloc {
   bool CleEnCours = false;
 
   void Inserer(uint32_t empreinte, uint32_t article) {
-    if ((static_cast<size_t>(Nombre) + 1) * 2 > Places.size()) Agrandir();
-    const size_t masque = Places.size() - 1;
+    if ((static_cast<size_t>(Nombre) + 1) * 2 > Empreintes.size()) Agrandir();
+    const size_t masque = Empreintes.size() - 1;
     size_t i = empreinte & masque;
-    while (Places[i].Article) i = (i + 1) & masque;
-    Places[i] = {empreinte, article};
+    while (Empreintes[i]) i = (i + 1) & masque;
+    Empreintes[i] = empreinte;
+    Articles[i] = article;
     ++Nombre;
   }
   void Agrandir() {
     size_t taille = 64;
-    while (taille < std::max<size_t>(Places.size() * 2, (static_cast<size_t>(std::max(Prevus, Nombre)) + 1) * 2))
+    while (taille < std::max<size_t>(Empreintes.size() * 2, (static_cast<size_t>(std::max(Prevus, Nombre)) + 1) * 2))
       taille *= 2;
-    std::vector<Place> anciennes(taille);
-    anciennes.swap(Places);
+    std::vector<uint32_t> empreintes(taille), articles(taille);
+    empreintes.swap(Empreintes);
+    articles.swap(Articles);
     Nombre = 0;
-    for (const Place& p : anciennes)
-      if (p.Article) Inserer(p.Empreinte, p.Article);
+    for (size_t i = 0; i < empreintes.size(); ++i)
+      if (empreintes[i]) Inserer(empreintes[i], articles[i]);
   }
   // Ends the keys kept (their entries leave the run's pending list).
   void OublierCles() {
@@ -90,7 +91,36 @@ TIndexComparaison::~TIndexComparaison() = default;
 
 namespace {
 
-uint32_t Empreinte(std::string_view cle) { return static_cast<uint32_t>(std::hash<std::string_view>{}(cle)); }
+// A key 8 bytes at a time, then mixed so that the low bits, which choose
+// the slot, depend on every byte.
+uint32_t Empreinte(std::string_view cle) {
+  const char* p = cle.data();
+  size_t n = cle.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (n && cle.size() >= 8) {
+    // The last 8 bytes, some of them hashed already.
+    uint64_t v;
+    std::memcpy(&v, cle.data() + cle.size() - 8, 8);
+    h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+  } else if (n) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(p[i])) << (8 * i);
+    h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  // 0 marks a free slot.
+  return static_cast<uint32_t>(h) ? static_cast<uint32_t>(h) : 1;
+}
 
 }  // namespace
 
@@ -292,80 +322,77 @@ bool TIndexComparaison::AccepterAjout(uint32_t article, const void* enregistreme
   enModification_ = 0;
   if (bloc_) bloc_->Accepte = false;
   if (!Unique) return true;
-  if (bloc_) {
-    TAjoutsEnBloc& b = *bloc_;
-    TrouveEgal = false;
-    b.NouveauPlus = false;
-    // While hashing, the key is made first and compared with the greatest's.
-    int c;
-    if (b.Hache) {
-      b.FaireCle(*this, enregistrement);
-      const std::string_view cle = b.CleCourante();
-      b.EmpreinteEnCours = Empreinte(cle);
-      // The slot is fetched while the key is compared with the greatest's.
-      if (!b.Places.empty()) __builtin_prefetch(&b.Places[b.EmpreinteEnCours & (b.Places.size() - 1)]);
-      const int k = b.Plus ? std::string_view(b.ClePlus).compare(cle) : -1;
-      c = k < 0 ? -1 : (k > 0 ? 1 : 0);
-    } else {
-      c = b.Plus ? Comparer(Enregistrement(b.Plus), enregistrement) : -1;
-    }
-    if (c == 0) {
-      TrouveEgal = true;
-      return false;
-    }
-    if (c > 0 && !b.Hache) {
-      std::vector<uint32_t> presents;
-      Entrees.Lister(presents);
-      EnAttente.Lister(presents);
-      b.Prevus = std::max<uint32_t>(b.Prevus, static_cast<uint32_t>(presents.size() + b.Attente.size()));
-      for (uint32_t a : presents) {
-        b.Cle.clear();
-        AjouterCleDeTri(Enregistrement(a), b.Cle);
-        b.Inserer(Empreinte(b.Cle), a);
-      }
-      b.OublierCles();
-      for (uint32_t a : b.Attente) {
-        b.Debuts.push_back(static_cast<uint32_t>(b.Cles.size()));
-        AjouterCleDeTri(Enregistrement(a), b.Cles);
-        b.Inserer(Empreinte(std::string_view(b.Cles).substr(b.Debuts.back())), a);
-      }
-      b.Hache = true;
-      b.ClePlus.clear();
-      AjouterCleDeTri(Enregistrement(b.Plus), b.ClePlus);
-      b.FaireCle(*this, enregistrement);
-      b.EmpreinteEnCours = Empreinte(b.CleCourante());
-    }
-    if (c > 0) {
-      const size_t masque = b.Places.size() - 1;
-      for (size_t i = b.EmpreinteEnCours & masque; b.Places[i].Article; i = (i + 1) & masque)
-        if (b.Places[i].Empreinte == b.EmpreinteEnCours &&
-            Comparer(Enregistrement(b.Places[i].Article), enregistrement) == 0) {
-          TrouveEgal = true;
-          return false;
-        }
-    }
-    b.NouveauPlus = c < 0;
-    b.Accepte = true;
-    return true;
-  }
+  if (bloc_) return AccepterAjoutEnBloc(enregistrement);
   NouvellePosition = ChercherPosition(enregistrement, article);
   return !TrouveEgal;
 }
 
+bool TIndexComparaison::AccepterAjoutEnBloc(const void* enregistrement) {
+  TAjoutsEnBloc& b = *bloc_;
+  TrouveEgal = false;
+  b.NouveauPlus = false;
+  // While hashing, the key is made first and compared with the greatest's.
+  int c;
+  if (b.Hache) {
+    b.FaireCle(*this, enregistrement);
+    const std::string_view cle = b.CleCourante();
+    b.EmpreinteEnCours = Empreinte(cle);
+    // The slot is fetched while the key is compared with the greatest's.
+    if (!b.Empreintes.empty()) __builtin_prefetch(&b.Empreintes[b.EmpreinteEnCours & (b.Empreintes.size() - 1)]);
+    const int k = b.Plus ? std::string_view(b.ClePlus).compare(cle) : -1;
+    c = k < 0 ? -1 : (k > 0 ? 1 : 0);
+  } else {
+    c = b.Plus ? Comparer(Enregistrement(b.Plus), enregistrement) : -1;
+  }
+  if (c == 0) {
+    TrouveEgal = true;
+    return false;
+  }
+  if (c > 0 && !b.Hache) {
+    std::vector<uint32_t> presents;
+    Entrees.Lister(presents);
+    EnAttente.Lister(presents);
+    b.Prevus = std::max<uint32_t>(b.Prevus, static_cast<uint32_t>(presents.size() + b.Attente.size()));
+    for (uint32_t a : presents) {
+      b.Cle.clear();
+      AjouterCleDeTri(Enregistrement(a), b.Cle);
+      b.Inserer(Empreinte(b.Cle), a);
+    }
+    b.OublierCles();
+    for (uint32_t a : b.Attente) {
+      b.Debuts.push_back(static_cast<uint32_t>(b.Cles.size()));
+      AjouterCleDeTri(Enregistrement(a), b.Cles);
+      b.Inserer(Empreinte(std::string_view(b.Cles).substr(b.Debuts.back())), a);
+    }
+    // Room for the keys of the additions announced, at the size of those
+    // made so far: the keys are not moved as they grow.
+    if (b.Prevus > b.Debuts.size()) {
+      const size_t moyenne = b.Cles.size() / std::max<size_t>(1, b.Debuts.size());
+      b.Cles.reserve(static_cast<size_t>(b.Prevus) * (std::max<size_t>(moyenne, 8) + 8));
+      b.Debuts.reserve(b.Prevus);
+    }
+    b.Hache = true;
+    b.ClePlus.clear();
+    AjouterCleDeTri(Enregistrement(b.Plus), b.ClePlus);
+    b.FaireCle(*this, enregistrement);
+    b.EmpreinteEnCours = Empreinte(b.CleCourante());
+  }
+  if (c > 0) {
+    const size_t masque = b.Empreintes.size() - 1;
+    for (size_t i = b.EmpreinteEnCours & masque; b.Empreintes[i]; i = (i + 1) & masque)
+      if (b.Empreintes[i] == b.EmpreinteEnCours && Comparer(Enregistrement(b.Articles[i]), enregistrement) == 0) {
+        TrouveEgal = true;
+        return false;
+      }
+  }
+  b.NouveauPlus = c < 0;
+  b.Accepte = true;
+  return true;
+}
+
 void TIndexComparaison::ApresAjout(uint32_t article) {
   if (bloc_ && bloc_->Accepte) {
-    TAjoutsEnBloc& b = *bloc_;
-    b.Accepte = false;
-    if (b.NouveauPlus) {
-      b.Plus = article;
-      if (b.Hache) b.ClePlus = b.CleCourante();
-    }
-    if (b.Hache) {
-      b.Inserer(b.EmpreinteEnCours, article);
-      b.Debuts.push_back(static_cast<uint32_t>(b.DebutCle));
-      b.CleEnCours = false;
-    }
-    b.Attente.push_back(article);
+    ApresAjoutEnBloc(article);
     return;
   }
   if (!Unique) {
@@ -377,6 +404,21 @@ void TIndexComparaison::ApresAjout(uint32_t article) {
     NouvellePosition = ChercherBorneInf(Enregistrement(article), article);
   Entrees.Inserer(NouvellePosition - 1, article);
   if (OptionsLibrairies().CheckIndexes) VerifierOrdre();
+}
+
+void TIndexComparaison::ApresAjoutEnBloc(uint32_t article) {
+  TAjoutsEnBloc& b = *bloc_;
+  b.Accepte = false;
+  if (b.NouveauPlus) {
+    b.Plus = article;
+    if (b.Hache) b.ClePlus = b.CleCourante();
+  }
+  if (b.Hache) {
+    b.Inserer(b.EmpreinteEnCours, article);
+    b.Debuts.push_back(static_cast<uint32_t>(b.DebutCle));
+    b.CleEnCours = false;
+  }
+  b.Attente.push_back(article);
 }
 
 bool TIndexComparaison::AccepterModification(uint32_t article, const void* ancien, const void* nouveau) {

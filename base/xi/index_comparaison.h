@@ -82,6 +82,9 @@ class TIndexComparaison : public TIndexXi {
   struct TAjoutsEnBloc;
   // The run of additions ends for this index (something else than an addition came).
   void QuitterAjoutsEnBloc();
+  // The two steps of an addition inside a run (a unique index's accept step).
+  bool AccepterAjoutEnBloc(const void* enregistrement);
+  void ApresAjoutEnBloc(uint32_t article);
   // Sorts articles in entry order.
   void Trier(std::vector<uint32_t>& articles);
   // The same by their sort keys: that of articles[i] is cles from debuts[i]

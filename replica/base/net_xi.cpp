@@ -105,9 +105,11 @@ void TNetXi::AttacherXi(void* xi) {
 }
 
 uint8_t* TNetXi::EnregistrementMemoire() {
-  const size_t taille = xi_ ? static_cast<size_t>(XiTailleArticle(xi_)) : 0;
+  // Asked for every record read: the table is found once.
+  const TOldXi* t = XiObjet(xi_);
+  const size_t taille = t ? static_cast<size_t>(t->TailleArticle()) : 0;
   if (memoire_.size() != taille) memoire_.assign(taille, 0);
-  else LibererEnregistrementMemoire(xi_, memoire_);
+  else if (t && t->RoutineFinalisation()) t->ViderArticle(memoire_.data());
   return memoire_.data();
 }
 
@@ -451,14 +453,24 @@ TResultat* TNetXi::EcrireArticle(IFormatter* writer, uint32_t article) {
 TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire, uint32_t article) {
   uint8_t* stocke = TamponStocke();
   const int32_t taille = TailleEnregistrementStocke();
-  if (!EcritEnregistrementEntier()) std::memset(stocke, 0, static_cast<size_t>(taille));
   const TOldXi* table = XiObjet(xi_);
   if (!table || !table->EstArticleValide(article)) {
+    if (!EcritEnregistrementEntier()) std::memset(stocke, 0, static_cast<size_t>(taille));
     XiLireDans(xi_, article, EnregistrementMemoire());
     return TErreur::Create("Demande écriture article inexistant");
   }
+  TStream* flux = writer->GetFlux();
+  TResultat* erreur = ConvertirArticle(article, stocke, flux ? flux->Position() : 0);
+  if (!binaire || binaire->EcrireValeur(stocke, taille) != taille)
+    throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(Formater("Erreur écriture données de la table %s", {Nom()}))));
+  return erreur;
+}
+
+TResultat* TNetXi::ConvertirArticle(uint32_t article, uint8_t* stocke, int64_t position) {
+  const int32_t taille = TailleEnregistrementStocke();
+  if (!EcritEnregistrementEntier()) std::memset(stocke, 0, static_cast<size_t>(taille));
   // Converted where it is stored: a conversion only reads its record.
-  const uint8_t* memoire = table->AdresseArticle(article);
+  const uint8_t* memoire = XiObjet(xi_)->AdresseArticle(article);
   TResultat* erreur = nullptr;
   try {
     erreur = EcrireEnregistrement(memoire, stocke, 1, article);
@@ -476,8 +488,6 @@ TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire
   // The record's place is where it is about to be written. A record already
   // there is left as it is (the save after a read or another save).
   if (Base() && Base()->EstDansEtat(12) && !Base()->EstDansEtat(8)) {
-    TStream* flux = writer->GetFlux();
-    const int64_t position = flux ? flux->Position() : 0;
     if (NumeroDe(memoire) != static_cast<uint32_t>(position)) {
       uint8_t* copie = EnregistrementMemoire();
       XiLireDans(xi_, article, copie);
@@ -485,8 +495,6 @@ TResultat* TNetXi::EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire
       XiModifier(xi_, article, copie);
     }
   }
-  if (!binaire || binaire->EcrireValeur(stocke, taille) != taille)
-    throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(Formater("Erreur écriture données de la table %s", {Nom()}))));
   return erreur;
 }
 
@@ -522,9 +530,41 @@ void TNetXi::EcrireDonnees(IFormatter* writer, TResultat*& resultat) {
       if (TIndexXi* index = t->IndexNumero(IndexEcriture())) index->ListerArticles(articles);
     // Far enough ahead for the memory of a later article to arrive meanwhile.
     constexpr size_t kAvance = 16;
-    for (size_t i = 0; i < articles.size(); ++i) {
-      if (i + kAvance < articles.size()) AnnoncerEcriture(articles[i + kAvance]);
-      ChainerErreur(EcrireArticleDe(writer, binaire, articles[i]), chaine, titre);
+    // Where a value is written as its bytes alone, a run of records is
+    // converted in place and written at once; else one record at a time.
+    constexpr size_t kLot = 64;
+    const int32_t taille = TailleEnregistrementStocke();
+    TStream* flux = writer->GetFlux();
+    auto* custom = dynamic_cast<TCustomFormatter*>(binaire);
+    const bool parLots =
+        custom && custom->GetTailleEnTeteValeur() == 0 && flux && binaire->GetFlux() == flux && taille > 0;
+    const TOldXi* table = XiObjet(xi_);
+    std::vector<uint8_t> lot;
+    for (size_t i = 0; i < articles.size();) {
+      const size_t k = std::min(kLot, articles.size() - i);
+      bool valides = parLots && k > 1 && table;
+      for (size_t j = 0; valides && j < k; ++j) valides = table->EstArticleValide(articles[i + j]);
+      if (!valides) {
+        if (i + kAvance < articles.size()) AnnoncerEcriture(articles[i + kAvance]);
+        ChainerErreur(EcrireArticleDe(writer, binaire, articles[i]), chaine, titre);
+        ++i;
+        continue;
+      }
+      const int32_t octets = static_cast<int32_t>(k * static_cast<size_t>(taille));
+      lot.resize(static_cast<size_t>(octets));
+      const int64_t debut = flux->Position();
+      for (size_t j = 0; j < k; ++j) {
+        if (i + j + kAvance < articles.size()) AnnoncerEcriture(articles[i + j + kAvance]);
+        ChainerErreur(ConvertirArticle(articles[i + j], lot.data() + j * static_cast<size_t>(taille),
+                                       debut + static_cast<int64_t>(j) * taille),
+                      chaine, titre);
+      }
+      // The last record written stays in the stored-record buffer, as when
+      // written alone.
+      std::memcpy(TamponStocke(), lot.data() + (k - 1) * static_cast<size_t>(taille), static_cast<size_t>(taille));
+      if (binaire->EcrireValeur(lot.data(), octets) != octets)
+        throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(titre)));
+      i += k;
     }
     if (articles.size() != nombreEnregistrements_)
       throw EExceptionEcritureFichier(Ref<IResultat>(TErreur::Create(titre)));

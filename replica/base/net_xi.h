@@ -200,6 +200,9 @@ class TNetXi : public TCustomNetTable {
   TResultat* LireArticleStocke(const uint8_t* stocke, int64_t position, bool& vide);
   // One article written through binaire (none: EExceptionEcritureFichier).
   TResultat* EcrireArticleDe(IFormatter* writer, IBinaryFormatter* binaire, uint32_t article);
+  // The stored record of a valid article into stocke, its place being
+  // position in the stream written to.
+  TResultat* ConvertirArticle(uint32_t article, uint8_t* stocke, int64_t position);
   // The class name of a table's messages; this table's when none.
   std::string NomClasseDe(TCustomNetTable* table) const;
   void MarquerModifiee();

@@ -69,6 +69,26 @@ void CopierEntier(const uint8_t* source, int largeurSource, uint8_t* cible, int 
     std::memset(cible + 8, signe && static_cast<int64_t>(v) < 0 ? 0xFF : 0, static_cast<size_t>(largeurCible - 8));
 }
 
+// The copies of a prepared conversion are mostly a few bytes: up to 16, two
+// words that may overlap cover them without a call.
+void CopierOctets(uint8_t* cible, const uint8_t* source, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, source, 8);
+    std::memcpy(&b, source + n - 8, 8);
+    std::memcpy(cible, &a, 8);
+    std::memcpy(cible + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    uint32_t a, b;
+    std::memcpy(&a, source, 4);
+    std::memcpy(&b, source + n - 4, 4);
+    std::memcpy(cible, &a, 4);
+    std::memcpy(cible + n - 4, &b, 4);
+  } else {
+    std::memcpy(cible, source, n);
+  }
+}
+
 uint32_t Lire32(const uint8_t* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
@@ -410,7 +430,7 @@ TResultat* TNetXiTQ::LireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
   for (TEtapeConversion& e : lecture_) {
     switch (e.Sorte) {
       case TSorte::Copie:
-        std::memcpy(memoire + e.Cible, stocke + e.Source, e.Longueur);
+        CopierOctets(memoire + e.Cible, stocke + e.Source, e.Longueur);
         break;
       case TSorte::Chaine:
         CopierChaine(stocke + e.Source, e.Longueur, memoire + e.Cible, e.LongueurCible);
@@ -483,7 +503,7 @@ TResultat* TNetXiTQ::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stock
   for (TEtapeConversion& e : ecriture_) {
     switch (e.Sorte) {
       case TEtapeConversion::TSorte::Copie:
-        std::memcpy(stocke + e.Cible, memoire + e.Source, e.Longueur);
+        CopierOctets(stocke + e.Cible, memoire + e.Source, e.Longueur);
         break;
       case TEtapeConversion::TSorte::Chaine:
         CopierChaine(memoire + e.Source, e.Longueur, stocke + e.Cible, e.LongueurCible);

@@ -602,6 +602,44 @@ TEST(FichierBaseUnique, UnLecteurIndependantLitCeQueLaBaseEcrit) {
   EXPECT_EQ(l[5].substr(0, 7), "cmd MA ");
 }
 
+TEST(FichierBaseUnique, LesEnregistrementsEcritsParLotsGardentLeurOrdreEtLeurPlace) {
+  // Records are written in runs of 64: 150 places make two whole runs and a
+  // shorter one; towns refer to places on both sides of the runs' bounds.
+  TDossierTemporaire dossier("base_lots");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  constexpr uint32_t kLieux = 150;
+  const uint32_t bornes[] = {1, 64, 65, 128, 129, 150};
+  auto b = BaseFichierCreee(nom);
+  for (uint32_t i = 0; i < kLieux; ++i) CreerLieu(b->lieux, "Lieu " + std::to_string(i), i);
+  for (uint32_t ident : bornes) CreerBourg(b->bourgs, ArticleDIdent(b->lieux, ident), 7, "Bourg");
+  for (int passe = 0; passe < 2; ++passe) {
+    SCOPED_TRACE(passe);
+    Ref<IResultat> r(b->Enregistrer(nullptr));
+    ASSERT_FALSE(r && r->EstErreur()) << MessagesDe(r.get());
+    const std::string o = ContenuFichier(nom);
+    const std::string classe = std::string("\x08\0\0\0TNetLieu", 12);
+    const size_t p = o.find(classe);
+    ASSERT_NE(p, std::string::npos);
+    const size_t enregistrements = p + classe.size() + 4 + 8;
+    ASSERT_GE(o.size(), enregistrements + kLieux * kTailleLieu);
+    for (uint32_t ident = 1; ident <= kLieux; ++ident) {
+      const size_t place = enregistrements + (ident - 1) * kTailleLieu;
+      EXPECT_EQ(HexaFichierBase(o.substr(place, kTailleLieu)),
+                LieuStocke(ident, "Lieu " + std::to_string(ident - 1), static_cast<uint16_t>(ident - 1)))
+          << ident;
+      // The saved base knows each record's place in the file.
+      EXPECT_EQ(LieuDe(b->lieux, ArticleDIdent(b->lieux, ident)).Numero, place) << ident;
+    }
+    const std::string classeBourg = std::string("\x09\0\0\0TNetBourg", 13);
+    const size_t q = o.find(classeBourg);
+    ASSERT_NE(q, std::string::npos);
+    for (size_t i = 0; i < std::size(bornes); ++i)
+      EXPECT_EQ(HexaFichierBase(o.substr(q + classeBourg.size() + 4 + 8 + i * kTailleBourg, kTailleBourg)),
+                BourgStocke(static_cast<uint32_t>(i + 1), bornes[i], 7, "Bourg"))
+          << bornes[i];
+  }
+}
+
 // A control file whose parameter section holds one string.
 class TControleParametresEssai : public TNetControleBase {
  public:
