@@ -32,7 +32,6 @@ void CalculerVisibiliteRelationRessources(TNetBase*, uint32_t) {}
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
-uint32_t GetMaxOccupationParPlace(const TypeDomaine&) { return 0; }
 uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }
 bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();
