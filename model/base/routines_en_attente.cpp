@@ -27,7 +27,6 @@ bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true;
 bool CoursDeRessourceSurOccupation(TNetBase*, uint32_t, uint32_t) { return false; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
-uint32_t GetMaxOccupationParPlace(const TypeDomaine&) { return 0; }
 uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }
 bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();

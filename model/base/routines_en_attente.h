@@ -43,9 +43,6 @@ void AjouterRessourceCouranteARecompter(TNetBase* base);
 // a place in a common week (course relation checks); 0 and false here.
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase* base);
 bool ExisteConflitPlacesRessourceCourante(TNetBase* base);
-// The largest number of courses of the current resource on one place in
-// one of the weeks (occupations); 0 here.
-uint32_t GetMaxOccupationParPlace(const TypeDomaine& semaines);
 // The teacher recounted, then the weighted total of its service in
 // hundredths of an hour (occupation totals); 0 here.
 uint32_t RecompterTotalServiceRessource(TNetBase* base, uint32_t ressource);

@@ -1,7 +1,8 @@
 // Room usage counts on a small planning: a room group of two rooms (and a
 // room outside it), courses holding several relations with the group and
-// its rooms on different weeks; the counts per week, the rooms of a group,
-// the rooms a group needs and the number-of-rooms code it gives.
+// its rooms on different weeks and places; the counts per week, the rooms of
+// a group, the most rooms of it used at once, the rooms a group needs and the
+// number-of-rooms code it gives.
 #include <gtest/gtest.h>
 
 #include "base/xi/curseur_xi.h"
@@ -36,16 +37,16 @@ class CompteursSalles : public EssaiBaseCouranteModele {
     for (uint32_t r : {groupe, a1, a2, b1}) Lier(r, r);
     Lier(groupe, a1);
     Lier(groupe, a2);
-    // Course 1: the group on weeks 1-2, A1 on week 1, A2 on weeks 1 and 3,
-    // B1 and the teacher on week 1.
-    cours1 = Cours();
+    // Course 1 (places 0-1): the group on weeks 1-2, A1 on week 1, A2 on
+    // weeks 1 and 3, B1 and the teacher on week 1.
+    cours1 = Cours(0);
     Relation(cours1, groupe, {1, 2});
     Relation(cours1, a1, {1});
     Relation(cours1, a2, {1, 3});
     Relation(cours1, b1, {1});
     Relation(cours1, prof, {1});
-    // Course 2: the group twice, on weeks 1-2 and 2-3.
-    cours2 = Cours();
+    // Course 2 (places 10-11): the group twice, on weeks 1-2 and 2-3.
+    cours2 = Cours(10);
     Relation(cours2, groupe, {1, 2});
     Relation(cours2, groupe, {2, 3});
   }
@@ -66,10 +67,11 @@ class CompteursSalles : public EssaiBaseCouranteModele {
     uint32_t article = 0;
     EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&r, article)).get(), nullptr);
   }
-  uint32_t Cours() {
+  uint32_t Cours(uint32_t place) {
     TypeCoursMemoire c{};
     c.Parente = CoursSimple;
     c.Etat = Pose;
+    c.Place = place;
     c.Duree = 2;
     c.DomaineCours.Bits = SemainesSalles({1, 2, 3});
     uint32_t article = 0;
@@ -150,14 +152,29 @@ TEST_F(CompteursSalles, RoomsOfAGroupAndTheRoomsItNeeds) {
   EXPECT_EQ(GetNombreSallesNecessaires(), 3u);
   EXPECT_EQ(XiArticleCourant(TableRessourcesCourante()->GetXi()), groupe);
   EXPECT_EQ(XiArticleCourant(TableCoursCourante()->GetXi()), cours2);
-  Courants(cours1, a1);
-  EXPECT_EQ(GetNombreSallesNecessaires(), 1u);
   // Lowered below what a course uses: too few rooms.
   struct Cas {
     uint32_t nombre;
     int32_t code;
   } cas[] = {{2, kNombreSallesTropFaible}, {3, kNombreSallesDiminue}, {4, kNombreSallesAccepte}};
   for (const Cas& c : cas) EXPECT_EQ(VerifierNombreSalles(groupe, c.nombre), c.code) << c.nombre;
+
+  // Per place and week: course 1 holds 3 rooms of the group at places 0-1 in
+  // week 1, course 2 the group twice at places 10-11 in week 2.
+  Courants(cours2, groupe);
+  const TypeDomaine toutes{static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
+  EXPECT_EQ(GetMaxOccupationParPlace(toutes), 3u);
+  EXPECT_EQ(GetMaxOccupationParPlace(TypeDomaine{SemainesSalles({2, 3})}), 2u);
+  EXPECT_EQ(GetMaxOccupationParPlace(TypeDomaine{SemainesSalles({4})}), 0u);
+  // A third course at places 1-2 in week 1 with A1: four rooms at place 1
+  // at once, though no course uses more than three.
+  const uint32_t cours3 = Cours(1);
+  Relation(cours3, a1, {1});
+  Courants(cours3, groupe);
+  EXPECT_EQ(GetMaxOccupationParPlace(toutes), 4u);
+  EXPECT_EQ(GetNombreSallesNecessaires(), 4u);
+  EXPECT_EQ(VerifierNombreSalles(groupe, 3), kNombreSallesTropFaible);
+  EXPECT_EQ(VerifierNombreSalles(groupe, 4), kNombreSallesAccepte);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/walks/occupations.h"
 #include "model/walks/parcours_relations.h"
 
 namespace tq {
@@ -85,6 +85,15 @@ uint32_t CompterSallesGroupeCours(uint32_t groupe) { return SallesGroupeDuCours(
 uint32_t CompterSallesLiees(uint32_t groupe) {
   std::vector<uint32_t> salles;
   return static_cast<uint32_t>(ListerSallesDuGroupe(groupe, salles));
+}
+
+uint32_t GetMaxOccupationParPlace(const TypeDomaine& semaines) {
+  std::unique_ptr<TTableauOccupations> occupations = AllouerOccupations();
+  CalculerOccupationRessource(semaines, *occupations);
+  uint32_t maximum = 0;
+  for (const uint32_t mot : *occupations) maximum = std::max(maximum, mot & kMasqueValeurOccupation);
+  LibererOccupations(occupations);
+  return maximum;
 }
 
 uint32_t GetNombreSallesNecessaires() {

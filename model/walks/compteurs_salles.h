@@ -32,7 +32,13 @@ uint32_t CompterSallesGroupeCours(uint32_t groupe);
 uint32_t CompterSallesLiees(uint32_t groupe);
 inline uint32_t CompterSallesDuGroupe(uint32_t groupe) { return CompterSallesLiees(groupe); }
 
-// For the current room: the largest of the rooms it holds, the most rooms of
+// The occupation of the current resource over the weeks: the largest value
+// of its words over the week's places. For a room group the values count
+// the courses of the group and its rooms in one week; for another resource
+// they are course articles, so the answer only means something for a group.
+uint32_t GetMaxOccupationParPlace(const TypeDomaine& semaines);
+
+// For the current room group: the largest of the rooms it holds, the most rooms of
 // it that one of its courses uses, and the largest number of its courses on
 // one place in one week (GetMaxOccupationParPlace over all weeks).
 uint32_t GetNombreSallesNecessaires();

@@ -1,11 +1,8 @@
 #include "model/walks/fiche_cours.h"
 
-#include <algorithm>
-
 #include "model/base/contexte_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
-#include "replica/parameters/grille.h"
 
 namespace tq {
 
@@ -23,16 +20,13 @@ TypeFicheCours::~TypeFicheCours() { Liberer(); }
 void TypeFicheCours::Liberer() {
   Cours.Liberer();
   Rubriques.reset();
-  for (std::vector<uint32_t>& ensemble : Places) std::vector<uint32_t>().swap(ensemble);
+  for (TypeOccupation& ensemble : Places) FinaliserOccupations(ensemble);
   preparee_ = false;
 }
 
 void InitialiserFicheCours(TypeFicheCours* fiche) {
   if (!fiche) return;
-  TSupNetBase* base = GetBaseCourante();
-  const TGrille* grille = base ? GrilleDe(base) : nullptr;
-  const int32_t mots = std::max(grille ? grille->NbMotsPlaces() : NombreMotsPlaces(), 1);
-  for (std::vector<uint32_t>& ensemble : fiche->Places) ensemble.assign(static_cast<size_t>(mots), 0);
+  for (TypeOccupation& ensemble : fiche->Places) InitialiserOccupations(ensemble);
   fiche->Cours.Initialiser();
   fiche->preparee_ = true;
 }

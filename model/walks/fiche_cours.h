@@ -1,9 +1,8 @@
 // The course sheet of a base: its rubrics, a list of courses, eight place
 // sets and a week set, prepared after the base's parameters are read and
 // released when the base is closed. Nothing in this system reads their
-// content: only their lifecycle matters. A place set is a set of the week's
-// places held as 32-bit words (place p is bit p mod 32 of word p div 32), as
-// many words as the grid had when the sheet was prepared.
+// content: only their lifecycle matters. Its place sets keep the word count
+// of the grid they were prepared with.
 #pragma once
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "base/containers/liste_numeros.h"
 #include "base/core/objet.h"
 #include "base/domaines/type_domaine.h"
+#include "model/walks/occupations.h"
 
 namespace tq {
 
@@ -24,7 +24,7 @@ class TRubrique : public TObject {
  public:
   TQ_CLASSE(TRubrique, TObject)
   std::unique_ptr<TObject> Objet;
-  std::array<std::vector<uint32_t>, 6> Places;
+  std::array<TypeOccupation, 6> Places;
 };
 
 // Seven lists of rubrics, each with its count; the rubrics are freed with
@@ -66,7 +66,7 @@ class TypeFicheCours : public TObject {
 
   std::unique_ptr<TListeRubriques> Rubriques;
   TypeListeNumeros Cours;
-  std::array<std::vector<uint32_t>, kNombreEnsembles> Places;
+  std::array<TypeOccupation, kNombreEnsembles> Places;
   TypeDomaine Semaines;
 
  private:
@@ -75,7 +75,7 @@ class TypeFicheCours : public TObject {
 };
 
 // Nothing for none. Each place set becomes empty with the word count of the
-// current base's grid (places per week div 32 + 1); the course list empty.
+// current base's grid (InitialiserOccupations); the course list empty.
 void InitialiserFicheCours(TypeFicheCours* fiche);
 
 // The course sheet of base, made on first use; none without a base.
