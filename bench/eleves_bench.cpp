@@ -1,24 +1,40 @@
-// The students and their visibility at a university's size: the visibility
+// The students at a university's size: a base of n students and 4 n
+// memberships read again from the data server's stream value (eleven
+// indexes with collated names on the students, three on the memberships;
+// the peak resident memory of the read reported), the count of loaded and
+// extracted students from index positions, the insertion check of a
+// student of 3 classes and 6 TD groups; and their visibility: the visibility
 // computed after the user parameters are loaded (the missing preferences,
 // every subject, resource and student record from its creator, then the
 // filtered flag of every course) for n courses, n / 20 resources and n / 2
 // students, the filter switched on.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "bench/modele_base_mesure.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/civilite.h"
 #include "model/entities/cours.h"
+#include "model/entities/eleve.h"
 #include "model/entities/matiere.h"
 #include "model/entities/partition.h"
+#include "model/entities/pays.h"
 #include "model/entities/relation_cours.h"
+#include "model/entities/relation_ressource_eleve.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/visibilite.h"
 #include "model/entities/visibilite_eleves.h"
+#include "model/settings/parametres_configuration.h"
 #include "model/settings/parametres_utilisateur.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 
@@ -26,6 +42,8 @@ namespace tq {
 namespace {
 
 using mesure::TApplicationModeleEnCours;
+using mesure::TBaseModeleMesure;
+using mesure::ValeurEcrite;
 
 // The supervisor and three users, two of them in two groups on the current
 // server profile.
@@ -170,6 +188,204 @@ BENCHMARK(BM_VisibiliteApresChargement)
     ->Range(1000, 100000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+
+// The peak resident set (kB), and its reset to the current one.
+long PicMemoireElevesKo() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char ligne[256];
+  long ko = 0;
+  while (std::fgets(ligne, sizeof ligne, f))
+    if (std::strncmp(ligne, "VmHWM:", 6) == 0) ko = std::atol(ligne + 6);
+  std::fclose(f);
+  return ko;
+}
+void RemettrePicMemoireEleves() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+template <class T>
+uint32_t CreerEleveBench(TNetXi* t, T& r) {
+  uint32_t article = 0;
+  Ref<IResultat>(t->CreerArticle(&r, article));
+  return article;
+}
+
+struct TPlanningElevesBench {
+  std::vector<uint32_t> classes, tds, eleves;
+};
+
+// n / 25 classes of two partitions of 3 TD groups each; n students, each in
+// one class and two of its TD groups and in one TD group of another class
+// (4 memberships).
+TPlanningElevesBench RemplirEleves(TSupNetBase& b, int64_t n) {
+  TPlanningElevesBench p;
+  TypeCiviliteMemoire c{};
+  SetNomCivilite(c, "");
+  const uint32_t civilite = CreerEleveBench(b.ChercherTable("CIVILITE"), c);
+  TNetRessource* ressources = TableRessourcesDe(&b);
+  TNetPartition* partitions = TablePartitionsDe(&b);
+  TNetRelationRessources* contenance = TableRelationsRessourcesDe(&b);
+  TNetEleve* eleves = TableElevesDe(&b);
+  TNetRelationRessourceEleve* relations = TableRelationsRessourceEleveDe(&b);
+  const auto contenir = [&](uint32_t a, uint32_t x) {
+    TypeRelationRessourcesMemoire r;
+    InitialiserRelationRessources(r);
+    r.Ressource1 = a;
+    r.Ressource2 = x;
+    CreerEleveBench(contenance, r);
+  };
+  const int64_t nombreClasses = std::max<int64_t>(n / 25, 4);
+  for (int64_t i = 0; i < nombreClasses; ++i) {
+    TypeRessourceMemoire classe{};
+    classe.Genre = GenreClasse;
+    classe.Nom = Type_ChaineCourte30::DepuisTexte("Classe " + std::to_string(i));
+    classe.Eleves.LiensSelonEleves = 1;
+    const uint32_t ca = CreerEleveBench(ressources, classe);
+    p.classes.push_back(ca);
+    contenir(ca, ca);
+    for (int k = 0; k < 2; ++k) {
+      TypePartitionMemoire pa{};
+      pa.Nom = Type_ChaineCourte30::DepuisTexte("P" + std::to_string(i) + "-" + std::to_string(k));
+      pa.Classe = ca;
+      const uint32_t partition = CreerEleveBench(partitions, pa);
+      for (int j = 0; j < 3; ++j) {
+        TypeRessourceMemoire td{};
+        td.Genre = GenreTD;
+        td.Nom = Type_ChaineCourte30::DepuisTexte("TD " + std::to_string(i) + "-" + std::to_string(k * 3 + j));
+        td.Partition = partition;
+        const uint32_t t = CreerEleveBench(ressources, td);
+        p.tds.push_back(t);
+        contenir(t, t);
+        contenir(ca, t);
+      }
+    }
+  }
+  const char* noms[] = {"Dupont", "Martin", "Bernard", "Petit", "Durand", "Leroy", "Moreau", "Lefèvre"};
+  std::mt19937 alea(47);
+  const auto membre = [&](uint32_t r, uint32_t e) {
+    TypeRelationRessourceEleveMemoire m;
+    InitialiserRelationRessourceEleve(m);
+    m.Genre = ressources->Genre(r);
+    m.Ressource = r;
+    m.Eleve = e;
+    CreerEleveBench(relations, m);
+  };
+  for (int64_t i = 0; i < n; ++i) {
+    TypeEleveMemoire e;
+    std::memset(static_cast<void*>(&e), 0, sizeof e);
+    e.Nom = ChaineVersNomCourt(std::string(noms[alea() % 8]) + " " + std::to_string(i));
+    e.Prenom = ChaineVersNomCourt("Prénom " + std::to_string(alea() % 500));
+    e.NaissanceDate = 36000 + static_cast<double>(alea() % 3000);
+    e.NumeroNational = Type_ChaineCourte16::DepuisTexte("N" + std::to_string(i));
+    e.Identifiant = Type_ChaineCourte80::DepuisTexte("ETU-" + std::to_string(i));
+    e.Email = Type_ChaineCourte60::DepuisTexte("e" + std::to_string(i) + "@exemple.fr");
+    e.MotDePasse = CrypterMotDePasse("x");
+    e.Civilite = civilite;
+    e.EstPublie = 1;
+    e.EstCharge = 1;
+    const uint32_t eleve = CreerEleveBench(eleves, e);
+    p.eleves.push_back(eleve);
+    const size_t k = alea() % p.classes.size();
+    membre(p.classes[k], eleve);
+    membre(p.tds[k * 6 + alea() % 3], eleve);
+    membre(p.tds[k * 6 + 3 + alea() % 3], eleve);
+    membre(p.tds[((k + 1) % p.classes.size()) * 6 + alea() % 6], eleve);
+  }
+  return p;
+}
+
+void BM_RelireEleves(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::string valeur;
+  {
+    TBaseModeleMesure b;
+    RemplirEleves(b, n);
+    valeur = ValeurEcrite(b);
+  }
+  TBaseModeleMesure b;
+  TMemoryStream flux;
+  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+  long pic = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemettrePicMemoireEleves();
+    const long avant = PicMemoireElevesKo();
+    state.ResumeTiming();
+    flux.SetPosition(0);
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat> r(b.Relire(&f, nullptr));
+    state.PauseTiming();
+    pic = std::max(pic, PicMemoireElevesKo() - avant);
+    if (TableElevesDe(&b)->NombreArticles() != static_cast<uint32_t>(n) ||
+        TableRelationsRessourceEleveDe(&b)->NombreArticles() != static_cast<uint32_t>(4 * n))
+      state.SkipWithError("students or memberships lost");
+    state.ResumeTiming();
+  }
+  state.counters["pic_Mo"] = static_cast<double>(pic) / 1024.0;
+  state.counters["flux_Mo"] = static_cast<double>(valeur.size()) / (1024.0 * 1024.0);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_RelireEleves)->Arg(5000)->Arg(20000)->Arg(50000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Kind 2: the loaded and extracted students, a tenth of them extracted.
+void BM_NombreEleves(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  mesure::TApplicationModeleEnCours application;
+  TPlanningElevesBench p = RemplirEleves(*application.base, n);
+  TNetEleve* t = TableElevesDe(application.base);
+  for (size_t i = 0; i < p.eleves.size(); i += 10) {
+    XiLire(t->GetXi(), p.eleves[i]);
+    SetEleveCourantExtrait(true);
+  }
+  uint32_t nombre = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(nombre = NombreEleves(2));
+  if (nombre != (p.eleves.size() + 9) / 10) state.SkipWithError("wrong count");
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_NombreEleves)->Arg(5000)->Arg(20000)->Arg(50000)->Complexity(benchmark::oLogN)->Unit(benchmark::kMicrosecond);
+
+// A student of 3 classes and 6 TD groups put into a TD group of a fourth
+// class, every resource of another class concerning the insertion.
+void BM_PreparerInsertionEleveDansRessource(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  mesure::TApplicationModeleEnCours application;
+  TPlanningElevesBench p = RemplirEleves(*application.base, n);
+  auto* cfg = dynamic_cast<TParametresConfiguration*>(
+      application.base->EnsembleParametres(TParametresConfiguration::kNom));
+  if (cfg) cfg->SetLienSelonAutresClasses(true);
+  TypeEleveMemoire e;
+  std::memset(static_cast<void*>(&e), 0, sizeof e);
+  e.Nom = ChaineVersNomCourt("Inscrit partout");
+  e.EstCharge = 1;
+  const uint32_t eleve = CreerEleveBench(TableElevesDe(application.base), e);
+  TNetRessource* ressources = TableRessourcesDe(application.base);
+  for (size_t k = 0; k < 3; ++k) {
+    for (uint32_t r : {p.classes[k], p.tds[k * 6], p.tds[k * 6 + 3]}) {
+      TypeRelationRessourceEleveMemoire m;
+      InitialiserRelationRessourceEleve(m);
+      m.Genre = ressources->Genre(r);
+      m.Ressource = r;
+      m.Eleve = eleve;
+      CreerEleveBench(TableRelationsRessourceEleveDe(application.base), m);
+    }
+  }
+  const uint32_t cible = p.tds[3 * 6 + 1];
+  std::vector<uint32_t> liste;
+  bool accepte = false;
+  for (auto _ : state) benchmark::DoNotOptimize(accepte = PreparerInsertionEleveDansRessource(eleve, cible, liste));
+  state.counters["concernees"] = static_cast<double>(liste.size());
+  if (!accepte || liste.size() != 9) state.SkipWithError("unexpected answer");
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_PreparerInsertionEleveDansRessource)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Complexity(benchmark::oLogN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tq

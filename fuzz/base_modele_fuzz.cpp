@@ -15,6 +15,7 @@
 // base empty; a base read and written cleanly reads its own bytes back.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,15 @@
 #include "model/entities/demande_reservation_destinataire.h"
 #include "model/entities/demande_reservation_famille.h"
 #include "model/entities/demande_reservation_ressource.h"
+#include "model/entities/eleve.h"
 #include "model/entities/famille.h"
 #include "model/entities/liens_partie.h"
+#include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/partition.h"
+#include "model/entities/pays.h"
 #include "model/entities/memo_cours.h"
+#include "model/entities/modalite_admission.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/protection_ressource.h"
 #include "model/entities/regroupement_cours.h"
@@ -41,6 +46,7 @@
 #include "model/entities/relation_matieres.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/relation_professeur_diplome.h"
+#include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/relation_ressource_matiere.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
@@ -187,6 +193,39 @@ std::string FichierValideFuzz() {
     uint32_t article = 0;
     Ref<IResultat>(ressources->CreerArticle(&r, article));
     parGenre[genre] = article;
+  }
+  // A student born in a place of a country, admitted by a modality, in the
+  // class and its TD group.
+  TypePaysMemoire pays;
+  InitialiserPays(pays);
+  pays.Nom = Type_ChaineCourte30::DepuisTexte("France");
+  uint32_t paysCree = 0, lieuCree = 0, modaliteCree = 0, eleveCree = 0;
+  Ref<IResultat>(b->ChercherTable("PAYS")->CreerArticle(&pays, paysCree));
+  TypeLieuMemoire lieu;
+  InitialiserLieu(lieu);
+  lieu.Libelle = Type_ChaineCourte30::DepuisTexte("Lyon");
+  lieu.Pays = paysCree;
+  Ref<IResultat>(b->ChercherTable("LIEU")->CreerArticle(&lieu, lieuCree));
+  TypeModaliteAdmissionMemoire modalite;
+  InitialiserModaliteAdmission(modalite);
+  modalite.Libelle = Type_ChaineCourte60::DepuisTexte("Dossier");
+  Ref<IResultat>(b->ChercherTable("MODALITEADMISSION")->CreerArticle(&modalite, modaliteCree));
+  TypeEleveMemoire eleve;
+  std::memset(static_cast<void*>(&eleve), 0, sizeof eleve);
+  eleve.Nom = ChaineVersNomCourt("Durand");
+  eleve.Lieu = eleve.NaissanceLieu = lieuCree;
+  eleve.NaissancePays = paysCree;
+  eleve.ModaliteAdmission = modaliteCree;
+  AffecterReferenceUtilisateur(eleve.Proprietaire, u.Identifiant);
+  Ref<IResultat>(b->ChercherTable("ELEVE")->CreerArticle(&eleve, eleveCree));
+  for (uint8_t genre : {GenreClasse, GenreTD}) {
+    TypeRelationRessourceEleveMemoire membre;
+    InitialiserRelationRessourceEleve(membre);
+    membre.Genre = genre;
+    membre.Ressource = parGenre[genre];
+    membre.Eleve = eleveCree;
+    uint32_t membreCree = 0;
+    Ref<IResultat>(b->ChercherTable("RelationRessourceEleve")->CreerArticle(&membre, membreCree));
   }
   TypeRelationProfesseurDiplomeMemoire diplome;
   InitialiserRelationProfesseurDiplome(diplome);

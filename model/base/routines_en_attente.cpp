@@ -24,7 +24,6 @@ void AjouterRessourceCouranteARecompter(TNetBase*) {}
 
 // ---- The resources table's.
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
-bool CoursDeRessourceSurOccupation(TNetBase*, uint32_t, uint32_t) { return false; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
 uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }

@@ -56,9 +56,4 @@ void TraiterCoursSansSite(TNetBase* base, const std::vector<uint32_t>& cours);
 // (course relations); true here.
 bool SontEmploisDuTempsCompatibles(TNetBase* base, uint32_t a, uint32_t b);
 
-// ---- What the student memberships call of later units.
-// One course of p falls, in a week of its relation and of the course, on a
-// place where r is occupied (occupations); false here.
-bool CoursDeRessourceSurOccupation(TNetBase* base, uint32_t p, uint32_t r);
-
 }  // namespace tq

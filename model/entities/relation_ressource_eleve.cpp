@@ -4,13 +4,16 @@
 #include <cstring>
 
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/cours.h"
 #include "model/entities/eleve.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/settings/parametres_configuration.h"
+#include "model/walks/occupations.h"
+#include "model/walks/parcours_relations.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -135,6 +138,41 @@ std::vector<uint32_t> ElevesTDOptions(const TNetRelationRessourceEleve* t, uint3
   std::sort(eleves.begin(), eleves.end());
   eleves.erase(std::unique(eleves.begin(), eleves.end()), eleves.end());
   return eleves;
+}
+
+// One of p's courses falls, in a week of its relations with p and of its
+// placed weeks, on a place where r is occupied; an unplaced course, where r
+// attends it in those weeks. The resources cursor moves.
+bool CoursSurOccupation(TSupNetBase* base, uint32_t p, uint32_t r) {
+  TNetRessource* ressources = TableRessourcesDe(base);
+  TNetCours* tableCours = TableCoursDe(base);
+  if (!ressources || !ressources->GetXi() || !tableCours || !XiLire(ressources->GetXi(), r)) return false;
+  std::unique_ptr<TTableauOccupations> occupations = AllouerOccupations();
+  const uint32_t places = static_cast<uint32_t>(occupations->size());
+  std::vector<uint32_t> cours;
+  CollecterCoursDeRessource(base, p, cours);
+  for (uint32_t c : cours) {
+    TypeCoursMemoire lu{};
+    if (!tableCours->LireCours(c, lu)) continue;
+    const TypeDomaine semaines{GetDomaineRelationCoursRessource(base, c, p).Bits & lu.DomaineCours.Bits &
+                               static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
+    if (!semaines.Bits) continue;
+    if (!EstCoursPlace(lu.Etat) || lu.Place >= places) {
+      if (TRelationCours::RessourceDansCoursSemaines(r, c, semaines, true)) return true;
+      continue;
+    }
+    if (!XiLire(ressources->GetXi(), r)) return false;  // r current again
+    ViderOccupations(occupations.get());
+    CalculerOccupationRessource(semaines, *occupations);
+    const uint32_t fin = std::min<uint32_t>(places, lu.Place + lu.Duree);
+    for (uint32_t place = lu.Place; place < fin; ++place) {
+      uint32_t valeur = 0;
+      TypeDrapeauxOccupation drapeaux;
+      DecoderOccupation((*occupations)[place], valeur, drapeaux);
+      if (valeur) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -431,7 +469,7 @@ bool EstLienRessourcesRefuse(uint32_t r) {
   std::vector<uint32_t> communs;
   std::set_intersection(deP.begin(), deP.end(), deR.begin(), deR.end(), std::back_inserter(communs));
   if (!communs.empty()) return true;
-  return CoursDeRessourceSurOccupation(base, p, r);
+  return CoursSurOccupation(base, p, r);
 }
 
 bool PreparerInsertionEleveDansRessource(uint32_t eleve, uint32_t ressource, std::vector<uint32_t>& liste) {

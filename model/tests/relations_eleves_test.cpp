@@ -8,10 +8,12 @@
 
 #include "base/xi/curseur_xi.h"
 #include "model/entities/civilite.h"
+#include "model/entities/cours.h"
 #include "model/entities/eleve.h"
 #include "model/entities/liens_partie.h"
 #include "model/entities/partition.h"
 #include "model/entities/pays.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
@@ -118,6 +120,31 @@ struct TPlanningEleves {
     Ref<IResultat> echec(relations->CreerArticle(&r, article));
     EXPECT_EQ(echec.get(), nullptr);
     return article;
+  }
+  // A course of the resource on its weeks (placed when place is a place of
+  // the grid), its relation with the resource on the same weeks.
+  uint32_t Cours(uint32_t ressource, uint32_t place, uint32_t duree, uint64_t semaines) {
+    TypeCoursMemoire c{};
+    c.Parente = CoursSimple;
+    c.Etat = place < 1000 ? Pose : APoser;
+    c.Place = place;
+    c.Duree = duree;
+    c.DomaineCours.Bits = semaines;
+    c.DomainePotentiel.Bits = semaines;
+    uint32_t article = 0;
+    Ref<IResultat> echec(TableCoursDe(base)->CreerArticle(&c, article));
+    EXPECT_EQ(echec.get(), nullptr);
+    Relation(article, ressource, semaines);
+    return article;
+  }
+  void Relation(uint32_t cours, uint32_t ressource, uint64_t semaines) {
+    TypeRelationCoursMemoire l{};
+    l.Cours = cours;
+    l.Ressource = ressource;
+    l.Semaines.Bits = semaines;
+    uint32_t article = 0;
+    Ref<IResultat> echec(base->ChercherTable("RELATIONCOURS")->CreerArticle(&l, article));
+    EXPECT_EQ(echec.get(), nullptr);
   }
   uint32_t Ident(TNetXi* t, uint32_t article) const {
     uint32_t ident = 0;
@@ -415,6 +442,32 @@ TEST_F(RelationsElevesCourantes, PreparingAnInsertion) {
     EXPECT_EQ(p->Courant(p->ressources), p->prof);
     EXPECT_EQ(p->Courant(p->eleves), p->e4);
   }
+  // A placed course of C2 on a place where T1b has a course of its own, in
+  // a common week: the link is refused by the occupation; in other weeks,
+  // or at another place, it is not.
+  struct TCasOccupation {
+    uint32_t place;
+    uint64_t semainesT1b;
+    bool refuse;
+  };
+  const TCasOccupation occupations[] = {{4, 0x6, true}, {4, 0x30, false}, {7, 0x6, false}};
+  for (const TCasOccupation& c : occupations) {
+    SCOPED_TRACE(c.place);
+    cfg->SetLienSelonAutresClasses(true);
+    const uint32_t deC2 = p->Cours(p->c2, 3, 2, 0x0E);
+    const uint32_t deT1b = p->Cours(p->t1b, c.place, 1, c.semainesT1b);
+    ListeEleves l;
+    EXPECT_EQ(PreparerInsertionEleveDansRessource(p->e3, p->t1b, l), !c.refuse);
+    EXPECT_EQ(l, c.refuse ? ListeEleves{p->c2} : (ListeEleves{p->c2, p->t3}));
+    for (uint32_t x : {deC2, deT1b}) ASSERT_EQ(Ref<IResultat>(TableCoursDe(base)->SupprimerArticle(x)).get(), nullptr);
+  }
+  // An unplaced course of C2 that T1b attends in a common week.
+  const uint32_t sansPlace = p->Cours(p->c2, 100000, 1, 0x0E);
+  p->Relation(sansPlace, p->t1b, 0x08);
+  ListeEleves l;
+  EXPECT_FALSE(PreparerInsertionEleveDansRessource(p->e3, p->t1b, l));
+  EXPECT_EQ(l, ListeEleves{p->c2});
+
   // The link refusal itself: P current, against R.
   ASSERT_TRUE(XiLire(p->ressources->GetXi(), p->t1a));
   EXPECT_FALSE(EstLienRessourcesRefuse(p->t1a));
