@@ -133,6 +133,15 @@ void RemplirPlanningVisibilite(TSupNetBase& b, int64_t n) {
     professeurs.push_back(ressource(GenreProfesseur, "P" + std::to_string(i), 0));
     salles.push_back(ressource(GenreSalle, "S" + std::to_string(i), 0));
   }
+  TNetEleve* tableEleves = TableElevesDe(&b);
+  for (int64_t i = 0; i < n / 2; ++i) {
+    TypeEleveMemoire e;
+    InitialiserEleveParDefaut(e);
+    e.Nom = Type_ChaineCourte25::DepuisTexte("Eleve " + std::to_string(i));
+    AffecterReferenceUtilisateurParNom(e.Proprietaire, createurs[alea() % 4]);
+    uint32_t article = 0;
+    Ref<IResultat>(tableEleves->CreerArticle(&e, article));
+  }
   TNetCours* cours = TableCoursDe(&b);
   auto* relations = dynamic_cast<TNetRelationCours*>(b.ChercherTable("RELATIONCOURS"));
   for (int64_t i = 0; i < n; ++i) {
@@ -161,6 +170,7 @@ void BM_VisibiliteApresChargement(benchmark::State& state) {
   TSupNetBase& b = *application.base;
   RemplirPlanningVisibilite(b, n);
   GetParametresUtilisateur().SetReglage24(1);
+  if (XiNombreArticles(TableElevesDe(&b)->GetXi()) != static_cast<uint32_t>(n / 2)) state.SkipWithError("students lost");
   TNetCours* cours = TableCoursDe(&b);
   const uint32_t nombre = XiNombreArticles(cours->GetXi());
   for (auto _ : state) {
@@ -178,6 +188,7 @@ void BM_VisibiliteApresChargement(benchmark::State& state) {
     CompleterPreferencesVisibilite(&b);
     CalculerVisibiliteToutesMatieres(&b);
     CalculerVisibiliteToutesRessources(&b);
+    CalculerVisibiliteTousEleves(&b);
     for (uint32_t c = 1; c <= nombre; ++c)
       if (XiLire(cours->GetXi(), c)) MettreAJourVisibiliteCoursCourant(&b);
   }

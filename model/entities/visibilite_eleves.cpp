@@ -7,6 +7,7 @@
 #include "base/flux/flux.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/eleve.h"
 #include "net/commun/octets.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/net_xi.h"
@@ -354,6 +355,35 @@ bool ChercherVisibiliteEleveCourant(TNetBase* base) {
 bool EstVisibiliteEleveConnue(TNetBase* base, uint32_t eleve) {
   const uint32_t ident = IdentEleve(ElevesDe(base), eleve);
   return ident && ArticleVisibiliteEleve(VisibiliteEleves(base), ident) != 0;
+}
+
+bool CalculerVisibiliteEleve(TNetBase* base, uint32_t eleve) {
+  if (base && base->EstDansEtat(0)) return true;
+  VE* v = VisibiliteEleves(base);
+  TNetEleve* eleves = TableElevesDe(base);
+  const TypeEleveMemoire* e = eleves ? eleves->Adresse(eleve) : nullptr;
+  if (!v || !e || ArticleVisibiliteEleve(v, e->Ident)) return false;
+  const uint32_t ident = e->Ident;
+  const uint8_t visible = VisibiliteSelonCreateur(base, e->Proprietaire);
+  std::memset(static_cast<void*>(v), 0, sizeof(VE));
+  v->Eleve = ident;
+  v->Visible = visible;
+  if (XiAjouterTampon(v)) return true;
+  XiRelire(v);
+  return false;
+}
+
+void CalculerVisibiliteTousEleves(TNetBase* base) {
+  TNetEleve* eleves = TableElevesDe(base);
+  VE* v = VisibiliteEleves(base);
+  if (!eleves || !eleves->GetXi() || !v) return;
+  TPositionGardee garde(eleves);
+  TGardeCurseur gardeVisibilite(v);
+  std::vector<uint32_t> articles;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, eleves->GetXi(), kIndexEleveIdent);
+  while (XiIterateurSuivant(it)) articles.push_back(it.Article);
+  for (uint32_t article : articles) CalculerVisibiliteEleve(base, article);
 }
 
 uint8_t VisibiliteSelonCreateur(TNetBase* base, const TypeReferenceUtilisateur& createur) {

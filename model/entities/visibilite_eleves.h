@@ -92,6 +92,12 @@ bool AjouterVisibiliteEleve(TNetBase* base, uint32_t eleve, bool visible);
 bool ChercherVisibiliteEleveCourant(TNetBase* base);
 // The student exists and has a record; the students' cursor kept.
 bool EstVisibiliteEleveConnue(TNetBase* base, uint32_t eleve);
+// The record computed from the student's creator and added: true when
+// added; always true while the base is being read (nothing recorded then);
+// false when it had one.
+bool CalculerVisibiliteEleve(TNetBase* base, uint32_t eleve);
+// Every student in IDENT order; both cursors kept.
+void CalculerVisibiliteTousEleves(TNetBase* base);
 
 // The visibility of what that user created: 1 when the user is unknown;
 // for the supervisor its preference; for another user the preference of

@@ -17,6 +17,7 @@
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/cours.h"
+#include "model/entities/eleve.h"
 #include "model/entities/matiere.h"
 #include "model/entities/partition.h"
 #include "model/entities/relation_cours.h"
@@ -140,6 +141,16 @@ class Visibilite : public EssaiBaseCouranteModele {
     uint32_t article = 0;
     Ref<IResultat> echec(matieres->CreerArticle(&m, article));
     EXPECT_EQ(echec.get(), nullptr) << libelle;
+    return article;
+  }
+  uint32_t Eleve(const std::string& nom, const char* createur) {
+    TypeEleveMemoire e;
+    InitialiserEleveParDefaut(e);
+    e.Nom = Type_ChaineCourte25::DepuisTexte(nom);
+    AffecterReferenceUtilisateurParNom(e.Proprietaire, createur);
+    uint32_t article = 0;
+    Ref<IResultat> echec(TableElevesDe(base)->CreerArticle(&e, article));
+    EXPECT_EQ(echec.get(), nullptr) << nom;
     return article;
   }
   uint32_t Partition(uint32_t classe) {
@@ -268,6 +279,9 @@ TEST_F(Visibilite, BlocsLusDepuisLeCodec) {
   const uint32_t matiere = Matiere("Chimie");
   const std::string is = std::to_string(IdentRessource(salle)), ip = std::to_string(IdentRessource(prof));
   const std::string im = std::to_string(IdentMatiere(matiere));
+  uint32_t identEleve = 0;
+  TableElevesDe(base)->GetIdentArticle(Eleve("Martin", "ABC"), identEleve);
+  const std::string ie = std::to_string(identEleve);
   struct Cas {
     bool (*lire)(TNetBase*, TStream&);
     bool (*ecrire)(TNetBase*, TStream&);
@@ -281,6 +295,7 @@ TEST_F(Visibilite, BlocsLusDepuisLeCodec) {
       {LireVisibiliteRessources, EcrireVisibiliteRessources, "ressources",
        is + ":5:1 " + is + ":0:1 " + ip + ":0:0 99999:0:1", "2 8; " + ip + ":0:0 " + is + ":5:1"},
       {LireVisibiliteMatieres, EcrireVisibiliteMatieres, "matieres", im + ":1 99999:1", "1 8; " + im + ":1"},
+      {LireVisibiliteEleves, EcrireVisibiliteEleves, "eleves", "99999:1 " + ie + ":0", "1 8; " + ie + ":0"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.genre);
@@ -383,6 +398,14 @@ TEST_F(Visibilite, SelonLeCreateur) {
     EXPECT_EQ(EstVisibiliteMatiereCourante(base), c.visible != 0);
     EXPECT_EQ(CodecVisibilite("decode preferences", BlocVisibilite(EcrirePreferencesVisibilite, base)),
               "2 12; 0:21:1 0:22:0");
+    // A student is computed on demand only.
+    const uint32_t e = Eleve("E" + std::to_string(i), c.createur);
+    EXPECT_FALSE(EstVisibiliteEleveConnue(base, e));
+    EXPECT_TRUE(CalculerVisibiliteEleve(base, e));
+    EXPECT_FALSE(CalculerVisibiliteEleve(base, e));
+    ASSERT_TRUE(XiLire(TableElevesDe(base)->GetXi(), e));
+    ASSERT_TRUE(ChercherVisibiliteEleveCourant(base));
+    EXPECT_EQ(VisibiliteEleves(base)->Visible, c.visible);
   }
   // A deleted article takes its record along; none is made while the base
   // is read.
@@ -402,6 +425,11 @@ TEST_F(Visibilite, SelonLeCreateur) {
   EXPECT_FALSE(EstVisibiliteRessourceConnue(base, r));
   CalculerVisibiliteToutesRessources(base);
   EXPECT_TRUE(EstVisibiliteRessourceConnue(base, r));
+  const uint32_t e = Eleve("Durand", "ZZZ");
+  ASSERT_TRUE(XiLire(TableElevesDe(base)->GetXi(), e));
+  CalculerVisibiliteTousEleves(base);
+  EXPECT_EQ(XiArticleCourant(TableElevesDe(base)->GetXi()), e);
+  EXPECT_TRUE(EstVisibiliteEleveConnue(base, e));
   EXPECT_FALSE(EstRessourceVisible(base, 0));
 }
 
