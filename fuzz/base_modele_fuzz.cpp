@@ -6,8 +6,8 @@
 // relations, families and calendars; the course families and the protections of courses and rooms
 // with their designations; partitions, sub-families and memberships;
 // curricula, modules and their links; personal subjects; reservation
-// requests with their resources, recipients and sub-families) beside the
-// stand-ins. First byte even: the
+// requests with their resources, recipients and sub-families; letters, SMS
+// and establishments) beside the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -23,6 +23,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/courriers.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/demande_reservation.h"
@@ -30,6 +31,8 @@
 #include "model/entities/demande_reservation_famille.h"
 #include "model/entities/demande_reservation_ressource.h"
 #include "model/entities/eleve.h"
+#include "model/entities/etablissements.h"
+#include "model/entities/fichier_externe.h"
 #include "model/entities/famille.h"
 #include "model/entities/liens_partie.h"
 #include "model/entities/lieu.h"
@@ -50,6 +53,7 @@
 #include "model/entities/relation_ressource_matiere.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/entities/sms.h"
 #include "model/entities/sous_famille.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/modele_essai.h"
@@ -354,6 +358,44 @@ std::string FichierValideFuzz() {
   voulue.Demande = numeroDemande;
   voulue.SousFamille = video;
   Ref<IResultat>(b->ChercherTable("DEMRESERVATIONFAMILLE")->CreerArticle(&voulue, article));
+  // A letter template and its file, a letter and an SMS sent to the teacher
+  // from their templates, an establishment of a kind.
+  TypeFichierExterneMemoire fichier{};
+  fichier.Genre = kGenreLettreType;
+  fichier.CheminRelatif = TChaineCourte<255>::DepuisTexte("Convocation.cou");
+  uint32_t fichierLettre = 0;
+  Ref<IResultat>(b->ChercherTable("FICHIEREXTERNE")->CreerArticle(&fichier, fichierLettre));
+  TypeLettreTypeMemoire lettre;
+  InitialiserLettreType(lettre);
+  lettre.Libelle = Type_ChaineCourte40::DepuisTexte("Convocation");
+  lettre.FichierExterne = fichierLettre;
+  uint32_t lettreType = 0;
+  Ref<IResultat>(TableLettresTypesDe(b.get())->CreerArticle(&lettre, lettreType));
+  TypeCourrierEnvoyeMemoire courrier;
+  InitialiserCourrierEnvoye(courrier);
+  courrier.Destinataire = parGenre[GenreProfesseur];
+  courrier.FichierExterne = fichierLettre;
+  courrier.LettreType = lettreType;
+  Ref<IResultat>(TableCourriersEnvoyesDe(b.get())->CreerArticle(&courrier, article));
+  TypeSMSTypeMemoire smsType;
+  InitialiserSMSType(smsType);
+  smsType.Libelle = ChaineVersChaineCourte20("Absence");
+  uint32_t modeleSMS = 0;
+  Ref<IResultat>(TableSMSTypesDe(b.get())->CreerArticle(&smsType, modeleSMS));
+  TypeSMSMemoire sms;
+  InitialiserSMS(sms);
+  sms.PNSMID = ChaineVersChaineCourte15("PN1");
+  sms.Destinataire = parGenre[GenreProfesseur];
+  sms.SMSType = modeleSMS;
+  Ref<IResultat>(TableSMSDe(b.get())->CreerArticle(&sms, article));
+  TypeGenreEtablissementMemoire genreEtablissement;
+  TGenreEtablissement::Initialiser(genreEtablissement);
+  uint32_t genreVide = 0;
+  Ref<IResultat>(TableGenresEtablissementDe(b.get())->CreerArticle(&genreEtablissement, genreVide));
+  TypeEtablissementMemoire etablissement{};
+  etablissement.Nom = Type_ChaineCourte255::DepuisTexte("Lycee");
+  etablissement.Genre = genreVide;
+  Ref<IResultat>(TableEtablissementsDe(b.get())->CreerArticle(&etablissement, article));
   return EcritModeleFuzz(*b);
 }
 

@@ -7,11 +7,13 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
 #include "model/entities/civilite.h"
+#include "model/entities/etablissements.h"
 #include "model/entities/famille.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/entities/sms.h"
 #include "model/entities/statut_professeur.h"
 #include "model/entities/typologie_cours.h"
 #include "model/settings/parametres_configuration.h"
@@ -134,6 +136,18 @@ void CreerTypologiesPlanning(TSupNetBase& base) {
   if (refus) std::rethrow_exception(refus);
 }
 
+void CreerGenresEtablissementPlanning(TSupNetBase& base) { ReactionApresChargement(base, "GENREETABLISSEMENT"); }
+void CreerEtablissementPlanning(TSupNetBase& base) { ReactionApresChargement(base, "ETABLISSEMENT"); }
+
+// The example SMS template, as the SMS template service would make it, only
+// into an empty table.
+void CreerSMSTypeExemplePlanning(TSupNetBase& base) {
+  TNetSMSType* t = TableSMSTypesDe(&base);
+  if (!t || !t->GetXi() || t->NombreArticles() != 0) return;
+  TypeSMSTypeMemoire exemple = TNetSMSType::SMSTypeExemple();
+  CreerArticlePlanning(t, &exemple);
+}
+
 // The reference tables come first: a teacher, the default one too, takes the
 // default civility and status when it is made.
 constexpr TArticleParDefautPlanning kArticlesParDefaut[] = {
@@ -147,6 +161,9 @@ constexpr TArticleParDefautPlanning kArticlesParDefaut[] = {
     {"TRAJETSITE", &CreerTrajetsSiteParDefaut},
     {"RESSOURCE", &CreerRessourcesParDefaut},
     {"FAMILLE", &CreerFamilleCFA},
+    {"GENREETABLISSEMENT", &CreerGenresEtablissementPlanning},
+    {"ETABLISSEMENT", &CreerEtablissementPlanning},
+    {"SMSTYPE", &CreerSMSTypeExemplePlanning},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "base/verification/verifiable.h"
 #include "model/entities/calendrier.h"
 #include "model/entities/civilite.h"
+#include "model/entities/etablissements.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "model/entities/cours.h"
@@ -245,6 +246,17 @@ TEST_F(GenerateurPlanningDefauts, EveryRowMakesItsDefaultsOnceAndTheTableKnowsTh
   EXPECT_EQ(professeur.Professeur.Civilite, GetCiviliteParDefaut());
   EXPECT_NE(professeur.Professeur.Civilite, 0u);
   EXPECT_EQ(professeur.Professeur.Statut, statut);
+  // The four establishment kinds, the principal establishment of the kind of
+  // empty label, the example SMS template.
+  EXPECT_EQ(avant["GENREETABLISSEMENT"], 4u);
+  EXPECT_EQ(avant["ETABLISSEMENT"], 1u);
+  uint32_t principal = 0;
+  EXPECT_TRUE(TEtablissement::ChercherPrincipal(principal));
+  TypeEtablissementMemoire etablissement;
+  ASSERT_TRUE(TEtablissement::Lire(principal, etablissement));
+  EXPECT_EQ(etablissement.Genre, NumeroGenreEtablissementVide());
+  EXPECT_NE(etablissement.Genre, 0u);
+  EXPECT_EQ(avant["SMSTYPE"], 1u);
 
   CreerArticlesParDefautPlanning(*base);
   for (const TArticleParDefautPlanning& a : ArticlesParDefautPlanning())
