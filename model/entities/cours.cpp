@@ -214,7 +214,7 @@ TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version) {
 }
 
 TNetCours* TableCoursDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetCours*>(base->ChercherTable(TNetCours::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetCours>(base);
 }
 
 TNetCours* TableCoursCourante() { return TableCoursDe(GetBaseCourante()); }

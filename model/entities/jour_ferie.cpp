@@ -58,18 +58,9 @@ TNetXi* DeclarerTableJourFerieModele(TNetBase* base, const TypeVersion& version)
   return DeclarerTableJourFerie(base, version);
 }
 
-namespace {
-// The registry's row: found by position, not by name, on the hot path; the
-// timetable base always registers this class there.
-constexpr int kLigneJoursFeries = 4;
-TNetJourFerie* TableJoursFeriesDeSup(TSupNetBase* base) {
-  return base ? static_cast<TNetJourFerie*>(base->TableModele(kLigneJoursFeries)) : nullptr;
-}
-}  // namespace
+TNetJourFerie* TableJoursFeriesDe(TNetBase* base) { return TableEntiteDe<TNetJourFerie>(base); }
 
-TNetJourFerie* TableJoursFeriesDe(TNetBase* base) { return TableJoursFeriesDeSup(dynamic_cast<TSupNetBase*>(base)); }
-
-TNetJourFerie* TableJoursFeriesCourante() { return TableJoursFeriesDeSup(GetBaseCourante()); }
+TNetJourFerie* TableJoursFeriesCourante() { return TableJoursFeriesDe(GetBaseCourante()); }
 
 void TNetJourFerie::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
