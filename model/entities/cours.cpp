@@ -698,8 +698,6 @@ uint32_t GetPlaceNonPlace(TNetBase* base) {
   return static_cast<uint32_t>(grille ? grille->NbPlacesParSemaine() : GrilleCourante().NbPlacesParSemaine());
 }
 
-bool EstCoursPlace(uint8_t etat) { return etat == Impose || etat == Pose; }
-
 TypeDomaine GetDomaineEffectif(const TypeCoursMemoire& c) {
   return EstCoursPlace(c.Etat) ? c.DomaineCours : c.DomainePotentiel;
 }
