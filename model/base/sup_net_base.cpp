@@ -125,6 +125,23 @@ TSupNetBase::TSupNetBase(int32_t index, TNetControleBase::TFabrique fabriqueCont
 
 TSupNetBase::~TSupNetBase() = default;
 
+namespace {
+// The last base found to be a timetable base, while it lives.
+TSupNetBase* derniereBaseModele = nullptr;
+}  // namespace
+
+TSupNetBase::TOubliBaseModele::~TOubliBaseModele() {
+  if (derniereBaseModele == Base) derniereBaseModele = nullptr;
+}
+
+TSupNetBase* BaseModeleDe(TNetBase* base) {
+  if (!base) return nullptr;
+  if (base == derniereBaseModele) return derniereBaseModele;
+  auto* modele = dynamic_cast<TSupNetBase*>(base);
+  if (modele) derniereBaseModele = modele;
+  return modele;
+}
+
 TNetBase* TSupNetBase::CreerSemblable() { return new TSupNetBase(Index(), fabriqueControle_, fabriqueSession_); }
 
 TParametresBase* TSupNetBase::EnsembleParametres(const std::string& nom) const {
@@ -290,7 +307,7 @@ TResultat* TSupNetBase::Ecrire(IFormatter* cible, IProgression* progression) {
 TSupNetBase* GetBaseCourante() {
   TNetBase* base = BaseCouranteExistante();
   if (!base) return nullptr;
-  auto* sup = dynamic_cast<TSupNetBase*>(base);
+  TSupNetBase* sup = BaseModeleDe(base);
   // Developer text, not translated.
   if (!sup) throw EInvalidCast("La base courante n'est pas une base TSupNetBase");
   return sup;

@@ -41,8 +41,9 @@ class TSupNetBase : public TNetBaseMonoFichier {
   TContexteModele& Contexte() { return contexte_; }
   TFichier& Fichier() { return fichier_; }
 
-  // The table of registry row ligne (0 to 57), none before CreerTables.
-  TNetXi* TableModele(int ligne) const { return tablesModele_[static_cast<size_t>(ligne)]; }
+  // The table of registry row ligne (0 to 57), none before CreerTables or
+  // once the tables are destroyed (a version set to zero).
+  TNetXi* TableModele(int ligne) const { return NombreTables() ? tablesModele_[static_cast<size_t>(ligne)] : nullptr; }
   TNetParametresBase* ParametresBaseTQ() const { return parametresBase_; }
   // The sets kept in fields, by name ("DP", "LIBH", "PT", "STPR", "CFG",
   // "TPS", "ETAB"); "SIT" goes to the sites. None without parameters.
@@ -81,6 +82,16 @@ class TSupNetBase : public TNetBaseMonoFichier {
   virtual void ConfigurerGenreFichierExterne(TInfosGenreFichierExterne& infos) {}
 
  private:
+  // First member, so destroyed last: the cast cache of BaseModeleDe forgets
+  // this base also when a constructor throws.
+  struct TOubliBaseModele {
+    explicit TOubliBaseModele(TSupNetBase* base) : Base(base) {}
+    TOubliBaseModele(const TOubliBaseModele&) = delete;
+    TOubliBaseModele& operator=(const TOubliBaseModele&) = delete;
+    ~TOubliBaseModele();
+    TSupNetBase* Base;
+  };
+  TOubliBaseModele oubli_{this};
   TNetControleBase::TFabrique fabriqueControle_;
   TNetSessionDeTravail::TFabrique fabriqueSession_;
   TContexteModele contexte_;
@@ -93,6 +104,20 @@ class TSupNetBase : public TNetBaseMonoFichier {
 // The base of the current base index as a timetable base; none without a
 // base, EInvalidCast for a base of another class.
 TSupNetBase* GetBaseCourante();
+// base as a timetable base; none for none or a base of another class. The
+// last base found to be one is kept, so the current base's walks pay no
+// cast by type names.
+TSupNetBase* BaseModeleDe(TNetBase* base);
+
+// The entity table T of base: by its registry row in a timetable base (no
+// search by name, no cast), by its name in another base.
+template <class T>
+T* TableEntiteDe(TNetBase* base) {
+  static const TLigneRegistreTables* const ligne = ChercherLigneRegistre(T::Description().Nom);
+  if (TSupNetBase* modele = ligne ? BaseModeleDe(base) : nullptr)
+    return static_cast<T*>(modele->TableModele(static_cast<int>(ligne - kRegistreTables)));
+  return base ? dynamic_cast<T*>(base->ChercherTable(T::Description().Nom)) : nullptr;
+}
 
 // Registers the base-file formatters that exist, once, in the order in which
 // they are asked to accept a file: the multi-file ".smp" formatter, the

@@ -215,7 +215,7 @@ TNetXi* DeclarerTableCoursModele(TNetBase* base, const TypeVersion& version) {
 }
 
 TNetCours* TableCoursDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetCours*>(base->ChercherTable(TNetCours::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetCours>(base);
 }
 
 TNetCours* TableCoursCourante() { return TableCoursDe(GetBaseCourante()); }
@@ -698,8 +698,6 @@ uint32_t GetPlaceNonPlace(TNetBase* base) {
   const TGrille* grille = base ? GrilleDe(base) : nullptr;
   return static_cast<uint32_t>(grille ? grille->NbPlacesParSemaine() : GrilleCourante().NbPlacesParSemaine());
 }
-
-bool EstCoursPlace(uint8_t etat) { return etat == Impose || etat == Pose; }
 
 TypeDomaine GetDomaineEffectif(const TypeCoursMemoire& c) {
   return EstCoursPlace(c.Etat) ? c.DomaineCours : c.DomainePotentiel;

@@ -221,7 +221,8 @@ std::string TexteEnsembleCompactabilite(TypeEnsembleCompactabilite ensemble);
 
 // The no-place value of the base's grid (places per week).
 uint32_t GetPlaceNonPlace(TNetBase* base);
-bool EstCoursPlace(uint8_t etat);
+// Inline: the course comparison reads it without a branch.
+inline bool EstCoursPlace(uint8_t etat) { return (etat == Impose) | (etat == Pose); }
 // Placed weeks for a placed course, else wished weeks.
 TypeDomaine GetDomaineEffectif(const TypeCoursMemoire& cours);
 // Of two states, the one of higher rank (EnEchec 5, APoser 4, Pose 3,

@@ -34,8 +34,7 @@ TNetXi* DeclarerTableDisponibiliteRessourceModele(TNetBase* base, const TypeVers
 }
 
 TNetDisponibiliteRessource* TableDisponibilitesRessourcesDe(TNetBase* base) {
-  static const std::string nom = TNetDisponibiliteRessource::Description().Nom;
-  return base ? dynamic_cast<TNetDisponibiliteRessource*>(base->ChercherTable(nom)) : nullptr;
+  return TableEntiteDe<TNetDisponibiliteRessource>(base);
 }
 
 TNetDisponibiliteRessource* TableDisponibilitesRessourcesCourante() {

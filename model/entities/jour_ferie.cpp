@@ -58,18 +58,9 @@ TNetXi* DeclarerTableJourFerieModele(TNetBase* base, const TypeVersion& version)
   return DeclarerTableJourFerie(base, version);
 }
 
-namespace {
-// The registry's row: found by position, not by name, on the hot path; the
-// timetable base always registers this class there.
-constexpr int kLigneJoursFeries = 4;
-TNetJourFerie* TableJoursFeriesDeSup(TSupNetBase* base) {
-  return base ? static_cast<TNetJourFerie*>(base->TableModele(kLigneJoursFeries)) : nullptr;
-}
-}  // namespace
+TNetJourFerie* TableJoursFeriesDe(TNetBase* base) { return TableEntiteDe<TNetJourFerie>(base); }
 
-TNetJourFerie* TableJoursFeriesDe(TNetBase* base) { return TableJoursFeriesDeSup(dynamic_cast<TSupNetBase*>(base)); }
-
-TNetJourFerie* TableJoursFeriesCourante() { return TableJoursFeriesDeSup(GetBaseCourante()); }
+TNetJourFerie* TableJoursFeriesCourante() { return TableJoursFeriesDe(GetBaseCourante()); }
 
 void TNetJourFerie::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
@@ -183,38 +174,91 @@ void TNetJourFerie::CalculerSuppressionHorsDates(TDateTime premier, TDateTime fi
   });
 }
 
-const std::vector<TNetJourFerie::TPeriode>& TNetJourFerie::Periodes() const {
+namespace {
+
+// Past this many days the bits would outweigh the search.
+constexpr double kJoursParBitsAuPlus = 65536;
+
+// Whether the whole day d is a holiday, by a search of the first days.
+bool ChercherJourFerie(const std::vector<TDateTime>& debuts, const std::vector<TDateTime>& fins, TDateTime d) {
+  size_t n = debuts.size();
+  if (n == 0) return false;
+  // The last holiday starting on d or before, by halving without a branch
+  // (random dates would mispredict each one); the first holiday when all
+  // start after d. d is one of its days when it starts on d or ends on d or
+  // later.
+  const TDateTime* debut = debuts.data();
+  while (n > 1) {
+    const size_t moitie = n / 2;
+    debut += d < debut[moitie] ? 0 : moitie;
+    n -= moitie;
+  }
+  if (d < *debut) return false;
+  const size_t i = static_cast<size_t>(debut - debuts.data());
+  return d <= fins[i] || *debut == d;
+}
+
+}  // namespace
+
+// The search's answer for every whole day from the first holiday's first
+// day to the latest of the days held: none is a holiday outside it. Not
+// made for days that are not all finite or too far apart.
+void TNetJourFerie::CalculerJours(TPeriodes& p) {
+  p.ParJours = false;
+  p.NombreJours = 0;
+  p.Jours.clear();
+  if (p.Debuts.empty()) return;
+  constexpr double kEntierExact = 4503599627370496.0;  // 2^52: whole days stay exact
+  double plusTard = -kEntierExact;
+  for (size_t i = 0; i < p.Debuts.size(); ++i) {
+    if (!(std::fabs(p.Debuts[i]) < kEntierExact && std::fabs(p.Fins[i]) < kEntierExact)) return;
+    plusTard = std::max({plusTard, p.Debuts[i], p.Fins[i]});
+  }
+  const TDateTime premier = std::ceil(p.Debuts.front()), dernier = std::floor(plusTard);
+  if (dernier - premier + 1 > kJoursParBitsAuPlus) return;
+  p.ParJours = true;
+  p.PremierJour = premier;
+  p.NombreJours = dernier < premier ? 0 : static_cast<size_t>(dernier - premier + 1);
+  p.Jours.assign((p.NombreJours + 63) / 64, 0);
+  for (size_t k = 0; k < p.NombreJours; ++k)
+    if (ChercherJourFerie(p.Debuts, p.Fins, premier + static_cast<double>(k))) p.Jours[k / 64] |= uint64_t{1} << (k % 64);
+}
+
+const TNetJourFerie::TPeriodes& TNetJourFerie::Periodes() const {
   const TOldXi* xi = XiObjet(GetXi());
   if (!xi) {
-    periodes_.clear();
+    periodes_ = TPeriodes{};
     identitePeriodes_ = 0;
     return periodes_;
   }
   if (identitePeriodes_ == xi->Identite() && changementsPeriodes_ == xi->Changements()) return periodes_;
-  periodes_.clear();
-  periodes_.reserve(xi->Nombre());
+  periodes_.Debuts.clear();
+  periodes_.Fins.clear();
+  periodes_.Debuts.reserve(xi->Nombre());
+  periodes_.Fins.reserve(xi->Nombre());
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, GetXi(), kIndexDebut);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
     const M& j = *static_cast<const M*>(adresse);
-    periodes_.push_back({j.DateDebut, j.DateFin});
+    periodes_.Debuts.push_back(j.DateDebut);
+    periodes_.Fins.push_back(j.DateFin);
   }
+  CalculerJours(periodes_);
   identitePeriodes_ = xi->Identite();
   changementsPeriodes_ = xi->Changements();
   return periodes_;
 }
 
 bool TNetJourFerie::EstJourFerie(TDateTime date) const {
-  const std::vector<TPeriode>& p = Periodes();
-  if (p.empty()) return false;
+  const TPeriodes& p = Periodes();
   const TDateTime d = Jour(date);
-  // The last holiday starting on d or before: d is one of its days when it
-  // starts on d or ends on d or later.
-  auto it = std::upper_bound(p.begin(), p.end(), d, [](TDateTime v, const TPeriode& q) { return v < q.Debut; });
-  if (it == p.begin()) return false;
-  --it;
-  return d <= it->Fin || it->Debut == d;
+  if (!p.ParJours) return ChercherJourFerie(p.Debuts, p.Fins, d);
+  // Not a number is outside too.
+  const TDateTime k = d - p.PremierJour;
+  if (!(k >= 0 && k < static_cast<double>(p.NombreJours))) return false;
+  const auto j = static_cast<size_t>(k);
+  return p.Jours[j / 64] >> (j % 64) & 1;
 }
 
 int32_t TNetJourFerie::CompterJoursFeriesOuvres(const TypeDomaine& semaines, TDateTime premiereDate,

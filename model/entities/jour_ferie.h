@@ -81,13 +81,20 @@ class TNetJourFerie : public TNetXiTQ {
   template <class F>
   void ParcourirParFin(F f) const;
 
-  // The periods in first-day order, made again when the record table has
-  // changed since: the holiday test runs a million times in a count.
-  struct TPeriode {
-    TDateTime Debut, Fin;
+  // The first and last days in first-day order, made again when the record
+  // table has changed since: the holiday test runs a million times in a
+  // count. When the holidays span few enough days, the answer of the search
+  // for each whole day of the span is kept as a bit (ParJours).
+  struct TPeriodes {
+    std::vector<TDateTime> Debuts, Fins;
+    bool ParJours = false;
+    TDateTime PremierJour = 0;
+    size_t NombreJours = 0;
+    std::vector<uint64_t> Jours;
   };
-  const std::vector<TPeriode>& Periodes() const;
-  mutable std::vector<TPeriode> periodes_;
+  const TPeriodes& Periodes() const;
+  static void CalculerJours(TPeriodes& periodes);
+  mutable TPeriodes periodes_;
   mutable uint64_t identitePeriodes_ = 0;
   mutable uint64_t changementsPeriodes_ = 0;
 };

@@ -191,12 +191,10 @@ bool MemesRessources(const TNetRelationCours* relations, uint32_t a, uint32_t b)
 }
 
 bool MemeEtatPourCompacter(uint8_t a, uint8_t b) {
-  if (a == b) return true;
-  const auto nonPlace = [](uint8_t e) { return e == EnEchec || e == APoser; };
-  return (nonPlace(a) && nonPlace(b)) || (EstCoursPlace(a) && EstCoursPlace(b));
+  const auto nonPlace = [](uint8_t e) { return (e == EnEchec) | (e == APoser); };
+  return (a == b) | (nonPlace(a) & nonPlace(b)) | (EstCoursPlace(a) & EstCoursPlace(b));
 }
 
-// The first rule that tells the courses apart; 0 when none does.
 // Reading the labels moves the courses cursor: it is given back.
 bool MemeLibelle(TNetCours* table, uint32_t a, uint32_t b) {
   table->SauverPosition();
@@ -205,33 +203,44 @@ bool MemeLibelle(TNetCours* table, uint32_t a, uint32_t b) {
   return memes;
 }
 
+// The answer of the first rule that tells the courses apart; 0 when none
+// does. The rules of a group give the same answer, so the answer is that of
+// the first group with a differing rule. The field rules are all read, each
+// without a branch: on random pairs a branch per rule mispredicts, and each
+// misprediction waits for both records to come from memory before the next
+// comparison may start. The owner and label rules, which may look users or
+// texts up, run only when the records differ there and no earlier group
+// nor field rule of their group has answered, in their order.
 TypeEnsembleCompactabilite PremiereDifference(TNetCours* table, const TypeCoursMemoire& a, const TypeCoursMemoire& b,
                                               uint32_t coursA, uint32_t coursB, uint16_t m) {
   constexpr TypeEnsembleCompactabilite kIdentique = 1u << NonIdentique;
   constexpr TypeEnsembleCompactabilite kCompactable = 1u << NonCompactable;
   constexpr TypeEnsembleCompactabilite kEvaluable = (1u << NonCompactable) | (1u << NonEvaluable);
-  if ((m & kComparerDuree) && a.Duree != b.Duree) return kEvaluable;
-  if ((m & kComparerMatiere) && a.Matiere != b.Matiere) return kEvaluable;
-  if ((m & kComparerTypologie) && a.Typologie != b.Typologie) return kCompactable;
-  if ((m & kComparerPonderation) && a.Ponderation != b.Ponderation) return kCompactable;
-  if ((m & kComparerPonderationT2) && a.PonderationT2 != b.PonderationT2) return kCompactable;
-  if ((m & kComparerProtection) && a.Protection != b.Protection) return kCompactable;
-  // The same identifier is the same user, without looking the users up.
-  if ((m & kComparerProprietaire) &&
-      std::memcmp(&a.Proprietaire.Identifiant, &b.Proprietaire.Identifiant, sizeof a.Proprietaire.Identifiant) != 0 &&
-      !SontEgalesReferencesUtilisateur(a.Proprietaire, b.Proprietaire))
-    return kCompactable;
-  // One memo gives one label: the texts are read only for two memos.
-  if ((m & kComparerLibelle) && a.Memo != b.Memo && !MemeLibelle(table, coursA, coursB)) return kCompactable;
-  if ((m & kComparerSite) && a.Site != b.Site) return kCompactable;
-  if ((m & kComparerMobile) && a.Mobile != b.Mobile) return kCompactable;
-  if ((m & kComparerFractionnement) && a.Fractionnement != b.Fractionnement) return kCompactable;
-  if ((m & kComparerEtat) && !MemeEtatPourCompacter(a.Etat, b.Etat)) return kIdentique;
+  const auto regle = [m](uint16_t bit, bool differe) { return ((m & bit) != 0) & differe; };
+  const bool evaluable = regle(kComparerDuree, a.Duree != b.Duree) | regle(kComparerMatiere, a.Matiere != b.Matiere);
+  bool compactable = regle(kComparerTypologie, a.Typologie != b.Typologie) |
+                     regle(kComparerPonderation, a.Ponderation != b.Ponderation) |
+                     regle(kComparerPonderationT2, a.PonderationT2 != b.PonderationT2) |
+                     regle(kComparerProtection, a.Protection != b.Protection) | regle(kComparerSite, a.Site != b.Site) |
+                     regle(kComparerMobile, a.Mobile != b.Mobile) |
+                     regle(kComparerFractionnement, a.Fractionnement != b.Fractionnement);
+  // The same identifier is the same user, without looking the users up;
+  // one memo gives one label.
+  const bool autreIdentifiant = regle(
+      kComparerProprietaire,
+      std::memcmp(&a.Proprietaire.Identifiant, &b.Proprietaire.Identifiant, sizeof a.Proprietaire.Identifiant) != 0);
+  const bool autreMemo = regle(kComparerLibelle, a.Memo != b.Memo);
+  if (!(evaluable | compactable) & (autreIdentifiant | autreMemo))
+    compactable = (autreIdentifiant && !SontEgalesReferencesUtilisateur(a.Proprietaire, b.Proprietaire)) ||
+                  (autreMemo && !MemeLibelle(table, coursA, coursB));
   const bool bPlace = EstCoursPlace(b.Etat);
-  if ((m & kComparerPlace) && bPlace && a.Place != b.Place) return kIdentique;
-  if ((m & kComparerDomaine) && bPlace && SemainesValides(a.DomaineCours).Bits != SemainesValides(b.DomaineCours).Bits)
-    return kIdentique;
-  return 0;
+  const bool identique =
+      regle(kComparerEtat, !MemeEtatPourCompacter(a.Etat, b.Etat)) |
+      (bPlace & (regle(kComparerPlace, a.Place != b.Place) |
+                 regle(kComparerDomaine, SemainesValides(a.DomaineCours).Bits != SemainesValides(b.DomaineCours).Bits)));
+  TypeEnsembleCompactabilite resultat = identique ? kIdentique : 0;
+  resultat = compactable ? kCompactable : resultat;
+  return evaluable ? kEvaluable : resultat;
 }
 
 }  // namespace

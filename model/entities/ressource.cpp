@@ -266,7 +266,7 @@ TNetXi* DeclarerTableRessourceModele(TNetBase* base, const TypeVersion& version)
 }
 
 TNetRessource* TableRessourcesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRessource*>(base->ChercherTable(TNetRessource::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetRessource>(base);
 }
 
 TNetRessource* TableRessourcesCourante() { return TableRessourcesDe(GetBaseCourante()); }

@@ -4,6 +4,7 @@
 // cases that matter written out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <sstream>
@@ -211,6 +212,35 @@ TEST_F(JoursFeries, TheCasesThatMatter) {
   EXPECT_EQ(modifs[0].Article, large);
   EXPECT_EQ(modifs[0].Enregistrement.DateDebut, f);
   EXPECT_EQ(modifs[0].Enregistrement.DateFin, e - 1);
+}
+
+// The days of the holidays are kept as bits when they span few enough
+// days, else searched: the same answers either way, and both made again
+// when the holidays change.
+TEST_F(JoursFeries, TheHolidayTestFarApartOrCloseAndAfterAChange) {
+  const double r = kRentreeJF;
+  struct Cas {
+    double date;
+    bool ferie;
+  };
+  const auto verifier = [&](const char* quand, std::initializer_list<Cas> cas) {
+    for (const Cas& c : cas) EXPECT_EQ(EstJourFerie(c.date), c.ferie) << quand << " " << c.date - r;
+  };
+  Ferie(r, r + 2);
+  const uint32_t loin = Ferie(r + 100000, r + 100001);
+  verifier("far apart", {{r - 1, false}, {r, true}, {r + 2.5, true}, {r + 3, false}, {r + 99999, false},
+                         {r + 100000, true}, {r + 100001.9, true}, {r + 100002, false}});
+  Ferie(r + 50, r + 50);
+  verifier("one added", {{r + 49, false}, {r + 50, true}, {r + 51, false}, {r + 100000, true}});
+  Ref<IResultat>(t->SupprimerArticle(loin));
+  verifier("the far one deleted", {{r + 1, true}, {r + 50, true}, {r + 100000, false}, {r + 100001, false}});
+  // A first day with a time: its day is not a holiday, the next is; a
+  // holiday ending before its first day holds only that day when whole.
+  Vider();
+  Ferie(r + 0.5, r + 1);
+  Ferie(r + 10, r + 9);
+  verifier("odd days", {{r, false}, {r + 1, true}, {r + 2, false}, {r + 9, false}, {r + 10, true}, {r + 11, false}});
+  verifier("outside any day", {{std::nan(""), false}, {1e300, false}, {-1e300, false}});
 }
 
 TEST_F(JoursFeries, WeeksAndWorkingDays) {

@@ -17,6 +17,8 @@
 #include "base/tests/reference_python.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/table_en_attente.h"
+#include "model/entities/cours.h"
+#include "model/entities/jour_ferie.h"
 #include "model/tests/modele_essai.h"
 #include "net/fichiers/net_formatter.h"
 #include "net/ordres/exceptions_reseau.h"
@@ -332,6 +334,47 @@ TEST(BaseModele, LaBaseCourante) {
   TApplicationModeleEssai::autreClasse = false;
   TInstanceApplicationQuorv::Finaliser();
   DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+}
+
+// The current base and its application are known without a cast once seen:
+// what is freed is forgotten, so a base or an application of another class
+// made in its place (at the same address or not) is never taken for it.
+TEST(BaseModele, UneBaseOuUneApplicationLibereeEstOubliee) {
+  ASSERT_TRUE(DefinirClasseApplication(TApplicationModeleEssai::ClasseStatique()));
+  ASSERT_NE(GetApplicationQuorv(), nullptr);
+  TNetBase* b0 = GetNetBaseApplication(0);
+  ASSERT_NE(b0, nullptr);
+  EXPECT_EQ(GetBaseCourante(), b0);
+  EXPECT_EQ(BaseModeleDe(b0), b0);
+  EXPECT_NE(TableJoursFeriesCourante(), nullptr);
+  ASSERT_EQ(LibererNetBaseApplication(0), nullptr);
+  EXPECT_EQ(GetBaseCourante(), nullptr);
+  EXPECT_EQ(TableJoursFeriesCourante(), nullptr);
+  TApplicationModeleEssai::autreClasse = true;
+  TNetBase* autre = GetNetBaseApplication(0);
+  EXPECT_THROW(GetBaseCourante(), EInvalidCast);
+  EXPECT_EQ(BaseModeleDe(autre), nullptr);
+  EXPECT_EQ(TableJoursFeriesDe(autre), nullptr);
+  TApplicationModeleEssai::autreClasse = false;
+  TInstanceApplicationQuorv::Finaliser();
+  DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+  ASSERT_NE(GetApplicationQuorv(), nullptr);
+  EXPECT_EQ(GetApplicationNetlib(), nullptr);
+  EXPECT_EQ(BaseCouranteExistante(), nullptr);
+  TInstanceApplicationQuorv::Finaliser();
+}
+
+// A version set to zero destroys the tables: a table found by its row is
+// then none, not the freed one.
+TEST(BaseModele, LesTablesDetruitesNeSontPlusTrouvees) {
+  std::unique_ptr<TSupNetBase> b = BaseModele();
+  EXPECT_NE(TableJoursFeriesDe(b.get()), nullptr);
+  EXPECT_NE(TableCoursDe(b.get()), nullptr);
+  b->SetVersionBase(TypeVersion{}, true);
+  EXPECT_EQ(b->NombreTables(), 0);
+  EXPECT_EQ(TableJoursFeriesDe(b.get()), nullptr);
+  EXPECT_EQ(TableCoursDe(b.get()), nullptr);
+  EXPECT_EQ(b->TableModele(0), nullptr);
 }
 
 }  // namespace

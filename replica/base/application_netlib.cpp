@@ -17,6 +17,11 @@ namespace {
 
 int32_t indexBaseCourante = 0;
 
+// The last object of this class made and still alive: every routine that
+// reaches the current base asks for the application, and the comparison
+// spares them a cast by type names.
+TApplicationNetlib* derniereApplicationNetlib = nullptr;
+
 class TAccesBaseCourante final : public IAccesBaseReplique {
  public:
   bool BaseOuverte() override { return BaseCouranteExistante() != nullptr; }
@@ -67,7 +72,12 @@ void SignalerDisponibiliteClientDonnees(bool libre) {
 
 }  // namespace
 
-TApplicationNetlib::~TApplicationNetlib() { LibererBases(); }
+TApplicationNetlib::TApplicationNetlib() { derniereApplicationNetlib = this; }
+
+TApplicationNetlib::~TApplicationNetlib() {
+  LibererBases();
+  if (derniereApplicationNetlib == this) derniereApplicationNetlib = nullptr;
+}
 
 TNetBase* TApplicationNetlib::GetNetBase(int32_t index) {
   if (index < 0) return nullptr;
@@ -108,7 +118,10 @@ void TApplicationNetlib::Finaliser() {
 }
 
 TApplicationNetlib* GetApplicationNetlib() {
-  return TInstanceApplicationQuorv::Existe() ? dynamic_cast<TApplicationNetlib*>(GetApplicationQuorv()) : nullptr;
+  if (!TInstanceApplicationQuorv::Existe()) return nullptr;
+  TApplicationQuorv* application = GetApplicationQuorv();
+  if (derniereApplicationNetlib && application == derniereApplicationNetlib) return derniereApplicationNetlib;
+  return dynamic_cast<TApplicationNetlib*>(application);
 }
 
 TNetBase* GetNetBaseApplication(int32_t index) {

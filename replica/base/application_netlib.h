@@ -37,6 +37,7 @@ class TApplicationDBQuorv : public TApplicationQuorv {
 class TApplicationNetlib : public TApplicationDBQuorv {
  public:
   TQ_CLASSE_APPLICATION(TApplicationNetlib, TApplicationDBQuorv)
+  TApplicationNetlib();
   ~TApplicationNetlib() override;
 
   // Creates the base of that index when missing (entries below stay empty).
