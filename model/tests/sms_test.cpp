@@ -14,6 +14,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
 #include "model/entities/courriers.h"
+#include "model/entities/eleve.h"
 #include "model/entities/ressource.h"
 #include "model/entities/sms.h"
 #include "model/tests/application_modele_essai.h"
@@ -155,12 +156,16 @@ class SMSCourants : public EssaiBaseCouranteModele {
     r.Code = Type_ChaineCourte16::DepuisTexte(nom);
     return Creer(ressources, r);
   }
+  // Each student its own name: name, first name and birth date are unique.
   uint32_t Eleve() {
-    std::vector<uint8_t> r(static_cast<size_t>(XiTailleArticle(eleves->GetXi())), 0);
+    TypeEleveMemoire e;
+    InitialiserEleveParDefaut(e);
+    e.Nom = Type_ChaineCourte25::DepuisTexte("Eleve" + std::to_string(++elevesCrees));
     uint32_t article = 0;
-    Ref<IResultat> echec(eleves->CreerArticle(r.data(), article));
+    Ref<IResultat> echec(eleves->CreerArticle(&e, article));
     return echec ? 0 : article;
   }
+  int elevesCrees = 0;
 
   // Every template deleted.
   void ViderTypes() {
