@@ -15,6 +15,7 @@
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -52,14 +53,6 @@ constexpr const char* kTableApports = "APPORTMATIERE";
 // The element tables, looked up through the table's reference cache.
 constexpr TChampStocke kElements[] = {ChampReference(0, 0, "CURSUS"), ChampReference(0, 0, "RESSOURCE"),
                                       ChampReference(0, 0, "MODULE")};
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 TNetXi* TableDe(TNetBase* base, const char* nom) { return base && nom ? base->ChercherTable(nom) : nullptr; }
 

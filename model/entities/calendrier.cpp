@@ -9,6 +9,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/settings/parametres_utilisateur.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -18,16 +19,6 @@ namespace {
 using C = TypeCalendrierMemoire;
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineCourte(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 // The label a string[longueurLibelle] at 0, then the five week sets of
 // largeurSemaines bytes, then the five period labels (string[12]).
@@ -46,7 +37,7 @@ std::vector<TChampStocke> ChampsCalendrier(uint16_t debut, uint16_t longueurLibe
 }
 
 TNetCalendrier* CalendriersDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetCalendrier*>(base->ChercherTable(TNetCalendrier::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetCalendrier>(base);
 }
 
 uint64_t Semaines(int premiere, int derniere) {
@@ -95,7 +86,7 @@ void InitialiserCalendrier(TypeCalendrierMemoire& c) {
   for (int p = 1; p < kNombrePeriodesCalendrier; ++p) c.Periodes[p].Bits = Semaines(13 * (p - 1) + 1, 13 * p);
 }
 
-std::string LibelleCalendrier(const TypeCalendrierMemoire& c) { return ChaineCourte(c.Libelle, 30); }
+std::string LibelleCalendrier(const TypeCalendrierMemoire& c) { return ChaineStockee(c.Libelle, 30); }
 
 void SetLibelleCalendrier(TypeCalendrierMemoire& c, const std::string& libelle) {
   const size_t n = std::min<size_t>(libelle.size(), 30);
@@ -106,7 +97,7 @@ void SetLibelleCalendrier(TypeCalendrierMemoire& c, const std::string& libelle) 
 
 std::string LibellePeriodeCalendrier(const TypeCalendrierMemoire& c, int periode) {
   if (periode < 0 || periode >= kNombrePeriodesCalendrier) return {};
-  return ChaineCourte(c.LibellesPeriodes[periode], 12);
+  return ChaineStockee(c.LibellesPeriodes[periode], 12);
 }
 
 bool TNetCalendrier::EstEnregistrementParDefaut(const void* enregistrement) {
@@ -155,9 +146,9 @@ bool TNetCalendrier::DecrireStructureSQL(const TStructuresParNom&, TStructureTab
 void TNetCalendrier::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
   TRemplissageLigneSQL r(ligne);
   r.Cardinal("IDENT", Lire32(s));
-  r.Chaine("LIBELLE", ChaineCourte(s + 4, 30));
+  r.Chaine("LIBELLE", ChaineStockee(s + 4, 30));
   for (int p = 0; p < kNombrePeriodesCalendrier; ++p) {
-    r.Chaine("LIBPERIODES" + std::to_string(p), ChaineCourte(s + 75 + 13 * p, 12));
+    r.Chaine("LIBPERIODES" + std::to_string(p), ChaineStockee(s + 75 + 13 * p, 12));
     TypeDomaine d;
     std::memcpy(&d.Bits, s + 35 + 8 * p, 8);
     r.Domaine("CALENDRIER" + std::to_string(p), DomaineVersHebdomadaire(d));

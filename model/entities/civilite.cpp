@@ -10,6 +10,7 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -25,12 +26,8 @@ using C = TypeCiviliteMemoire;
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
-std::string ChaineCourte(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
-
 TNetCivilite* CivilitesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetCivilite*>(base->ChercherTable(TNetCivilite::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetCivilite>(base);
 }
 
 }  // namespace
@@ -80,7 +77,7 @@ std::string NomCiviliteParDefaut(int rang) {
 
 void ViderEnregistrementCivilite(TypeCiviliteMemoire& c) { std::memset(&c, 0, sizeof c); }
 
-std::string NomCivilite(const TypeCiviliteMemoire& c) { return ChaineCourte(c.Nom, kLongueurNomCivilite); }
+std::string NomCivilite(const TypeCiviliteMemoire& c) { return ChaineStockee(c.Nom, kLongueurNomCivilite); }
 
 void SetNomCivilite(TypeCiviliteMemoire& c, const std::string& nom) {
   const size_t n = std::min<size_t>(nom.size(), kLongueurNomCivilite);
@@ -146,7 +143,7 @@ void TNetCivilite::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
   uint32_t ident;
   std::memcpy(&ident, s, 4);
   r.Cardinal("IDENT", ident);
-  r.Chaine("NOM", ChaineCourte(s + 4, kLongueurNomCivilite));
+  r.Chaine("NOM", ChaineStockee(s + 4, kLongueurNomCivilite));
 }
 
 // ------------------------------------------------------- the current base

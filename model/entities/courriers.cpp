@@ -17,6 +17,7 @@
 #include "model/base/unites_modele.h"
 #include "model/entities/fichier_externe.h"
 #include "platform/dossiers/programme.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -40,27 +41,6 @@ constexpr const char* kTableFichiers = "FICHIEREXTERNE";
 constexpr const char* kTableLettresTypes = "LETTRETYPE";
 constexpr const char* kTableRessources = "RESSOURCE";
 constexpr const char* kTableEleves = "ELEVE";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-int32_t Lire32Signe(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-double LireReel(const uint8_t* p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 bool ExisteDansTable(const TVerificationArticle& v, const char* table, uint32_t article) {
   TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
@@ -181,7 +161,7 @@ TNetXi* DeclarerTableLettreTypeModele(TNetBase* base, const TypeVersion& version
 }
 
 TNetLettreType* TableLettresTypesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetLettreType*>(base->ChercherTable(TNetLettreType::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetLettreType>(base);
 }
 TNetLettreType* TableLettresTypesCourante() { return TableLettresTypesDe(GetBaseCourante()); }
 
@@ -348,8 +328,7 @@ TNetXi* DeclarerTableCourrierEnvoyeModele(TNetBase* base, const TypeVersion& ver
 }
 
 TNetCourrierEnvoye* TableCourriersEnvoyesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetCourrierEnvoye*>(base->ChercherTable(TNetCourrierEnvoye::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetCourrierEnvoye>(base);
 }
 TNetCourrierEnvoye* TableCourriersEnvoyesCourante() { return TableCourriersEnvoyesDe(GetBaseCourante()); }
 

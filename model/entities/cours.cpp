@@ -23,6 +23,7 @@
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/parameters/grille.h"
 #include "replica/sql/structure_table.h"
 
@@ -133,13 +134,6 @@ TDispositionStockee DispositionCourante() {
   return {.Taille = kTailleCoursStocke, .Champs = std::move(c)};
 }
 
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
 // The supervisor's reference; the user table's cursor is kept.
 void AffecterSuperviseur(TypeReferenceUtilisateur& reference) {
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
@@ -148,10 +142,6 @@ void AffecterSuperviseur(TypeReferenceUtilisateur& reference) {
   if (utilisateurs.ChercherSuperviseur()) superviseur = utilisateurs.Utilisateur()->Numero;
   if (courant) utilisateurs.ChercherUtilisateur(courant);
   AffecterReferenceUtilisateurParNumero(reference, superviseur);
-}
-
-std::string ChaineCourte(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
 }
 
 TNetXi* TableNommee(TNetBase* base, const char* nom) { return base ? base->ChercherTable(nom) : nullptr; }
@@ -277,8 +267,8 @@ void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire,
     AffecterUtilisateur(c.Proprietaire, proprietaire);
     AffecterUtilisateur(c.DernierModificateur, modificateur);
   } else {
-    AffecterReferenceUtilisateurParNom(c.Proprietaire, ChaineCourte(stocke + ancien->Proprietaire, 3));
-    AffecterReferenceUtilisateurParNom(c.DernierModificateur, ChaineCourte(stocke + ancien->Modificateur, 3));
+    AffecterReferenceUtilisateurParNom(c.Proprietaire, ChaineStockee(stocke + ancien->Proprietaire, 3));
+    AffecterReferenceUtilisateurParNom(c.DernierModificateur, ChaineStockee(stocke + ancien->Modificateur, 3));
   }
   // An owner that is no user becomes the supervisor (the number was just
   // looked up).

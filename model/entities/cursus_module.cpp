@@ -8,6 +8,7 @@
 #include "model/base/unites_modele.h"
 #include "model/entities/apport_matiere.h"
 #include "model/entities/ressource.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -24,16 +25,6 @@ constexpr const char* kTableCursus = "CURSUS";
 constexpr const char* kTableModules = "MODULE";
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 // Curricula and modules: one record, one set of indexes.
 std::vector<TIndexEntite> IndexCursus() {
@@ -145,7 +136,7 @@ void RemplirCursusOuModule(TStructureTable& ligne, const uint8_t* s) {
 
 template <class T>
 T* TableDe(TNetBase* base) {
-  return base ? dynamic_cast<T*>(base->ChercherTable(T::Description().Nom)) : nullptr;
+  return TableEntiteDe<T>(base);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "model/entities/protection_ressource.h"
 #include "model/entities/ressource.h"
 #include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/parameters/designation_utilisateur.h"
 #include "replica/parameters/horloge_parametres.h"
 #include "replica/sql/structure_table.h"
@@ -27,18 +28,6 @@ constexpr const char* kTableSites = "SITE";
 constexpr const char* kTableCours = "COURS";
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-double LireReel(const uint8_t* p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
 
 bool ExisteDans(TNetBase* base, const char* table, uint32_t article) {
   TNetXi* t = base ? base->ChercherTable(table) : nullptr;
@@ -102,8 +91,7 @@ TNetXi* DeclarerTableDemandeReservationModele(TNetBase* base, const TypeVersion&
 }
 
 TNetDemandeReservation* TableDemandesReservationDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetDemandeReservation*>(base->ChercherTable(TNetDemandeReservation::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetDemandeReservation>(base);
 }
 
 TNetDemandeReservation* TableDemandesReservationCourante() { return TableDemandesReservationDe(GetBaseCourante()); }

@@ -68,9 +68,7 @@ TNetXi* DeclarerTableDemandeReservationDestinataireModele(TNetBase* base, const 
 
 TNetDemandeReservationDestinataire* TableDemandesReservationDestinatairesCourante() {
   TSupNetBase* base = GetBaseCourante();
-  return base ? dynamic_cast<TNetDemandeReservationDestinataire*>(
-                    base->ChercherTable(TNetDemandeReservationDestinataire::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetDemandeReservationDestinataire>(base);
 }
 
 void TNetDemandeReservationDestinataire::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int,

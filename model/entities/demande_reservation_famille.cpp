@@ -6,6 +6,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -16,12 +17,6 @@ using F = TypeDemandeReservationFamilleMemoire;
 
 constexpr const char* kTableDemandes = "DEMRESERVATION";
 constexpr const char* kTableSousFamilles = "SOUSFAMILLE";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t article) {
   TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
@@ -57,9 +52,7 @@ TNetXi* DeclarerTableDemandeReservationFamilleModele(TNetBase* base, const TypeV
 
 TNetDemandeReservationFamille* TableDemandesReservationFamillesCourante() {
   TSupNetBase* base = GetBaseCourante();
-  return base ? dynamic_cast<TNetDemandeReservationFamille*>(
-                    base->ChercherTable(TNetDemandeReservationFamille::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetDemandeReservationFamille>(base);
 }
 
 TErreur* TVerificateurDemandeDeDemandeFamille::Verifier(TOptionsVerification*) {

@@ -7,6 +7,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -17,12 +18,6 @@ using L = TypeDemandeReservationRessourceMemoire;
 
 constexpr const char* kTableDemandes = "DEMRESERVATION";
 constexpr const char* kTableRessources = "RESSOURCE";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t article) {
   TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
@@ -92,9 +87,7 @@ TNetXi* DeclarerTableDemandeReservationRessourceModele(TNetBase* base, const Typ
 
 TNetDemandeReservationRessource* TableDemandesReservationRessourcesCourante() {
   TSupNetBase* base = GetBaseCourante();
-  return base ? dynamic_cast<TNetDemandeReservationRessource*>(
-                    base->ChercherTable(TNetDemandeReservationRessource::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetDemandeReservationRessource>(base);
 }
 
 TErreur* TVerificateurDemandeDeDemandeRessource::Verifier(TOptionsVerification*) {

@@ -16,6 +16,7 @@
 #include "model/entities/ressource.h"
 #include "model/settings/parametres_configuration.h"
 #include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -133,16 +134,6 @@ TCleIndex ClePrenom() { return CleChaine(Off(offsetof(E, Prenom)), 25); }
 TCleIndex CleDate() { return {Off(offsetof(E, NaissanceDate)), &ComparerReels, 8}; }
 TCleIndex CleInverse(size_t memoire) { return {Off(memoire), &ComparerOctetInverse, 0}; }
 
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
-
 uint32_t ArticleCourant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
 
 // The students from the key of an index while garder holds.
@@ -203,7 +194,7 @@ TNetXi* DeclarerTableEleveModele(TNetBase* base, const TypeVersion& version) {
 }
 
 TNetEleve* TableElevesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetEleve*>(base->ChercherTable(TNetEleve::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetEleve>(base);
 }
 
 TNetEleve* TableElevesCourante() { return TableElevesDe(GetBaseCourante()); }

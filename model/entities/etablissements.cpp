@@ -9,6 +9,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/settings/parametres_configuration.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -30,16 +31,6 @@ static_assert(4 + 26 == kTailleGenreEtablissementStocke);
 static_assert(4 + 256 + 4 + 256 + 4 + 9 + 6 + 31 + 21 + 21 + 1 + 1 + 256 == kTailleEtablissementStocke);
 
 constexpr const char* kTableGenres = "GENREETABLISSEMENT";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 // A zero record of the base's new establishment.
 void InitialiserEtablissementDe(TNetBase* base, E& e) {
@@ -82,8 +73,7 @@ TNetXi* DeclarerTableGenreEtablissementModele(TNetBase* base, const TypeVersion&
 }
 
 TNetGenreEtablissement* TableGenresEtablissementDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetGenreEtablissement*>(base->ChercherTable(TNetGenreEtablissement::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetGenreEtablissement>(base);
 }
 TNetGenreEtablissement* TableGenresEtablissementCourante() { return TableGenresEtablissementDe(GetBaseCourante()); }
 
@@ -202,7 +192,7 @@ TNetXi* DeclarerTableEtablissementModele(TNetBase* base, const TypeVersion& vers
 }
 
 TNetEtablissement* TableEtablissementsDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetEtablissement*>(base->ChercherTable(TNetEtablissement::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetEtablissement>(base);
 }
 TNetEtablissement* TableEtablissementsCourante() { return TableEtablissementsDe(GetBaseCourante()); }
 

@@ -14,6 +14,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/settings/parametres_configuration.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -48,12 +49,8 @@ TDispositionStockee DispositionAncienne(uint32_t majeur, uint32_t mineur, uint32
           .SansIdent = true};
 }
 
-std::string ChaineCourte(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
-
 TNetFamille* FamillesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetFamille*>(base->ChercherTable(TNetFamille::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetFamille>(base);
 }
 
 // The service's answer: true for none or one that is no failure.
@@ -188,14 +185,14 @@ void TNetFamille::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
   std::memcpy(&ident, s, 4);
   r.Cardinal("IDENT", ident);
   r.Chaine("GENRES", TexteGenresFamilles(s[4]));
-  r.Chaine("NOM", ChaineCourte(s + 5, 30));
+  r.Chaine("NOM", ChaineStockee(s + 5, 30));
 }
 
 // ----------------------------------------------------------------- records
 
 void InitialiserFamille(TypeFamilleMemoire& f) { std::memset(&f, 0, sizeof f); }
 
-std::string NomFamille(const TypeFamilleMemoire& f) { return ChaineCourte(f.Nom, 30); }
+std::string NomFamille(const TypeFamilleMemoire& f) { return ChaineStockee(f.Nom, 30); }
 
 void SetNomFamille(TypeFamilleMemoire& f, const std::string& nom) {
   const size_t n = std::min<size_t>(nom.size(), 30);

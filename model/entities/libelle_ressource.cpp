@@ -45,7 +45,7 @@ TDescriptionTable DescriptionLibelles(const char* nom, const char* fichier, cons
 
 template <class T>
 T* TableDe(TNetBase* base) {
-  return base ? dynamic_cast<T*>(base->ChercherTable(T::Description().Nom)) : nullptr;
+  return TableEntiteDe<T>(base);
 }
 
 // The current article of RESSOURCE's label in table t.

@@ -47,7 +47,7 @@ TNetLieu* DeclarerTableLieu(TNetBase* base, const TypeVersion& version) {
 TNetXi* DeclarerTableLieuModele(TNetBase* base, const TypeVersion& version) { return DeclarerTableLieu(base, version); }
 
 TNetLieu* TableLieuxDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetLieu*>(base->ChercherTable(TNetLieu::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetLieu>(base);
 }
 
 TNetLieu* TableLieuxCourante() { return TableLieuxDe(GetBaseCourante()); }

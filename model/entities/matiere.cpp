@@ -15,6 +15,7 @@
 #include "model/entities/relation_matieres.h"
 #include "model/entities/visibilite.h"
 #include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -99,16 +100,6 @@ TDispositionStockee DispositionCourante() {
                      ChampConstante(Off(offsetof(M, ValeurTravail)), 4, 0)}};
 }
 
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineCourte(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
-
 void SetChaineCourte(uint8_t* s, size_t largeur, const std::string& texte) {
   const size_t n = std::min(texte.size(), largeur);
   std::memset(s, 0, largeur + 1);
@@ -117,7 +108,7 @@ void SetChaineCourte(uint8_t* s, size_t largeur, const std::string& texte) {
 }
 
 TNetMatiere* MatieresDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetMatiere*>(base->ChercherTable(TNetMatiere::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetMatiere>(base);
 }
 
 }  // namespace
@@ -176,7 +167,7 @@ void TNetMatiere::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoir
     AffecterReferenceUtilisateur(m.Proprietaire, identifiant);
   } else {
     const TDecalagesAnciens& d = kAnciens[indice - 1];
-    AffecterReferenceUtilisateurParNom(m.Proprietaire, ChaineCourte(stocke + d.Proprietaire, 5));
+    AffecterReferenceUtilisateurParNom(m.Proprietaire, ChaineStockee(stocke + d.Proprietaire, 5));
     if (indice == kIndiceCoefficientEntier) m.Coefficient *= 100;
   }
   if (genre == 0) {
@@ -287,10 +278,10 @@ bool TNetMatiere::DecrireStructureSQL(const TStructuresParNom&, TStructureTable&
 void TNetMatiere::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
   TRemplissageLigneSQL r(ligne);
   r.Cardinal("IDENT", Lire32(s));
-  r.Chaine("CODEMATIERE", ChaineCourte(s + 4, 16));
-  r.Chaine("IDENTIFIANT", ChaineCourte(s + 21, 80));
-  r.Chaine("LIBELLE", ChaineCourte(s + 102, 30));
-  r.Chaine("NOMCOMPLET", ChaineCourte(s + 133, 65));
+  r.Chaine("CODEMATIERE", ChaineStockee(s + 4, 16));
+  r.Chaine("IDENTIFIANT", ChaineStockee(s + 21, 80));
+  r.Chaine("LIBELLE", ChaineStockee(s + 102, 30));
+  r.Chaine("NOMCOMPLET", ChaineStockee(s + 133, 65));
   r.Entier("COULEURMATIERE", static_cast<int32_t>(Lire32(s + 199)));
   r.Cardinal("COEFFCCCA", Lire32(s + 203));
   r.Cardinal("MAXHEURESJOUR", Lire32(s + 207));
@@ -310,8 +301,8 @@ void InitialiserMatiere(TypeMatiereMemoire& m) {
   m.Couleur = kCouleurMatiereParDefaut;
 }
 
-std::string CodeMatiere(const TypeMatiereMemoire& m) { return ChaineCourte(m.Code, 16); }
-std::string LibelleMatiere(const TypeMatiereMemoire& m) { return ChaineCourte(m.Libelle, 30); }
+std::string CodeMatiere(const TypeMatiereMemoire& m) { return ChaineStockee(m.Code, 16); }
+std::string LibelleMatiere(const TypeMatiereMemoire& m) { return ChaineStockee(m.Libelle, 30); }
 void SetCodeMatiere(TypeMatiereMemoire& m, const std::string& code) { SetChaineCourte(m.Code, 16, code); }
 void SetLibelleMatiere(TypeMatiereMemoire& m, const std::string& libelle) { SetChaineCourte(m.Libelle, 30, libelle); }
 

@@ -53,7 +53,7 @@ TNetXi* DeclarerTableMemoCoursModele(TNetBase* base, const TypeVersion& version)
 }
 
 TNetMemoCours* TableMemoCoursDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetMemoCours*>(base->ChercherTable(TNetMemoCours::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetMemoCours>(base);
 }
 
 TNetMemoCours* TableMemoCoursCourante() { return TableMemoCoursDe(GetBaseCourante()); }

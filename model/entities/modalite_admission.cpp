@@ -45,8 +45,7 @@ TNetXi* DeclarerTableModaliteAdmissionModele(TNetBase* base, const TypeVersion& 
 }
 
 TNetModaliteAdmission* TableModalitesAdmissionDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetModaliteAdmission*>(base->ChercherTable(TNetModaliteAdmission::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetModaliteAdmission>(base);
 }
 
 TNetModaliteAdmission* TableModalitesAdmissionCourante() { return TableModalitesAdmissionDe(GetBaseCourante()); }

@@ -6,6 +6,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -18,12 +19,6 @@ using R = TypeRessourceMemoire;
 constexpr const char* kTableRessources = "RESSOURCE";
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 // Calls f(article, record) for the partitions of the class in name order
 // until it answers true.
@@ -101,7 +96,7 @@ TNetXi* DeclarerTablePartitionModele(TNetBase* base, const TypeVersion& version)
 }
 
 TNetPartition* TablePartitionsDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetPartition*>(base->ChercherTable(TNetPartition::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetPartition>(base);
 }
 
 TNetPartition* TablePartitionsCourante() { return TablePartitionsDe(GetBaseCourante()); }

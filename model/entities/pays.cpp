@@ -5,6 +5,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -14,10 +15,6 @@ namespace {
 using P = TypePaysMemoire;
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 }  // namespace
 
@@ -51,7 +48,7 @@ TNetPays* DeclarerTablePays(TNetBase* base, const TypeVersion& version) {
 TNetXi* DeclarerTablePaysModele(TNetBase* base, const TypeVersion& version) { return DeclarerTablePays(base, version); }
 
 TNetPays* TablePaysDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetPays*>(base->ChercherTable(TNetPays::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetPays>(base);
 }
 
 TNetPays* TablePaysCourante() { return TablePaysDe(GetBaseCourante()); }

@@ -8,6 +8,7 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -21,12 +22,6 @@ using P = TypePonderationMemoire;
 
 // The value ends each stored layout.
 static_assert(4 + 4 == kTaillePonderationStockee && 0 + 4 == kTaillePonderationStockeeAvant7);
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 }  // namespace
 
@@ -57,7 +52,7 @@ TNetXi* DeclarerTablePonderationModele(TNetBase* base, const TypeVersion& versio
 }
 
 TNetPonderation* TablePonderationDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetPonderation*>(base->ChercherTable(TNetPonderation::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetPonderation>(base);
 }
 
 TNetPonderation* TablePonderationCourante() { return TablePonderationDe(GetBaseCourante()); }

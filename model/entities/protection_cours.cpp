@@ -91,8 +91,7 @@ TNetXi* DeclarerTableProtectionCoursModele(TNetBase* base, const TypeVersion& ve
 
 TNetProtectionCours* TableProtectionsCoursCourante() {
   TSupNetBase* base = GetBaseCourante();
-  return base ? dynamic_cast<TNetProtectionCours*>(base->ChercherTable(TNetProtectionCours::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetProtectionCours>(base);
 }
 
 void TNetProtectionCours::DeclarerVerificateurs() {

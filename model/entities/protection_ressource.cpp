@@ -79,8 +79,7 @@ TNetXi* DeclarerTableProtectionRessourceModele(TNetBase* base, const TypeVersion
 
 TNetProtectionRessource* TableProtectionsRessourceCourante() {
   TSupNetBase* base = GetBaseCourante();
-  return base ? dynamic_cast<TNetProtectionRessource*>(base->ChercherTable(TNetProtectionRessource::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetProtectionRessource>(base);
 }
 
 void TNetProtectionRessource::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int indice,

@@ -57,8 +57,7 @@ TDispositionStockee DispositionAncienne(int32_t taille, uint32_t majeur, uint32_
 }
 
 TNetQuotitesProfesseur* QuotitesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetQuotitesProfesseur*>(base->ChercherTable(TNetQuotitesProfesseur::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetQuotitesProfesseur>(base);
 }
 
 TSupNetBase* SupBase(TNetBase* base) { return dynamic_cast<TSupNetBase*>(base); }

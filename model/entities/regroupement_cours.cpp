@@ -47,8 +47,7 @@ TNetXi* DeclarerTableRegroupementCoursModele(TNetBase* base, const TypeVersion& 
 
 TNetRegroupementCours* TableRegroupementCoursCourante() {
   TSupNetBase* base = GetBaseCourante();
-  return base ? dynamic_cast<TNetRegroupementCours*>(base->ChercherTable(TNetRegroupementCours::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRegroupementCours>(base);
 }
 
 void InitialiserRegroupement(TypeRegroupementCoursMemoire& regroupement) {

@@ -17,6 +17,7 @@
 #include "model/entities/paire_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/walks/parcours_relations.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -34,12 +35,6 @@ constexpr const char* kTableCours = "COURS";
 constexpr TChampStocke kChampRessource = ChampReference(4, offsetof(M, Ressource), kTableRessources, kReferenceZeroErreur);
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 // The relations of index n from the key while garder holds.
 template <class G>

@@ -13,6 +13,7 @@
 #include "model/entities/numero_genre_famille.h"
 #include "model/entities/sous_famille.h"
 #include "model/walks/parcours_relations.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -26,14 +27,6 @@ constexpr const char* kTableSousFamilles = "SOUSFAMILLE";
 constexpr uint8_t kMasqueGenre = 0x7F;
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 TCleIndex CleElement() { return CleCardinal(Off(offsetof(M, Element))); }
 TCleIndex CleGenre() { return CleOctet(Off(offsetof(M, Genre))); }
@@ -141,8 +134,7 @@ TNetXi* DeclarerTableRelationFamilleModele(TNetBase* base, const TypeVersion& ve
 }
 
 TNetRelationFamille* TableRelationsFamilleDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationFamille*>(base->ChercherTable(TNetRelationFamille::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationFamille>(base);
 }
 
 TNetRelationFamille* TableRelationsFamilleCourante() { return TableRelationsFamilleDe(GetBaseCourante()); }

@@ -7,6 +7,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/matiere.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -18,12 +19,6 @@ using R = TypeRelationMatieresMemoire;
 
 constexpr const char* kTableMatieres = "MATIERE";
 
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 const R& RelationCourante(const TVerificationArticle& v) {
   return *static_cast<const R*>(v.EnregistrementCourant());
 }
@@ -34,8 +29,7 @@ bool MatiereExiste(const TVerificationArticle& v, uint32_t matiere) {
 }
 
 TNetRelationMatieres* RelationsDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationMatieres*>(base->ChercherTable(TNetRelationMatieres::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationMatieres>(base);
 }
 
 // The daily maximum of a subject of base; 0 also when it is none.

@@ -212,8 +212,7 @@ TNetXi* DeclarerTableRelationParenteCoursModele(TNetBase* base, const TypeVersio
 }
 
 TNetRelationParenteCours* TableRelationsParenteCoursDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationParenteCours*>(base->ChercherTable(TNetRelationParenteCours::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationParenteCours>(base);
 }
 
 TNetRelationParenteCours* TableRelationsParenteCoursCourante() { return TableRelationsParenteCoursDe(GetBaseCourante()); }

@@ -6,6 +6,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -19,12 +20,6 @@ using R = TypeRelationProfesseurDiplomeMemoire;
 static_assert(4 + 3 * 4 == kTailleRelationProfesseurDiplomeStockee);
 
 constexpr const char* kTableRessources = "RESSOURCE";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 bool RessourceExiste(const TVerificationArticle& v, uint32_t ressource) {
   TNetXi* ressources = v.GetBase() ? v.GetBase()->ChercherTable(kTableRessources) : nullptr;
@@ -86,9 +81,7 @@ TNetXi* DeclarerTableRelationProfesseurDiplomeModele(TNetBase* base, const TypeV
 
 TNetRelationProfesseurDiplome* TableRelationProfesseurDiplomeCourante() {
   TSupNetBase* base = GetBaseCourante();
-  return base ? dynamic_cast<TNetRelationProfesseurDiplome*>(
-                    base->ChercherTable(TNetRelationProfesseurDiplome::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationProfesseurDiplome>(base);
 }
 
 void TNetRelationProfesseurDiplome::DeclarerVerificateurs() {

@@ -14,6 +14,7 @@
 #include "model/settings/parametres_configuration.h"
 #include "model/walks/occupations.h"
 #include "model/walks/parcours_relations.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -30,12 +31,6 @@ constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 TCleIndex CleGenre() { return CleOctet(Off(offsetof(R, Genre))); }
 TCleIndex CleRessource() { return CleCardinal(Off(offsetof(R, Ressource))); }
 TCleIndex CleEleve() { return CleCardinal(Off(offsetof(R, Eleve))); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 bool EstGenreRelation(uint8_t genre) { return genre == GenreClasse || genre == GenreTD || genre == GenreOption; }
 
@@ -213,9 +208,7 @@ TNetXi* DeclarerTableRelationRessourceEleveModele(TNetBase* base, const TypeVers
 }
 
 TNetRelationRessourceEleve* TableRelationsRessourceEleveDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationRessourceEleve*>(
-                    base->ChercherTable(TNetRelationRessourceEleve::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationRessourceEleve>(base);
 }
 
 TNetRelationRessourceEleve* TableRelationsRessourceEleveCourante() {

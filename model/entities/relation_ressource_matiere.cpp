@@ -7,6 +7,7 @@
 #include "model/base/unites_modele.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ressource.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -24,12 +25,6 @@ TCleIndex CleGenre() { return CleOctet(Off(offsetof(R, Genre))); }
 TCleIndex CleRessource() { return CleCardinal(Off(offsetof(R, Ressource))); }
 TCleIndex CleMatiere() { return CleCardinal(Off(offsetof(R, Matiere))); }
 TCleIndex ClePerso() { return CleCardinal(Off(offsetof(R, MatierePerso))); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 uint32_t ArticleCourant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
 
@@ -98,9 +93,7 @@ TNetXi* DeclarerTableRelationRessourceMatiereModele(TNetBase* base, const TypeVe
 }
 
 TNetRelationRessourceMatiere* TableRelationsRessourceMatiereDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationRessourceMatiere*>(
-                    base->ChercherTable(TNetRelationRessourceMatiere::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationRessourceMatiere>(base);
 }
 
 TNetRelationRessourceMatiere* TableRelationsRessourceMatiereCourante() {

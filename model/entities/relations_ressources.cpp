@@ -19,6 +19,7 @@
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/visibilite.h"
 #include "model/settings/parametres_utilisateur.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/parameters/parametres_temps.h"
 #include "replica/sql/structure_table.h"
 
@@ -31,12 +32,6 @@ using M = TypeRelationRessourcesMemoire;
 constexpr const char* kTableRessources = "RESSOURCE";
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 TCleIndex CleGenre1() { return CleOctet(Off(offsetof(M, Genre1))); }
 TCleIndex CleGenre2() { return CleOctet(Off(offsetof(M, Genre2))); }

@@ -18,6 +18,7 @@
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/entities/visibilite.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -34,13 +35,6 @@ using R = TypeRessourceMemoire;
 constexpr int32_t kRatioStatutParDefaut = 4887;
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // A short string of the stored record into a field of its width (cut, the
 // rest zero), and back.

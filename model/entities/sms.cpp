@@ -12,6 +12,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/courriers.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -37,27 +38,6 @@ static_assert(4 + 16 + 8 + 4 + 4 + 4 + 21 + 4 + 101 + 8 + 161 == kTailleSMSStock
 constexpr const char* kTableSMSTypes = "SMSTYPE";
 constexpr const char* kTableRessources = "RESSOURCE";
 constexpr const char* kTableEleves = "ELEVE";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-int32_t Lire32Signe(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-double LireReel(const uint8_t* p) {
-  double v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 // The translation of a key; the French text when the language has none.
 std::string TraduireOuDefaut(const char* cle, const TChaineRessource& defaut) {
@@ -123,7 +103,7 @@ TNetXi* DeclarerTableSMSTypeModele(TNetBase* base, const TypeVersion& version) {
 }
 
 TNetSMSType* TableSMSTypesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetSMSType*>(base->ChercherTable(TNetSMSType::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetSMSType>(base);
 }
 TNetSMSType* TableSMSTypesCourante() { return TableSMSTypesDe(GetBaseCourante()); }
 
@@ -211,7 +191,7 @@ TNetSMS* DeclarerTableSMS(TNetBase* base, const TypeVersion& version) { return D
 TNetXi* DeclarerTableSMSModele(TNetBase* base, const TypeVersion& version) { return DeclarerTableSMS(base, version); }
 
 TNetSMS* TableSMSDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetSMS*>(base->ChercherTable(TNetSMS::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetSMS>(base);
 }
 TNetSMS* TableSMSCourante() { return TableSMSDe(GetBaseCourante()); }
 

@@ -7,6 +7,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/famille.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -18,12 +19,6 @@ using S = TypeSousFamilleMemoire;
 constexpr const char* kTableFamilles = "FAMILLE";
 
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 TNetFamille* FamillesDe(TNetBase* base) {
   return base ? dynamic_cast<TNetFamille*>(base->ChercherTable(kTableFamilles)) : nullptr;
@@ -75,7 +70,7 @@ TNetXi* DeclarerTableSousFamilleModele(TNetBase* base, const TypeVersion& versio
 }
 
 TNetSousFamille* TableSousFamillesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetSousFamille*>(base->ChercherTable(TNetSousFamille::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetSousFamille>(base);
 }
 
 TNetSousFamille* TableSousFamillesCourante() { return TableSousFamillesDe(GetBaseCourante()); }

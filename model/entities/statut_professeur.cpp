@@ -11,6 +11,7 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -30,10 +31,6 @@ using S = TypeStatutProfesseurMemoire;
 constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 constexpr int kIndiceAvant5_0_2 = 1;
 
-std::string ChaineCourte(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
-
 int32_t Entier(const uint8_t* s) {
   int32_t v;
   std::memcpy(&v, s, 4);
@@ -41,8 +38,7 @@ int32_t Entier(const uint8_t* s) {
 }
 
 TNetStatutProfesseur* StatutsDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetStatutProfesseur*>(base->ChercherTable(TNetStatutProfesseur::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetStatutProfesseur>(base);
 }
 
 TChampStocke Signe(uint16_t stocke, size_t memoire) { return ChampEntierSigne(stocke, 4, Off(memoire)); }
@@ -116,7 +112,7 @@ void ViderEnregistrementStatut(TypeStatutProfesseurMemoire& s) {
   s.DomaineApplication = DomaineApplicationParDefaut();
 }
 
-std::string NomStatut(const TypeStatutProfesseurMemoire& s) { return ChaineCourte(s.Nom, 30); }
+std::string NomStatut(const TypeStatutProfesseurMemoire& s) { return ChaineStockee(s.Nom, 30); }
 
 void SetNomStatut(TypeStatutProfesseurMemoire& s, const std::string& nom) {
   const size_t n = std::min<size_t>(nom.size(), 30);
@@ -287,7 +283,7 @@ void TNetStatutProfesseur::RemplirLigneSQL(TStructureTable& ligne, const uint8_t
   uint32_t ident;
   std::memcpy(&ident, s, 4);
   r.Cardinal("IDENT", ident);
-  r.Chaine("NOM", ChaineCourte(s + 4, 30));
+  r.Chaine("NOM", ChaineStockee(s + 4, 30));
   r.Entier("QUOTITE", Entier(s + 35));
   r.Entier("T1", Entier(s + 39));
   r.Entier("T2FORFAIT", Entier(s + 43));

@@ -14,6 +14,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/apport_matiere.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/parameters/grille.h"
 #include "replica/sql/structure_table.h"
 
@@ -47,12 +48,6 @@ constexpr const char* kNomAucun = "Aucun";
 constexpr const char* kNomCours = "Cours";
 
 constexpr const char* kTextesStructures[] = {"", "ST_Classe", "ST_Td", "ST_Option"};
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 // The older layouts keep a 15-character name at 0 and the colour at 16.
 TDispositionStockee DispositionAncienne(int32_t taille, uint32_t majeur, uint32_t mineur, const char* classe) {
@@ -100,8 +95,7 @@ TNetXi* DeclarerTableTypologieCoursModele(TNetBase* base, const TypeVersion& ver
 }
 
 TNetTypologieCours* TableTypologieCoursDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetTypologieCours*>(base->ChercherTable(TNetTypologieCours::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetTypologieCours>(base);
 }
 
 TNetTypologieCours* TableTypologieCoursCourante() { return TableTypologieCoursDe(GetBaseCourante()); }

@@ -34,7 +34,7 @@ TTablesVisibilite* TablesDe(TNetBase* base) {
 }
 
 TNetMatiere* MatieresDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetMatiere*>(base->ChercherTable(TNetMatiere::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetMatiere>(base);
 }
 
 uint8_t Reglage24(TNetBase* base) { return ParametresUtilisateurDe(Sup(base)).GetReglage24(); }

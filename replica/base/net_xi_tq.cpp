@@ -10,6 +10,7 @@
 #include "base/xi/curseur_xi.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "replica/base/net_base.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/files/format_base.h"
 
 namespace tq {
@@ -88,13 +89,6 @@ void CopierOctets(uint8_t* cible, const uint8_t* source, size_t n) {
     std::memcpy(cible, source, n);
   }
 }
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void Ecrire32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 bool EstReference(TGenreChamp g) { return g == TGenreChamp::ReferenceIdent || g == TGenreChamp::ReferenceNumero; }
 
