@@ -299,18 +299,24 @@ bool PourChaqueSalleDuCoursCourant(const TMethodeXi& methode, void* donnees, boo
   const uint32_t salle = Courant(ressources);
   const TypeRessourceMemoire* r = RessourceExistante(ressources, salle);
   if (!r || r->Genre != GenreSalle) return false;
-  // R itself and the rooms of its group, in the order of the genre index.
+  // R itself and the rooms whose one group it is, in the order of the genre
+  // index. A room's group contains it, so the candidates are R's contained
+  // rooms, not every room of the base.
   std::vector<uint32_t> salles;
-  TypeRessourceMemoire cle{};
-  cle.Genre = GenreSalle;
-  TypeIterateurXi it;
-  XiIterateurDepuisCle(it, ressources->GetXi(), kIndexRessourceGenreNom, &cle);
-  const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto& x = *static_cast<const TypeRessourceMemoire*>(adresse);
-    if (x.Genre != GenreSalle) break;
-    if (it.Article == salle || ressources->GroupeDeSalle(it.Article) == salle) salles.push_back(it.Article);
-  }
+  ListerSallesDuGroupe(salle, salles);
+  std::erase_if(salles, [&](uint32_t x) {
+    const TypeRessourceMemoire* s = RessourceExistante(ressources, x);
+    return !s || s->Genre != GenreSalle || ressources->GroupeDeSalle(x) != salle;
+  });
+  salles.push_back(salle);
+  const void* xi = ressources->GetXi();
+  std::vector<std::pair<uint32_t, uint32_t>> rangs;
+  rangs.reserve(salles.size());
+  for (uint32_t x : salles) rangs.emplace_back(XiPositionArticle(xi, x, kIndexRessourceGenreNom), x);
+  std::sort(rangs.begin(), rangs.end());
+  rangs.erase(std::unique(rangs.begin(), rangs.end()), rangs.end());
+  salles.clear();
+  for (const auto& [rang, x] : rangs) salles.push_back(x);
   TGardeTables garde({ressources});
   for (uint32_t s : salles) {
     if (!Charger(ressources, s)) continue;
