@@ -20,6 +20,7 @@
 #include "model/entities/fichier_externe.h"
 #include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "replica/sql/structure_table.h"
@@ -42,54 +43,8 @@ struct TTraducteurCourriers : ITraducteur {
   ITraducteur* avant;
 };
 
-std::string StockeCourriers(TNetXiTQ* t, uint32_t article) {
-  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(t->GetXi())));
-  EXPECT_TRUE(t->GetArticle(article, memoire.data()));
-  std::vector<uint8_t> s(static_cast<size_t>(t->GetTailleEnregistrement()), 0xEE);
-  Ref<IResultat> r(t->EcrireEnregistrement(memoire.data(), s.data(), 0, article));
-  EXPECT_FALSE(r) << TexteResultatDetaille(r.get());
-  return ChaineEnHexa(std::string(s.begin(), s.end()));
-}
-
-// Reads stored bytes (hex) as a file read does; the errors' text.
-template <class M>
-std::string LireCourriers(TNetXiTQ* t, const std::string& hexa, M& m) {
-  const std::string s = HexaEnChaine(hexa);
-  EXPECT_EQ(s.size(), static_cast<size_t>(t->GetTailleEnregistrement()));
-  std::memset(static_cast<void*>(&m), 0, sizeof m);
-  Ref<IResultat> r(t->LireEnregistrement(reinterpret_cast<const uint8_t*>(s.data()), reinterpret_cast<uint8_t*>(&m), 0));
-  return r ? TexteResultatDetaille(r.get()) : std::string();
-}
-
 std::string CodecCourriers(const std::string& commande, const std::string& ligne) {
   return LignePythonModele("courriers_sms.py", commande, ligne + "\n");
-}
-
-uint32_t IdentCourriers(TNetXi* t, uint32_t article) {
-  uint32_t ident = 0;
-  t->GetIdentArticle(article, ident);
-  return ident;
-}
-
-std::string DescriptionCourriers(TNetXiTQ* t, const TStructuresParNom& decrites = {}) {
-  TStructureTable sql;
-  EXPECT_TRUE(t->DecrireStructureSQL(decrites, sql));
-  std::string texte = sql.Nom() + ":", type;
-  auto noms = [](const std::vector<TStructureChamp*>& champs) {
-    std::string n;
-    for (const TStructureChamp* c : champs) n += (n.empty() ? "" : ",") + c->Nom();
-    return n;
-  };
-  for (int32_t i = 0; i < sql.NombreChamps(); ++i) {
-    sql.Champ(i)->GetTypeSQL(type);
-    texte += " " + sql.Champ(i)->Nom() + " " + type + ";";
-  }
-  if (sql.ContraintePK()) texte += " PK " + sql.ContraintePK()->Nom() + "(" + noms(sql.ContraintePK()->Champs()) + ")";
-  for (const auto& ix : sql.Index())
-    texte += std::string(" IX") + (ix->Unique() ? "U " : " ") + ix->Nom() + "(" + noms(ix->Champs()) + ")";
-  for (const auto& fk : sql.ContraintesFK())
-    texte += " FK " + fk->Nom() + "(" + fk->Champ()->Nom() + ">" + fk->TableReference()->Nom() + ")";
-  return texte;
 }
 
 std::string LigneCourriers(TNetXiTQ* t, const std::string& hexa) {
@@ -219,9 +174,9 @@ TEST_F(CourriersCourants, StoredRecordsAsTheCodecReadsThem) {
   const uint32_t fichier = Fichier(kGenreLettreType, "Modèles\\Convocation.cou");
   const uint32_t lettre = Lettre("Convocation à la réunion de rentrée des enseignants", 1, 3, fichier, false, true);
   ASSERT_NE(lettre, 0u);
-  EXPECT_EQ(CodecCourriers("decode lty", StockeCourriers(lettres, lettre)),
-            "category=3 date=46000.5 default=1 file=" + std::to_string(IdentCourriers(fichiers, fichier)) +
-                " ident=" + std::to_string(IdentCourriers(lettres, lettre)) +
+  EXPECT_EQ(CodecCourriers("decode lty", StockerArticleEnHexa(lettres, lettre)),
+            "category=3 date=46000.5 default=1 file=" + std::to_string(IdentArticleEssai(fichiers, fichier)) +
+                " ident=" + std::to_string(IdentArticleEssai(lettres, lettre)) +
                 R"( label=Convocation \xe0 la r\xe9union de rentr\xe9e des  modifiable=0 recipient_kind=1 tail=)");
 
   const uint32_t envoi = Fichier(kGenreCourrierEnvoye, "DUPONT.cou");
@@ -235,9 +190,9 @@ TEST_F(CourriersCourants, StoredRecordsAsTheCodecReadsThem) {
     std::string attendu;  // the recipient and template IDENTs stored
   } cas[] = {
       {0, professeur, lettre,
-       " recipient=" + std::to_string(IdentCourriers(ressources, professeur)) + " recipient_kind=0 tail= template=" +
-           std::to_string(IdentCourriers(lettres, lettre))},
-      {1, eleve, 0, " recipient=" + std::to_string(IdentCourriers(eleves, eleve)) + " recipient_kind=1 tail= template=0"},
+       " recipient=" + std::to_string(IdentArticleEssai(ressources, professeur)) + " recipient_kind=0 tail= template=" +
+           std::to_string(IdentArticleEssai(lettres, lettre))},
+      {1, eleve, 0, " recipient=" + std::to_string(IdentArticleEssai(eleves, eleve)) + " recipient_kind=1 tail= template=0"},
       // Another kind names no table: nothing is stored for the recipient.
       {2, 0, 0, " recipient=0 recipient_kind=2 tail= template=0"},
   };
@@ -245,21 +200,21 @@ TEST_F(CourriersCourants, StoredRecordsAsTheCodecReadsThem) {
     SCOPED_TRACE(c.genre);
     const uint32_t courrier = Courrier(c.genre, c.destinataire, envoi, c.lettre);
     ASSERT_NE(courrier, 0u);
-    const std::string stocke = StockeCourriers(courriers, courrier);
+    const std::string stocke = StockerArticleEnHexa(courriers, courrier);
     EXPECT_EQ(CodecCourriers("decode cen", stocke),
               R"(comment=Envoy\xe9 \xe0 la rentr\xe9e date=46001.25 file=)" +
-                  std::to_string(IdentCourriers(fichiers, envoi)) + " ident=" +
-                  std::to_string(IdentCourriers(courriers, courrier)) + c.attendu);
+                  std::to_string(IdentArticleEssai(fichiers, envoi)) + " ident=" +
+                  std::to_string(IdentArticleEssai(courriers, courrier)) + c.attendu);
     // Read back through the IDENTs of the recipient's table.
     TypeCourrierEnvoyeMemoire lu;
-    EXPECT_EQ(LireCourriers(courriers, stocke, lu), "");
+    EXPECT_EQ(LireEnregistrementEssai(courriers, stocke, lu), "");
     EXPECT_EQ(lu.GenreDestinataire, c.genre);
     EXPECT_EQ(lu.Destinataire, c.destinataire);
     EXPECT_EQ(lu.LettreType, c.lettre);
     EXPECT_EQ(lu.FichierExterne, envoi);
   }
   TypeLettreTypeMemoire lue;
-  EXPECT_EQ(LireCourriers(lettres, StockeCourriers(lettres, lettre), lue), "");
+  EXPECT_EQ(LireEnregistrementEssai(lettres, StockerArticleEnHexa(lettres, lettre), lue), "");
   EXPECT_EQ(lue.FichierExterne, fichier);
   EXPECT_EQ(lue.Libelle.Texte(), "Convocation à la réunion de rentrée des ");
 }
@@ -268,14 +223,14 @@ TEST_F(CourriersCourants, ReadingResolvesByKindAndReportsWhatIsMissing) {
   const uint32_t fichier = Fichier(kGenreCourrierEnvoye, "a.cou");
   const uint32_t professeur = Ressource("P");
   const uint32_t lettre = Lettre("Modèle", 0, 1, Fichier(kGenreLettreType, "m.cou"));
-  const std::string f = std::to_string(IdentCourriers(fichiers, fichier));
+  const std::string f = std::to_string(IdentArticleEssai(fichiers, fichier));
   struct Cas {
     std::string json;
     bool erreur;
     uint32_t destinataire, lettre;
   } cas[] = {
-      {R"({"ident": 70, "recipient_kind": 0, "recipient": )" + std::to_string(IdentCourriers(ressources, professeur)) +
-           R"(, "file": )" + f + R"(, "template": )" + std::to_string(IdentCourriers(lettres, lettre)) + "}",
+      {R"({"ident": 70, "recipient_kind": 0, "recipient": )" + std::to_string(IdentArticleEssai(ressources, professeur)) +
+           R"(, "file": )" + f + R"(, "template": )" + std::to_string(IdentArticleEssai(lettres, lettre)) + "}",
        false, professeur, lettre},
       // Template 0: none, and no error.
       {R"({"ident": 71, "recipient_kind": 0, "recipient": 0, "file": )" + f + "}", false, 0, 0},
@@ -292,7 +247,7 @@ TEST_F(CourriersCourants, ReadingResolvesByKindAndReportsWhatIsMissing) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.json);
     TypeCourrierEnvoyeMemoire lu;
-    const std::string erreurs = LireCourriers(courriers, CodecCourriers("encode cen", c.json), lu);
+    const std::string erreurs = LireEnregistrementEssai(courriers, CodecCourriers("encode cen", c.json), lu);
     EXPECT_EQ(!erreurs.empty(), c.erreur) << erreurs;
     if (c.erreur) {
       EXPECT_NE(erreurs.find("COURRIERENVOYE"), std::string::npos) << erreurs;
@@ -555,17 +510,17 @@ TEST_F(CourriersCourants, SqlDescriptionsAndRows) {
   ASSERT_TRUE(dynamic_cast<TNetXiTQ*>(fichiers)->DecrireStructureSQL({}, sqlFichiers));
   ASSERT_TRUE(lettres->DecrireStructureSQL({}, sqlLettres));
   const TStructuresParNom decrites{{sqlFichiers.Nom(), &sqlFichiers}, {sqlLettres.Nom(), &sqlLettres}};
-  EXPECT_EQ(DescriptionCourriers(lettres, decrites),
+  EXPECT_EQ(DescriptionSQLEssai(lettres, decrites),
             "TVQ_LETTRETYPE: IDENT INTEGER NOT NULL; LIBELLE VARCHAR (40) NOT NULL; CATEGORIE INTEGER; DESTINATAIRE "
             "INTEGER NOT NULL; IDENTFICHIEREXTERNE INTEGER NOT NULL; DATECREATION DATETIME; ESTMODIFIABLE VARCHAR (3); "
             "ESTDEFAUT VARCHAR (3); PK PK_TVQ_LETTRETYPE(IDENT) IXU IX_TVQ_LETTRETYPE(LIBELLE,DESTINATAIRE,ESTMODIFIABLE) "
             "FK FK_LETTRETYPEFICHIEREXTERNE(IDENTFICHIEREXTERNE>TVQ_FICHIEREXTERNE)");
-  EXPECT_EQ(DescriptionCourriers(courriers, decrites),
+  EXPECT_EQ(DescriptionSQLEssai(courriers, decrites),
             "TVQ_COURRIERENVOYE: IDENT INTEGER NOT NULL; GENREDESTINATAIRE INTEGER; IDENTRESSOURCE INTEGER; DATECE "
             "DATETIME; COMMENTAIRE VARCHAR (50); IDENTFICHIEREXTERNE INTEGER NOT NULL; IDENTLETTRETYPE INTEGER NOT NULL; "
             "PK PK_TVQ_COURRIERENVOYE(IDENT) FK FK_COURRIERENVOYEFICHIEREXT(IDENTFICHIEREXTERNE>TVQ_FICHIEREXTERNE) FK "
             "FK_COURRIERENVOYELETTRETYPE(IDENTLETTRETYPE>TVQ_LETTRETYPE)");
-  EXPECT_EQ(DescriptionCourriers(courriers).find(" FK "), std::string::npos);
+  EXPECT_EQ(DescriptionSQLEssai(courriers).find(" FK "), std::string::npos);
 
   EXPECT_EQ(LigneCourriers(lettres, CodecCourriers("encode lty", R"({"ident": 12, "label": "L'\u00e9t\u00e9", "category": -2, )"
                                                                   R"("recipient_kind": 1, "file": 40, "date": 45658.75, )"

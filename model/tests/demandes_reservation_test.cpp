@@ -25,6 +25,7 @@
 #include "model/entities/sous_famille.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/sql/structure_table.h"
@@ -43,17 +44,6 @@ std::vector<uint8_t> EncoderDemandes(const std::string& table, const std::string
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// The stored record of an article in the current layout, in hex; the
-// write's errors must be none.
-std::string StockeDemandes(TNetXiTQ* t, uint32_t article) {
-  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(t->GetXi())));
-  EXPECT_TRUE(t->GetArticle(article, memoire.data()));
-  std::vector<uint8_t> s(static_cast<size_t>(t->GetTailleEnregistrement()), 0xEE);
-  Ref<IResultat> r(t->EcrireEnregistrement(memoire.data(), s.data(), 0, article));
-  EXPECT_FALSE(r) << TexteResultatDetaille(r.get());
-  return ChaineEnHexa(std::string(s.begin(), s.end()));
-}
-
 // Reads stored bytes into m with that genre (0 a file or a creation, 1 a
 // modification); the errors' text.
 template <class M>
@@ -61,20 +51,6 @@ std::string LireDemandes(TNetXiTQ* t, const std::vector<uint8_t>& s, M& m, int g
   EXPECT_EQ(s.size(), static_cast<size_t>(t->GetTailleEnregistrement()));
   Ref<IResultat> r(t->LireEnregistrement(s.data(), reinterpret_cast<uint8_t*>(&m), genre));
   return r ? TexteResultatDetaille(r.get()) : std::string();
-}
-
-// The article made, 0 when refused.
-template <class M>
-uint32_t CreerPourDemandes(TNetXi* t, M m) {
-  uint32_t article = 0;
-  Ref<IResultat> echec(t->CreerArticle(&m, article));
-  return echec ? 0 : article;
-}
-
-uint32_t IdentDemandes(TNetXi* t, uint32_t article) {
-  uint32_t ident = 0;
-  t->GetIdentArticle(article, ident);
-  return ident;
 }
 
 TypeDomaine SemainesDemandes(std::initializer_list<int> semaines) {
@@ -88,29 +64,6 @@ TypeDesignationUtilisateur DesignationDemandes(uint8_t genre, std::string_view n
   Ref<IResultat> e(CreerDesignationDepuisNom(genre, nom, d));
   EXPECT_EQ(e.get(), nullptr);
   return d;
-}
-
-// A table's SQL description in one line: its name, its columns with their
-// types, then its keys and indexes.
-std::string DescriptionDemandes(TNetXiTQ* t, const TStructuresParNom& decrites) {
-  TStructureTable sql;
-  EXPECT_TRUE(t->DecrireStructureSQL(decrites, sql));
-  std::string texte = sql.Nom() + ":", type;
-  auto noms = [](const std::vector<TStructureChamp*>& champs) {
-    std::string n;
-    for (const TStructureChamp* c : champs) n += (n.empty() ? "" : ",") + c->Nom();
-    return n;
-  };
-  for (int32_t i = 0; i < sql.NombreChamps(); ++i) {
-    sql.Champ(i)->GetTypeSQL(type);
-    texte += " " + sql.Champ(i)->Nom() + " " + type + ";";
-  }
-  if (sql.ContraintePK()) texte += " PK " + sql.ContraintePK()->Nom() + "(" + noms(sql.ContraintePK()->Champs()) + ")";
-  for (const auto& ix : sql.Index())
-    texte += std::string(" IX") + (ix->Unique() ? "U " : " ") + ix->Nom() + "(" + noms(ix->Champs()) + ")";
-  for (const auto& fk : sql.ContraintesFK())
-    texte += " FK " + fk->Nom() + "(" + fk->Champ()->Nom() + ">" + fk->TableReference()->Nom() + ")";
-  return texte;
 }
 
 // The row of stored bytes, its values joined by "|".
@@ -176,21 +129,21 @@ class DemandesReservationBase : public EssaiBaseCouranteModele {
     r.Code = Type_ChaineCourte16::DepuisTexte("R" + std::to_string(numero));
     if (genre == GenreSalle) r.Salle.NombreSalles = 1;
     if (!proprietaire.empty()) AffecterReferenceUtilisateur(r.Proprietaire, CrypterIdentifiant(proprietaire));
-    const uint32_t article = CreerPourDemandes(ressources, r);
+    const uint32_t article = CreerArticleEssai(ressources, r);
     EXPECT_NE(article, 0u);
     return article;
   }
   uint32_t Cours() {
     TypeCoursMemoire c{};
     c.Etat = APoser;
-    return CreerPourDemandes(cours, c);
+    return CreerArticleEssai(cours, c);
   }
   uint32_t Matiere(const std::string& libelle) {
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
     SetCodeMatiere(m, libelle.substr(0, 3));
     SetLibelleMatiere(m, libelle);
-    return CreerPourDemandes(TableMatiereCourante(), m);
+    return CreerArticleEssai(TableMatiereCourante(), m);
   }
   uint32_t SousFamille(const std::string& nom) {
     if (!famille) {
@@ -198,13 +151,13 @@ class DemandesReservationBase : public EssaiBaseCouranteModele {
       InitialiserFamille(f);
       SetNomFamille(f, "Equipements");
       f.Genres = GenresFamilles(GF_Salles);
-      famille = CreerPourDemandes(base->ChercherTable("FAMILLE"), f);
+      famille = CreerArticleEssai(base->ChercherTable("FAMILLE"), f);
     }
     TypeSousFamilleMemoire s;
     InitialiserSousFamille(s);
     s.Famille = famille;
     s.Nom = Type_ChaineCourte30::DepuisTexte(nom);
-    return CreerPourDemandes(TableSousFamillesCourante(), s);
+    return CreerArticleEssai(TableSousFamillesCourante(), s);
   }
   uint32_t Demande(uint32_t demandeur, const TypeDomaine& semaines, uint8_t etat = tdrDemandeAttente,
                    uint8_t chargee = 1) {
@@ -214,7 +167,7 @@ class DemandesReservationBase : public EssaiBaseCouranteModele {
     d.Domaine = semaines;
     d.EtatDemande = etat;
     d.EstChargee = chargee;
-    return CreerPourDemandes(demandes, d);
+    return CreerArticleEssai(demandes, d);
   }
   uint32_t Ligne(uint32_t demande, uint32_t ressource, uint8_t etat) {
     TypeDemandeReservationRessourceMemoire l;
@@ -222,21 +175,21 @@ class DemandesReservationBase : public EssaiBaseCouranteModele {
     l.Demande = demande;
     l.Ressource = ressource;
     l.Etat = etat;
-    return CreerPourDemandes(lignes, l);
+    return CreerArticleEssai(lignes, l);
   }
   uint32_t Destinataire(uint32_t demande, uint8_t genre, std::string_view nom) {
     TypeDemandeReservationDestinataireMemoire r;
     InitialiserDemandeReservationDestinataire(r);
     r.Demande = demande;
     r.Designation = DesignationDemandes(genre, nom);
-    return CreerPourDemandes(destinataires, r);
+    return CreerArticleEssai(destinataires, r);
   }
   uint32_t Famille(uint32_t demande, uint32_t sousFamille) {
     TypeDemandeReservationFamilleMemoire f;
     InitialiserDemandeReservationFamille(f);
     f.Demande = demande;
     f.SousFamille = sousFamille;
-    return CreerPourDemandes(familles, f);
+    return CreerArticleEssai(familles, f);
   }
   std::string Verifier(TNetXiTQ* t) {
     t->DeclarerVerificateurs();
@@ -261,7 +214,7 @@ TEST_F(DemandesReservationBase, RequestsAsTheCodecReadsThemAndBack) {
   TypeTypologieCoursMemoire ty;
   InitialiserTypologie(ty);
   ty.Nom = ChaineCourte13DeTexte("TP");
-  const uint32_t typologie = CreerPourDemandes(TableTypologieCoursCourante(), ty);
+  const uint32_t typologie = CreerArticleEssai(TableTypologieCoursCourante(), ty);
   ASSERT_TRUE(c && matiere && typologie);
 
   TypeDemandeReservationMemoire d;
@@ -279,27 +232,27 @@ TEST_F(DemandesReservationBase, RequestsAsTheCodecReadsThemAndBack) {
   d.DateReponse = 46001.5;
   d.Repondant = CrypterIdentifiant("ABC");
   d.Cours = c;
-  const uint32_t demande = CreerPourDemandes(demandes, d);
+  const uint32_t demande = CreerArticleEssai(demandes, d);
   ASSERT_NE(demande, 0u);
   const std::string repondant = ChaineEnHexa(std::string(d.Repondant.begin(), d.Repondant.end()));
   std::string minuscules = repondant;
   for (char& ch : minuscules) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  EXPECT_EQ(DecoderDemandes("rsa", StockeDemandes(demandes, demande)),
+  EXPECT_EQ(DecoderDemandes("rsa", StockerArticleEnHexa(demandes, demande)),
             "answered=46001.5 answerer=" + minuscules + " asked=46000.0 course=" +
-                std::to_string(IdentDemandes(cours, c)) + " duration=3 ident=" +
-                std::to_string(IdentDemandes(demandes, demande)) + " place=17 place_state=1 requester=" +
-                std::to_string(IdentDemandes(ressources, professeur)) + " site=0 state=2 students=25 subject=" +
-                std::to_string(IdentDemandes(TableMatiereCourante(), matiere)) + " typology=" +
-                std::to_string(IdentDemandes(TableTypologieCoursCourante(), typologie)) +
+                std::to_string(IdentArticleEssai(cours, c)) + " duration=3 ident=" +
+                std::to_string(IdentArticleEssai(demandes, demande)) + " place=17 place_state=1 requester=" +
+                std::to_string(IdentArticleEssai(ressources, professeur)) + " site=0 state=2 students=25 subject=" +
+                std::to_string(IdentArticleEssai(TableMatiereCourante(), matiere)) + " typology=" +
+                std::to_string(IdentArticleEssai(TableTypologieCoursCourante(), typologie)) +
                 " unused=00000000 weeks=1+2+52");
 
   // From the codec, the unused bytes ignored: references by IDENT, loaded.
   const std::string json = "{\"unused\": \"DEADBEEF\", \"ident\": 777, \"requester\": " +
-                           std::to_string(IdentDemandes(ressources, professeur)) +
+                           std::to_string(IdentArticleEssai(ressources, professeur)) +
                            ", \"duration\": 4, \"weeks\": [3, 40], \"subject\": " +
-                           std::to_string(IdentDemandes(TableMatiereCourante(), matiere)) +
+                           std::to_string(IdentArticleEssai(TableMatiereCourante(), matiere)) +
                            ", \"students\": 12, \"place\": 5, \"asked\": 45999.0, \"state\": 3, \"answerer\": \"" +
-                           repondant + "\", \"course\": " + std::to_string(IdentDemandes(cours, c)) + "}";
+                           repondant + "\", \"course\": " + std::to_string(IdentArticleEssai(cours, c)) + "}";
   TypeDemandeReservationMemoire lu{};
   EXPECT_EQ(LireDemandes(demandes, EncoderDemandes("rsa", json), lu), "");
   EXPECT_EQ(lu.Ident, 777u);
@@ -327,14 +280,14 @@ TEST_F(DemandesReservationBase, RequestsAsTheCodecReadsThemAndBack) {
 TEST_F(DemandesReservationBase, LinesRecipientsAndFamiliesAsTheCodecReadsThemAndBack) {
   const uint32_t demande = Demande(Ressource(GenreProfesseur), SemainesDemandes({1}));
   const uint32_t salle = Ressource(GenreSalle), sousFamille = SousFamille("Vidéo");
-  const std::string identDemande = std::to_string(IdentDemandes(demandes, demande));
+  const std::string identDemande = std::to_string(IdentArticleEssai(demandes, demande));
   const uint32_t ligne = Ligne(demande, salle, erd_Affectes);
-  EXPECT_EQ(DecoderDemandes("rsr", StockeDemandes(lignes, ligne)),
-            "ident=" + std::to_string(IdentDemandes(lignes, ligne)) + " request=" + identDemande +
-                " resource=" + std::to_string(IdentDemandes(ressources, salle)) + " state=2 unused=00000000");
+  EXPECT_EQ(DecoderDemandes("rsr", StockerArticleEnHexa(lignes, ligne)),
+            "ident=" + std::to_string(IdentArticleEssai(lignes, ligne)) + " request=" + identDemande +
+                " resource=" + std::to_string(IdentArticleEssai(ressources, salle)) + " state=2 unused=00000000");
   const uint32_t groupe = Destinataire(demande, 0, "Enseignants"), utilisateur = Destinataire(demande, 1, "LST");
-  EXPECT_EQ(DecoderDemandes("rsd", StockeDemandes(destinataires, groupe)),
-            "group=Enseignants ident=" + std::to_string(IdentDemandes(destinataires, groupe)) +
+  EXPECT_EQ(DecoderDemandes("rsd", StockerArticleEnHexa(destinataires, groupe)),
+            "group=Enseignants ident=" + std::to_string(IdentArticleEssai(destinataires, groupe)) +
                 " kind=0 padding=000000 request=" + identDemande + " unused=00000000");
   TypeDemandeReservationDestinataireMemoire memoire;
   ASSERT_TRUE(TDemandeReservationDestinataire::Lire(utilisateur, memoire));
@@ -342,19 +295,19 @@ TEST_F(DemandesReservationBase, LinesRecipientsAndFamiliesAsTheCodecReadsThemAnd
   CopierIdentifiantDesignation(memoire.Designation, lst);
   std::string hexaLst = ChaineEnHexa(std::string(lst.begin(), lst.end()));
   for (char& ch : hexaLst) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  EXPECT_EQ(DecoderDemandes("rsd", StockeDemandes(destinataires, utilisateur)),
-            "ident=" + std::to_string(IdentDemandes(destinataires, utilisateur)) + " kind=1 request=" + identDemande +
+  EXPECT_EQ(DecoderDemandes("rsd", StockerArticleEnHexa(destinataires, utilisateur)),
+            "ident=" + std::to_string(IdentArticleEssai(destinataires, utilisateur)) + " kind=1 request=" + identDemande +
                 " unused=00000000 user=" + hexaLst);
   const uint32_t f = Famille(demande, sousFamille);
-  EXPECT_EQ(DecoderDemandes("rsf", StockeDemandes(familles, f)),
-            "ident=" + std::to_string(IdentDemandes(familles, f)) + " request=" + identDemande + " subfamily=" +
-                std::to_string(IdentDemandes(TableSousFamillesCourante(), sousFamille)) + " unused=00000000");
+  EXPECT_EQ(DecoderDemandes("rsf", StockerArticleEnHexa(familles, f)),
+            "ident=" + std::to_string(IdentArticleEssai(familles, f)) + " request=" + identDemande + " subfamily=" +
+                std::to_string(IdentArticleEssai(TableSousFamillesCourante(), sousFamille)) + " unused=00000000");
 
   TypeDemandeReservationRessourceMemoire l{};
   EXPECT_EQ(LireDemandes(lignes,
                          EncoderDemandes("rsr", "{\"unused\": \"FFFFFFFF\", \"ident\": 91, \"request\": " + identDemande +
                                                     ", \"resource\": " +
-                                                    std::to_string(IdentDemandes(ressources, salle)) +
+                                                    std::to_string(IdentArticleEssai(ressources, salle)) +
                                                     ", \"state\": 1}"),
                          l),
             "");
@@ -371,7 +324,7 @@ TEST_F(DemandesReservationBase, LinesRecipientsAndFamiliesAsTheCodecReadsThemAnd
   TypeDemandeReservationFamilleMemoire lf{};
   EXPECT_EQ(LireDemandes(familles,
                          EncoderDemandes("rsf", "{\"ident\": 93, \"request\": " + identDemande + ", \"subfamily\": " +
-                                                    std::to_string(IdentDemandes(TableSousFamillesCourante(),
+                                                    std::to_string(IdentArticleEssai(TableSousFamillesCourante(),
                                                                                  sousFamille)) +
                                                     "}"),
                          lf),
@@ -568,7 +521,7 @@ TEST_F(DemandesReservationBase, SqlDescriptionsAndRows) {
                                    {"TVQ_MATIERE", &matieres},             {"TVQ_TYPOLOGIECOURS", &typologies},
                                    {"TVQ_SITE", &sites},                   {"TVQ_DEMANDERESERVATION", &demandesSql},
                                    {"TVQ_SOUSFAMILLE", &sousFamilles}};
-  EXPECT_EQ(DescriptionDemandes(demandes, decrites),
+  EXPECT_EQ(DescriptionSQLEssai(demandes, decrites),
             "TVQ_DEMANDERESERVATION: IDENT INTEGER NOT NULL; IDENTRESSOURCEDEMANDEUR INTEGER NOT NULL; DUREEDEMANDE "
             "INTEGER; DOMAINEDEMANDE VARCHAR (160); IDENTTYPOLOGIE INTEGER; IDENTMATIERE INTEGER; EFFECTIF INTEGER; "
             "IDENTSITE INTEGER; PLACE INTEGER; ETATLORSDEMANDE VARCHAR (50); DATEDEMANDE DATETIME; ETATDEMANDE "
@@ -577,13 +530,13 @@ TEST_F(DemandesReservationBase, SqlDescriptionsAndRows) {
             "FK_DEMANDERESERVATIONTYPO(IDENTTYPOLOGIE>TVQ_TYPOLOGIECOURS) FK "
             "FK_DEMANDERESERVATIONMATIERE(IDENTMATIERE>TVQ_MATIERE) FK FK_DEMANDERESERVATIONSITE(IDENTSITE>TVQ_SITE) "
             "FK FK_DEMANDERESERVATIONCOURS(IDENTCOURS>TVQ_COURS)");
-  EXPECT_EQ(DescriptionDemandes(lignes, decrites),
+  EXPECT_EQ(DescriptionSQLEssai(lignes, decrites),
             "TVQ_DEMANDERESERVATIONRESS: IDENT INTEGER NOT NULL; IDENTDEMANDERESERVATION INTEGER NOT NULL; "
             "IDENTRESSOURCE INTEGER NOT NULL; ETATRESSOURCEDEMANDE VARCHAR (50); PK "
             "PK_TVQ_DEMANDERESERVATIONRESS(IDENT) FK "
             "FK_DEMANDERESRESSEDEMANDERES(IDENTDEMANDERESERVATION>TVQ_DEMANDERESERVATION) FK "
             "FK_DEMANDERESERVATIONRESSRESS(IDENTRESSOURCE>TVQ_RESSOURCE)");
-  EXPECT_EQ(DescriptionDemandes(familles, decrites),
+  EXPECT_EQ(DescriptionSQLEssai(familles, decrites),
             "TVQ_DEMANDERESERVATIONFAMILLE: IDENT INTEGER NOT NULL; IDENTDEMANDERESERVATION INTEGER NOT NULL; "
             "IDENTSOUSFAMILLE INTEGER NOT NULL; PK PK_TVQ_DEMRESFAMILLE(IDENT) IXU "
             "IX_TVQ_DEMRESFAMILLE(IDENTDEMANDERESERVATION,IDENTSOUSFAMILLE) FK "
@@ -638,7 +591,7 @@ TEST_F(DemandesReservationBase, ASubjectThatOnlyARequestNamesIsUsed) {
   d.Demandeur = Ressource(GenreProfesseur);
   d.Domaine = SemainesDemandes({1});
   d.Matiere = demandee;
-  ASSERT_NE(CreerPourDemandes(demandes, d), 0u);
+  ASSERT_NE(CreerArticleEssai(demandes, d), 0u);
   EXPECT_TRUE(TDemandeReservation::ExisteDemandePourMatiere(demandee));
   EXPECT_FALSE(TDemandeReservation::ExisteDemandePourMatiere(libre));
   EXPECT_FALSE(TDemandeReservation::ExisteDemandePourMatiere(0));
@@ -670,15 +623,15 @@ TEST_F(DemandesReservationBase, AWholeBaseReadAgainKeepsEveryRecord) {
     XiIterateurDepuisDebut(it, t->GetXi(), 0);
     while (XiIterateurSuivant(it)) {
       uint32_t article = 0;
-      ASSERT_TRUE(relue->ChercherArticleIdent(IdentDemandes(t, it.Article), article));
+      ASSERT_TRUE(relue->ChercherArticleIdent(IdentArticleEssai(t, it.Article), article));
       // The same IDENTs of the same references.
-      EXPECT_EQ(StockeDemandes(relue, article), StockeDemandes(t, it.Article));
+      EXPECT_EQ(StockerArticleEnHexa(relue, article), StockerArticleEnHexa(t, it.Article));
     }
   }
   TypeDemandeReservationMemoire d;
   uint32_t relue = 0;
   auto* t = dynamic_cast<TNetDemandeReservation*>(lue.ChercherTable("DEMRESERVATION"));
-  ASSERT_TRUE(t && t->ChercherArticleIdent(IdentDemandes(demandes, a), relue) && t->GetArticle(relue, &d));
+  ASSERT_TRUE(t && t->ChercherArticleIdent(IdentArticleEssai(demandes, a), relue) && t->GetArticle(relue, &d));
   EXPECT_EQ(d.EstChargee, 1);
 }
 
@@ -744,7 +697,7 @@ class DestinatairesDemandes : public DemandesReservationBase {
     p.Genre = genre;
     p.Ressource = ressource;
     p.Designation = DesignationDemandes(genreDesignation, nom);
-    return CreerPourDemandes(TableProtectionsRessourceCourante(), p);
+    return CreerArticleEssai(TableProtectionsRessourceCourante(), p);
   }
 };
 

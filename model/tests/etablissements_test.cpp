@@ -15,6 +15,7 @@
 #include "model/entities/etablissements.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 #include "replica/sql/structure_table.h"
 
@@ -23,32 +24,8 @@ namespace {
 
 using namespace essai;
 
-std::string StockeEtablissements(TNetXiTQ* t, uint32_t article) {
-  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(t->GetXi())));
-  EXPECT_TRUE(t->GetArticle(article, memoire.data()));
-  std::vector<uint8_t> s(static_cast<size_t>(t->GetTailleEnregistrement()), 0xEE);
-  Ref<IResultat> r(t->EcrireEnregistrement(memoire.data(), s.data(), 0, article));
-  EXPECT_FALSE(r) << TexteResultatDetaille(r.get());
-  return ChaineEnHexa(std::string(s.begin(), s.end()));
-}
-
-template <class M>
-std::string LireEtablissements(TNetXiTQ* t, const std::string& hexa, M& m) {
-  const std::string s = HexaEnChaine(hexa);
-  EXPECT_EQ(s.size(), static_cast<size_t>(t->GetTailleEnregistrement()));
-  std::memset(static_cast<void*>(&m), 0, sizeof m);
-  Ref<IResultat> r(t->LireEnregistrement(reinterpret_cast<const uint8_t*>(s.data()), reinterpret_cast<uint8_t*>(&m), 0));
-  return r ? TexteResultatDetaille(r.get()) : std::string();
-}
-
 std::string CodecEtablissements(const std::string& commande, const std::string& ligne) {
   return LignePythonModele("courriers_sms.py", commande, ligne + "\n");
-}
-
-uint32_t IdentEtablissements(TNetXi* t, uint32_t article) {
-  uint32_t ident = 0;
-  t->GetIdentArticle(article, ident);
-  return ident;
 }
 
 TEST(Etablissements, RegisteredUnderTheirNamesWithLayout7) {
@@ -118,8 +95,8 @@ class EtablissementsCourants : public EssaiBaseCouranteModele {
 TEST_F(EtablissementsCourants, StoredRecordsAsTheCodecReadsThem) {
   const uint32_t genre = Genre("Lycée agricole");
   ASSERT_NE(genre, 0u);
-  EXPECT_EQ(CodecEtablissements("decode get", StockeEtablissements(genres, genre)),
-            "ident=" + std::to_string(IdentEtablissements(genres, genre)) + R"( label=Lyc\xe9e agricole tail=)");
+  EXPECT_EQ(CodecEtablissements("decode get", StockerArticleEnHexa(genres, genre)),
+            "ident=" + std::to_string(IdentArticleEssai(genres, genre)) + R"( label=Lyc\xe9e agricole tail=)");
 
   TypeEtablissementMemoire e;
   TEtablissement::Initialiser(e);
@@ -137,26 +114,26 @@ TEST_F(EtablissementsCourants, StoredRecordsAsTheCodecReadsThem) {
   e.CheminExportation = Type_ChaineCourte255::DepuisTexte("/srv/export");
   uint32_t article = 0;
   ASSERT_EQ(Ref<IResultat>(etablissements->CreerArticle(&e, article)).get(), nullptr);
-  const std::string stocke = StockeEtablissements(etablissements, article);
+  const std::string stocke = StockerArticleEnHexa(etablissements, article);
   EXPECT_EQ(CodecEtablissements("decode eta", stocke),
             R"(address=1 rue de l'\xc9cole export_folder=/srv/export fax=01 02 03 04 06 ident=)" +
-                std::to_string(IdentEtablissements(etablissements, article)) +
-                " kind=" + std::to_string(IdentEtablissements(genres, genre)) +
+                std::to_string(IdentArticleEssai(etablissements, article)) +
+                " kind=" + std::to_string(IdentArticleEssai(genres, genre)) +
                 R"( name=Lyc\xe9e Jean Moulin origin=1 postcode=75001 rank=1 rne=0750001A sensitive=1 tail= )"
                 "telephone=01 02 03 04 05 town=Paris");
   TypeEtablissementMemoire lu;
-  EXPECT_EQ(LireEtablissements(etablissements, stocke, lu), "");
+  EXPECT_EQ(LireEnregistrementEssai(etablissements, stocke, lu), "");
   EXPECT_EQ(lu.Genre, genre);
   EXPECT_EQ(lu.Nom.Texte(), "Lycée Jean Moulin");
   EXPECT_EQ(lu.CheminExportation.Texte(), "/srv/export");
 
   // Kind 0: none, without an error; a kind that is not there: an error.
   TypeEtablissementMemoire sansGenre;
-  EXPECT_EQ(LireEtablissements(etablissements, CodecEtablissements("encode eta", R"({"ident": 9, "kind": 0})"), sansGenre),
+  EXPECT_EQ(LireEnregistrementEssai(etablissements, CodecEtablissements("encode eta", R"({"ident": 9, "kind": 0})"), sansGenre),
             "");
   EXPECT_EQ(sansGenre.Genre, 0u);
   const std::string erreurs =
-      LireEtablissements(etablissements, CodecEtablissements("encode eta", R"({"ident": 9, "kind": 777})"), sansGenre);
+      LireEnregistrementEssai(etablissements, CodecEtablissements("encode eta", R"({"ident": 9, "kind": 777})"), sansGenre);
   EXPECT_NE(erreurs.find("ETABLISSEMENT"), std::string::npos) << erreurs;
   EXPECT_EQ(sansGenre.Genre, 0u);
 }

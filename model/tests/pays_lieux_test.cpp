@@ -9,6 +9,7 @@
 #include "model/entities/pays.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/eleves_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 
 namespace tq {
@@ -44,12 +45,6 @@ uint32_t AjouterModaliteEssai(TNetModaliteAdmission* t, const std::string& libel
   uint32_t article = 0;
   Ref<IResultat> echec(t->CreerArticle(&m, article));
   return echec ? 0 : article;
-}
-
-uint32_t IdentEssai(TNetXi* t, uint32_t article) {
-  uint32_t ident = 0;
-  t->GetIdentArticle(article, ident);
-  return ident;
 }
 
 TEST(PaysLieux, RegisteredByVersionWithTheirLayouts) {
@@ -93,15 +88,15 @@ TEST(PaysLieux, CurrentLayoutsDecodedByTheCodec) {
   const uint32_t lyon = AjouterLieuEssai(lieux, "Lyon", fr);
   const uint32_t sans = AjouterLieuEssai(lieux, "Nulle part", 0);
   const uint32_t m = AjouterModaliteEssai(modalites, "Sur dossier");
-  const std::string f = std::to_string(IdentEssai(pays, fr));
+  const std::string f = std::to_string(IdentArticleEssai(pays, fr));
   EXPECT_EQ(DecoderEleveEssai("pays", StockerEleveEssai(pays, fr)),
             "{\"code\": \"FRA\", \"ident\": " + f + ", \"nationalite\": \"Fran\\u00e7aise\", \"nom\": \"France\"}");
   EXPECT_EQ(DecoderEleveEssai("lieu", StockerEleveEssai(lieux, lyon)),
-            "{\"ident\": " + std::to_string(IdentEssai(lieux, lyon)) + ", \"libelle\": \"Lyon\", \"pays\": " + f + "}");
+            "{\"ident\": " + std::to_string(IdentArticleEssai(lieux, lyon)) + ", \"libelle\": \"Lyon\", \"pays\": " + f + "}");
   EXPECT_EQ(DecoderEleveEssai("lieu", StockerEleveEssai(lieux, sans)),
-            "{\"ident\": " + std::to_string(IdentEssai(lieux, sans)) + ", \"libelle\": \"Nulle part\", \"pays\": 0}");
+            "{\"ident\": " + std::to_string(IdentArticleEssai(lieux, sans)) + ", \"libelle\": \"Nulle part\", \"pays\": 0}");
   EXPECT_EQ(DecoderEleveEssai("modalite", StockerEleveEssai(modalites, m)),
-            "{\"ident\": " + std::to_string(IdentEssai(modalites, m)) + ", \"libelle\": \"Sur dossier\"}");
+            "{\"ident\": " + std::to_string(IdentArticleEssai(modalites, m)) + ", \"libelle\": \"Sur dossier\"}");
 }
 
 // A place whose country is gone reads without one, and the result says so.
@@ -110,7 +105,7 @@ TEST(PaysLieux, PlacesWithAMissingCountryAndReadersOfOldBases) {
   TNetPays* pays = TablePaysDe(b.base.get());
   TNetLieu* lieux = TableLieuxDe(b.base.get());
   const uint32_t it = AjouterPaysEssai(pays, "ITA", "Italie", "Italienne");
-  const std::string ident = std::to_string(IdentEssai(pays, it));
+  const std::string ident = std::to_string(IdentArticleEssai(pays, it));
   const std::vector<std::string> lignes = EncoderEleveEssai(
       "lieu", "current",
       "{\"ident\": 40, \"pays\": " + ident + ", \"libelle\": \"Rome\"}\n{\"ident\": 41, \"pays\": 999, \"libelle\": \"X\"}\n"

@@ -18,6 +18,7 @@
 #include "model/entities/ressource.h"
 #include "model/entities/sms.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 #include "replica/sql/structure_table.h"
 
@@ -48,23 +49,8 @@ std::string StockeSMS(TNetXiTQ* t, const void* memoire) {
   return ChaineEnHexa(std::string(s.begin(), s.end()));
 }
 
-template <class M>
-std::string LireSMS(TNetXiTQ* t, const std::string& hexa, M& m) {
-  const std::string s = HexaEnChaine(hexa);
-  EXPECT_EQ(s.size(), static_cast<size_t>(t->GetTailleEnregistrement()));
-  std::memset(static_cast<void*>(&m), 0, sizeof m);
-  Ref<IResultat> r(t->LireEnregistrement(reinterpret_cast<const uint8_t*>(s.data()), reinterpret_cast<uint8_t*>(&m), 0));
-  return r ? TexteResultatDetaille(r.get()) : std::string();
-}
-
 std::string CodecSMS(const std::string& commande, const std::string& ligne) {
   return LignePythonModele("courriers_sms.py", commande, ligne + "\n");
-}
-
-uint32_t IdentSMS(TNetXi* t, uint32_t article) {
-  uint32_t ident = 0;
-  t->GetIdentArticle(article, ident);
-  return ident;
 }
 
 std::string ColonnesSMS(TStructureTable& sql) {
@@ -206,8 +192,8 @@ TEST_F(SMSCourants, StoredRecordsAsTheCodecReadsThem) {
     uint32_t destinataire;
     std::string stocke;  // the recipient's IDENT
   } cas[] = {
-      {0, professeur, std::to_string(IdentSMS(ressources, professeur))},
-      {1, eleve, std::to_string(IdentSMS(eleves, eleve))},
+      {0, professeur, std::to_string(IdentArticleEssai(ressources, professeur))},
+      {1, eleve, std::to_string(IdentArticleEssai(eleves, eleve))},
       // Another kind stores no recipient, whatever the record held.
       {2, 5, "0"},
       {-3, 5, "0"},
@@ -219,9 +205,9 @@ TEST_F(SMSCourants, StoredRecordsAsTheCodecReadsThem) {
     EXPECT_EQ(CodecSMS("decode sms", stocke),
               R"(cost=0.075 date=46010.5 error=Num\xe9ro inconnu gateway_id=PN-0042 ident=0 recipient=)" + c.stocke +
                   " recipient_kind=" + std::to_string(c.genre) + " status=-1 tail= telephone=+33 6 12 34 56 78 " +
-                  "template=" + std::to_string(IdentSMS(types, type)) + R"( text=Cours annul\xe9\r\ndemain)");
+                  "template=" + std::to_string(IdentArticleEssai(types, type)) + R"( text=Cours annul\xe9\r\ndemain)");
     TypeSMSMemoire lu;
-    const std::string erreurs = LireSMS(sms, stocke, lu);
+    const std::string erreurs = LireEnregistrementEssai(sms, stocke, lu);
     EXPECT_EQ(lu.SMSType, type);
     EXPECT_EQ(lu.Texte.Texte(), "Cours annulé\r\ndemain");
     if (c.genre == 0 || c.genre == 1) {
@@ -237,7 +223,7 @@ TEST_F(SMSCourants, StoredRecordsAsTheCodecReadsThem) {
 
 TEST_F(SMSCourants, ReadingResolvesTheRecipientAndTheTemplate) {
   const uint32_t professeur = Ressource("P");
-  const std::string r = std::to_string(IdentSMS(ressources, professeur));
+  const std::string r = std::to_string(IdentArticleEssai(ressources, professeur));
   struct Cas {
     std::string json;
     const char* erreur;  // part of the read errors, "" for none
@@ -254,7 +240,7 @@ TEST_F(SMSCourants, ReadingResolvesTheRecipientAndTheTemplate) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.json);
     TypeSMSMemoire lu;
-    const std::string erreurs = LireSMS(sms, CodecSMS("encode sms", c.json), lu);
+    const std::string erreurs = LireEnregistrementEssai(sms, CodecSMS("encode sms", c.json), lu);
     if (*c.erreur) {
       EXPECT_NE(erreurs.find(c.erreur), std::string::npos) << erreurs;
     } else {

@@ -24,6 +24,7 @@
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 #include "replica/parameters/grille.h"
 #include "replica/sql/structure_table.h"
@@ -36,61 +37,6 @@ using namespace essai;
 std::vector<uint8_t> OctetsTablesCours(const std::string& hexa) {
   const std::string s = HexaEnChaine(hexa);
   return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-// The stored record of an article in the table's current layout, in hex.
-std::string StockeTablesCours(TNetXiTQ* t, uint32_t article) {
-  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(t->GetXi())));
-  EXPECT_TRUE(t->GetArticle(article, memoire.data()));
-  std::vector<uint8_t> s(static_cast<size_t>(t->GetTailleEnregistrement()), 0xEE);
-  Ref<IResultat> r(t->EcrireEnregistrement(memoire.data(), s.data(), 0, article));
-  EXPECT_FALSE(r) << TexteResultatDetaille(r.get());
-  return ChaineEnHexa(std::string(s.begin(), s.end()));
-}
-
-// Reads stored bytes as a file read does; the errors' text.
-template <class M>
-std::string LireTablesCours(TNetXiTQ* t, const std::vector<uint8_t>& s, M& m) {
-  EXPECT_EQ(s.size(), static_cast<size_t>(t->GetTailleEnregistrement()));
-  std::memset(static_cast<void*>(&m), 0, sizeof m);
-  Ref<IResultat> r(t->LireEnregistrement(s.data(), reinterpret_cast<uint8_t*>(&m), 0));
-  return r ? TexteResultatDetaille(r.get()) : std::string();
-}
-
-template <class M>
-uint32_t CreerTablesCours(TNetXi* t, M m) {
-  uint32_t article = 0;
-  Ref<IResultat> echec(t->CreerArticle(&m, article));
-  return echec ? 0 : article;
-}
-
-uint32_t IdentTablesCours(TNetXi* t, uint32_t article) {
-  uint32_t ident = 0;
-  t->GetIdentArticle(article, ident);
-  return ident;
-}
-
-// A table's SQL description in one line: its name, its columns with their
-// types, then its keys and indexes.
-std::string DescriptionTablesCours(TNetXiTQ* t, const TStructuresParNom& decrites = {}) {
-  TStructureTable sql;
-  EXPECT_TRUE(t->DecrireStructureSQL(decrites, sql));
-  std::string texte = sql.Nom() + ":", type;
-  auto noms = [](const std::vector<TStructureChamp*>& champs) {
-    std::string n;
-    for (const TStructureChamp* c : champs) n += (n.empty() ? "" : ",") + c->Nom();
-    return n;
-  };
-  for (int32_t i = 0; i < sql.NombreChamps(); ++i) {
-    sql.Champ(i)->GetTypeSQL(type);
-    texte += " " + sql.Champ(i)->Nom() + " " + type + ";";
-  }
-  if (sql.ContraintePK()) texte += " PK " + sql.ContraintePK()->Nom() + "(" + noms(sql.ContraintePK()->Champs()) + ")";
-  for (const auto& ix : sql.Index())
-    texte += std::string(" IX") + (ix->Unique() ? "U " : " ") + ix->Nom() + "(" + noms(ix->Champs()) + ")";
-  for (const auto& fk : sql.ContraintesFK())
-    texte += " FK " + fk->Nom() + "(" + fk->Champ()->Nom() + ">" + fk->TableReference()->Nom() + ")";
-  return texte;
 }
 
 // The row of stored bytes, its values joined by "|".
@@ -177,45 +123,45 @@ class TablesCoursCourantes : public EssaiBaseCouranteModele {
     TypePonderationMemoire p;
     ViderEnregistrementPonderation(p);
     p.Valeur = valeur;
-    return CreerTablesCours(ponderations, p);
+    return CreerArticleEssai(ponderations, p);
   }
   uint32_t Typologie(const std::string& nom, uint8_t structure = ST_Classe) {
     TypeTypologieCoursMemoire t;
     InitialiserTypologie(t);
     t.Nom = ChaineCourte13DeTexte(nom);
     t.Structure = structure;
-    return CreerTablesCours(typologies, t);
+    return CreerArticleEssai(typologies, t);
   }
   uint32_t Memo(const std::string& texte) {
     TypeMemoCoursMemoire m{};
     m.Texte = Type_ChaineCourte255::DepuisTexte(texte);
-    return CreerTablesCours(memos, m);
+    return CreerArticleEssai(memos, m);
   }
   uint32_t Regroupement(const std::string& nom) {
     TypeRegroupementCoursMemoire r;
     InitialiserRegroupement(r);
     r.Nom = ChaineCourte8DeTexte(nom);
-    return CreerTablesCours(regroupements, r);
+    return CreerArticleEssai(regroupements, r);
   }
   uint32_t Ressource(uint8_t genre, const std::string& nom) {
     TypeRessourceMemoire r{};
     r.Genre = genre;
     r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
     r.Code = Type_ChaineCourte16::DepuisTexte(nom);
-    return CreerTablesCours(ressources, r);
+    return CreerArticleEssai(ressources, r);
   }
   uint32_t Lien(uint32_t professeur, uint32_t diplome) {
     TypeRelationProfesseurDiplomeMemoire l;
     InitialiserRelationProfesseurDiplome(l);
     l.Professeur = professeur;
     l.Diplome = diplome;
-    return CreerTablesCours(liens, l);
+    return CreerArticleEssai(liens, l);
   }
   uint32_t CoursAvecMemo(uint32_t memo) {
     TypeCoursMemoire c{};
     c.Etat = APoser;
     c.Memo = memo;
-    return CreerTablesCours(cours, c);
+    return CreerArticleEssai(cours, c);
   }
   // Every article deleted.
   static void Vider(TNetXi* t) {
@@ -245,8 +191,8 @@ class TablesCoursCourantes : public EssaiBaseCouranteModele {
 
 TEST_F(TablesCoursCourantes, CurrentLayoutsAsTheCodecReadsThem) {
   const uint32_t p = Ponderation(27000);
-  EXPECT_EQ(DecoderTablesCours("pon", StockeTablesCours(ponderations, p)),
-            "ident=" + std::to_string(IdentTablesCours(ponderations, p)) + " value=27000");
+  EXPECT_EQ(DecoderTablesCours("pon", StockerArticleEnHexa(ponderations, p)),
+            "ident=" + std::to_string(IdentArticleEssai(ponderations, p)) + " value=27000");
 
   TypeTypologieCoursMemoire t;
   InitialiserTypologie(t);
@@ -254,30 +200,30 @@ TEST_F(TablesCoursCourantes, CurrentLayoutsAsTheCodecReadsThem) {
   t.Couleur = 0x00A0B0C0;
   t.Duree = 3;
   t.Structure = ST_Td;
-  const uint32_t typologie = CreerTablesCours(typologies, t);
+  const uint32_t typologie = CreerArticleEssai(typologies, t);
   ASSERT_NE(typologie, 0u);
-  EXPECT_EQ(DecoderTablesCours("typ", StockeTablesCours(typologies, typologie)),
-            "colour=00A0B0C0 duration=3 ident=" + std::to_string(IdentTablesCours(typologies, typologie)) +
+  EXPECT_EQ(DecoderTablesCours("typ", StockerArticleEnHexa(typologies, typologie)),
+            "colour=00A0B0C0 duration=3 ident=" + std::to_string(IdentArticleEssai(typologies, typologie)) +
                 " name=Travaux dirig structure=2 tail=");
 
   const uint32_t memo = Memo("Salle équipée, à revoir");
-  EXPECT_EQ(DecoderTablesCours("mcr", StockeTablesCours(memos, memo)),
-            "ident=" + std::to_string(IdentTablesCours(memos, memo)) + " tail=" + std::string(2 * 232, '0') +
+  EXPECT_EQ(DecoderTablesCours("mcr", StockerArticleEnHexa(memos, memo)),
+            "ident=" + std::to_string(IdentArticleEssai(memos, memo)) + " tail=" + std::string(2 * 232, '0') +
                 R"( text=Salle \xe9quip\xe9e, \xe0 revoir)");
 
   const uint32_t regroupement = Regroupement("GROUPE-12");  // cut to 8
-  EXPECT_EQ(DecoderTablesCours("rgc", StockeTablesCours(regroupements, regroupement)),
-            "ident=" + std::to_string(IdentTablesCours(regroupements, regroupement)) + " name=GROUPE-1 tail=");
+  EXPECT_EQ(DecoderTablesCours("rgc", StockerArticleEnHexa(regroupements, regroupement)),
+            "ident=" + std::to_string(IdentArticleEssai(regroupements, regroupement)) + " name=GROUPE-1 tail=");
 
   const uint32_t professeur = Ressource(GenreProfesseur, "DUPONT"), diplome = Ressource(GenreClasse, "LICENCE");
   const uint32_t lien = Lien(professeur, diplome);
-  EXPECT_EQ(DecoderTablesCours("rpd", StockeTablesCours(liens, lien)),
-            "diploma=" + std::to_string(IdentTablesCours(ressources, diplome)) +
-                " ident=" + std::to_string(IdentTablesCours(liens, lien)) + " reserved=00000000 teacher=" +
-                std::to_string(IdentTablesCours(ressources, professeur)));
+  EXPECT_EQ(DecoderTablesCours("rpd", StockerArticleEnHexa(liens, lien)),
+            "diploma=" + std::to_string(IdentArticleEssai(ressources, diplome)) +
+                " ident=" + std::to_string(IdentArticleEssai(liens, lien)) + " reserved=00000000 teacher=" +
+                std::to_string(IdentArticleEssai(ressources, professeur)));
   // Read back through the resources' IDENTs.
   TypeRelationProfesseurDiplomeMemoire lu;
-  EXPECT_EQ(LireTablesCours(liens, OctetsTablesCours(StockeTablesCours(liens, lien)), lu), "");
+  EXPECT_EQ(LireEnregistrementEssai(liens, OctetsTablesCours(StockerArticleEnHexa(liens, lien)), lu), "");
   EXPECT_EQ(lu.Professeur, professeur);
   EXPECT_EQ(lu.Diplome, diplome);
 }
@@ -297,7 +243,7 @@ TEST(TablesCours, OlderLayoutsFromTheCodec) {
         "model/tests/tools");
     ASSERT_EQ(hexa.size(), 2u);
     TypeTypologieCoursMemoire lu[2];
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(LireTablesCours(t, OctetsTablesCours(hexa[i]), lu[i]), "");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(LireEnregistrementEssai(t, OctetsTablesCours(hexa[i]), lu[i]), "");
     EXPECT_EQ(lu[0].Nom.Texte(), "Travaux prati");
     EXPECT_EQ(lu[0].Couleur, 255u);
     EXPECT_EQ(lu[1].Couleur, kCouleurTypologieParDefaut);
@@ -311,7 +257,7 @@ TEST(TablesCours, OlderLayoutsFromTheCodec) {
   auto b = BaseTablesCours(VersionModeleEssai(6, 0, 5, 0));
   // Memos keep their IDENT, the 4 first bytes are not read.
   TypeMemoCoursMemoire memo;
-  EXPECT_EQ(LireTablesCours(TableMemoCoursDe(b.get()),
+  EXPECT_EQ(LireEnregistrementEssai(TableMemoCoursDe(b.get()),
                             OctetsTablesCours(LignePythonModele(
                                 "tables_cours.py", "encode mcr 264",
                                 "{\"unused\": \"DEADBEEF\", \"ident\": 4242, \"text\": \"" + std::string(300, 'x') + "\"}\n")),
@@ -322,14 +268,14 @@ TEST(TablesCours, OlderLayoutsFromTheCodec) {
 
   // Groupings and weightings get new IDENTs.
   TypeRegroupementCoursMemoire regroupement;
-  EXPECT_EQ(LireTablesCours(dynamic_cast<TNetXiTQ*>(b->ChercherTable("REGROUPEMENTCOURS")),
+  EXPECT_EQ(LireEnregistrementEssai(dynamic_cast<TNetXiTQ*>(b->ChercherTable("REGROUPEMENTCOURS")),
                             OctetsTablesCours(LignePythonModele("tables_cours.py", "encode rgc 9", "{\"name\": \"TP-A\"}\n")),
                             regroupement),
             "");
   EXPECT_EQ(regroupement.Nom.Texte(), "TP-A");
   EXPECT_NE(regroupement.Ident, 0u);
   TypePonderationMemoire ponderation;
-  EXPECT_EQ(LireTablesCours(TablePonderationDe(b.get()),
+  EXPECT_EQ(LireEnregistrementEssai(TablePonderationDe(b.get()),
                             OctetsTablesCours(LignePythonModele("tables_cours.py", "encode pon 4", "{\"value\": 45000}\n")),
                             ponderation),
             "");
@@ -518,7 +464,7 @@ TEST_F(TablesCoursCourantes, TypologyLookups) {
   TypeApportMatiereMemoire a;
   InitialiserApportMatiere(a);
   a.Typologie = coursT;
-  ASSERT_NE(CreerTablesCours(TableApportMatiereCourante(), a), 0u);
+  ASSERT_NE(CreerArticleEssai(TableApportMatiereCourante(), a), 0u);
   EXPECT_TRUE(ModificationStructureInterdite(coursT, ST_Aucune));
   EXPECT_FALSE(ModificationStructureInterdite(coursT, ST_Td));
   EXPECT_FALSE(ModificationStructureInterdite(aucun, ST_Aucune));
@@ -622,53 +568,53 @@ TEST_F(TablesCoursCourantes, LinksOfMissingResourcesAreReportedAndDeleted) {
 
 TEST_F(TablesCoursCourantes, SqlDescriptionsAndRows) {
   const uint32_t p = Ponderation(45000);
-  EXPECT_EQ(DescriptionTablesCours(ponderations),
+  EXPECT_EQ(DescriptionSQLEssai(ponderations),
             "TVQ_PONDERATION: IDENT INTEGER NOT NULL; VALEUR INTEGER NOT NULL; PK PK_TVQ_PONDERATION(IDENT) IXU "
             "IX_TVQ_PONDERATION(VALEUR)");
-  EXPECT_EQ(LigneTablesCours(ponderations, StockeTablesCours(ponderations, p)),
-            std::to_string(IdentTablesCours(ponderations, p)) + "|45000");
+  EXPECT_EQ(LigneTablesCours(ponderations, StockerArticleEnHexa(ponderations, p)),
+            std::to_string(IdentArticleEssai(ponderations, p)) + "|45000");
 
   // The default colour as the replica's fixed colour table gives it.
   const uint32_t t = Typologie("TP", ST_Td);
-  EXPECT_EQ(DescriptionTablesCours(typologies),
+  EXPECT_EQ(DescriptionSQLEssai(typologies),
             "TVQ_TYPOLOGIECOURS: IDENT INTEGER NOT NULL; COULEUR INTEGER; NOM VARCHAR (13) NOT NULL; DUREE INTEGER; "
             "STRUCTURE VARCHAR (50); PK PK_TVQ_TYPOLOGIECOURS(IDENT) IXU IX_TVQ_TYPOLOGIECOURS(NOM)");
-  EXPECT_EQ(LigneTablesCours(typologies, StockeTablesCours(typologies, t)),
-            std::to_string(IdentTablesCours(typologies, t)) + "|" + std::to_string(240 | 240 << 8 | 240 << 16) +
+  EXPECT_EQ(LigneTablesCours(typologies, StockerArticleEnHexa(typologies, t)),
+            std::to_string(IdentArticleEssai(typologies, t)) + "|" + std::to_string(240 | 240 << 8 | 240 << 16) +
                 "|'TP'|" + std::to_string(GrilleDe(base)->NbPlacesParHeure()) + "|'ST_Td'");
   const uint32_t aucune = Typologie("Aucun", ST_Aucune);
-  const std::string ligne = LigneTablesCours(typologies, StockeTablesCours(typologies, aucune));
+  const std::string ligne = LigneTablesCours(typologies, StockerArticleEnHexa(typologies, aucune));
   EXPECT_EQ(ligne.substr(ligne.rfind('|')), "|''");
 
   const uint32_t m = Memo("Câble d'O'Neil");
-  EXPECT_EQ(DescriptionTablesCours(memos),
+  EXPECT_EQ(DescriptionSQLEssai(memos),
             "TVQ_MEMOCOURS: IDENT INTEGER NOT NULL; TEXTE VARCHAR (255) NOT NULL; PK PK_TVQ_MEMOCOURS(IDENT)");
-  EXPECT_EQ(LigneTablesCours(memos, StockeTablesCours(memos, m)),
-            std::to_string(IdentTablesCours(memos, m)) + "|'Câble d''O''Neil'");
+  EXPECT_EQ(LigneTablesCours(memos, StockerArticleEnHexa(memos, m)),
+            std::to_string(IdentArticleEssai(memos, m)) + "|'Câble d''O''Neil'");
   const uint32_t r = Regroupement("G1");
-  EXPECT_EQ(DescriptionTablesCours(regroupements),
+  EXPECT_EQ(DescriptionSQLEssai(regroupements),
             "TVQ_REGROUPEMENTCOURS: IDENT INTEGER NOT NULL; NOM VARCHAR (8) NOT NULL; PK PK_TVQ_REGROUPEMENTCOURS(IDENT) "
             "IXU IX_TVQ_REGROUPEMENTCOURS(NOM)");
-  EXPECT_EQ(LigneTablesCours(regroupements, StockeTablesCours(regroupements, r)),
-            std::to_string(IdentTablesCours(regroupements, r)) + "|'G1'");
+  EXPECT_EQ(LigneTablesCours(regroupements, StockerArticleEnHexa(regroupements, r)),
+            std::to_string(IdentArticleEssai(regroupements, r)) + "|'G1'");
 
   TStructureTable sqlRessources;
   ASSERT_TRUE(dynamic_cast<TNetXiTQ*>(ressources)->DecrireStructureSQL({}, sqlRessources));
   const TStructuresParNom decrites{{sqlRessources.Nom(), &sqlRessources}};
-  EXPECT_EQ(DescriptionTablesCours(liens, decrites),
+  EXPECT_EQ(DescriptionSQLEssai(liens, decrites),
             "TVQ_RELATIONPROFESSEURDIPLOME: IDENT INTEGER NOT NULL; IDENTNUMEROPROFESSEUR INTEGER NOT NULL; "
             "IDENTNUMERODIPLOME INTEGER NOT NULL; PK PK_TVQ_RELATIONPROFESSEURDIPL(IDENT) IXU "
             "IX_TVQ_RELATIONPROFESSEURDIPL(IDENTNUMEROPROFESSEUR,IDENTNUMERODIPLOME) FK "
             "FK_RELATIONPROFESSEURDIPLPROF(IDENTNUMEROPROFESSEUR>TVQ_RESSOURCE) FK "
             "FK_RELATIONPROFESSEURDIPLEDIPL(IDENTNUMERODIPLOME>TVQ_RESSOURCE)");
   // Without the resources described, no foreign key.
-  EXPECT_EQ(DescriptionTablesCours(liens).find(" FK "), std::string::npos);
+  EXPECT_EQ(DescriptionSQLEssai(liens).find(" FK "), std::string::npos);
   const uint32_t l = Lien(Ressource(GenreProfesseur, "P"), Ressource(GenreClasse, "D"));
   TypeRelationProfesseurDiplomeMemoire lu;
   liens->GetArticle(l, &lu);
-  EXPECT_EQ(LigneTablesCours(liens, StockeTablesCours(liens, l)),
-            std::to_string(IdentTablesCours(liens, l)) + "|" + std::to_string(IdentTablesCours(ressources, lu.Professeur)) +
-                "|" + std::to_string(IdentTablesCours(ressources, lu.Diplome)));
+  EXPECT_EQ(LigneTablesCours(liens, StockerArticleEnHexa(liens, l)),
+            std::to_string(IdentArticleEssai(liens, l)) + "|" + std::to_string(IdentArticleEssai(ressources, lu.Professeur)) +
+                "|" + std::to_string(IdentArticleEssai(ressources, lu.Diplome)));
 }
 
 }  // namespace
