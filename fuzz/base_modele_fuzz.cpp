@@ -6,8 +6,8 @@
 // relations, families and calendars; the course families and the protections of courses and rooms
 // with their designations; partitions, sub-families and memberships;
 // curricula, modules and their links; personal subjects; reservation
-// requests with their resources, recipients and sub-families; letters, SMS
-// and establishments) beside the stand-ins. First byte even: the
+// requests with their resources, recipients and sub-families; letters, SMS,
+// establishments and web-publication settings) beside the stand-ins. First byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -43,6 +43,7 @@
 #include "model/entities/modalite_admission.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/protection_ressource.h"
+#include "model/entities/publication_internet.h"
 #include "model/entities/regroupement_cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_famille.h"
@@ -396,6 +397,18 @@ std::string FichierValideFuzz() {
   etablissement.Nom = Type_ChaineCourte255::DepuisTexte("Lycee");
   etablissement.Genre = genreVide;
   Ref<IResultat>(TableEtablissementsDe(b.get())->CreerArticle(&etablissement, article));
+  // A publication category and a colour under it.
+  TypePublicationSurInternetMemoire publication;
+  THttpParametres::ViderEnregistrement(publication);
+  publication.Nom = Type_ChaineCourte30::DepuisTexte("PageAccueil");
+  publication.Publie = 1;
+  uint32_t categorie = 0;
+  Ref<IResultat>(TablePublicationSurInternetDe(b.get())->CreerArticle(&publication, categorie));
+  TablePublicationSurInternetDe(b.get())->GetIdentArticle(categorie, publication.IdentPere);
+  publication.Nom = Type_ChaineCourte30::DepuisTexte("Entete.CouleurFond");
+  publication.TypeVariable = TypeHttpColor;
+  publication.Valeur = publication.ValeurParDefaut = Type_ChaineCourte255::DepuisTexte("#990000");
+  Ref<IResultat>(TablePublicationSurInternetDe(b.get())->CreerArticle(&publication, article));
   return EcritModeleFuzz(*b);
 }
 

@@ -111,6 +111,20 @@ bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, 
 bool CreerSMSTypeSurModeleParService(const TypeSMSTypeMemoire& modele) {
   return AppelerOuFaux(CrochetsModele().Client.CreerSMSTypeSurModele, modele);
 }
+bool CreerPublicationSurInternetParService(uint32_t identPere, const std::string& nom, uint32_t indice,
+                                           const std::string& valeur, uint8_t type, bool publie, bool modifie) {
+  return AppelerOuFaux(CrochetsModele().Client.CreerPublicationSurInternet, identPere, nom, indice, valeur, type,
+                       publie, modifie);
+}
+bool ModifierValeurPublicationSurInternetCouranteParService(const std::string& valeur, bool modifie) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierValeurPublicationSurInternetCourante, valeur, modifie);
+}
+bool ModifierPubliePublicationSurInternetCouranteParService(bool publie, bool modifie) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierPubliePublicationSurInternetCourante, publie, modifie);
+}
+bool SupprimerPublicationSurInternetCouranteParService() {
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerPublicationSurInternetCourante);
+}
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);

@@ -72,6 +72,14 @@ struct TRoutinesParService {
       CreerLettreType;
   // An SMS template made on that record.
   std::function<bool(const TypeSMSTypeMemoire& modele)> CreerSMSTypeSurModele;
+  // A web-publication variable (type: a TypeHttpVariable); the current
+  // variable's value, its published flag, the current variable deleted.
+  std::function<bool(uint32_t identPere, const std::string& nom, uint32_t indice, const std::string& valeur,
+                     uint8_t type, bool publie, bool modifie)>
+      CreerPublicationSurInternet;
+  std::function<bool(const std::string& valeur, bool modifie)> ModifierValeurPublicationSurInternetCourante;
+  std::function<bool(bool publie, bool modifie)> ModifierPubliePublicationSurInternetCourante;
+  std::function<bool()> SupprimerPublicationSurInternetCourante;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -179,6 +187,12 @@ bool CreerLettreTypeParService(const std::string& nomFichier, TStream& contenu, 
                                int32_t categorie, int32_t destinataire, double dateCreation, bool modifiable,
                                bool defaut, uint32_t& article);
 bool CreerSMSTypeSurModeleParService(const TypeSMSTypeMemoire& modele);
+// nom is a string[30], valeur a string[255].
+bool CreerPublicationSurInternetParService(uint32_t identPere, const std::string& nom, uint32_t indice,
+                                           const std::string& valeur, uint8_t type, bool publie, bool modifie);
+bool ModifierValeurPublicationSurInternetCouranteParService(const std::string& valeur, bool modifie);
+bool ModifierPubliePublicationSurInternetCouranteParService(bool publie, bool modifie);
+bool SupprimerPublicationSurInternetCouranteParService();
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();

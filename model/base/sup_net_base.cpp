@@ -79,6 +79,7 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {35, &DeclarerTableQuotitesProfesseurModele},
                                            {36, &DeclarerTableRelationRessourceEleveModele},
                                            {37, &DeclarerTableLibelleSalleModele},
+                                           {38, &DeclarerTablePublicationSurInternetModele},
                                            {39, &DeclarerTableRelationRessourceMatiereModele},
                                            {40, &DeclarerTableRelationCursusModuleModele},
                                            {41, &DeclarerTableRelationApportPeriodeModele},
@@ -169,6 +170,7 @@ TResultat* TSupNetBase::TraiterApresLecture() {
   TResultat* references = ResoudreReferencesRessources(this);
   PurgerDossiersFichiersExternes(this);
   if (TPublisherStd* publisher = Publisher()) publisher->ViderAbonnements();
+  TraiterPassePublicationEnAttente(this);
   return references;
 }
 

@@ -117,6 +117,10 @@ TNetXi* DeclarerTableCourrierEnvoyeModele(TNetBase* base, const TypeVersion& ver
 // The SMS templates and the SMS sent, the same way.
 TNetXi* DeclarerTableSMSTypeModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableSMSModele(TNetBase* base, const TypeVersion& version);
+// The web-publication settings, the same way; the default tree's pass that
+// a read of the base's files put off until every table was read.
+TNetXi* DeclarerTablePublicationSurInternetModele(TNetBase* base, const TypeVersion& version);
+void TraiterPassePublicationEnAttente(TNetBase* base);
 // The establishment kinds and the establishments, the same way.
 TNetXi* DeclarerTableGenreEtablissementModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableEtablissementModele(TNetBase* base, const TypeVersion& version);

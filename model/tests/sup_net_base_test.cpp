@@ -213,8 +213,8 @@ int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom
 
 TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   auto b = BaseModele();
-  const int publications = LigneDe("PUBLICATIONSURINTERNET"), programmes = LigneDe("PRO");
-  for (int ligne : {publications, programmes}) {
+  const int contenus = LigneDe("CTN"), programmes = LigneDe("PRO");
+  for (int ligne : {contenus, programmes}) {
     TNetXi* t = b->TableModele(ligne);
     for (uint32_t ident = 1; ident <= 1000; ++ident) {
       auto e = EnregistrementEnAttente(ligne, ident * 3);
@@ -224,26 +224,26 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     ASSERT_EQ(t->NombreArticles(), 1000u);
   }
   // A modification received for one of them.
-  auto change = EnregistrementEnAttente(publications, 30);
+  auto change = EnregistrementEnAttente(contenus, 30);
   change[20] = 0xAB;
   std::memcpy(change.data(), "\x1E\0\0\0", 4);
-  Ref<IResultat>(b->TableModele(publications)->TraiterCommande(change.data(), 1, 30));
+  Ref<IResultat>(b->TableModele(contenus)->TraiterCommande(change.data(), 1, 30));
 
   const std::string valeur = EcrireBaseModele(*b);
-  auto lignes = LireBlocsPython(valeur, "COURS=166,PRO=60,PUBLICATIONSURINTERNET=560");
+  auto lignes = LireBlocsPython(valeur, "COURS=166,PRO=60,CTN=120");
   ASSERT_FALSE(lignes.empty());
   EXPECT_EQ(lignes.back(), "ok");
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  for (int ligne : {publications, programmes}) {
+  for (int ligne : {contenus, programmes}) {
     TNetXi* t = lue.TableModele(ligne);
     ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
     for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
       uint32_t article = 0;
       ASSERT_TRUE(t->ChercherArticleIdent(ident, article)) << ident;
-      auto attendu = ident == 30 && ligne == publications ? change : EnregistrementEnAttente(ligne, ident);
+      auto attendu = ident == 30 && ligne == contenus ? change : EnregistrementEnAttente(ligne, ident);
       EXPECT_EQ(StockeDe(t, article), attendu) << kRegistreTables[ligne].Nom << " " << ident;
     }
     // A reference into the stand-in resolves by IDENT.
@@ -253,7 +253,7 @@ TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
     Ref<IResultat> garde(erreurs);
     EXPECT_NE(erreurs, nullptr);
   }
-  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(publications))->AutreDisposition());
+  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(contenus))->AutreDisposition());
 }
 
 TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
