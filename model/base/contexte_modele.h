@@ -133,6 +133,10 @@ class TContexteModele {
     return occupationCourante_;
   }
   TEtatDomaineModifiable& DomaineModifiable() { return domaineModifiable_; }
+  // The evaluation objects (model/walks/objets_evaluation.h): the occupation
+  // array of the evaluation, one word per place, and whether they exist.
+  std::vector<uint32_t>& OccupationsEvaluation() { return occupationsEvaluation_; }
+  bool& ObjetsEvaluationCrees() { return objetsEvaluationCrees_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
@@ -150,6 +154,8 @@ class TContexteModele {
   std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;
   std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire> occupationCourante_;
   TEtatDomaineModifiable domaineModifiable_;
+  std::vector<uint32_t> occupationsEvaluation_;
+  bool objetsEvaluationCrees_ = false;
   TTablesVisibilite tablesVisibilite_;
 };
 

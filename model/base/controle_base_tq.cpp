@@ -1,5 +1,6 @@
 #include "model/base/controle_base_tq.h"
 
+#include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "replica/base/net_base.h"
 
@@ -30,6 +31,7 @@ int32_t TSupNetControleBaseAvecParametres::LireParametres(IFormatter* formatter)
     throw;
   }
   if (!etat0) base->SortirDeEtat(0);
+  CreerObjetsEvaluation(BaseModeleDe(base));
   return 0;
 }
 

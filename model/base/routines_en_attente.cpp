@@ -10,22 +10,18 @@
 
 namespace tq {
 
-void LibererObjetsEvaluation() {}
 void RecreerTableImpressions(TNetBase*) {}
 void LibererTableImpressions(TNetBase*) {}
 void ReconstruireFamillesCFA(TNetBase*) {}
 
 // ---- The courses table's.
-void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<uint32_t>& associees) {
-  associees.clear();
-}
 void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
 void AjouterRessourceCouranteARecompter(TNetBase*) {}
+void ReinitialiserRessourcesARecompter(TNetBase*) {}
+void LibererRessourcesARecompter(TNetBase*) {}
 
 // ---- The resources table's.
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
-uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
-bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
 uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }
 bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();

@@ -14,9 +14,6 @@ namespace tq {
 
 class TNetBase;
 
-// The evaluation objects of the timetable (occupations, diagnostics, course
-// sheet, counters).
-void LibererObjetsEvaluation();
 // The print settings' small lookup table, made again / freed with the
 // base parameters.
 void RecreerTableImpressions(TNetBase* base);
@@ -25,24 +22,18 @@ void LibererTableImpressions(TNetBase* base);
 void ReconstruireFamillesCFA(TNetBase* base);
 
 // ---- What the courses table calls of later units (least forms).
-// The resources associated with a resource: with contenus its contents
-// (the classes of a group), with tous every one (related-resource walks);
-// none here.
-void GetRessourcesAssocieesSelon(TNetBase* base, uint32_t ressource, bool contenus, bool tous,
-                                 std::vector<uint32_t>& associees);
 // Onto the list of resources to recount (occupation totals); nothing here.
 void AjouterRessourcesARecompter(TNetBase* base, const std::vector<uint32_t>& ressources);
 // The current resource onto that list, and a room's room group (occupation
 // totals); nothing here.
 void AjouterRessourceCouranteARecompter(TNetBase* base);
+// The list of resources to recount of a base emptied / freed, with the
+// evaluation objects (occupation totals); nothing here.
+void ReinitialiserRessourcesARecompter(TNetBase* base);
+void LibererRessourcesARecompter(TNetBase* base);
 
 // ---- What the resources table calls of later units (least forms).
 
-// For the current resource: the largest number of relations that one
-// course has with it in one week; whether two of its placed courses share
-// a place in a common week (course relation checks); 0 and false here.
-uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase* base);
-bool ExisteConflitPlacesRessourceCourante(TNetBase* base);
 // The teacher recounted, then the weighted total of its service in
 // hundredths of an hour (occupation totals); 0 here.
 uint32_t RecompterTotalServiceRessource(TNetBase* base, uint32_t ressource);

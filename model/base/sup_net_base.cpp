@@ -271,7 +271,7 @@ void TSupNetBase::LibererParametresBase() {
   TNetBaseMonoFichier::LibererParametresBase();
   ensembles_.clear();
   DonnerParametresSite(this, nullptr);
-  LibererObjetsEvaluation();
+  LibererObjetsEvaluation(this);
   LibererDiagnostics(this);
   LibererFicheCours(this);
   LibererTableImpressions(this);

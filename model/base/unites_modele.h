@@ -125,6 +125,10 @@ void TraiterPassePublicationEnAttente(TNetBase* base);
 TNetXi* DeclarerTableGenreEtablissementModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableEtablissementModele(TNetBase* base, const TypeVersion& version);
 
+// The evaluation objects of a base (model/walks/objets_evaluation.h): made
+// after its base parameters are read, freed with them.
+void CreerObjetsEvaluation(TSupNetBase* base);
+void LibererObjetsEvaluation(TSupNetBase* base);
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
 void LibererDiagnostics(TSupNetBase* base);

@@ -24,6 +24,7 @@
 namespace tq {
 
 class TSupNetBase;
+struct TypeModificationSemainesCours;
 
 enum TypeParenteCours : uint8_t { CoursPere = 0, CoursFils = 1, CoursSimple = 2 };
 constexpr TypeEnsembleEtatCours EnsembleEtat(TypeEtatCours e) { return static_cast<TypeEnsembleEtatCours>(1u << e); }
@@ -250,6 +251,9 @@ class TCours : public TClasseNonInstanciable {
   static bool Existe(uint32_t cours);
   // A missing course is no father course.
   static bool EstCoursPere(uint32_t cours);
+  // The week editing check of the current course refuses the change (code
+  // 2 or 3 of VerifierModificationSemainesCours, model/walks/semaines_cours.h).
+  static bool TesterModificationDomaines(TypeModificationSemainesCours& demande, int mode);
   static uint32_t GetCoursPere(uint32_t cours);
   static uint32_t GetCoursPereOuSoi(uint32_t cours);
   static std::vector<uint32_t> GetCoursFils(uint32_t pere);

@@ -7,6 +7,7 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/routines_en_attente.h"
 #include "model/walks/parcours_relations.h"
+#include "model/walks/ressources_associees.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_parente_cours.h"
@@ -63,10 +64,11 @@ void TCours::GetClassesDeSemaine(uint32_t cours, int semaine, std::vector<uint32
     RessourcesDeGenre(cours, semaine, g, ensemble);
   std::vector<uint32_t> groupes;
   GetGroupesDeSemaine(cours, semaine, groupes);
-  TSupNetBase* base = GetBaseCourante();
   for (uint32_t groupe : groupes) {
     std::vector<uint32_t> classes;
-    GetRessourcesAssocieesSelon(base, groupe, true, false, classes);
+    GetRessourcesAssocieesSelon(groupe, true, false, classes);
+    // The group itself is none of its classes.
+    classes.erase(std::remove(classes.begin(), classes.end(), groupe), classes.end());
     Fusionner(ensemble, classes);
   }
 }
@@ -174,15 +176,18 @@ void AjouterCoursDansPeriode(TDateTime debut, TDateTime fin, std::vector<uint32_
 
 namespace {
 
-void NotifierRelation(TNetBase* base, uint32_t ressource, const TypeDomaine& domaineRelation, int mode,
+void NotifierRelation(TNetBase*, uint32_t ressource, const TypeDomaine& domaineRelation, int mode,
                       const TypeDomaine& semaines) {
   TypeDomaine d = semaines;
   if (mode == 1) d = domaineRelation;
   else if (mode == 0) d.Bits = domaineRelation.Bits & semaines.Bits;
   std::vector<uint32_t> associees;
-  GetRessourcesAssocieesSelon(base, ressource, true, false, associees);
-  MettreAJourDomaineModifieRessourceParService(ressource, 1, d);
-  for (uint32_t a : associees) MettreAJourDomaineModifieRessourceParService(a, 1, d);
+  GetRessourcesAssocieesSelon(ressource, true, false, associees);
+  // Each once, the relation's resource first.
+  std::vector<uint32_t> notifiees{ressource};
+  for (uint32_t a : associees)
+    if (std::find(notifiees.begin(), notifiees.end(), a) == notifiees.end()) notifiees.push_back(a);
+  for (uint32_t a : notifiees) MettreAJourDomaineModifieRessourceParService(a, 1, d);
 }
 
 }  // namespace

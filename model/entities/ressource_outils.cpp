@@ -9,6 +9,7 @@
 #include "model/base/routines_en_attente.h"
 #include "model/walks/parcours_relations.h"
 #include "model/walks/compteurs_salles.h"
+#include "model/walks/nombre_salles.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/civilite.h"
@@ -437,10 +438,10 @@ int32_t VerifierNombreSalles(uint32_t ressource, uint32_t nombre) {
     TRessource::GetSallesDuGroupe(ressource, salles);
     // The walk of the contents moved nothing: the room is still current.
     if (salles.size() >= 2) return kNombreSallesGroupeNonVide;
-    const uint32_t m = GetMaxRelationsParCoursRessourceCourante(base);
+    const uint32_t m = GetMaxRelationsParCoursRessourceCourante();
     if (m == 0) return kNombreSallesDevientSalle;
     if (m > 1) return kNombreSallesPlusDUneSalleUtilisee;
-    return ExisteConflitPlacesRessourceCourante(base) ? kNombreSallesPlusDUneSalleSimultanee
+    return ExisteConflitPlacesRessourceCourante() ? kNombreSallesPlusDUneSalleSimultanee
                                                       : kNombreSallesDevientSalle;
   }
   return nombre < GetNombreSallesNecessaires() ? kNombreSallesTropFaible : kNombreSallesDiminue;

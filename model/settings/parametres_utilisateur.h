@@ -35,6 +35,8 @@ class TSupNetBase;
 inline constexpr int kNombreCouleursPersonnalisees = 16;
 using TypeCouleursPersonnalisees = std::array<TColor, kNombreCouleursPersonnalisees>;
 using TypeTableauEntiers = std::array<int32_t, 9>;
+// One flag per resource genre (0 to 5).
+using TypeMarquesGenres = std::array<bool, 6>;
 
 class TParametresTraitement : public TObject {
  public:
@@ -108,6 +110,10 @@ class TParametresUtilisateur : public TObject {
   }
   void SetEtatsVerrouillageActif1(TypeEnsembleEtatCours valeur) { Changer(etatsVerrouillageActif1_, valeur); }
   void SetEtatsVerrouillageActif2(TypeEnsembleEtatCours valeur) { Changer(etatsVerrouillageActif2_, valeur); }
+
+  // ---- per-genre flags (MarquesParDefautGenres); by default only the rooms'
+  const TypeMarquesGenres& GetMarquesParDefautGenres() const { return marquesParDefautGenres_; }
+  void SetMarquesParDefautGenres(const TypeMarquesGenres& valeur) { Changer(marquesParDefautGenres_, valeur); }
 
   // ---- date ranges (always)
   const TypePlagesDates& GetPlagesDates() const { return plagesDates_; }
@@ -245,6 +251,7 @@ class TParametresUtilisateur : public TObject {
   TypeReglagesArchives optionsArchives_{};
   TypeColonnesTriArchives trisArchives_{};
   TypeTableauEntiers tableauEntiers_ = {10, 30, -10, -10, 50, 0, 15, 50, -10};
+  TypeMarquesGenres marquesParDefautGenres_ = {false, false, false, false, false, true};
   uint32_t calendrierCourant_ = 0;
   Type_ChaineCourte255 chaine1_;
   Type_ChaineCourte255 chaine2_;

@@ -241,6 +241,44 @@ TEST_F(CompteursFamilles, ReadersByNamesOnTheWeeksOrMonthsGiven) {
   EXPECT_EQ(Hebdo("CFA", "T1"), std::vector<int32_t>(6, 0));
 }
 
+TEST_F(CompteursFamilles, RecordsOfOneSubFamilyByTheSecondIndex) {
+  CreerCompteursFamille();
+  ChercherFamillesCFA();
+  Courant(durand);
+  Ajouter(maths);
+  Courant(dupont);
+  Ajouter(maths);
+  Ajouter(histoire);
+  AjouterCompteursFamilles(0, 0, histoire, h2, h1, m2, m1, {});
+  using C = TCompteursFamille::TCle;
+  struct Cas {
+    uint32_t sousFamille;
+    std::vector<C> attendu;
+  } cas[] = {
+      // Teachers in article order, whatever the order of the additions.
+      {t1, {C{kCompteurProfesseur, dupont, cfa, t1}, C{kCompteurProfesseur, durand, cfa, t1}}},
+      {0, {C{kCompteurProfesseur, dupont, cfa, 0}, C{kCompteurProfesseur, durand, cfa, 0}}},
+      // Kind 0 before kind 1.
+      {t2, {C{0, 0, cfa, t2}, C{kCompteurProfesseur, dupont, cfa, t2}}},
+      {9999, {}},
+  };
+  std::vector<C> cles{C{}};
+  for (const Cas& c : cas) {
+    CompteursFamilleDe(base)->ChercherParFamille(cfa, c.sousFamille, cles);
+    EXPECT_EQ(cles, c.attendu) << c.sousFamille;
+    for (const C& cle : cles) EXPECT_NE(CompteursFamilleDe(base)->Chercher(cle), nullptr);
+  }
+  ASSERT_LT(dupont, durand);
+  // Emptied records stay in both indexes.
+  ViderCompteursRessourceCourante();
+  CompteursFamilleDe(base)->ChercherParFamille(cfa, t1, cles);
+  EXPECT_EQ(cles.size(), 2u);
+  // Made again: nothing by either index.
+  CreerCompteursFamille();
+  CompteursFamilleDe(base)->ChercherParFamille(cfa, t1, cles);
+  EXPECT_TRUE(cles.empty());
+}
+
 TEST_F(CompteursFamilles, EmptyingOneTeacherLeavesTheOthers) {
   CreerCompteursFamille();
   ChercherFamillesCFA();

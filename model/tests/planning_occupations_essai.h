@@ -38,6 +38,8 @@ struct TCoursOccupation {
   uint8_t local = 0;
   TypeDomaine souhaitees{};
   uint8_t mobile = 0;
+  uint32_t nombreSemaines = 0;
+  uint8_t fractionnement = 0;
 };
 
 class EssaiPlanningOccupations : public EssaiBaseCouranteModele {
@@ -92,6 +94,8 @@ class EssaiPlanningOccupations : public EssaiBaseCouranteModele {
     c.DomainePotentiel = o.souhaitees.EstVide() ? o.semaines : o.souhaitees;
     c.Local = o.local;
     c.Mobile = o.mobile;
+    c.NombreSemaines = o.nombreSemaines;
+    c.Fractionnement = o.fractionnement;
     uint32_t article = 0;
     EXPECT_FALSE(Ref<IResultat>(cours->CreerArticle(&c, article)));
     return article;

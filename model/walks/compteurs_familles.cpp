@@ -109,6 +109,35 @@ const TCompteurFamille* TCompteursFamille::Chercher(const TCle& cle) const {
   return i == compteurs_.end() ? nullptr : &i->second;
 }
 
+TCompteurFamille& TCompteursFamille::Obtenir(const TCle& cle, bool& cree) {
+  auto [i, nouveau] = compteurs_.try_emplace(cle);
+  cree = nouveau;
+  if (nouveau) {
+    const auto& [genre, ressource, famille, sousFamille] = cle;
+    parFamille_.emplace(famille, sousFamille, genre, ressource);
+  }
+  return i->second;
+}
+
+void TCompteursFamille::ChercherParFamille(uint32_t famille, uint32_t sousFamille, std::vector<TCle>& cles) const {
+  cles.clear();
+  for (auto i = parFamille_.lower_bound({famille, sousFamille, 0, 0});
+       i != parFamille_.end() && std::get<0>(*i) == famille && std::get<1>(*i) == sousFamille; ++i)
+    cles.emplace_back(std::get<2>(*i), std::get<3>(*i), famille, sousFamille);
+}
+
+void TCompteursFamille::ViderRessource(uint8_t genre, uint32_t ressource) {
+  for (auto i = compteurs_.lower_bound({genre, ressource, 0, 0});
+       i != compteurs_.end() && std::get<0>(i->first) == genre && std::get<1>(i->first) == ressource; ++i) {
+    TCompteurFamille& e = i->second;
+    e.Totaux = {};
+    e.HebdomadaireA.Vider();
+    e.HebdomadaireB.Vider();
+    e.MensuelleA.Vider();
+    e.MensuelleB.Vider();
+  }
+}
+
 TCompteursFamille* CompteursFamilleDe(TSupNetBase* base) {
   return base ? base->Contexte().CompteursFamille().get() : nullptr;
 }
@@ -126,18 +155,7 @@ void TLiberationCompteursFamille::operator()(TCompteursFamille* compteurs) const
 void ViderCompteursRessourceCourante() {
   TCompteursFamille* c = Compteurs();
   const uint32_t professeur = ProfesseurCourant();
-  if (!c || !professeur) return;
-  auto& compteurs = c->Compteurs();
-  for (auto i = compteurs.lower_bound({kCompteurProfesseur, professeur, 0, 0});
-       i != compteurs.end() && std::get<0>(i->first) == kCompteurProfesseur && std::get<1>(i->first) == professeur;
-       ++i) {
-    TCompteurFamille& e = i->second;
-    e.Totaux = {};
-    e.HebdomadaireA.Vider();
-    e.HebdomadaireB.Vider();
-    e.MensuelleA.Vider();
-    e.MensuelleB.Vider();
-  }
+  if (c && professeur) c->ViderRessource(kCompteurProfesseur, professeur);
 }
 
 void ChercherFamillesCFA() {
@@ -157,7 +175,6 @@ void AjouterCompteursFamilles(uint8_t genre, uint32_t professeur, uint32_t matie
   TCompteursFamille* c = Compteurs();
   TNetFamille* familles = TableFamilleCourante();
   if (!c || !familles) return;
-  auto& compteurs = c->Compteurs();
   std::vector<uint32_t> relations;
   for (const uint32_t f : c->FamillesCFA()) {
     TypeFamilleMemoire famille{};
@@ -169,8 +186,8 @@ void AjouterCompteursFamilles(uint8_t genre, uint32_t professeur, uint32_t matie
     if (!t || !t->GetArticle(relations.front(), &relation)) continue;
     const uint32_t sf = relation.SousFamille;
 
-    auto [i, cree] = compteurs.try_emplace(TCle{genre, professeur, f, sf});
-    TCompteurFamille& e = i->second;
+    bool cree = false;
+    TCompteurFamille& e = c->Obtenir(TCle{genre, professeur, f, sf}, cree);
     e.HebdomadaireA.Ajouter(hebdomadaire1, kToutesLesSemaines);
     e.HebdomadaireB.Ajouter(hebdomadaire2, kToutesLesSemaines);
     e.MensuelleA.Ajouter(mensuelle1, kTousLesMois);
@@ -179,8 +196,8 @@ void AjouterCompteursFamilles(uint8_t genre, uint32_t professeur, uint32_t matie
 
     if (!familles->EstArticleParDefaut(f) || !EstSousFamilleT1(sf)) continue;
     const double facteur = FacteurT1(professeur, matiere);
-    auto [j, nouvelle] = compteurs.try_emplace(TCle{genre, professeur, f, 0});
-    TCompteurFamille& total = j->second;
+    bool nouvelle = false;
+    TCompteurFamille& total = c->Obtenir(TCle{genre, professeur, f, 0}, nouvelle);
     if (nouvelle) {
       total.HebdomadaireB.Copier(hebdomadaire2);
       total.MensuelleB.Copier(mensuelle2);

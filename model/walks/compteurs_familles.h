@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,23 +38,33 @@ struct TCompteurFamille {
 
 class TCompteursFamille {
  public:
-  // (kind, teacher, family, sub-family); sub-family 0 for the family's total.
+  // Index 1, unique: (kind, teacher, family, sub-family); sub-family 0 for
+  // the family's total.
   using TCle = std::tuple<uint8_t, uint32_t, uint32_t, uint32_t>;
 
-  std::map<TCle, TCompteurFamille>& Compteurs() { return compteurs_; }
+  const std::map<TCle, TCompteurFamille>& Compteurs() const { return compteurs_; }
   const TCompteurFamille* Chercher(const TCle& cle) const;
+  // The record of the key, made empty when missing (cree then true).
+  TCompteurFamille& Obtenir(const TCle& cle, bool& cree);
+  // Index 2: the keys of the records of (family, sub-family), in the order of
+  // kind and teacher.
+  void ChercherParFamille(uint32_t famille, uint32_t sousFamille, std::vector<TCle>& cles) const;
+  // Every record of (kind, teacher): its four arrays emptied, its totals 0.
+  void ViderRessource(uint8_t genre, uint32_t ressource);
   // The apprenticeship families, sorted.
   std::vector<uint32_t>& FamillesCFA() { return famillesCFA_; }
 
  private:
+  using TCle2 = std::tuple<uint32_t, uint32_t, uint8_t, uint32_t>;
   std::map<TCle, TCompteurFamille> compteurs_;
+  std::set<TCle2> parFamille_;
   std::vector<uint32_t> famillesCFA_;
 };
 
 // The counters of base; none before CreerCompteursFamille.
 TCompteursFamille* CompteursFamilleDe(TSupNetBase* base);
 
-// Made again, empty, with no apprenticeship family.
+// Made again, empty, with no apprenticeship family (of the current base).
 void CreerCompteursFamille();
 void LibererCompteursFamille();
 // Every counter of the current teacher emptied, its totals zeroed.

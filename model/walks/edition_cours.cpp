@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/disponibilite_ressource.h"
@@ -16,6 +15,7 @@
 #include "model/entities/ressource.h"
 #include "model/walks/occupations.h"
 #include "model/walks/parcours_relations.h"
+#include "model/walks/ressources_associees.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/base/net_xi.h"
 
@@ -118,23 +118,27 @@ uint32_t PremiereRelation(uint32_t cours, uint32_t ressource) {
   return premiere;
 }
 
-// The resource and its associated resources, each once, the resource first.
-std::vector<uint32_t> RessourceEtAssociees(uint32_t ressource, bool contenus, bool tous) {
-  std::vector<uint32_t> associees;
-  GetRessourcesAssocieesSelon(GetBaseCourante(), ressource, contenus, tous, associees);
-  std::vector<uint32_t> liste{ressource};
-  for (uint32_t a : associees)
-    if (std::find(liste.begin(), liste.end(), a) == liste.end()) liste.push_back(a);
-  return liste;
+// The routine on the resource and its associated resources, each made
+// current (EmpilerRoutineParcours); nothing for no resource.
+template <class F>
+void PourRessourceEtAssociees(uint32_t ressource, bool contenus, bool tous, F&& f) {
+  TNetRessource* ressources = TableRessourcesCourante();
+  TPositionGardee garde(ressources);
+  if (!Charger(ressources, ressource)) return;
+  EmpilerRoutineParcours(contenus, tous, [&](void*) {
+    f(Courant(ressources));
+    return false;
+  }, nullptr);
 }
 
 TypeDomaine SemainesDansCours(uint32_t ressource, uint32_t cours, bool contenusDuGroupe) {
   const uint8_t genre = Genre(ressource);
   if (genre == 0xFF || !CoursLu(cours)) return {};
   uint64_t bits = 0;
-  for (uint32_t x : RessourceEtAssociees(ressource, genre != GenreGroupe || contenusDuGroupe,
-                                         EstClasseTDOuOption(genre)))
-    if (!EstGroupeMultiSalles(x)) bits |= SemainesPaire(x, cours).Bits;
+  PourRessourceEtAssociees(ressource, genre != GenreGroupe || contenusDuGroupe, EstClasseTDOuOption(genre),
+                           [&](uint32_t x) {
+                             if (!EstGroupeMultiSalles(x)) bits |= SemainesPaire(x, cours).Bits;
+                           });
   return Valides(bits);
 }
 
@@ -255,8 +259,8 @@ void EtapeCours(TEtatDomaineModifiable& e, TCalculDomaine& k, uint32_t ressource
   e.SemainesResultat = Valides(e.SemainesDemandees.Bits);
   const uint8_t genre = Genre(ressource);
   if (genre != 0xFF)
-    for (uint32_t x : RessourceEtAssociees(ressource, true, genre == GenreGroupe || EstClasseTDOuOption(genre)))
-      EtapeRessource(e, k, x, cours, c);
+    PourRessourceEtAssociees(ressource, true, genre == GenreGroupe || EstClasseTDOuOption(genre),
+                             [&](uint32_t x) { EtapeRessource(e, k, x, cours, c); });
   if (EstCoursPlace(c.Etat)) {
     k.Cumul.Bits |= e.SemainesResultat.Bits & c.DomaineCours.Bits & kValides;
     k.Reste.Bits &= ~c.DomaineCours.Bits;
