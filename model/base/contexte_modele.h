@@ -17,6 +17,7 @@ namespace tq {
 struct IFormatter;
 class TDiagnostics;
 struct TypeOccupationHebdomadaire;
+class TTotauxOccupation;
 
 // Frees the placement diagnostics of a base (model/walks/diagnostics.h).
 struct TLiberationDiagnostics {
@@ -26,6 +27,11 @@ struct TLiberationDiagnostics {
 // Frees a weekly occupation (model/walks/occupations.h).
 struct TLiberationOccupationHebdomadaire {
   void operator()(TypeOccupationHebdomadaire* occupation) const;
+};
+
+// Frees the occupation totals' state (model/walks/totaux_occupation.h).
+struct TLiberationTotauxOccupation {
+  void operator()(TTotauxOccupation* totaux) const;
 };
 
 // The working state of one editable-domain computation of a course
@@ -133,6 +139,10 @@ class TContexteModele {
     return occupationCourante_;
   }
   TEtatDomaineModifiable& DomaineModifiable() { return domaineModifiable_; }
+  // The occupation totals' list of resources to recount, settings, excluded
+  // places and working values (model/walks/totaux_occupation.h), made on
+  // first use there.
+  std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation>& TotauxOccupation() { return totauxOccupation_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
@@ -150,6 +160,7 @@ class TContexteModele {
   std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;
   std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire> occupationCourante_;
   TEtatDomaineModifiable domaineModifiable_;
+  std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation> totauxOccupation_;
   TTablesVisibilite tablesVisibilite_;
 };
 

@@ -19,14 +19,11 @@ void ReconstruireFamillesCFA(TNetBase*) {}
 void GetRessourcesAssocieesSelon(TNetBase*, uint32_t, bool, bool, std::vector<uint32_t>& associees) {
   associees.clear();
 }
-void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
-void AjouterRessourceCouranteARecompter(TNetBase*) {}
 
 // ---- The resources table's.
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase*) { return 0; }
 bool ExisteConflitPlacesRessourceCourante(TNetBase*) { return false; }
-uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }
 bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();
   return false;

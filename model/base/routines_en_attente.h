@@ -30,11 +30,6 @@ void ReconstruireFamillesCFA(TNetBase* base);
 // none here.
 void GetRessourcesAssocieesSelon(TNetBase* base, uint32_t ressource, bool contenus, bool tous,
                                  std::vector<uint32_t>& associees);
-// Onto the list of resources to recount (occupation totals); nothing here.
-void AjouterRessourcesARecompter(TNetBase* base, const std::vector<uint32_t>& ressources);
-// The current resource onto that list, and a room's room group (occupation
-// totals); nothing here.
-void AjouterRessourceCouranteARecompter(TNetBase* base);
 
 // ---- What the resources table calls of later units (least forms).
 
@@ -43,9 +38,6 @@ void AjouterRessourceCouranteARecompter(TNetBase* base);
 // a place in a common week (course relation checks); 0 and false here.
 uint32_t GetMaxRelationsParCoursRessourceCourante(TNetBase* base);
 bool ExisteConflitPlacesRessourceCourante(TNetBase* base);
-// The teacher recounted, then the weighted total of its service in
-// hundredths of an hour (occupation totals); 0 here.
-uint32_t RecompterTotalServiceRessource(TNetBase* base, uint32_t ressource);
 // The label of a calendar (calendars); false here.
 bool LibelleCalendrier(TNetBase* base, uint32_t calendrier, std::string& libelle);
 // The course update after the courses lost their site (courses); nothing

@@ -17,6 +17,7 @@
 #include "model/entities/paire_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/walks/parcours_relations.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -150,7 +151,7 @@ void TNetRelationCours::AvantModification(int genre, uint32_t article, const voi
     if (BaseCouranteNonConnectee()) DemanderRafraichissementAffichage();
     M r{};
     const bool lu = GetArticle(article, &r);
-    if (lu) AjouterRessourcesARecompter(Base(), {r.Ressource});
+    if (lu) AjouterRessourcesARecompter({r.Ressource});
     if (auto* base = dynamic_cast<TSupNetBase*>(Base()))
       base->Contexte().CoursDerniereRelationSupprimee() = genre == 2 && lu ? r.Cours : 0;
   }
@@ -160,7 +161,7 @@ void TNetRelationCours::AvantModification(int genre, uint32_t article, const voi
 void TNetRelationCours::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
   M r{};
-  if (genre == 0 && GetArticle(article, &r)) AjouterRessourcesARecompter(Base(), {r.Ressource});
+  if (genre == 0 && GetArticle(article, &r)) AjouterRessourcesARecompter({r.Ressource});
   if ((genre == 0 || genre == 1) && BaseCouranteNonConnectee()) DemanderRafraichissementAffichage();
 }
 
@@ -462,7 +463,7 @@ void TRelationCours::ActualiserRessource(uint32_t relation) {
   std::vector<uint32_t> ressources{r.Ressource};
   const uint32_t principale = TRessource::GetRessourcePrincipale(r.Ressource);
   if (principale && principale != r.Ressource) ressources.push_back(principale);
-  AjouterRessourcesARecompter(GetBaseCourante(), ressources);
+  AjouterRessourcesARecompter(ressources);
 }
 
 void TRelationCours::ActualiserRessourceRelationCourante() { ActualiserRessource(Courant(TableRelationsCoursCourante())); }

@@ -13,6 +13,7 @@
 #include "model/entities/numero_genre_famille.h"
 #include "model/entities/sous_famille.h"
 #include "model/walks/parcours_relations.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -452,7 +453,7 @@ void MettreAJourRessourcesApresRelationFamille(TNetBase* base, uint32_t relation
   if (!table || !table->GetXi()) return;
   TCurseurRelations garde(table);
   for (uint32_t ressource : ressources)
-    if (XiLire(table->GetXi(), ressource)) AjouterRessourceCouranteARecompter(base);
+    if (XiLire(table->GetXi(), ressource)) AjouterRessourceCouranteARecompter();
 }
 
 }  // namespace tq
