@@ -17,6 +17,7 @@ namespace tq {
 struct IFormatter;
 class TDiagnostics;
 struct TypeOccupationHebdomadaire;
+class TTotauxOccupation;
 
 // Frees the placement diagnostics of a base (model/walks/diagnostics.h).
 struct TLiberationDiagnostics {
@@ -26,6 +27,11 @@ struct TLiberationDiagnostics {
 // Frees a weekly occupation (model/walks/occupations.h).
 struct TLiberationOccupationHebdomadaire {
   void operator()(TypeOccupationHebdomadaire* occupation) const;
+};
+
+// Frees the occupation totals' state (model/walks/totaux_occupation.h).
+struct TLiberationTotauxOccupation {
+  void operator()(TTotauxOccupation* totaux) const;
 };
 
 // The working state of one editable-domain computation of a course
@@ -137,6 +143,10 @@ class TContexteModele {
   // array of the evaluation, one word per place, and whether they exist.
   std::vector<uint32_t>& OccupationsEvaluation() { return occupationsEvaluation_; }
   bool& ObjetsEvaluationCrees() { return objetsEvaluationCrees_; }
+  // The occupation totals' list of resources to recount, settings, excluded
+  // places and working values (model/walks/totaux_occupation.h), made on
+  // first use there.
+  std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation>& TotauxOccupation() { return totauxOccupation_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
@@ -156,6 +166,7 @@ class TContexteModele {
   TEtatDomaineModifiable domaineModifiable_;
   std::vector<uint32_t> occupationsEvaluation_;
   bool objetsEvaluationCrees_ = false;
+  std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation> totauxOccupation_;
   TTablesVisibilite tablesVisibilite_;
 };
 

@@ -14,20 +14,12 @@ void RecreerTableImpressions(TNetBase*) {}
 void LibererTableImpressions(TNetBase*) {}
 void ReconstruireFamillesCFA(TNetBase*) {}
 
-// ---- The courses table's.
-void AjouterRessourcesARecompter(TNetBase*, const std::vector<uint32_t>&) {}
-void AjouterRessourceCouranteARecompter(TNetBase*) {}
-void ReinitialiserRessourcesARecompter(TNetBase*) {}
-void LibererRessourcesARecompter(TNetBase*) {}
-
 // ---- The resources table's.
 bool SontEmploisDuTempsCompatibles(TNetBase*, uint32_t, uint32_t) { return true; }
-uint32_t RecompterTotalServiceRessource(TNetBase*, uint32_t) { return 0; }
 bool LibelleCalendrier(TNetBase*, uint32_t, std::string& libelle) {
   libelle.clear();
   return false;
 }
 void TraiterCoursSansSite(TNetBase*, const std::vector<uint32_t>&) {}
-// ---- The subjects table's.
 
 }  // namespace tq

@@ -21,22 +21,7 @@ void LibererTableImpressions(TNetBase* base);
 // The teacher-status table's list of CFA families, rebuilt after a load.
 void ReconstruireFamillesCFA(TNetBase* base);
 
-// ---- What the courses table calls of later units (least forms).
-// Onto the list of resources to recount (occupation totals); nothing here.
-void AjouterRessourcesARecompter(TNetBase* base, const std::vector<uint32_t>& ressources);
-// The current resource onto that list, and a room's room group (occupation
-// totals); nothing here.
-void AjouterRessourceCouranteARecompter(TNetBase* base);
-// The list of resources to recount of a base emptied / freed, with the
-// evaluation objects (occupation totals); nothing here.
-void ReinitialiserRessourcesARecompter(TNetBase* base);
-void LibererRessourcesARecompter(TNetBase* base);
-
 // ---- What the resources table calls of later units (least forms).
-
-// The teacher recounted, then the weighted total of its service in
-// hundredths of an hour (occupation totals); 0 here.
-uint32_t RecompterTotalServiceRessource(TNetBase* base, uint32_t ressource);
 // The label of a calendar (calendars); false here.
 bool LibelleCalendrier(TNetBase* base, uint32_t calendrier, std::string& libelle);
 // The course update after the courses lost their site (courses); nothing

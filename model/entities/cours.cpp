@@ -20,6 +20,7 @@
 #include "model/entities/memo_cours.h"
 #include "model/entities/typologie_cours.h"
 #include "model/entities/visibilite.h"
+#include "model/walks/totaux_occupation.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
@@ -406,7 +407,7 @@ void TNetCours::AvantModification(int genre, uint32_t article, const void* enreg
   if ((genre == 1 || genre == 2) && !BaseApplicationLocale()) {
     std::vector<uint32_t> ressources;
     CollecterRessourcesDuCoursDomaine(Base(), article, true, TypeDomaine{}, ressources);
-    AjouterRessourcesARecompter(Base(), ressources);
+    AjouterRessourcesARecompter(ressources);
   }
   TNetXiTQ::AvantModification(genre, article, enregistrement);
 }
@@ -417,7 +418,7 @@ void TNetCours::ApresModification(int genre, uint32_t article) {
   if (genre == 0) {
     std::vector<uint32_t> ressources;
     CollecterRessourcesDuCoursDomaine(Base(), article, true, TypeDomaine{}, ressources);
-    AjouterRessourcesARecompter(Base(), ressources);
+    AjouterRessourcesARecompter(ressources);
   }
   if (genre == 0 || genre == 1) {
     SauverPosition();

@@ -11,6 +11,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_parente_cours.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jour_tq.h"
 #include "replica/parameters/parametres_temps.h"
@@ -79,7 +80,7 @@ void TCours::ActualiserRessourcesCours(uint32_t cours, uint8_t, const TypeDomain
   TSupNetBase* base = GetBaseCourante();
   std::vector<uint32_t> ressources;
   CollecterRessourcesDuCoursDomaine(base, cours, mode != 0, semaines, ressources);
-  AjouterRessourcesARecompter(base, ressources);
+  AjouterRessourcesARecompter(ressources);
 }
 
 void ActualiserCoursDeSalle(uint32_t salle) {

@@ -4,6 +4,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -13,7 +14,7 @@ namespace {
 using M = TypeDisponibiliteMemoire;
 
 void ARecompter(TNetDisponibiliteRessource& t, uint32_t article) {
-  if (const M* d = t.Adresse(article); d && d->Article) AjouterRessourcesARecompter(t.Base(), {d->Article});
+  if (const M* d = t.Adresse(article); d && d->Article) AjouterRessourcesARecompter({d->Article});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jours_ouvres.h"
 #include "replica/sql/structure_table.h"
@@ -70,7 +71,7 @@ void TNetJourFerie::ApresModification(int genre, uint32_t article) {
     XiIterateurDepuisDebut(it, ressources->GetXi(), 1);
     while (XiIterateurSuivant(it)) toutes.push_back(it.Article);
   }
-  AjouterRessourcesARecompter(Base(), toutes);
+  for (uint32_t r : toutes) AjouterRessourceARecompter(r);
 }
 
 // --------------------------------------------------------------------- SQL

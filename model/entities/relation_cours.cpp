@@ -18,6 +18,7 @@
 #include "model/entities/ressource.h"
 #include "model/walks/parcours_relations.h"
 #include "replica/base/octets_stockes.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -145,7 +146,7 @@ void TNetRelationCours::AvantModification(int genre, uint32_t article, const voi
     if (BaseCouranteNonConnectee()) DemanderRafraichissementAffichage();
     M r{};
     const bool lu = GetArticle(article, &r);
-    if (lu) AjouterRessourcesARecompter(Base(), {r.Ressource});
+    if (lu) AjouterRessourcesARecompter({r.Ressource});
     if (auto* base = dynamic_cast<TSupNetBase*>(Base()))
       base->Contexte().CoursDerniereRelationSupprimee() = genre == 2 && lu ? r.Cours : 0;
   }
@@ -155,7 +156,7 @@ void TNetRelationCours::AvantModification(int genre, uint32_t article, const voi
 void TNetRelationCours::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
   M r{};
-  if (genre == 0 && GetArticle(article, &r)) AjouterRessourcesARecompter(Base(), {r.Ressource});
+  if (genre == 0 && GetArticle(article, &r)) AjouterRessourcesARecompter({r.Ressource});
   if ((genre == 0 || genre == 1) && BaseCouranteNonConnectee()) DemanderRafraichissementAffichage();
 }
 
@@ -457,7 +458,7 @@ void TRelationCours::ActualiserRessource(uint32_t relation) {
   std::vector<uint32_t> ressources{r.Ressource};
   const uint32_t principale = TRessource::GetRessourcePrincipale(r.Ressource);
   if (principale && principale != r.Ressource) ressources.push_back(principale);
-  AjouterRessourcesARecompter(GetBaseCourante(), ressources);
+  AjouterRessourcesARecompter(ressources);
 }
 
 void TRelationCours::ActualiserRessourceRelationCourante() { ActualiserRessource(Courant(TableRelationsCoursCourante())); }

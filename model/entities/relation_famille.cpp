@@ -14,6 +14,7 @@
 #include "model/entities/sous_famille.h"
 #include "model/walks/parcours_relations.h"
 #include "replica/base/octets_stockes.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -444,7 +445,7 @@ void MettreAJourRessourcesApresRelationFamille(TNetBase* base, uint32_t relation
   if (!table || !table->GetXi()) return;
   TCurseurRelations garde(table);
   for (uint32_t ressource : ressources)
-    if (XiLire(table->GetXi(), ressource)) AjouterRessourceCouranteARecompter(base);
+    if (XiLire(table->GetXi(), ressource)) AjouterRessourceCouranteARecompter();
 }
 
 }  // namespace tq

@@ -19,6 +19,7 @@
 #include "model/settings/parametres_configuration.h"
 #include "model/entities/visibilite.h"
 #include "replica/base/octets_stockes.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -567,7 +568,7 @@ void TNetRessource::AvantModification(int genre, uint32_t article, const void* e
 void TNetRessource::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
   if (genre == 2) return;
-  AjouterRessourcesARecompter(Base(), {article});
+  AjouterRessourceARecompter(article);
   if (genre == 0) CalculerVisibiliteRessource(Base(), article);
   // The relations keep a copy of both sides' genre, code and name.
   const TypeRessourceMemoire* r = Adresse(article);

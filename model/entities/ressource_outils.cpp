@@ -21,6 +21,7 @@
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
+#include "model/walks/totaux_occupation.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_statut_professeur.h"
@@ -585,6 +586,17 @@ std::string TexteCentiemes(uint32_t centiemes, bool decimal, bool chiffreEnTete,
                                        secondes, MasqueHeures(chiffreEnTete), "00", "");
 }
 
+// Minutes; the hour separator without unit text.
+std::string TexteMinutes(uint32_t minutes, bool decimal, bool chiffreEnTete, const std::string& unite) {
+  const int64_t secondes = int64_t{minutes} * 60;
+  if (decimal)
+    return TCustomTime::SecondesEnChaine(TModeSecondes::HeuresDecimales, ",", secondes, MasqueHeures(chiffreEnTete),
+                                         "00", "");
+  return TCustomTime::SecondesEnChaine(TModeSecondes::HeuresMinutes,
+                                       unite.empty() ? std::string(1, TCustomTime::SeparateurTemps()) : unite,
+                                       secondes, MasqueHeures(chiffreEnTete), "00", "");
+}
+
 }  // namespace
 
 std::string TexteDureeCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTete, const std::string& unite) {
@@ -612,9 +624,11 @@ std::string TexteQuotiteServiceRessourceCourante(bool decimal, bool chiffreEnTet
 
 std::string TexteTotalServiceRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
   TNetRessource* t = Table();
-  const uint32_t article = AdresseCourante(t) ? ArticleCourant() : 0;
-  const uint32_t total = article ? RecompterTotalServiceRessource(t->Base(), article) : 0;
-  return TexteCentiemes(total, decimal, chiffreEnTete, unite);
+  if (!AdresseCourante(t)) return TexteMinutes(0, decimal, chiffreEnTete, unite);
+  MettreAJourRessourceCourante();
+  const R* r = AdresseCourante(t);
+  const uint32_t total = r && r->Genre == GenreProfesseur ? r->Professeur.TotalPondereA : 0;
+  return TexteMinutes(total, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteCalendrierRessourceCourante() {

@@ -7,6 +7,7 @@
 #include "model/walks/diagnostics.h"
 #include "model/walks/fiche_cours.h"
 #include "model/walks/occupations.h"
+#include "model/walks/totaux_occupation.h"
 #include "replica/base/application_netlib.h"
 
 namespace tq {
@@ -51,7 +52,10 @@ void LibererObjetsEvaluation(TSupNetBase* base) {
   LibererDiagnostics(base);
   LibererFicheCours(base);
   contexte.ObjetsEvaluationCrees() = false;
-  LibererRessourcesARecompter(base);
+  {
+    TBaseRendueCourante courante(base);
+    if (courante.Valide()) LibererRessourcesARecompter();
+  }
   contexte.CompteursFamille().reset();
 }
 
@@ -65,7 +69,7 @@ void CreerObjetsEvaluation(TSupNetBase* base) {
   DiagnosticsDe(base);
   InitialiserFicheCours(FicheCoursDe(base));
   contexte.ObjetsEvaluationCrees() = true;
-  ReinitialiserRessourcesARecompter(base);
+  ReinitialiserRessourcesARecompter();
   CreerCompteursFamille();
 }
 
