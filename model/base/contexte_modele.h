@@ -52,6 +52,22 @@ struct TInfosDerniereVerification {
   uint16_t NombreAnomaliesRessources = 0;
 };
 
+// The state of a run of the base tests (model/walks/tests_base.h).
+struct TEtatTestsBase {
+  // The codes found (0 to 39, bit n for code n).
+  uint64_t Trouvees = 0;
+  uint16_t AnomaliesCours = 0;
+  uint16_t AnomaliesRessources = 0;
+  uint16_t AnomaliesAutres = 0;
+  // The caller's list of courses to extract, none when not given; the
+  // courses it already holds.
+  std::vector<uint32_t>* Extraction = nullptr;
+  std::vector<uint32_t> DejaExtraits;
+  bool Reparation = false;
+  bool Continuer = true;
+  bool Complet = false;
+};
+
 // The four visibility tables of a base (model/entities/visibilite*.h):
 // record-table buffers, none until made there, freed with the context; and
 // the user states that the host reported, awaiting their refresh.
@@ -133,6 +149,7 @@ class TContexteModele {
     return occupationCourante_;
   }
   TEtatDomaineModifiable& DomaineModifiable() { return domaineModifiable_; }
+  TEtatTestsBase& TestsBase() { return testsBase_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
@@ -150,6 +167,7 @@ class TContexteModele {
   std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;
   std::unique_ptr<TypeOccupationHebdomadaire, TLiberationOccupationHebdomadaire> occupationCourante_;
   TEtatDomaineModifiable domaineModifiable_;
+  TEtatTestsBase testsBase_;
   TTablesVisibilite tablesVisibilite_;
 };
 
