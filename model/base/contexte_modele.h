@@ -58,6 +58,22 @@ struct TInfosDerniereVerification {
   uint16_t NombreAnomaliesRessources = 0;
 };
 
+// The state of a run of the base tests (model/walks/tests_base.h).
+struct TEtatTestsBase {
+  // The codes found (0 to 39, bit n for code n).
+  uint64_t Trouvees = 0;
+  uint16_t AnomaliesCours = 0;
+  uint16_t AnomaliesRessources = 0;
+  uint16_t AnomaliesAutres = 0;
+  // The caller's list of courses to extract, none when not given; the
+  // courses it already holds.
+  std::vector<uint32_t>* Extraction = nullptr;
+  std::vector<uint32_t> DejaExtraits;
+  bool Reparation = false;
+  bool Continuer = true;
+  bool Complet = false;
+};
+
 // The four visibility tables of a base (model/entities/visibilite*.h):
 // record-table buffers, none until made there, freed with the context; and
 // the user states that the host reported, awaiting their refresh.
@@ -147,6 +163,7 @@ class TContexteModele {
   // places and working values (model/walks/totaux_occupation.h), made on
   // first use there.
   std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation>& TotauxOccupation() { return totauxOccupation_; }
+  TEtatTestsBase& TestsBase() { return testsBase_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
@@ -167,6 +184,7 @@ class TContexteModele {
   std::vector<uint32_t> occupationsEvaluation_;
   bool objetsEvaluationCrees_ = false;
   std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation> totauxOccupation_;
+  TEtatTestsBase testsBase_;
   TTablesVisibilite tablesVisibilite_;
 };
 

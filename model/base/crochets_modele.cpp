@@ -125,6 +125,37 @@ bool ModifierPubliePublicationSurInternetCouranteParService(bool publie, bool mo
 bool SupprimerPublicationSurInternetCouranteParService() {
   return AppelerOuFaux(CrochetsModele().Client.SupprimerPublicationSurInternetCourante);
 }
+uint32_t CompacterCoursParService(uint32_t cours) {
+  const auto& routine = CrochetsModele().Client.CompacterCours;
+  return routine ? routine(cours) : 0;
+}
+bool MAJRelationsCoursPourPereParService(uint32_t cours) {
+  return AppelerOuFaux(CrochetsModele().Client.MAJRelationsCoursPourPere, cours);
+}
+bool ModifierRelationCoursParService(uint32_t relation, const TypeDomaine& semaines) {
+  return AppelerOuFaux(CrochetsModele().Client.ModifierRelationCours, relation, semaines);
+}
+bool SupprimerCoursParService(uint32_t cours, const TypeDomaine& semaines, uint8_t etats) {
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerCours, cours, semaines, etats);
+}
+bool SupprimerTableauRelationsFamilleParService(const std::vector<uint32_t>& relations) {
+  if (relations.empty()) return true;
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerTableauRelationsFamille, relations);
+}
+bool SupprimerTableauRessourceParService(const std::vector<uint32_t>& ressources, std::vector<uint32_t>* enErreur) {
+  if (ressources.empty()) return true;
+  return AppelerOuFaux(CrochetsModele().Client.SupprimerTableauRessource, ressources, enErreur);
+}
+
+bool SupprimerLienParServiceRessource(uint32_t ressource1, uint32_t ressource2, bool memeObligatoire) {
+  return AppelerOuFaux(CrochetsModele().ServiceRessource.SupprimerLien, ressource1, ressource2, memeObligatoire);
+}
+bool EnleverProtectionsAuTableauParServiceRessource(const std::vector<uint32_t>& ressources,
+                                                    const std::vector<std::string>& groupes,
+                                                    const std::vector<std::string>& utilisateurs) {
+  return AppelerOuFaux(CrochetsModele().ServiceRessource.EnleverProtectionsAuTableau, ressources, groupes,
+                       utilisateurs);
+}
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterRegroupementRessources, ressource1, ressource2);
@@ -139,6 +170,15 @@ bool TraiterPromotionServeur(const std::string& identite, uint32_t classe) {
 
 void ViderCoursEvalues() {
   if (const auto& routine = CrochetsModele().Evaluateur.ViderCoursEvalues) routine();
+}
+
+TypeDomaine SemainesNonLibresRessource(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines) {
+  const auto& routine = CrochetsModele().Evaluateur.SemainesNonLibresRessource;
+  return routine ? routine(cours, ressource, semaines) : TypeDomaine{};
+}
+uint32_t PlacerCoursParEvaluateur(uint32_t cours) {
+  const auto& routine = CrochetsModele().Evaluateur.PlacerCours;
+  return routine ? routine(cours) : 0;
 }
 
 bool EstModeConsultation() { return AppelerOuFaux(CrochetsModele().ModeConsultation); }

@@ -1,6 +1,7 @@
 // The hooks through which the model reaches the layers above it: the client
 // routines of the business services, the course evaluator, the repairs that
-// the published service asks of the server, the creation of a base's
+// the published service asks of the server, the resource service's repairs,
+// the creation of a base's
 // services, the host's save dialog and its colour schemes. Those layers install them at start-up; until then each is
 // absent: a client routine answers false (as a service that is not
 // registered would), a repair false, the others do nothing.
@@ -80,6 +81,28 @@ struct TRoutinesParService {
   std::function<bool(const std::string& valeur, bool modifie)> ModifierValeurPublicationSurInternetCourante;
   std::function<bool(bool publie, bool modifie)> ModifierPubliePublicationSurInternetCourante;
   std::function<bool()> SupprimerPublicationSurInternetCourante;
+  // The course after compaction (0: none came back).
+  std::function<uint32_t(uint32_t cours)> CompacterCours;
+  std::function<bool(uint32_t cours)> MAJRelationsCoursPourPere;
+  std::function<bool(uint32_t relation, const TypeDomaine& semaines)> ModifierRelationCours;
+  // The course's weeks within semaines; etats: the states whose lock holds.
+  std::function<bool(uint32_t cours, const TypeDomaine& semaines, uint8_t etats)> SupprimerCours;
+  // Called only with at least one element.
+  std::function<bool(const std::vector<uint32_t>& relations)> SupprimerTableauRelationsFamille;
+  // enErreur (may be none): the articles the service refused.
+  std::function<bool(const std::vector<uint32_t>& ressources, std::vector<uint32_t>* enErreur)>
+      SupprimerTableauRessource;
+};
+
+// Operations of the resource service of the current base (IServiceRessource)
+// that the base tests' repairs use; each answers whether no failure came back.
+struct TServiceRessourceModele {
+  std::function<bool(uint32_t ressource1, uint32_t ressource2, bool memeObligatoire)> SupprimerLien;
+  // The protections of those rooms given to those groups and those users
+  // (their login names).
+  std::function<bool(const std::vector<uint32_t>& ressources, const std::vector<std::string>& groupes,
+                     const std::vector<std::string>& utilisateurs)>
+      EnleverProtectionsAuTableau;
 };
 
 // Repairs of the base tests carried out by the server's resource service;
@@ -112,6 +135,13 @@ struct TCrochetsEvaluateur {
   // shares nothing with the weeks); false when nothing was evaluated.
   std::function<bool(uint32_t cours, const TypeDomaine& semaines, bool parPlace, std::vector<uint8_t>& libres)>
       PlacesLibresCours;
+  // The weeks of semaines on which the resource is not free at the
+  // course's places (its other courses, its unavailabilities).
+  std::function<TypeDomaine(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines)>
+      SemainesNonLibresRessource;
+  // Places the course on its wished weeks; the course that results (0: not
+  // placed).
+  std::function<uint32_t(uint32_t cours)> PlacerCours;
 };
 
 // The save dialog of the global data module: shown with its title, file
@@ -130,6 +160,7 @@ struct TCrochetsModele {
   TRoutinesParService Client;
   TRoutinesServeur Serveur;
   TServiceFamilleModele ServiceFamille;
+  TServiceRessourceModele ServiceRessource;
   TCrochetsEvaluateur Evaluateur;
   // Whether the data-server login entered consultation mode; none: it did not.
   std::function<bool()> ModeConsultation;
@@ -193,6 +224,20 @@ bool CreerPublicationSurInternetParService(uint32_t identPere, const std::string
 bool ModifierValeurPublicationSurInternetCouranteParService(const std::string& valeur, bool modifie);
 bool ModifierPubliePublicationSurInternetCouranteParService(bool publie, bool modifie);
 bool SupprimerPublicationSurInternetCouranteParService();
+// Absent: 0.
+uint32_t CompacterCoursParService(uint32_t cours);
+bool MAJRelationsCoursPourPereParService(uint32_t cours);
+bool ModifierRelationCoursParService(uint32_t relation, const TypeDomaine& semaines);
+bool SupprimerCoursParService(uint32_t cours, const TypeDomaine& semaines, uint8_t etats);
+// Both: an empty array succeeds without a call.
+bool SupprimerTableauRelationsFamilleParService(const std::vector<uint32_t>& relations);
+bool SupprimerTableauRessourceParService(const std::vector<uint32_t>& ressources,
+                                         std::vector<uint32_t>* enErreur = nullptr);
+
+bool SupprimerLienParServiceRessource(uint32_t ressource1, uint32_t ressource2, bool memeObligatoire);
+bool EnleverProtectionsAuTableauParServiceRessource(const std::vector<uint32_t>& ressources,
+                                                    const std::vector<std::string>& groupes,
+                                                    const std::vector<std::string>& utilisateurs);
 
 bool TraiterRegroupementRessourcesServeur(uint32_t ressource1, uint32_t ressource2);
 bool TraiterRegroupementCourantServeur();
@@ -200,6 +245,9 @@ bool TraiterRessourceRegroupementServeur(uint32_t ressource, uint32_t classe);
 bool TraiterPromotionServeur(const std::string& identite, uint32_t classe);
 
 void ViderCoursEvalues();
+// Absent: every week free / nothing placed.
+TypeDomaine SemainesNonLibresRessource(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines);
+uint32_t PlacerCoursParEvaluateur(uint32_t cours);
 bool EstModeConsultation();
 void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options);
 void AppliquerJeuCouleurs(uint8_t numeroSkin, const std::string& nom);

@@ -99,10 +99,11 @@ struct TypeCoursMemoire {
   uint32_t PlaceReference;
   uint32_t EntierPlacement;
   uint8_t DrapeauxPlacement;
+  uint8_t Anomalies[5];  // the base tests' codes 0 to 39, not stored
 };
 static_assert(offsetof(TypeCoursMemoire, DomaineCours) == 16 && offsetof(TypeCoursMemoire, DateModif) == 192);
 static_assert(offsetof(TypeCoursMemoire, Proprietaire) % 4 == 0 && offsetof(TypeCoursMemoire, DernierModificateur) % 4 == 0);
-static_assert(sizeof(TypeCoursMemoire) == 232);
+static_assert(sizeof(TypeCoursMemoire) == 240);
 
 inline constexpr int32_t kTailleCoursStocke = 166;
 inline constexpr int32_t kTailleCoursStockeAvant7 = 102;
