@@ -7,7 +7,9 @@
 // with their designations; partitions, sub-families and memberships;
 // curricula, modules and their links; personal subjects; reservation
 // requests with their resources, recipients and sub-families; letters, SMS,
-// establishments and web-publication settings) beside the stand-ins. First byte even: the
+// establishments and web-publication settings; programmes with their
+// contents and resource links, attached documents and their links). First
+// byte even: the
 // rest is the file. Odd: the rest replaces the bytes of a well-formed file
 // of a few courses from the position its next two bytes give (bit 1: the
 // file then goes on with its own bytes), so that inputs reach the records.
@@ -23,11 +25,13 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/programme.h"
 #include "model/entities/courriers.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/demande_reservation.h"
 #include "model/entities/demande_reservation_destinataire.h"
+#include "model/entities/document_joint.h"
 #include "model/entities/demande_reservation_famille.h"
 #include "model/entities/demande_reservation_ressource.h"
 #include "model/entities/eleve.h"
@@ -409,6 +413,41 @@ std::string FichierValideFuzz() {
   publication.TypeVariable = TypeHttpColor;
   publication.Valeur = publication.ValeurParDefaut = Type_ChaineCourte255::DepuisTexte("#990000");
   Ref<IResultat>(TablePublicationSurInternetDe(b.get())->CreerArticle(&publication, article));
+  // A programme of the teacher with one content linked to a class, and a
+  // document of the teacher linked to that content.
+  TypeProgrammeMemoire programme;
+  ViderEnregistrementProgramme(programme);
+  programme.Nom = Type_ChaineCourte40::DepuisTexte("Programme");
+  programme.Ressource = parGenre[GenreProfesseur];
+  uint32_t numeroProgramme = 0;
+  Ref<IResultat>(TableProgrammesDe(b.get())->CreerArticle(&programme, numeroProgramme));
+  TypeProgrammeContenuMemoire contenu;
+  ViderEnregistrementContenu(contenu);
+  contenu.Programme = numeroProgramme;
+  contenu.Nom = Type_ChaineCourte20::DepuisTexte("Seance");
+  contenu.NoOrdre = 1;
+  uint32_t numeroContenu = 0;
+  Ref<IResultat>(TableProgrammesContenusDe(b.get())->CreerArticle(&contenu, numeroContenu));
+  TypeRelationProgrammeRessourceMemoire lienProgramme;
+  ViderEnregistrementRelationProgrammeRessource(lienProgramme);
+  lienProgramme.Programme = numeroProgramme;
+  lienProgramme.Ressource = parGenre[GenreClasse];
+  Ref<IResultat>(TableRelationsProgrammeRessourceDe(b.get())->CreerArticle(&lienProgramme, article));
+  fichier.Genre = kGenreDocumentJoint;
+  fichier.CheminRelatif = TChaineCourte<255>::DepuisTexte("1\\Support.pdf");
+  uint32_t fichierDocument = 0;
+  Ref<IResultat>(b->ChercherTable("FICHIEREXTERNE")->CreerArticle(&fichier, fichierDocument));
+  TypeDocumentJointMemoire document;
+  ViderEnregistrementDocumentJoint(document);
+  document.Professeur = parGenre[GenreProfesseur];
+  document.FichierExterne = fichierDocument;
+  uint32_t numeroDocument = 0;
+  Ref<IResultat>(TableDocumentsJointsDe(b.get())->CreerArticle(&document, numeroDocument));
+  TypeRelationDocumentJointMemoire lienDocument;
+  ViderEnregistrementRelationDocumentJoint(lienDocument);
+  lienDocument.ProgrammeContenu = numeroContenu;
+  lienDocument.DocumentJoint = numeroDocument;
+  Ref<IResultat>(TableRelationsDocumentsJointsDe(b.get())->CreerArticle(&lienDocument, article));
   return EcritModeleFuzz(*b);
 }
 

@@ -124,6 +124,13 @@ void TraiterPassePublicationEnAttente(TNetBase* base);
 // The establishment kinds and the establishments, the same way.
 TNetXi* DeclarerTableGenreEtablissementModele(TNetBase* base, const TypeVersion& version);
 TNetXi* DeclarerTableEtablissementModele(TNetBase* base, const TypeVersion& version);
+// The programmes, their contents and resource links, the attached documents
+// and their links to contents, the same way.
+TNetXi* DeclarerTableProgrammeModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableProgrammeContenuModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationProgrammeRessourceModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableDocumentJointModele(TNetBase* base, const TypeVersion& version);
+TNetXi* DeclarerTableRelationDocumentJointModele(TNetBase* base, const TypeVersion& version);
 
 // The evaluation objects of a base (model/walks/objets_evaluation.h): made
 // after its base parameters are read, freed with them.

@@ -228,11 +228,11 @@ TEST(GestionnaireFichier, EnregistrerEcritPuisMarqueEnregistree) {
   EXPECT_FALSE(ContenuFichier(nom).empty());
 }
 
-// The stored records of a stand-in table (the attached-document links)
+// The stored records of a stand-in table (the publication settings)
 // rewritten 2 bytes longer in the stream value: the table then refuses to be
 // written.
 std::string ValeurAvecTableIllisible(TSupNetBase& b) {
-  const int ligne = static_cast<int>(ChercherLigneRegistre("RDJ") - kRegistreTables);
+  const int ligne = static_cast<int>(ChercherLigneRegistre("PUBLICATIONSURINTERNET") - kRegistreTables);
   const TLigneRegistreTables& l = kRegistreTables[ligne];
   for (uint32_t ident = 1; ident <= 3; ++ident) {
     std::vector<uint8_t> e(static_cast<size_t>(l.TailleStockee), 0x11);
@@ -243,7 +243,7 @@ std::string ValeurAvecTableIllisible(TSupNetBase& b) {
   TBinaryFormatter f(&flux, false, nullptr);
   Ref<IResultat>(b.Ecrire(&f, nullptr));
   std::string valeur(flux.Memory(), static_cast<size_t>(flux.GetSize()));
-  const std::string autre = AvecEnregistrementsAllonges(valeur, "RDJ", static_cast<size_t>(l.TailleStockee));
+  const std::string autre = AvecEnregistrementsAllonges(valeur, "PUBLICATIONSURINTERNET", static_cast<size_t>(l.TailleStockee));
   EXPECT_FALSE(autre.empty());
   return autre.empty() ? valeur : autre;
 }

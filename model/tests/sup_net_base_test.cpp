@@ -213,65 +213,61 @@ int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom
 
 TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
   auto b = BaseModele();
-  const int contenus = LigneDe("CTN"), programmes = LigneDe("PRO");
-  for (int ligne : {contenus, programmes}) {
-    TNetXi* t = b->TableModele(ligne);
-    for (uint32_t ident = 1; ident <= 1000; ++ident) {
-      auto e = EnregistrementEnAttente(ligne, ident * 3);
-      Ref<IResultat> r(t->TraiterCommande(e.data(), 0, ident * 3));
-      ASSERT_FALSE(r && r->EstErreur()) << r->GetMessage();
-    }
-    ASSERT_EQ(t->NombreArticles(), 1000u);
+  const int publications = LigneDe("PUBLICATIONSURINTERNET");
+  TNetXi* t = b->TableModele(publications);
+  for (uint32_t ident = 1; ident <= 1000; ++ident) {
+    auto e = EnregistrementEnAttente(publications, ident * 3);
+    Ref<IResultat> r(t->TraiterCommande(e.data(), 0, ident * 3));
+    ASSERT_FALSE(r && r->EstErreur()) << r->GetMessage();
   }
+  ASSERT_EQ(t->NombreArticles(), 1000u);
   // A modification received for one of them.
-  auto change = EnregistrementEnAttente(contenus, 30);
+  auto change = EnregistrementEnAttente(publications, 30);
   change[20] = 0xAB;
   std::memcpy(change.data(), "\x1E\0\0\0", 4);
-  Ref<IResultat>(b->TableModele(contenus)->TraiterCommande(change.data(), 1, 30));
+  Ref<IResultat>(t->TraiterCommande(change.data(), 1, 30));
 
   const std::string valeur = EcrireBaseModele(*b);
-  auto lignes = LireBlocsPython(valeur, "COURS=166,PRO=60,CTN=120");
+  auto lignes = LireBlocsPython(valeur, "COURS=166,PRO=60,PUBLICATIONSURINTERNET=560");
   ASSERT_FALSE(lignes.empty());
   EXPECT_EQ(lignes.back(), "ok");
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  for (int ligne : {contenus, programmes}) {
-    TNetXi* t = lue.TableModele(ligne);
-    ASSERT_EQ(t->NombreArticles(), 1000u) << kRegistreTables[ligne].Nom;
-    for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
-      uint32_t article = 0;
-      ASSERT_TRUE(t->ChercherArticleIdent(ident, article)) << ident;
-      auto attendu = ident == 30 && ligne == contenus ? change : EnregistrementEnAttente(ligne, ident);
-      EXPECT_EQ(StockeDe(t, article), attendu) << kRegistreTables[ligne].Nom << " " << ident;
-    }
-    // A reference into the stand-in resolves by IDENT.
-    TErreur* erreurs = nullptr;
-    EXPECT_NE(t->ResoudreReferenceIdent(2997, true, t, erreurs, false, 0), 0u);
-    EXPECT_EQ(t->ResoudreReferenceIdent(2998, true, t, erreurs, false, 0), 0u);
-    Ref<IResultat> garde(erreurs);
-    EXPECT_NE(erreurs, nullptr);
+  TNetXi* relue = lue.TableModele(publications);
+  ASSERT_EQ(relue->NombreArticles(), 1000u);
+  for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
+    uint32_t article = 0;
+    ASSERT_TRUE(relue->ChercherArticleIdent(ident, article)) << ident;
+    auto attendu = ident == 30 ? change : EnregistrementEnAttente(publications, ident);
+    EXPECT_EQ(StockeDe(relue, article), attendu) << ident;
   }
-  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(lue.TableModele(contenus))->AutreDisposition());
+  // A reference into the stand-in resolves by IDENT.
+  TErreur* erreurs = nullptr;
+  EXPECT_NE(relue->ResoudreReferenceIdent(2997, true, relue, erreurs, false, 0), 0u);
+  EXPECT_EQ(relue->ResoudreReferenceIdent(2998, true, relue, erreurs, false, 0), 0u);
+  Ref<IResultat> garde(erreurs);
+  EXPECT_NE(erreurs, nullptr);
+  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(relue)->AutreDisposition());
 }
 
 TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
   auto b = BaseModele();
-  const int ligne = LigneDe("RDJ");
+  const int ligne = LigneDe("PUBLICATIONSURINTERNET");
   for (uint32_t ident = 1; ident <= 3; ++ident) {
     auto e = EnregistrementEnAttente(ligne, ident);
     Ref<IResultat>(b->TableModele(ligne)->TraiterCommande(e.data(), 0, ident));
   }
   std::string valeur = EcrireBaseModele(*b);
-  // The attached-document links' block rewritten with records of 14 bytes in place of 12.
-  valeur = essai::AvecEnregistrementsAllonges(valeur, "RDJ", 12);
+  // The publication settings' block rewritten with records of 562 bytes in place of 560.
+  valeur = essai::AvecEnregistrementsAllonges(valeur, "PUBLICATIONSURINTERNET", 560);
   ASSERT_FALSE(valeur.empty());
 
   TSupNetBaseEssai lue;
   Ref<IResultat> r = RelireBaseModele(lue, valeur);
   ASSERT_TRUE(r);
-  EXPECT_NE(TexteResultatDetaille(r.get()).find("14 octets au lieu de 12"), std::string::npos);
+  EXPECT_NE(TexteResultatDetaille(r.get()).find("562 octets au lieu de 560"), std::string::npos);
   auto* t = static_cast<TNetTableEnAttente*>(lue.TableModele(ligne));
   EXPECT_TRUE(t->AutreDisposition());
   EXPECT_EQ(t->NombreArticles(), 3u);
@@ -290,13 +286,13 @@ TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
     Ref<IResultat>(lue.Ecrire(&f, nullptr));
     ADD_FAILURE() << "written";
   } catch (EExceptionEcritureFichier& e) {
-    EXPECT_NE(TexteResultatDetaille(e.GetResultat().get()).find("RDJ : table lue dans une version"),
+    EXPECT_NE(TexteResultatDetaille(e.GetResultat().get()).find("PUBLICATIONSURINTERNET : table lue dans une version"),
               std::string::npos);
   }
   OptionsLibrairies().NetBaseAffichageTrace = false;
   InstallerPresentationMessage(nullptr);
   EXPECT_EQ(titre, "Erreur Base de données");
-  EXPECT_NE(texte.find("RDJ : table lue dans une version"), std::string::npos);
+  EXPECT_NE(texte.find("PUBLICATIONSURINTERNET : table lue dans une version"), std::string::npos);
 }
 
 class TAutreBaseModele : public TNetBaseMonoFichier {

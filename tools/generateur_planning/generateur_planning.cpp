@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/flux/flux.h"
 #include "base/resultats/resultat.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/document_joint.h"
+#include "model/entities/fichier_externe.h"
 #include "model/entities/matiere.h"
+#include "model/entities/programme.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
@@ -52,6 +56,9 @@ constexpr uint32_t kNombreMatieres = 200;
 constexpr uint32_t kSallesParGroupe = 4;
 // One course in this many is left unplaced on purpose.
 constexpr uint32_t kUnNonPlaceSur = 100;
+constexpr uint32_t kContenusParProgramme = 3;
+// One teacher in this many has a document attached.
+constexpr uint32_t kUnDocumentSur = 20;
 
 constexpr const char* kPrenoms[] = {"Alice", "Bernard", "Camille", "Denis", "Élise",  "François", "Gaëlle", "Hugo",
                                     "Inès",  "Jules",   "Karima",  "Louis", "Maëlle", "Nicolas",  "Océane", "Pierre"};
@@ -99,6 +106,7 @@ class TGenerateur {
     CreerClasses(std::max(n / 40, auMoinsUn), n / 400);
     CreerMatieres();
     CreerCours(n);
+    CreerProgrammes();
     return bilan_;
   }
 
@@ -237,6 +245,70 @@ class TGenerateur {
       if (place == nonPlace) ++bilan_.CoursNonPlaces;
     }
     bilan_.Cours = nombre;
+  }
+
+  void CreerProgrammes() {
+    TNetProgramme* programmes = TableProgrammesDe(&base_);
+    TNetProgrammeContenu* contenus = TableProgrammesContenusDe(&base_);
+    TNetRelationProgrammeRessource* relations = TableRelationsProgrammeRessourceDe(&base_);
+    TNetDocumentJoint* documents = TableDocumentsJointsDe(&base_);
+    TNetRelationDocumentJoint* liens = TableRelationsDocumentsJointsDe(&base_);
+    TNetFichierExterne* fichiers = TableFichiersExternesDe(&base_);
+    // Without a base file there is no documents' folder to write into.
+    const bool avecDocuments = !base_.GetNomFichier().empty();
+    for (uint32_t i = 0; i < professeurs_.size(); ++i) {
+      TypeProgrammeMemoire p;
+      ViderEnregistrementProgramme(p);
+      p.Nom = Type_ChaineCourte40::DepuisTexte(Numerote("Programme ", i + 1, 5));
+      p.Ressource = professeurs_[i];
+      p.Matiere = matieres_[i % kNombreMatieres];
+      p.EstDeploye = static_cast<uint8_t>(i % 2);
+      const uint32_t programme = CreerArticlePlanning(programmes, &p);
+      uint32_t premier = 0;
+      for (uint32_t k = 1; k <= kContenusParProgramme; ++k) {
+        TypeProgrammeContenuMemoire c;
+        ViderEnregistrementContenu(c);
+        c.Programme = programme;
+        c.Nom = Type_ChaineCourte20::DepuisTexte(Numerote("Séance ", k, 2));
+        c.Description = Type_ChaineCourte80::DepuisTexte("Contenu de la séance");
+        c.NbSeance = static_cast<int32_t>(1 + Tirer(4));
+        c.NoOrdre = static_cast<int32_t>(k);
+        const uint32_t contenu = CreerArticlePlanning(contenus, &c);
+        if (k == 1) premier = contenu;
+      }
+      bilan_.ContenusProgrammes += kContenusParProgramme;
+      TypeRelationProgrammeRessourceMemoire r;
+      ViderEnregistrementRelationProgrammeRessource(r);
+      r.Programme = programme;
+      r.Ressource = classes_[i % classes_.size()];
+      CreerArticlePlanning(relations, &r);
+      if (avecDocuments && i % kUnDocumentSur == 0) CreerDocument(documents, liens, fichiers, i, premier);
+    }
+    bilan_.Programmes = static_cast<uint32_t>(professeurs_.size());
+  }
+
+  void CreerDocument(TNetDocumentJoint* documents, TNetRelationDocumentJoint* liens, TNetFichierExterne* fichiers,
+                     uint32_t professeur, uint32_t contenu) {
+    const std::string nom = Numerote("Support ", professeur + 1, 5) + ".txt";
+    std::string chemin;
+    documents->CheminRelatifRessource(professeurs_[professeur], nom, chemin);
+    const std::string texte = "Support de cours " + std::to_string(professeur + 1) + "\r\n";
+    TMemoryStream contenuFichier;
+    contenuFichier.Write(texte.data(), static_cast<int32_t>(texte.size()));
+    contenuFichier.SetPosition(0);
+    uint32_t fichier = 0;
+    fichiers->AjouterFichier(chemin, kGenreDocumentJoint, fichier, contenuFichier);
+    TypeDocumentJointMemoire d;
+    ViderEnregistrementDocumentJoint(d);
+    d.Professeur = professeurs_[professeur];
+    d.FichierExterne = fichier;
+    d.CheminOriginalSurClient = Type_ChaineCourte255::DepuisTexte("C:\\Cours\\" + nom);
+    TypeRelationDocumentJointMemoire l;
+    ViderEnregistrementRelationDocumentJoint(l);
+    l.DocumentJoint = CreerArticlePlanning(documents, &d);
+    l.ProgrammeContenu = contenu;
+    CreerArticlePlanning(liens, &l);
+    ++bilan_.DocumentsJoints;
   }
 
   TSupNetBase& base_;

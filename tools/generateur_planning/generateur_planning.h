@@ -3,6 +3,9 @@
 // classes and groupings with their resource relations, subjects, and simple
 // courses of one teacher, one class and one room each, placed so that no
 // resource holds two courses on one place and week (a few left unplaced).
+// Each teacher has a programme of three contents linked to a class; one
+// teacher in twenty, when the base has its file, a document attached (its
+// file written in the documents' folder) linked to the first content.
 // The supervisor owns them. The same seed gives the same records, but for
 // the owners' scrambled identifiers (drawn afresh by each run).
 #pragma once
@@ -28,6 +31,9 @@ struct TBilanPlanning {
   uint32_t Matieres = 0;
   uint32_t Cours = 0;
   uint32_t CoursNonPlaces = 0;
+  uint32_t Programmes = 0;
+  uint32_t ContenusProgrammes = 0;
+  uint32_t DocumentsJoints = 0;
 };
 
 // The most courses one planning is asked for.

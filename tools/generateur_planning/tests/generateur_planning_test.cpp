@@ -20,6 +20,7 @@
 #include "model/entities/calendrier.h"
 #include "model/entities/civilite.h"
 #include "model/entities/etablissements.h"
+#include "model/entities/fichier_externe.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "model/entities/cours.h"
@@ -167,7 +168,26 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
   EXPECT_EQ(ErreursVerification(*base, verificateurs).substr(0, 2000), "");
   // The courses', their links' and the resources' verifiers at least.
   EXPECT_GT(verificateurs, 3);
+  // A programme of three contents linked to a class for each teacher, a
+  // document for one teacher in twenty, its file in the documents' folder.
+  const std::pair<const char*, uint32_t> nombres[] = {
+      {"PRO", 200}, {"CTN", 600}, {"RELATIONPROGRAMMERESSOURCE", 200}, {"DOJ", 10}, {"RDJ", 10}};
+  for (const auto& [table, nombre] : nombres) EXPECT_EQ(base->ChercherTable(table)->NombreArticles(), nombre) << table;
+  std::vector<uint32_t> obsoletes{1};
+  TableFichiersExternesCourante()->GetFichiersObsoletesDuGenre(kGenreDocumentJoint, obsoletes);
+  EXPECT_TRUE(obsoletes.empty());
+  size_t documents = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dossier.Chemin() + "/Demo 2000"))
+    // The lock companions of the files (a leading dot) are not counted.
+    documents += e.is_regular_file() && e.path().filename().string()[0] != '.';
+  EXPECT_EQ(documents, 10u);
+  // Loaded whole, it is written back byte for byte.
+  EXPECT_EQ(essai::EcrireBaseModele(*base).substr(4), ContenuFichier(f));
   base->FermerFichiers();
+  const std::vector<std::string> complet =
+      LignesPython("planning_complet.py", "'" + f + "'", "", "model/tests/tools");
+  ASSERT_FALSE(complet.empty());
+  EXPECT_EQ(complet.back(), "ok") << complet[complet.size() > 3 ? complet.size() - 3 : 0];
 
   std::map<std::string, std::string> v = LirePlanning("verifier", f);
   EXPECT_EQ(v["cours"], "2000");
