@@ -63,6 +63,11 @@ void LibererBloc(TypeBlocArticles& b) {
 
 }  // namespace
 
+uint32_t TIndexXi::ChercherArticleEgal(const void* cle) {
+  const uint32_t article = ArticleALaPosition(ChercherPosition(cle, 0));
+  return article && Comparer(cle, Table->AdresseArticle(article)) == 0 ? article : 0;
+}
+
 // ---- index 0
 
 uint32_t TIndexCreation::ArticleALaPosition(uint32_t position) {
