@@ -695,3 +695,72 @@ TEST(AjoutsEnBloc, CommeUnParUn) {
     XiDetruire(bloc);
   }
 }
+
+// A unique index searched often finds equal records by a hash of their keys:
+// through additions, re-keyings, deletions, transactions and runs of
+// additions it answers as its sorted entries do.
+TEST(RechercheHachee, CommeLesEntreesTriees) {
+  static const char* const kNoms[] = {"Élève", "eleve", "ELEVE", "élève", "cote", "côte", "Côté", "Dupont", "dupont", ""};
+  Fiche* t = nullptr;
+  XiCreer(t, 0, sizeof(Fiche), 1);
+  XiCreerIndex(t, 1, 1, true);
+  ASSERT_TRUE(XiDefinirChampIndex(t, 1, 1, &t->Nom, TParametreChamp{30}, ComparerChainesCourtes));
+  TOldXi* x = XiObjet(t);
+  TIndexXi* index = x->IndexNumero(1);
+  std::mt19937 rng(49);
+  const auto nom = [&] { return ChaineVersChaineCourte30(std::string(kNoms[rng() % 10]) + std::to_string(rng() % 60)); };
+  const auto existant = [&]() -> uint32_t {
+    if (x->Nombre() == 0) return 0;
+    std::vector<uint32_t> l;
+    index->ListerArticles(l);
+    return l.empty() ? 0 : l[rng() % l.size()];
+  };
+  uint32_t transactions = 0, trouves = 0;
+  for (int i = 0; i < 150; ++i) {
+    t->Nom = nom();
+    XiAjouterTampon(t);
+  }
+  for (int etape = 0; etape < 1500; ++etape) {
+    const int op = static_cast<int>(rng() % 100);
+    Fiche f{};
+    if (op < 30) {
+      f.Nom = nom();
+      XiAjouterDepuis(t, &f);
+    } else if (op < 55) {
+      if (const uint32_t a = existant()) {
+        f.Nom = nom();
+        XiModifier(t, a, &f);
+      }
+    } else if (op < 75) {
+      if (const uint32_t a = existant()) XiSupprimer(t, a);
+    } else if (op < 83 && transactions < 3) {
+      x->DebutTransaction();
+      ++transactions;
+    } else if (op < 89 && transactions > 0) {
+      x->ValiderTransaction();
+      --transactions;
+    } else if (op < 95 && transactions > 0) {
+      x->AnnulerTransaction();
+      --transactions;
+    } else {
+      x->DebutAjoutsEnBloc(10);
+      for (int k = 0; k < 10; ++k) {
+        f.Nom = nom();
+        XiAjouterDepuis(t, &f);
+      }
+      x->FinAjoutsEnBloc();
+    }
+    for (int k = 0; k < 40; ++k) {
+      Fiche cle{};
+      cle.Nom = nom();
+      const uint32_t attendu = index->TIndexXi::ChercherArticleEgal(&cle);
+      ASSERT_EQ(XiChercherNumero(t, 1, &cle), attendu) << etape << " " << cle.Nom.Texte();
+      trouves += attendu != 0;
+    }
+  }
+  // Both answers were met.
+  EXPECT_GT(trouves, 1000u);
+  EXPECT_LT(trouves, 1500u * 40u);
+  while (transactions--) x->AnnulerTransaction();
+  XiDetruire(t);
+}

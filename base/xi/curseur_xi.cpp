@@ -310,8 +310,7 @@ uint32_t XiChercherNumero(const void* tampon, int n, const void* cle) {
   TOldXi* t = XiObjet(tampon);
   TIndexXi* index = t ? t->IndexNumero(n) : nullptr;
   if (!index || n == 0) return 0;
-  const uint32_t article = index->ArticleALaPosition(index->ChercherPosition(cle, 0));
-  return article && index->Comparer(cle, t->AdresseArticle(article)) == 0 ? article : 0;
+  return index->ChercherArticleEgal(cle);
 }
 
 uint32_t XiChercherEtLire(const void* tampon, int n, void* cle) {

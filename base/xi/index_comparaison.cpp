@@ -13,26 +13,69 @@
 
 namespace tq {
 
+// Article numbers by a 32-bit hash of their sort key (open addressing,
+// linear probing; hash 0 is a free slot, no key has it). The hashes also
+// choose the slots (tables stay below 2^32 slots), so the table grows
+// without the keys; a probe reads only them, half the memory of hashes and
+// articles side by side. The article of slot i is Articles[i].
+struct TIndexComparaison::TEmpreintesArticles {
+  uint32_t Nombre = 0;
+  std::vector<uint32_t> Empreintes;
+  std::vector<uint32_t> Articles;
+
+  // prevus: how many the table is to hold, when it grows.
+  void Inserer(uint32_t empreinte, uint32_t article, uint32_t prevus = 0) {
+    if ((static_cast<size_t>(Nombre) + 1) * 2 > Empreintes.size()) Agrandir(prevus);
+    const size_t masque = Empreintes.size() - 1;
+    size_t i = empreinte & masque;
+    while (Empreintes[i]) i = (i + 1) & masque;
+    Empreintes[i] = empreinte;
+    Articles[i] = article;
+    ++Nombre;
+  }
+  void Agrandir(uint32_t prevus) {
+    size_t taille = 64;
+    while (taille < std::max<size_t>(Empreintes.size() * 2, (static_cast<size_t>(std::max(prevus, Nombre)) + 1) * 2))
+      taille *= 2;
+    std::vector<uint32_t> empreintes(taille), articles(taille);
+    empreintes.swap(Empreintes);
+    articles.swap(Articles);
+    Nombre = 0;
+    for (size_t i = 0; i < empreintes.size(); ++i)
+      if (empreintes[i]) Inserer(empreintes[i], articles[i]);
+  }
+  // The slot of (empreinte, article) freed, when there is one: the slots of
+  // its run that it no longer separates from their place move back.
+  void Retirer(uint32_t empreinte, uint32_t article) {
+    if (Empreintes.empty()) return;
+    const size_t masque = Empreintes.size() - 1;
+    size_t i = empreinte & masque;
+    while (Empreintes[i] && !(Empreintes[i] == empreinte && Articles[i] == article)) i = (i + 1) & masque;
+    if (!Empreintes[i]) return;
+    for (size_t j = (i + 1) & masque; Empreintes[j]; j = (j + 1) & masque) {
+      // Slot j stays unless its own place lies outside (i, j].
+      const size_t place = Empreintes[j] & masque;
+      if (((j - place) & masque) < ((j - i) & masque)) continue;
+      Empreintes[i] = Empreintes[j];
+      Articles[i] = Articles[j];
+      i = j;
+    }
+    Empreintes[i] = 0;
+    --Nombre;
+  }
+};
+
 // The entries of a run of additions. While every addition comes after the
 // greatest entry, one comparison with it is the whole check. Past the first
-// that does not, every entry is also in a hash of its sort key (open
-// addressing, linear probing; hash 0 is a free slot, no key has it): equal
-// keys are equal records, so a duplicate is among the articles of the same
-// hash.
-struct TIndexComparaison::TAjoutsEnBloc {
-  // The slots' 32-bit hashes, which also choose the slot (tables stay below
-  // 2^32 slots), so the hash grows without the keys; a probe reads only
-  // them, half the memory of hashes and articles side by side. The article
-  // of slot i is Articles[i].
+// that does not, every entry is also in a hash of its sort key: equal keys
+// are equal records, so a duplicate is among the articles of the same hash.
+struct TIndexComparaison::TAjoutsEnBloc : TEmpreintesArticles {
   uint32_t Plus = 0;  // the greatest entry, 0 for none
   bool Hache = false;   // every entry is in the hash
   bool Accepte = false;  // the addition under way was accepted here
   bool NouveauPlus = false;
   uint32_t EmpreinteEnCours = 0;
-  uint32_t Nombre = 0;
   uint32_t Prevus = 0;
-  std::vector<uint32_t> Empreintes;
-  std::vector<uint32_t> Articles;
   std::string Cle;
   std::string ClePlus;  // while hashing, the greatest entry's key
   // Pending entries of the run, not yet in EnAttente.
@@ -46,26 +89,7 @@ struct TIndexComparaison::TAjoutsEnBloc {
   size_t DebutCle = 0;
   bool CleEnCours = false;
 
-  void Inserer(uint32_t empreinte, uint32_t article) {
-    if ((static_cast<size_t>(Nombre) + 1) * 2 > Empreintes.size()) Agrandir();
-    const size_t masque = Empreintes.size() - 1;
-    size_t i = empreinte & masque;
-    while (Empreintes[i]) i = (i + 1) & masque;
-    Empreintes[i] = empreinte;
-    Articles[i] = article;
-    ++Nombre;
-  }
-  void Agrandir() {
-    size_t taille = 64;
-    while (taille < std::max<size_t>(Empreintes.size() * 2, (static_cast<size_t>(std::max(Prevus, Nombre)) + 1) * 2))
-      taille *= 2;
-    std::vector<uint32_t> empreintes(taille), articles(taille);
-    empreintes.swap(Empreintes);
-    articles.swap(Articles);
-    Nombre = 0;
-    for (size_t i = 0; i < empreintes.size(); ++i)
-      if (empreintes[i]) Inserer(empreintes[i], articles[i]);
-  }
+  void Inserer(uint32_t empreinte, uint32_t article) { TEmpreintesArticles::Inserer(empreinte, article, Prevus); }
   // Ends the keys kept (their entries leave the run's pending list).
   void OublierCles() {
     Cles.clear();
@@ -124,7 +148,44 @@ uint32_t Empreinte(std::string_view cle) {
 
 }  // namespace
 
+uint32_t TIndexComparaison::EmpreinteDe(const void* enregistrement) {
+  cleHachage_.clear();
+  AjouterCleDeTri(enregistrement, cleHachage_);
+  return Empreinte(cleHachage_);
+}
+
+void TIndexComparaison::OublierHachage() {
+  hachage_.reset();
+  recherchesEgales_ = 0;
+}
+
 // ---- searches
+
+uint32_t TIndexComparaison::ChercherArticleEgal(const void* cle) {
+  if (!hachage_) {
+    // Built once the searches since the entries were last replaced whole
+    // outnumber a sixteenth of them: a table reloaded between searches never
+    // pays for it.
+    if (!Unique || bloc_ || Entrees.Taille() + EnAttente.Taille() < 64 || !ACleDeTri())
+      return TIndexXi::ChercherArticleEgal(cle);
+    if (recherchesEgales_ < UINT32_MAX) ++recherchesEgales_;
+    if (recherchesEgales_ < 16 + (Entrees.Taille() + EnAttente.Taille()) / 16)
+      return TIndexXi::ChercherArticleEgal(cle);
+    IntegrerEnAttente();
+    std::vector<uint32_t> articles;
+    Entrees.Lister(articles);
+    auto h = std::make_unique<TEmpreintesArticles>();
+    h->Agrandir(static_cast<uint32_t>(articles.size()));
+    for (uint32_t a : articles) h->Inserer(EmpreinteDe(Enregistrement(a)), a);
+    hachage_ = std::move(h);
+  }
+  const TEmpreintesArticles& h = *hachage_;
+  const uint32_t empreinte = EmpreinteDe(cle);
+  const size_t masque = h.Empreintes.size() - 1;
+  for (size_t i = empreinte & masque; h.Empreintes[i]; i = (i + 1) & masque)
+    if (h.Empreintes[i] == empreinte && Comparer(cle, Enregistrement(h.Articles[i])) == 0) return h.Articles[i];
+  return 0;
+}
 
 uint32_t TIndexComparaison::ChercherBorneInf(const void* cle, uint32_t article) {
   TrouveEgal = false;
@@ -403,6 +464,7 @@ void TIndexComparaison::ApresAjout(uint32_t article) {
   if (NouvellePosition == 0 || NouvellePosition > Entrees.Taille() + 1)
     NouvellePosition = ChercherBorneInf(Enregistrement(article), article);
   Entrees.Inserer(NouvellePosition - 1, article);
+  if (hachage_) hachage_->Inserer(EmpreinteDe(Enregistrement(article)), article);
   if (OptionsLibrairies().CheckIndexes) VerifierOrdre();
 }
 
@@ -433,6 +495,7 @@ bool TIndexComparaison::AccepterModification(uint32_t article, const void* ancie
     return true;
   }
   enModification_ = article;
+  if (hachage_) empreinteQuittee_ = EmpreinteDe(ancien);
   // A pending article has no sorted entry: it is found nowhere.
   AnciennePosition = ChercherArticle(ancien, article);
   if (!Unique) {
@@ -457,6 +520,10 @@ void TIndexComparaison::ApresModification(uint32_t article) {
     Entrees.Supprimer(AnciennePosition - 1);  // DeplacerEntree: out of the old place...
   }
   Entrees.Inserer(cible - 1, article);  // ...into the target
+  if (hachage_) {
+    hachage_->Retirer(empreinteQuittee_, article);
+    hachage_->Inserer(EmpreinteDe(Enregistrement(article)), article);
+  }
   if (OptionsLibrairies().CheckIndexes) VerifierOrdre();
 }
 
@@ -464,11 +531,13 @@ bool TIndexComparaison::AccepterSuppression(uint32_t article, const void* enregi
   QuitterAjoutsEnBloc();
   enModification_ = 0;
   AnciennePosition = ChercherArticle(enregistrement, article);
+  if (hachage_) empreinteQuittee_ = EmpreinteDe(enregistrement);
   return true;
 }
 
 void TIndexComparaison::ApresSuppression(uint32_t article) {
   if (AnciennePosition) Entrees.Supprimer(AnciennePosition - 1);
+  if (hachage_) hachage_->Retirer(empreinteQuittee_, article);
   AnciennePosition = 0;
   EnAttente.RetirerTrie(article);
 }
@@ -505,6 +574,8 @@ void TIndexComparaison::DebutAjoutsEnBloc(uint32_t prevus) {
   // works one addition at a time.
   if (Unique && !ACleDeTri()) return;
   if (Unique) IntegrerEnAttente();
+  // The run keeps its own hash of its additions.
+  OublierHachage();
   bloc_ = std::make_unique<TAjoutsEnBloc>();
   bloc_->Prevus = prevus;
   bloc_->Attente.reserve(prevus);
@@ -543,6 +614,7 @@ void TIndexComparaison::QuitterAjoutsEnBloc() {
 
 void TIndexComparaison::Vider() {
   QuitterAjoutsEnBloc();
+  OublierHachage();
   Entrees.Vider();
   EnAttente.Vider();
 }
@@ -563,6 +635,7 @@ void TIndexComparaison::Restaurer(const TIndexXi& sauvegarde) {
   const TIndexComparaison* s = dynamic_cast<const TIndexComparaison*>(&sauvegarde);
   if (!s) return;
   QuitterAjoutsEnBloc();
+  OublierHachage();
   Entrees = s->Entrees;
   EnAttente = s->EnAttente;
 }

@@ -7,7 +7,9 @@
 // articles pending and sorts them in, all at once, before its next read.
 // Entries are shared with saved copies until either side changes. Inside a
 // run of additions a unique index keeps its new entries pending too and
-// refuses a duplicate by a hash of the record's sort key.
+// refuses a duplicate by a hash of the record's sort key. A unique index
+// with sort keys that is searched for equal records often enough keeps a
+// hash of every entry's key, in step with each change.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,7 @@ class TIndexComparaison : public TIndexXi {
   uint32_t ArticleALaPosition(uint32_t position) override;
   uint32_t PositionDeLArticle(uint32_t article) override;
   uint32_t ChercherPosition(const void* cle, uint32_t article) override;
+  uint32_t ChercherArticleEgal(const void* cle) override;
   void ListerArticles(std::vector<uint32_t>& liste) override;
   void Vider() override;
   // Compares neighbouring entries; changes nothing. False when out of order.
@@ -79,7 +82,13 @@ class TIndexComparaison : public TIndexXi {
   }
 
  private:
+  struct TEmpreintesArticles;
   struct TAjoutsEnBloc;
+  // The hash of every entry's key, built after enough searches for equal
+  // records (none inside a run of additions); dropped when the entries are
+  // replaced whole.
+  void OublierHachage();
+  uint32_t EmpreinteDe(const void* enregistrement);
   // The run of additions ends for this index (something else than an addition came).
   void QuitterAjoutsEnBloc();
   // The two steps of an addition inside a run (a unique index's accept step).
@@ -92,6 +101,11 @@ class TIndexComparaison : public TIndexXi {
   void TrierSelonCles(std::vector<uint32_t>& articles, std::string_view cles, const std::vector<uint32_t>& debuts);
 
   std::unique_ptr<TAjoutsEnBloc> bloc_;
+  std::unique_ptr<TEmpreintesArticles> hachage_;
+  uint32_t recherchesEgales_ = 0;
+  // The key hash of the record that a re-keying or a deletion under way leaves.
+  uint32_t empreinteQuittee_ = 0;
+  std::string cleHachage_;
 };
 
 // A field comparison: the addresses of the two fields and the descriptor's

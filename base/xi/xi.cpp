@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "base/core/exception.h"
 
 namespace tq {
@@ -20,6 +22,19 @@ uint8_t* AdresseDansBloc(const TypeBlocArticles& b, uint32_t n) {
   return b.Bloc + static_cast<size_t>(n - 1) * static_cast<size_t>(b.TailleArticle);
 }
 
+// A block of several megabytes asks for huge pages over its aligned part: a
+// table read whole would otherwise take a page fault at each 4 KB of its
+// first writes. Only advice: the block works the same without.
+void ConseillerGrandesPages(uint8_t* bloc, size_t taille) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kGrandePage = uintptr_t{2} << 20;
+  if (taille < 2 * kGrandePage) return;
+  const uintptr_t debut = (reinterpret_cast<uintptr_t>(bloc) + kGrandePage - 1) & ~(kGrandePage - 1);
+  const uintptr_t fin = (reinterpret_cast<uintptr_t>(bloc) + taille) & ~(kGrandePage - 1);
+  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+#endif
+}
+
 // Makes slot n exist. The block grows by at least the step (geometrically
 // beyond it), never past limite records when there is one; new slots are zero.
 void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite) {
@@ -32,6 +47,7 @@ void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite)
   void* p = b.Bloc ? std::realloc(b.Bloc, static_cast<size_t>(nouveau) * taille)
                    : std::calloc(static_cast<size_t>(nouveau), taille);
   if (!p) throw std::bad_alloc();
+  ConseillerGrandesPages(static_cast<uint8_t*>(p), static_cast<size_t>(nouveau) * taille);
   if (b.Bloc)
     std::memset(static_cast<uint8_t*>(p) + static_cast<size_t>(b.Alloue) * taille, 0,
                 static_cast<size_t>(nouveau - b.Alloue) * taille);
@@ -46,6 +62,11 @@ void LibererBloc(TypeBlocArticles& b) {
 }
 
 }  // namespace
+
+uint32_t TIndexXi::ChercherArticleEgal(const void* cle) {
+  const uint32_t article = ArticleALaPosition(ChercherPosition(cle, 0));
+  return article && Comparer(cle, Table->AdresseArticle(article)) == 0 ? article : 0;
+}
 
 // ---- index 0
 

@@ -65,6 +65,8 @@ class TIndexXi : public TObject {
   virtual uint32_t PositionDeLArticle(uint32_t article) = 0;
   // Position of the first entry not below (cle, article).
   virtual uint32_t ChercherPosition(const void* cle, uint32_t article) = 0;
+  // The first article in index order whose record equals cle, 0 when none.
+  virtual uint32_t ChercherArticleEgal(const void* cle);
   virtual void ListerArticles(std::vector<uint32_t>& liste) = 0;
   virtual void Vider() = 0;
 

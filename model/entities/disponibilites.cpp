@@ -73,18 +73,34 @@ bool AppelerSurDisponibilites(TNetXi* table, TNetXi* proprietaire, uint32_t arti
                               const std::vector<uint32_t>& liste, TRoutineXi routine, void* donnees) {
   if (!table || !table->GetXi() || !routine) return false;
   const bool avecProprietaire = proprietaire && proprietaire->GetXi();
+  // The cursors are saved once and given back at the end: between two calls
+  // nothing reads them, and each call finds them set again.
+  bool sauves = false, fin = false;
   for (uint32_t a : liste) {
     if (!table->ExisteArticle(a)) continue;
-    table->SauverPosition();
-    if (avecProprietaire) proprietaire->SauverPosition();
+    if (!sauves) {
+      table->SauverPosition();
+      if (avecProprietaire) proprietaire->SauverPosition();
+      sauves = true;
+    }
     XiLire(table->GetXi(), a);
-    if (avecProprietaire && article && proprietaire->ExisteArticle(article)) XiLire(proprietaire->GetXi(), article);
-    const bool fin = routine(donnees);
+    if (avecProprietaire) {
+      if (article && proprietaire->ExisteArticle(article)) {
+        XiLire(proprietaire->GetXi(), article);
+      } else {
+        // Where it was before the calls, as it stands now.
+        proprietaire->RestaurerPosition();
+        proprietaire->SauverPosition();
+      }
+    }
+    fin = routine(donnees);
+    if (fin) break;
+  }
+  if (sauves) {
     if (avecProprietaire) proprietaire->RestaurerPosition();
     table->RestaurerPosition();
-    if (fin) return true;
   }
-  return false;
+  return fin;
 }
 
 void RemplirLigneSQLDisponibilite(TStructureTable& ligne, const uint8_t* s) {

@@ -54,8 +54,9 @@ void ListerDisponibilitesDe(const TNetXi* table, uint32_t article, int genre, bo
                             std::vector<uint32_t>& liste);
 
 // Calls routine(donnees) for each record of the list still in the table,
-// the table made current on it and proprietaire on article; both cursors
-// are restored after each call and at the end. Stops at the first true.
+// the table made current on it and proprietaire on article (where it was
+// before the calls when article is gone); both cursors are restored at the
+// end. Stops at the first true.
 bool AppelerSurDisponibilites(TNetXi* table, TNetXi* proprietaire, uint32_t article,
                               const std::vector<uint32_t>& liste, TRoutineXi routine, void* donnees);
 

@@ -205,7 +205,9 @@ bool MemeLibelle(TNetCours* table, uint32_t a, uint32_t b) {
 
 // The answer of the first rule that tells the courses apart; 0 when none
 // does. The rules of a group give the same answer, so the answer is that of
-// the first group with a differing rule. The field rules are all read, each
+// the first group with a differing rule. The first group (duration and
+// subject) answers alone when it differs, so that such a pair reads no
+// further than its fields. Past it the field rules are all read, each
 // without a branch: on random pairs a branch per rule mispredicts, and each
 // misprediction waits for both records to come from memory before the next
 // comparison may start. The owner and label rules, which may look users or
@@ -218,6 +220,7 @@ TypeEnsembleCompactabilite PremiereDifference(TNetCours* table, const TypeCoursM
   constexpr TypeEnsembleCompactabilite kEvaluable = (1u << NonCompactable) | (1u << NonEvaluable);
   const auto regle = [m](uint16_t bit, bool differe) { return ((m & bit) != 0) & differe; };
   const bool evaluable = regle(kComparerDuree, a.Duree != b.Duree) | regle(kComparerMatiere, a.Matiere != b.Matiere);
+  if (evaluable) return kEvaluable;
   bool compactable = regle(kComparerTypologie, a.Typologie != b.Typologie) |
                      regle(kComparerPonderation, a.Ponderation != b.Ponderation) |
                      regle(kComparerPonderationT2, a.PonderationT2 != b.PonderationT2) |
@@ -230,7 +233,7 @@ TypeEnsembleCompactabilite PremiereDifference(TNetCours* table, const TypeCoursM
       kComparerProprietaire,
       std::memcmp(&a.Proprietaire.Identifiant, &b.Proprietaire.Identifiant, sizeof a.Proprietaire.Identifiant) != 0);
   const bool autreMemo = regle(kComparerLibelle, a.Memo != b.Memo);
-  if (!(evaluable | compactable) & (autreIdentifiant | autreMemo))
+  if ((autreIdentifiant | autreMemo) && !compactable)
     compactable = (autreIdentifiant && !SontEgalesReferencesUtilisateur(a.Proprietaire, b.Proprietaire)) ||
                   (autreMemo && !MemeLibelle(table, coursA, coursB));
   const bool bPlace = EstCoursPlace(b.Etat);
@@ -238,9 +241,8 @@ TypeEnsembleCompactabilite PremiereDifference(TNetCours* table, const TypeCoursM
       regle(kComparerEtat, !MemeEtatPourCompacter(a.Etat, b.Etat)) |
       (bPlace & (regle(kComparerPlace, a.Place != b.Place) |
                  regle(kComparerDomaine, SemainesValides(a.DomaineCours).Bits != SemainesValides(b.DomaineCours).Bits)));
-  TypeEnsembleCompactabilite resultat = identique ? kIdentique : 0;
-  resultat = compactable ? kCompactable : resultat;
-  return evaluable ? kEvaluable : resultat;
+  const TypeEnsembleCompactabilite resultat = identique ? kIdentique : 0;
+  return compactable ? kCompactable : resultat;
 }
 
 }  // namespace

@@ -142,6 +142,41 @@ TEST_F(Disponibilites, ResourceWalksInIndexOrderWithTheWeekFilter) {
   EXPECT_TRUE(liste.empty());
 }
 
+// A routine that moves both cursors and scribbles on the resource's buffer:
+// the next call finds them set again, the end gives them back.
+struct TDeplaceCurseurs {
+  TNetXi* dispos;
+  TNetRessource* ressources;
+  uint32_t autreDispo, autreRessource;
+  std::vector<std::pair<uint32_t, uint32_t>> vus;  // (availability, resource)
+  std::vector<std::string> noms;
+};
+bool DeplacerCurseursDispo(void* donnees) {
+  auto* d = static_cast<TDeplaceCurseurs*>(donnees);
+  d->vus.emplace_back(XiArticleCourant(d->dispos->GetXi()), XiArticleCourant(d->ressources->GetXi()));
+  d->noms.push_back(d->ressources->Courant()->Nom.Texte());
+  d->ressources->Courant()->Nom = Type_ChaineCourte30::DepuisTexte("griffonné");
+  XiLire(d->dispos->GetXi(), d->autreDispo);
+  XiLire(d->ressources->GetXi(), d->autreRessource);
+  return false;
+}
+
+TEST_F(Disponibilites, EachCallFindsTheCursorsSetAgain) {
+  const uint32_t a = Ressource("A"), b = Ressource("B"), c = Ressource("C");
+  const uint32_t v1 = Dispo(dr, a, GRDisponibilite, SemainesDispo({1}));
+  const uint32_t v2 = Dispo(dr, a, GRDisponibilite, SemainesDispo({2}));
+  const uint32_t autre = Dispo(dr, b, GRDisponibilite, SemainesDispo({1}));
+  ASSERT_TRUE(XiLire(ressources->GetXi(), a));
+  ASSERT_TRUE(XiLire(dr->GetXi(), autre));
+  TDeplaceCurseurs d{dr, ressources, autre, c, {}, {}};
+  EXPECT_FALSE(PourChaqueDisponibilite(&DeplacerCurseursDispo, &d, GRDisponibilite, true, TypeDomaine{}));
+  EXPECT_EQ(d.vus, (std::vector<std::pair<uint32_t, uint32_t>>{{v1, a}, {v2, a}}));
+  EXPECT_EQ(d.noms, (std::vector<std::string>{"A", "A"}));
+  EXPECT_EQ(XiArticleCourant(dr->GetXi()), autre);
+  EXPECT_EQ(XiArticleCourant(ressources->GetXi()), a);
+  EXPECT_EQ(ressources->Courant()->Nom.Texte(), "A");
+}
+
 TEST_F(Disponibilites, ACourseWalksItsFathersAndListsBothGenres) {
   const uint32_t pere = Cours(CoursPere), fils = Cours(CoursFils), simple = Cours(CoursSimple);
   TypeRelationParenteCoursMemoire r{};

@@ -388,6 +388,27 @@ TEST_F(BaseUtilisateursTest, GroupesDesEcrans) {
   EXPECT_EQ(b.Groupe()->Numero, 11u);
 }
 
+// The same scrambled bytes asked again follow every change of the users:
+// addition, re-keying, deletion and rollback.
+TEST_F(BaseUtilisateursTest, NumeroDeLIdentifiantSuitLesChangements) {
+  Remplir();
+  const TypeIdentifiantCrypte neuf = CrypterIdentifiant("NEW");
+  const TypeIdentifiantCrypte lib = CrypterIdentifiant("lib");
+  EXPECT_EQ(b.NumeroDeLIdentifiant(neuf), 0u);
+  EXPECT_EQ(b.NumeroDeLIdentifiant(lib), 5u);
+  ASSERT_TRUE(b.AjouterUtilisateur(Util(6, "NEW")));
+  EXPECT_EQ(b.NumeroDeLIdentifiant(neuf), 6u);
+  ASSERT_TRUE(b.ModifierUtilisateur(Util(5, "LIB2")));
+  EXPECT_EQ(b.NumeroDeLIdentifiant(lib), 0u);
+  TOldXi* tu = XiDebutTransaction(b.TamponUtilisateurs());
+  ASSERT_TRUE(b.ChercherUtilisateur(6));
+  ASSERT_TRUE(b.SupprimerUtilisateurCourant());
+  EXPECT_EQ(b.NumeroDeLIdentifiant(neuf), 0u);
+  XiAnnulerTransaction(tu);
+  EXPECT_EQ(b.NumeroDeLIdentifiant(neuf), 6u);
+  EXPECT_EQ(b.NumeroDeLIdentifiant(lib), 0u);
+}
+
 // The web-service base ties the user and assignment tables to its transactions.
 TEST_F(BaseUtilisateursTest, AnnulationDesTablesUtilisateurs) {
   Remplir();

@@ -521,8 +521,20 @@ TypeIdentifiantCrypte TBaseUtilisateurs::IdentifiantDeLArticle(uint32_t article)
 }
 
 uint32_t TBaseUtilisateurs::NumeroDeLIdentifiant(const TypeIdentifiantCrypte& identifiant) const {
+  const TOldXi* table = XiObjet(utilisateurs_);
+  if (table->Identite() != numerosTable_ || table->Changements() != numerosChangements_) {
+    numerosParIdentifiant_.clear();
+    numerosTable_ = table->Identite();
+    numerosChangements_ = table->Changements();
+  }
+  if (auto it = numerosParIdentifiant_.find(identifiant); it != numerosParIdentifiant_.end()) return it->second;
   const TypeUtilisateur* u = LireUtilisateurParIdentifiant(identifiant);
-  return u ? u->Numero : 0;
+  const uint32_t numero = u ? u->Numero : 0;
+  // Each scrambling of a name has bytes of its own: the kept answers stay few.
+  constexpr size_t kNumerosGardes = 4096;
+  if (numerosParIdentifiant_.size() >= kNumerosGardes) numerosParIdentifiant_.clear();
+  numerosParIdentifiant_.emplace(identifiant, numero);
+  return numero;
 }
 
 bool TBaseUtilisateurs::ExisteUtilisateur(uint32_t numero) const { return LireUtilisateur(numero) != nullptr; }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -254,6 +255,14 @@ class TBaseUtilisateurs {
   uint32_t numeroUtilisateurCourant_ = 0;
   uint32_t profilServeurCourant_ = 0;
   uint32_t groupeParDefaut_ = 0;  // number of the last default found
+
+  // The answers of NumeroDeLIdentifiant by the identifier's bytes (a look-up
+  // unscrambles, scrambles again and compares unscrambled): a read of a base
+  // asks the same few owners for every record. Kept while the user table is
+  // the same and unchanged.
+  mutable std::map<TypeIdentifiantCrypte, uint32_t> numerosParIdentifiant_;
+  mutable uint64_t numerosTable_ = 0;
+  mutable uint64_t numerosChangements_ = 0;
 };
 
 // The client's user base.
