@@ -12,6 +12,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -38,16 +39,6 @@ constexpr const char* kTableRessources = "RESSOURCE";
 constexpr const char* kTableFichiers = "FICHIEREXTERNE";
 constexpr const char* kTableContenus = "CTN";
 constexpr const char* kTableDocuments = "DOJ";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 // The articles of an index from the key while garder(record) holds, in the
 // index's order.
@@ -144,7 +135,7 @@ TNetXi* DeclarerTableDocumentJointModele(TNetBase* base, const TypeVersion& vers
 }
 
 TNetDocumentJoint* TableDocumentsJointsDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetDocumentJoint*>(base->ChercherTable(TNetDocumentJoint::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetDocumentJoint>(base);
 }
 TNetDocumentJoint* TableDocumentsJointsCourante() { return TableDocumentsJointsDe(GetBaseCourante()); }
 
@@ -233,9 +224,7 @@ TNetXi* DeclarerTableRelationDocumentJointModele(TNetBase* base, const TypeVersi
 }
 
 TNetRelationDocumentJoint* TableRelationsDocumentsJointsDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationDocumentJoint*>(
-                    base->ChercherTable(TNetRelationDocumentJoint::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationDocumentJoint>(base);
 }
 TNetRelationDocumentJoint* TableRelationsDocumentsJointsCourante() {
   return TableRelationsDocumentsJointsDe(GetBaseCourante());

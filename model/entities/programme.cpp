@@ -11,6 +11,7 @@
 #include "model/base/unites_modele.h"
 #include "model/entities/document_joint.h"
 #include "model/entities/ressource.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -34,21 +35,6 @@ static_assert(3 * 4 == kTailleRelationProgrammeRessourceStockee);
 constexpr const char* kTableRessources = "RESSOURCE";
 constexpr const char* kTableMatieres = "MATIERE";
 constexpr const char* kTableProgrammes = "PRO";
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-int32_t Lire32Signe(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 template <class R>
 const R* AdresseDans(const TNetXi* t, uint32_t article) {
@@ -138,7 +124,7 @@ TNetXi* DeclarerTableProgrammeModele(TNetBase* base, const TypeVersion& version)
 }
 
 TNetProgramme* TableProgrammesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetProgramme*>(base->ChercherTable(TNetProgramme::Description().Nom)) : nullptr;
+  return TableEntiteDe<TNetProgramme>(base);
 }
 TNetProgramme* TableProgrammesCourante() { return TableProgrammesDe(GetBaseCourante()); }
 
@@ -240,8 +226,7 @@ TNetXi* DeclarerTableProgrammeContenuModele(TNetBase* base, const TypeVersion& v
 }
 
 TNetProgrammeContenu* TableProgrammesContenusDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetProgrammeContenu*>(base->ChercherTable(TNetProgrammeContenu::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetProgrammeContenu>(base);
 }
 TNetProgrammeContenu* TableProgrammesContenusCourante() { return TableProgrammesContenusDe(GetBaseCourante()); }
 
@@ -410,9 +395,7 @@ TNetXi* DeclarerTableRelationProgrammeRessourceModele(TNetBase* base, const Type
 }
 
 TNetRelationProgrammeRessource* TableRelationsProgrammeRessourceDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetRelationProgrammeRessource*>(
-                    base->ChercherTable(TNetRelationProgrammeRessource::Description().Nom))
-              : nullptr;
+  return TableEntiteDe<TNetRelationProgrammeRessource>(base);
 }
 TNetRelationProgrammeRessource* TableRelationsProgrammeRessourceCourante() {
   return TableRelationsProgrammeRessourceDe(GetBaseCourante());

@@ -14,6 +14,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/etablissements.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -34,16 +35,6 @@ constexpr const char* kNomsTypes[] = {
     "TypeHttpDomaine",   "TypeHttpTraduction",  "TypeHttpNote",       "TypeHttpChampsDeBits",
     "TypeHttpLongNote",  "TypeHttpDouble",      "TypeHttpArrondi",    "TypeHttpEnsemble"};
 static_assert(std::size(kNomsTypes) == kDernierTypeHttpVariable + 1);
-
-uint32_t Lire32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-std::string ChaineStockee(const uint8_t* s, size_t largeur) {
-  return std::string(reinterpret_cast<const char*>(s + 1), std::min<size_t>(s[0], largeur));
-}
 
 bool EstMotDePasse(std::string_view nom) {
   constexpr std::string_view kMotDePasse = "MotDePasse";
