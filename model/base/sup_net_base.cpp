@@ -1,5 +1,7 @@
 #include "model/base/sup_net_base.h"
 
+#include <iterator>
+
 #include "base/core/exception.h"
 #include "base/core/progression.h"
 #include "base/core/ressources.h"
@@ -14,7 +16,6 @@
 #include "model/base/ouverture_base.h"
 #include "model/base/parametres_en_attente.h"
 #include "model/base/routines_en_attente.h"
-#include "model/base/table_en_attente.h"
 #include "model/base/unites_modele.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -99,6 +100,7 @@ constexpr TLigneEntite kLignesEntites[] = {{0, &DeclarerTableFichiersExternesMod
                                            {55, &DeclarerTableRelationProfesseurDiplomeModele},
                                            {56, &DeclarerTableGenreEtablissementModele},
                                            {57, &DeclarerTableEtablissementModele}};
+static_assert(std::size(kLignesEntites) + 2 == kNombreTablesModele, "every row but the sites' two is an entity");
 
 TNetXi* DeclarerTableEntiteModele(int ligne, TNetBase* base, const TypeVersion& version) {
   for (const TLigneEntite& e : kLignesEntites)
@@ -206,19 +208,12 @@ void TSupNetBase::CreerTables() {
   tablesModele_.fill(nullptr);
   parametresBase_ = new TNetParametresBaseTQ(this);
   for (int i = 0; i < kNombreTablesModele; ++i) {
-    const TLigneRegistreTables& ligne = kRegistreTables[i];
     // Rows 18 and 19: the sites register their two tables.
     if (i == kLigneSites || i == kLigneTrajetsSite) {
       tablesModele_[static_cast<size_t>(i)] = i == kLigneSites ? CreerTableSitesDe(this) : CreerTableTrajetsSiteDe(this);
       continue;
     }
-    if (TNetXi* entite = DeclarerTableEntiteModele(i, this, VersionBase())) {
-      tablesModele_[static_cast<size_t>(i)] = entite;
-      continue;
-    }
-    TNetXi::TFabrique fabrique = TNetTableEnAttente::Fabrique(i);
-    tablesModele_[static_cast<size_t>(i)] =
-        ligne.Fichier ? DeclarerTable(fabrique, ligne.Nom, ligne.Fichier) : DeclarerTableFichier(fabrique, ligne.Nom);
+    tablesModele_[static_cast<size_t>(i)] = DeclarerTableEntiteModele(i, this, VersionBase());
   }
 }
 

@@ -228,24 +228,19 @@ TEST(GestionnaireFichier, EnregistrerEcritPuisMarqueEnregistree) {
   EXPECT_FALSE(ContenuFichier(nom).empty());
 }
 
-// The stored records of a stand-in table (the publication settings)
-// rewritten 2 bytes longer in the stream value: the table then refuses to be
-// written.
-std::string ValeurAvecTableIllisible(TSupNetBase& b) {
-  const int ligne = static_cast<int>(ChercherLigneRegistre("PUBLICATIONSURINTERNET") - kRegistreTables);
-  const TLigneRegistreTables& l = kRegistreTables[ligne];
-  for (uint32_t ident = 1; ident <= 3; ++ident) {
-    std::vector<uint8_t> e(static_cast<size_t>(l.TailleStockee), 0x11);
-    std::memcpy(e.data() + l.DecalageIdent, &ident, 4);
-    Ref<IResultat>(b.TableModele(ligne)->TraiterCommande(e.data(), 0, ident));
-  }
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
-  Ref<IResultat>(b.Ecrire(&f, nullptr));
-  std::string valeur(flux.Memory(), static_cast<size_t>(flux.GetSize()));
-  const std::string autre = AvecEnregistrementsAllonges(valeur, "PUBLICATIONSURINTERNET", static_cast<size_t>(l.TailleStockee));
-  EXPECT_FALSE(autre.empty());
-  return autre.empty() ? valeur : autre;
+// A course made locally and not yet acknowledged by the server is never
+// written: the base's write fails.
+void AjouterCoursLocalGestionnaire(TSupNetBase& b) {
+  auto* cours = dynamic_cast<TNetCours*>(b.ChercherTable("COURS"));
+  ASSERT_NE(cours, nullptr);
+  TypeCoursMemoire c{};
+  c.Parente = CoursSimple;
+  c.Etat = APoser;
+  c.Duree = 2;
+  c.Local = 1;
+  uint32_t article = 0;
+  Ref<IResultat> echec(cours->CreerArticle(&c, article));
+  ASSERT_EQ(echec.get(), nullptr);
 }
 
 TEST(GestionnaireFichier, UneEcritureEchoueeLaisseLeFichierEntier) {
@@ -254,14 +249,7 @@ TEST(GestionnaireFichier, UneEcritureEchoueeLaisseLeFichierEntier) {
   auto base = BaseGestionnaireSurDisque(nom);
   const std::string avant = ContenuFichier(nom);
   ASSERT_FALSE(avant.empty());
-  const std::string valeur = ValeurAvecTableIllisible(*base);
-  {
-    TMemoryStream flux;
-    flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
-    flux.SetPosition(0);
-    TBinaryFormatter f(&flux, false, nullptr);
-    Ref<IResultat>(base->Relire(&f, nullptr));
-  }
+  AjouterCoursLocalGestionnaire(*base);
   base->GetSessionDeTravail()->MarquerModifiee();
   TBoitesGestionnaire boites;
   std::unique_ptr<TGestionnaireFichier> g(CreerGestionnaireFichier({}, base.get()));

@@ -124,30 +124,6 @@ struct THorlogeModeleEssai {
   ~THorlogeModeleEssai() { InstallerHorlogeParametres({}); }
 };
 
-// The base value (the data server's stream) with the three records of taille
-// bytes of table nomTable's DATA block rewritten 2 bytes longer: the table
-// is then read in another size than its own. Empty when the block is not
-// found.
-inline std::string AvecEnregistrementsAllonges(std::string valeur, const std::string& nomTable, size_t taille) {
-  const auto longueur = static_cast<int32_t>(nomTable.size());
-  size_t p = valeur.find(std::string(reinterpret_cast<const char*>(&longueur), 4) + nomTable);
-  if (p == std::string::npos) return {};
-  p += 4 + nomTable.size();
-  int32_t longueurClasse;
-  std::memcpy(&longueurClasse, valeur.data() + p, 4);
-  p += 4 + static_cast<size_t>(longueurClasse);
-  const size_t contenu = p + 4 + 8;
-  std::string enregistrements;
-  for (size_t i = 0; i < 3; ++i)
-    enregistrements += valeur.substr(contenu + taille * i, taille) + std::string("\x55\x66", 2);
-  valeur.replace(contenu, 3 * taille, enregistrements);
-  auto s = static_cast<int32_t>(8 + 3 * (taille + 2));
-  std::memcpy(valeur.data() + p, &s, 4);
-  int32_t total = static_cast<int32_t>(valeur.size() - 4);
-  std::memcpy(valeur.data(), &total, 4);
-  return valeur;
-}
-
 // The base as the data server's stream value; its write must not fail.
 inline std::string EcrireBaseModele(TSupNetBase& b) {
   TMemoryStream flux;

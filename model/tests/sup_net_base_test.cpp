@@ -16,7 +16,6 @@
 #include "base/xi/curseur_xi.h"
 #include "base/tests/reference_python.h"
 #include "model/base/sup_net_base.h"
-#include "model/base/table_en_attente.h"
 #include "model/entities/cours.h"
 #include "model/entities/jour_ferie.h"
 #include "model/tests/modele_essai.h"
@@ -189,110 +188,6 @@ TEST(BaseModele, UneBaseVideEcriteEtRelue) {
   EXPECT_EQ(lue.NombreTables(), kNombreTablesModele);
   EXPECT_EQ(lue.TableModele(27)->Nom(), "COURS");
   EXPECT_EQ(lue.Parametres()->Nombre(), 8);
-}
-
-// A stored record of the stand-in of row ligne whose bytes follow from its
-// IDENT, the IDENT at the table's offset.
-std::vector<uint8_t> EnregistrementEnAttente(int ligne, uint32_t ident) {
-  const TLigneRegistreTables& l = kRegistreTables[ligne];
-  std::vector<uint8_t> e(static_cast<size_t>(l.TailleStockee));
-  for (size_t i = 0; i < e.size(); ++i) e[i] = static_cast<uint8_t>(ident * 7 + i * 13);
-  std::memcpy(e.data() + l.DecalageIdent, &ident, 4);
-  return e;
-}
-
-std::vector<uint8_t> StockeDe(TNetXi* t, uint32_t article) {
-  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(t->GetXi())));
-  std::vector<uint8_t> stocke(static_cast<size_t>(t->TailleEnregistrementStocke()));
-  t->GetArticle(article, memoire.data());
-  Ref<IResultat> r(t->EcrireEnregistrement(memoire.data(), stocke.data(), 0, article));
-  return stocke;
-}
-
-int LigneDe(const char* nom) { return static_cast<int>(ChercherLigneRegistre(nom) - kRegistreTables); }
-
-TEST(BaseModele, UneTableEnAttenteGardeSesEnregistrementsOctetPourOctet) {
-  auto b = BaseModele();
-  const int publications = LigneDe("PUBLICATIONSURINTERNET");
-  TNetXi* t = b->TableModele(publications);
-  for (uint32_t ident = 1; ident <= 1000; ++ident) {
-    auto e = EnregistrementEnAttente(publications, ident * 3);
-    Ref<IResultat> r(t->TraiterCommande(e.data(), 0, ident * 3));
-    ASSERT_FALSE(r && r->EstErreur()) << r->GetMessage();
-  }
-  ASSERT_EQ(t->NombreArticles(), 1000u);
-  // A modification received for one of them.
-  auto change = EnregistrementEnAttente(publications, 30);
-  change[20] = 0xAB;
-  std::memcpy(change.data(), "\x1E\0\0\0", 4);
-  Ref<IResultat>(t->TraiterCommande(change.data(), 1, 30));
-
-  const std::string valeur = EcrireBaseModele(*b);
-  auto lignes = LireBlocsPython(valeur, "COURS=166,PRO=60,PUBLICATIONSURINTERNET=560");
-  ASSERT_FALSE(lignes.empty());
-  EXPECT_EQ(lignes.back(), "ok");
-
-  TSupNetBaseEssai lue;
-  Ref<IResultat> r = RelireBaseModele(lue, valeur);
-  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
-  TNetXi* relue = lue.TableModele(publications);
-  ASSERT_EQ(relue->NombreArticles(), 1000u);
-  for (uint32_t ident : {3u, 30u, 2997u, 3000u}) {
-    uint32_t article = 0;
-    ASSERT_TRUE(relue->ChercherArticleIdent(ident, article)) << ident;
-    auto attendu = ident == 30 ? change : EnregistrementEnAttente(publications, ident);
-    EXPECT_EQ(StockeDe(relue, article), attendu) << ident;
-  }
-  // A reference into the stand-in resolves by IDENT.
-  TErreur* erreurs = nullptr;
-  EXPECT_NE(relue->ResoudreReferenceIdent(2997, true, relue, erreurs, false, 0), 0u);
-  EXPECT_EQ(relue->ResoudreReferenceIdent(2998, true, relue, erreurs, false, 0), 0u);
-  Ref<IResultat> garde(erreurs);
-  EXPECT_NE(erreurs, nullptr);
-  EXPECT_FALSE(static_cast<TNetTableEnAttente*>(relue)->AutreDisposition());
-}
-
-TEST(BaseModele, UneTableLueDansUneAutreTailleRendLaBaseNonEnregistrable) {
-  auto b = BaseModele();
-  const int ligne = LigneDe("PUBLICATIONSURINTERNET");
-  for (uint32_t ident = 1; ident <= 3; ++ident) {
-    auto e = EnregistrementEnAttente(ligne, ident);
-    Ref<IResultat>(b->TableModele(ligne)->TraiterCommande(e.data(), 0, ident));
-  }
-  std::string valeur = EcrireBaseModele(*b);
-  // The publication settings' block rewritten with records of 562 bytes in place of 560.
-  valeur = essai::AvecEnregistrementsAllonges(valeur, "PUBLICATIONSURINTERNET", 560);
-  ASSERT_FALSE(valeur.empty());
-
-  TSupNetBaseEssai lue;
-  Ref<IResultat> r = RelireBaseModele(lue, valeur);
-  ASSERT_TRUE(r);
-  EXPECT_NE(TexteResultatDetaille(r.get()).find("562 octets au lieu de 560"), std::string::npos);
-  auto* t = static_cast<TNetTableEnAttente*>(lue.TableModele(ligne));
-  EXPECT_TRUE(t->AutreDisposition());
-  EXPECT_EQ(t->NombreArticles(), 3u);
-  TMemoryStream sortie;
-  TBinaryFormatter f(&sortie, false, nullptr);
-  // The failed write is shown when the library option asks it.
-  std::string titre, texte;
-  InstallerPresentationMessage([&](bool, std::string_view t, std::string_view c, TGenreMessage, TBoutonsMessage,
-                                   IControle*, int, int, int, bool) {
-    texte = t;
-    titre = c;
-    return kResultatOk;
-  });
-  OptionsLibrairies().NetBaseAffichageTrace = true;
-  try {
-    Ref<IResultat>(lue.Ecrire(&f, nullptr));
-    ADD_FAILURE() << "written";
-  } catch (EExceptionEcritureFichier& e) {
-    EXPECT_NE(TexteResultatDetaille(e.GetResultat().get()).find("PUBLICATIONSURINTERNET : table lue dans une version"),
-              std::string::npos);
-  }
-  OptionsLibrairies().NetBaseAffichageTrace = false;
-  InstallerPresentationMessage(nullptr);
-  EXPECT_EQ(titre, "Erreur Base de données");
-  EXPECT_NE(texte.find("PUBLICATIONSURINTERNET : table lue dans une version"), std::string::npos);
 }
 
 class TAutreBaseModele : public TNetBaseMonoFichier {
