@@ -1,23 +1,17 @@
 // The demonstration planning as the generating program makes it, on a base
-// file with its documents' folder: generated and saved, read again from its
-// stream value (reporting the process's peak resident memory, rss_max_Mio),
-// and saved again once loaded.
+// file with its documents' folder: generated and saved, and saved again
+// (reading it again from its stream value is measured by planning_bench).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "base/application/application_quorv.h"
-#include "base/flux/flux.h"
-#include "base/serialisation/binary_formatter.h"
-#include "bench/modele_base_mesure.h"
 #include "model/base/controle_base_tq.h"
 #include "model/base/sup_net_base.h"
-#include "model/entities/cours.h"
 #include "replica/base/application_netlib.h"
 #include "replica/base/session_de_travail.h"
 #include "replica/files/version_produit.h"
@@ -84,12 +78,6 @@ struct TPlanningSurDisque {
   TSupNetBase* base = nullptr;
 };
 
-double RssMaxMioComplet() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
 void BM_GenererEtEnregistrerPlanningComplet(benchmark::State& state) {
   const int64_t n = state.range(0);
   for (auto _ : state) {
@@ -109,31 +97,6 @@ BENCHMARK(BM_GenererEtEnregistrerPlanningComplet)
     ->Range(1000, 100000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
-
-void BM_RelirePlanningComplet(benchmark::State& state) {
-  const int64_t n = state.range(0);
-  TPlanningSurDisque p;
-  if (!p.GenererEtEnregistrer(n)) {
-    state.SkipWithError("planning not saved");
-    return;
-  }
-  std::string valeur = mesure::ValeurEcrite(*p.base);
-  TMemoryStream flux;
-  flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
-  valeur.clear();
-  valeur.shrink_to_fit();
-  mesure::TBaseModeleMesure lue;
-  for (auto _ : state) {
-    flux.SetPosition(0);
-    TBinaryFormatter f(&flux, false, nullptr);
-    Ref<IResultat> r(lue.Relire(&f, nullptr));
-    if (r && r->EstErreur()) state.SkipWithError("read error");
-    if (TableCoursDe(&lue)->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("courses lost");
-  }
-  state.counters["rss_max_Mio"] = RssMaxMioComplet();
-  state.SetComplexityN(n);
-}
-BENCHMARK(BM_RelirePlanningComplet)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_EnregistrerPlanningComplet(benchmark::State& state) {
   const int64_t n = state.range(0);
