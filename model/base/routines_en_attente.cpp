@@ -11,8 +11,6 @@
 namespace tq {
 
 void LibererObjetsEvaluation() {}
-void RecreerTableImpressions(TNetBase*) {}
-void LibererTableImpressions(TNetBase*) {}
 void ReconstruireFamillesCFA(TNetBase*) {}
 
 // ---- The courses table's.

@@ -17,10 +17,6 @@ class TNetBase;
 // The evaluation objects of the timetable (occupations, diagnostics, course
 // sheet, counters).
 void LibererObjetsEvaluation();
-// The print settings' small lookup table, made again / freed with the
-// base parameters.
-void RecreerTableImpressions(TNetBase* base);
-void LibererTableImpressions(TNetBase* base);
 // The teacher-status table's list of CFA families, rebuilt after a load.
 void ReconstruireFamillesCFA(TNetBase* base);
 
