@@ -10,8 +10,6 @@
 
 namespace tq {
 
-void RecreerTableImpressions(TNetBase*) {}
-void LibererTableImpressions(TNetBase*) {}
 void ReconstruireFamillesCFA(TNetBase*) {}
 
 // ---- The resources table's.

@@ -14,10 +14,6 @@ namespace tq {
 
 class TNetBase;
 
-// The print settings' small lookup table, made again / freed with the
-// base parameters.
-void RecreerTableImpressions(TNetBase* base);
-void LibererTableImpressions(TNetBase* base);
 // The teacher-status table's list of CFA families, rebuilt after a load.
 void ReconstruireFamillesCFA(TNetBase* base);
 

@@ -13,6 +13,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/documents_joints.h"
+#include "model/base/etat_parametres_utilisateur.h"
 #include "model/base/ouverture_base.h"
 #include "model/base/parametres_en_attente.h"
 #include "model/base/routines_en_attente.h"
@@ -131,7 +132,7 @@ TSupNetBase::TSupNetBase(int32_t index, TNetControleBase::TFabrique fabriqueCont
   CreerServices(this, ProxiesLocaux(), kServicesSansGestionProxies);
 }
 
-TSupNetBase::~TSupNetBase() = default;
+TSupNetBase::~TSupNetBase() { LibererEtatParametresUtilisateur(this); }
 
 namespace {
 // The last base found to be a timetable base, while it lives.
@@ -259,7 +260,7 @@ void TSupNetBase::CreerParametresBase() {
     if (std::string(nom) != kEnsembleSites) ensembles_.emplace_back(nom, ensemble);
     else DonnerParametresSite(this, ensemble);
   }
-  RecreerTableImpressions(this);
+  CreerTableChoixAffichagePlanning(this);
   ViderCoursEvalues();
   if (TParametresBase* temps = EnsembleParametres(kEnsembleTemps)) temps->InitialiserValeurs();
   ReinitialiserParametresBase(this, EstDansEtat(5));
@@ -274,7 +275,7 @@ void TSupNetBase::LibererParametresBase() {
   LibererObjetsEvaluation(this);
   LibererDiagnostics(this);
   LibererFicheCours(this);
-  LibererTableImpressions(this);
+  DetruireTableChoixAffichagePlanning(this);
   ViderCoursEvalues();
 }
 
