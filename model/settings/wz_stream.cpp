@@ -27,8 +27,4 @@ bool TWZStream::EcrireBloc(TStream* flux, const void* tampon, int32_t taille) {
   }
 }
 
-bool LireBufferParametres(TStream* flux, void* tampon, int32_t taille) {
-  return TWZStream::LireBloc(flux, tampon, taille);
-}
-
 }  // namespace tq

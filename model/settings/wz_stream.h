@@ -23,8 +23,4 @@ class TWZStream : public TClasseNonInstanciable {
   static bool EcrireBloc(TStream* flux, const void* tampon, int32_t taille);
 };
 
-// The reader of every block of the user-settings stream: TWZStream::LireBloc
-// for now, without progress.
-bool LireBufferParametres(TStream* flux, void* tampon, int32_t taille);
-
 }  // namespace tq

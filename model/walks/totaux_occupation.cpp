@@ -18,6 +18,7 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/settings/entete_parametres_utilisateur.h"
 #include "model/settings/parametres_demi_pension.h"
 #include "model/settings/parametres_utilisateur.h"
 #include "model/settings/wz_stream.h"
@@ -672,7 +673,7 @@ bool LireReglagesOccupation(TStream* flux) {
   if (!e) return false;
   for (int i = kPremierReglageOccupationStocke; i <= kDernierReglageOccupationStocke; ++i) {
     uint8_t octet = 0;
-    if (!LireBufferParametres(flux, &octet, 1)) return false;
+    if (!flux || !LireBufferParametres(*flux, &octet, 1, nullptr)) return false;
     e->Reglages[i] = octet;
   }
   return true;
