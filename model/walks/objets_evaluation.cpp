@@ -76,6 +76,11 @@ void CreerObjetsEvaluation(TSupNetBase* base) {
 void CreerObjetsEvaluation() { CreerObjetsEvaluation(GetBaseCourante()); }
 void LibererObjetsEvaluation() { LibererObjetsEvaluation(GetBaseCourante()); }
 
+void ActualiserParametresDependants() {
+  CreerObjetsEvaluation();
+  InitialiserPlacesExclues();
+}
+
 bool ExistentObjetsEvaluation() {
   TSupNetBase* base = GetBaseCourante();
   return base && base->Contexte().ObjetsEvaluationCrees();

@@ -17,6 +17,9 @@ class TNetBase;
 // model/base/unites_modele.h, work on that one.
 void CreerObjetsEvaluation();
 void LibererObjetsEvaluation();
+// The evaluation objects made again, then the occupation totals' excluded
+// places computed for the current base.
+void ActualiserParametresDependants();
 bool ExistentObjetsEvaluation();
 // The evaluation's occupation array of the current base, one word per place
 // of the week; none when the objects do not exist.
