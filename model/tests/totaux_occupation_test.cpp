@@ -496,6 +496,14 @@ TEST_F(TotauxOccupation, TheListTakesPrincipalResourcesAndRecountsOnDemand) {
   EXPECT_FALSE(EstRessourceARecompter(prof));
   LibererRessourcesARecompter();
   EXPECT_FALSE(EstRessourceARecompter(prof));
+  // The forms on a base act on that base's list.
+  AjouterRessourceARecompter(prof);
+  ReinitialiserRessourcesARecompter(base);
+  EXPECT_FALSE(EstRessourceARecompter(prof));
+  AjouterRessourceARecompter(prof);
+  LibererRessourcesARecompter(static_cast<TNetBase*>(base));
+  EXPECT_FALSE(EstRessourceARecompter(prof));
+  ReinitialiserRessourcesARecompter(nullptr);
 }
 
 TEST_F(TotauxOccupation, TheServiceTotalIsTheWeightedLoadRecountedFirst) {

@@ -745,6 +745,14 @@ void LibererRessourcesARecompter() {
   if (TTotauxOccupation* e = Etat()) e->Liste.Liberer();
 }
 
+void ReinitialiserRessourcesARecompter(TNetBase* base) {
+  if (TTotauxOccupation* e = TotauxOccupationDe(base ? BaseModeleDe(base) : nullptr)) e->Liste.Reinitialiser();
+}
+
+void LibererRessourcesARecompter(TNetBase* base) {
+  if (TTotauxOccupation* e = TotauxOccupationDe(base ? BaseModeleDe(base) : nullptr)) e->Liste.Liberer();
+}
+
 void AjouterRessourceARecompter(uint32_t ressource) {
   TTotauxOccupation* e = Etat();
   if (e && ressource) e->Liste.Ajouter(ressource);

@@ -150,6 +150,9 @@ void ExclurePlace(int32_t place, bool exclue);
 
 void ReinitialiserRessourcesARecompter();
 void LibererRessourcesARecompter();
+// The same on the list of a base (the evaluation objects of that base).
+void ReinitialiserRessourcesARecompter(TNetBase* base);
+void LibererRessourcesARecompter(TNetBase* base);
 void AjouterRessourceARecompter(uint32_t ressource);
 // The current resource, and for a room the room group that holds it.
 // Answers false (a routine of walks over RESSOURCE).
