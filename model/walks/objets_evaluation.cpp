@@ -52,10 +52,7 @@ void LibererObjetsEvaluation(TSupNetBase* base) {
   LibererDiagnostics(base);
   LibererFicheCours(base);
   contexte.ObjetsEvaluationCrees() = false;
-  {
-    TBaseRendueCourante courante(base);
-    if (courante.Valide()) LibererRessourcesARecompter();
-  }
+  LibererRessourcesARecompter(base);
   contexte.CompteursFamille().reset();
 }
 
@@ -69,7 +66,7 @@ void CreerObjetsEvaluation(TSupNetBase* base) {
   DiagnosticsDe(base);
   InitialiserFicheCours(FicheCoursDe(base));
   contexte.ObjetsEvaluationCrees() = true;
-  ReinitialiserRessourcesARecompter();
+  ReinitialiserRessourcesARecompter(base);
   CreerCompteursFamille();
 }
 
