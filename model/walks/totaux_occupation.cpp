@@ -72,21 +72,17 @@ class TMethodeRoutine {
 // Every table of the base keeps its position across a recount.
 class TPositionsBase {
  public:
-  explicit TPositionsBase(TNetBase* base) {
-    for (int32_t i = 0; base && i < base->NombreTables(); ++i)
-      if (TNetXi* t = base->GetTable(i); t && t->GetXi()) {
-        t->SauverPosition();
-        tables_.push_back(t);
-      }
+  explicit TPositionsBase(TNetBase* base) : base_(base) {
+    if (base_) base_->SauverPositions();
   }
   ~TPositionsBase() {
-    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) (*it)->RestaurerPosition();
+    if (base_) base_->RestaurerPositions();
   }
   TPositionsBase(const TPositionsBase&) = delete;
   TPositionsBase& operator=(const TPositionsBase&) = delete;
 
  private:
-  std::vector<TNetXi*> tables_;
+  TNetBase* base_;
 };
 
 // What the computations read of the current base: grid, calendar and
