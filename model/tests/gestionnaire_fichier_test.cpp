@@ -5,8 +5,10 @@
 // courses without duration after a base stream is read.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -228,20 +230,28 @@ TEST(GestionnaireFichier, EnregistrerEcritPuisMarqueEnregistree) {
   EXPECT_FALSE(ContenuFichier(nom).empty());
 }
 
-// A course made locally and not yet acknowledged by the server is never
-// written: the base's write fails.
-void AjouterCoursLocalGestionnaire(TSupNetBase& b) {
-  auto* cours = dynamic_cast<TNetCours*>(b.ChercherTable("COURS"));
-  ASSERT_NE(cours, nullptr);
-  TypeCoursMemoire c{};
-  c.Parente = CoursSimple;
-  c.Etat = APoser;
-  c.Duree = 2;
-  c.Local = 1;
-  uint32_t article = 0;
-  Ref<IResultat> echec(cours->CreerArticle(&c, article));
-  ASSERT_EQ(echec.get(), nullptr);
-}
+// While it lives, the process may write no file beyond octets bytes: a save
+// then fails part-way, as on a full disk.
+class TLimiteTailleFichiers {
+ public:
+  explicit TLimiteTailleFichiers(rlim_t octets) {
+    ::getrlimit(RLIMIT_FSIZE, &avant_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = avant_;
+    limite.rlim_cur = octets;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+  }
+  ~TLimiteTailleFichiers() {
+    ::setrlimit(RLIMIT_FSIZE, &avant_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  TLimiteTailleFichiers(const TLimiteTailleFichiers&) = delete;
+  TLimiteTailleFichiers& operator=(const TLimiteTailleFichiers&) = delete;
+
+ private:
+  struct rlimit avant_ {};
+  void (*signal_)(int) = nullptr;
+};
 
 TEST(GestionnaireFichier, UneEcritureEchoueeLaisseLeFichierEntier) {
   TDossierTemporaire dossier("gestionnaire_echec");
@@ -249,11 +259,13 @@ TEST(GestionnaireFichier, UneEcritureEchoueeLaisseLeFichierEntier) {
   auto base = BaseGestionnaireSurDisque(nom);
   const std::string avant = ContenuFichier(nom);
   ASSERT_FALSE(avant.empty());
-  AjouterCoursLocalGestionnaire(*base);
   base->GetSessionDeTravail()->MarquerModifiee();
   TBoitesGestionnaire boites;
   std::unique_ptr<TGestionnaireFichier> g(CreerGestionnaireFichier({}, base.get()));
-  EXPECT_FALSE(g->Enregistrer());
+  {
+    TLimiteTailleFichiers limite(avant.size() / 2);
+    EXPECT_FALSE(g->Enregistrer());
+  }
   EXPECT_EQ(boites.textes, std::vector<std::string>{"Ecriture du fichier en erreur"});
   EXPECT_TRUE(ContenuFichier(nom) == avant);
   EXPECT_TRUE(base->GetSessionDeTravail()->EstModifiee());
