@@ -26,6 +26,7 @@
 #include "model/entities/programme.h"
 #include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 #include "replica/sql/structure_table.h"
 
@@ -34,56 +35,11 @@ namespace {
 
 using namespace essai;
 
-std::string StockeDocuments(TNetXiTQ* t, uint32_t article) {
-  std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(t->GetXi())));
-  EXPECT_TRUE(t->GetArticle(article, memoire.data()));
-  std::vector<uint8_t> s(static_cast<size_t>(t->GetTailleEnregistrement()), 0xEE);
-  Ref<IResultat> r(t->EcrireEnregistrement(memoire.data(), s.data(), 0, article));
-  EXPECT_FALSE(r) << TexteResultatDetaille(r.get());
-  return ChaineEnHexa(std::string(s.begin(), s.end()));
-}
-
-// Reads stored bytes (hex) as a file read does; the errors' text.
-template <class M>
-std::string LireDocuments(TNetXiTQ* t, const std::string& hexa, M& m) {
-  const std::string s = HexaEnChaine(hexa);
-  EXPECT_EQ(s.size(), static_cast<size_t>(t->GetTailleEnregistrement()));
-  std::memset(static_cast<void*>(&m), 0, sizeof m);
-  Ref<IResultat> r(t->LireEnregistrement(reinterpret_cast<const uint8_t*>(s.data()), reinterpret_cast<uint8_t*>(&m), 0));
-  return r ? TexteResultatDetaille(r.get()) : std::string();
-}
-
 std::string CodecDocuments(const std::string& commande, const std::string& ligne) {
   return LignePythonModele("documents_programmes.py", commande, ligne + "\n");
 }
 
-std::string IdentDocuments(TNetXi* t, uint32_t article) {
-  uint32_t ident = 0;
-  t->GetIdentArticle(article, ident);
-  return std::to_string(ident);
-}
-
-// "name: column type; ... PK ... IX ... FK ..." of a table's SQL description.
-std::string DescriptionDocuments(TNetXiTQ* t, const TStructuresParNom& decrites) {
-  TStructureTable sql;
-  EXPECT_TRUE(t->DecrireStructureSQL(decrites, sql));
-  std::string texte = sql.Nom() + ":", type;
-  auto noms = [](const std::vector<TStructureChamp*>& champs) {
-    std::string n;
-    for (const TStructureChamp* c : champs) n += (n.empty() ? "" : ",") + c->Nom();
-    return n;
-  };
-  for (int32_t i = 0; i < sql.NombreChamps(); ++i) {
-    sql.Champ(i)->GetTypeSQL(type);
-    texte += " " + sql.Champ(i)->Nom() + " " + type + ";";
-  }
-  if (sql.ContraintePK()) texte += " PK " + sql.ContraintePK()->Nom() + "(" + noms(sql.ContraintePK()->Champs()) + ")";
-  for (const auto& ix : sql.Index())
-    texte += std::string(" IX") + (ix->Unique() ? "U " : " ") + ix->Nom() + "(" + noms(ix->Champs()) + ")";
-  for (const auto& fk : sql.ContraintesFK())
-    texte += " FK " + fk->Nom() + "(" + fk->Champ()->Nom() + ">" + fk->TableReference()->Nom() + ")";
-  return texte;
-}
+std::string IdentDocuments(TNetXi* t, uint32_t article) { return std::to_string(IdentArticleEssai(t, article)); }
 
 std::string LigneDocuments(TNetXiTQ* t, const std::string& hexa) {
   TStructureTable sql;
@@ -279,7 +235,7 @@ TEST_F(DocumentsProgrammesCourants, StoredRecordsAsTheCodecReadsThem) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.codec);
-    const std::string stocke = StockeDocuments(c.table, c.article);
+    const std::string stocke = StockerArticleEnHexa(c.table, c.article);
     EXPECT_EQ(CodecDocuments(std::string("decode ") + c.codec, stocke), c.attendu);
     // Read back: the same memory record.
     std::vector<uint8_t> lu(static_cast<size_t>(XiTailleArticle(c.table->GetXi()))), attendu(lu.size());
@@ -332,14 +288,14 @@ TEST_F(DocumentsProgrammesCourants, RecordsWrittenByTheCodecAndTheirMissingRefer
     else EXPECT_EQ(texte, "");
   }
   TypeDocumentJointMemoire d;
-  LireDocuments(documents, CodecDocuments("encode doj", R"({"ident": 50, "teacher": )" + res + R"(, "file": )" + fic +
+  LireEnregistrementEssai(documents, CodecDocuments("encode doj", R"({"ident": 50, "teacher": )" + res + R"(, "file": )" + fic +
                                                             R"(, "client_path": "D:\\x"})"),
                 d);
   EXPECT_EQ(d.Professeur, professeur);
   EXPECT_EQ(d.FichierExterne, fichier);
   EXPECT_EQ(d.CheminOriginalSurClient.Texte(), "D:\\x");
   TypeProgrammeContenuMemoire c;
-  LireDocuments(contenus, CodecDocuments("encode ctn", R"({"ident": 59, "programme": )" + pro +
+  LireEnregistrementEssai(contenus, CodecDocuments("encode ctn", R"({"ident": 59, "programme": )" + pro +
                                                            R"(, "name": "N", "position": 7, "sessions": 3})"),
                 c);
   EXPECT_EQ(c.Programme, programme);
@@ -612,7 +568,7 @@ TEST_F(DocumentsProgrammesCourants, SqlDescriptionsAndRows) {
        "FK_RELPROGRAMMERESSPROGRAMME(IDENTPROGRAMME>TVQ_PROGRAMME) FK "
        "FK_RELPROGRAMMERESSRESSOURCE(IDENTRESSOURCE>TVQ_RESSOURCE)"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(DescriptionDocuments(c.table, decrites), c.description);
+  for (const Cas& c : cas) EXPECT_EQ(DescriptionSQLEssai(c.table, decrites), c.description);
 
   struct Ligne {
     TNetXiTQ* table;

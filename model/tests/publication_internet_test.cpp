@@ -24,6 +24,7 @@
 #include "model/entities/etablissements.h"
 #include "model/entities/publication_internet.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/enregistrements_essai.h"
 #include "model/tests/modele_essai.h"
 #include "replica/sql/structure_table.h"
 
@@ -42,14 +43,6 @@ std::string StockePublication(TNetXiTQ* t, const V& v) {
   Ref<IResultat> r(t->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&v), s.data(), 0, 0));
   EXPECT_FALSE(r) << TexteResultatDetaille(r.get());
   return ChaineEnHexa(std::string(s.begin(), s.end()));
-}
-
-std::string LirePublication(TNetXiTQ* t, const std::string& hexa, V& v) {
-  const std::string s = HexaEnChaine(hexa);
-  EXPECT_EQ(s.size(), 560u);
-  std::memset(static_cast<void*>(&v), 0, sizeof v);
-  Ref<IResultat> r(t->LireEnregistrement(reinterpret_cast<const uint8_t*>(s.data()), reinterpret_cast<uint8_t*>(&v), 0));
-  return r ? TexteResultatDetaille(r.get()) : std::string();
 }
 
 TEST(PublicationSurInternet, RegisteredWithTheReaderOfTheStoredVersion) {
@@ -307,7 +300,7 @@ TEST_F(PublicationCourante, StoredRecordsAsTheCodecReadsThemAndBack) {
                 " index=3 modified=1 name=Entete.CouleurFond parent=77 published=1 tail= type=4 "
                 "type_name=TypeHttpColor value=#FDDBBA");
   V lu;
-  EXPECT_EQ(LirePublication(table, stocke, lu), "");
+  EXPECT_EQ(LireEnregistrementEssai(table, stocke, lu), "");
   lu.Numero = v.Numero;
   EXPECT_EQ(std::memcmp(&lu, &v, sizeof v), 0);
 }
@@ -327,7 +320,7 @@ TEST_F(PublicationCourante, AnOldBaseRecordAndStringsWiderThanTheirFieldsAreCut)
   for (TNetXiTQ* t : std::initializer_list<TNetXiTQ*>{table, avant7}) {
     SCOPED_TRACE(t->NomClasse());
     V lu;
-    EXPECT_EQ(LirePublication(t, stocke, lu), "");
+    EXPECT_EQ(LireEnregistrementEssai(t, stocke, lu), "");
     EXPECT_EQ(lu.Ident, 12u);
     EXPECT_EQ(lu.IdentPere, 4u);
     EXPECT_EQ(lu.Nom.Octets[0], 30);
@@ -347,8 +340,8 @@ TEST_F(PublicationCourante, AnOldBaseRecordAndStringsWiderThanTheirFieldsAreCut)
   // A type that no variable has: an error of the record.
   V lu;
   const std::string inconnu = CodecPublication("encode", R"({"ident": 13, "name": "X", "type": 16})");
-  EXPECT_NE(LirePublication(table, inconnu, lu).find("TypeVariable 16 incorrect"), std::string::npos);
-  EXPECT_NE(LirePublication(avant7, inconnu, lu).find("TypeVariable 16 incorrect"), std::string::npos);
+  EXPECT_NE(LireEnregistrementEssai(table, inconnu, lu).find("TypeVariable 16 incorrect"), std::string::npos);
+  EXPECT_NE(LireEnregistrementEssai(avant7, inconnu, lu).find("TypeVariable 16 incorrect"), std::string::npos);
 }
 
 TEST_F(PublicationCourante, TheTreeIsBuiltOnceThroughTheServiceThenNothingIsCalled) {
