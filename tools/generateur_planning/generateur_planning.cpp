@@ -24,6 +24,7 @@
 #include "replica/parameters/grille.h"
 #include "tools/generateur_planning/articles_par_defaut.h"
 #include "tools/generateur_planning/creations_planning.h"
+#include "tools/generateur_planning/planning_personnes.h"
 
 namespace tq {
 
@@ -107,6 +108,13 @@ class TGenerateur {
     CreerMatieres();
     CreerCours(n);
     CreerProgrammes();
+    CreerPersonnesPlanning(base_, options_,
+                           {.Proprietaire = proprietaire_,
+                            .Professeurs = professeurs_,
+                            .Salles = salles_,
+                            .Classes = classes_,
+                            .Matieres = matieres_},
+                           bilan_);
     return bilan_;
   }
 

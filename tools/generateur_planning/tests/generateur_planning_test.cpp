@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,10 @@
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "model/entities/cours.h"
+#include "model/entities/eleve.h"
+#include "model/entities/partition.h"
+#include "model/entities/relation_ressource_eleve.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
 #include "model/entities/relation_cours.h"
@@ -36,7 +41,9 @@
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "tools/generateur_planning/articles_par_defaut.h"
+#include "tools/generateur_planning/creations_planning.h"
 #include "tools/generateur_planning/generateur_planning.h"
+#include "tools/generateur_planning/planning_personnes.h"
 
 namespace tq {
 namespace {
@@ -86,6 +93,9 @@ TEST(GenerateurPlanning, ABadCommandLineGetsTheUsageAndWritesNothing) {
       {"--cours", "10", "--graine", "1", f, f + "2"},
       {"--cours", "10", "--cours", "20", "--graine", "1", f},
       {"--cours", "10", "--graine", "1", "--eleves", f},
+      {"--cours", "10", "--eleves", "-1", "--graine", "1", f},
+      {"--cours", "10", "--eleves", "1000001", "--graine", "1", f},
+      {"--cours", "10", "--eleves", "5", "--eleves", "5", "--graine", "1", f},
       {"--cours", "10", "--graine"},
   };
   for (const auto& a : cas) {
@@ -94,7 +104,8 @@ TEST(GenerateurPlanning, ABadCommandLineGetsTheUsageAndWritesNothing) {
     SCOPED_TRACE(vu);
     const TSortieGenerateur s = GenererPar(a);
     EXPECT_EQ(s.Code, 2);
-    EXPECT_NE(s.Texte.find("usage: generer-planning --cours N --graine S FICHIER.tvq"), std::string::npos) << s.Texte;
+    EXPECT_NE(s.Texte.find("usage: generer-planning --cours N [--eleves E] --graine S FICHIER.tvq"), std::string::npos)
+        << s.Texte;
   }
   EXPECT_FALSE(std::filesystem::exists(f));
 }
@@ -147,9 +158,10 @@ class GenerateurPlanningRelu : public essai::EssaiBaseCouranteModele {
 TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutConflict) {
   TDossierTemporaire dossier("generateur_2000");
   const std::string f = dossier.Chemin() + "/Demo 2000.tvq";
-  const TSortieGenerateur s = GenererPar({"--cours", "2000", "--graine", "42", f});
+  const TSortieGenerateur s = GenererPar({"--cours", "2000", "--eleves", "500", "--graine", "42", f});
   ASSERT_EQ(s.Code, 0) << s.Texte;
   EXPECT_NE(s.Texte.find(": 2000 cours dont "), std::string::npos) << s.Texte;
+  EXPECT_NE(s.Texte.find(Cp1252VersUtf8(", 500 élèves")), std::string::npos) << s.Texte;
 
   ASSERT_TRUE(base->SetNomFichier(f));
   base->OuvrirFichiers({GOF_LectureSeule}, 0);
@@ -173,14 +185,31 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
   const std::pair<const char*, uint32_t> nombres[] = {
       {"PRO", 200}, {"CTN", 600}, {"RELATIONPROGRAMMERESSOURCE", 200}, {"DOJ", 10}, {"RDJ", 10}};
   for (const auto& [table, nombre] : nombres) EXPECT_EQ(base->ChercherTable(table)->NombreArticles(), nombre) << table;
-  std::vector<uint32_t> obsoletes{1};
-  TableFichiersExternesCourante()->GetFichiersObsoletesDuGenre(kGenreDocumentJoint, obsoletes);
-  EXPECT_TRUE(obsoletes.empty());
-  size_t documents = 0;
+  // The people side: 500 students in the 50 classes, each in its class and
+  // two TD groups; the teachers' diplomas (one in 5), quotas (one in 4),
+  // requests (one in 20); a label per class and one room in 5; SMS to one
+  // student and one teacher in 20, letters to one student in 200 and one
+  // teacher in 100 from two templates.
+  const std::pair<const char*, uint32_t> personnes[] = {
+      {"MODALITEADMISSION", 5}, {"PAYS", 6}, {"LIEU", 12}, {"ELEVE", 500}, {"RelationRessourceEleve", 1500},
+      {"CURSUS", 6}, {"MODULE", 25}, {"RELATIONCURSUSMODULE", 30}, {"RELPROFDIPLOME", 40}, {"QUOTITEPROF", 50},
+      {"LIBELLECLASSE", 50}, {"LIBELLESALLE", 40}, {"DEMRESERVATION", 10}, {"DEMRESERVATIONRESSOURCE", 20},
+      {"DEMRESERVATIONDESTINATAIRE", 10}, {"DEMRESERVATIONFAMILLE", 10}, {"LETTRETYPE", 2}, {"COURRIERENVOYE", 5},
+      {"SMSTYPE", 1}, {"SMS", 35}, {"GENREETABLISSEMENT", 4}, {"ETABLISSEMENT", 1}};
+  for (const auto& [table, nombre] : personnes) EXPECT_EQ(base->ChercherTable(table)->NombreArticles(), nombre) << table;
+  // What they name of the tables of others.
+  for (const char* table : {"PARTITION", "FAMILLE", "SOUSFAMILLE"})
+    EXPECT_GT(base->ChercherTable(table)->NombreArticles(), 0u) << table;
+  for (uint32_t genre : {kGenreDocumentJoint, kGenreLettreType, kGenreCourrierEnvoye}) {
+    std::vector<uint32_t> obsoletes{1};
+    TableFichiersExternesCourante()->GetFichiersObsoletesDuGenre(genre, obsoletes);
+    EXPECT_TRUE(obsoletes.empty()) << genre;
+  }
+  size_t fichiers = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dossier.Chemin() + "/Demo 2000"))
     // The lock companions of the files (a leading dot) are not counted.
-    documents += e.is_regular_file() && e.path().filename().string()[0] != '.';
-  EXPECT_EQ(documents, 10u);
+    fichiers += e.is_regular_file() && e.path().filename().string()[0] != '.';
+  EXPECT_EQ(fichiers, 10u + 2u + 5u);
   // Loaded whole, it is written back byte for byte.
   EXPECT_EQ(essai::EcrireBaseModele(*base).substr(4), ContenuFichier(f));
   base->FermerFichiers();
@@ -209,6 +238,8 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
   EXPECT_EQ(v["statuts"], "6");
   EXPECT_EQ(v["statut_defaut"], "PEG");
   EXPECT_EQ(v["references"], "0");
+  EXPECT_EQ(v["eleves"], "500");
+  EXPECT_EQ(v["inscriptions"], "0");
   // A few left unplaced, not many.
   const int places = std::stoi(v["cours_places"]);
   EXPECT_LT(places, 2000);
@@ -218,15 +249,18 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
 TEST(GenerateurPlanning, TheSameSeedGivesTheSameRecords) {
   TDossierTemporaire dossier("generateur_graine");
   const std::string a = dossier.Chemin() + "/a.tvq", b = dossier.Chemin() + "/b.tvq", c = dossier.Chemin() + "/c.tvq";
-  ASSERT_EQ(GenererPar({"--cours", "800", "--graine", "7", a}).Code, 0);
-  ASSERT_EQ(GenererPar({"--graine", "7", b, "--cours", "800"}).Code, 0);
-  ASSERT_EQ(GenererPar({"--cours", "800", "--graine", "8", c}).Code, 0);
+  ASSERT_EQ(GenererPar({"--cours", "800", "--eleves", "300", "--graine", "7", a}).Code, 0);
+  ASSERT_EQ(GenererPar({"--graine", "7", b, "--eleves", "300", "--cours", "800"}).Code, 0);
+  ASSERT_EQ(GenererPar({"--cours", "800", "--eleves", "300", "--graine", "8", c}).Code, 0);
   const auto ea = LirePlanning("empreinte", a), eb = LirePlanning("empreinte", b), ec = LirePlanning("empreinte", c);
   ASSERT_EQ(ea.count("COURS"), 1u);
   EXPECT_EQ(ea.size(), eb.size());
   for (const auto& [bloc, empreinte] : ea) EXPECT_EQ(empreinte, eb.count(bloc) ? eb.at(bloc) : "") << bloc;
   EXPECT_NE(ea.at("COURS"), ec.at("COURS"));
   EXPECT_NE(ea.at("RELATIONCOURS"), ec.at("RELATIONCOURS"));
+  ASSERT_EQ(ea.count("ELEVE"), 1u);
+  EXPECT_NE(ea.at("ELEVE"), ec.at("ELEVE"));
+  EXPECT_NE(ea.at("RelationRessourceEleve"), ec.at("RelationRessourceEleve"));
 }
 
 class GenerateurPlanningDefauts : public essai::EssaiBaseCouranteModele {};
@@ -352,6 +386,112 @@ TEST_F(GenerateurPlanningDefauts, SmallPlanningsHaveOneResourceOfEachKindTheyNee
     EXPECT_EQ(b->ChercherTable("RELATIONRESSOURCES")->NombreArticles(),
               ressources + 4 * c.groupes + (c.regroupements ? c.classes : 0));
   }
+}
+
+// Each student's memberships: one class, and one TD group of each of two
+// different partitions of that class; "" when they are so.
+std::string FauteInscriptions(TSupNetBase& b, uint32_t eleve) {
+  std::vector<uint32_t> ressources;
+  CollecterRessourcesDeEleve(&b, eleve, ressources);
+  TNetRessource* t = TableRessourcesDe(&b);
+  uint32_t classe = 0;
+  std::vector<uint32_t> partitions;
+  for (uint32_t r : ressources) {
+    if (t->Genre(r) == GenreClasse && !classe) classe = r;
+    else if (t->Genre(r) == GenreTD) partitions.push_back(t->Partition(r));
+    else return "ressource " + std::to_string(r);
+  }
+  if (!classe || partitions.size() != 2 || partitions[0] == partitions[1]) return "inscriptions";
+  for (uint32_t p : partitions) {
+    const TypePartitionMemoire* x = TablePartitionsDe(&b)->Adresse(p);
+    if (!x || x->Classe != classe) return "partition " + std::to_string(p);
+  }
+  return "";
+}
+
+TEST_F(GenerateurPlanningDefauts, WithoutItsFileAPlanningHasItsStudentsInTheirClassesAndTwoTDGroups) {
+  const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 400, .Graine = 3, .NombreEleves = 100});
+  EXPECT_EQ(bilan.Eleves, 100u);
+  EXPECT_EQ(bilan.InscriptionsEleves, 300u);
+  // Two partitions of three TD groups for each of the 10 classes.
+  EXPECT_EQ(bilan.PartitionsEleves, 20u);
+  EXPECT_EQ(bilan.GroupesTD, 60u);
+  EXPECT_EQ(TablePartitionsCourante()->NombreArticles(), 20u);
+  std::vector<uint32_t> eleves;
+  ASSERT_EQ(ListerTousLesEleves(eleves), 100);
+  for (uint32_t e : eleves) EXPECT_EQ(FauteInscriptions(*base, e), "") << e;
+  // Each TD group is held by its class and holds itself.
+  EXPECT_EQ(base->ChercherTable("RELATIONRESSOURCES")->NombreArticles(),
+            6 + 40 + 40 + 1 + 10 + 1 + 4 + 10 + 60 * 2);
+  // No folder: no letter, but the SMS.
+  EXPECT_EQ(bilan.LettresTypes + bilan.CourriersEnvoyes, 0u);
+  EXPECT_EQ(base->ChercherTable("COURRIERENVOYE")->NombreArticles(), 0u);
+  EXPECT_EQ(bilan.SMS, 5u + 2u);
+  EXPECT_EQ(base->ChercherTable("SMS")->NombreArticles(), 7u);
+  int32_t verificateurs = 0;
+  EXPECT_EQ(ErreursVerification(*base, verificateurs).substr(0, 2000), "");
+}
+
+// When a class already has two named partitions of TD groups, its students
+// go into those; a class with one, or with the unnamed partition of its
+// options only, gets two of its own.
+TEST_F(GenerateurPlanningDefauts, StudentsGoIntoTheTDGroupsAClassAlreadyHas) {
+  CreerArticlesParDefautPlanning(*base);
+  const auto ressource = [&](uint8_t genre, const std::string& nom, uint32_t partition) {
+    TypeRessourceMemoire r;
+    TRessource::InitialiserEnregistrement(r, genre, 20);
+    r.Code = Type_ChaineCourte16::DepuisTexte(nom);
+    r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+    r.Partition = partition;
+    return CreerRessourcePlanning(*base, r);
+  };
+  const auto partition = [&](uint32_t classe, const std::string& nom) {
+    TypePartitionMemoire p;
+    InitialiserPartition(p);
+    p.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+    p.Classe = classe;
+    uint32_t article = 0;
+    EXPECT_EQ(Ref<IResultat>(TablePartitionsCourante()->CreerArticle(&p, article)).get(), nullptr);
+    return article;
+  };
+  const uint32_t a = ressource(GenreClasse, "A", 0), b = ressource(GenreClasse, "B", 0);
+  const uint32_t c = ressource(GenreClasse, "C", 0);
+  std::vector<uint32_t> groupesA;
+  for (const char* nom : {"Langues", "Sports"}) {
+    const uint32_t p = partition(a, nom);
+    for (int k = 0; k < 2; ++k) groupesA.push_back(ressource(GenreTD, std::string(nom) + std::to_string(k), p));
+  }
+  ressource(GenreTD, "Seul", partition(b, "Langues"));
+  ressource(GenreOption, "Latin", partition(c, ""));
+  const uint32_t partitionsAvant = TablePartitionsCourante()->NombreArticles();
+  const TypeReferenceUtilisateur proprietaire{};
+  const std::vector<uint32_t> professeurs, salles, classes{a, b, c}, matieres;
+  TBilanPlanning bilan;
+  CreerPersonnesPlanning(*base, {.NombreCours = 0, .Graine = 5, .NombreEleves = 30},
+                         {.Proprietaire = proprietaire,
+                          .Professeurs = professeurs,
+                          .Salles = salles,
+                          .Classes = classes,
+                          .Matieres = matieres},
+                         bilan);
+  EXPECT_EQ(bilan.Eleves, 30u);
+  EXPECT_EQ(bilan.PartitionsEleves, 4u);
+  EXPECT_EQ(TablePartitionsCourante()->NombreArticles(), partitionsAvant + 4);
+  EXPECT_EQ(bilan.GroupesTD, 12u);
+  std::vector<uint32_t> eleves;
+  ASSERT_EQ(ListerTousLesEleves(eleves), 30);
+  size_t dansA = 0;
+  for (uint32_t e : eleves) {
+    EXPECT_EQ(FauteInscriptions(*base, e), "") << e;
+    std::vector<uint32_t> ressources;
+    CollecterRessourcesDeEleve(base, e, ressources);
+    for (uint32_t r : ressources) dansA += std::find(groupesA.begin(), groupesA.end(), r) != groupesA.end();
+  }
+  // The ten students of A, two groups each.
+  EXPECT_EQ(dansA, 20u);
+  // No teacher, room or student file: no request, diploma, letter.
+  EXPECT_EQ(bilan.DemandesReservation + bilan.DiplomesProfesseurs + bilan.LettresTypes, 0u);
+  EXPECT_EQ(bilan.SMS, 2u);
 }
 
 TEST_F(GenerateurPlanningDefauts, ASecondPlanningOnTheSameBaseIsRefused) {
