@@ -36,7 +36,9 @@ struct TBilanPlanning {
   uint32_t Programmes = 0;
   uint32_t ContenusProgrammes = 0;
   uint32_t DocumentsJoints = 0;
-  // The timetable side: the records each table gained.
+  // The timetable side: the half groups of the classes, then the records
+  // each table gained.
+  uint32_t GroupesTD = 0;
   uint32_t Calendriers = 0;
   uint32_t JoursFeries = 0;
   uint32_t Familles = 0;

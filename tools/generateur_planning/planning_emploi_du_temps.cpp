@@ -26,6 +26,7 @@
 #include "model/entities/liens_partie.h"
 #include "model/entities/memo_cours.h"
 #include "model/entities/partition.h"
+#include "model/entities/placement_cours.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/protection_ressource.h"
 #include "model/entities/publication_internet.h"
@@ -40,6 +41,9 @@
 #include "model/entities/sous_famille.h"
 #include "model/entities/trajet_site.h"
 #include "model/entities/typologie_cours.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/types_utilisateurs.h"
+#include "replica/parameters/designation_utilisateur.h"
 #include "replica/parameters/grille.h"
 #include "tools/generateur_planning/creations_planning.h"
 #include "tools/generateur_planning/generateur_planning.h"
@@ -50,7 +54,7 @@ namespace tq {
 namespace {
 
 // One course in this many gets a memo, a grouping, availabilities, a
-// protection; one in kUnePaireSur starts looking for a course family.
+// protection; each kUnePaireSur courses may give one course family.
 constexpr uint32_t kUnMemoSur = 25;
 constexpr uint32_t kUnRegroupementSur = 10;
 constexpr uint32_t kCoursParRegroupement = 200;
@@ -120,6 +124,8 @@ class TEmploiDuTemps {
     CreerSites();
     CreerArbrePublication();
   }
+
+  uint32_t GroupesTD() const { return groupesTD_; }
 
  private:
   // ------------------------------------------------------------ calendars
@@ -216,25 +222,48 @@ class TEmploiDuTemps {
     }
   }
 
-  // One partition for one class in kUneClassePartitionneeSur; a part link
-  // between the classes of each such pair.
+  // Every class its unnamed partition (the whole class); one class in
+  // kUneClassePartitionneeSur also a partition of two half groups (TD
+  // resources that the class contains), linked together: a link inside one
+  // class asks for no student in common.
   void CreerPartitionsEtLiens() {
     auto* partitions = TableDe<TNetPartition>(base_);
     auto* liens = TableDe<TNetLiensPartie>(base_);
-    for (size_t i = 0; i < r_.Classes.size(); i += kUneClassePartitionneeSur) {
+    TNetRessource* ressources = TableRessourcesDe(&base_);
+    TypeReferenceUtilisateur proprietaire;
+    AffecterReferenceUtilisateur(proprietaire, CrypterIdentifiant(kIdentifiantSuperviseur));
+    for (size_t i = 0; i < r_.Classes.size(); ++i) {
       TypePartitionMemoire p;
       InitialiserPartition(p);
-      p.Nom = Type_ChaineCourte30::DepuisTexte("Demi-groupes");
       p.Classe = r_.Classes[i];
-      p.CouleurParties = (i / kUneClassePartitionneeSur) % 2 ? kCouleurPartitionB : kCouleurPartitionA;
+      p.CouleurParties = kCouleurPartitionSansNom;
       CreerArticlePlanning(partitions, &p);
-      if (i + 1 >= r_.Classes.size()) continue;
+      if (i % kUneClassePartitionneeSur != 0) continue;
+      TypeRessourceMemoire classe{};
+      if (!ressources->GetArticle(r_.Classes[i], &classe)) continue;
+      p.Nom = Type_ChaineCourte30::DepuisTexte("Demi-groupes");
+      p.CouleurParties = (i / kUneClassePartitionneeSur) % 2 ? kCouleurPartitionB : kCouleurPartitionA;
+      const uint32_t partition = CreerArticlePlanning(partitions, &p);
+      uint32_t groupes[2] = {};
+      for (uint32_t g = 0; g < 2; ++g) {
+        TypeRessourceMemoire td;
+        TRessource::InitialiserEnregistrement(td, GenreTD, 0);
+        td.Code = Type_ChaineCourte16::DepuisTexte(classe.Code.Texte() + "-G" + std::to_string(g + 1));
+        td.Nom = Type_ChaineCourte30::DepuisTexte(classe.Nom.Texte() + " groupe " + std::to_string(g + 1));
+        td.Partition = partition;
+        td.EffectifSaisi = (classe.EffectifSaisi + 1 - g) / 2;
+        td.Eleves.Calendrier = classe.Eleves.Calendrier;
+        td.Proprietaire = proprietaire;
+        groupes[g] = CreerRessourcePlanning(base_, td);
+        CreerRelationRessourcesPlanning(base_, r_.Classes[i], groupes[g]);
+      }
       TypeLienPartieMemoire l;
       InitialiserLienPartie(l);
-      l.Ressource1 = r_.Classes[i];
-      l.Ressource2 = r_.Classes[i + 1];
+      l.Ressource1 = groupes[0];
+      l.Ressource2 = groupes[1];
       l.Obligatoire = static_cast<uint8_t>((i / kUneClassePartitionneeSur) % 2);
       CreerArticlePlanning(liens, &l);
+      groupesTD_ += 2;
     }
   }
 
@@ -312,28 +341,29 @@ class TEmploiDuTemps {
 
   // -------------------------------------------------------------- courses
 
-  // One walk over the courses, each changed once: a memo, a grouping, a
-  // family of two placed courses of every week (the child's weeks are then
-  // its father's), availabilities and a protection of simple and father
-  // courses.
+  // One walk over the courses, each changed once: a memo, a grouping,
+  // availabilities and a protection of simple courses. Then the families:
+  // in each hundred courses, three placed courses of every week that differ
+  // become a father and its two children. The father's weeks are its
+  // children's, its number of weeks their sum, its compactability what
+  // comparing them gives, as the base tests would have them.
   void CreerCoursEnrichis() {
     TNetCours* cours = TableCoursDe(&base_);
     auto* memos = TableDe<TNetMemoCours>(base_);
     auto* regroupements = TableDe<TNetRegroupementCours>(base_);
-    auto* parentes = TableDe<TNetRelationParenteCours>(base_);
     auto* disponibilites = TableDe<TNetDisponibiliteCours>(base_);
     auto* protections = TableDe<TNetProtectionCours>(base_);
     const uint32_t n = cours->NombreArticles();
     std::vector<uint32_t> groupes;
-    for (uint32_t g = 0; g < std::max<uint32_t>(1, n / kCoursParRegroupement) && n; ++g) {
+    for (uint32_t g = 0; n && g < std::max<uint32_t>(1, n / kCoursParRegroupement); ++g) {
       TypeRegroupementCoursMemoire r;
       InitialiserRegroupement(r);
       r.Nom = ChaineCourte8DeTexte(Numerote("GRP", g + 1, 4));
       groupes.push_back(CreerArticlePlanning(regroupements, &r));
     }
     const uint64_t annee = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-    uint32_t pere = 0;
-    bool chercherPaire = false;
+    std::vector<uint32_t> famille;
+    std::vector<std::vector<uint32_t>> familles;
     for (uint32_t a = 1; a <= n; ++a) {
       TypeCoursMemoire c{};
       if (!cours->LireCours(a, c)) continue;
@@ -348,29 +378,18 @@ class TEmploiDuTemps {
         c.Regroupement = groupes[(a / kUnRegroupementSur) % groupes.size()];
         modifie = true;
       }
-      if (a % kUnePaireSur == 0) chercherPaire = true;
-      const bool famille = chercherPaire && c.Parente == CoursSimple && c.Etat == Pose &&
-                           (c.DomaineCours.Bits & annee) == annee;
-      if (famille) {
-        c.Parente = pere ? CoursFils : CoursPere;
-        modifie = true;
-      }
       if (modifie) Modifier(cours, a, &c);
-      if (famille && !pere) {
-        pere = a;
-      } else if (famille) {
-        TypeRelationParenteCoursMemoire p;
-        ViderEnregistrementRelationParenteCours(p);
-        p.CoursPere = pere;
-        p.CoursFils = a;
-        CreerArticlePlanning(parentes, &p);
-        pere = 0;
-        chercherPaire = false;
+      if (a % kUnePaireSur == 0) famille.clear();
+      // The family members keep apart from the availabilities: a father's
+      // would close its children's places too.
+      const bool membre = famille.size() < 3 && a % kUnePaireSur < kUnePaireSur / 2 && c.Etat == Pose &&
+                          (c.DomaineCours.Bits & annee) == annee;
+      if (membre) {
+        famille.push_back(a);
+        if (famille.size() == 3) familles.push_back(famille);
+        continue;
       }
-      if (c.Parente == CoursFils) continue;
-      // A family's availabilities would close its children's places too.
-      if (a % kUneDisponibiliteCoursSur == 3 && c.Parente == CoursSimple && EstCoursPlace(c.Etat))
-        CreerDisponibilitesCours(disponibilites, a, c);
+      if (a % kUneDisponibiliteCoursSur == 3 && EstCoursPlace(c.Etat)) CreerDisponibilitesCours(disponibilites, a, c);
       if (a % kUneProtectionCoursSur == 4) {
         TypeProtectionCoursMemoire p;
         ViderEnregistrementProtectionCours(p);
@@ -379,13 +398,33 @@ class TEmploiDuTemps {
         CreerArticlePlanning(protections, &p);
       }
     }
-    // A father left without a child goes back to a simple course.
-    if (pere) {
-      TypeCoursMemoire c{};
-      if (cours->LireCours(pere, c)) {
-        c.Parente = CoursSimple;
-        Modifier(cours, pere, &c);
-      }
+    for (const std::vector<uint32_t>& f : familles) CreerFamilleCours(cours, f[0], f[1], f[2]);
+  }
+
+  void CreerFamilleCours(TNetCours* cours, uint32_t pere, uint32_t fils1, uint32_t fils2) {
+    // Every field group, as the base tests compare children.
+    constexpr uint16_t kComparerTout = 0x7FFF;
+    const auto compactabilite = static_cast<TypeEnsembleCompactabilite>(ComparerCours(fils1, fils2, kComparerTout) &
+                                                                        ~(1u << NonIdentique));
+    // Alike children would be compacted back into one course.
+    if (!compactabilite) return;
+    TypeCoursMemoire p{}, f1{}, f2{};
+    if (!cours->LireCours(pere, p) || !cours->LireCours(fils1, f1) || !cours->LireCours(fils2, f2)) return;
+    p.Parente = CoursPere;
+    p.Compactabilite = compactabilite;
+    p.DomaineCours.Bits = f1.DomaineCours.Bits | f2.DomaineCours.Bits;
+    p.DomainePotentiel.Bits = f1.DomainePotentiel.Bits | f2.DomainePotentiel.Bits | p.DomaineCours.Bits;
+    p.NombreSemaines = f1.NombreSemaines + f2.NombreSemaines;
+    Modifier(cours, pere, &p);
+    auto* parentes = TableDe<TNetRelationParenteCours>(base_);
+    for (const auto& [article, enfant] : {std::pair{fils1, &f1}, std::pair{fils2, &f2}}) {
+      enfant->Parente = CoursFils;
+      Modifier(cours, article, enfant);
+      TypeRelationParenteCoursMemoire r;
+      ViderEnregistrementRelationParenteCours(r);
+      r.CoursPere = pere;
+      r.CoursFils = article;
+      CreerArticlePlanning(parentes, &r);
     }
   }
 
@@ -541,6 +580,7 @@ class TEmploiDuTemps {
   TRessourcesPlanning r_;
   std::mt19937 alea_;
   uint32_t placesParJour_ = 0, placesParSemaine_ = 0, duree_ = 0;
+  uint32_t groupesTD_ = 0;
 };
 
 // The records a table holds.
@@ -582,7 +622,9 @@ void GenererEmploiDuTemps(TSupNetBase& base, const TRessourcesPlanning& ressourc
                           TBilanPlanning& bilan) {
   // What the step adds: the default articles made before it are left out.
   for (const auto& [champ, compter] : kComptes) bilan.*champ = compter(base);
-  TEmploiDuTemps(base, ressources, graine).Generer();
+  TEmploiDuTemps e(base, ressources, graine);
+  e.Generer();
+  bilan.GroupesTD = e.GroupesTD();
   for (const auto& [champ, compter] : kComptes) bilan.*champ = compter(base) - bilan.*champ;
 }
 

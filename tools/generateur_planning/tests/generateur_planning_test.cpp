@@ -44,6 +44,7 @@
 #include "model/entities/publication_internet.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/settings/parametres_configuration.h"
+#include "model/walks/tests_base.h"
 #include "model/settings/parametres_libelle_heure.h"
 #include "model/settings/parametres_site.h"
 #include "replica/parameters/grille.h"
@@ -478,6 +479,11 @@ TEST_F(GenerateurPlanningDefauts, TheTimetableSideClosesNoPlaceInUseAndEveryRefe
   }
   int32_t verificateurs = 0;
   EXPECT_EQ(ErreursVerification(*base, verificateurs).substr(0, 2000), "");
+  // Nor do the base tests (a run that only reports).
+  std::vector<uint32_t> extraction;
+  EXPECT_FALSE(ExecuterTestsBase(AvecExtraction, &extraction, PremiereDatePlanning()))
+      << std::hex << EtatTestsBase().Trouvees << std::dec << " cours " << EtatTestsBase().AnomaliesCours
+      << " ressources " << EtatTestsBase().AnomaliesRessources << " autres " << EtatTestsBase().AnomaliesAutres;
 }
 
 TEST_F(GenerateurPlanningDefauts, SmallPlanningsHaveOneResourceOfEachKindTheyNeed) {
@@ -501,11 +507,14 @@ TEST_F(GenerateurPlanningDefauts, SmallPlanningsHaveOneResourceOfEachKindTheyNee
     EXPECT_EQ(bilan.Regroupements, c.regroupements);
     EXPECT_EQ(TableCoursCourante()->NombreArticles(), c.cours);
     EXPECT_EQ(TableRelationsCoursCourante()->NombreArticles(), 3 * c.cours);
+    // Two half groups for one class in four, each held by its class.
+    const uint32_t groupesTD = 2 * ((c.classes + 3) / 4);
+    EXPECT_EQ(bilan.GroupesTD, groupesTD);
     // The resources, the six defaults included, each with its relation with itself.
-    const uint32_t ressources = 6 + c.professeurs + c.salles + c.groupes + c.classes + c.regroupements;
+    const uint32_t ressources = 6 + c.professeurs + c.salles + c.groupes + c.classes + c.regroupements + groupesTD;
     EXPECT_EQ(TableRessourcesCourante()->NombreArticles(), ressources);
     EXPECT_EQ(b->ChercherTable("RELATIONRESSOURCES")->NombreArticles(),
-              ressources + 4 * c.groupes + (c.regroupements ? c.classes : 0));
+              ressources + 4 * c.groupes + (c.regroupements ? c.classes : 0) + groupesTD);
   }
 }
 
