@@ -24,6 +24,8 @@
 #include "replica/parameters/grille.h"
 #include "tools/generateur_planning/articles_par_defaut.h"
 #include "tools/generateur_planning/creations_planning.h"
+#include "tools/generateur_planning/parametres_planning.h"
+#include "tools/generateur_planning/planning_emploi_du_temps.h"
 #include "tools/generateur_planning/planning_personnes.h"
 
 namespace tq {
@@ -99,6 +101,7 @@ class TGenerateur {
   }
 
   TBilanPlanning Generer() {
+    ParametrerPlanning(base_);
     CreerArticlesParDefautPlanning(base_);
     const uint32_t n = options_.NombreCours;
     const uint32_t auMoinsUn = n ? 1 : 0;
@@ -108,6 +111,7 @@ class TGenerateur {
     CreerMatieres();
     CreerCours(n);
     CreerProgrammes();
+    GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
     CreerPersonnesPlanning(base_, options_,
                            {.Proprietaire = proprietaire_,
                             .Professeurs = professeurs_,

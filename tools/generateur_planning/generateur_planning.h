@@ -5,8 +5,11 @@
 // resource holds two courses on one place and week (a few left unplaced).
 // Each teacher has a programme of three contents linked to a class; one
 // teacher in twenty, when the base has its file, a document attached (its
-// file written in the documents' folder) linked to the first content.
-// Then the people side (planning_personnes.h), the students as many as asked.
+// file written in the documents' folder) linked to the first content. The
+// base-parameter sets come first (the grid places the courses), then the
+// timetable side of planning_emploi_du_temps.h, then the people side of
+// planning_personnes.h (its TD groups beside those of the timetable side),
+// the students as many as asked.
 // The supervisor owns them. The same seed gives the same records, but for
 // the owners' scrambled identifiers (drawn afresh by each run).
 #pragma once
@@ -36,6 +39,31 @@ struct TBilanPlanning {
   uint32_t Programmes = 0;
   uint32_t ContenusProgrammes = 0;
   uint32_t DocumentsJoints = 0;
+  // The TD groups: the half groups of the timetable side, then those of
+  // the people side.
+  uint32_t GroupesTD = 0;
+  // The timetable side: the records each table gained.
+  uint32_t Calendriers = 0;
+  uint32_t JoursFeries = 0;
+  uint32_t Familles = 0;
+  uint32_t SousFamilles = 0;
+  uint32_t Partitions = 0;
+  uint32_t RelationsFamille = 0;
+  uint32_t RelationsMatieres = 0;
+  uint32_t RelationsRessourceMatiere = 0;
+  uint32_t ApportsMatiere = 0;
+  uint32_t RelationsApportPeriode = 0;
+  uint32_t LiensPartie = 0;
+  uint32_t RegroupementsCours = 0;
+  uint32_t MemosCours = 0;
+  uint32_t RelationsParenteCours = 0;
+  uint32_t DisponibilitesRessources = 0;
+  uint32_t DisponibilitesCours = 0;
+  uint32_t ProtectionsRessources = 0;
+  uint32_t ProtectionsCours = 0;
+  uint32_t Sites = 0;
+  uint32_t TrajetsSite = 0;
+  uint32_t VariablesPublication = 0;
   // The people side.
   uint32_t ModalitesAdmission = 0;
   uint32_t Pays = 0;
@@ -43,7 +71,6 @@ struct TBilanPlanning {
   uint32_t Eleves = 0;
   uint32_t InscriptionsEleves = 0;
   uint32_t PartitionsEleves = 0;
-  uint32_t GroupesTD = 0;
   uint32_t Cursus = 0;
   uint32_t Modules = 0;
   uint32_t RelationsCursusModules = 0;

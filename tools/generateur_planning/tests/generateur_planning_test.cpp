@@ -40,9 +40,26 @@
 #include "replica/base/application_netlib.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "model/base/crochets_modele.h"
+#include "model/base/unites_modele.h"
+#include "model/entities/disponibilites.h"
+#include "model/entities/disponibilite_cours.h"
+#include "model/entities/disponibilite_ressource.h"
+#include "model/entities/memo_cours.h"
+#include "model/entities/publication_internet.h"
+#include "model/entities/relation_parente_cours.h"
+#include "model/settings/parametres_configuration.h"
+#include "model/walks/tests_base.h"
+#include "model/settings/parametres_libelle_heure.h"
+#include "model/settings/parametres_site.h"
+#include "replica/parameters/grille.h"
+#include "replica/parameters/parametres_etablissement_entete.h"
+#include "replica/parameters/parametres_statut_professeur.h"
+#include "replica/parameters/parametres_temps.h"
 #include "tools/generateur_planning/articles_par_defaut.h"
 #include "tools/generateur_planning/creations_planning.h"
 #include "tools/generateur_planning/generateur_planning.h"
+#include "tools/generateur_planning/parametres_planning.h"
 #include "tools/generateur_planning/planning_personnes.h"
 
 namespace tq {
@@ -139,6 +156,14 @@ std::string ErreursVerification(TNetBase& b, int32_t& verificateurs) {
   return erreurs ? TexteResultatDetaille(erreurs.get()) : std::string();
 }
 
+// The tables the timetable side fills.
+constexpr const char* kTablesEmploiDuTemps[] = {
+    "CALENDRIER",     "JOURFERIE",        "FAMILLE",           "SOUSFAMILLE",
+    "PARTITION",      "RELATIONFAMILLE",  "RELATIONMATIERE",   "RELATIONRESSOURCEMATIERE",
+    "APPORTMATIERE",  "RELATIONAPPORTPERIODE", "LIENSPARTIE", "REGROUPEMENTCOURS",
+    "MEMOCOURS",      "RELATIONPARENTECOURS",  "DISPONIBILITERESSOURCE", "DISPONIBILITECOURS",
+    "PROTECTIONRESSOURCE", "PROTECTIONCOURS", "SITE", "TRAJETSITE", "PUBLICATIONSURINTERNET"};
+
 // A client's user base holds the supervisor, who owns the planning.
 class GenerateurPlanningRelu : public essai::EssaiBaseCouranteModele {
  protected:
@@ -165,7 +190,25 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
 
   ASSERT_TRUE(base->SetNomFichier(f));
   base->OuvrirFichiers({GOF_LectureSeule}, 0);
+  // The publication pass after the load finds its whole tree: it asks the
+  // service for nothing.
+  int appelsPublication = 0;
+  TRoutinesParService& client = CrochetsModele().Client;
+  client.CreerPublicationSurInternet = [&](uint32_t, const std::string&, uint32_t, const std::string&, uint8_t, bool,
+                                           bool) { return ++appelsPublication, false; };
+  client.ModifierValeurPublicationSurInternetCourante = [&](const std::string&, bool) {
+    return ++appelsPublication, false;
+  };
+  client.ModifierPubliePublicationSurInternetCourante = [&](bool, bool) { return ++appelsPublication, false; };
+  client.SupprimerPublicationSurInternetCourante = [&] { return ++appelsPublication, false; };
   Ref<IResultat> lu(base->TNetBase::Lire(nullptr, nullptr));
+  TraiterPassePublicationEnAttente(base);
+  client.CreerPublicationSurInternet = nullptr;
+  client.ModifierValeurPublicationSurInternetCourante = nullptr;
+  client.ModifierPubliePublicationSurInternetCourante = nullptr;
+  client.SupprimerPublicationSurInternetCourante = nullptr;
+  EXPECT_EQ(appelsPublication, 0);
+  EXPECT_EQ(base->ChercherTable("PUBLICATIONSURINTERNET")->NombreArticles(), ArbreParDefaut().size());
   EXPECT_FALSE(lu && lu->EstErreur()) << (lu ? TexteResultatDetaille(lu.get()).substr(0, 2000) : "");
   EXPECT_EQ(TableCoursCourante()->NombreArticles(), 2000u);
   EXPECT_EQ(TableRelationsCoursCourante()->NombreArticles(), 6000u);
@@ -200,6 +243,40 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
   // What they name of the tables of others.
   for (const char* table : {"PARTITION", "FAMILLE", "SOUSFAMILLE"})
     EXPECT_GT(base->ChercherTable(table)->NombreArticles(), 0u) << table;
+  // The timetable side: every table holds records after the read.
+  for (const char* table : kTablesEmploiDuTemps) EXPECT_GT(base->ChercherTable(table)->NombreArticles(), 0u) << table;
+  // The sets came back with the planning's values, not their defaults.
+  const TGrille* grille = GrilleDe(base);
+  ASSERT_NE(grille, nullptr);
+  EXPECT_EQ(grille->NbPlacesParJour(), 22);
+  EXPECT_EQ(grille->NbHeuresParJour(), 11);
+  EXPECT_EQ(grille->NbPlacesParSemaine(), 110);
+  ASSERT_NE(JoursOuvresDe(base), nullptr);
+  EXPECT_EQ(JoursOuvresDe(base)->GetNombreJoursOuvres(), 5);
+  auto ensemble = [&](const char* nom) { return base->Parametres()->Chercher(nom); };
+  auto* temps = dynamic_cast<TParametresTemps*>(ensemble(TParametresTemps::kNom));
+  ASSERT_NE(temps, nullptr);
+  EXPECT_EQ(temps->PremiereDate(), PremiereDatePlanning());
+  EXPECT_TRUE(temps->DomaineVerrouillage().Contient(2));
+  auto* libelles = dynamic_cast<TParametresLibelleHeure*>(ensemble(TParametresLibelleHeure::kNom));
+  ASSERT_NE(libelles, nullptr);
+  // The end of the last place: 19:00 on a day of 22 half hours from 8:00.
+  EXPECT_NE(libelles->GetLibelle(TParametresLibelleHeure::kFin, 21).find("19"), std::string::npos)
+      << libelles->GetLibelle(TParametresLibelleHeure::kFin, 21);
+  auto* sites = dynamic_cast<TParametresSite*>(ensemble(TParametresSite::kNom));
+  ASSERT_NE(sites, nullptr);
+  EXPECT_EQ(sites->GetActivation(), SurPauses);
+  EXPECT_EQ(sites->GetMaxChangementsProfesseurs(), 2u);
+  auto* cfg = dynamic_cast<TParametresConfiguration*>(ensemble(TParametresConfiguration::kNom));
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_TRUE(cfg->ConserverTrace());
+  EXPECT_EQ(cfg->IndicatifSMSDefaut(), "+33");
+  auto* entete = dynamic_cast<TParametresEtablissementEntete*>(ensemble(TParametresEtablissementEntete::kNom));
+  ASSERT_NE(entete, nullptr);
+  EXPECT_EQ(entete->Ligne(1).Texte, kNomEtablissementPlanning);
+  auto* statut = dynamic_cast<TParametresStatutProfesseur*>(ensemble(TParametresStatutProfesseur::kNom));
+  ASSERT_NE(statut, nullptr);
+  EXPECT_EQ(statut->NbMoisParDefaut(), 10);
   for (uint32_t genre : {kGenreDocumentJoint, kGenreLettreType, kGenreCourrierEnvoye}) {
     std::vector<uint32_t> obsoletes{1};
     TableFichiersExternesCourante()->GetFichiersObsoletesDuGenre(genre, obsoletes);
@@ -359,6 +436,90 @@ TEST_F(GenerateurPlanningDefauts, NoCourseMakesAnEmptyPlanningOfItsDefaultsAndSu
   EXPECT_EQ(TableRessourcesCourante()->NombreArticles(), 6u);
 }
 
+// What the timetable side adds never closes a place on which its course or
+// teacher is placed, a family's child keeps within its father's weeks, and
+// the verifiers find nothing to report.
+TEST_F(GenerateurPlanningDefauts, TheTimetableSideClosesNoPlaceInUseAndEveryReferenceResolves) {
+  const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 800, .Graine = 9});
+  const std::pair<const char*, uint32_t> ajouts[] = {{"calendriers", bilan.Calendriers},
+                                                     {"jours feries", bilan.JoursFeries},
+                                                     {"familles", bilan.Familles},
+                                                     {"sous-familles", bilan.SousFamilles},
+                                                     {"partitions", bilan.Partitions},
+                                                     {"relations famille", bilan.RelationsFamille},
+                                                     {"relations matieres", bilan.RelationsMatieres},
+                                                     {"matieres des ressources", bilan.RelationsRessourceMatiere},
+                                                     {"apports", bilan.ApportsMatiere},
+                                                     {"periodes des apports", bilan.RelationsApportPeriode},
+                                                     {"liens partie", bilan.LiensPartie},
+                                                     {"regroupements", bilan.RegroupementsCours},
+                                                     {"memos", bilan.MemosCours},
+                                                     {"familles de cours", bilan.RelationsParenteCours},
+                                                     {"disponibilites ressources", bilan.DisponibilitesRessources},
+                                                     {"disponibilites cours", bilan.DisponibilitesCours},
+                                                     {"protections ressources", bilan.ProtectionsRessources},
+                                                     {"protections cours", bilan.ProtectionsCours}};
+  for (const auto& [nom, nombre] : ajouts) EXPECT_GT(nombre, 0u) << nom;
+  // Beyond the defaults: two calendars, the annex and its two journeys, the
+  // whole publication tree.
+  EXPECT_EQ(bilan.Calendriers, 2u);
+  EXPECT_EQ(bilan.Sites, 1u);
+  EXPECT_EQ(bilan.TrajetsSite, 2u);
+  EXPECT_EQ(bilan.VariablesPublication, ArbreParDefaut().size());
+
+  // The places each placed course and each resource holds.
+  TNetCours* cours = TableCoursCourante();
+  TNetRelationCours* liens = TableRelationsCoursCourante();
+  auto meme = [](uint32_t a, uint32_t b, const TypeDisponibiliteMemoire& d) {
+    return a <= d.PlaceFin && d.PlaceDebut < b;
+  };
+  std::map<uint32_t, std::vector<std::pair<uint32_t, uint32_t>>> tenues;
+  for (uint32_t l = 1; l <= liens->NombreArticles(); ++l) {
+    const TypeRelationCoursMemoire* r = liens->Adresse(l);
+    TypeCoursMemoire c{};
+    if (r && cours->LireCours(r->Cours, c) && EstCoursPlace(c.Etat))
+      tenues[r->Ressource].emplace_back(c.Place, c.Place + c.Duree);
+  }
+  int fermees = 0;
+  TNetDisponibiliteCours* dc = TableDisponibilitesCoursCourante();
+  for (uint32_t a = 1; a <= dc->NombreArticles(); ++a) {
+    const TypeDisponibiliteMemoire* d = dc->Adresse(a);
+    TypeCoursMemoire c{};
+    ASSERT_TRUE(d && cours->LireCours(d->Article, c)) << a;
+    EXPECT_EQ(c.Parente, CoursSimple) << a;
+    if (d->Genre != GRDisponibilite) continue;
+    ++fermees;
+    EXPECT_FALSE(meme(c.Place, c.Place + c.Duree, *d)) << "cours " << d->Article;
+  }
+  TNetDisponibiliteRessource* dr = TableDisponibilitesRessourcesCourante();
+  for (uint32_t a = 1; a <= dr->NombreArticles(); ++a) {
+    const TypeDisponibiliteMemoire* d = dr->Adresse(a);
+    ASSERT_NE(d, nullptr);
+    if (d->Genre != GRDisponibilite) continue;
+    ++fermees;
+    for (const auto& [debut, fin] : tenues[d->Article]) EXPECT_FALSE(meme(debut, fin, *d)) << "ressource " << d->Article;
+  }
+  EXPECT_GT(fermees, 0);
+
+  TNetXi* parentes = base->ChercherTable("RELATIONPARENTECOURS");
+  for (uint32_t a = 1; a <= parentes->NombreArticles(); ++a) {
+    TypeRelationParenteCoursMemoire p{};
+    TypeCoursMemoire pere{}, fils{};
+    ASSERT_TRUE(parentes->GetArticle(a, &p));
+    ASSERT_TRUE(cours->LireCours(p.CoursPere, pere) && cours->LireCours(p.CoursFils, fils));
+    EXPECT_EQ(pere.Parente, CoursPere);
+    EXPECT_EQ(fils.Parente, CoursFils);
+    EXPECT_EQ(fils.DomaineCours.Bits & ~pere.DomaineCours.Bits, 0u);
+  }
+  int32_t verificateurs = 0;
+  EXPECT_EQ(ErreursVerification(*base, verificateurs).substr(0, 2000), "");
+  // Nor do the base tests (a run that only reports).
+  std::vector<uint32_t> extraction;
+  EXPECT_FALSE(ExecuterTestsBase(AvecExtraction, &extraction, PremiereDatePlanning()))
+      << std::hex << EtatTestsBase().Trouvees << std::dec << " cours " << EtatTestsBase().AnomaliesCours
+      << " ressources " << EtatTestsBase().AnomaliesRessources << " autres " << EtatTestsBase().AnomaliesAutres;
+}
+
 TEST_F(GenerateurPlanningDefauts, SmallPlanningsHaveOneResourceOfEachKindTheyNeed) {
   struct Cas {
     uint32_t cours, professeurs, salles, groupes, classes, regroupements;
@@ -380,11 +541,14 @@ TEST_F(GenerateurPlanningDefauts, SmallPlanningsHaveOneResourceOfEachKindTheyNee
     EXPECT_EQ(bilan.Regroupements, c.regroupements);
     EXPECT_EQ(TableCoursCourante()->NombreArticles(), c.cours);
     EXPECT_EQ(TableRelationsCoursCourante()->NombreArticles(), 3 * c.cours);
+    // Two half groups for one class in four, each held by its class.
+    const uint32_t groupesTD = 2 * ((c.classes + 3) / 4);
+    EXPECT_EQ(bilan.GroupesTD, groupesTD);
     // The resources, the six defaults included, each with its relation with itself.
-    const uint32_t ressources = 6 + c.professeurs + c.salles + c.groupes + c.classes + c.regroupements;
+    const uint32_t ressources = 6 + c.professeurs + c.salles + c.groupes + c.classes + c.regroupements + groupesTD;
     EXPECT_EQ(TableRessourcesCourante()->NombreArticles(), ressources);
     EXPECT_EQ(b->ChercherTable("RELATIONRESSOURCES")->NombreArticles(),
-              ressources + 4 * c.groupes + (c.regroupements ? c.classes : 0));
+              ressources + 4 * c.groupes + (c.regroupements ? c.classes : 0) + groupesTD);
   }
 }
 
