@@ -111,7 +111,6 @@ class TGenerateur {
     CreerMatieres();
     CreerCours(n);
     CreerProgrammes();
-    GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
     CreerPersonnesPlanning(base_, options_,
                            {.Proprietaire = proprietaire_,
                             .Professeurs = professeurs_,
@@ -119,6 +118,7 @@ class TGenerateur {
                             .Classes = classes_,
                             .Matieres = matieres_},
                            bilan_);
+    GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
     return bilan_;
   }
 
