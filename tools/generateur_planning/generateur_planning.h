@@ -7,9 +7,9 @@
 // teacher in twenty, when the base has its file, a document attached (its
 // file written in the documents' folder) linked to the first content. The
 // base-parameter sets come first (the grid places the courses), then the
-// timetable side of planning_emploi_du_temps.h, then the people side of
-// planning_personnes.h (its TD groups beside those of the timetable side),
-// the students as many as asked.
+// people side of planning_personnes.h, the students as many as asked, then
+// the timetable side of planning_emploi_du_temps.h (its half groups beside
+// the people side's TD groups, its contributions on their curricula).
 // The supervisor owns them. The same seed gives the same records, but for
 // the owners' scrambled identifiers (drawn afresh by each run).
 #pragma once
@@ -39,8 +39,8 @@ struct TBilanPlanning {
   uint32_t Programmes = 0;
   uint32_t ContenusProgrammes = 0;
   uint32_t DocumentsJoints = 0;
-  // The TD groups: the half groups of the timetable side, then those of
-  // the people side.
+  // The TD groups: those of the people side and the half groups of the
+  // timetable side.
   uint32_t GroupesTD = 0;
   // The timetable side: the records each table gained.
   uint32_t Calendriers = 0;

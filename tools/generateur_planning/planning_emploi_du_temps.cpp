@@ -624,7 +624,7 @@ void GenererEmploiDuTemps(TSupNetBase& base, const TRessourcesPlanning& ressourc
   for (const auto& [champ, compter] : kComptes) bilan.*champ = compter(base);
   TEmploiDuTemps e(base, ressources, graine);
   e.Generer();
-  bilan.GroupesTD = e.GroupesTD();
+  bilan.GroupesTD += e.GroupesTD();
   for (const auto& [champ, compter] : kComptes) bilan.*champ = compter(base) - bilan.*champ;
 }
 

@@ -440,7 +440,7 @@ TEST_F(GenerateurPlanningDefauts, NoCourseMakesAnEmptyPlanningOfItsDefaultsAndSu
 // teacher is placed, a family's child keeps within its father's weeks, and
 // the verifiers find nothing to report.
 TEST_F(GenerateurPlanningDefauts, TheTimetableSideClosesNoPlaceInUseAndEveryReferenceResolves) {
-  const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 800, .Graine = 9});
+  const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 800, .Graine = 9, .NombreEleves = 200});
   const std::pair<const char*, uint32_t> ajouts[] = {{"calendriers", bilan.Calendriers},
                                                      {"jours feries", bilan.JoursFeries},
                                                      {"familles", bilan.Familles},
@@ -577,16 +577,18 @@ TEST_F(GenerateurPlanningDefauts, WithoutItsFileAPlanningHasItsStudentsInTheirCl
   const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 400, .Graine = 3, .NombreEleves = 100});
   EXPECT_EQ(bilan.Eleves, 100u);
   EXPECT_EQ(bilan.InscriptionsEleves, 300u);
-  // Two partitions of three TD groups for each of the 10 classes.
+  // Two partitions of three TD groups for each of the 10 classes; then the
+  // timetable side's unnamed partition of each class and half groups of one
+  // class in four (three partitions of two).
   EXPECT_EQ(bilan.PartitionsEleves, 20u);
-  EXPECT_EQ(bilan.GroupesTD, 60u);
-  EXPECT_EQ(TablePartitionsCourante()->NombreArticles(), 20u);
+  EXPECT_EQ(bilan.GroupesTD, 60u + 3 * 2);
+  EXPECT_EQ(TablePartitionsCourante()->NombreArticles(), 20u + 10 + 3);
   std::vector<uint32_t> eleves;
   ASSERT_EQ(ListerTousLesEleves(eleves), 100);
   for (uint32_t e : eleves) EXPECT_EQ(FauteInscriptions(*base, e), "") << e;
   // Each TD group is held by its class and holds itself.
   EXPECT_EQ(base->ChercherTable("RELATIONRESSOURCES")->NombreArticles(),
-            6 + 40 + 40 + 1 + 10 + 1 + 4 + 10 + 60 * 2);
+            6 + 40 + 40 + 1 + 10 + 1 + 4 + 10 + (60 + 3 * 2) * 2);
   // No folder: no letter, but the SMS.
   EXPECT_EQ(bilan.LettresTypes + bilan.CourriersEnvoyes, 0u);
   EXPECT_EQ(base->ChercherTable("COURRIERENVOYE")->NombreArticles(), 0u);
