@@ -118,6 +118,8 @@ class TGenerateur {
                             .Classes = classes_,
                             .Matieres = matieres_},
                            bilan_);
+    // Last: it gives the curricula their contributions and declares the
+    // publication tree with the establishment as it ends.
     GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
     return bilan_;
   }

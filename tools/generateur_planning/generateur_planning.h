@@ -7,8 +7,9 @@
 // teacher in twenty, when the base has its file, a document attached (its
 // file written in the documents' folder) linked to the first content. The
 // base-parameter sets come first (the grid places the courses), then the
-// people side of planning_personnes.h (the students as many as asked), then
-// the timetable side of planning_emploi_du_temps.h.
+// people side of planning_personnes.h, the students as many as asked, then
+// the timetable side of planning_emploi_du_temps.h (its half groups beside
+// the people side's TD groups, its contributions on their curricula).
 // The supervisor owns them. The same seed gives the same records, but for
 // the owners' scrambled identifiers (drawn afresh by each run).
 #pragma once
@@ -38,7 +39,7 @@ struct TBilanPlanning {
   uint32_t Programmes = 0;
   uint32_t ContenusProgrammes = 0;
   uint32_t DocumentsJoints = 0;
-  // The TD groups: those of the people side, then the half groups of the
+  // The TD groups: those of the people side and the half groups of the
   // timetable side.
   uint32_t GroupesTD = 0;
   // The timetable side: the records each table gained.

@@ -440,7 +440,7 @@ TEST_F(GenerateurPlanningDefauts, NoCourseMakesAnEmptyPlanningOfItsDefaultsAndSu
 // teacher is placed, a family's child keeps within its father's weeks, and
 // the verifiers find nothing to report.
 TEST_F(GenerateurPlanningDefauts, TheTimetableSideClosesNoPlaceInUseAndEveryReferenceResolves) {
-  const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 800, .Graine = 9});
+  const TBilanPlanning bilan = GenererPlanning(*base, {.NombreCours = 800, .Graine = 9, .NombreEleves = 200});
   const std::pair<const char*, uint32_t> ajouts[] = {{"calendriers", bilan.Calendriers},
                                                      {"jours feries", bilan.JoursFeries},
                                                      {"familles", bilan.Familles},
@@ -578,8 +578,8 @@ TEST_F(GenerateurPlanningDefauts, WithoutItsFileAPlanningHasItsStudentsInTheirCl
   EXPECT_EQ(bilan.Eleves, 100u);
   EXPECT_EQ(bilan.InscriptionsEleves, 300u);
   // Two partitions of three TD groups for each of the 10 classes; then the
-  // timetable side's unnamed partition of each class and, for classes 1, 5
-  // and 9, a partition of two half groups.
+  // timetable side's unnamed partition of each class and half groups of one
+  // class in four (three partitions of two).
   EXPECT_EQ(bilan.PartitionsEleves, 20u);
   EXPECT_EQ(bilan.GroupesTD, 60u + 3 * 2);
   EXPECT_EQ(TablePartitionsCourante()->NombreArticles(), 20u + 10 + 3);
