@@ -5,8 +5,6 @@
 // resident memory (rss_max_Mio).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdint>
 #include <random>
 #include <string>
@@ -20,14 +18,14 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/matiere.h"
-#include "net/cryptage/cryptage.h"
-#include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
 namespace tq {
 namespace {
 
+using mesure::AjouterSuperviseurPlanning;
+using mesure::RssMaxMio;
 using mesure::TBaseModeleMesure;
 using mesure::ValeurEcrite;
 
@@ -41,24 +39,6 @@ struct TBaseCourantePlanning {
     return GenererPlanning(*base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGrainePlanningBench});
   }
 };
-
-// A client's user base holds the supervisor, who owns the planning.
-void AjouterSuperviseurPlanning() {
-  if (BaseUtilisateurs().ChercherSuperviseur()) return;
-  TypeUtilisateur u;
-  InitialiserEnregistrementUtilisateur(u);
-  u.Numero = 1;
-  u.Nom = Type_ChaineCourte32::DepuisTexte(std::string(kIdentifiantSuperviseur));
-  u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-  u.Genre = GU_Superviseur;
-  BaseUtilisateurs().AjouterUtilisateur(u);
-}
-
-double RssMaxMio() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 void BM_GenererEtEcrirePlanning(benchmark::State& state) {
   const int64_t n = state.range(0);

@@ -1,7 +1,8 @@
 // The demonstration planning as the generating program makes it, one
 // student for five courses, on a base file with its documents' folder:
-// generated and saved, and saved again (reading it again from its stream
-// value is measured by planning_bench).
+// generated and saved, saved again, and its stream value read again by a
+// second base on a base file of its own (which reports the process's peak
+// resident memory, rss_max_Mio).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -11,8 +12,12 @@
 #include <string>
 
 #include "base/application/application_quorv.h"
+#include "base/flux/flux.h"
+#include "base/serialisation/binary_formatter.h"
+#include "bench/modele_base_mesure.h"
 #include "model/base/controle_base_tq.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
 #include "replica/base/application_netlib.h"
 #include "replica/base/session_de_travail.h"
 #include "replica/files/version_produit.h"
@@ -49,16 +54,15 @@ struct TPlanningSurDisque {
     if (::mkdtemp(modele.data())) dossier = modele;
     DefinirClasseApplication(TApplicationPlanningComplet::ClasseStatique());
     GetApplicationQuorv();
-    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
-    TypeVersion version{};
-    RemplirVersionProduit(version);
-    base->SetVersionBase(version, true);
-    base->CreerParametresBase();
+    base = BasePreparee(0);
   }
   ~TPlanningSurDisque() {
-    try {
-      base->Fermer(false, nullptr);
-    } catch (...) {
+    SetIndexBaseCourante(0);
+    for (TSupNetBase* b : {base, seconde}) {
+      try {
+        if (b) b->Fermer(false, nullptr);
+      } catch (...) {
+      }
     }
     TInstanceApplicationQuorv::Finaliser();
     DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
@@ -79,8 +83,27 @@ struct TPlanningSurDisque {
     return !(r && r->EstErreur());
   }
 
+  // The base of index 1 on a new base file of its own, current from then on.
+  TSupNetBase* SecondeBase() {
+    seconde = BasePreparee(1);
+    SetIndexBaseCourante(1);
+    seconde->CreerBase(dossier + "/Relu.tvq", {GOF_LectureEcriture}, nullptr);
+    return seconde;
+  }
+
   std::string dossier;
   TSupNetBase* base = nullptr;
+  TSupNetBase* seconde = nullptr;
+
+ private:
+  static TSupNetBase* BasePreparee(int32_t index) {
+    auto* b = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(index));
+    TypeVersion version{};
+    RemplirVersionProduit(version);
+    b->SetVersionBase(version, true);
+    b->CreerParametresBase();
+    return b;
+  }
 };
 
 void BM_GenererEtEnregistrerPlanningComplet(benchmark::State& state) {
@@ -118,6 +141,36 @@ void BM_EnregistrerPlanningComplet(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_EnregistrerPlanningComplet)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RelirePlanningComplet(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  TPlanningSurDisque p;
+  if (!p.GenererEtEnregistrer(n)) {
+    state.SkipWithError("planning not saved");
+    return;
+  }
+  TMemoryStream flux;
+  {
+    const std::string valeur = mesure::ValeurEcrite(*p.base);
+    flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+  }
+  mesure::AjouterSuperviseurPlanning();
+  TSupNetBase* lue = p.SecondeBase();
+  for (auto _ : state) {
+    flux.SetPosition(0);
+    TBinaryFormatter f(&flux, false, nullptr);
+    Ref<IResultat> r(lue->Relire(&f, nullptr));
+    if (r && r->EstErreur()) state.SkipWithError("read error");
+    if (TableCoursDe(lue)->NombreArticles() != static_cast<uint32_t>(n)) state.SkipWithError("courses lost");
+  }
+  state.counters["rss_max_Mio"] = mesure::RssMaxMio();
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_RelirePlanningComplet)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Complexity()
