@@ -136,6 +136,9 @@ TNetXi* DeclarerTableRelationDocumentJointModele(TNetBase* base, const TypeVersi
 // after its base parameters are read, freed with them.
 void CreerObjetsEvaluation(TSupNetBase* base);
 void LibererObjetsEvaluation(TSupNetBase* base);
+// After a read of base: its family hour counters' list of apprenticeship
+// families made again (model/walks/compteurs_familles.h).
+void ReconstruireFamillesCFA(TNetBase* base);
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
 void LibererDiagnostics(TSupNetBase* base);
