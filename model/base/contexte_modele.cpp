@@ -9,6 +9,10 @@ TTablesVisibilite::~TTablesVisibilite() {
   for (void** table : {&Preferences, &Eleves, &Matieres, &Ressources}) XiDetruire(*table);
 }
 
+TContexteModele::TContexteModele() : compteursCFA_(CreerCompteursCFAModele()) {}
+
+TContexteModele::~TContexteModele() = default;
+
 bool TContexteModele::LireInfosDerniereVerification(IFormatter* reader) {
   TInfosDerniereVerification lu;
   const bool complet = reader->LireDouble(lu.DateDerniereVerification) >= 0 &&

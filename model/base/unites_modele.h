@@ -155,6 +155,14 @@ struct TLiberationCompteursFamille {
   void operator()(TCompteursFamille* compteurs) const;
 };
 
+// The CFA period counters of a base (model/walks/compteurs_cfa.h): made
+// zeroed with its context, freed with it.
+struct TCompteursCFA;
+TCompteursCFA* CreerCompteursCFAModele();
+struct TLiberationCompteursCFA {
+  void operator()(TCompteursCFA* compteurs) const;
+};
+
 // Frees the sites of a base (their context owns them).
 struct TLiberationSites {
   void operator()(TSites* sites) const;
