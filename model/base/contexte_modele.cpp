@@ -2,6 +2,7 @@
 
 #include "base/serialisation/formatter.h"
 #include "base/xi/curseur_xi.h"
+#include "model/base/modules_modele.h"
 
 namespace tq {
 
@@ -9,7 +10,11 @@ TTablesVisibilite::~TTablesVisibilite() {
   for (void** table : {&Preferences, &Eleves, &Matieres, &Ressources}) XiDetruire(*table);
 }
 
-TContexteModele::TContexteModele() : compteursCFA_(CreerCompteursCFAModele()) {}
+// The user parameters, the first, are made on their first use: they read
+// their base.
+TContexteModele::TContexteModele()
+    : catalogueColonnes_((DemarrerModulesModele(), CreerCatalogueColonnesModele())),
+      compteursCFA_(CreerCompteursCFAModele()) {}
 
 TContexteModele::~TContexteModele() = default;
 

@@ -166,11 +166,14 @@ class TContexteModele {
   // first use there.
   std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation>& TotauxOccupation() { return totauxOccupation_; }
   TEtatTestsBase& TestsBase() { return testsBase_; }
+  // The catalogue of list columns (model/settings/catalogue_colonnes.h).
+  std::unique_ptr<TCatalogueColonnes, TLiberationCatalogueColonnes>& CatalogueColonnes() { return catalogueColonnes_; }
   // The CFA period counters (model/walks/compteurs_cfa.h).
   std::unique_ptr<TCompteursCFA, TLiberationCompteursCFA>& CompteursCFA() { return compteursCFA_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
+  std::unique_ptr<TCatalogueColonnes, TLiberationCatalogueColonnes> catalogueColonnes_;
   std::unique_ptr<TCompteursCFA, TLiberationCompteursCFA> compteursCFA_;
   TInfosDerniereVerification infosDerniereVerification_;
   uint32_t sectionTraitementCours_ = 0;

@@ -155,6 +155,13 @@ struct TLiberationCompteursFamille {
   void operator()(TCompteursFamille* compteurs) const;
 };
 
+// The catalogue of list columns of a base (model/settings/catalogue_colonnes.h):
+// made empty with its context, freed with it.
+class TCatalogueColonnes;
+TCatalogueColonnes* CreerCatalogueColonnesModele();
+struct TLiberationCatalogueColonnes {
+  void operator()(TCatalogueColonnes* catalogue) const;
+};
 // The CFA period counters of a base (model/walks/compteurs_cfa.h): made
 // zeroed with its context, freed with it.
 struct TCompteursCFA;
