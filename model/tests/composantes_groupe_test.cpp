@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/entities/disponibilites.h"
+#include "model/entities/liens_partie.h"
 #include "model/tests/planning_occupations_essai.h"
 #include "model/walks/composantes_groupe.h"
 
@@ -300,6 +301,23 @@ TEST_F(ComposantesGroupe, TheCheckOfAnArticleKeepsTheCoursesCursor) {
   RendreCourante(cours, k);
   EXPECT_TRUE(EstGroupeCoursIncoherent(false));
   EXPECT_EQ(Courant(cours), k);
+}
+
+// Not a group check, but the same timetables: a partial link is refused
+// between parts whose courses collide.
+TEST_F(ComposantesGroupe, APartialLinkNeedsCompatibleTimetables) {
+  const uint32_t td = Ressource(GenreTD, "6A-1");
+  const uint32_t autre = Ressource(GenreTD, "6B-1");
+  Contenir(x, td);
+  Contenir(y, autre);
+  EXPECT_EQ(VerifierLienPartie(td, autre), kLienPartiePossible);
+  // The other part's course at place 5 on week 3, td's at the same place.
+  const uint32_t k = Cours({.place = 5, .duree = 1, .semaines = SemainesGroupe(3, 3)});
+  Relation(autre, k, SemainesGroupe(3, 3));
+  const uint32_t l = Cours({.place = 5, .duree = 1, .semaines = SemainesGroupe(3, 4)});
+  Relation(td, l, SemainesGroupe(3, 4));
+  EXPECT_EQ(VerifierLienPartie(td, autre), kLienPartieIncompatibiliteEmploiDuTemps);
+  EXPECT_EQ(VerifierLienPartie(td, z), kLienPartiePossible);
 }
 
 }  // namespace
