@@ -41,6 +41,7 @@
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "model/base/crochets_modele.h"
+#include "model/base/registre_tables.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/disponibilites.h"
 #include "model/entities/disponibilite_cours.h"
@@ -245,6 +246,10 @@ TEST_F(GenerateurPlanningRelu, TwoThousandCoursesReadBackWithoutErrorAndWithoutC
     EXPECT_GT(base->ChercherTable(table)->NombreArticles(), 0u) << table;
   // The timetable side: every table holds records after the read.
   for (const char* table : kTablesEmploiDuTemps) EXPECT_GT(base->ChercherTable(table)->NombreArticles(), 0u) << table;
+  // And so does every table of the base.
+  EXPECT_EQ(base->NombreTables(), kNombreTablesModele);
+  for (int32_t i = 0; i < base->NombreTables(); ++i)
+    EXPECT_GT(base->GetTable(i)->NombreArticles(), 0u) << base->GetTable(i)->Nom();
   // The sets came back with the planning's values, not their defaults.
   const TGrille* grille = GrilleDe(base);
   ASSERT_NE(grille, nullptr);
