@@ -16,7 +16,8 @@ size), "doublons=N" (IDENTs found twice in one table), "compteurs=N" (a
 record of IDENT 0, an IDENT above its table's IDENT counter, a block count
 that is not the number of DATA blocks), "decodages=N" (records that their
 codec refuses), "references=N" (references to no record of their table, or
-to one of another genre than the field asks for), each followed by the
+to one of another genre than the field asks for; a membership of a genre
+that its family does not hold; a memo that no course names), each followed by the
 first fault of its kind ("premier_references=TABLE IDENT FIELD=VALUE" and
 the like) when there is one; then "ok" when there is none. The exit code
 is 0 whatever was found; a file that is not a base file stops the run with
@@ -257,9 +258,14 @@ def genre_membre_accepte(r, contexte):
     return famille is None or (r["genre"] <= 7 and famille >> r["genre"] & 1)
 
 
-# Checks of a field against the record that another field names: (table,
-# field, test of the record and of what the other tables hold).
-COHERENCES = [("RELATIONFAMILLE", "genre", genre_membre_accepte)]
+def memo_de_cours(r, contexte):
+    """A memo is some course's."""
+    return r["ident"] in contexte["memos"]
+
+
+# Checks of a record against what other tables hold: (table, field, test of
+# the record); the field is the one named in a fault.
+COHERENCES = [("RELATIONFAMILLE", "genre", genre_membre_accepte), ("MEMOCOURS", "ident", memo_de_cours)]
 
 
 def blocs(octets):
@@ -352,7 +358,8 @@ class Verification:
                         ident = struct.unpack_from("<I", r, 4 if nom in IDENT_APRES_RESERVE else 0)[0]
                         self.faute("decodages", "%s %d %s" % (nom, ident, x))
         genres = {r["ident"]: r["genre"] for r in decodes["RESSOURCE"]}
-        contexte = {"familles": {r["ident"]: r["genres"] for r in decodes["FAMILLE"]}}
+        contexte = {"familles": {r["ident"]: r["genres"] for r in decodes["FAMILLE"]},
+                    "memos": {r["memo"] for r in decodes["COURS"]}}
         for nom in sorted(REFERENCES):
             for ref in REFERENCES[nom]:
                 self.verifier_reference(nom, ref, decodes[nom], idents, genres)

@@ -350,5 +350,19 @@ TEST_F(VerificationPlanning, AMembershipsGenreIsOneOfItsFamilysGenres) {
   EXPECT_EQ(v[1].at("verifiees.RELATIONFAMILLE.family"), "1");
 }
 
+// A memo that no course names, then the same named by a course.
+TEST_F(VerificationPlanning, AMemoIsSomeCoursesMemo) {
+  std::string seul = octets_;
+  uint32_t memo = 0;
+  AjouterEnregistrement(seul, "MEMOCOURS", std::string(260, '\0'), memo);
+  std::string nomme = seul;
+  Ecrire32Planning(nomme, ContenuTable(nomme, "COURS") + 8 + 104, memo);
+  const std::vector<std::map<std::string, std::string>> v = VerifierCopies({seul, nomme});
+  EXPECT_EQ(v[0].at("references"), "1");
+  EXPECT_EQ(v[0].at("premier_references"), "MEMOCOURS " + std::to_string(memo) + " ident=" + std::to_string(memo));
+  EXPECT_EQ(v[1].count("ok"), 1u);
+  EXPECT_EQ(v[1].at("verifiees.COURS.memo"), "1");
+}
+
 }  // namespace
 }  // namespace tq
