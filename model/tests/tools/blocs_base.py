@@ -66,7 +66,7 @@ class Lecteur:
         n = self.int32()
         if n < 0:
             raise ValueError("longueur negative a %d" % self.p)
-        return self.lire(n).decode("cp1252")
+        return bytes(self.lire(n)).decode("cp1252")
 
 
 def main():

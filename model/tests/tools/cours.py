@@ -94,17 +94,23 @@ def short_string(b, o, n):
     return b[o + 1:o + 1 + length].decode("latin-1")
 
 
+# The current layout, field by field (166 bytes, no padding).
+CURRENT = struct.Struct("<IBB8s8sBBBIIIIIII4sIBiBB36sII36sdIIBB")
+
+
 def decode(b):
     size = len(b)
     if size == 166:
-        return dict(ident=u32(b, 0), parentage=b[4], state=b[5], placed=b[6:14].hex(), wished=b[14:22].hex(),
-                    mobile=b[22], compactability=b[23], splitting=b[24], place=u32(b, 25), duration=u32(b, 29),
-                    weeks=u32(b, 33), subject=u32(b, 37), weighting=u32(b, 41), weighting2=u32(b, 45),
-                    typology=u32(b, 49), reserved=b[53:57].hex(), grouping=u32(b, 57), reason=b[61],
-                    colour=struct.unpack_from("<i", b, 62)[0], reserved2=b[66], protection=b[67],
-                    owner=b[68:104].hex(), memo=u32(b, 104), headcount=u32(b, 108), modifier=b[112:148].hex(),
-                    date=struct.unpack_from("<d", b, 148)[0], operation=u32(b, 156), site=u32(b, 160),
-                    export=b[164], breaks=b[165])
+        (ident, parentage, state, placed, wished, mobile, compactability, splitting, place, duration, weeks, subject,
+         weighting, weighting2, typology, reserved, grouping, reason, colour, reserved2, protection, owner, memo,
+         headcount, modifier, date, operation, site, export, breaks) = CURRENT.unpack(b)
+        return dict(ident=ident, parentage=parentage, state=state, placed=placed.hex(), wished=wished.hex(),
+                    mobile=mobile, compactability=compactability, splitting=splitting, place=place,
+                    duration=duration, weeks=weeks, subject=subject, weighting=weighting, weighting2=weighting2,
+                    typology=typology, reserved=reserved.hex(), grouping=grouping, reason=reason, colour=colour,
+                    reserved2=reserved2, protection=protection, owner=owner.hex(), memo=memo, headcount=headcount,
+                    modifier=modifier.hex(), date=date, operation=operation, site=site, export=export,
+                    breaks=breaks)
     o = OFFSETS[size]
     r = dict(parentage=b[0], state=b[1], placed=b[2:9].hex(), wished=b[9:16].hex(), mobile=b[o["mobile"]],
              compactability=b[o["mobile"] + 1], splitting=b[o["mobile"] + 2],

@@ -48,4 +48,5 @@ def main():
             print(" ".join(str(x) for x in decoder(bytes.fromhex(ligne.strip()))))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -14,6 +14,13 @@ import struct
 import sys
 
 
+def decode(b):
+    """A record of the current layout: IDENT, genres byte, name."""
+    if len(b) != 36:
+        raise ValueError("record of %d bytes" % len(b))
+    return dict(ident=struct.unpack_from("<I", b, 0)[0], genres=b[4], name=b[6:6 + min(b[5], 30)].decode("cp1252"))
+
+
 def main():
     command = sys.argv[1]
     for line in sys.stdin:
@@ -21,10 +28,8 @@ def main():
         if not line.strip():
             continue
         if command == "decode":
-            b = bytes.fromhex(line.strip())
-            assert len(b) == 36, len(b)
-            name = b[6:6 + min(b[5], 30)].decode("cp1252")
-            print("%d %d %s" % (struct.unpack_from("<I", b, 0)[0], b[4], name))
+            v = decode(bytes.fromhex(line.strip()))
+            print("%d %d %s" % (v["ident"], v["genres"], v["name"]))
         elif command == "encode":
             code, name = line.split(" ", 1)
             data = name.encode("cp1252")[:13]

@@ -26,14 +26,19 @@ def encoder(ident, genre, taille, checksum, chemin):
             + courte(checksum, 65))
 
 
-def decoder(o):
+def decode(o):
+    """The record's fields by name."""
     if len(o) != 338:
         raise ValueError("record of %d bytes" % len(o))
     ident, genre = struct.unpack("<II", o[:8])
-    chemin = o[9:9 + min(o[8], 255)].decode("cp1252")
     (taille,) = struct.unpack("<q", o[264:272])
-    checksum = o[273:273 + min(o[272], 65)].decode("cp1252")
-    return "%d %d %d %s %s" % (ident, genre, taille, checksum, chemin)
+    return dict(ident=ident, kind=genre, path=o[9:9 + min(o[8], 255)].decode("cp1252"), size=taille,
+                checksum=o[273:273 + min(o[272], 65)].decode("cp1252"))
+
+
+def decoder(o):
+    v = decode(o)
+    return "%d %d %d %s %s" % (v["ident"], v["kind"], v["size"], v["checksum"], v["path"])
 
 
 def main():
@@ -53,4 +58,5 @@ def main():
             sys.stdout.buffer.write(decoder(bytes.fromhex(ligne.strip())).encode("cp1252") + b"\n")
 
 
-main()
+if __name__ == "__main__":
+    main()

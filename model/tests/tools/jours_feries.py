@@ -119,6 +119,14 @@ def repondre(op, args, feries):
     raise ValueError(op)
 
 
+def decode(o):
+    """A record of the current layout by name; the days as doubles."""
+    if len(o) != 20:
+        raise ValueError("record of %d bytes" % len(o))
+    ident, premier, dernier = struct.unpack("<Idd", o)
+    return dict(ident=ident, first=premier, last=dernier)
+
+
 def main():
     mode = sys.argv[1]
     for ligne in sys.stdin.read().split("\n"):
@@ -133,8 +141,8 @@ def main():
         elif mode == "decode":
             o = bytes.fromhex(ligne.strip())
             if len(o) == 20:
-                i, a, z = struct.unpack("<Idd", o)
-                print("%d %g %g" % (i, a, z))
+                v = decode(o)
+                print("%d %g %g" % (v["ident"], v["first"], v["last"]))
             else:
                 a, z = struct.unpack("<dd", o)
                 print("%g %g" % (a, z))
@@ -146,4 +154,5 @@ def main():
             print(repondre(mots[0], mots[1:], feries))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -62,6 +62,14 @@ def decode(b):
                 weekly=u32(b, 211), published=b[215], notprintable=b[216], owner=b[217:253].hex())
 
 
+def decode_relation(b):
+    """A relation of the current layout: IDENT and the two subjects' IDENTs."""
+    if len(b) != 12:
+        raise ValueError("relation of %d bytes" % len(b))
+    ident, first, second = struct.unpack("<III", b)
+    return dict(ident=ident, first=first, second=second)
+
+
 def encode(version, v):
     size, ident_o, label, name, colour, coeff, daily, weekly, published, notprintable, owner, ident = OLD[version]
     b = bytearray(size)
@@ -93,9 +101,8 @@ def main():
         elif command == "encode":
             print(encode(sys.argv[2], json.loads(line)).hex().upper())
         elif command == "decode-relation":
-            b = bytes.fromhex(line)
-            assert len(b) == 12, len(b)
-            print("%d %d %d" % struct.unpack("<III", b))
+            v = decode_relation(bytes.fromhex(line))
+            print("%d %d %d" % (v["ident"], v["first"], v["second"]))
         elif command == "encode-relation":
             first, second = (int(x) for x in line.split())
             print(struct.pack("<II", first, second).hex().upper())

@@ -19,6 +19,10 @@ stored layouts:
   SITE: 39 bytes: uint32 IDENT, name string[30] (31 bytes), int32 colour;
         40 bytes (before 6.0.99): uint32 IDENT, name string[31] (32 bytes),
         int32 colour
+  TRAJETSITE: 16 bytes: uint32 IDENT, uint32 IDENT of site A, uint32 IDENT
+        of site B, int32 duration
+
+decode_site and decode_trajet decode one record of the current layout.
 
 Usage: parametres_modele.py decode|encode SET VERSION [PLACES]
 decode reads hexadecimal bytes on stdin and prints the values as JSON;
@@ -57,6 +61,20 @@ class Lecteur:
         (v,) = struct.unpack_from("<" + fmt, self.data, self.pos)
         self.pos += struct.calcsize("<" + fmt)
         return v
+
+
+def decode_site(b):
+    if len(b) != 39:
+        raise ValueError("site of %d bytes" % len(b))
+    return dict(ident=struct.unpack_from("<I", b, 0)[0], name=b[5:5 + min(b[4], 30)].decode("cp1252"),
+                colour=struct.unpack_from("<i", b, 35)[0])
+
+
+def decode_trajet(b):
+    if len(b) != 16:
+        raise ValueError("journey of %d bytes" % len(b))
+    ident, a, b_, duree = struct.unpack("<IIIi", b)
+    return dict(ident=ident, site_a=a, site_b=b_, duration=duree)
 
 
 def ecrire(fmt, v):
