@@ -143,6 +143,17 @@ uint32_t IdentRessourceDuGenre(const std::string& o, uint8_t genre) {
 
 constexpr uint32_t kAucun = 0x7FFF0000;  // an IDENT that no table gives
 
+// How many more values of that field a copy had looked up than the
+// planning as generated (a field none of whose values is set has no line).
+int VerifieesEnPlus(const std::map<std::string, std::string>& copie,
+                    const std::map<std::string, std::string>& planning, const std::string& champ) {
+  auto compte = [&](const std::map<std::string, std::string>& v) {
+    auto it = v.find("verifiees." + champ);
+    return it == v.end() ? 0 : std::stoi(it->second);
+  };
+  return compte(copie) - compte(planning);
+}
+
 struct TCasReference {
   const char* Table;
   uint32_t Taille;       // stored record size
@@ -221,7 +232,8 @@ TEST_F(VerificationPlanning, ABrokenReferenceIsNamedByItsTableAndField) {
       {"RELPROFDIPLOME", 16, 12, "diploma", kAucun, {}, true},
       // Optional references: 0 is none, another IDENT must exist.
       {"COURS", 166, 49, "typology", kAucun, {}, true},
-      {"COURS", 166, 104, "memo", kAucun, {}, true},
+      // (a course without a memo: another's would be left unnamed)
+      {"COURS", 166, 104, "memo", kAucun, {{104, 0}, {105, 0}, {106, 0}, {107, 0}}, true},
       {"COURS", 166, 160, "site", kAucun, {}, true},
       {"PRO", 60, 52, "subject", 0, {}, false},
       {"ELEVE", 577, 295, "lieu", kAucun, {}, true},
@@ -342,12 +354,14 @@ TEST_F(VerificationPlanning, AMembershipsGenreIsOneOfItsFamilysGenres) {
     AjouterEnregistrement(o, "RELATIONFAMILLE", membre, m);
     copies.push_back(o);
   }
+  copies.push_back(octets_);
   const std::vector<std::map<std::string, std::string>> v = VerifierCopies(copies);
   EXPECT_EQ(v[0].at("references"), "1");
   EXPECT_EQ(v[0].count("fautes.RELATIONFAMILLE.genre"), 1u);
-  EXPECT_EQ(v[0].at("verifiees.RELATIONFAMILLE.element"), "1");
+  // One reference more looked up than in the planning as generated.
+  EXPECT_EQ(VerifieesEnPlus(v[0], v[2], "RELATIONFAMILLE.element"), 1);
   EXPECT_EQ(v[1].count("ok"), 1u);
-  EXPECT_EQ(v[1].at("verifiees.RELATIONFAMILLE.family"), "1");
+  EXPECT_EQ(VerifieesEnPlus(v[1], v[2], "RELATIONFAMILLE.family"), 1);
 }
 
 // A memo that no course names, then the same named by a course.
@@ -356,12 +370,18 @@ TEST_F(VerificationPlanning, AMemoIsSomeCoursesMemo) {
   uint32_t memo = 0;
   AjouterEnregistrement(seul, "MEMOCOURS", std::string(260, '\0'), memo);
   std::string nomme = seul;
-  Ecrire32Planning(nomme, ContenuTable(nomme, "COURS") + 8 + 104, memo);
-  const std::vector<std::map<std::string, std::string>> v = VerifierCopies({seul, nomme});
+  // A course without a memo of its own names it.
+  const size_t cours = ContenuTable(nomme, "COURS");
+  size_t sansMemo = std::string::npos;
+  for (uint32_t k = 0; k < Lire32Planning(nomme, cours + 4) && sansMemo == std::string::npos; ++k)
+    if (Lire32Planning(nomme, cours + 8 + size_t{k} * 166 + 104) == 0) sansMemo = cours + 8 + size_t{k} * 166;
+  ASSERT_NE(sansMemo, std::string::npos);
+  Ecrire32Planning(nomme, sansMemo + 104, memo);
+  const std::vector<std::map<std::string, std::string>> v = VerifierCopies({seul, nomme, octets_});
   EXPECT_EQ(v[0].at("references"), "1");
   EXPECT_EQ(v[0].at("premier_references"), "MEMOCOURS " + std::to_string(memo) + " ident=" + std::to_string(memo));
   EXPECT_EQ(v[1].count("ok"), 1u);
-  EXPECT_EQ(v[1].at("verifiees.COURS.memo"), "1");
+  EXPECT_EQ(VerifieesEnPlus(v[1], v[2], "COURS.memo"), 1);
 }
 
 }  // namespace
