@@ -1,7 +1,8 @@
-// The demonstration planning as the generating program makes it, on a base
-// file with its documents' folder: generated and saved, saved again, and
-// its stream value read again by a second base on a base file of its own
-// (which reports the process's peak resident memory, rss_max_Mio).
+// The demonstration planning as the generating program makes it, one
+// student for five courses, on a base file with its documents' folder:
+// generated and saved, saved again, and its stream value read again by a
+// second base on a base file of its own (which reports the process's peak
+// resident memory, rss_max_Mio).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -26,6 +27,8 @@ namespace tq {
 namespace {
 
 constexpr uint32_t kGraineComplet = 2026;
+// A university's proportion: 100,000 courses for 20,000 students.
+constexpr int64_t kCoursParEleve = 5;
 
 class TBasePlanningComplet : public TSupNetBase {
  public:
@@ -73,7 +76,9 @@ struct TPlanningSurDisque {
   bool GenererEtEnregistrer(int64_t n) {
     if (dossier.empty()) return false;
     base->CreerBase(dossier + "/Planning.tvq", {GOF_LectureEcriture}, nullptr);
-    GenererPlanning(*base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineComplet});
+    GenererPlanning(*base, {.NombreCours = static_cast<uint32_t>(n),
+                            .Graine = kGraineComplet,
+                            .NombreEleves = static_cast<uint32_t>(n / kCoursParEleve)});
     Ref<IResultat> r(base->Enregistrer(nullptr));
     return !(r && r->EstErreur());
   }

@@ -28,6 +28,18 @@ if(NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHE
   endif()
 endif()
 
+# lld when the toolchain takes it: a program of ours links in about a
+# quarter of the CPU time of the default linker, and the build links some 130
+# of them (tests, tools, benchmarks). -DTQ_LLD=OFF keeps the default linker.
+option(TQ_LLD "Link with lld when the compiler accepts -fuse-ld=lld" ON)
+if(TQ_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" TQ_LLD_ACCEPTE)
+  if(TQ_LLD_ACCEPTE)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Standard headers nearly every source of ours includes; each library and
 # program precompiles them once (a header of ours never goes in: a change to it
 # would rebuild everything, and a file must still name what it uses).

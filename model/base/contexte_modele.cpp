@@ -2,12 +2,21 @@
 
 #include "base/serialisation/formatter.h"
 #include "base/xi/curseur_xi.h"
+#include "model/base/modules_modele.h"
 
 namespace tq {
 
 TTablesVisibilite::~TTablesVisibilite() {
   for (void** table : {&Preferences, &Eleves, &Matieres, &Ressources}) XiDetruire(*table);
 }
+
+// The user parameters, the first, are made on their first use: they read
+// their base.
+TContexteModele::TContexteModele()
+    : catalogueColonnes_((DemarrerModulesModele(), CreerCatalogueColonnesModele())),
+      compteursCFA_(CreerCompteursCFAModele()) {}
+
+TContexteModele::~TContexteModele() = default;
 
 bool TContexteModele::LireInfosDerniereVerification(IFormatter* reader) {
   TInfosDerniereVerification lu;

@@ -97,7 +97,9 @@ struct TTablesVisibilite {
 
 class TContexteModele {
  public:
-  TContexteModele() = default;
+  // The per-base state of the model's modules in their start-up order.
+  TContexteModele();
+  ~TContexteModele();
   TContexteModele(const TContexteModele&) = delete;
   TContexteModele& operator=(const TContexteModele&) = delete;
 
@@ -164,9 +166,15 @@ class TContexteModele {
   // first use there.
   std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation>& TotauxOccupation() { return totauxOccupation_; }
   TEtatTestsBase& TestsBase() { return testsBase_; }
+  // The catalogue of list columns (model/settings/catalogue_colonnes.h).
+  std::unique_ptr<TCatalogueColonnes, TLiberationCatalogueColonnes>& CatalogueColonnes() { return catalogueColonnes_; }
+  // The CFA period counters (model/walks/compteurs_cfa.h).
+  std::unique_ptr<TCompteursCFA, TLiberationCompteursCFA>& CompteursCFA() { return compteursCFA_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
  private:
+  std::unique_ptr<TCatalogueColonnes, TLiberationCatalogueColonnes> catalogueColonnes_;
+  std::unique_ptr<TCompteursCFA, TLiberationCompteursCFA> compteursCFA_;
   TInfosDerniereVerification infosDerniereVerification_;
   uint32_t sectionTraitementCours_ = 0;
   std::unique_ptr<TSites, TLiberationSites> sites_;

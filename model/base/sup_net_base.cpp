@@ -16,7 +16,6 @@
 #include "model/base/etat_parametres_utilisateur.h"
 #include "model/base/ouverture_base.h"
 #include "model/base/parametres_en_attente.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/unites_modele.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "net/utilisateurs/base_utilisateurs.h"

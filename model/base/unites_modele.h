@@ -136,6 +136,9 @@ TNetXi* DeclarerTableRelationDocumentJointModele(TNetBase* base, const TypeVersi
 // after its base parameters are read, freed with them.
 void CreerObjetsEvaluation(TSupNetBase* base);
 void LibererObjetsEvaluation(TSupNetBase* base);
+// After a read of base: its family hour counters' list of apprenticeship
+// families made again (model/walks/compteurs_familles.h).
+void ReconstruireFamillesCFA(TNetBase* base);
 // Frees the placement diagnostics of a base (model/walks/), with its base
 // parameters.
 void LibererDiagnostics(TSupNetBase* base);
@@ -150,6 +153,21 @@ struct TLiberationFicheCours {
 class TCompteursFamille;
 struct TLiberationCompteursFamille {
   void operator()(TCompteursFamille* compteurs) const;
+};
+
+// The catalogue of list columns of a base (model/settings/catalogue_colonnes.h):
+// made empty with its context, freed with it.
+class TCatalogueColonnes;
+TCatalogueColonnes* CreerCatalogueColonnesModele();
+struct TLiberationCatalogueColonnes {
+  void operator()(TCatalogueColonnes* catalogue) const;
+};
+// The CFA period counters of a base (model/walks/compteurs_cfa.h): made
+// zeroed with its context, freed with it.
+struct TCompteursCFA;
+TCompteursCFA* CreerCompteursCFAModele();
+struct TLiberationCompteursCFA {
+  void operator()(TCompteursCFA* compteurs) const;
 };
 
 // Frees the sites of a base (their context owns them).

@@ -5,7 +5,6 @@
 
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
-#include "model/base/routines_en_attente.h"
 #include "model/walks/parcours_relations.h"
 #include "model/walks/ressources_associees.h"
 #include "model/base/sup_net_base.h"

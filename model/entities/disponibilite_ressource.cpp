@@ -1,6 +1,5 @@
 #include "model/entities/disponibilite_ressource.h"
 
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"

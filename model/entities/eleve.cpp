@@ -5,7 +5,6 @@
 
 #include "base/core/ressources.h"
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/civilite.h"

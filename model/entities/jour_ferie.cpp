@@ -8,7 +8,6 @@
 #include "base/domaines/calendrier.h"
 #include "base/xi/curseur_xi.h"
 #include "base/xi/xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/ressource.h"

@@ -5,12 +5,12 @@
 
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/paire_ressources.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/relations_ressources.h"
+#include "model/walks/semaines_cours.h"
 
 namespace tq {
 
@@ -212,7 +212,9 @@ int32_t VerifierLienPartie(uint32_t a, uint32_t b) {
   ListerRegroupementsDeRessource(y->Genre, b, groupesB);
   for (uint32_t g : groupesA)
     if (std::find(groupesB.begin(), groupesB.end(), g) != groupesB.end()) return kLienPartieIncompatibiliteAffiliation;
-  if (!SontEmploisDuTempsCompatibles(ressources->Base(), a, b)) return kLienPartieIncompatibiliteEmploiDuTemps;
+  // The students of a part follow its class's courses too: the owners are
+  // tested as well.
+  if (!RessourcesSansConflit(a, b, true)) return kLienPartieIncompatibiliteEmploiDuTemps;
   return kLienPartiePossible;
 }
 

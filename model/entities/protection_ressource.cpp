@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/designations_protections.h"
 #include "model/entities/ressource.h"

@@ -6,7 +6,6 @@
 #include "base/core/format.h"
 #include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/resultat.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/visibilite.h"

@@ -8,7 +8,6 @@
 #include "base/domaines/methodes_domaine.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/walks/parcours_relations.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"

@@ -9,7 +9,6 @@
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/civilite.h"

@@ -6,11 +6,11 @@
 #include "base/core/ressources.h"
 #include "base/temps/custom_time.h"
 #include "base/xi/curseur_xi.h"
-#include "model/base/routines_en_attente.h"
 #include "model/walks/parcours_relations.h"
 #include "model/walks/compteurs_salles.h"
 #include "model/walks/nombre_salles.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/calendrier.h"
 #include "model/entities/cours.h"
 #include "model/entities/civilite.h"
 #include "model/entities/partition.h"
@@ -635,8 +635,11 @@ std::string TexteCalendrierRessourceCourante() {
   TNetRessource* t = Table();
   const R* r = AdresseCourante(t);
   std::string libelle;
-  if (r && r->Genre >= GenreGroupe && r->Genre <= GenreOption)
-    LibelleCalendrier(t->Base(), r->Eleves.Calendrier, libelle);
+  TNetCalendrier* calendriers = TableCalendrierCourante();
+  TypeCalendrierMemoire calendrier{};
+  if (r && r->Genre >= GenreGroupe && r->Genre <= GenreOption && calendriers && r->Eleves.Calendrier &&
+      XiLireDans(calendriers->GetXi(), r->Eleves.Calendrier, &calendrier))
+    libelle = LibelleCalendrier(calendrier);
   return libelle.empty() ? TraduireDefaut("SupConstDéfaut2") : libelle;
 }
 
@@ -652,7 +655,7 @@ void TraiterCoursSansSiteDeRessource(uint32_t ressource) {
     TypeCoursMemoire e;
     if (TCours::Lire(c, e) && e.Site == 0) sansSite.push_back(c);
   }
-  TraiterCoursSansSite(t->Base(), sansSite);
+  NotifierDomaineModifieRessourcesDesCours(sansSite);
 }
 
 bool EstSalleCompatible(uint32_t salle, uint32_t site, uint32_t effectifMinimum, const std::vector<uint32_t>& familles) {

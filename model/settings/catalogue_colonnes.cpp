@@ -14,6 +14,8 @@
 #include "base/version/version.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/crochets_modele.h"
+#include "model/base/sup_net_base.h"
+#include "model/base/unites_modele.h"
 #include "model/settings/colonnes_declarees.h"
 #include "net/commun/octets.h"
 #include "replica/base/net_xi.h"
@@ -464,11 +466,19 @@ void SetTitreCourt(TypeColonne& colonne, std::string_view texte) {
 
 void SetTitre(TypeColonne& colonne, std::string_view texte) { colonne.Titre = Type_ChaineCourte40::DepuisTexte(texte); }
 
-// ---- the process's catalogue
+// ---- the current base's catalogue
+
+TCatalogueColonnes* CreerCatalogueColonnesModele() { return new TCatalogueColonnes(); }
+void TLiberationCatalogueColonnes::operator()(TCatalogueColonnes* catalogue) const { delete catalogue; }
 
 TCatalogueColonnes& CatalogueColonnes() {
-  static TCatalogueColonnes catalogue;
-  return catalogue;
+  if (TSupNetBase* base = GetBaseCourante()) {
+    auto& catalogue = base->Contexte().CatalogueColonnes();
+    if (!catalogue) catalogue.reset(CreerCatalogueColonnesModele());
+    return *catalogue;
+  }
+  static TCatalogueColonnes sansBase;
+  return sansBase;
 }
 
 void CreerCatalogueColonnes() { CatalogueColonnes().Creer(); }

@@ -125,7 +125,8 @@ int32_t TailleImpressionParDefaut(const TypeColonne& colonne);
 void SetTitreCourt(TypeColonne& colonne, std::string_view texte);
 void SetTitre(TypeColonne& colonne, std::string_view texte);
 
-// The process's catalogue, created empty on first use.
+// The current base's catalogue, made empty with the base (without a base,
+// one of the process).
 TCatalogueColonnes& CatalogueColonnes();
 void CreerCatalogueColonnes();
 void LibererCatalogueColonnes();

@@ -2,7 +2,7 @@
 // (default articles, teachers, classes, a TD group and an option, rooms and
 // a room group) walked, listed and looked up; the head count by the
 // configuration; the number of rooms as one table of codes; compatible
-// rooms; the new records; the duration texts.
+// rooms; the new records; the duration and calendar texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "base/application/application_quorv.h"
 #include "base/xi/curseur_xi.h"
+#include "model/entities/calendrier.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
@@ -321,6 +322,23 @@ TEST_F(RessourcesBaseCourante, DurationTexts) {
   EXPECT_EQ(TexteQuotiteServiceRessourceCourante(false, false, ""), "18.30");
   ASSERT_TRUE(XiLire(table->GetXi(), martin));
   EXPECT_EQ(TexteQuotiteServiceRessourceCourante(false, false, ""), "-");
+}
+
+TEST_F(RessourcesBaseCourante, TheCalendarTextNamesTheCalendar) {
+  TypeCalendrierMemoire c;
+  InitialiserCalendrier(c);
+  SetLibelleCalendrier(c, "Semestres");
+  uint32_t semestres = 0;
+  ASSERT_EQ(Ref<IResultat>(TableCalendrierCourante()->CreerArticle(&c, semestres)).get(), nullptr);
+  Modifier(c6a, [semestres](TypeRessourceMemoire& r) { r.Eleves.Calendrier = semestres; });
+  Modifier(c6b, [](TypeRessourceMemoire& r) { r.Eleves.Calendrier = 0; });
+  ASSERT_TRUE(XiLire(table->GetXi(), c6b));
+  const std::string sansCalendrier = TexteCalendrierRessourceCourante();
+  ASSERT_TRUE(XiLire(table->GetXi(), c6a));
+  EXPECT_EQ(TexteCalendrierRessourceCourante(), "Semestres");
+  // A teacher has no calendar.
+  ASSERT_TRUE(XiLire(table->GetXi(), durand));
+  EXPECT_EQ(TexteCalendrierRessourceCourante(), sansCalendrier);
 }
 
 }  // namespace

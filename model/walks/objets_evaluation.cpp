@@ -1,6 +1,5 @@
 #include "model/walks/objets_evaluation.h"
 
-#include "model/base/routines_en_attente.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/walks/compteurs_familles.h"
@@ -68,6 +67,11 @@ void CreerObjetsEvaluation(TSupNetBase* base) {
   contexte.ObjetsEvaluationCrees() = true;
   ReinitialiserRessourcesARecompter(base);
   CreerCompteursFamille();
+}
+
+void ReconstruireFamillesCFA(TNetBase* base) {
+  TBaseRendueCourante courante(base);
+  if (courante.Valide()) ChercherFamillesCFA();
 }
 
 void CreerObjetsEvaluation() { CreerObjetsEvaluation(GetBaseCourante()); }

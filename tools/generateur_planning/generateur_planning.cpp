@@ -24,6 +24,9 @@
 #include "replica/parameters/grille.h"
 #include "tools/generateur_planning/articles_par_defaut.h"
 #include "tools/generateur_planning/creations_planning.h"
+#include "tools/generateur_planning/parametres_planning.h"
+#include "tools/generateur_planning/planning_emploi_du_temps.h"
+#include "tools/generateur_planning/planning_personnes.h"
 
 namespace tq {
 
@@ -98,6 +101,7 @@ class TGenerateur {
   }
 
   TBilanPlanning Generer() {
+    ParametrerPlanning(base_);
     CreerArticlesParDefautPlanning(base_);
     const uint32_t n = options_.NombreCours;
     const uint32_t auMoinsUn = n ? 1 : 0;
@@ -107,6 +111,16 @@ class TGenerateur {
     CreerMatieres();
     CreerCours(n);
     CreerProgrammes();
+    CreerPersonnesPlanning(base_, options_,
+                           {.Proprietaire = proprietaire_,
+                            .Professeurs = professeurs_,
+                            .Salles = salles_,
+                            .Classes = classes_,
+                            .Matieres = matieres_},
+                           bilan_);
+    // Last: it gives the curricula their contributions and declares the
+    // publication tree with the establishment as it ends.
+    GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
     return bilan_;
   }
 

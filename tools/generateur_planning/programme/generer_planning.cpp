@@ -1,10 +1,11 @@
 // Writes a demonstration planning into a new base file:
-//   generer-planning --cours N --graine S FICHIER.tvq
+//   generer-planning --cours N [--eleves E] --graine S FICHIER.tvq
 // N courses (0 to 1,000,000) with N/10 teachers and rooms, N/40 classes,
-// N/400 groupings and 200 subjects, drawn from the seed S (0 to 4294967295):
-// the same seed gives the same records. The file must not exist. On success
-// one line tells what was written; errors go to the standard error with exit
-// code 1 (2 for a bad command line).
+// N/400 groupings and 200 subjects, E students (0 to 1,000,000, none by
+// default) in the classes and their TD groups, drawn from the seed S (0 to
+// 4294967295): the same seed gives the same records. The file must not
+// exist. On success one line tells what was written; errors go to the
+// standard error with exit code 1 (2 for a bad command line).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +66,15 @@ bool LireNombre(const char* texte, unsigned long long maximum, uint32_t& valeur)
 }
 
 bool LireLigneDeCommande(int argc, char** argv, TLigneDeCommande& l) {
-  bool cours = false, graine = false;
+  bool cours = false, graine = false, eleves = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--cours" && i + 1 < argc && !cours) {
       if (!LireNombre(argv[++i], kMaxCoursPlanning, l.Options.NombreCours)) return false;
       cours = true;
+    } else if (a == "--eleves" && i + 1 < argc && !eleves) {
+      if (!LireNombre(argv[++i], kMaxElevesPlanning, l.Options.NombreEleves)) return false;
+      eleves = true;
     } else if (a == "--graine" && i + 1 < argc && !graine) {
       if (!LireNombre(argv[++i], 0xFFFFFFFFull, l.Options.Graine)) return false;
       graine = true;
@@ -138,10 +142,11 @@ int main(int argc, char** argv) {
   TLigneDeCommande l;
   if (!LireLigneDeCommande(argc, argv, l)) {
     std::fprintf(stderr,
-                 "usage: generer-planning --cours N --graine S FICHIER.tvq\n"
-                 "  N: the number of courses (0 to %u); S: the seed (0 to 4294967295);\n"
+                 "usage: generer-planning --cours N [--eleves E] --graine S FICHIER.tvq\n"
+                 "  N: the number of courses (0 to %u); E: the number of students (0 to %u,\n"
+                 "  0 by default); S: the seed (0 to 4294967295);\n"
                  "  FICHIER.tvq: the base file to create (it must not exist)\n",
-                 kMaxCoursPlanning);
+                 kMaxCoursPlanning, kMaxElevesPlanning);
     return 2;
   }
   if (TFile::Existe(l.Fichier)) {
@@ -166,10 +171,11 @@ int main(int argc, char** argv) {
   TInstanceApplicationQuorv::Finaliser();
   if (code == 0)
     std::printf("%s\n", Cp1252VersUtf8(Formater("%s : %d cours dont %d non placés, %d enseignants, %d salles, "
-                                                "%d groupes de salles, %d classes, %d regroupements, %d matières",
+                                                "%d groupes de salles, %d classes, %d regroupements, %d matières, "
+                                                "%d élèves",
                                                 {l.Fichier, bilan.Cours, bilan.CoursNonPlaces, bilan.Professeurs,
                                                  bilan.Salles, bilan.GroupesDeSalles, bilan.Classes,
-                                                 bilan.Regroupements, bilan.Matieres}))
+                                                 bilan.Regroupements, bilan.Matieres, bilan.Eleves}))
                             .c_str());
   return code;
 }

@@ -17,6 +17,9 @@ reference codecs and checks it.
       there is one.
       "proprietaires" counts the owners' and last modifiers' identifiers of
       the courses (one scrambling for all).
+      "eleves" counts the students; "inscriptions" the students not in
+      exactly one class and one TD group of each of two partitions of that
+      class, or with a membership naming no resource of its genre.
   planning.py empreinte FILE  prints "NAME sha256" for each DATA block, the
       owners' scrambled identifiers left out.
 
@@ -33,6 +36,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import blocs_base  # noqa: E402
 import cours  # noqa: E402
+import eleves  # noqa: E402
+import partitions_familles  # noqa: E402
 import paires_ressources  # noqa: E402
 import relations_cours  # noqa: E402
 import ressources  # noqa: E402
@@ -163,6 +168,7 @@ def verifier(chemin):
     compte["conflits"] = conflits
     compte["propres"] = sum(1 for r in res if r not in propres)
     compte["contenances"] = contenances
+    compte.update(verifier_eleves(b, res))
     for cle in sorted(compte):
         print("%s=%d" % (cle, compte[cle]))
     print("statut_defaut=" + ",".join(tables_cours.shown(s["name"]) for s in statuts_defaut))
@@ -170,9 +176,33 @@ def verifier(chemin):
         print("premier_conflit=" + premier)
 
 
+def verifier_eleves(b, res):
+    """The counts of students and of those whose memberships are not one
+    class and one TD group of each of two of its partitions."""
+    les_eleves = {struct.unpack_from("<I", e, 0)[0] for e in enregistrements(b.get("ELEVE", bytes(8)))}
+    partitions = {p["ident"]: p for p in map(partitions_familles.decode, enregistrements(b.get("PARTITION", bytes(8))))}
+    par_eleve = {}
+    fautes = 0
+    for o in enregistrements(b.get("RelationRessourceEleve", bytes(8))):
+        m = eleves.decode("rre", o)
+        if m["eleve"] not in les_eleves or m["ressource"] not in res or res[m["ressource"]]["genre"] != m["genre"]:
+            fautes += 1
+            continue
+        par_eleve.setdefault(m["eleve"], []).append(res[m["ressource"]])
+    for e in les_eleves:
+        membres = par_eleve.get(e, [])
+        classes = [r["ident"] for r in membres if r["genre"] == CLASSE]
+        groupes = [r for r in membres if r["genre"] == TD]
+        dans = [partitions.get(r["partition"], {}).get("klass") for r in groupes]
+        if (len(classes) != 1 or len(membres) != 3 or len(groupes) != 2 or dans != classes * 2
+                or groupes[0]["partition"] == groupes[1]["partition"]):
+            fautes += 1
+    return {"eleves": len(les_eleves), "inscriptions": fautes}
+
+
 # The owners' scrambled identifiers (36 bytes) by table: each scrambling
 # draws its head at random, so they are left out of the prints.
-PROPRIETAIRES = {"RESSOURCE": (171,), "MATIERE": (217,), "COURS": (68, 112)}
+PROPRIETAIRES = {"RESSOURCE": (171,), "MATIERE": (217,), "COURS": (68, 112), "ELEVE": (540,)}
 
 
 def empreinte(chemin):
