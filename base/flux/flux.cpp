@@ -4,7 +4,25 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/memoire/grandes_pages.h"
+
 namespace tq {
+
+namespace {
+
+// Room for capacite bytes. A large new block is advised huge pages before
+// the content is copied into it: the content of a whole base file would
+// otherwise be written into fresh memory page by page.
+void AgrandirMemoire(std::vector<char>& donnees, size_t capacite) {
+  if (capacite <= donnees.capacity()) return;
+  std::vector<char> neuf;
+  neuf.reserve(capacite);
+  ConseillerGrandesPages(neuf.data(), neuf.capacity());
+  neuf.insert(neuf.end(), donnees.begin(), donnees.end());
+  donnees.swap(neuf);
+}
+
+}  // namespace
 
 int64_t TStream::GetSize() {
   int64_t pos = Seek(0, soCurrent);
@@ -68,6 +86,8 @@ int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
   if (fin > std::numeric_limits<int32_t>::max()) throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture));
   const auto* octets = static_cast<const char*>(buffer);
   const auto debut = static_cast<size_t>(position_);
+  if (static_cast<size_t>(fin) > donnees_.capacity())
+    AgrandirMemoire(donnees_, std::max(static_cast<size_t>(fin), 2 * donnees_.capacity()));
   // A gap before the bytes reads as zeros.
   if (debut > donnees_.size()) donnees_.resize(debut);
   const size_t dedans = std::min(static_cast<size_t>(count), donnees_.size() - debut);
@@ -94,7 +114,7 @@ void TMemoryStream::SetSize(int64_t taille) {
 }
 
 void TMemoryStream::Reserver(int64_t taille) {
-  if (taille > 0 && taille <= std::numeric_limits<int32_t>::max()) donnees_.reserve(static_cast<size_t>(taille));
+  if (taille > 0 && taille <= std::numeric_limits<int32_t>::max()) AgrandirMemoire(donnees_, static_cast<size_t>(taille));
 }
 
 void TMemoryStream::Clear() {

@@ -400,5 +400,29 @@ TEST(Flux, MemoryAndStringStreams) {
   EXPECT_EQ(s.Position(), 2);
 }
 
+// Grown to megabytes a piece at a time (as a save composes a whole base
+// file), past a gap, and made room for beyond: every byte stays.
+TEST(Flux, AMemoryStreamGrownToMegabytesKeepsItsBytes) {
+  TMemoryStream m;
+  std::string attendu;
+  std::string morceau(100000, '\0');
+  for (int i = 0; i < 120; ++i) {
+    for (size_t k = 0; k < morceau.size(); ++k) morceau[k] = static_cast<char>(i * 31 + k % 251);
+    if (i == 60) {
+      // A gap before the bytes reads as zeros.
+      m.SetPosition(m.Size() + 3);
+      attendu.append(3, '\0');
+    }
+    ASSERT_EQ(m.Write(morceau.data(), static_cast<int32_t>(morceau.size())), static_cast<int32_t>(morceau.size()));
+    attendu += morceau;
+  }
+  m.SetPosition(m.Size() - 2);
+  m.Write("ABCD", 4);
+  attendu.replace(attendu.size() - 2, 2, "ABCD");
+  m.Reserver(static_cast<int64_t>(attendu.size()) * 2);
+  EXPECT_EQ(m.Position(), static_cast<int64_t>(attendu.size()));
+  EXPECT_TRUE(m.Contenu() == attendu);
+}
+
 }  // namespace
 }  // namespace tq

@@ -6,33 +6,21 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-
 #include "base/core/exception.h"
+#include "platform/memoire/grandes_pages.h"
 
 namespace tq {
 
 namespace {
 
 constexpr uint32_t PasMaximalOctets = 262144;
+// From this size a block is grown through a new advised block.
+constexpr size_t kTailleGrandBloc = size_t{4} << 20;
 
 std::atomic<uint64_t> derniereIdentite{0};
 
 uint8_t* AdresseDansBloc(const TypeBlocArticles& b, uint32_t n) {
   return b.Bloc + static_cast<size_t>(n - 1) * static_cast<size_t>(b.TailleArticle);
-}
-
-// A block of several megabytes asks for huge pages over its aligned part: a
-// table read whole would otherwise take a page fault at each 4 KB of its
-// first writes. Only advice: the block works the same without.
-void ConseillerGrandesPages(uint8_t* bloc, size_t taille) {
-#ifdef MADV_HUGEPAGE
-  constexpr uintptr_t kGrandePage = uintptr_t{2} << 20;
-  if (taille < 2 * kGrandePage) return;
-  const uintptr_t debut = (reinterpret_cast<uintptr_t>(bloc) + kGrandePage - 1) & ~(kGrandePage - 1);
-  const uintptr_t fin = (reinterpret_cast<uintptr_t>(bloc) + taille) & ~(kGrandePage - 1);
-  if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
-#endif
 }
 
 // Makes slot n exist. The block grows by at least the step (geometrically
@@ -43,14 +31,26 @@ void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite)
   if (limite > 0) nouveau = std::min<uint64_t>(nouveau, static_cast<uint64_t>(limite));
   nouveau = std::max<uint64_t>(nouveau, n);
   const size_t taille = static_cast<size_t>(b.TailleArticle);
-  // A first block comes zeroed (fresh pages are not written twice).
-  void* p = b.Bloc ? std::realloc(b.Bloc, static_cast<size_t>(nouveau) * taille)
-                   : std::calloc(static_cast<size_t>(nouveau), taille);
-  if (!p) throw std::bad_alloc();
-  ConseillerGrandesPages(static_cast<uint8_t*>(p), static_cast<size_t>(nouveau) * taille);
-  if (b.Bloc)
-    std::memset(static_cast<uint8_t*>(p) + static_cast<size_t>(b.Alloue) * taille, 0,
-                static_cast<size_t>(nouveau - b.Alloue) * taille);
+  const size_t avant = static_cast<size_t>(b.Alloue) * taille, apres = static_cast<size_t>(nouveau) * taille;
+  void* p = nullptr;
+  if (!b.Bloc) {
+    // A first block comes zeroed (fresh pages are not written twice).
+    p = std::calloc(static_cast<size_t>(nouveau), taille);
+    if (!p) throw std::bad_alloc();
+    ConseillerGrandesPages(p, apres);
+  } else if (apres < kTailleGrandBloc) {
+    p = std::realloc(b.Bloc, apres);
+    if (!p) throw std::bad_alloc();
+  } else {
+    // The new block is advised before the records are copied into it: a
+    // copy by realloc would first write it page by page.
+    p = std::malloc(apres);
+    if (!p) throw std::bad_alloc();
+    ConseillerGrandesPages(p, apres);
+    std::memcpy(p, b.Bloc, avant);
+    std::free(b.Bloc);
+  }
+  if (b.Bloc) std::memset(static_cast<uint8_t*>(p) + avant, 0, apres - avant);
   b.Bloc = static_cast<uint8_t*>(p);
   b.Alloue = static_cast<uint32_t>(nouveau);
 }

@@ -188,7 +188,7 @@ std::string ValeurDeFlux(const std::string& octets) {
 
 TEST_F(PlanningSurDisque, AGeneratedPlanningLoadsWholeAndIsWrittenBackAsItWas) {
   const std::string f = dossier.Chemin() + "/Complet.tvq";
-  const auto [code, sortie] = ProgrammeGenerateur({"--cours", "2000", "--graine", "17", f});
+  const auto [code, sortie] = ProgrammeGenerateur({"--cours", "2000", "--eleves", "400", "--graine", "17", f});
   ASSERT_EQ(code, 0) << sortie;
   const std::string octets = ContenuFichier(f);
   const std::string documents = dossier.Chemin() + "/Complet";
@@ -218,12 +218,7 @@ TEST_F(PlanningSurDisque, AGeneratedPlanningLoadsWholeAndIsWrittenBackAsItWas) {
     TRoutinesClientComptees routines;
     Ref<IResultat> lu(base->Lire(nullptr, nullptr));
     EXPECT_FALSE(lu && lu->EstErreur()) << TexteResultatDetaille(lu.get()).substr(0, 2000);
-    // The generator does not make the web-publication tree yet: its
-    // creation is asked, and nothing else.
-    std::vector<std::string> autres;
-    for (const std::string& appel : routines.Appels)
-      if (appel != "CreerPublicationSurInternet") autres.push_back(appel);
-    EXPECT_THAT(autres, ::testing::IsEmpty());
+    EXPECT_THAT(routines.Appels, ::testing::IsEmpty());
   }
   EXPECT_EQ(TableCoursCourante()->NombreArticles(), 2000u);
   int32_t verificateurs = 0;
