@@ -9,6 +9,8 @@ TTablesVisibilite::~TTablesVisibilite() {
   for (void** table : {&Preferences, &Eleves, &Matieres, &Ressources}) XiDetruire(*table);
 }
 
+TContexteModele::~TContexteModele() { XiDetruire(choixAffichagePlanning_); }
+
 bool TContexteModele::LireInfosDerniereVerification(IFormatter* reader) {
   TInfosDerniereVerification lu;
   const bool complet = reader->LireDouble(lu.DateDerniereVerification) >= 0 &&
