@@ -2,8 +2,10 @@
 // display settings (first byte even) or the excluded places (odd), read on
 // the current base of an application kept from input to input. A read of
 // the excluded places either takes a whole block of 1008 bytes after its
-// size cell or leaves the set as it was; the set never holds a place beyond
+// size cell, leaves the set as it was (a short block) or empties it (a block
+// of another size, passed over); the set never holds a place beyond
 // the week of the grid; the stream never stands past its end.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -72,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   } else {
     const std::vector<uint32_t> avant = e->PlacesExclues;
     const bool lu = LirePlacesExclues(&flux);
-    if (!lu && e->PlacesExclues != avant) __builtin_trap();
+    // Refused: left as it was (a short block) or emptied (another size).
+    const bool vide = std::all_of(e->PlacesExclues.begin(), e->PlacesExclues.end(), [](uint32_t m) { return m == 0; });
+    if (!lu && e->PlacesExclues != avant && !vide) __builtin_trap();
     if (lu && flux.Position() != 4 + 1008) __builtin_trap();
     const int32_t places = NombrePlacesParSemaine();
     for (int32_t p = places; p < static_cast<int32_t>(e->PlacesExclues.size() * 32); ++p)

@@ -16,7 +16,7 @@ TContexteModele::TContexteModele()
     : catalogueColonnes_((DemarrerModulesModele(), CreerCatalogueColonnesModele())),
       compteursCFA_(CreerCompteursCFAModele()) {}
 
-TContexteModele::~TContexteModele() = default;
+TContexteModele::~TContexteModele() { XiDetruire(choixAffichagePlanning_); }
 
 bool TContexteModele::LireInfosDerniereVerification(IFormatter* reader) {
   TInfosDerniereVerification lu;

@@ -10,12 +10,15 @@
 #include "base/core/objet.h"
 #include "base/domaines/type_domaine.h"
 #include "base/temps/date_heure.h"
+#include "base/version/version.h"
 #include "model/base/unites_modele.h"
 
 namespace tq {
 
 struct IFormatter;
+class TDefinitionImpressionClientSW;
 class TDiagnostics;
+struct TReglagesGlobauxUtilisateur;
 struct TypeOccupationHebdomadaire;
 class TTotauxOccupation;
 
@@ -32,6 +35,13 @@ struct TLiberationOccupationHebdomadaire {
 // Frees the occupation totals' state (model/walks/totaux_occupation.h).
 struct TLiberationTotauxOccupation {
   void operator()(TTotauxOccupation* totaux) const;
+};
+
+// Free the settings that the user parameters stream keeps beside the user's
+// (model/settings/reglages_globaux.h, definition_impression_client.h).
+struct TLiberationParametresFlux {
+  void operator()(TReglagesGlobauxUtilisateur* reglages) const;
+  void operator()(TDefinitionImpressionClientSW* definition) const;
 };
 
 // The working state of one editable-domain computation of a course
@@ -172,6 +182,23 @@ class TContexteModele {
   std::unique_ptr<TCompteursCFA, TLiberationCompteursCFA>& CompteursCFA() { return compteursCFA_; }
   TTablesVisibilite& TablesVisibilite() { return tablesVisibilite_; }
 
+  // What the user parameters stream keeps beside the user's settings
+  // (model/settings/): the stored version of the last stream read (it also
+  // governs the print settings read with it), the default display format
+  // of weighting durations (never 0 once read), the planning display
+  // choices' record-table buffer (none until made, freed with the context),
+  // the settings beside the user's and the print definitions (made on
+  // first use there).
+  TypeVersion& VersionParametresUtilisateur() { return versionParametresUtilisateur_; }
+  uint8_t& FormatDureeParDefaut() { return formatDureeParDefaut_; }
+  void*& ChoixAffichagePlanning() { return choixAffichagePlanning_; }
+  std::unique_ptr<TReglagesGlobauxUtilisateur, TLiberationParametresFlux>& ReglagesGlobaux() {
+    return reglagesGlobaux_;
+  }
+  std::unique_ptr<TDefinitionImpressionClientSW, TLiberationParametresFlux>& DefinitionImpression() {
+    return definitionImpression_;
+  }
+
  private:
   std::unique_ptr<TCatalogueColonnes, TLiberationCatalogueColonnes> catalogueColonnes_;
   std::unique_ptr<TCompteursCFA, TLiberationCompteursCFA> compteursCFA_;
@@ -194,6 +221,11 @@ class TContexteModele {
   std::unique_ptr<TTotauxOccupation, TLiberationTotauxOccupation> totauxOccupation_;
   TEtatTestsBase testsBase_;
   TTablesVisibilite tablesVisibilite_;
+  TypeVersion versionParametresUtilisateur_;
+  uint8_t formatDureeParDefaut_ = 6;
+  void* choixAffichagePlanning_ = nullptr;
+  std::unique_ptr<TReglagesGlobauxUtilisateur, TLiberationParametresFlux> reglagesGlobaux_;
+  std::unique_ptr<TDefinitionImpressionClientSW, TLiberationParametresFlux> definitionImpression_;
 };
 
 }  // namespace tq

@@ -191,6 +191,11 @@ void AppliquerJeuCouleurs(uint8_t numeroSkin, const std::string& nom) {
   if (const auto& routine = CrochetsModele().AppliquerJeuCouleurs) routine(numeroSkin, nom);
 }
 
+std::string NomJeuCouleursApplication(int zone) {
+  const auto& routine = CrochetsModele().NomJeuCouleursApplication;
+  return routine ? routine(zone) : std::string();
+}
+
 void DemanderRafraichissementAffichage() {
   if (const auto& routine = CrochetsModele().RafraichirAffichage) routine();
 }

@@ -172,6 +172,9 @@ struct TCrochetsModele {
   // Looks nom up (exact name) in the application's named colour schemes and,
   // when found, gives the skin data of number numeroSkin its colours.
   std::function<void(uint8_t numeroSkin, const std::string& nom)> AppliquerJeuCouleurs;
+  // The name of the application's colour scheme of that skinned area (0 to
+  // 2), the default of the user's choice.
+  std::function<std::string(int zone)> NomJeuCouleursApplication;
   // Tells the application that its display must be refreshed.
   std::function<void()> RafraichirAffichage;
 };
@@ -251,6 +254,8 @@ uint32_t PlacerCoursParEvaluateur(uint32_t cours);
 bool EstModeConsultation();
 void CreerServices(TNetBase* base, TListeProxiesServicesInvocables* proxies, uint32_t options);
 void AppliquerJeuCouleurs(uint8_t numeroSkin, const std::string& nom);
+// Absent: empty.
+std::string NomJeuCouleursApplication(int zone);
 void DemanderRafraichissementAffichage();
 
 }  // namespace tq

@@ -13,7 +13,6 @@
 #include "base/serialisation/binary_formatter.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/documents_joints.h"
-#include "model/base/etat_parametres_utilisateur.h"
 #include "model/base/ouverture_base.h"
 #include "model/base/parametres_en_attente.h"
 #include "model/base/unites_modele.h"
@@ -131,7 +130,7 @@ TSupNetBase::TSupNetBase(int32_t index, TNetControleBase::TFabrique fabriqueCont
   CreerServices(this, ProxiesLocaux(), kServicesSansGestionProxies);
 }
 
-TSupNetBase::~TSupNetBase() { LibererEtatParametresUtilisateur(this); }
+TSupNetBase::~TSupNetBase() = default;
 
 namespace {
 // The last base found to be a timetable base, while it lives.

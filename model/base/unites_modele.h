@@ -8,7 +8,9 @@
 namespace tq {
 
 struct IFormatter;
+struct IProgression;
 class TNetBase;
+class TStream;
 class TNetXi;
 class TResultat;
 class TParametresBase;
@@ -174,6 +176,21 @@ struct TLiberationCompteursCFA {
 struct TLiberationSites {
   void operator()(TSites* sites) const;
 };
+// The user parameters stream of a base (model/settings/
+// flux_parametres_utilisateur.h). Initialiser: every setting to its default
+// (an empty or unreadable stream). Lire: from the stream's current position;
+// a short or pre-3.1.99 header gives the defaults; an exception of a
+// sub-reader reaches the caller. Ecrire: the current layout; false when the
+// stream took fewer bytes.
+void InitialiserParametresUtilisateur(TSupNetBase* base);
+void LireParametresUtilisateur(TSupNetBase* base, TStream& flux, IProgression* progression);
+bool EcrireParametresUtilisateur(TSupNetBase* base, TStream& flux);
+
+// The planning display choices of a base (model/settings/): made again
+// empty with the base parameters, freed with them.
+void CreerTableChoixAffichagePlanning(TSupNetBase* base);
+void DetruireTableChoixAffichagePlanning(TSupNetBase* base);
+
 // Frees the user and treatment parameters of a base (model/settings).
 struct TLiberationParametresUtilisateur {
   void operator()(TParametresUtilisateur* parametres) const;

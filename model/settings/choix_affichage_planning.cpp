@@ -7,7 +7,7 @@
 #include "base/xi/curseur_xi.h"
 #include "net/commun/octets.h"
 #include "model/base/sup_net_base.h"
-#include "model/settings/etat_parametres_utilisateur.h"
+#include "model/settings/reglages_globaux.h"
 
 namespace tq {
 
@@ -31,7 +31,7 @@ void CreerTable(void*& table) {
 // The table emptied (made when missing); none without a base.
 C* TableVide(TSupNetBase* base) {
   if (!base) return nullptr;
-  void*& table = EtatParametresUtilisateurDe(base).ChoixAffichagePlanning;
+  void*& table = base->Contexte().ChoixAffichagePlanning();
   CreerTable(table);
   return static_cast<C*>(table);
 }
@@ -91,11 +91,11 @@ constexpr int32_t kTailleChoixStocke = 8;
 void CreerTableChoixAffichagePlanning(TSupNetBase* base) { TableVide(base); }
 
 void DetruireTableChoixAffichagePlanning(TSupNetBase* base) {
-  if (base) XiDetruire(EtatParametresUtilisateurDe(base).ChoixAffichagePlanning);
+  if (base) XiDetruire(base->Contexte().ChoixAffichagePlanning());
 }
 
 TypeChoixAffichagePlanning* TableChoixAffichagePlanning(TSupNetBase* base) {
-  return base ? static_cast<C*>(EtatParametresUtilisateurDe(base).ChoixAffichagePlanning) : nullptr;
+  return base ? static_cast<C*>(base->Contexte().ChoixAffichagePlanning()) : nullptr;
 }
 
 void InitialiserChoixAffichagePlanning(TSupNetBase* base) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "base/version/version.h"
-#include "model/base/etat_parametres_utilisateur.h"
 
 namespace tq {
 
@@ -31,7 +30,7 @@ inline constexpr int kIndexChoixRang = 2;
 
 // Made again empty / freed with the base parameters:
 // CreerTableChoixAffichagePlanning, DetruireTableChoixAffichagePlanning
-// (model/base/etat_parametres_utilisateur.h).
+// (model/base/unites_modele.h).
 // The table's buffer, none before it is made.
 TypeChoixAffichagePlanning* TableChoixAffichagePlanning(TSupNetBase* base);
 

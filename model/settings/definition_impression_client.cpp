@@ -7,7 +7,7 @@
 #include "base/proprietes/sauvegardeur_tlv.h"
 #include "base/text/collation.h"
 #include "model/base/sup_net_base.h"
-#include "model/settings/etat_parametres_utilisateur.h"
+#include "model/settings/reglages_globaux.h"
 #include "platform/dossiers/programme.h"
 
 namespace tq {
@@ -315,8 +315,16 @@ bool TDefinitionImpressionClientSW::Ecrire(TStream& flux) const {
 // ---------------------------------------------------------------- per base
 
 TDefinitionImpressionClientSW& DefinitionImpressionDe(TSupNetBase* base) {
-  return EtatParametresUtilisateurDe(base).DefinitionImpression;
+  if (!base) {
+    static auto* sansBase = new TDefinitionImpressionClientSW;
+    return *sansBase;
+  }
+  auto& definition = base->Contexte().DefinitionImpression();
+  if (!definition) definition.reset(new TDefinitionImpressionClientSW);
+  return *definition;
 }
+
+void TLiberationParametresFlux::operator()(TDefinitionImpressionClientSW* definition) const { delete definition; }
 
 TDefinitionImpressionClientSW& GetDefinitionImpression() { return DefinitionImpressionDe(GetBaseCourante()); }
 

@@ -161,8 +161,8 @@ class TDefinitionImpressionClientSW : public TDefinitionImpression {
 // "_" for another target; empty for a genre other than 0, 1, 2, 5, 6.
 std::string NomCiblePropriete(int genre, int cible);
 
-// The base's print definitions (model/settings/etat_parametres_utilisateur.h);
-// the current base's.
+// The base's print definitions, kept in its context and made on first use
+// (those of no base for none); the current base's.
 TDefinitionImpressionClientSW& DefinitionImpressionDe(TSupNetBase* base);
 TDefinitionImpressionClientSW& GetDefinitionImpression();
 

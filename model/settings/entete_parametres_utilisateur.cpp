@@ -6,7 +6,7 @@
 #include "base/flux/flux.h"
 #include "base/version/version.h"
 #include "model/base/sup_net_base.h"
-#include "model/settings/etat_parametres_utilisateur.h"
+#include "model/settings/reglages_globaux.h"
 #include "model/settings/parametres_utilisateur.h"
 #include "model/settings/reglages_globaux.h"
 #include "model/settings/wz_stream.h"
@@ -77,7 +77,7 @@ void InstallerLireBufferParametres(TLectureBufferParametres lecture) {
 bool LireEnteteParametresUtilisateur(TSupNetBase* base, TStream& flux, TDrapeauxAffichageAnciens& anciens) {
   TEntete e;
   if (!base || flux.Read(e.Octets, 128) != 128) return false;
-  TypeVersion& version = EtatParametresUtilisateurDe(base).VersionParametresUtilisateur;
+  TypeVersion& version = VersionParametresUtilisateurDe(base);
   version.Majeur = static_cast<uint32_t>(e.Cellule(0));
   version.Mineur = static_cast<uint32_t>(e.Cellule(4));
   version.Release = static_cast<uint32_t>(e.Cellule(8));
@@ -108,7 +108,7 @@ bool LireEnteteParametresUtilisateur(TSupNetBase* base, TStream& flux, TDrapeaux
   }
   p.SetNombreJours(e.Cellule(84));
   const uint8_t format = static_cast<uint8_t>(e.Cellule(96));
-  EtatParametresUtilisateurDe(base).FormatDureeParDefaut = format == 0 ? 6 : format;
+  FormatDureeParDefautDe(base) = format == 0 ? 6 : format;
   if (Avant(version, 6, 0, 99)) anciens.F1 = e.Cellule(104) == 1;
   for (int i = 0; i < 12; ++i) {
     const uint8_t d = static_cast<uint8_t>(e.Cellule(kCelluleD1 + 4 * i));
@@ -136,7 +136,7 @@ bool EcrireEnteteParametresUtilisateur(TSupNetBase* base, TStream& flux) {
   e.SetCellule(76, p.GetPremierJour());
   e.SetCellule(80, p.GetDernierJour());
   e.SetCellule(84, p.GetNombreJours());
-  e.SetCellule(96, EtatParametresUtilisateurDe(base).FormatDureeParDefaut);
+  e.SetCellule(96, FormatDureeParDefautDe(base));
   e.SetCellule(108, 1);
   for (int i = 0; i < 12; ++i) {
     const uint8_t d = g.ReglagesOccupation[static_cast<size_t>(i)];

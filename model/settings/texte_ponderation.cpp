@@ -6,7 +6,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/ponderation.h"
-#include "model/settings/etat_parametres_utilisateur.h"
+#include "model/settings/reglages_globaux.h"
 
 namespace tq {
 
@@ -75,7 +75,7 @@ std::string TexteDureePonderation(uint8_t format, bool sansUneHeure) {
   void* xi = table ? table->GetXi() : nullptr;
   if (!xi || XiArticleCourant(xi) == 0) return {};
   const uint32_t valeur = static_cast<const TypePonderationMemoire*>(xi)->Valeur;
-  return TexteDureeValeurPonderation(valeur, format, sansUneHeure, EtatParametresUtilisateurDe(base).FormatDureeParDefaut);
+  return TexteDureeValeurPonderation(valeur, format, sansUneHeure, FormatDureeParDefautDe(base));
 }
 
 }  // namespace tq

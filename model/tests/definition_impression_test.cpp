@@ -23,7 +23,7 @@
 #include "base/tests/reference_python.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/ponderation.h"
-#include "model/settings/etat_parametres_utilisateur.h"
+#include "model/settings/reglages_globaux.h"
 #include "model/settings/options_impression.h"
 #include "model/settings/texte_ponderation.h"
 #include "model/tests/application_modele_essai.h"
@@ -440,9 +440,9 @@ TEST_F(DefinitionImpressionBase, TheCurrentWeightingInTheBaseDefaultFormat) {
   Ref<IResultat> echec(table->CreerArticle(&p, article));
   ASSERT_EQ(echec.get(), nullptr);
   ASSERT_TRUE(XiLire(table->GetXi(), article));
-  EXPECT_EQ(EtatParametresUtilisateurDe(base).FormatDureeParDefaut, 6);
+  EXPECT_EQ(FormatDureeParDefautDe(base), 6);
   EXPECT_EQ(TexteDureePonderation(0, false), "3/2");
-  EtatParametresUtilisateurDe(base).FormatDureeParDefaut = 1;
+  FormatDureeParDefautDe(base) = 1;
   EXPECT_EQ(TexteDureePonderation(0, false), "54000");
   EXPECT_EQ(TexteDureePonderation(8, false), "2");
 

@@ -14,7 +14,7 @@
 #include "base/core/progression.h"
 #include "base/flux/flux.h"
 #include "base/tests/reference_python.h"
-#include "model/settings/etat_parametres_utilisateur.h"
+#include "model/settings/reglages_globaux.h"
 #include "model/settings/parametres_utilisateur.h"
 #include "model/settings/reglages_globaux.h"
 #include "model/settings/wz_stream.h"
@@ -74,7 +74,7 @@ TEST_F(EnteteParametresUtilisateur, CellsReadByVersion) {
       "{\"version\": \"6.0.4\", \"build\": 0, \"cells\": {\"16\": 2, \"104\": 1}}\n");
   ASSERT_EQ(e.size(), 4u);
   TDrapeauxAffichageAnciens anciens;
-  const TypeVersion& version = EtatParametresUtilisateurDe(base).VersionParametresUtilisateur;
+  const TypeVersion& version = VersionParametresUtilisateurDe(base);
 
   ASSERT_TRUE(Lire(e[0], anciens));
   EXPECT_EQ(version.Majeur * 10000 + version.Mineur * 100 + version.Release, 70007u);
@@ -86,7 +86,7 @@ TEST_F(EnteteParametresUtilisateur, CellsReadByVersion) {
   EXPECT_EQ(P().GetReglage05(), 2);  // low byte
   EXPECT_FALSE(P().GetReglage08());  // from 7.0.6 it is in the body
   EXPECT_EQ(P().GetReglage10(), -5);
-  EXPECT_EQ(EtatParametresUtilisateurDe(base).FormatDureeParDefaut, 6);
+  EXPECT_EQ(FormatDureeParDefautDe(base), 6);
   EXPECT_FALSE(P().GetReglage18());
   EXPECT_EQ(G().D(1), 9);
   EXPECT_EQ(G().D(6), 3);  // 0 reads as 3
@@ -100,7 +100,7 @@ TEST_F(EnteteParametresUtilisateur, CellsReadByVersion) {
   EXPECT_EQ(P().GetEtatsVerrouillageActif1(), 0);
   EXPECT_EQ(P().GetReglage02(), 1);
   EXPECT_TRUE(P().GetReglage08());
-  EXPECT_EQ(EtatParametresUtilisateurDe(base).FormatDureeParDefaut, 9);
+  EXPECT_EQ(FormatDureeParDefautDe(base), 9);
   EXPECT_TRUE(P().GetReglage18());  // cell 252 not valid
   EXPECT_EQ(P().GetReglage17(), 7);
 
@@ -129,7 +129,7 @@ TEST_F(EnteteParametresUtilisateur, ShortOrTooOldHeadersApplyNothing) {
       "{\"version\": \"3.1.99\", \"cells\": {\"20\": 1}}\n"
       "{\"version\": \"6.0.1\", \"cells\": {\"20\": 1}}\n");
   TDrapeauxAffichageAnciens anciens;
-  const TypeVersion& version = EtatParametresUtilisateurDe(base).VersionParametresUtilisateur;
+  const TypeVersion& version = VersionParametresUtilisateurDe(base);
   EXPECT_FALSE(Lire(e[0], anciens));
   EXPECT_FALSE(P().GetReglage01());
   EXPECT_TRUE(Lire(e[1], anciens));
@@ -156,7 +156,7 @@ TEST_F(EnteteParametresUtilisateur, TheWrittenHeaderIsDecodedByTheReference) {
   G().D(1) = 0;
   G().D(6) = 0;
   G().D(12) = 77;
-  EtatParametresUtilisateurDe(base).FormatDureeParDefaut = 3;
+  FormatDureeParDefautDe(base) = 3;
   TMemoryStream flux;
   ASSERT_TRUE(EcrireEnteteParametresUtilisateur(base, flux));
   ASSERT_EQ(flux.GetSize(), kTailleEnteteParametresUtilisateur);

@@ -7,6 +7,7 @@
 // places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -614,13 +615,25 @@ TEST_F(TotauxOccupation, ExcludedPlacesAreStoredOneBytePerPlace) {
   flux.SetPosition(0);
   ASSERT_TRUE(LirePlacesExclues(&flux));
   for (int32_t p = 0; p < 100; ++p) EXPECT_EQ(EstPlaceExclue(p), p == 0 || p == 37 || p == 99) << p;
-  // A block of another size, or a short one, changes nothing.
-  for (const std::vector<uint8_t>& bloc : {std::vector<uint8_t>{0xEF, 3, 0, 0, 1, 1}, std::vector<uint8_t>{0xF0, 3, 0, 0, 1}}) {
+  // A short block changes nothing.
+  {
+    const std::vector<uint8_t> bloc{0xF0, 3, 0, 0, 1};
     TMemoryStream autre;
     autre.Write(bloc.data(), static_cast<int32_t>(bloc.size()));
     autre.SetPosition(0);
     EXPECT_FALSE(LirePlacesExclues(&autre));
     EXPECT_TRUE(EstPlaceExclue(37));
+    EXPECT_FALSE(EstPlaceExclue(1));
+  }
+  // A block of another size is passed over and empties the set.
+  for (const std::vector<uint8_t>& bloc : {std::vector<uint8_t>{3, 0, 0, 0, 1, 1, 1, 9}, std::vector<uint8_t>{0xEF, 3, 0, 0, 1, 1}}) {
+    ExclurePlace(37, true);
+    TMemoryStream autre;
+    autre.Write(bloc.data(), static_cast<int32_t>(bloc.size()));
+    autre.SetPosition(0);
+    EXPECT_FALSE(LirePlacesExclues(&autre));
+    EXPECT_EQ(autre.Position(), std::min<int64_t>(7, autre.GetSize()));
+    EXPECT_FALSE(EstPlaceExclue(37));
     EXPECT_FALSE(EstPlaceExclue(1));
   }
 }

@@ -1,5 +1,6 @@
 #include "model/walks/objets_evaluation.h"
 
+#include "model/base/base_rendue_courante.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/walks/compteurs_familles.h"
@@ -10,37 +11,6 @@
 #include "replica/base/application_netlib.h"
 
 namespace tq {
-
-namespace {
-
-// The base made the current one for the scope, when the application holds it
-// at its index: what the objects are made of (the grid, the configuration)
-// is read on the current base.
-class TBaseRendueCourante {
- public:
-  explicit TBaseRendueCourante(TNetBase* base) : ancien_(IndexBaseCourante()) {
-    if (!base) return;
-    const int32_t index = base->Index();
-    valide_ = ExisteNetBaseApplication(index) && GetNetBaseApplication(index) == base;
-    if (valide_ && index != ancien_) {
-      SetIndexBaseCourante(index);
-      change_ = true;
-    }
-  }
-  ~TBaseRendueCourante() {
-    if (change_) SetIndexBaseCourante(ancien_);
-  }
-  TBaseRendueCourante(const TBaseRendueCourante&) = delete;
-  TBaseRendueCourante& operator=(const TBaseRendueCourante&) = delete;
-  bool Valide() const { return valide_; }
-
- private:
-  int32_t ancien_;
-  bool valide_ = false;
-  bool change_ = false;
-};
-
-}  // namespace
 
 void LibererObjetsEvaluation(TSupNetBase* base) {
   if (!base) return;

@@ -689,7 +689,13 @@ bool LirePlacesExclues(TStream* flux) {
   uint8_t cellule[4] = {};
   if (flux->Read(cellule, 4) != 4) return false;
   const uint32_t taille = cellule[0] | cellule[1] << 8 | cellule[2] << 16 | uint32_t{cellule[3]} << 24;
-  if (taille != static_cast<uint32_t>(kTaillePlacesExclues)) return false;
+  if (taille != static_cast<uint32_t>(kTaillePlacesExclues)) {
+    // Another layout: passed over, so that the next items stay in line, and
+    // nothing of it taken.
+    flux->SetPosition(std::min<int64_t>(flux->GetSize(), flux->Position() + taille));
+    InitialiserOccupations(e->PlacesExclues);
+    return false;
+  }
   std::vector<uint8_t> octets(kTaillePlacesExclues);
   if (flux->Read(octets.data(), kTaillePlacesExclues) != kTaillePlacesExclues) return false;
   InitialiserOccupations(e->PlacesExclues);

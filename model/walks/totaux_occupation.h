@@ -133,8 +133,9 @@ void InitialiserReglagesOccupation();
 // (those read before keep their new values).
 bool LireReglagesOccupation(TStream* flux);
 bool EcrireReglagesOccupation(TStream* flux);
-// The size cell (1008) and one byte per place. A block of another size or
-// a short one is refused (false) and the set is left as it was.
+// The size cell (1008) and one byte per place. A block of another size is
+// passed over (to the stream's end at most) and leaves the set empty; a
+// short one leaves it as it was; both answer false.
 bool LirePlacesExclues(TStream* flux);
 bool EcrirePlacesExclues(TStream* flux);
 // A new set of the grid's size with no place; freed (of length 0).

@@ -73,10 +73,11 @@ class Reader:
             out.append("%s %s %s" % (esc(path), NAMES[tag], value))
 
 
-data = open(sys.argv[1], "rb").read()
-r = Reader(data)
-lines = []
-r.tree(b"", lines)
-if r.pos != len(data):
-    raise SystemExit("trailing bytes")
-sys.stdout.write("".join(l + "\n" for l in lines))
+if __name__ == "__main__":
+    data = open(sys.argv[1], "rb").read()
+    r = Reader(data)
+    lines = []
+    r.tree(b"", lines)
+    if r.pos != len(data):
+        raise SystemExit("trailing bytes")
+    sys.stdout.write("".join(l + "\n" for l in lines))
