@@ -12,8 +12,6 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "model/base/sup_net_base.h"
-#include "net/cryptage/cryptage.h"
-#include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
 #include "replica/files/version_produit.h"
 
@@ -73,19 +71,6 @@ inline std::string ValeurEcrite(TSupNetBase& base) {
   TBinaryFormatter f(&flux, false, nullptr);
   Ref<IResultat>(base.Ecrire(&f, nullptr));
   return std::string(flux.Memory(), static_cast<size_t>(flux.GetSize()));
-}
-
-// A client's user base holds the supervisor, who owns the generated
-// planning: a record whose owner is no user is read with an error.
-inline void AjouterSuperviseurPlanning() {
-  if (BaseUtilisateurs().ChercherSuperviseur()) return;
-  TypeUtilisateur u;
-  InitialiserEnregistrementUtilisateur(u);
-  u.Numero = 1;
-  u.Nom = Type_ChaineCourte32::DepuisTexte(std::string(kIdentifiantSuperviseur));
-  u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-  u.Genre = GU_Superviseur;
-  BaseUtilisateurs().AjouterUtilisateur(u);
 }
 
 // The process's peak resident memory, in MiB.

@@ -24,7 +24,6 @@
 namespace tq {
 namespace {
 
-using mesure::AjouterSuperviseurPlanning;
 using mesure::RssMaxMio;
 using mesure::TBaseModeleMesure;
 using mesure::ValeurEcrite;

@@ -158,7 +158,7 @@ void BM_RelirePlanningComplet(benchmark::State& state) {
     const std::string valeur = mesure::ValeurEcrite(*p.base);
     flux.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
   }
-  mesure::AjouterSuperviseurPlanning();
+  AjouterSuperviseurPlanning();
   TSupNetBase* lue = p.SecondeBase();
   for (auto _ : state) {
     flux.SetPosition(0);

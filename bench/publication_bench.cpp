@@ -26,15 +26,8 @@ void BM_SecondePasseArbrePublication(benchmark::State& state) {
   client.CreerPublicationSurInternet = [&](uint32_t pere, const std::string& nom, uint32_t indice,
                                            const std::string& valeur, uint8_t type, bool publie, bool modifie) {
     ++appels;
-    TypePublicationSurInternetMemoire v;
-    THttpParametres::ViderEnregistrement(v);
-    v.IdentPere = pere;
-    v.Nom = Type_ChaineCourte30::DepuisTexte(nom);
-    v.Indice = indice;
-    v.Valeur = v.ValeurParDefaut = Type_ChaineCourte255::DepuisTexte(valeur);
-    v.TypeVariable = type;
-    v.Publie = publie;
-    v.Modifie = modifie;
+    TypePublicationSurInternetMemoire v =
+        THttpParametres::EnregistrementDeCreation(pere, nom, indice, valeur, type, publie, modifie);
     uint32_t article = 0;
     Ref<IResultat> echec(table->CreerArticle(&v, article));
     return !echec && XiLire(table->GetXi(), article);

@@ -454,6 +454,20 @@ void THttpParametres::ViderEnregistrement(P& enregistrement) {
   std::memset(static_cast<void*>(&enregistrement), 0, sizeof enregistrement);
 }
 
+P THttpParametres::EnregistrementDeCreation(uint32_t identPere, const std::string& nom, uint32_t indice,
+                                           const std::string& valeur, uint8_t type, bool publie, bool modifie) {
+  P v;
+  ViderEnregistrement(v);
+  v.IdentPere = identPere;
+  v.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+  v.Indice = indice;
+  v.Valeur = v.ValeurParDefaut = Type_ChaineCourte255::DepuisTexte(valeur);
+  v.TypeVariable = type;
+  v.Publie = publie;
+  v.Modifie = modifie;
+  return v;
+}
+
 void THttpParametres::EmpilerPosition() {
   if (TNetPublicationSurInternet* t = TableCourante(); t && t->GetXi()) XiEmpilerPosition(t->GetXi());
 }

@@ -189,6 +189,11 @@ class THttpParametres {
   // The type's name; empty for a value outside the types.
   static void TexteTypeHttpVariable(uint8_t type, std::string& texte);
   static void ViderEnregistrement(TypePublicationSurInternetMemoire& enregistrement);
+  // The record that a creation through the service describes, its value
+  // also its default (a local stand-in for the service creates it).
+  static TypePublicationSurInternetMemoire EnregistrementDeCreation(uint32_t identPere, const std::string& nom,
+                                                                    uint32_t indice, const std::string& valeur,
+                                                                    uint8_t type, bool publie, bool modifie);
   static void EmpilerPosition();
   static void DepilerPosition();
   // Every variable in the table's natural order (the next one is fetched

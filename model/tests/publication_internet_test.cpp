@@ -157,15 +157,8 @@ class PublicationCourante : public EssaiBaseCouranteModele {
                                            const std::string& valeur, uint8_t type, bool publie, bool modifie) {
       ++creations;
       if (refuser && refuser(nom, indice)) return false;
-      V v;
-      THttpParametres::ViderEnregistrement(v);
-      v.IdentPere = pere;
-      v.Nom = Type_ChaineCourte30::DepuisTexte(nom);
-      v.Indice = indice;
-      v.Valeur = v.ValeurParDefaut = Type_ChaineCourte255::DepuisTexte(valeur);
-      v.TypeVariable = type;
-      v.Publie = publie;
-      v.Modifie = modifie;
+      V v =
+          THttpParametres::EnregistrementDeCreation(pere, nom, indice, valeur, type, publie, modifie);
       uint32_t article = 0;
       Ref<IResultat> echec(table->CreerArticle(&v, article));
       return !echec && article && XiLire(table->GetXi(), article);

@@ -19,6 +19,7 @@
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/types_utilisateurs.h"
 #include "replica/parameters/designation_utilisateur.h"
 #include "replica/parameters/grille.h"
@@ -338,6 +339,17 @@ class TGenerateur {
 
 TBilanPlanning GenererPlanning(TSupNetBase& base, const TOptionsPlanning& options) {
   return TGenerateur(base, options).Generer();
+}
+
+void AjouterSuperviseurPlanning() {
+  if (BaseUtilisateurs().ChercherSuperviseur()) return;
+  TypeUtilisateur u;
+  InitialiserEnregistrementUtilisateur(u);
+  u.Numero = 1;
+  u.Nom = Type_ChaineCourte32::DepuisTexte(std::string(kIdentifiantSuperviseur));
+  u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
+  u.Genre = GU_Superviseur;
+  BaseUtilisateurs().AjouterUtilisateur(u);
 }
 
 }  // namespace tq

@@ -101,4 +101,9 @@ inline constexpr uint32_t kMaxElevesPlanning = 1000000;
 // holds what was made before it.
 TBilanPlanning GenererPlanning(TSupNetBase& base, const TOptionsPlanning& options);
 
+// A client's user base holds the supervisor, who owns the generated
+// planning: a record whose owner is no user is read with an error. Adds the
+// supervisor to the application's user base when it is not there.
+void AjouterSuperviseurPlanning();
+
 }  // namespace tq

@@ -547,15 +547,8 @@ class TEmploiDuTemps {
     client.CreerPublicationSurInternet = [table, &refus](uint32_t pere, const std::string& nom, uint32_t indice,
                                                           const std::string& valeur, uint8_t type, bool publie,
                                                           bool modifie) {
-      TypePublicationSurInternetMemoire v;
-      THttpParametres::ViderEnregistrement(v);
-      v.IdentPere = pere;
-      v.Nom = Type_ChaineCourte30::DepuisTexte(nom);
-      v.Indice = indice;
-      v.Valeur = v.ValeurParDefaut = Type_ChaineCourte255::DepuisTexte(valeur);
-      v.TypeVariable = type;
-      v.Publie = publie;
-      v.Modifie = modifie;
+      TypePublicationSurInternetMemoire v =
+          THttpParametres::EnregistrementDeCreation(pere, nom, indice, valeur, type, publie, modifie);
       try {
         const uint32_t article = CreerArticlePlanning(table, &v);
         return XiLire(table->GetXi(), article);

@@ -40,6 +40,7 @@
 #include "replica/base/application_netlib.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "tools/generateur_planning/tests/erreurs_verification.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/registre_tables.h"
 #include "model/base/unites_modele.h"
@@ -144,19 +145,6 @@ TEST(GenerateurPlanning, AnExistingFileIsKeptAndAMissingFolderLeavesNothing) {
   EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
-// Every table's verifiers over the whole base, without correction: their
-// messages, empty when none fails. verificateurs counts the verifiers run.
-std::string ErreursVerification(TNetBase& b, int32_t& verificateurs) {
-  verificateurs = 0;
-  for (int32_t i = 0; i < b.NombreTables(); ++i) {
-    b.GetTable(i)->DeclarerVerificateurs();
-    verificateurs += b.GetTable(i)->NombreVerificateurs();
-  }
-  TOptionsVerification options(false, OV_Globale, {OV_AvecMessage});
-  Ref<IResultat> erreurs(b.Verifier(&options));
-  return erreurs ? TexteResultatDetaille(erreurs.get()) : std::string();
-}
-
 // The tables the timetable side fills.
 constexpr const char* kTablesEmploiDuTemps[] = {
     "CALENDRIER",     "JOURFERIE",        "FAMILLE",           "SOUSFAMILLE",
@@ -170,14 +158,7 @@ class GenerateurPlanningRelu : public essai::EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     essai::EssaiBaseCouranteModele::SetUp();
-    if (BaseUtilisateurs().ChercherSuperviseur()) return;
-    TypeUtilisateur u;
-    InitialiserEnregistrementUtilisateur(u);
-    u.Numero = 1;
-    u.Nom = Type_ChaineCourte32::DepuisTexte(std::string(kIdentifiantSuperviseur));
-    u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-    u.Genre = GU_Superviseur;
-    BaseUtilisateurs().AjouterUtilisateur(u);
+    AjouterSuperviseurPlanning();
   }
 };
 

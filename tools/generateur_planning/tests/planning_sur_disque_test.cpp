@@ -26,6 +26,7 @@
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "tools/generateur_planning/tests/erreurs_verification.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
 namespace tq {
@@ -36,14 +37,8 @@ class PlanningSurDisque : public essai::EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     essai::EssaiBaseCouranteModele::SetUp();
-    if (HasFatalFailure() || BaseUtilisateurs().ChercherSuperviseur()) return;
-    TypeUtilisateur u;
-    InitialiserEnregistrementUtilisateur(u);
-    u.Numero = 1;
-    u.Nom = Type_ChaineCourte32::DepuisTexte(std::string(kIdentifiantSuperviseur));
-    u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-    u.Genre = GU_Superviseur;
-    BaseUtilisateurs().AjouterUtilisateur(u);
+    if (HasFatalFailure()) return;
+    AjouterSuperviseurPlanning();
   }
 
   // A planning of that many courses generated on a new base file of the
@@ -165,19 +160,6 @@ class TRoutinesClientComptees {
   TRoutinesParService avant_;
 };
 
-// Every table's verifiers over the whole base, without correction: their
-// messages, empty when none fails; verificateurs counts them.
-std::string ErreursVerificationGlobale(TNetBase& b, int32_t& verificateurs) {
-  verificateurs = 0;
-  for (int32_t i = 0; i < b.NombreTables(); ++i) {
-    b.GetTable(i)->DeclarerVerificateurs();
-    verificateurs += b.GetTable(i)->NombreVerificateurs();
-  }
-  TOptionsVerification options(false, OV_Globale, {OV_AvecMessage});
-  Ref<IResultat> erreurs(b.Verifier(&options));
-  return erreurs ? TexteResultatDetaille(erreurs.get()) : std::string();
-}
-
 // The stream value of the data server that holds those bytes.
 std::string ValeurDeFlux(const std::string& octets) {
   const uint32_t n = static_cast<uint32_t>(octets.size());
@@ -222,7 +204,7 @@ TEST_F(PlanningSurDisque, AGeneratedPlanningLoadsWholeAndIsWrittenBackAsItWas) {
   }
   EXPECT_EQ(TableCoursCourante()->NombreArticles(), 2000u);
   int32_t verificateurs = 0;
-  EXPECT_EQ(ErreursVerificationGlobale(*base, verificateurs).substr(0, 2000), "");
+  EXPECT_EQ(ErreursVerification(*base, verificateurs).substr(0, 2000), "");
   EXPECT_GT(verificateurs, 3);
 
   Ref<IResultat> ecrit(base->Enregistrer(nullptr));
