@@ -1,7 +1,7 @@
-// The user parameters stream on the generated planning, with a flag for
-// every subject, link and course (the planning has no students): the whole
-// stream read (the flags applied, the visibility computed again) and
-// written, from 10^3 to 10^5 courses.
+// The user parameters stream on the generated planning, one student for
+// five courses, with a flag for every subject, link, course and student:
+// the whole stream read (the flags applied, the visibility computed again)
+// and written, from 10^3 to 10^5 courses.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,7 +21,9 @@ constexpr uint32_t kGraineParametres = 2026;
 
 struct TPlanningParametres {
   explicit TPlanningParametres(int64_t n) {
-    GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineParametres});
+    GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n),
+                                        .Graine = kGraineParametres,
+                                        .NombreEleves = static_cast<uint32_t>(n / 5)});
     InitialiserParametresUtilisateur(application.base);
   }
   std::string Ecrire() {
