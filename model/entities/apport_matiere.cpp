@@ -367,15 +367,6 @@ void TNetApportMatiere::DeclarerVerificateurs() {
 
 namespace {
 
-// Foreign keys towards the tables already described only.
-void AjouterCleEtrangere(const TStructuresParNom& decrites, TStructureTable& t, const char* contrainte,
-                         TStructureChamp* champ, const char* table) {
-  auto trouvee = decrites.find(table);
-  if (trouvee == decrites.end() || !trouvee->second) return;
-  t.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(contrainte, champ, trouvee->second,
-                                                                 trouvee->second->ChercherChamp("IDENT")));
-}
-
 template <class Champ>
 Champ* NonNul(Champ* champ) {
   champ->SetNonNul(true);
@@ -393,8 +384,8 @@ bool TNetApportMatiere::DecrireStructureSQL(const TStructuresParNom& decrites, T
   auto* element = NonNul(t.AjouterChamp<TStructureChampReference>("IDENTELEMENT"));
   auto* type = NonNul(t.AjouterChamp<TStructureChampReference>("IDENTTYPE"));
   t.SetContraintePK(std::make_unique<TStructureContraintePK>("PK_TVQ_APPORTMATIERE", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "FK_APPORTMATIEREMATIERE", matiere, "TVQ_MATIERE");
-  AjouterCleEtrangere(decrites, t, "FK_APPORTMATIERETYPE", type, "TVQ_TYPOLOGIECOURS");
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_MATIERE", "FK_APPORTMATIEREMATIERE", matiere);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_TYPOLOGIECOURS", "FK_APPORTMATIERETYPE", type);
   t.AjouterIndex(std::make_unique<TStructureIndex>(
       "IX_TVQ_APPORTMATIERE", std::vector<TStructureChamp*>{genre, element, matiere, type}, true));
   return true;
@@ -597,9 +588,9 @@ bool TNetRelationApportPeriode::DecrireStructureSQL(const TStructuresParNom& dec
   t.AjouterChamp<TStructureChampBoolean>("ESTCOCHE");
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_RELATIONAPPORTPERIODE", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "FK_RELATIONAPPORTPERIODERESS", ressource, "TVQ_RESSOURCE");
-  AjouterCleEtrangere(decrites, t, "FK_RELATIONAPPORTPERIODEMAT", apport, "TVQ_APPORTMATIERE");
-  AjouterCleEtrangere(decrites, t, "FK_RELATIONAPPORTPERIODECALEN", calendrier, "TVQ_CALENDRIER");
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_RESSOURCE", "FK_RELATIONAPPORTPERIODERESS", ressource);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_APPORTMATIERE", "FK_RELATIONAPPORTPERIODEMAT", apport);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_CALENDRIER", "FK_RELATIONAPPORTPERIODECALEN", calendrier);
   t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_RELATIONAPPORTPERIODE",
                                                    std::vector<TStructureChamp*>{ressource, apport}, true));
   return true;

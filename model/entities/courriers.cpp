@@ -68,15 +68,6 @@ void Collecter(const TNetXi* t, int index, const R& cle, Garder garder, std::vec
   articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
 }
 
-// Towards a table described before this one.
-void AjouterCleEtrangere(const TStructuresParNom& decrites, TStructureTable& t, const char* table,
-                         const char* contrainte, TStructureChamp* champ) {
-  auto it = decrites.find(table);
-  if (it == decrites.end() || !it->second) return;
-  t.AjouterContrainteFK(
-      std::make_unique<TStructureContrainteFK>(contrainte, champ, it->second, it->second->ChercherChamp("IDENT")));
-}
-
 }  // namespace
 
 // ------------------------------------------------------------- verifiers
@@ -276,7 +267,7 @@ bool TNetLettreType::DecrireStructureSQL(const TStructuresParNom& decrites, TStr
   auto* modifiable = t.AjouterChamp<TStructureChampBoolean>("ESTMODIFIABLE");
   t.AjouterChamp<TStructureChampBoolean>("ESTDEFAUT");
   t.SetContraintePK(std::make_unique<TStructureContraintePK>("PK_TVQ_LETTRETYPE", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "TVQ_FICHIEREXTERNE", "FK_LETTRETYPEFICHIEREXTERNE", fichier);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_FICHIEREXTERNE", "FK_LETTRETYPEFICHIEREXTERNE", fichier);
   t.AjouterIndex(std::make_unique<TStructureIndex>(
       "IX_TVQ_LETTRETYPE", std::vector<TStructureChamp*>{libelle, destinataire, modifiable}, true));
   return true;
@@ -375,8 +366,8 @@ bool TNetCourrierEnvoye::DecrireStructureSQL(const TStructuresParNom& decrites, 
   lettreType->SetNonNul(true);
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_COURRIERENVOYE", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "TVQ_FICHIEREXTERNE", "FK_COURRIERENVOYEFICHIEREXT", fichier);
-  AjouterCleEtrangere(decrites, t, "TVQ_LETTRETYPE", "FK_COURRIERENVOYELETTRETYPE", lettreType);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_FICHIEREXTERNE", "FK_COURRIERENVOYEFICHIEREXT", fichier);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_LETTRETYPE", "FK_COURRIERENVOYELETTRETYPE", lettreType);
   return true;
 }
 

@@ -34,16 +34,6 @@ bool ExisteDans(TNetBase* base, const char* table, uint32_t article) {
   return article && t && t->ExisteArticle(article);
 }
 
-// The SQL foreign key of champ towards the IDENT of the table described
-// under that name, when it is described.
-void AjouterCleEtrangere(TStructureTable& t, const TStructuresParNom& decrites, const char* nom, TStructureChamp* champ,
-                         const char* table) {
-  auto it = decrites.find(table);
-  if (it == decrites.end() || !it->second) return;
-  t.AjouterContrainteFK(
-      std::make_unique<TStructureContrainteFK>(nom, champ, it->second, it->second->ChercherChamp("IDENT")));
-}
-
 void AjouterNonVides(std::set<std::string>& noms, const std::set<std::string>& ajout) {
   for (const std::string& n : ajout)
     if (!n.empty()) noms.insert(n);
@@ -151,11 +141,11 @@ bool TNetDemandeReservation::DecrireStructureSQL(const TStructuresParNom& decrit
   auto* cours = t.AjouterChamp<TStructureChampReference>("IDENTCOURS");
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_DEMANDERESERVATION", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESRESSDEMANDEUR", demandeur, "TVQ_RESSOURCE");
-  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONTYPO", typologie, "TVQ_TYPOLOGIECOURS");
-  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONMATIERE", matiere, "TVQ_MATIERE");
-  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONSITE", site, "TVQ_SITE");
-  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONCOURS", cours, "TVQ_COURS");
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_RESSOURCE", "FK_DEMANDERESRESSDEMANDEUR", demandeur);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_TYPOLOGIECOURS", "FK_DEMANDERESERVATIONTYPO", typologie);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_MATIERE", "FK_DEMANDERESERVATIONMATIERE", matiere);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_SITE", "FK_DEMANDERESERVATIONSITE", site);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_COURS", "FK_DEMANDERESERVATIONCOURS", cours);
   return true;
 }
 

@@ -24,14 +24,6 @@ bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t artic
   return article && t && t->ExisteArticle(article);
 }
 
-void AjouterCleEtrangere(TStructureTable& t, const TStructuresParNom& decrites, const char* nom, TStructureChamp* champ,
-                         const char* table) {
-  auto it = decrites.find(table);
-  if (it == decrites.end() || !it->second) return;
-  t.AjouterContrainteFK(
-      std::make_unique<TStructureContrainteFK>(nom, champ, it->second, it->second->ChercherChamp("IDENT")));
-}
-
 // Calls f(article, line) for the lines of the request that the genres and
 // states keep.
 template <class F>
@@ -118,8 +110,8 @@ bool TNetDemandeReservationRessource::DecrireStructureSQL(const TStructuresParNo
   t.AjouterChamp<TStructureChampChaine>("ETATRESSOURCEDEMANDE", 50);
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_DEMANDERESERVATIONRESS", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESRESSEDEMANDERES", demande, "TVQ_DEMANDERESERVATION");
-  AjouterCleEtrangere(t, decrites, "FK_DEMANDERESERVATIONRESSRESS", ressource, "TVQ_RESSOURCE");
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_DEMANDERESERVATION", "FK_DEMANDERESRESSEDEMANDERES", demande);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_RESSOURCE", "FK_DEMANDERESERVATIONRESSRESS", ressource);
   return true;
 }
 

@@ -54,15 +54,6 @@ void CollecterSelonIndex(const TNetXi* t, int index, const R& cle, Garder garder
     liste.push_back(champ ? static_cast<const R*>(adresse)->*champ : it.Article);
 }
 
-// Towards a table described before this one.
-void AjouterCleEtrangere(const TStructuresParNom& decrites, TStructureTable& t, const char* table,
-                         const char* contrainte, TStructureChamp* champ) {
-  auto it = decrites.find(table);
-  if (it == decrites.end() || !it->second) return;
-  t.AjouterContrainteFK(
-      std::make_unique<TStructureContrainteFK>(contrainte, champ, it->second, it->second->ChercherChamp("IDENT")));
-}
-
 // A link whose referenced article cannot be read: the error gives the
 // article; the link is deleted and the report gets no line of it.
 class TVerificateurReferenceRelationDocumentJoint : public TVerificationArticle {
@@ -180,8 +171,8 @@ bool TNetDocumentJoint::DecrireStructureSQL(const TStructuresParNom& decrites, T
   t.AjouterChamp<TStructureChampChaine>("PATHORIGINALSURCLIENT", 255);
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_DOCUMENTJOINT", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "TVQ_RESSOURCE", "FK_DOCUMENTJOINTPROFESSEUR", professeur);
-  AjouterCleEtrangere(decrites, t, "TVQ_FICHIEREXTERNE", "FK_DOCUMENTJOINTFICHIEREXT", fichier);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_RESSOURCE", "FK_DOCUMENTJOINTPROFESSEUR", professeur);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_FICHIEREXTERNE", "FK_DOCUMENTJOINTFICHIEREXT", fichier);
   return true;
 }
 
@@ -277,8 +268,8 @@ bool TNetRelationDocumentJoint::DecrireStructureSQL(const TStructuresParNom& dec
   document->SetNonNul(true);
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_RELATIONDOCUMENTJOINT", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "TVQ_PROGRAMMECONTENU", "FK_RELDOCJOINTPROGRCONT", contenu);
-  AjouterCleEtrangere(decrites, t, "TVQ_DOCUMENTJOINT", "FK_RELDOCJOINTDOCJOINT", document);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_PROGRAMMECONTENU", "FK_RELDOCJOINTPROGRCONT", contenu);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_DOCUMENTJOINT", "FK_RELDOCJOINTDOCJOINT", document);
   t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_RELATIONDOCUMENTJOINT",
                                                    std::vector<TStructureChamp*>{contenu, document}, true));
   return true;

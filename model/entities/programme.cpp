@@ -58,15 +58,6 @@ int32_t CollecterSelonIndex(const TNetXi* t, int index, const R& cle, Garder gar
   return static_cast<int32_t>(liste.size());
 }
 
-// Towards a table described before this one.
-void AjouterCleEtrangere(const TStructuresParNom& decrites, TStructureTable& t, const char* table,
-                         const char* contrainte, TStructureChamp* champ) {
-  auto it = decrites.find(table);
-  if (it == decrites.end() || !it->second) return;
-  t.AjouterContrainteFK(
-      std::make_unique<TStructureContrainteFK>(contrainte, champ, it->second, it->second->ChercherChamp("IDENT")));
-}
-
 bool ExisteDansTable(const TVerificationArticle& v, const char* table, uint32_t article) {
   TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
   return article != 0 && t && t->ExisteArticle(article);
@@ -179,8 +170,8 @@ bool TNetProgramme::DecrireStructureSQL(const TStructuresParNom& decrites, TStru
   auto* matiere = t.AjouterChamp<TStructureChampReference>("IDENTMATIERE");
   t.AjouterChamp<TStructureChampBoolean>("ESTDEPLOYE");
   t.SetContraintePK(std::make_unique<TStructureContraintePK>("PK_TVQ_PROGRAMME", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "TVQ_RESSOURCE", "FK_PROGRAMMERESSOURCE", ressource);
-  AjouterCleEtrangere(decrites, t, "TVQ_MATIERE", "FK_PROGRAMMEMATIERE", matiere);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_RESSOURCE", "FK_PROGRAMMERESSOURCE", ressource);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_MATIERE", "FK_PROGRAMMEMATIERE", matiere);
   t.AjouterIndex(
       std::make_unique<TStructureIndex>("IX_TVQ_PROGRAMME", std::vector<TStructureChamp*>{nom, ressource}, true));
   return true;
@@ -350,7 +341,7 @@ bool TNetProgrammeContenu::DecrireStructureSQL(const TStructuresParNom& decrites
   t.AjouterChamp<TStructureChampInteger>("NOORDRE");
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_PROGRAMMECONTENU", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "TVQ_PROGRAMME", "FK_PROGRAMMECONTENUPROGRAMME", programme);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_PROGRAMME", "FK_PROGRAMMECONTENUPROGRAMME", programme);
   t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_PROGRAMMECONTENU",
                                                    std::vector<TStructureChamp*>{nom, programme}, true));
   return true;
@@ -441,8 +432,8 @@ bool TNetRelationProgrammeRessource::DecrireStructureSQL(const TStructuresParNom
   ressource->SetNonNul(true);
   t.SetContraintePK(
       std::make_unique<TStructureContraintePK>("PK_TVQ_RELPROGRAMMERESSOURCE", std::vector<TStructureChamp*>{ident}));
-  AjouterCleEtrangere(decrites, t, "TVQ_PROGRAMME", "FK_RELPROGRAMMERESSPROGRAMME", programme);
-  AjouterCleEtrangere(decrites, t, "TVQ_RESSOURCE", "FK_RELPROGRAMMERESSRESSOURCE", ressource);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_PROGRAMME", "FK_RELPROGRAMMERESSPROGRAMME", programme);
+  AjouterCleEtrangereVersIdent(t, decrites, "TVQ_RESSOURCE", "FK_RELPROGRAMMERESSRESSOURCE", ressource);
   t.AjouterIndex(std::make_unique<TStructureIndex>("IX_TVQ_RELPROGRAMMERESSOURCE",
                                                    std::vector<TStructureChamp*>{programme, ressource}, true));
   return true;

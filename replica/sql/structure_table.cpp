@@ -242,4 +242,12 @@ TStructureChamp* TStructureTable::ChercherChamp(std::string_view nom) const {
   return nullptr;
 }
 
+void AjouterCleEtrangereVersIdent(TStructureTable& t, const TStructuresParNom& decrites, const char* table,
+                                  const char* contrainte, TStructureChamp* champ) {
+  auto it = decrites.find(table);
+  if (it == decrites.end() || !it->second) return;
+  t.AjouterContrainteFK(
+      std::make_unique<TStructureContrainteFK>(contrainte, champ, it->second, it->second->ChercherChamp("IDENT")));
+}
+
 }  // namespace tq

@@ -309,6 +309,11 @@ class TStructureTable : public TObject {
 // referenced table there.
 using TStructuresParNom = std::map<std::string, TStructureTable*>;
 
+// The foreign key named contrainte of champ towards the IDENT of the table
+// described under that name; nothing when that table is not described yet.
+void AjouterCleEtrangereVersIdent(TStructureTable& t, const TStructuresParNom& decrites, const char* table,
+                                  const char* contrainte, TStructureChamp* champ);
+
 // A row is filled into the columns of its table's description.
 using TLigneSQL = TStructureTable;
 
