@@ -29,9 +29,12 @@ Usage: documents_programmes.py decode TABLE   hex records on stdin ->
        documents_programmes.py encode TABLE   JSON objects on stdin -> hex
                                               records
 """
-import json
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import champs_stockes  # noqa: E402
 
 # (name, kind, offset, width) per table; kind: I uint32, i int32, B byte,
 # s short string of width characters, u unused bytes.
@@ -46,59 +49,13 @@ LAYOUTS = {
     "rpr": (12, [("ident", "I", 0, 4), ("programme", "I", 4, 4), ("resource", "I", 8, 4)]),
 }
 
-FORMATS = {"I": "<I", "i": "<i", "B": "<B"}
-
-
-def shown(text):
-    """Characters outside ASCII as escapes."""
-    return text.encode("unicode_escape").decode("ascii")
-
-
 def decode(table, b):
-    size, fields = LAYOUTS[table]
-    if len(b) != size:
-        raise ValueError("%s: %d bytes, not %d" % (table, len(b), size))
-    out = {}
-    tail = bytearray()
-    for name, kind, offset, width in fields:
-        if kind == "s":
-            n = min(b[offset], width)
-            out[name] = shown(b[offset + 1:offset + 1 + n].decode("cp1252", errors="replace"))
-            tail += b[offset + 1 + n:offset + 1 + width]
-        elif kind == "u":
-            tail += b[offset:offset + width]
-        else:
-            out[name] = struct.unpack_from(FORMATS[kind], b, offset)[0]
-    out["tail"] = tail.hex() if any(tail) else ""
-    return out
+    return champs_stockes.decode(LAYOUTS, table, b)
 
 
 def encode(table, v):
-    size, fields = LAYOUTS[table]
-    b = bytearray(size)
-    for name, kind, offset, width in fields:
-        if kind == "u" or name not in v:
-            continue
-        if kind == "s":
-            data = v[name].encode("cp1252")[:width]
-            b[offset] = len(data)
-            b[offset + 1:offset + 1 + len(data)] = data
-        else:
-            struct.pack_into(FORMATS[kind], b, offset, v[name])
-    return bytes(b)
-
-
-def main():
-    command, table = sys.argv[1], sys.argv[2]
-    for line in sys.stdin:
-        line = line.strip()
-        if not line:
-            continue
-        if command == "decode":
-            print(" ".join("%s=%s" % (k, v) for k, v in sorted(decode(table, bytes.fromhex(line)).items())))
-        elif command == "encode":
-            print(encode(table, json.loads(line)).hex().upper())
+    return champs_stockes.encode(LAYOUTS, table, v)
 
 
 if __name__ == "__main__":
-    main()
+    champs_stockes.main(LAYOUTS)
