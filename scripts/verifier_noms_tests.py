@@ -110,6 +110,10 @@ def nom_fonction(tete):
     fleche = plat.find("->")
     if fleche >= 0:
         plat = plat[:fleche]
+    # A constructor's member initialisers name members, not functions.
+    initialiseurs = re.search(r"\)[\w\s]*(?<!:):(?!:)", plat)
+    if initialiseurs:
+        plat = plat[:initialiseurs.start() + 1]
     while True:
         fin = plat.rfind(")")
         if fin < 0:

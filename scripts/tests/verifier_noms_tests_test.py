@@ -40,6 +40,7 @@ class Definitions(unittest.TestCase):
             ("TEST(Suite, Cas) { int locale = 0; struct Dedans {}; }", set()),
             ("TQ_DECLARER_CLASSE(TPoint);\nTEST_F(Fixture, Cas) { }", set()),
             ("void TPoint::Methode() { }\nbool operator==(const A&, const A&) { return true; }", set()),
+            ("TPoint::TPoint(int x) : TBase(x), x_(x), y_{0} {}\nTPoint::~TPoint() noexcept {}", set()),
             ("// struct Commentaire {};\nconst char* gTexte = \"struct Chaine { };\";", {"tq::gTexte"}),
             ("namespace essai {\nstruct Dedans {};\n}", {"tq::essai::Dedans"}),
         ]
