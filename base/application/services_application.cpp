@@ -11,15 +11,15 @@ namespace {
 
 using ListeServices = std::vector<Ref<IServiceQuorv>>;
 
-struct Registre {
+struct TRegistreServices {
   ListeServices listes[TServicesApplication::NombreGroupes][TServicesApplication::NombreNiveaux];
 };
 
 // Never destroyed: services leave it from their destructors, whenever those run.
 auto& Listes() {
-  static Registre* registre = [] {
+  static TRegistreServices* registre = [] {
     TServicesApplication::AjouterAFinaliser();
-    return new Registre;
+    return new TRegistreServices;
   }();
   return registre->listes;
 }

@@ -79,11 +79,6 @@ void TrierPlage(TCustomArray& a, int32_t premier, int32_t dernier, int32_t mode,
   }
 }
 
-// Gives access to the invalid-cast error of the parameters.
-struct TAccesParametre : TCustomParametre {
-  using TCustomParametre::ErreurTranstypage;
-};
-
 }  // namespace
 
 // ----------------------------------------------------------- TMetaClasseArray

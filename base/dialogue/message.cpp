@@ -26,7 +26,7 @@ struct TRequete {
   int Sequence;
 };
 
-struct TEtat {
+struct TEtatMessages {
   TPresentationMessage Presentation;
   TPresentationMessageAvecDelai PresentationAvecDelai;
   std::function<void(const TMessagePresente&)> Journal;
@@ -36,18 +36,18 @@ struct TEtat {
   bool Service = false;
 };
 
-TEtat& Etat() {
-  static TEtat e;
+TEtatMessages& EtatMessages() {
+  static TEtatMessages e;
   return e;
 }
 
 [[maybe_unused]] const bool gModuleInitialise = (TracerMessageModule("Initialisation du module VclDialogue."), true);
 
-std::string NomProgramme() { return NomDe(CheminProgramme()); }
+std::string NomFichierProgramme() { return NomDe(CheminProgramme()); }
 
 void Journaliser(const TMessagePresente& m) {
-  if (Etat().Journal) {
-    Etat().Journal(m);
+  if (EtatMessages().Journal) {
+    EtatMessages().Journal(m);
     return;
   }
   std::string ligne = m.Caption + " : " + m.Titre + " : " + m.Texte + " -> " + std::to_string(m.Resultat);
@@ -59,7 +59,8 @@ void Journaliser(const TMessagePresente& m) {
 int Presenter(std::string_view texte, std::string_view titre, TGenreMessage genre, TBoutonsMessage boutons,
               int delai) {
   int resultat = delai > 0 ? kResultatOk : ResultatEchap(boutons);
-  Journaliser({CaptionMessage(NomProgramme(), genre, boutons), AvecSautsDeLigne(titre), std::string(texte), resultat});
+  Journaliser(
+      {CaptionMessage(NomFichierProgramme(), genre, boutons), AvecSautsDeLigne(titre), std::string(texte), resultat});
   return resultat;
 }
 
@@ -78,45 +79,46 @@ int ReponseBoiteSimple(TBoutonsMessage b) {
 int AfficherMessage(bool afficher, std::string_view texte, std::string_view titre, TGenreMessage genre,
                     TBoutonsMessage boutons, IControle* controle, int reserve1, int reserve2, int reserve3,
                     bool modal) {
-  TPresentationMessage p = Etat().Service ? TPresentationMessage() : Etat().Presentation;
+  TPresentationMessage p = EtatMessages().Service ? TPresentationMessage() : EtatMessages().Presentation;
   if (!p) p = AfficherMessageParDefaut;
   return p(afficher, texte, titre, genre, boutons, controle, reserve1, reserve2, reserve3, modal);
 }
 
 void AfficherMessageAvecDelai(std::string_view texte, std::string_view titre, int delaiMs, TGenreMessage genre,
                               TBoutonsMessage boutons, int reserve, bool modal) {
-  TPresentationMessageAvecDelai p = Etat().Service ? TPresentationMessageAvecDelai() : Etat().PresentationAvecDelai;
+  TPresentationMessageAvecDelai p =
+      EtatMessages().Service ? TPresentationMessageAvecDelai() : EtatMessages().PresentationAvecDelai;
   if (!p) p = AfficherMessageAvecDelaiParDefaut;
   p(texte, titre, delaiMs, genre, boutons, reserve, modal);
 }
 
-void InstallerPresentationMessage(TPresentationMessage p) { Etat().Presentation = std::move(p); }
+void InstallerPresentationMessage(TPresentationMessage p) { EtatMessages().Presentation = std::move(p); }
 
 void InstallerPresentationMessageAvecDelai(TPresentationMessageAvecDelai p) {
-  Etat().PresentationAvecDelai = std::move(p);
+  EtatMessages().PresentationAvecDelai = std::move(p);
 }
 
-void DefinirModeService(bool service) { Etat().Service = service; }
+void DefinirModeService(bool service) { EtatMessages().Service = service; }
 
 void InstallerJournalMessages(std::function<void(const TMessagePresente&)> journal) {
-  Etat().Journal = std::move(journal);
+  EtatMessages().Journal = std::move(journal);
 }
 
 int AfficherMessageParDefaut(bool afficher, std::string_view texte, std::string_view titre, TGenreMessage genre,
                              TBoutonsMessage boutons, IControle* controle, int, int, int, bool modal) {
   if (!afficher) return boutons.Contient(TBoutonsMessage::kFermer) ? kResultatOk : kResultatOui;
-  if (Etat().File) {
+  if (EtatMessages().File) {
     EmpilerMessage(texte, titre, genre, boutons, controle, 0);
     return modal ? AfficherMessagesEnAttente() : kResultatAnnuler;
   }
   int r = ReponseBoiteSimple(boutons);
-  Journaliser({NomProgramme(), std::string(titre), std::string(texte), r});
+  Journaliser({NomFichierProgramme(), std::string(titre), std::string(texte), r});
   return r;
 }
 
 void AfficherMessageAvecDelaiParDefaut(std::string_view texte, std::string_view titre, int delaiMs,
                                        TGenreMessage genre, TBoutonsMessage boutons, int, bool modal) {
-  if (!Etat().File) {
+  if (!EtatMessages().File) {
     Presenter(texte, titre, genre, boutons, delaiMs);
     return;
   }
@@ -125,25 +127,25 @@ void AfficherMessageAvecDelaiParDefaut(std::string_view texte, std::string_view 
 }
 
 void CreerFileMessages() {
-  if (!Etat().File) Etat().File.emplace();
+  if (!EtatMessages().File) EtatMessages().File.emplace();
 }
 
-void LibererFileMessages() { Etat().File.reset(); }
+void LibererFileMessages() { EtatMessages().File.reset(); }
 
 void EmpilerMessage(std::string_view texte, std::string_view titre, TGenreMessage genre, TBoutonsMessage boutons,
                     IControle* controle, int delaiMs) {
-  TEtat& e = Etat();
+  TEtatMessages& e = EtatMessages();
   if (!e.File) return;
   e.File->push_back({std::string(texte), std::string(titre.substr(0, kTitreMax)), genre, boutons, controle, delaiMs,
                      ++e.Sequence});
 }
 
 int AfficherMessagesEnAttente() {
-  TEtat& e = Etat();
+  TEtatMessages& e = EtatMessages();
   if (e.Occupe) return kResultatAnnuler;
   struct TOccupe {
-    TOccupe() { Etat().Occupe = true; }
-    ~TOccupe() { Etat().Occupe = false; }
+    TOccupe() { EtatMessages().Occupe = true; }
+    ~TOccupe() { EtatMessages().Occupe = false; }
   } occupe;
   int resultat = kResultatAnnuler;
   while (e.File && !e.File->empty()) {

@@ -5,7 +5,7 @@
 namespace tq {
 namespace {
 
-void Enlever(std::vector<TObjetAbonnant*>& v, TObjetAbonnant* e) {
+void EnleverAbonne(std::vector<TObjetAbonnant*>& v, TObjetAbonnant* e) {
   if (auto it = std::find(v.begin(), v.end(), e); it != v.end()) v.erase(it);
 }
 
@@ -38,7 +38,7 @@ class TObjetAbonnant::GardeNotification {
 TObjetAbonnant::~TObjetAbonnant() {
   for (NotificationEnCours* n : enCours_) n->editeurDetruit = true;
   for (auto& [abonne, lien] : liens_)
-    if (lien.liens) Enlever(lien.liens->editeurs_, this);
+    if (lien.liens) EnleverAbonne(lien.liens->editeurs_, this);
 }
 
 const TypeListeEventId& TObjetAbonnant::ListeAbonne(TObject* abonne) const {
@@ -80,7 +80,7 @@ void TObjetAbonnant::Lier(TObject* abonne) {
 void TObjetAbonnant::Delier(TObject* abonne) {
   auto it = liens_.find(abonne);
   if (it == liens_.end()) return;
-  if (it->second.liens) Enlever(it->second.liens->editeurs_, this);
+  if (it->second.liens) EnleverAbonne(it->second.liens->editeurs_, this);
   liens_.erase(it);
 }
 

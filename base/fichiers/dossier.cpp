@@ -27,13 +27,13 @@ struct TraceModuleWZDirectory {
   ~TraceModuleWZDirectory() { TracerMessageModule("Finalisation du module WZDirectory."); }
 } traceModule;
 
-constexpr int kProfondeurMaximale = 128;
+constexpr int kProfondeurMaximaleDossiers = 128;
 
-enum class Genre { Fichier, Dossier, LienDossier };
+enum class GenreEntree { Fichier, Dossier, LienDossier };
 
 struct Entree {
   std::string Nom;  // code page 1252
-  Genre G;
+  GenreEntree G;
   struct stat St;
 };
 
@@ -57,14 +57,14 @@ void Parcourir(const std::string& dossier, int profondeur, F f) {
   while (dirent* e = ::readdir(d)) {
     std::string_view n = e->d_name;
     if (n == "." || n == "..") continue;
-    Entree en{NomInterne(n), Genre::Fichier, {}};
+    Entree en{NomInterne(n), GenreEntree::Fichier, {}};
     if (::fstatat(::dirfd(d), e->d_name, &en.St, AT_SYMLINK_NOFOLLOW) != 0) continue;
     struct stat cible;
     if (S_ISDIR(en.St.st_mode))
-      en.G = Genre::Dossier;
+      en.G = GenreEntree::Dossier;
     else if (S_ISLNK(en.St.st_mode) && ::fstatat(::dirfd(d), e->d_name, &cible, 0) == 0 &&
              S_ISDIR(cible.st_mode))
-      en.G = Genre::LienDossier;
+      en.G = GenreEntree::LienDossier;
     if (!f(en)) break;
   }
   ::closedir(d);
@@ -79,7 +79,7 @@ unsigned Attributs(const Entree& e) {
   unsigned a = 0;
   if (!(e.St.st_mode & S_IWUSR)) a |= 0x1;
   if (!e.Nom.empty() && e.Nom[0] == '.') a |= 0x2;
-  if (e.G != Genre::Fichier) a |= 0x10;
+  if (e.G != GenreEntree::Fichier) a |= 0x10;
   if (S_ISREG(e.St.st_mode)) a |= 0x20;
   if (S_ISLNK(e.St.st_mode)) a |= 0x400;
   return a;
@@ -138,11 +138,11 @@ int CompterRecursif(const std::string& dossier, int profondeur) {
   int n = 0;
   std::vector<std::string> sous;
   Parcourir(dossier, profondeur, [&](const Entree& e) {
-    if (e.G == Genre::Fichier) ++n;
-    else if (e.G == Genre::Dossier && e.Nom[0] != '.') sous.push_back(e.Nom);
+    if (e.G == GenreEntree::Fichier) ++n;
+    else if (e.G == GenreEntree::Dossier && e.Nom[0] != '.') sous.push_back(e.Nom);
     return true;
   });
-  if (profondeur < kProfondeurMaximale)
+  if (profondeur < kProfondeurMaximaleDossiers)
     for (const std::string& s : sous) n += CompterRecursif(Enfant(dossier, s), profondeur + 1);
   return n;
 }
@@ -151,8 +151,8 @@ void Copier(const std::string& source, const std::string& destination,
             const std::function<void()>& progression, bool creerDossiers, int profondeur) {
   std::vector<std::string> fichiers, sous;
   Parcourir(source, profondeur, [&](const Entree& e) {
-    if (e.G == Genre::Fichier) fichiers.push_back(e.Nom);
-    else if (e.G == Genre::Dossier && e.Nom[0] != '.') sous.push_back(e.Nom);
+    if (e.G == GenreEntree::Fichier) fichiers.push_back(e.Nom);
+    else if (e.G == GenreEntree::Dossier && e.Nom[0] != '.') sous.push_back(e.Nom);
     return true;
   });
   for (const std::string& f : fichiers) {
@@ -163,7 +163,7 @@ void Copier(const std::string& source, const std::string& destination,
     if (CopierFichier(Enfant(source, f), cible) && progression) progression();
   }
   if (creerDossiers && !sous.empty() && !TDirectory::Existe(destination)) TDirectory::Creer(destination);
-  if (profondeur < kProfondeurMaximale)
+  if (profondeur < kProfondeurMaximaleDossiers)
     for (const std::string& s : sous)
       Copier(Enfant(source, s), Enfant(destination, s), progression, creerDossiers, profondeur + 1);
 }
@@ -172,7 +172,8 @@ TResultatSuppression SupprimerContenu(const std::string& dossier, const std::str
 
 TResultatSuppression SupprimerDossier(const std::string& dossier, bool avecFichiers, int profondeur) {
   TResultatSuppression erreur;
-  if (avecFichiers && profondeur < kProfondeurMaximale) erreur = SupprimerContenu(dossier, "*.*", profondeur + 1);
+  if (avecFichiers && profondeur < kProfondeurMaximaleDossiers)
+    erreur = SupprimerContenu(dossier, "*.*", profondeur + 1);
   if (::rmdir(NomSysteme(dossier).c_str()) != 0) {
     TErreurSuppression e{Message(WZDirectory_RS_fioIm, {dossier, MessageSysteme(errno)}), {}};
     if (!erreur) return e;
@@ -186,7 +187,7 @@ TResultatSuppression SupprimerContenu(const std::string& dossier, const std::str
   Parcourir(dossier, profondeur, [&](const Entree& e) {
     if (!CorrespondMasque(e.Nom, masque)) return true;
     std::string chemin = Enfant(dossier, e.Nom);
-    if (e.G == Genre::Dossier) {
+    if (e.G == GenreEntree::Dossier) {
       erreur = SupprimerDossier(chemin, true, profondeur);
     } else if (::unlink(NomSysteme(chemin).c_str()) != 0) {
       // A link to a folder is a file here: the link goes, never its target.
@@ -214,7 +215,7 @@ bool TDirectory::Existe(const std::string& dossier) {
 std::vector<std::string> TDirectory::ListerFichiers(const std::string& dossier) {
   std::vector<std::string> noms;
   Parcourir(dossier, 0, [&](const Entree& e) {
-    if (e.G == Genre::Fichier) noms.push_back(e.Nom);
+    if (e.G == GenreEntree::Fichier) noms.push_back(e.Nom);
     return true;
   });
   std::sort(noms.begin(), noms.end());

@@ -6,7 +6,7 @@
 namespace tq {
 
 namespace {
-constexpr size_t TailleEntete = (sizeof(void*) * 3 + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+constexpr size_t kTailleEnteteBloc = (sizeof(void*) * 3 + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
                                 alignof(std::max_align_t);
 constexpr uint32_t CellulesMaximumParBloc = 1u << 24;
 }  // namespace
@@ -22,11 +22,11 @@ TAllocateurParBloc::TAllocateurParBloc(uint32_t tailleCellule, uint32_t cellules
 
 void TAllocateurParBloc::PreparerBloc() {
   if (restantes_ > 0) return;
-  const size_t octets = TailleEntete + static_cast<size_t>(tailleBlocSuivant_) * tailleCellule_;
+  const size_t octets = kTailleEnteteBloc + static_cast<size_t>(tailleBlocSuivant_) * tailleCellule_;
   void* p = std::malloc(octets);
   if (!p) throw std::bad_alloc();
   Bloc* b = static_cast<Bloc*>(p);
-  b->PremiereCellule = static_cast<uint8_t*>(p) + TailleEntete;
+  b->PremiereCellule = static_cast<uint8_t*>(p) + kTailleEnteteBloc;
   b->NombreCellules = tailleBlocSuivant_;
   b->Suivant = blocs_;
   blocs_ = b;

@@ -32,7 +32,7 @@ std::string DateCourte(TDateTime d) {
   return t;
 }
 
-bool FichierExiste(const std::string& chemin) {
+bool CheminExiste(const std::string& chemin) {
   struct stat st;
   return ::stat(chemin.c_str(), &st) == 0;
 }
@@ -293,7 +293,7 @@ std::string TOptionsWrapper::NomFichier() const {
 
 void TOptionsWrapper::MettreDeCote(const std::string& fichier, const std::string& raison) {
   std::string cible = fichier + ".illisible";
-  for (int i = 1; FichierExiste(cible) && i < 1000; ++i) cible = fichier + ".illisible." + std::to_string(i);
+  for (int i = 1; CheminExiste(cible) && i < 1000; ++i) cible = fichier + ".illisible." + std::to_string(i);
   if (std::rename(fichier.c_str(), cible.c_str()) == 0)
     Avertir("Options \"" + nom_ + "\" : fichier illisible (" + raison + "), mis de côté sous " + Utf8VersCp1252(cible));
   else
@@ -303,7 +303,7 @@ void TOptionsWrapper::MettreDeCote(const std::string& fichier, const std::string
 
 void TOptionsWrapper::Charger() {
   std::string fichier = NomFichier();
-  if (fichier.empty() || !FichierExiste(fichier)) return;
+  if (fichier.empty() || !CheminExiste(fichier)) return;
   std::string raison;
   try {
     TDocumentXml doc;

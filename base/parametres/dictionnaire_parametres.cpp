@@ -3,19 +3,13 @@
 #include "base/core/format.h"
 #include "base/flux/flux.h"
 #include "base/resultats/exceptions_net.h"
+#include "base/valeurs/parametre.h"
 
 namespace tq {
 
 TQ_RESSOURCE(DictionnaireParametres, RS_NomInconnu, "Nom de paramètres inconnu");
 TQ_RESSOURCE(DictionnaireParametres, RS_NombreIncorrect, "Nombre de paramètres incorrect : %d");
 TQ_RESSOURCE(DictionnaireParametres, RS_ParametreIncorrect, "Paramètre incorrect : %s");
-
-
-namespace {
-struct TAccesParametre : TCustomParametre {
-  using TCustomParametre::ErreurTranstypage;
-};
-}  // namespace
 
 void ErreurTranstypageParametre() { TAccesParametre::ErreurTranstypage(); }
 

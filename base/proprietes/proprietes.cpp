@@ -30,7 +30,7 @@ TypeValeurProp Nombre(TypeGenreValeurProp genre, T v) {
 }
 
 template <class T>
-T Lire(const TypeValeurProp& v) {
+T LireValeur(const TypeValeurProp& v) {
   T r;
   std::memcpy(&r, v.Contenu.data(), sizeof(T));
   return r;
@@ -98,15 +98,15 @@ void VerifierTypeValeurProp(TypeGenreValeurProp genre, TypeGenreValeurProp atten
 
 int32_t ValeurPropVersInteger(const TypeValeurProp& v) {
   VerifierTypeValeurProp(v.Genre, tvInteger);
-  return Lire<int32_t>(v);
+  return LireValeur<int32_t>(v);
 }
 uint32_t ValeurPropVersCardinal(const TypeValeurProp& v) {
   VerifierTypeValeurProp(v.Genre, tvCardinal);
-  return Lire<uint32_t>(v);
+  return LireValeur<uint32_t>(v);
 }
 int64_t ValeurPropVersInt64(const TypeValeurProp& v) {
   VerifierTypeValeurProp(v.Genre, tvInt64);
-  return Lire<int64_t>(v);
+  return LireValeur<int64_t>(v);
 }
 Extended ValeurPropVersExtended(const TypeValeurProp& v) {
   VerifierTypeValeurProp(v.Genre, tvExtended);
@@ -116,7 +116,7 @@ Extended ValeurPropVersExtended(const TypeValeurProp& v) {
 }
 TDateTime ValeurPropVersDateTime(const TypeValeurProp& v) {
   VerifierTypeValeurProp(v.Genre, tvDateTime);
-  return Lire<TDateTime>(v);
+  return LireValeur<TDateTime>(v);
 }
 std::string ValeurPropVersChaine(const TypeValeurProp& v) {
   VerifierTypeValeurProp(v.Genre, tvString);
@@ -141,13 +141,13 @@ bool ValeursPropEgales(TypeValeurProp& a, TypeValeurProp& b) {
     switch (a.Genre) {
       case tvInteger:
       case tvCardinal:
-        egales = Lire<uint32_t>(a) == Lire<uint32_t>(b);
+        egales = LireValeur<uint32_t>(a) == LireValeur<uint32_t>(b);
         break;
       case tvProprietes:
         egales = a.Proprietes == b.Proprietes;
         break;
       case tvInt64:
-        egales = Lire<int64_t>(a) == Lire<int64_t>(b);
+        egales = LireValeur<int64_t>(a) == LireValeur<int64_t>(b);
         break;
       case tvExtended: {
         Extended x = 0, y = 0;
@@ -169,7 +169,7 @@ bool ValeursPropEgales(TypeValeurProp& a, TypeValeurProp& b) {
         egales = a.Blob == b.Blob;
         break;
       case tvDateTime:
-        egales = Lire<double>(a) == Lire<double>(b);
+        egales = LireValeur<double>(a) == LireValeur<double>(b);
         break;
     }
   }

@@ -26,6 +26,9 @@
 
 namespace tq {
 
+// The nesting of the trees a saver reads, dotted names included.
+inline constexpr int kProfondeurMaximaleProprietes = 64;
+
 class TProprietes;
 
 enum TypeGenreValeurProp : uint8_t {

@@ -25,8 +25,6 @@ namespace {
 static_assert(std::numeric_limits<Extended>::digits == 64, "tag 3 carries an x87 extended real");
 
 constexpr char kEntete[] = "TLVtlv";
-// Nesting of read trees, dotted names included.
-constexpr int kProfondeurMaximale = 64;
 constexpr size_t kTailleAttendue[10] = {4, 4, 8, 10, 0, 1, 0, 32, 0, 8};
 
 void Ecrire32(std::string& flux, int32_t v) {
@@ -131,7 +129,7 @@ int LireArbre(TProprietes& arbre, Lecteur& l, int profondeur) {
     std::string nom = l.Octets(static_cast<size_t>(longueur));
     uint8_t tag = l.Octet();
     int niveau = profondeur + 1 + static_cast<int>(std::count(nom.begin(), nom.end(), '.'));
-    if (niveau > kProfondeurMaximale)
+    if (niveau > kProfondeurMaximaleProprietes)
       throw EExceptionSauvegardeurTLV(Formater(ChargerRessource(SauvegardeurTLV_RS_TropProfond), {nom}));
     if (tag == tvProprietes) {
       auto sous = std::make_unique<TProprietes>();

@@ -24,17 +24,14 @@ namespace {
 constexpr const char* kNomsTags[] = {"Integer", "Cardinal", "Int64", "Extended", "String",
                                      "Boolean", "Proprietes", "Set", "Blob", "TDateTime"};
 
-// Nesting of read trees, dotted names included.
-constexpr int kProfondeurMaximale = 64;
-
 template <class T>
-std::string Reel(T v) {
+std::string TexteReel(T v) {
   char tampon[64];
   auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
   return std::string(tampon, r.ptr);
 }
 
-std::string Hexa(const uint8_t* octets, size_t n) {
+std::string HexaOctets(const uint8_t* octets, size_t n) {
   static const char chiffres[] = "0123456789ABCDEF";
   std::string r;
   r.reserve(n * 2);
@@ -124,7 +121,7 @@ void LireNiveau(TProprietes& arbre, TNoeudXml noeud, int profondeur) {
     TypeGenreValeurProp genre = TSauvegardeurXML::TypeDeTag(tag);
     std::string nom = Utf8VersCp1252(n.Attribut("nom"));
     int niveau = profondeur + 1 + static_cast<int>(std::count(nom.begin(), nom.end(), '.'));
-    if (niveau > kProfondeurMaximale)
+    if (niveau > kProfondeurMaximaleProprietes)
       throw EExceptionSauvegardeurXML(Formater(ChargerRessource(SauvegardeurXML_RS_TropProfond), {nom}));
     std::string val = n.Attribut("val");
     switch (genre) {
@@ -188,12 +185,12 @@ void TSauvegardeurXML::Ecrire(const TProprietes& arbre, TNoeudXml noeud) {
       case tvInteger: val = std::to_string(ValeurPropVersInteger(v)); break;
       case tvCardinal: val = std::to_string(ValeurPropVersCardinal(v)); break;
       case tvInt64: val = std::to_string(ValeurPropVersInt64(v)); break;
-      case tvExtended: val = Reel(ValeurPropVersExtended(v)); break;
-      case tvDateTime: val = Reel(ValeurPropVersDateTime(v)); break;
+      case tvExtended: val = TexteReel(ValeurPropVersExtended(v)); break;
+      case tvDateTime: val = TexteReel(ValeurPropVersDateTime(v)); break;
       case tvBoolean: val = ValeurPropVersBooleen(v) ? "-1" : "0"; break;
       case tvString: e.DefinirTexte(Cp1252VersUtf8(TexteXml(v.Chaine, nom))); break;
-      case tvSet: e.DefinirTexte(Hexa(v.Contenu.data(), 32)); break;
-      case tvBlob: e.DefinirTexte(Hexa(reinterpret_cast<const uint8_t*>(v.Blob.data()), v.Blob.size())); break;
+      case tvSet: e.DefinirTexte(HexaOctets(v.Contenu.data(), 32)); break;
+      case tvBlob: e.DefinirTexte(HexaOctets(reinterpret_cast<const uint8_t*>(v.Blob.data()), v.Blob.size())); break;
       case tvProprietes: Ecrire(*v.Proprietes, e); break;
     }
     e.DefinirAttribut("nom", Cp1252VersUtf8(TexteXml(nom, nom)));

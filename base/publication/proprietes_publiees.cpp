@@ -48,7 +48,7 @@ struct TRegistreProprietes {
   std::map<TClasse, const TProprietesClasse*> classes;
 };
 
-TRegistreProprietes& Registre() {
+TRegistreProprietes& RegistreProprietes() {
   // Used during static initialisation, in any order.
   static TRegistreProprietes* registre = new TRegistreProprietes;
   return *registre;
@@ -57,13 +57,13 @@ TRegistreProprietes& Registre() {
 }  // namespace
 
 void InscrireProprietes(const TProprietesClasse& p) {
-  TRegistreProprietes& r = Registre();
+  TRegistreProprietes& r = RegistreProprietes();
   std::lock_guard<std::mutex> garde(r.verrou);
   r.classes.emplace(p.Classe(), &p);
 }
 
 const TProprietesClasse* ProprietesPublieesDe(TClasse classe) {
-  TRegistreProprietes& r = Registre();
+  TRegistreProprietes& r = RegistreProprietes();
   std::lock_guard<std::mutex> garde(r.verrou);
   for (; classe; classe = classe->Parent)
     if (auto it = r.classes.find(classe); it != r.classes.end()) return it->second;

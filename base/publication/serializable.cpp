@@ -4,6 +4,7 @@
 
 #include "base/publication/proprietes_publiees.h"
 #include "base/core/format.h"
+#include "base/valeurs/parametre.h"
 
 namespace tq {
 
@@ -18,10 +19,6 @@ std::vector<TClasse>& EnDeclaration() {
   static std::vector<TClasse> classes;
   return classes;
 }
-
-struct TAccesParametre : TCustomParametre {
-  using TCustomParametre::ErreurTranstypage;
-};
 
 }  // namespace
 

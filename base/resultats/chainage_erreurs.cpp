@@ -1,5 +1,7 @@
 #include "base/resultats/chainage_erreurs.h"
 
+#include "base/resultats/exceptions_net.h"
+
 namespace tq {
 
 namespace {
@@ -36,6 +38,12 @@ void ChainerErreurFmtIntf(TResultat* echec, Ref<IResultat>& entete, const std::s
 void ChainerResultatFmt(IResultat* echec, TResultat*& entete, const std::string& format,
                         std::initializer_list<TArgFormat> arguments) {
   Chainer(echec, entete, [&] { return Formater(format, arguments); });
+}
+
+void ChainerException(EExceptionNet& e, TResultat*& entete, const std::string& message) {
+  Ref<IResultat> r = e.GetResultat();
+  if (r) ChainerResultat(r.get(), entete, message);
+  else ChainerResultat(TErreur::Create(e.Message()), entete, message);
 }
 
 }  // namespace tq

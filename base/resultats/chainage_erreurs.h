@@ -13,12 +13,16 @@
 
 namespace tq {
 
+class EExceptionNet;
+
 void ChainerErreur(TResultat* echec, TErreur*& entete, const std::string& message);
 void ChainerResultat(IResultat* echec, TResultat*& entete, const std::string& message);
 void ChainerErreurFmt(TResultat* echec, TErreur*& entete, const std::string& format,
                       std::initializer_list<TArgFormat> arguments);
 void ChainerErreurFmtIntf(TResultat* echec, Ref<IResultat>& entete, const std::string& format,
                           std::initializer_list<TArgFormat> arguments);
+// The exception's result under the heading; without one, an error of its message.
+void ChainerException(EExceptionNet& e, TResultat*& entete, const std::string& message);
 void ChainerResultatFmt(IResultat* echec, TResultat*& entete, const std::string& format,
                         std::initializer_list<TArgFormat> arguments);
 

@@ -11,7 +11,7 @@ std::string Guillemets(const std::string& s) { return "\"" + s + "\""; }
 TValeurRegistre Chaine(const std::string& texte) {
   return {TTypeValeurRegistre::Chaine, Cp1252VersUtf8(texte), 0};
 }
-TValeurRegistre Entier(int32_t e) { return {TTypeValeurRegistre::Entier, "", e}; }
+TValeurRegistre ValeurEntiere(int32_t e) { return {TTypeValeurRegistre::Entier, "", e}; }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void TRegistre::EcrireChaineCle(TRucheRegistre ruche, const std::string& chemin,
 
 void TRegistre::EcrireEntierCle(TRucheRegistre ruche, const std::string& chemin, int32_t entier,
                                 const std::string& nom) {
-  EcrireValeur(ruche, chemin, nom, Entier(entier));
+  EcrireValeur(ruche, chemin, nom, ValeurEntiere(entier));
 }
 
 void TRegistre::LireChaineMachine(const std::string& nom, const std::string& defaut, std::string& texte) {

@@ -41,14 +41,14 @@ namespace {
 
 constexpr int kBasesRecentes = 20;
 
-struct Etat {
+struct TEtatRegistre {
   std::unique_ptr<registre::TRegistre> Objet;
   std::string Racine;
   int NombreBases = 0;
 };
 
-Etat& Module() {
-  static Etat e;
+TEtatRegistre& Module() {
+  static TEtatRegistre e;
   return e;
 }
 
@@ -89,7 +89,7 @@ bool Dedans(const TRectangle& r, const TRectangle& d) {
 }  // namespace
 
 void InitialiserRegistre(const TLireVersionApplication& version, int maximum) {
-  Etat& e = Module();
+  TEtatRegistre& e = Module();
   e.Objet = std::make_unique<registre::TRegistre>();
   TypeVersion v;
   if (version) v = version();

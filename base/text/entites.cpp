@@ -354,7 +354,7 @@ std::string_view Rogner(std::string_view s) {
   return s;
 }
 
-bool Entier(std::string_view s, int64_t& v) {
+bool EntierDecimal(std::string_view s, int64_t& v) {
   size_t i = 0;
   bool negatif = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negatif = s[i++] == '-';
@@ -400,10 +400,10 @@ bool TEncodageSetOf::DepuisTexte(std::string_view texte, Ensemble& ensemble) {
     Decouper(partie, "..", morceaux);
     int64_t a, b;
     if (morceaux.size() == 1) {
-      if (!Entier(morceaux[0], a)) return false;
+      if (!EntierDecimal(morceaux[0], a)) return false;
       b = a;
     } else if (morceaux.size() == 2) {
-      if (!Entier(morceaux[0], a) || !Entier(morceaux[1], b)) return false;
+      if (!EntierDecimal(morceaux[0], a) || !EntierDecimal(morceaux[1], b)) return false;
     } else {
       return false;
     }

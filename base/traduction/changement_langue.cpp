@@ -22,7 +22,7 @@ namespace {
 constexpr size_t kTailleMaxConfig = 64 * 1024;
 constexpr const char* kAgent = "Module de traduction Quorv Mentorade";
 
-struct TEtat {
+struct TEtatLangue {
   std::recursive_mutex Verrou;
   std::string RepertoireExecutable;
   std::string DossierDonnees;
@@ -33,8 +33,8 @@ struct TEtat {
   bool ModuleCherche = false;
 };
 
-TEtat& Etat() {
-  static TEtat e;
+TEtatLangue& EtatLangue() {
+  static TEtatLangue e;
   return e;
 }
 
@@ -43,7 +43,7 @@ std::string AvecSeparateur(std::string d) {
   return d;
 }
 
-bool FichierExiste(const std::string& chemin) {
+bool FichierRegulierExiste(const std::string& chemin) {
   struct stat s;
   return ::stat(chemin.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
@@ -127,8 +127,8 @@ bool ChangerLangue(const std::string& chemin, const std::string& adresse, const 
   if (!h) return false;
   std::vector<INotifiableLangue*> notifiables;
   {
-    std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-    notifiables = Etat().Notifiables;
+    std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+    notifiables = EtatLangue().Notifiables;
   }
   for (INotifiableLangue* n : notifiables)
     if (!n->PreparerLangue(h)) return false;
@@ -169,7 +169,7 @@ std::string TModuleDeRessources::CheminDonnees() const {
 
 std::string TModuleDeRessources::CheminEnUsage() const {
   std::string d = CheminDonnees();
-  return !d.empty() && FichierExiste(d) ? d : chemin_;
+  return !d.empty() && FichierRegulierExiste(d) ? d : chemin_;
 }
 
 bool TModuleDeRessources::MettreAJour(std::string_view adresse) {
@@ -229,7 +229,7 @@ THandleModule TModuleDeRessources::Charger(bool ceder) {
 void TModuleDeRessources::Installer() {
   if (!module_) return;
   Dire(puits_, "Chargement de " + CheminEnUsage());
-  TEtat& e = Etat();
+  TEtatLangue& e = EtatLangue();
   std::lock_guard<std::recursive_mutex> l(e.Verrou);
   if (e.ModuleInstalle && e.ModuleInstalle != module_) LibererModule(e.ModuleInstalle);
   e.ModuleInstalle = module_;
@@ -241,40 +241,40 @@ void TModuleDeRessources::Installer() {
 
 std::string TChangementDeLangue::RepertoireExecutable() {
   {
-    std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-    if (!Etat().RepertoireExecutable.empty()) return Etat().RepertoireExecutable;
+    std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+    if (!EtatLangue().RepertoireExecutable.empty()) return EtatLangue().RepertoireExecutable;
   }
   return DossierProgramme().empty() ? std::string("./") : DossierProgramme();
 }
 
 void TChangementDeLangue::DefinirRepertoireExecutable(std::string dossier) {
-  std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-  Etat().RepertoireExecutable = AvecSeparateur(std::move(dossier));
-  Etat().Config.reset();
+  std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+  EtatLangue().RepertoireExecutable = AvecSeparateur(std::move(dossier));
+  EtatLangue().Config.reset();
 }
 
 std::string TChangementDeLangue::DossierDonnees() {
-  std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-  return Etat().DossierDonnees;
+  std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+  return EtatLangue().DossierDonnees;
 }
 
 void TChangementDeLangue::DefinirDossierDonnees(std::string dossier) {
-  std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-  Etat().DossierDonnees = AvecSeparateur(std::move(dossier));
+  std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+  EtatLangue().DossierDonnees = AvecSeparateur(std::move(dossier));
 }
 
 TParametresMiseAJour TChangementDeLangue::ParametresMiseAJour() {
-  std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-  return Etat().Parametres;
+  std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+  return EtatLangue().Parametres;
 }
 
 void TChangementDeLangue::DefinirParametresMiseAJour(TParametresMiseAJour p) {
-  std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-  Etat().Parametres = p;
+  std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+  EtatLangue().Parametres = p;
 }
 
 std::string TChangementDeLangue::LireConfig() {
-  TEtat& e = Etat();
+  TEtatLangue& e = EtatLangue();
   std::lock_guard<std::recursive_mutex> l(e.Verrou);
   if (!e.Config) {
     e.Config.emplace();
@@ -321,24 +321,24 @@ bool TChangementDeLangue::ChargerModule(const std::string& chemin, const TPuitsD
 
 bool TChangementDeLangue::ChargerLangue(std::string_view langue, const TPuitsDiagnostic* puits) {
   {
-    std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-    Etat().ModuleCherche = true;
+    std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+    EtatLangue().ModuleCherche = true;
   }
   std::string chemin = ModulePourLangue(langue);
   return !chemin.empty() && ChargerModule(chemin, puits);
 }
 
 bool TChangementDeLangue::AjouterNotifiable(INotifiableLangue* n) {
-  std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-  auto& v = Etat().Notifiables;
+  std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+  auto& v = EtatLangue().Notifiables;
   if (!n || std::find(v.begin(), v.end(), n) != v.end()) return false;
   v.push_back(n);
   return true;
 }
 
 bool TChangementDeLangue::RetirerNotifiable(INotifiableLangue* n) {
-  std::lock_guard<std::recursive_mutex> l(Etat().Verrou);
-  auto& v = Etat().Notifiables;
+  std::lock_guard<std::recursive_mutex> l(EtatLangue().Verrou);
+  auto& v = EtatLangue().Notifiables;
   auto it = std::find(v.begin(), v.end(), n);
   if (it == v.end()) return false;
   v.erase(it);
@@ -346,7 +346,7 @@ bool TChangementDeLangue::RetirerNotifiable(INotifiableLangue* n) {
 }
 
 THandleModule TChangementDeLangue::ModuleRessources() {
-  TEtat& e = Etat();
+  TEtatLangue& e = EtatLangue();
   bool chercher;
   {
     std::lock_guard<std::recursive_mutex> l(e.Verrou);
@@ -359,7 +359,7 @@ THandleModule TChangementDeLangue::ModuleRessources() {
 }
 
 void TChangementDeLangue::Finaliser() {
-  TEtat& e = Etat();
+  TEtatLangue& e = EtatLangue();
   std::lock_guard<std::recursive_mutex> l(e.Verrou);
   e.Config.reset();
   if (e.ModuleInstalle) LibererModule(e.ModuleInstalle);

@@ -31,7 +31,7 @@ struct TRegistre {
   std::map<THandleModule, std::unique_ptr<TModuleCharge>> Modules;
 };
 
-TRegistre& Registre() {
+TRegistre& RegistreLangue() {
   static TRegistre r;
   return r;
 }
@@ -44,7 +44,7 @@ uint32_t Lire32(std::string_view s, size_t p) {
          uint32_t(uint8_t(s[p + 3])) << 24;
 }
 
-void Ecrire32(std::string& s, uint32_t v) {
+void EcrireCardinal32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
 }
 
@@ -89,12 +89,12 @@ bool LireRessourcesModule(std::string_view o, std::vector<std::pair<std::string,
 
 std::string EcrireRessourcesModule(const std::vector<std::pair<std::string, std::string>>& ressources) {
   std::string s(kMagique, 8);
-  Ecrire32(s, kVersion);
-  Ecrire32(s, static_cast<uint32_t>(ressources.size()));
+  EcrireCardinal32(s, kVersion);
+  EcrireCardinal32(s, static_cast<uint32_t>(ressources.size()));
   for (auto& [nom, donnees] : ressources) {
     s += char(nom.size());
     s += nom;
-    Ecrire32(s, static_cast<uint32_t>(donnees.size()));
+    EcrireCardinal32(s, static_cast<uint32_t>(donnees.size()));
     s += donnees;
   }
   return s;
@@ -111,7 +111,7 @@ THandleModule ChargerModuleDonnees(const std::string& chemin, std::string* erreu
   auto m = std::make_unique<TModuleCharge>();
   m->Fichier = chemin;
   if (!LireRessourcesModule(octets, m->Ressources, erreur)) return 0;
-  TRegistre& r = Registre();
+  TRegistre& r = RegistreLangue();
   std::lock_guard<std::mutex> l(r.Verrou);
   THandleModule h = reinterpret_cast<THandleModule>(m.get());
   r.Modules.emplace(h, std::move(m));
@@ -119,7 +119,7 @@ THandleModule ChargerModuleDonnees(const std::string& chemin, std::string* erreu
 }
 
 void LibererModule(THandleModule h) {
-  TRegistre& r = Registre();
+  TRegistre& r = RegistreLangue();
   std::lock_guard<std::mutex> l(r.Verrou);
   r.Modules.erase(h);
 }
@@ -130,7 +130,7 @@ bool RessourceModule(THandleModule h, std::string_view nom, std::string& donnees
     donnees = std::string(TexteDrcProgramme());
     return true;
   }
-  TRegistre& r = Registre();
+  TRegistre& r = RegistreLangue();
   std::lock_guard<std::mutex> l(r.Verrou);
   auto it = r.Modules.find(h);
   if (it == r.Modules.end()) return false;
@@ -144,7 +144,7 @@ bool RessourceModule(THandleModule h, std::string_view nom, std::string& donnees
 
 std::string NomFichierModule(THandleModule h) {
   if (h == kModuleProgramme) return CheminProgramme();
-  TRegistre& r = Registre();
+  TRegistre& r = RegistreLangue();
   std::lock_guard<std::mutex> l(r.Verrou);
   auto it = r.Modules.find(h);
   return it == r.Modules.end() ? std::string() : it->second->Fichier;

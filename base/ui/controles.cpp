@@ -81,18 +81,18 @@ class TSortedStringListSansEcran : public TSansEcran<TKrwSortedStringList> {
   TCanevasSansEcran canevas_;
 };
 
-std::mutex gVerrou;
+std::mutex gVerrouControles;
 TFabriqueControles gFabrique;
 
 TFabriqueControles Fabrique() {
-  std::lock_guard<std::mutex> l(gVerrou);
+  std::lock_guard<std::mutex> l(gVerrouControles);
   return gFabrique;
 }
 
 }  // namespace
 
 void InstallerFabriqueControles(TFabriqueControles f) {
-  std::lock_guard<std::mutex> l(gVerrou);
+  std::lock_guard<std::mutex> l(gVerrouControles);
   gFabrique = std::move(f);
 }
 

@@ -131,6 +131,12 @@ class TCustomParametre : public TObjetSerialisable, public virtual IParametre, p
   bool tracable_ = true;
 };
 
+// Gives access to the invalid-cast error of the parameters (the containers'
+// and the serialisation's own casts raise it).
+struct TAccesParametre : TCustomParametre {
+  using TCustomParametre::ErreurTranstypage;
+};
+
 // The parameter of one value type. Self is the named class.
 template <class M, class Self>
 class TParametre : public TCustomParametre {

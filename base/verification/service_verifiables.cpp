@@ -13,8 +13,8 @@ TypeEventId EvenementErreursVerification() {
 namespace {
 [[maybe_unused]] const TypeEventId gIdPris = EvenementErreursVerification();
 
-TServiceVerifiables* gService = nullptr;
-TStockageVerifiablesParThread* gStockage = nullptr;
+TServiceVerifiables* gServiceVerifiables = nullptr;
+TStockageVerifiablesParThread* gStockageVerifiables = nullptr;
 }  // namespace
 
 bool TServiceVerifiables::Ajouter(IInterface* intf) {
@@ -61,16 +61,16 @@ void* TServiceVerifiables::Executer() {
 }
 
 void TSingletonVerifiables::Initialiser() {
-  if (gService) return;
-  gStockage = new TStockageVerifiablesParThread;
-  gService = Nouveau<TServiceVerifiables>("TSingletonVerifiables", gStockage, OV_Globale);
-  TServicesApplication::AjouterService(gService, 0, 0, false);
+  if (gServiceVerifiables) return;
+  gStockageVerifiables = new TStockageVerifiablesParThread;
+  gServiceVerifiables = Nouveau<TServiceVerifiables>("TSingletonVerifiables", gStockageVerifiables, OV_Globale);
+  TServicesApplication::AjouterService(gServiceVerifiables, 0, 0, false);
   AjouterAFinaliser();
 }
 
 TServiceVerifiables* TSingletonVerifiables::Service(bool creer) {
-  if (!gService && creer) Initialiser();
-  return gService;
+  if (!gServiceVerifiables && creer) Initialiser();
+  return gServiceVerifiables;
 }
 
 Ref<IServiceQuorv> TSingletonVerifiables::GetService(bool creer) { return Ref<IServiceQuorv>(Service(creer)); }
@@ -86,12 +86,12 @@ void TSingletonVerifiables::SetOptions(TypeGenreVerification genre, TypeOptionsV
 }
 
 void TSingletonVerifiables::Finaliser() {
-  TServiceVerifiables* s = gService;
-  TStockageVerifiablesParThread* st = gStockage;
+  TServiceVerifiables* s = gServiceVerifiables;
+  TStockageVerifiablesParThread* st = gStockageVerifiables;
   if (!s) return;
   TServicesApplication::SupprimerService(s);
-  gService = nullptr;
-  gStockage = nullptr;
+  gServiceVerifiables = nullptr;
+  gStockageVerifiables = nullptr;
   delete s;
   delete st;
 }

@@ -12,7 +12,8 @@ namespace tq {
 
 namespace {
 // Keeps the buffer aligned for any field.
-constexpr size_t TailleEntete = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t) : sizeof(void*);
+constexpr size_t kTailleEnteteTampon = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t)
+                                                                                 : sizeof(void*);
 }  // namespace
 
 // ---- stack
@@ -37,11 +38,11 @@ void ViderPile(TypePile& pile) {
 TOldXi::TOldXi(int32_t maximum, int32_t tailleArticle, int nombreIndex, TRoutineCopieArticle copie,
                TRoutineFinalisationArticle finalisation)
     : TXi(maximum, tailleArticle, copie, finalisation), parNumero_(static_cast<size_t>(std::max(nombreIndex, 0))) {
-  bloc_ = static_cast<uint8_t*>(std::calloc(1, TailleEntete + static_cast<size_t>(TailleArticle())));
+  bloc_ = static_cast<uint8_t*>(std::calloc(1, kTailleEnteteTampon + static_cast<size_t>(TailleArticle())));
   if (!bloc_) throw std::bad_alloc();
   TOldXi* self = this;
   std::memcpy(bloc_, &self, sizeof self);
-  tampon_ = bloc_ + TailleEntete;
+  tampon_ = bloc_ + kTailleEnteteTampon;
 }
 
 TOldXi::~TOldXi() {
@@ -52,7 +53,7 @@ TOldXi::~TOldXi() {
 TOldXi* XiObjet(const void* tampon) {
   if (!tampon) return nullptr;
   TOldXi* t;
-  std::memcpy(&t, static_cast<const uint8_t*>(tampon) - TailleEntete, sizeof t);
+  std::memcpy(&t, static_cast<const uint8_t*>(tampon) - kTailleEnteteTampon, sizeof t);
   return t;
 }
 

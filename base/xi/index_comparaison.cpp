@@ -645,14 +645,14 @@ void TIndexComparaison::Restaurer(const TIndexXi& sauvegarde) {
 namespace {
 
 template <class T>
-T Lire(const void* p) {
+T LireChamp(const void* p) {
   T v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
 template <class T>
-int Signe(T a, T b) {
+int SigneComparaison(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
@@ -688,15 +688,19 @@ int ComparerOctet(const void* a, const void* b, uint32_t) {
 
 int ComparerOctetInverse(const void* a, const void* b, uint32_t) { return ComparerOctet(b, a, 0); }
 
-int ComparerCardinal(const void* a, const void* b, uint32_t) { return Signe(Lire<uint32_t>(a), Lire<uint32_t>(b)); }
+int ComparerCardinal(const void* a, const void* b, uint32_t) {
+  return SigneComparaison(LireChamp<uint32_t>(a), LireChamp<uint32_t>(b));
+}
 
-int ComparerEntier(const void* a, const void* b, uint32_t) { return Signe(Lire<int32_t>(a), Lire<int32_t>(b)); }
+int ComparerEntier(const void* a, const void* b, uint32_t) {
+  return SigneComparaison(LireChamp<int32_t>(a), LireChamp<int32_t>(b));
+}
 
 int ComparerCardinaux(const void* a, const void* b, uint32_t longueur) {
   const uint8_t* x = static_cast<const uint8_t*>(a);
   const uint8_t* y = static_cast<const uint8_t*>(b);
   for (uint32_t i = 0; i + 4 <= longueur; i += 4)
-    if (int c = Signe(Lire<uint32_t>(x + i), Lire<uint32_t>(y + i))) return c;
+    if (int c = SigneComparaison(LireChamp<uint32_t>(x + i), LireChamp<uint32_t>(y + i))) return c;
   return 0;
 }
 
@@ -704,7 +708,7 @@ int ComparerReels(const void* a, const void* b, uint32_t longueur) {
   const uint8_t* x = static_cast<const uint8_t*>(a);
   const uint8_t* y = static_cast<const uint8_t*>(b);
   for (uint32_t i = 0; i + 8 <= longueur; i += 8) {
-    const double u = Lire<double>(x + i), v = Lire<double>(y + i);
+    const double u = LireChamp<double>(x + i), v = LireChamp<double>(y + i);
     const double tolerance = std::max(1e-12 * std::min(std::fabs(u), std::fabs(v)), 1e-12);
     if (std::fabs(u - v) <= tolerance) continue;
     return u < v ? -1 : 1;
@@ -769,11 +773,11 @@ void TIndexComparaisonChamps::AjouterCleDeTri(const void* enregistrement, std::s
     } else if (r == ComparerOctetInverse) {
       cle.push_back(static_cast<char>(255 - p[0]));
     } else if (r == ComparerCardinal) {
-      AjouterGrosBoutiste(Lire<uint32_t>(p), cle);
+      AjouterGrosBoutiste(LireChamp<uint32_t>(p), cle);
     } else if (r == ComparerEntier) {
-      AjouterGrosBoutiste(Lire<uint32_t>(p) ^ 0x80000000u, cle);
+      AjouterGrosBoutiste(LireChamp<uint32_t>(p) ^ 0x80000000u, cle);
     } else if (r == ComparerCardinaux) {
-      for (uint32_t i = 0; i + 4 <= c.Parametre; i += 4) AjouterGrosBoutiste(Lire<uint32_t>(p + i), cle);
+      for (uint32_t i = 0; i + 4 <= c.Parametre; i += 4) AjouterGrosBoutiste(LireChamp<uint32_t>(p + i), cle);
     }
   }
 }

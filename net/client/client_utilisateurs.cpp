@@ -16,9 +16,9 @@ constexpr uint32_t kTailleEnteteModif = 9;
 
 // The current record's number of a table, put back afterwards (a change
 // from the server never moves the table under the user's feet).
-class TPositionGardee {
+class TPositionUtilisateursGardee {
  public:
-  TPositionGardee(TBaseUtilisateurs& b, int32_t table) : b_(b), table_(table) {
+  TPositionUtilisateursGardee(TBaseUtilisateurs& b, int32_t table) : b_(b), table_(table) {
     switch (table) {
       case TU_ProfilsServeurs: numero_ = b.ProfilServeur()->Numero; break;
       case TU_Utilisateurs: numero_ = b.Utilisateur()->Numero; break;
@@ -27,7 +27,7 @@ class TPositionGardee {
       default: break;
     }
   }
-  ~TPositionGardee() {
+  ~TPositionUtilisateursGardee() {
     if (numero_) Chercher(b_, table_, numero_);
   }
   static bool Chercher(TBaseUtilisateurs& b, int32_t table, uint32_t numero) {
@@ -74,8 +74,8 @@ bool AppliquerOrdreModifUtilisateur(const uint8_t* d, uint32_t n) {
     return false;
   }
   TBaseUtilisateurs& b = BaseUtilisateurs();
-  TPositionGardee garde(b, table);
-  if (action != GM_Creation && !TPositionGardee::Chercher(b, table, numero)) return false;
+  TPositionUtilisateursGardee garde(b, table);
+  if (action != GM_Creation && !TPositionUtilisateursGardee::Chercher(b, table, numero)) return false;
   const auto genre = static_cast<TypeGenreModif>(action);
   if (AvantOrdreModifUtilisateur) AvantOrdreModifUtilisateur(table, genre);
   switch (table) {

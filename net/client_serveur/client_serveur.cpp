@@ -38,10 +38,6 @@ constexpr const char* kSansReponse = "TWzClientServeur.EnvoyerOrdreReseauSynchro
 
 std::string NomMeta(TOrdreReseau* o) { return std::string(o->GetMetaInfo()->GetNom()); }
 
-Ref<IResultat> Erreur(const TChaineRessource& r, std::initializer_list<TArgFormat> args) {
-  return Ref<IResultat>(TErreur::Create(Formater(ChargerRessource(r), args)));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- life
@@ -263,9 +259,9 @@ bool TWzClientServeur::ExisteOrdreSynchroneEnAttente() const {
 Ref<IResultat> TWzClientServeur::EnvoyerOrdreReseauSynchrone(const TypeInfosEchange& infos, TOrdreReseau* ordre,
                                                              int32_t autorisations) {
   // Not sent is a failure, never nil (nil is success).
-  if (!ordre->Synchrone()) return Erreur(ClientServeur_RS_PasSynchrone, {ordre->ClassName()});
+  if (!ordre->Synchrone()) return ErreurFormatee(ClientServeur_RS_PasSynchrone, {ordre->ClassName()});
   if (ExisteOrdreSynchroneEnAttente() || envoiSynchroneEnCours_)
-    return Erreur(ClientServeur_RS_EnvoiEnCours, {ordre->ClassName()});
+    return ErreurFormatee(ClientServeur_RS_EnvoiEnCours, {ordre->ClassName()});
   if (!tcp_) return Ref<IResultat>(TErreur::Create(kSansReponse));
 
   struct TFinEnvoi {
@@ -302,7 +298,7 @@ Ref<IResultat> TWzClientServeur::EnvoyerOrdreReseauSynchrone(const TypeInfosEcha
   }
   const bool recue = AttendreReponse();
   if (resultatRefus_) return resultatRefus_;
-  if (delaiDepasse_) return Erreur(ClientServeur_RS_DelaiDepasse, {ordre->ClassName()});
+  if (delaiDepasse_) return ErreurFormatee(ClientServeur_RS_DelaiDepasse, {ordre->ClassName()});
   if (!recue && EstTcpActif()) Rompre();  // the end of the program
   if (tamponReponse_.empty()) return Ref<IResultat>(TErreur::Create(kSansReponse));
   return LireReponseSynchrone(ordre);
@@ -325,10 +321,10 @@ Ref<IResultat> TWzClientServeur::LireReponseSynchrone(TOrdreReseau* ordre) {
     std::unique_ptr<TOrdreReseau> reponse(LireOrdreReseau(m.f.get(), TFSModeReponse::Format()));
     if (auto* e = dynamic_cast<TOrdreDeclencherException*>(reponse.get())) return e->GetResultat();
     Rompre();
-    return Erreur(ClientServeur_RS_ReponseEtrangere, {ordre->ClassName(), reponse->ClassName()});
+    return ErreurFormatee(ClientServeur_RS_ReponseEtrangere, {ordre->ClassName(), reponse->ClassName()});
   } catch (const std::exception& e) {
     Rompre();
-    return Erreur(ClientServeur_RS_ReponseIllisible, {ordre->ClassName(), std::string(e.what())});
+    return ErreurFormatee(ClientServeur_RS_ReponseIllisible, {ordre->ClassName(), std::string(e.what())});
   }
 }
 
@@ -402,7 +398,7 @@ void TWzClientServeur::TraiterReponseRecue(const TypeInfosEchange&, const TypeNo
   if (recu != e.NomClasse && recu != MajusculesAnsi(TOrdreDeclencherException::ClasseStatique()->Nom)) {
     // Out of step with the peer: nothing after it can be matched.
     if (!e.Asynchrone) {
-      resultatRefus_ = Erreur(ClientServeur_RS_ReponseEtrangere, {e.NomClasse, nom.Texte()});
+      resultatRefus_ = ErreurFormatee(ClientServeur_RS_ReponseEtrangere, {e.NomClasse, nom.Texte()});
       reponseRecue_ = true;
     }
     Rompre();

@@ -25,14 +25,14 @@ TNetFormatter* CreerSur(TClasse classe, TStream* flux) {
 }
 
 // Puts a stream back where it was.
-class TPositionGardee {
+class TPositionFluxGardee {
  public:
-  explicit TPositionGardee(TStream* flux) : flux_(flux), position_(flux ? flux->Position() : 0) {}
-  ~TPositionGardee() {
+  explicit TPositionFluxGardee(TStream* flux) : flux_(flux), position_(flux ? flux->Position() : 0) {}
+  ~TPositionFluxGardee() {
     if (flux_) flux_->SetPosition(position_);
   }
-  TPositionGardee(const TPositionGardee&) = delete;
-  TPositionGardee& operator=(const TPositionGardee&) = delete;
+  TPositionFluxGardee(const TPositionFluxGardee&) = delete;
+  TPositionFluxGardee& operator=(const TPositionFluxGardee&) = delete;
 
  private:
   TStream* flux_;
@@ -76,7 +76,7 @@ TClasse TNetFormatter::ChoisirClasseLecture(IFormatter* formatter, const std::st
   uint16_t signature = 0;
   TStream* flux = formatter ? formatter->GetFlux() : nullptr;
   if (flux && flux->Size() > 1) {
-    TPositionGardee garde(flux);
+    TPositionFluxGardee garde(flux);
     flux->SetPosition(0);
     if (formatter->LireWord(signature) < 0) signature = 0;
   }
@@ -105,7 +105,7 @@ int32_t TNetFormatter::LireVersionFlux(IFormatter* formatter, const std::string&
   entete = TypeVersion{};
   classe = ChoisirClasseLecture(formatter, extension);
   if (!classe) return 1;
-  TPositionGardee garde(formatter->GetFlux());
+  TPositionFluxGardee garde(formatter->GetFlux());
   std::unique_ptr<TNetFormatter> lecteur(CreateSurFormatter(classe, formatter));
   if (!lecteur) return -4;
   return lecteur->LireVersion(entete);

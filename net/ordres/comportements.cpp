@@ -15,19 +15,15 @@ namespace {
 
 std::string NomDe(TObject* o) { return o ? o->ClassName() : std::string("NIL"); }
 
-Ref<IResultat> Erreur(const TChaineRessource& r, std::initializer_list<TArgFormat> args) {
-  return Ref<IResultat>(TErreur::Create(Formater(ChargerRessource(r), args)));
-}
-
 // The common steps of the two sending behaviours.
 template <class I, class F>
 Ref<IResultat> Envoyer(TClasse comportement, TObject* objet, TInterlocuteur* interlocuteur, F envoyer) {
   auto* ordre = dynamic_cast<TOrdreReseau*>(objet);
-  if (!ordre) return Erreur(Comportement_RS_PasUnOrdre, {NomDe(objet)});
-  if (!interlocuteur) return Erreur(Comportement_RS_SansInterlocuteur, {ordre->ClassName()});
+  if (!ordre) return ErreurFormatee(Comportement_RS_PasUnOrdre, {NomDe(objet)});
+  if (!interlocuteur) return ErreurFormatee(Comportement_RS_SansInterlocuteur, {ordre->ClassName()});
   if (Ref<I> traitement = Interroger<I>(static_cast<IAvecConteneur*>(interlocuteur)))
     return envoyer(traitement.get(), ordre);
-  return Erreur(Comportement_RS_NonImplemente, {comportement->Nom, interlocuteur->ClassName()});
+  return ErreurFormatee(Comportement_RS_NonImplemente, {comportement->Nom, interlocuteur->ClassName()});
 }
 
 }  // namespace
@@ -52,13 +48,13 @@ Ref<IResultat> TComportementAsynchrone::Traiter(TObject* ordre, TInterlocuteur* 
 
 Ref<IResultat> TComportementLocal::Traiter(TObject* objet, TInterlocuteur*, int32_t) {
   if (auto* ordre = dynamic_cast<TOrdreReseau*>(objet)) return ordre->ExecuterLocalement();
-  return Erreur(Comportement_RS_PasUnOrdre, {NomDe(objet)});
+  return ErreurFormatee(Comportement_RS_PasUnOrdre, {NomDe(objet)});
 }
 
 Ref<IResultat> TraiterComportement(TClasse comportement, TObject* ordre, TInterlocuteur* interlocuteur,
                                    int32_t autorisations) {
   auto* meta = comportement ? dynamic_cast<const TMetaClasseComportement*>(comportement->Meta) : nullptr;
-  if (!meta) return Erreur(Comportement_RS_PasUnComportement, {comportement ? comportement->Nom : "NIL"});
+  if (!meta) return ErreurFormatee(Comportement_RS_PasUnComportement, {comportement ? comportement->Nom : "NIL"});
   return meta->Traiter(ordre, interlocuteur, autorisations);
 }
 

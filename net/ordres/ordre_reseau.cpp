@@ -226,4 +226,8 @@ const bool gOrdresDeclares = [] {
 }();
 }  // namespace
 
+Ref<IResultat> ErreurFormatee(const TChaineRessource& texte, std::initializer_list<TArgFormat> args) {
+  return Ref<IResultat>(TErreur::Create(Formater(ChargerRessource(texte), args)));
+}
+
 }  // namespace tq

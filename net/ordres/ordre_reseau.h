@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/core/format.h"
 #include "base/publication/proprietes_publiees.h"
 #include "base/publication/serializable.h"
 #include "base/resultats/resultat.h"
@@ -226,5 +227,8 @@ class TFSModeReponse : public TFSComplet {
 // the order is created and read with format. Never none: "NIL" is refused.
 // The caller owns the order (a temporary one, in the thread's collector).
 TOrdreReseau* LireOrdreReseau(IFormatter* formatter, TClasseFormat format);
+
+// An error result of the resource text formatted with args.
+Ref<IResultat> ErreurFormatee(const TChaineRessource& texte, std::initializer_list<TArgFormat> args);
 
 }  // namespace tq

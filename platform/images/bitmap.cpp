@@ -22,7 +22,7 @@ void Ec16(std::vector<uint8_t>& o, uint16_t v) {
   o.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-bool Refus(std::string* erreur, const char* raison) {
+bool RefusImage(std::string* erreur, const char* raison) {
   if (erreur) *erreur = raison;
   return false;
 }
@@ -50,8 +50,8 @@ bool TBitmap::EcrirePixel(int x, int y, TPixelRgb pixel) {
 }
 
 bool TBitmap::ChargerDepuisOctets(const uint8_t* o, size_t n, std::string* erreur) {
-  if (n < kEnteteFichier + 12) return Refus(erreur, "too short for the BMP headers");
-  if (o[0] != 'B' || o[1] != 'M') return Refus(erreur, "no BMP signature");
+  if (n < kEnteteFichier + 12) return RefusImage(erreur, "too short for the BMP headers");
+  if (o[0] != 'B' || o[1] != 'M') return RefusImage(erreur, "no BMP signature");
   const uint64_t debutPixels = Lu32(o + 10);
   const uint32_t tailleInfo = Lu32(o + kEnteteFichier);
   const uint8_t* info = o + kEnteteFichier;
@@ -66,7 +66,7 @@ bool TBitmap::ChargerDepuisOctets(const uint8_t* o, size_t n, std::string* erreu
     bits = Lu16(info + 10);
     tailleCouleur = 3;
   } else if (tailleInfo == 40 || tailleInfo == 52 || tailleInfo == 56 || tailleInfo == 108 || tailleInfo == 124) {
-    if (n < kEnteteFichier + tailleInfo) return Refus(erreur, "info header beyond the bytes");
+    if (n < kEnteteFichier + tailleInfo) return RefusImage(erreur, "info header beyond the bytes");
     largeur = static_cast<int32_t>(Lu32(info + 4));
     hauteur = static_cast<int32_t>(Lu32(info + 8));
     plans = Lu16(info + 12);
@@ -75,15 +75,15 @@ bool TBitmap::ChargerDepuisOctets(const uint8_t* o, size_t n, std::string* erreu
     tailleImage = Lu32(info + 20);
     couleursUtilisees = Lu32(info + 32);
   } else {
-    return Refus(erreur, "unknown info header size");
+    return RefusImage(erreur, "unknown info header size");
   }
   const bool basEnHaut = hauteur > 0;
   hauteur = std::llabs(hauteur);
   if (largeur <= 0 || hauteur <= 0 || largeur > 0x7FFFFFFF || hauteur > 0x7FFFFFFF)
-    return Refus(erreur, "bad picture size");
-  if (plans != 1) return Refus(erreur, "bad plane count");
+    return RefusImage(erreur, "bad picture size");
+  if (plans != 1) return RefusImage(erreur, "bad plane count");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    return Refus(erreur, "bad bit count");
+    return RefusImage(erreur, "bad bit count");
   // Masks of BI_BITFIELDS follow a 40-byte header.
   uint64_t finEntetes = kEnteteFichier + tailleInfo;
   uint64_t octetsPixels;
@@ -93,30 +93,30 @@ bool TBitmap::ChargerDepuisOctets(const uint8_t* o, size_t n, std::string* erreu
       octetsPixels = ligne * static_cast<uint64_t>(hauteur);
       break;
     case 3:  // BI_BITFIELDS
-      if (bits != 16 && bits != 32) return Refus(erreur, "bit fields need 16 or 32 bits");
+      if (bits != 16 && bits != 32) return RefusImage(erreur, "bit fields need 16 or 32 bits");
       if (tailleInfo == 40) finEntetes += 12;
       octetsPixels = ligne * static_cast<uint64_t>(hauteur);
       break;
     case 1:  // BI_RLE8
     case 2:  // BI_RLE4
       if ((compression == 1 && bits != 8) || (compression == 2 && bits != 4))
-        return Refus(erreur, "run-length coding of another bit count");
-      if (!basEnHaut) return Refus(erreur, "run-length coding of a top-down picture");
-      if (tailleImage == 0) return Refus(erreur, "run-length coding without its size");
+        return RefusImage(erreur, "run-length coding of another bit count");
+      if (!basEnHaut) return RefusImage(erreur, "run-length coding of a top-down picture");
+      if (tailleImage == 0) return RefusImage(erreur, "run-length coding without its size");
       octetsPixels = tailleImage;
       break;
     default:
-      return Refus(erreur, "unknown compression");
+      return RefusImage(erreur, "unknown compression");
   }
   if (bits <= 8) {
     uint64_t couleurs = couleursUtilisees ? couleursUtilisees : (1u << bits);
     if (tailleInfo == 12) couleurs = 1u << bits;
-    if (couleurs > (1u << bits)) return Refus(erreur, "colour table larger than the bit count allows");
+    if (couleurs > (1u << bits)) return RefusImage(erreur, "colour table larger than the bit count allows");
     finEntetes += couleurs * tailleCouleur;
   }
-  if (finEntetes > n) return Refus(erreur, "headers beyond the bytes");
-  if (debutPixels < finEntetes || debutPixels > n) return Refus(erreur, "pixel offset outside the bytes");
-  if (octetsPixels > n - debutPixels) return Refus(erreur, "pixels beyond the bytes");
+  if (finEntetes > n) return RefusImage(erreur, "headers beyond the bytes");
+  if (debutPixels < finEntetes || debutPixels > n) return RefusImage(erreur, "pixel offset outside the bytes");
+  if (octetsPixels > n - debutPixels) return RefusImage(erreur, "pixels beyond the bytes");
   Vider();
   largeur_ = static_cast<int>(largeur);
   hauteur_ = static_cast<int>(hauteur);

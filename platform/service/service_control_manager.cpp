@@ -22,7 +22,7 @@ constexpr int kDelaiSystemctlMs = 30000;
 constexpr size_t kSortieMaximale = 1 << 16;
 const char* const kCredit = "identification";
 
-std::string Environnement(const char* nom, const char* defaut) {
+std::string EnvironnementOuDefaut(const char* nom, const char* defaut) {
   const char* v = std::getenv(nom);
   return v && *v ? std::string(v) : std::string(defaut);
 }
@@ -171,11 +171,11 @@ std::string LireIdentificationService() {
 
 TReglagesServices TReglagesServices::ParDefaut() {
   TReglagesServices r;
-  r.DossierUnites = Environnement("TQ_DOSSIER_UNITES", "/etc/systemd/system");
-  r.DossierIdentifiants = Environnement("TQ_DOSSIER_IDENTIFIANTS", "/etc/tavernoquilix");
-  r.Systemctl = Environnement("TQ_SYSTEMCTL", "systemctl");
-  r.Compte = Environnement("TQ_COMPTE_SERVICE", "tavernoquilix");
-  r.Programme = Environnement("TQ_PROGRAMME_SERVICE", "");
+  r.DossierUnites = EnvironnementOuDefaut("TQ_DOSSIER_UNITES", "/etc/systemd/system");
+  r.DossierIdentifiants = EnvironnementOuDefaut("TQ_DOSSIER_IDENTIFIANTS", "/etc/tavernoquilix");
+  r.Systemctl = EnvironnementOuDefaut("TQ_SYSTEMCTL", "systemctl");
+  r.Compte = EnvironnementOuDefaut("TQ_COMPTE_SERVICE", "tavernoquilix");
+  r.Programme = EnvironnementOuDefaut("TQ_PROGRAMME_SERVICE", "");
   if (r.Programme.empty()) r.Programme = CheminProgramme();
   return r;
 }

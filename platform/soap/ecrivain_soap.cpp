@@ -16,7 +16,6 @@ TQ_RESSOURCE(EcrivainSoap, RS_EnumerationHorsLimites_DS, "Réponse SOAP impossib
 namespace {
 
 constexpr std::string_view kEnveloppe = kEspaceEnveloppeSoap;
-constexpr std::string_view kEncodage = kEspaceEncodageSoap;
 constexpr std::string_view kXsi = kEspaceXsi;
 constexpr int kProfondeurTypes = 32;
 
@@ -215,7 +214,7 @@ void TEcrivainSoap::Ecrire(std::string& sortie, const TDescriptionInterface& int
     s += "\" xmlns:xsi=\"";
     s += kXsi;
     s += "\" xmlns:SOAP-ENC=\"";
-    s += kEncodage;
+    s += kEspaceEncodageSoap;
     s += '"';
   }
   for (const auto& [espace, prefixe] : prefixes_) {
@@ -231,7 +230,7 @@ void TEcrivainSoap::Ecrire(std::string& sortie, const TDescriptionInterface& int
     s += "<SOAP-ENV:Body>";
   } else {
     s += "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"";
-    s += kEncodage;
+    s += kEspaceEncodageSoap;
     s += "\">";
   }
   s += "<NS1:";

@@ -32,7 +32,6 @@ namespace {
 
 constexpr std::string_view kEnveloppe11 = kEspaceEnveloppeSoap;
 constexpr std::string_view kEnveloppe12 = kEspaceEnveloppeSoap12;
-constexpr std::string_view kEncodage = kEspaceEncodageSoap;
 
 bool EstEspaceXsi(std::string_view ns) {
   return ns == kEspaceXsi || ns == "http://www.w3.org/1999/XMLSchema-instance" ||
@@ -210,7 +209,7 @@ void TLecteurSoap::Charger(std::string_view requete) {
           if (ns.empty()) {
             if (nom == "id") Extra(e).Id = Stocker(valeur);
             else if (nom == "href") Extra(e).Href = Stocker(valeur);
-          } else if (ns == kEncodage) {
+          } else if (ns == kEspaceEncodageSoap) {
             if (nom == "arrayType") Extra(e).TypeTableau = Stocker(valeur);
             else if (nom == "offset" || nom == "position") e.Partiel = true;
           } else if (EstEspaceXsi(ns)) {

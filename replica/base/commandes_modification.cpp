@@ -22,7 +22,7 @@ TQ_RESSOURCE(CommandesModification, RS_CommandeRefusee, "Commande de modificatio
 
 namespace {
 
-IBinaryFormatter* Binaire(IFormatter* f, Ref<IBinaryFormatter>& garde) {
+IBinaryFormatter* BinaireExige(IFormatter* f, Ref<IBinaryFormatter>& garde) {
   if (auto* b = dynamic_cast<IBinaryFormatter*>(f)) return b;
   garde = Interroger<IBinaryFormatter>(f);
   if (!garde) throw EFluxEndommage("Formatter sans accès binaire");  // Developer text, not translated
@@ -108,7 +108,7 @@ void TCommandeModificationArticle::EcrireChamps(IFormatter* formatter) {
   formatter->EcrireCardinal(ident_);
   formatter->EcrireInteger(Taille());
   Ref<IBinaryFormatter> garde;
-  if (!enregistrement_.empty()) Binaire(formatter, garde)->EcrireValeur(enregistrement_.data(), Taille());
+  if (!enregistrement_.empty()) BinaireExige(formatter, garde)->EcrireValeur(enregistrement_.data(), Taille());
 }
 
 void TCommandeModificationArticle::LireChamps(IFormatter* formatter) {
@@ -120,7 +120,7 @@ void TCommandeModificationArticle::LireChamps(IFormatter* formatter) {
     throw EFluxEndommage(Formater("Commande MA : taille d'enregistrement incorrecte (%d)", {taille}));
   enregistrement_.assign(static_cast<size_t>(taille), 0);
   Ref<IBinaryFormatter> garde;
-  if (taille > 0 && Binaire(formatter, garde)->LireValeur(enregistrement_.data(), taille) != taille)
+  if (taille > 0 && BinaireExige(formatter, garde)->LireValeur(enregistrement_.data(), taille) != taille)
     throw EFluxEndommage(Formater("Commande MA : taille d'enregistrement incorrecte (%d)", {taille}));
 }
 

@@ -19,18 +19,18 @@ struct IdsDonnee {
   TypeEventId Reserve2 = NouvelEventId();
   TypeEventId OrdreAEnvoyer = NouvelEventId();
 };
-const IdsDonnee& Ids() {
+const IdsDonnee& IdsDonnees() {
   static const IdsDonnee ids;
   return ids;
 }
 
 }  // namespace
 
-TypeEventId TCustomNetDonnee::EventAvantLecture() { return Ids().AvantLecture; }
-TypeEventId TCustomNetDonnee::EventApresLecture() { return Ids().ApresLecture; }
-TypeEventId TCustomNetDonnee::EventAvantEcriture() { return Ids().AvantEcriture; }
-TypeEventId TCustomNetDonnee::EventApresEcriture() { return Ids().ApresEcriture; }
-TypeEventId TCustomNetDonnee::EventOrdreAEnvoyer() { return Ids().OrdreAEnvoyer; }
+TypeEventId TCustomNetDonnee::EventAvantLecture() { return IdsDonnees().AvantLecture; }
+TypeEventId TCustomNetDonnee::EventApresLecture() { return IdsDonnees().ApresLecture; }
+TypeEventId TCustomNetDonnee::EventAvantEcriture() { return IdsDonnees().AvantEcriture; }
+TypeEventId TCustomNetDonnee::EventApresEcriture() { return IdsDonnees().ApresEcriture; }
+TypeEventId TCustomNetDonnee::EventOrdreAEnvoyer() { return IdsDonnees().OrdreAEnvoyer; }
 
 TCustomNetDonnee::TCustomNetDonnee(TNetBase* base, std::string nom, const std::string& fichier)
     : TObjetEvent(false, nullptr, false), nom_(std::move(nom)), base_(base) {

@@ -18,10 +18,6 @@ namespace tq {
 
 namespace {
 
-[[noreturn]] void ErreurLecture(const std::string& message) {
-  throw EExceptionLectureStream(Ref<IResultat>(TErreur::Create(message)));
-}
-
 // Reads n raw bytes at the stream's position; false when fewer are there.
 bool LireBrut(TStream* flux, void* octets, int64_t n) {
   if (!flux || n < 0 || flux->Size() - flux->Position() < n) return false;
@@ -96,7 +92,7 @@ void TNetXiMultiFichierFormatter::LireDonnee(TObject*& donnee, Ref<IResultat>& r
     const int64_t taille = table->TailleEnregistrementStocke();
     const int64_t reste = Reste();
     if (taille <= 0 || reste < taille || reste % taille != 0)
-      ErreurLecture(Formater("LireDonnee %s : Erreur chargement", {NomFichierTravail()}));
+      ErreurLectureStream(Formater("LireDonnee %s : Erreur chargement", {NomFichierTravail()}));
     AvantLireTable(*table);
   }
   try {
@@ -187,7 +183,8 @@ bool TNetXiMultiFichierSansEnteteFormatter::AccepteLecture(uint16_t signature, c
 Ref<IResultat> TNetXiMultiFichierAvecEnteteFormatter::LireEnteteIci() {
   const std::string nom = NomFichierTravail();
   uint8_t entete[kTailleEntete];
-  if (!LireBrut(GetFlux(), entete, kTailleEntete)) ErreurLecture(Formater("LireEnteteFichier %s : Erreur chargement", {nom}));
+  if (!LireBrut(GetFlux(), entete, kTailleEntete))
+    ErreurLectureStream(Formater("LireEnteteFichier %s : Erreur chargement", {nom}));
   if (IdentifiantStocke(entete + kDebutIdentifiant) != IdentifiantBaseEcrit())
     return Ref<IResultat>(TErreur::Create(Formater("IdentifiantBase différent dans le fichier %s", {nom})));
   return {};
@@ -202,7 +199,7 @@ Ref<IResultat> TNetXiMultiFichierAvecEnteteFormatter::LireEnteteFichier() {
   if (AvecCompteur()) {
     uint8_t c[4];
     if (!LireBrut(GetFlux(), c, 4))
-      ErreurLecture(Formater("LireEnteteFichier %s : Erreur chargement", {NomFichierTravail()}));
+      ErreurLectureStream(Formater("LireEnteteFichier %s : Erreur chargement", {NomFichierTravail()}));
     std::memcpy(&compteur_, c, 4);
   }
   return r;
@@ -315,7 +312,8 @@ Ref<IResultat> TSupFormatterSMPMultiFichier::LireEnteteFichier() {
     code = -1;
   }
   if (code < 0)
-    ErreurLecture(Formater("LireEnteteFichier %s : Erreur chargement", {Fichier() ? Fichier()->GetNomFichier() : ""}));
+    ErreurLectureStream(
+        Formater("LireEnteteFichier %s : Erreur chargement", {Fichier() ? Fichier()->GetNomFichier() : ""}));
   // Nothing else is read from this file.
   if (flux) flux->SetPosition(flux->Size());
   return {};

@@ -16,12 +16,6 @@ namespace tq {
 
 namespace {
 
-void ChainerException(EExceptionNet& e, TResultat*& chaine, const std::string& titre) {
-  Ref<IResultat> r = e.GetResultat();
-  if (r) ChainerResultat(r.get(), chaine, titre);
-  else ChainerResultat(TErreur::Create(e.Message()), chaine, titre);
-}
-
 // 0 when the header was read, else the answer that says why not.
 int32_t ReponseEntete(int32_t reponse, TClasse classe) {
   if (!classe) return reponse < 0 ? reponse : 1;

@@ -21,10 +21,6 @@ constexpr const char* kCmd = "CMD";
 // The offset of the parameter section (after the header and the count).
 constexpr int64_t kDebutParametres = TNetDatabaseFormatter::kTailleEntete + 4;
 
-[[noreturn]] void ErreurLecture(const std::string& message) {
-  throw EExceptionLectureStream(Ref<IResultat>(TErreur::Create(message)));
-}
-
 [[noreturn]] void ErreurEcriture() { throw EExceptionEcritureFichier(Ref<IResultat>()); }
 
 // Whether meta names a class that a CMD block may hold: a modification
@@ -54,7 +50,8 @@ TDonneeFichier* TNetDatabaseFormatter::DonneeDeNom(const std::string& nom) {
 }
 
 void TNetDatabaseFormatter::ErreurEntete() {
-  ErreurLecture(Formater("LireEnteteFichier %s : Erreur chargement", {FichierTravail() ? FichierTravail()->GetNomFichier() : ""}));
+  ErreurLectureStream(Formater("LireEnteteFichier %s : Erreur chargement",
+                               {FichierTravail() ? FichierTravail()->GetNomFichier() : ""}));
 }
 
 int64_t TNetDatabaseFormatter::ResteDonneeCourante() {
@@ -144,7 +141,7 @@ bool TNetDatabaseFormatter::LireTitreBloc(const char* titre) {
 bool TNetDatabaseFormatter::LireDonnees() {
   if (LireTitreBloc(kData)) return true;
   if (GetAvecNombreDonnees() && nombreStocke_ != nombreLues_)
-    ErreurLecture("Nombre de tables lues inférieur au nombre de tables écrites");
+    ErreurLectureStream("Nombre de tables lues inférieur au nombre de tables écrites");
   return false;
 }
 
@@ -154,14 +151,14 @@ void TNetDatabaseFormatter::LireDonnee(TObject*& donnee, Ref<IResultat>& resulta
   int32_t taille = 0;
   try {
     if (LireChaine(nomDonnee_) < 0 || LireChaine(classeDonnee_) < 0 || LireInteger(taille) != 4)
-      ErreurLecture(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
+      ErreurLectureStream(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
   } catch (const EExceptionLectureStream&) {
     throw;
   } catch (const Exception&) {
-    ErreurLecture(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
+    ErreurLectureStream(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
   }
   if (taille < 0 || taille > Reste())
-    ErreurLecture(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
+    ErreurLectureStream(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
   TStream* flux = GetFlux();
   const int64_t debut = flux->Position();
   finDonnee_ = debut + taille;
@@ -186,7 +183,7 @@ void TNetDatabaseFormatter::LireDonnee(TObject*& donnee, Ref<IResultat>& resulta
   finDonnee_ = -1;
   ++nombreLues_;
   if (flux->Position() - debut != taille)
-    ErreurLecture(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
+    ErreurLectureStream(Formater("Différence de taille écrite et lue de la netdonnee %s", {nomDonnee_}));
   if (d) donnee = dynamic_cast<TObject*>(d->InterfaceDonnee());
 }
 
@@ -224,13 +221,13 @@ void TNetDatabaseFormatter::LireCommande(TOrdreReseau*& commande) {
   try {
     // Only a modification command is created from a CMD block.
     std::string nomClasse;
-    if (LireChaine(nomClasse) < 0) ErreurLecture(erreur);
+    if (LireChaine(nomClasse) < 0) ErreurLectureStream(erreur);
     Ref<IMetaInfo> meta;
     {
       TVerrouMetaInfo verrou;
       meta = TSingletonMetaInfo::MetaInfoDeNom(nomClasse);
     }
-    if (!EstClasseCommande(meta.get())) ErreurLecture(erreur);
+    if (!EstClasseCommande(meta.get())) ErreurLectureStream(erreur);
     flux->SetPosition(debut);
     // The command's class is checked above; the readers of its values narrow
     // what they create.
@@ -246,7 +243,7 @@ void TNetDatabaseFormatter::LireCommande(TOrdreReseau*& commande) {
   auto* ordre = dynamic_cast<TOrdreReseau*>(objet);
   if (!ordre || flux->Position() - debut != taille) {
     delete objet;
-    ErreurLecture(erreur);
+    ErreurLectureStream(erreur);
   }
   commande = ordre;
 }
@@ -429,6 +426,10 @@ Ref<IResultat> TNetDatabaseFormatter::ReecrireParametres() {
   TStream* apres = fichier && fichier->GetFichierOuvert() ? fichier->GetFichierOuvert()->GetFlux() : nullptr;
   if (apres && position <= apres->Size()) apres->SetPosition(position);
   return Ref<IResultat>(resultat);
+}
+
+void ErreurLectureStream(const std::string& message) {
+  throw EExceptionLectureStream(Ref<IResultat>(TErreur::Create(message)));
 }
 
 }  // namespace tq

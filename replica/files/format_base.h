@@ -102,4 +102,7 @@ class TSupFormatterSMPMonoFichier : public TNetDatabaseFormatter {
   uint16_t GetIdentifiantFormat() const override { return IdentifiantFormat(); }
 };
 
+// Raises EExceptionLectureStream with an error of message.
+[[noreturn]] void ErreurLectureStream(const std::string& message);
+
 }  // namespace tq

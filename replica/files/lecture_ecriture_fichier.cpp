@@ -42,13 +42,6 @@ void PrevoirTailleValeur(TStream* flux, TMemoryStream& memoire) {
   if (lue && taille > 0 && taille <= flux->Size() - position - 4) memoire.Reserver(taille);
 }
 
-// The result an exception carries (else an error with its message) joins chaine.
-void ChainerException(EExceptionNet& e, TResultat*& chaine, const std::string& titre) {
-  Ref<IResultat> r = e.GetResultat();
-  if (r) ChainerResultat(r.get(), chaine, titre);
-  else ChainerResultat(TErreur::Create(e.Message()), chaine, titre);
-}
-
 // While alive, a memory file stands in for the file object's open file.
 class TFichierMemoireTemporaire {
  public:

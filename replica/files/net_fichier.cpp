@@ -20,12 +20,12 @@ struct IdsFichier {
   TypeEventId AvantEcriture = NouvelEventId();
   TypeEventId ApresEcriture = NouvelEventId();
 };
-const IdsFichier& Ids() {
+const IdsFichier& IdsFichiers() {
   static const IdsFichier ids;
   return ids;
 }
 // Made at start-up, in this order, like the data objects' ids.
-[[maybe_unused]] const IdsFichier& idsAuDemarrage = Ids();
+[[maybe_unused]] const IdsFichier& idsAuDemarrage = IdsFichiers();
 
 size_t DebutExtension(const std::string& nom) {
   size_t sep = nom.find_last_of("/\\");
@@ -168,10 +168,10 @@ void TNetFichier::Desactiver() {
     if (Ref<INetActivation> a = Interroger<INetActivation>(d->InterfaceDonnee())) a->Desactiver();
 }
 
-TypeEventId TNetFichier::EventAvantLecture() { return Ids().AvantLecture; }
-TypeEventId TNetFichier::EventApresLecture() { return Ids().ApresLecture; }
-TypeEventId TNetFichier::EventAvantEcriture() { return Ids().AvantEcriture; }
-TypeEventId TNetFichier::EventApresEcriture() { return Ids().ApresEcriture; }
+TypeEventId TNetFichier::EventAvantLecture() { return IdsFichiers().AvantLecture; }
+TypeEventId TNetFichier::EventApresLecture() { return IdsFichiers().ApresLecture; }
+TypeEventId TNetFichier::EventAvantEcriture() { return IdsFichiers().AvantEcriture; }
+TypeEventId TNetFichier::EventApresEcriture() { return IdsFichiers().ApresEcriture; }
 
 TResultat* TNetFichier::AvantLecture() {
   Notifier(EventAvantLecture(), this);

@@ -14,7 +14,7 @@ TQ_RESSOURCE(ParametresEtablissement, RS_LogoIllisible, "Logo illisible : %s");
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_ETABL";
+constexpr const char* kTableEtablissement = "TVQ_PARAMETRESBASES_ETABL";
 constexpr int32_t kPremierIndexLigne = 9;
 
 uint32_t LargeurProportionnelle(const TBitmap& image, uint32_t hauteur) {
@@ -244,7 +244,7 @@ void TParametresEtablissementEntete::Lire(IFormatter* r) {
 }
 
 bool TParametresEtablissementEntete::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableEtablissement);
   t.AjouterChamp<TStructureChampBoolean>("AFFICHERLELOGO");
   t.AjouterChamp<TStructureChampCardinal>("TAILLEVERTICALE");
   t.AjouterChamp<TStructureChampCardinal>("TAILLEHORIZONTALE");

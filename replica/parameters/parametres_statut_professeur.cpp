@@ -4,7 +4,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_STATUTENS";
+constexpr const char* kTableStatutProfesseur = "TVQ_PARAMETRESBASES_STATUTENS";
 constexpr const char* kColonnesEntiers[8] = {"APPORTPARDEFAUT", "NBMOISPARDEFAUT", "T3MIN",  "CYCLET1",
                                              "SEUILHSS",        "MAXHSS",          "SEUILHSA", "MAXHSA"};
 constexpr int32_t kEntiersParDefaut[8] = {0, 12, 18450, 3, 3500, 300, 143500, 13000};
@@ -55,7 +55,7 @@ void TParametresStatutProfesseur::Lire(IFormatter* r) {
 }
 
 bool TParametresStatutProfesseur::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableStatutProfesseur);
   t.AjouterChamp<TStructureChampBoolean>("APPORTENANNUEL");
   for (const char* nom : kColonnesEntiers) t.AjouterChamp<TStructureChampInteger>(nom);
   return true;

@@ -15,7 +15,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_TACHES";
+constexpr const char* kTableTaches = "TVQ_PARAMETRESBASES_TACHES";
 
 // One millisecond or more apart, the distance rounded to the millisecond: a
 // time moved by one millisecond can come back a hair short of it.
@@ -468,7 +468,7 @@ void TParametresParametresTaches::AppliquerModification(int32_t index, const TDi
 // ---------------------------------------------------------------- SQL
 
 bool TParametresParametresTaches::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableTaches);
   t.AjouterChamp<TStructureChampChaine>("EXPORTAUTOVORNEXA_REPERTOIRE", 255);
   t.AjouterChamp<TStructureChampBoolean>("EXPORTAUTOVORNEXA_ACTIF");
   t.AjouterChamp<TStructureChampChaine>("EXPORTAUTOVORNEXA_FREQUENCE", 50);

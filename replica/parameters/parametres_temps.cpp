@@ -8,7 +8,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_TEMPS";
+constexpr const char* kTableTemps = "TVQ_PARAMETRESBASES_TEMPS";
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void TParametresTemps::Lire(IFormatter* r) {
 }
 
 bool TParametresTemps::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableTemps);
   t.AjouterChamp<TStructureChampDate>("PREMIEREDATE");
   t.AjouterChamp<TStructureChampDomaine>("DOMAINEVERROUILLAGE");
   t.AjouterChamp<TStructureChampBoolean>("CLOTUREAUTOMATIQUE");

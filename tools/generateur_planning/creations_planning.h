@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tq {
 
@@ -11,6 +12,8 @@ class TNetXi;
 class TSupNetBase;
 struct TypeRessourceMemoire;
 
+// prefixe then numero on chiffres digits, zeros in front ("P00012").
+std::string Numerote(const char* prefixe, uint32_t numero, int chiffres);
 // The new article.
 uint32_t CreerArticlePlanning(TNetXi* table, void* enregistrement);
 // The resource and its relation with itself.

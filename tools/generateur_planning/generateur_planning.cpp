@@ -33,6 +33,12 @@ namespace tq {
 
 // ------------------------------------------------------------ the creations
 
+std::string Numerote(const char* prefixe, uint32_t numero, int chiffres) {
+  char texte[64];
+  std::snprintf(texte, sizeof texte, "%s%0*u", prefixe, chiffres, numero);
+  return texte;
+}
+
 uint32_t CreerArticlePlanning(TNetXi* table, void* enregistrement) {
   uint32_t article = 0;
   Ref<IResultat> refus(table->CreerArticle(enregistrement, article));
@@ -66,12 +72,6 @@ constexpr uint32_t kUnDocumentSur = 20;
 
 constexpr const char* kPrenoms[] = {"Alice", "Bernard", "Camille", "Denis", "Élise",  "François", "Gaëlle", "Hugo",
                                     "Inès",  "Jules",   "Karima",  "Louis", "Maëlle", "Nicolas",  "Océane", "Pierre"};
-
-std::string Numerote(const char* prefixe, uint32_t numero, int chiffres) {
-  char texte[64];
-  std::snprintf(texte, sizeof texte, "%s%0*u", prefixe, chiffres, numero);
-  return texte;
-}
 
 uint64_t Semaines(int premiere, int derniere, int pas = 1) {
   uint64_t bits = 0;

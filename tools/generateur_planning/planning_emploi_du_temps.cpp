@@ -75,12 +75,6 @@ constexpr const char* kTextesMemos[] = {"Apporter le manuel", "Salle informatiqu
                                         "Cours rattrapé le mercredi", "Sortie pédagogique prévue",
                                         "Devoir surveillé en fin de séance"};
 
-std::string Numerote(const char* prefixe, uint32_t numero, int chiffres) {
-  char texte[64];
-  std::snprintf(texte, sizeof texte, "%s%0*u", prefixe, chiffres, numero);
-  return texte;
-}
-
 // A Pascal short string of at most maximum characters.
 void CopierChaineCourte(uint8_t* cible, size_t maximum, const std::string& texte) {
   const size_t n = std::min(texte.size(), maximum);

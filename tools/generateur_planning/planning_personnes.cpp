@@ -124,7 +124,7 @@ void Ecrire(TChaineCourte<N>& champ, std::string_view texte) {
   champ = TChaineCourte<N>::DepuisTexte(texte);
 }
 
-TNetXi* TableDe(TSupNetBase& base, const std::string& nom) {
+TNetXi* TableNommee(TSupNetBase& base, const std::string& nom) {
   TNetXi* t = base.ChercherTable(nom);
   if (!t) throw Exception("table " + nom + " absente de la base");
   return t;
@@ -160,7 +160,7 @@ class TPersonnes {
   TDateTime Date(int annee, uint32_t jours) { return EncoderDate(annee, 1, 1) + jours; }
 
   void CreerModalites() {
-    TNetXi* t = TableDe(base_, TNetModaliteAdmission::Description().Nom);
+    TNetXi* t = TableNommee(base_, TNetModaliteAdmission::Description().Nom);
     for (const char* libelle : kModalites) {
       TypeModaliteAdmissionMemoire m;
       InitialiserModaliteAdmission(m);
@@ -171,7 +171,7 @@ class TPersonnes {
   }
 
   void CreerPaysEtLieux() {
-    TNetXi* t = TableDe(base_, TNetPays::Description().Nom);
+    TNetXi* t = TableNommee(base_, TNetPays::Description().Nom);
     for (const TPaysPlanning& p : kPays) {
       TypePaysMemoire r;
       InitialiserPays(r);
@@ -180,7 +180,7 @@ class TPersonnes {
       Ecrire(r.Nationalite, p.Nationalite);
       pays_.push_back(CreerArticlePlanning(t, &r));
     }
-    TNetXi* lieux = TableDe(base_, TNetLieu::Description().Nom);
+    TNetXi* lieux = TableNommee(base_, TNetLieu::Description().Nom);
     for (const TLieuPlanning& l : kLieux) {
       TypeLieuMemoire r;
       InitialiserLieu(r);
@@ -256,8 +256,8 @@ class TPersonnes {
     const uint32_t n = options_.NombreEleves;
     if (!n || fait_.Classes.empty()) return;
     const auto groupes = GroupesDesClasses();
-    TNetXi* eleves = TableDe(base_, TNetEleve::Description().Nom);
-    TNetXi* inscriptions = TableDe(base_, TNetRelationRessourceEleve::Description().Nom);
+    TNetXi* eleves = TableNommee(base_, TNetEleve::Description().Nom);
+    TNetXi* inscriptions = TableNommee(base_, TNetRelationRessourceEleve::Description().Nom);
     const auto inscrire = [&](uint8_t genre, uint32_t ressource, uint32_t eleve) {
       TypeRelationRessourceEleveMemoire m;
       InitialiserRelationRessourceEleve(m);
@@ -307,9 +307,9 @@ class TPersonnes {
   }
 
   void CreerCursusEtModules() {
-    TNetXi* cursus = TableDe(base_, TNetCursus::Description().Nom);
-    TNetXi* modules = TableDe(base_, TNetModule::Description().Nom);
-    TNetXi* relations = TableDe(base_, TNetRelationCursusModule::Description().Nom);
+    TNetXi* cursus = TableNommee(base_, TNetCursus::Description().Nom);
+    TNetXi* modules = TableNommee(base_, TNetModule::Description().Nom);
+    TNetXi* relations = TableNommee(base_, TNetRelationCursusModule::Description().Nom);
     const auto module = [&](const std::string& libelle, const std::string& code) {
       TypeModuleMemoire m;
       InitialiserModule(m);
@@ -343,8 +343,8 @@ class TPersonnes {
 
   // A teacher's preferred diploma is a class.
   void CreerDiplomesEtQuotites() {
-    TNetXi* diplomes = TableDe(base_, TNetRelationProfesseurDiplome::Description().Nom);
-    TNetXi* quotites = TableDe(base_, TNetQuotitesProfesseur::Description().Nom);
+    TNetXi* diplomes = TableNommee(base_, TNetRelationProfesseurDiplome::Description().Nom);
+    TNetXi* quotites = TableNommee(base_, TNetQuotitesProfesseur::Description().Nom);
     for (size_t i = 0; i < fait_.Professeurs.size(); ++i) {
       const uint32_t professeur = fait_.Professeurs[i];
       if (i % kUnDiplomeSur == 0 && !fait_.Classes.empty()) {
@@ -366,8 +366,8 @@ class TPersonnes {
 
   void CreerLibelles() {
     TNetRessource* ressources = TableRessourcesDe(&base_);
-    TNetXi* classes = TableDe(base_, TNetLibelleClasse::Description().Nom);
-    TNetXi* salles = TableDe(base_, TNetLibelleSalle::Description().Nom);
+    TNetXi* classes = TableNommee(base_, TNetLibelleClasse::Description().Nom);
+    TNetXi* salles = TableNommee(base_, TNetLibelleSalle::Description().Nom);
     for (size_t k = 0; k < fait_.Classes.size(); ++k) {
       const TypeRessourceMemoire* c = ressources->Adresse(fait_.Classes[k]);
       TypeLibelleClasseMemoire l;
@@ -394,19 +394,19 @@ class TPersonnes {
   // The sub-families the requests ask for: those of the base, or the
   // equipment ones made here.
   std::vector<uint32_t> SousFamillesDemandees() {
-    TNetXi* sousFamilles = TableDe(base_, TNetSousFamille::Description().Nom);
+    TNetXi* sousFamilles = TableNommee(base_, TNetSousFamille::Description().Nom);
     std::vector<uint32_t> articles;
     for (uint32_t a = 1; a <= sousFamilles->NombreArticles() && articles.size() < 4; ++a)
       if (sousFamilles->ExisteArticle(a)) articles.push_back(a);
     if (!articles.empty()) return articles;
-    auto* familles = dynamic_cast<TNetFamille*>(TableDe(base_, TNetFamille::Description().Nom));
+    auto* familles = dynamic_cast<TNetFamille*>(TableNommee(base_, TNetFamille::Description().Nom));
     uint32_t famille = familles ? familles->NumeroFamilleDeNom(kFamilleEquipements) : 0;
     if (!famille) {
       TypeFamilleMemoire f;
       InitialiserFamille(f);
       f.Genres = GenresFamilles(GF_Salles);
       SetNomFamille(f, kFamilleEquipements);
-      famille = CreerArticlePlanning(TableDe(base_, TNetFamille::Description().Nom), &f);
+      famille = CreerArticlePlanning(TableNommee(base_, TNetFamille::Description().Nom), &f);
       ++bilan_.FamillesEquipements;
     }
     for (const char* nom : kSousFamillesEquipements) {
@@ -422,10 +422,10 @@ class TPersonnes {
 
   void CreerDemandes() {
     if (fait_.Professeurs.empty() || fait_.Salles.empty()) return;
-    TNetXi* demandes = TableDe(base_, TNetDemandeReservation::Description().Nom);
-    TNetXi* ressources = TableDe(base_, TNetDemandeReservationRessource::Description().Nom);
-    TNetXi* destinataires = TableDe(base_, TNetDemandeReservationDestinataire::Description().Nom);
-    TNetXi* familles = TableDe(base_, TNetDemandeReservationFamille::Description().Nom);
+    TNetXi* demandes = TableNommee(base_, TNetDemandeReservation::Description().Nom);
+    TNetXi* ressources = TableNommee(base_, TNetDemandeReservationRessource::Description().Nom);
+    TNetXi* destinataires = TableNommee(base_, TNetDemandeReservationDestinataire::Description().Nom);
+    TNetXi* familles = TableNommee(base_, TNetDemandeReservationFamille::Description().Nom);
     const std::vector<uint32_t> sousFamilles = SousFamillesDemandees();
     const TGrille& grille = GrilleCourante();
     const uint32_t duree = static_cast<uint32_t>(grille.NbPlacesParHeure());
@@ -484,8 +484,8 @@ class TPersonnes {
   // From the example template (the default articles made it); to the
   // students who receive SMS and to one teacher in kUnSMSEleveSur.
   void CreerSMS() {
-    TNetXi* types = TableDe(base_, TNetSMSType::Description().Nom);
-    TNetXi* sms = TableDe(base_, TNetSMS::Description().Nom);
+    TNetXi* types = TableNommee(base_, TNetSMSType::Description().Nom);
+    TNetXi* sms = TableNommee(base_, TNetSMS::Description().Nom);
     uint32_t modele = 0;
     for (uint32_t a = 1; a <= types->NombreArticles() && !modele; ++a)
       if (types->ExisteArticle(a)) modele = a;
@@ -517,8 +517,8 @@ class TPersonnes {
   void CreerCourriers() {
     if (base_.GetNomFichier().empty()) return;
     TNetFichierExterne* fichiers = TableFichiersExternesDe(&base_);
-    TNetXi* types = TableDe(base_, TNetLettreType::Description().Nom);
-    TNetXi* courriers = TableDe(base_, TNetCourrierEnvoye::Description().Nom);
+    TNetXi* types = TableNommee(base_, TNetLettreType::Description().Nom);
+    TNetXi* courriers = TableNommee(base_, TNetCourrierEnvoye::Description().Nom);
     const auto fichier = [&](const std::string& nom, uint32_t genre, const std::string& texte) {
       TMemoryStream contenu;
       contenu.Write(texte.data(), static_cast<int32_t>(texte.size()));
