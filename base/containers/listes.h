@@ -3,6 +3,7 @@
 // with them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -29,5 +30,10 @@ using TClassDynArray = std::vector<TClasse>;
 
 // A dynamic array of cardinals from a constant list.
 inline std::vector<uint32_t> TableauCardinaux(std::initializer_list<uint32_t> valeurs) { return valeurs; }
+// Sorts v ascending and keeps one of each value.
+inline void TrierSansDoublons(std::vector<uint32_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
 
 }  // namespace tq

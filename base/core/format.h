@@ -82,4 +82,10 @@ TQ_RESSOURCE(Format, RS_ArgumentManquant, "Aucun argument pour le format :");
 // placeholder is malformed, has no argument or does not take its argument.
 std::string Formater(std::string_view modele, std::initializer_list<TArgFormat> args);
 
+// The name of valeur in a table of names; empty beyond the table.
+template <size_t N>
+std::string NomDans(const char* const (&noms)[N], uint8_t valeur) {
+  return valeur < N ? noms[valeur] : std::string();
+}
+
 }  // namespace tq

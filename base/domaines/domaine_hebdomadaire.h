@@ -38,6 +38,8 @@ using TDomaineDynArray = std::vector<TypeDomaineHebdomadaire>;
 
 // Bits 1 to 52: bytes FE FF FF FF FF FF 1F 00.
 inline constexpr int64_t MASQUE_SEMAINES_VALIDES = 0x001FFFFFFFFFFFFEll;
+// The same mask for the unsigned bits of a TypeDomaine.
+inline constexpr uint64_t kSemainesValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
 
 // The 7 bytes and a zero high byte, bit n for week n.
 constexpr int64_t DomaineVersInt64(const TypeDomaineHebdomadaire& d) {

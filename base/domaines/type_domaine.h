@@ -4,6 +4,7 @@
 // TypeDomaineHebdomadaire; byte 7 is 0 when the value is built from one.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "base/domaines/domaine_hebdomadaire.h"
@@ -25,6 +26,20 @@ inline constexpr TypeDomaine DomaineDepuisHebdomadaire(const TypeDomaineHebdomad
 // The weeks 1 to 52 of d.
 inline constexpr TypeDomaineHebdomadaire DomaineVersHebdomadaire(const TypeDomaine& d) {
   return Int64VersDomaine(static_cast<int64_t>(d.Bits));
+}
+
+// The weeks 1 to 52 in both a and b.
+inline constexpr TypeDomaine InterDomaines(const TypeDomaine& a, const TypeDomaine& b) {
+  return TypeDomaine{a.Bits & b.Bits & kSemainesValides};
+}
+
+// The bits of the weeks 1 to 52 of d.
+inline constexpr uint64_t BitsValides(const TypeDomaine& d) { return d.Bits & kSemainesValides; }
+
+// f(week) for each week 1 to 52 of semaines, ascending.
+template <class F>
+void PourChaqueSemaineValide(const TypeDomaine& semaines, F&& f) {
+  for (uint64_t bits = semaines.Bits & kSemainesValides; bits; bits &= bits - 1) f(std::countr_zero(bits));
 }
 
 }  // namespace tq

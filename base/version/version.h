@@ -34,6 +34,10 @@ bool VersionInferieureOuEgale(const TypeVersion& a, const TypeVersion& b, int n)
 bool VersionsEgales(const TypeVersion& a, const TypeVersion& b, int n);
 bool VersionInferieureAuxNumeros(const TypeVersion& v, uint32_t majeur, uint32_t mineur, uint32_t release,
                                  uint32_t build, int n);
+// v below majeur.mineur.release (the build number not compared).
+inline bool VersionAvant(const TypeVersion& v, uint32_t majeur, uint32_t mineur, uint32_t release) {
+  return VersionInferieureAuxNumeros(v, majeur, mineur, release, 0, 3);
+}
 
 // Against four numbers, on the components 0 to dernierIndice (above 3 counts
 // as 3).

@@ -200,6 +200,17 @@ class TAppelRoutine : public TObject {
   TRoutineXi routine_;
 };
 
+// A routine handed to a walk that takes methods.
+class TMethodeRoutine {
+ public:
+  explicit TMethodeRoutine(TRoutineXi routine) : appel_(routine) { appel_.GetMethode(methode_); }
+  operator const TMethodeXi&() const { return methode_; }
+
+ private:
+  TAppelRoutine appel_;
+  TMethodeXi methode_;
+};
+
 struct TMethodeMemorisee {
   TMethodeXi Methode;
   void* Argument = nullptr;

@@ -11,9 +11,10 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/text/casse.h"
 #include "base/verification/verifiable.h"
+#include "model/base/ouverture_base.h"
 #include "model/base/sup_net_base.h"
-#include "net/client/etat_connexion.h"
 #include "net/client/client.h"
+#include "net/client/etat_connexion.h"
 #include "net/fichiers/fichier_reseau.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "platform/fichiers/chemins.h"
@@ -24,7 +25,6 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kExtensionBase = ".tvq";
 constexpr const char* kExtensionSmp = ".smp";
 constexpr int kEtatAncienneDisposition = 3;
 constexpr int kEtatJamaisAtteint = 5;

@@ -17,8 +17,6 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kExtensionBase = ".tvq";
-
 bool EstClasseNommee(TClasse classe, const char* nom) {
   for (TClasse c = classe; c; c = c->Parent)
     if (std::strcmp(c->Nom, nom) == 0) return true;

@@ -17,6 +17,8 @@ class TErreur;
 // of older bases).
 inline constexpr const char* kFormatterSMPMultiFichier = "TSupFormatterSMPMultiFichier";
 inline constexpr const char* kFormatterSMPMonoFichier = "TSupFormatterSMPMonoFichier";
+// The extension of a base file.
+inline constexpr const char* kExtensionBase = ".tvq";
 
 // After the generic check: a multi-file ".smp" base below 4.0.0.0 is
 // refused (-1, erreur made), from 4.0.0.0 accepted (1); a single-file

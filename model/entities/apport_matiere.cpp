@@ -12,6 +12,7 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "replica/base/octets_stockes.h"
@@ -40,12 +41,9 @@ TQ_DECLARER_CLASSE(TNumeroEtGenreApport);
 
 namespace {
 
-using A = TypeApportMatiereMemoire;
-using P = TypeRelationApportPeriodeMemoire;
+using MemApportMatiere = TypeApportMatiereMemoire;
+using MemRelationApportPeriode = TypeRelationApportPeriodeMemoire;
 
-constexpr const char* kTableMatieres = "MATIERE";
-constexpr const char* kTableTypologies = "TYPOLOGIECOURS";
-constexpr const char* kTableRessources = "RESSOURCE";
 constexpr const char* kTableCalendriers = "CALENDRIER";
 constexpr const char* kTableApports = "APPORTMATIERE";
 
@@ -53,18 +51,18 @@ constexpr const char* kTableApports = "APPORTMATIERE";
 constexpr TChampStocke kElements[] = {ChampReference(0, 0, "CURSUS"), ChampReference(0, 0, "RESSOURCE"),
                                       ChampReference(0, 0, "MODULE")};
 
-TNetXi* TableDe(TNetBase* base, const char* nom) { return base && nom ? base->ChercherTable(nom) : nullptr; }
+TNetXi* TableNommeeDe(TNetBase* base, const char* nom) { return base && nom ? base->ChercherTable(nom) : nullptr; }
 
 TNetApportMatiere* ApportsDe(TNetBase* base) {
-  return dynamic_cast<TNetApportMatiere*>(TableDe(base, TNetApportMatiere::Description().Nom));
+  return dynamic_cast<TNetApportMatiere*>(TableNommeeDe(base, TNetApportMatiere::Description().Nom));
 }
 
-TNetRelationApportPeriode* RelationsDe(TNetBase* base) {
-  return dynamic_cast<TNetRelationApportPeriode*>(TableDe(base, TNetRelationApportPeriode::Description().Nom));
+TNetRelationApportPeriode* RelationsApportPeriodeDe(TNetBase* base) {
+  return dynamic_cast<TNetRelationApportPeriode*>(TableNommeeDe(base, TNetRelationApportPeriode::Description().Nom));
 }
 
 bool Existe(TNetBase* base, const char* table, uint32_t article) {
-  TNetXi* t = TableDe(base, table);
+  TNetXi* t = TableNommeeDe(base, table);
   return article != 0 && t && t->ExisteArticle(article);
 }
 
@@ -76,7 +74,7 @@ uint8_t StructureDe(TNetBase* base, uint32_t typologie) {
 // Calls f(article, record) for the articles of index from cle while
 // garder(record) holds.
 template <class R, class Garder, class F>
-void Parcourir(TNetXi* t, int index, const R& cle, Garder garder, F f) {
+void ParcourirApports(TNetXi* t, int index, const R& cle, Garder garder, F f) {
   if (!t || !t->GetXi()) return;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
@@ -89,9 +87,9 @@ void Parcourir(TNetXi* t, int index, const R& cle, Garder garder, F f) {
 }
 
 template <class R, class Garder>
-int32_t Lister(TNetXi* t, int index, const R& cle, Garder garder, std::vector<uint32_t>& articles) {
+int32_t ListerApports(TNetXi* t, int index, const R& cle, Garder garder, std::vector<uint32_t>& articles) {
   articles.clear();
-  Parcourir(t, index, cle, garder, [&](uint32_t article, const R&) { articles.push_back(article); });
+  ParcourirApports(t, index, cle, garder, [&](uint32_t article, const R&) { articles.push_back(article); });
   return static_cast<int32_t>(articles.size());
 }
 
@@ -111,7 +109,7 @@ class TVerificateurApportSupprime : public TVerificationArticle {
   }
 
  protected:
-  const A& Apport() const { return *static_cast<const A*>(EnregistrementCourant()); }
+  const MemApportMatiere& Apport() const { return *static_cast<const MemApportMatiere*>(EnregistrementCourant()); }
 };
 
 // Deleted through the curriculum-personalisation service; the article's
@@ -129,7 +127,9 @@ class TVerificateurRelationSupprimee : public TVerificationArticle {
   }
 
  protected:
-  const P& Relation() const { return *static_cast<const P*>(EnregistrementCourant()); }
+  const MemRelationApportPeriode& Relation() const {
+    return *static_cast<const MemRelationApportPeriode*>(EnregistrementCourant());
+  }
 };
 
 // Modified through the service, then checked once more: a service that
@@ -193,7 +193,7 @@ class TVerificateurNumeroElementApportMatiere : public TVerificateurApportSuppri
  public:
   TQ_CLASSE(TVerificateurNumeroElementApportMatiere, TVerificateurApportSupprime)
   TErreur* Verifier(TOptionsVerification*) override {
-    const A& a = Apport();
+    const MemApportMatiere& a = Apport();
     if (a.Genre != ApportCursus && a.Genre != ApportModule) return nullptr;
     if (Existe(GetBase(), NomTableElementApport(a.Genre), a.Element)) return nullptr;
     return CreerErreur(ChargerRessource(a.Genre == ApportCursus ? ApportMatiere_RS_CursusInaccessible
@@ -253,14 +253,14 @@ class TVerificateurCocheRelationApportPeriode : public TVerificateurRelationModi
  public:
   TQ_CLASSE(TVerificateurCocheRelationApportPeriode, TVerificateurRelationModifiee)
   TErreur* Verifier(TOptionsVerification*) override {
-    const P& r = Relation();
+    const MemRelationApportPeriode& r = Relation();
     if (!r.Coche) return nullptr;
     TNetRessource* ressources = TableRessourcesDe(GetBase());
     const uint8_t genre = ressources && ressources->ExisteArticle(r.Ressource) ? ressources->Genre(r.Ressource) : 0;
     if (genre != GenreTD && genre != GenreOption)
       return CreerErreur(ChargerRessource(RelationApportPeriode_RS_GenreApportIncompatible));
-    A apport{};
-    TNetXi* apports = TableDe(GetBase(), kTableApports);
+    MemApportMatiere apport{};
+    TNetXi* apports = TableNommeeDe(GetBase(), kTableApports);
     const uint32_t typologie = apports && apports->GetArticle(r.Apport, &apport) ? apport.Typologie : 0;
     if (StructureDe(GetBase(), typologie) == (genre == GenreTD ? ST_Td : ST_Option)) return nullptr;
     return CreerErreur(ChargerRessource(RelationApportPeriode_RS_StructureApportIncompatible));
@@ -268,7 +268,7 @@ class TVerificateurCocheRelationApportPeriode : public TVerificateurRelationModi
 
  protected:
   bool Modifier() override {
-    const P& r = Relation();
+    const MemRelationApportPeriode& r = Relation();
     return CreerOuModifierCochePersonnalisationCursusParService(r.Ressource, r.Apport, false);
   }
 };
@@ -283,28 +283,30 @@ const TDescriptionTable& TNetApportMatiere::Description() {
       .Nom = "APPORTMATIERE",
       .Fichier = ".PAM",
       .NomClasse = "TNetApportMatiere",
-      .TailleMemoire = sizeof(A),
-      .Index = {{.Cles = {CleOctet(offsetof(A, Genre)), CleCardinal(offsetof(A, Element)),
-                          CleCardinal(offsetof(A, Matiere)), CleCardinal(offsetof(A, Typologie))},
+      .TailleMemoire = sizeof(MemApportMatiere),
+      .Index = {{.Cles = {CleOctet(offsetof(MemApportMatiere, Genre)), CleCardinal(offsetof(MemApportMatiere, Element)),
+                          CleCardinal(offsetof(MemApportMatiere, Matiere)),
+                          CleCardinal(offsetof(MemApportMatiere, Typologie))},
                  .Unique = true},
-                {.Cles = {CleCardinal(offsetof(A, Matiere))}}},
+                {.Cles = {CleCardinal(offsetof(MemApportMatiere, Matiere))}}},
       .Courante = {.Taille = kTailleApportMatiereStocke,
-                   .Champs = {ChampIdent(0), ChampEntierSigne(4, 4, offsetof(A, Apport)),
-                              ChampReference(8, offsetof(A, Matiere), kTableMatieres),
-                              ChampEntier(12, 1, offsetof(A, Genre)),
-                              ChampReference(17, offsetof(A, Typologie), kTableTypologies, kReferenceParDefaut)}},
+                   .Champs = {ChampIdent(0), ChampEntierSigne(4, 4, offsetof(MemApportMatiere, Apport)),
+                              ChampReference(8, offsetof(MemApportMatiere, Matiere), kTableMatieres),
+                              ChampEntier(12, 1, offsetof(MemApportMatiere, Genre)),
+                              ChampReference(17, offsetof(MemApportMatiere, Typologie), kTableTypologies,
+                                             kReferenceParDefaut)}},
       .Anciennes = {{.Taille = kTailleApportMatiereStockeAvant4_0_99,
-                     .Champs = {ChampEntierSigne(0, 4, offsetof(A, Apport)),
-                                ChampReferenceNumero(4, offsetof(A, Matiere), kTableMatieres),
-                                ChampEntier(8, 1, offsetof(A, Genre))},
+                     .Champs = {ChampEntierSigne(0, 4, offsetof(MemApportMatiere, Apport)),
+                                ChampReferenceNumero(4, offsetof(MemApportMatiere, Matiere), kTableMatieres),
+                                ChampEntier(8, 1, offsetof(MemApportMatiere, Genre))},
                      .Avant = {4, 0, 99, 0},
                      .NomClasse = "TNetApportMatiereAvant4_0_99",
                      .SansIdent = true},
                     {.Taille = kTailleApportMatiereStockeAvant7_0_0,
-                     .Champs = {ChampEntierSigne(0, 4, offsetof(A, Apport)),
-                                ChampReferenceNumero(4, offsetof(A, Matiere), kTableMatieres),
-                                ChampEntier(8, 1, offsetof(A, Genre)),
-                                ChampReferenceNumero(16, offsetof(A, Typologie), kTableTypologies,
+                     .Champs = {ChampEntierSigne(0, 4, offsetof(MemApportMatiere, Apport)),
+                                ChampReferenceNumero(4, offsetof(MemApportMatiere, Matiere), kTableMatieres),
+                                ChampEntier(8, 1, offsetof(MemApportMatiere, Genre)),
+                                ChampReferenceNumero(16, offsetof(MemApportMatiere, Typologie), kTableTypologies,
                                                      kReferenceParDefaut)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetApportMatiereAvant7_0_0",
@@ -325,7 +327,7 @@ TNetApportMatiere* TableApportMatiereCourante() { return ApportsDe(GetBaseCouran
 
 void TNetApportMatiere::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int indice,
                                                 TErreur*& erreurs) {
-  A& a = *reinterpret_cast<A*>(memoire);
+  MemApportMatiere& a = *reinterpret_cast<MemApportMatiere*>(memoire);
   if (indice == 1) a.Typologie = ArticleTypologieCours(Base());
   a.Element = 0;
   if (a.Genre == ApportClasse && indice != 1) {
@@ -349,7 +351,7 @@ void TNetApportMatiere::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* 
 
 void TNetApportMatiere::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t,
                                                   TErreur*& erreurs) {
-  const A& a = *reinterpret_cast<const A*>(memoire);
+  const MemApportMatiere& a = *reinterpret_cast<const MemApportMatiere*>(memoire);
   uint32_t ident = 0;
   if (a.Genre <= ApportModule && a.Element)
     if (TNetXi* elements = TableReferencee(kElements[a.Genre]))
@@ -415,11 +417,11 @@ void RestaurerPositionApportsMatiere() {
 namespace {
 
 auto DeLElement(uint32_t element, uint8_t genre) {
-  return [element, genre](const A& a) { return a.Genre == genre && a.Element == element; };
+  return [element, genre](const MemApportMatiere& a) { return a.Genre == genre && a.Element == element; };
 }
 
-A CleElement(uint32_t element, uint8_t genre) {
-  A cle{};
+MemApportMatiere CleApportElement(uint32_t element, uint8_t genre) {
+  MemApportMatiere cle{};
   cle.Genre = genre;
   cle.Element = element;
   return cle;
@@ -428,15 +430,16 @@ A CleElement(uint32_t element, uint8_t genre) {
 }  // namespace
 
 int32_t ListerApportsMatiere(uint32_t element, uint8_t genre, std::vector<uint32_t>& apports) {
-  return Lister(TableApportMatiereCourante(), TNetApportMatiere::kIndexElement, CleElement(element, genre),
-                DeLElement(element, genre), apports);
+  return ListerApports(TableApportMatiereCourante(), TNetApportMatiere::kIndexElement, CleApportElement(element, genre),
+                       DeLElement(element, genre), apports);
 }
 
 int32_t ListerApportsDeMatiere(uint32_t matiere, std::vector<uint32_t>& apports) {
-  A cle{};
+  MemApportMatiere cle{};
   cle.Matiere = matiere;
-  return Lister(TableApportMatiereCourante(), TNetApportMatiere::kIndexMatiere, cle,
-                [matiere](const A& a) { return a.Matiere == matiere; }, apports);
+  return ListerApports(
+      TableApportMatiereCourante(), TNetApportMatiere::kIndexMatiere, cle,
+      [matiere](const MemApportMatiere& a) { return a.Matiere == matiere; }, apports);
 }
 
 int32_t ListerApportsDeTypologie(uint32_t typologie, std::vector<uint32_t>& apports) {
@@ -447,19 +450,23 @@ int32_t ListerApportsDeTypologie(uint32_t typologie, std::vector<uint32_t>& appo
   XiIterateurDepuisDebut(it, t->GetXi(), 2);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const A*>(adresse)->Typologie == typologie) apports.push_back(it.Article);
+    if (static_cast<const MemApportMatiere*>(adresse)->Typologie == typologie) apports.push_back(it.Article);
   return static_cast<int32_t>(apports.size());
 }
 
 uint32_t ChercherApportMatiere(uint32_t matiere, uint32_t element, uint8_t genre) {
-  A cle = CleElement(element, genre);
+  MemApportMatiere cle = CleApportElement(element, genre);
   cle.Matiere = matiere;
   uint32_t trouve = 0;
-  Parcourir(TableApportMatiereCourante(), TNetApportMatiere::kIndexElement, cle, [&](const A&) { return !trouve; },
-            [&](uint32_t article, const A& a) {
-              if (a.Genre == genre && a.Element == element && a.Matiere == matiere) trouve = article;
-              else trouve = UINT32_MAX;
-            });
+  ParcourirApports(
+      TableApportMatiereCourante(), TNetApportMatiere::kIndexElement, cle,
+      [&](const MemApportMatiere&) { return !trouve; },
+      [&](uint32_t article, const MemApportMatiere& a) {
+        if (a.Genre == genre && a.Element == element && a.Matiere == matiere)
+          trouve = article;
+        else
+          trouve = UINT32_MAX;
+      });
   return trouve == UINT32_MAX ? 0 : trouve;
 }
 
@@ -467,14 +474,14 @@ bool PourChaqueApportMatiere(uint32_t element, uint8_t genre, TRoutineApportMati
   TSupNetBase* base = GetBaseCourante();
   TNetApportMatiere* t = ApportsDe(base);
   if (!t || !t->GetXi() || !routine) return false;
-  TNetXi* gardees[] = {TableDe(base, "CURSUS"), TableDe(base, kTableRessources), t};
+  TNetXi* gardees[] = {TableNommeeDe(base, "CURSUS"), TableNommeeDe(base, kTableRessources), t};
   for (TNetXi* g : gardees)
     if (g) g->SauverPosition();
   // The articles are taken first: the routine may delete or add some.
   std::vector<uint32_t> apports;
   ListerApportsMatiere(element, genre, apports);
   bool arrete = false;
-  A a{};
+  MemApportMatiere a{};
   for (uint32_t apport : apports) {
     if (!t->GetArticle(apport, &a) || a.Genre != genre || a.Element != element) continue;
     XiLire(t->GetXi(), apport);
@@ -490,7 +497,7 @@ bool PourChaqueApportMatiere(uint32_t element, uint8_t genre, TRoutineApportMati
 void TNumeroEtGenreApport::Serialiser(IFormatter* formatter, TClasseFormat format) {
   TObjetSerialisable::Serialiser(formatter, format);
   uint32_t ident = 0;
-  TNetXi* elements = TableDe(GetBaseCourante(), NomTableElementApport(Genre));
+  TNetXi* elements = TableNommeeDe(GetBaseCourante(), NomTableElementApport(Genre));
   if (!elements || !Numero || !elements->GetIdentArticle(Numero, ident)) ident = 0;
   formatter->EcrireCardinal(ident);
   formatter->EcrireCardinal(Genre);
@@ -506,12 +513,12 @@ void TNumeroEtGenreApport::Deserialiser(IFormatter* formatter, TClasseFormat for
     throw EFluxEndommage(Formater(ChargerRessource(NumeroEtGenreApport_RS_GenreInvalide), {genre}));
   Genre = static_cast<uint8_t>(genre);
   Numero = 0;
-  TNetXi* elements = TableDe(GetBaseCourante(), NomTableElementApport(Genre));
+  TNetXi* elements = TableNommeeDe(GetBaseCourante(), NomTableElementApport(Genre));
   if (!elements || !ident || !elements->ChercherArticleIdent(ident, Numero)) Numero = 0;
 }
 
 void TNumeroEtGenreApport::VerifierArticle(uint32_t options) const {
-  TNetXi* elements = TableDe(GetBaseCourante(), NomTableElementApport(Genre));
+  TNetXi* elements = TableNommeeDe(GetBaseCourante(), NomTableElementApport(Genre));
   if (elements) {
     elements->GetIdentArticleControle(Numero, options);
     return;
@@ -528,23 +535,30 @@ const TDescriptionTable& TNetRelationApportPeriode::Description() {
       .Nom = "RELATIONAPPORTPERIODE",
       .Fichier = ".RAP",
       .NomClasse = "TNetRelationApportPeriode",
-      .TailleMemoire = sizeof(P),
-      .Index = {{.Cles = {CleCardinal(offsetof(P, Ressource)), CleCardinal(offsetof(P, Apport))}, .Unique = true},
-                {.Cles = {CleCardinal(offsetof(P, Apport))}},
-                {.Cles = {CleCardinal(offsetof(P, Calendrier))}}},
+      .TailleMemoire = sizeof(MemRelationApportPeriode),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemRelationApportPeriode, Ressource)),
+                          CleCardinal(offsetof(MemRelationApportPeriode, Apport))},
+                 .Unique = true},
+                {.Cles = {CleCardinal(offsetof(MemRelationApportPeriode, Apport))}},
+                {.Cles = {CleCardinal(offsetof(MemRelationApportPeriode, Calendrier))}}},
       .Courante = {.Taille = kTailleRelationApportPeriodeStockee,
-                   .Champs = {ChampIdent(0), ChampReference(4, offsetof(P, Ressource), kTableRessources),
-                              ChampReference(8, offsetof(P, Apport), kTableApports),
-                              ChampReference(12, offsetof(P, Calendrier), kTableCalendriers, kReferenceParDefaut),
-                              ChampEntier(16, 4, offsetof(P, Periode)), ChampEntier(20, 1, offsetof(P, Coche))}},
-      .Anciennes = {{.Taille = kTailleRelationApportPeriodeStockeeAvant7_0_0,
-                     .Champs = {ChampReferenceNumero(0, offsetof(P, Ressource), kTableRessources),
-                                ChampReferenceNumero(4, offsetof(P, Apport), kTableApports),
-                                ChampReferenceNumero(8, offsetof(P, Calendrier), kTableCalendriers),
-                                ChampEntier(12, 4, offsetof(P, Periode)), ChampEntier(16, 1, offsetof(P, Coche))},
-                     .Avant = {6, 0, 99, 0},
-                     .NomClasse = "TNetRelationApportPeriodeAvant7_0_0",
-                     .SansIdent = true}},
+                   .Champs = {ChampIdent(0),
+                              ChampReference(4, offsetof(MemRelationApportPeriode, Ressource), kTableRessources),
+                              ChampReference(8, offsetof(MemRelationApportPeriode, Apport), kTableApports),
+                              ChampReference(12, offsetof(MemRelationApportPeriode, Calendrier), kTableCalendriers,
+                                             kReferenceParDefaut),
+                              ChampEntier(16, 4, offsetof(MemRelationApportPeriode, Periode)),
+                              ChampEntier(20, 1, offsetof(MemRelationApportPeriode, Coche))}},
+      .Anciennes =
+          {{.Taille = kTailleRelationApportPeriodeStockeeAvant7_0_0,
+            .Champs = {ChampReferenceNumero(0, offsetof(MemRelationApportPeriode, Ressource), kTableRessources),
+                       ChampReferenceNumero(4, offsetof(MemRelationApportPeriode, Apport), kTableApports),
+                       ChampReferenceNumero(8, offsetof(MemRelationApportPeriode, Calendrier), kTableCalendriers),
+                       ChampEntier(12, 4, offsetof(MemRelationApportPeriode, Periode)),
+                       ChampEntier(16, 1, offsetof(MemRelationApportPeriode, Coche))},
+            .Avant = {6, 0, 99, 0},
+            .NomClasse = "TNetRelationApportPeriodeAvant7_0_0",
+            .SansIdent = true}},
       .Version = {5, 0, 0, 0},
   };
   return d;
@@ -558,11 +572,11 @@ TNetXi* DeclarerTableRelationApportPeriodeModele(TNetBase* base, const TypeVersi
   return DeclarerTableRelationApportPeriode(base, version);
 }
 
-TNetRelationApportPeriode* TableRelationApportPeriodeCourante() { return RelationsDe(GetBaseCourante()); }
+TNetRelationApportPeriode* TableRelationApportPeriodeCourante() { return RelationsApportPeriodeDe(GetBaseCourante()); }
 
 void TNetRelationApportPeriode::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int,
                                                         TErreur*&) {
-  P& r = *reinterpret_cast<P*>(memoire);
+  MemRelationApportPeriode& r = *reinterpret_cast<MemRelationApportPeriode*>(memoire);
   if (!r.Calendrier) r.Periode = 0;
 }
 
@@ -607,29 +621,32 @@ void TNetRelationApportPeriode::RemplirLigneSQL(TStructureTable& ligne, const ui
 }
 
 int32_t ListerRelationsApportPeriodeDeRessource(uint32_t ressource, std::vector<uint32_t>& relations) {
-  P cle{};
+  MemRelationApportPeriode cle{};
   cle.Ressource = ressource;
-  return Lister(TableRelationApportPeriodeCourante(), TNetRelationApportPeriode::kIndexRessourceApport, cle,
-                [ressource](const P& r) { return r.Ressource == ressource; }, relations);
+  return ListerApports(
+      TableRelationApportPeriodeCourante(), TNetRelationApportPeriode::kIndexRessourceApport, cle,
+      [ressource](const MemRelationApportPeriode& r) { return r.Ressource == ressource; }, relations);
 }
 
 int32_t ListerRelationsApportPeriodeDApport(uint32_t apport, std::vector<uint32_t>& relations) {
-  P cle{};
+  MemRelationApportPeriode cle{};
   cle.Apport = apport;
-  return Lister(TableRelationApportPeriodeCourante(), TNetRelationApportPeriode::kIndexApport, cle,
-                [apport](const P& r) { return r.Apport == apport; }, relations);
+  return ListerApports(
+      TableRelationApportPeriodeCourante(), TNetRelationApportPeriode::kIndexApport, cle,
+      [apport](const MemRelationApportPeriode& r) { return r.Apport == apport; }, relations);
 }
 
 int32_t ListerRelationsApportPeriodeDeCalendrier(uint32_t calendrier, std::vector<uint32_t>& relations) {
-  P cle{};
+  MemRelationApportPeriode cle{};
   cle.Calendrier = calendrier;
-  return Lister(TableRelationApportPeriodeCourante(), TNetRelationApportPeriode::kIndexCalendrier, cle,
-                [calendrier](const P& r) { return r.Calendrier == calendrier; }, relations);
+  return ListerApports(
+      TableRelationApportPeriodeCourante(), TNetRelationApportPeriode::kIndexCalendrier, cle,
+      [calendrier](const MemRelationApportPeriode& r) { return r.Calendrier == calendrier; }, relations);
 }
 
 uint32_t ChercherRelationApportPeriode(uint32_t ressource, uint32_t apport) {
   TNetRelationApportPeriode* t = TableRelationApportPeriodeCourante();
-  P cle{};
+  MemRelationApportPeriode cle{};
   cle.Ressource = ressource;
   cle.Apport = apport;
   return t && t->GetXi() ? XiChercherNumero(t->GetXi(), TNetRelationApportPeriode::kIndexRessourceApport, &cle) : 0;

@@ -16,23 +16,22 @@ namespace tq {
 
 namespace {
 
-using C = TypeCalendrierMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemCalendrier = TypeCalendrierMemoire;
 
 // The label a string[longueurLibelle] at 0, then the five week sets of
 // largeurSemaines bytes, then the five period labels (string[12]).
 std::vector<TChampStocke> ChampsCalendrier(uint16_t debut, uint16_t longueurLibelle, uint16_t largeurSemaines) {
   std::vector<TChampStocke> c;
   if (debut) c.push_back(ChampIdent(0));
-  c.push_back(ChampChaine(debut, longueurLibelle, Off(offsetof(C, Libelle)), 30));
+  c.push_back(ChampChaine(debut, longueurLibelle, Off(offsetof(MemCalendrier, Libelle)), 30));
   const uint16_t semaines = static_cast<uint16_t>(debut + longueurLibelle + 1);
   for (uint16_t p = 0; p < kNombrePeriodesCalendrier; ++p)
     c.push_back(ChampOctets(static_cast<uint16_t>(semaines + p * largeurSemaines), largeurSemaines,
-                            Off(offsetof(C, Periodes) + p * sizeof(TypeDomaine)), sizeof(TypeDomaine)));
+                            Off(offsetof(MemCalendrier, Periodes) + p * sizeof(TypeDomaine)), sizeof(TypeDomaine)));
   const uint16_t libelles = static_cast<uint16_t>(semaines + kNombrePeriodesCalendrier * largeurSemaines);
   for (uint16_t p = 0; p < kNombrePeriodesCalendrier; ++p)
-    c.push_back(ChampChaine(static_cast<uint16_t>(libelles + p * 13), 12, Off(offsetof(C, LibellesPeriodes) + p * 13)));
+    c.push_back(ChampChaine(static_cast<uint16_t>(libelles + p * 13), 12,
+                            Off(offsetof(MemCalendrier, LibellesPeriodes) + p * 13)));
   return c;
 }
 
@@ -40,7 +39,7 @@ TNetCalendrier* CalendriersDe(TNetBase* base) {
   return TableEntiteDe<TNetCalendrier>(base);
 }
 
-uint64_t Semaines(int premiere, int derniere) {
+uint64_t SemainesEntre(int premiere, int derniere) {
   uint64_t bits = 0;
   for (int s = premiere; s <= derniere; ++s) bits |= uint64_t{1} << s;
   return bits;
@@ -53,8 +52,8 @@ const TDescriptionTable& TNetCalendrier::Description() {
       .Nom = "CALENDRIER",
       .Fichier = ".CAL",
       .NomClasse = "TNetCalendrier",
-      .TailleMemoire = sizeof(C),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(C, Libelle)), 30)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemCalendrier),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemCalendrier, Libelle)), 30)}, .Unique = true}},
       .Courante = {.Taille = kTailleCalendrierStocke, .Champs = ChampsCalendrier(4, 30, 8)},
       .Anciennes = {{.Taille = kTailleCalendrierStockeAvant6_0_0,
                      .Champs = ChampsCalendrier(0, 10, 7),
@@ -82,8 +81,8 @@ TNetCalendrier* TableCalendrierCourante() { return CalendriersDe(GetBaseCourante
 
 void InitialiserCalendrier(TypeCalendrierMemoire& c) {
   std::memset(static_cast<void*>(&c), 0, sizeof c);
-  c.Periodes[0].Bits = Semaines(1, 52);
-  for (int p = 1; p < kNombrePeriodesCalendrier; ++p) c.Periodes[p].Bits = Semaines(13 * (p - 1) + 1, 13 * p);
+  c.Periodes[0].Bits = SemainesEntre(1, 52);
+  for (int p = 1; p < kNombrePeriodesCalendrier; ++p) c.Periodes[p].Bits = SemainesEntre(13 * (p - 1) + 1, 13 * p);
 }
 
 std::string LibelleCalendrier(const TypeCalendrierMemoire& c) { return ChaineStockee(c.Libelle, 30); }
@@ -101,16 +100,16 @@ std::string LibellePeriodeCalendrier(const TypeCalendrierMemoire& c, int periode
 }
 
 bool TNetCalendrier::EstEnregistrementParDefaut(const void* enregistrement) {
-  return enregistrement && static_cast<const C*>(enregistrement)->Libelle[0] == 0;
+  return enregistrement && static_cast<const MemCalendrier*>(enregistrement)->Libelle[0] == 0;
 }
 
 bool TNetCalendrier::EstArticleParDefaut(uint32_t article) {
-  C c;
+  MemCalendrier c;
   return article && GetArticle(article, &c) && EstEnregistrementParDefaut(&c);
 }
 
 uint32_t TNetCalendrier::NumeroCalendrierParDefaut() const {
-  C cle{};
+  MemCalendrier cle{};
   return GetXi() ? XiChercherNumero(GetXi(), kIndexLibelle, &cle) : 0;
 }
 

@@ -22,9 +22,7 @@ TQ_RESSOURCE(SupCivilite, RS_ServiceAbsent, "Civilités par défaut non créées
 
 namespace {
 
-using C = TypeCiviliteMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemCivilite = TypeCiviliteMemoire;
 
 TNetCivilite* CivilitesDe(TNetBase* base) {
   return TableEntiteDe<TNetCivilite>(base);
@@ -37,12 +35,12 @@ const TDescriptionTable& TNetCivilite::Description() {
       .Nom = "CIVILITE",
       .Fichier = ".CIV",
       .NomClasse = "TNetCivilite",
-      .TailleMemoire = sizeof(C),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(C, Nom)), kLongueurNomCivilite)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemCivilite),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemCivilite, Nom)), kLongueurNomCivilite)}, .Unique = true}},
       .Courante = {.Taille = kTailleCiviliteStockee,
-                   .Champs = {ChampIdent(0), ChampChaine(4, kLongueurNomCivilite, Off(offsetof(C, Nom)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, kLongueurNomCivilite, Off(offsetof(MemCivilite, Nom)))}},
       .Anciennes = {{.Taille = kTailleCiviliteStockeeAvant7,
-                     .Champs = {ChampChaine(0, kLongueurNomCivilite, Off(offsetof(C, Nom)))},
+                     .Champs = {ChampChaine(0, kLongueurNomCivilite, Off(offsetof(MemCivilite, Nom)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetCiviliteAvant7_0_0",
                      .SansIdent = true}},
@@ -88,23 +86,23 @@ void SetNomCivilite(TypeCiviliteMemoire& c, const std::string& nom) {
 
 uint32_t TNetCivilite::ChercherCivilite(const std::string& nom) const {
   if (!GetXi()) return 0;
-  C cle{};
+  MemCivilite cle{};
   SetNomCivilite(cle, nom);
   const uint32_t trouvee = XiChercherNumero(GetXi(), kIndexNom, &cle);
-  C c;
+  MemCivilite c;
   return trouvee && GetArticle(trouvee, &c) && TextesEgaux(NomCivilite(c), NomCivilite(cle)) ? trouvee : 0;
 }
 
 bool TNetCivilite::EstEnregistrementParDefaut(const void* enregistrement) {
   if (!enregistrement) return false;
-  const std::string nom = NomCivilite(*static_cast<const C*>(enregistrement));
+  const std::string nom = NomCivilite(*static_cast<const MemCivilite*>(enregistrement));
   for (int rang = 0; rang < kNombreCivilitesParDefaut; ++rang)
     if (nom == NomCiviliteParDefaut(rang)) return true;
   return false;
 }
 
 bool TNetCivilite::EstArticleParDefaut(uint32_t article) {
-  C c;
+  MemCivilite c;
   return article && GetArticle(article, &c) && EstEnregistrementParDefaut(&c);
 }
 

@@ -16,6 +16,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/fichier_externe.h"
+#include "model/entities/noms_tables.h"
 #include "platform/dossiers/programme.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
@@ -27,37 +28,20 @@ TQ_RESSOURCE(Courriers, RS_NomFichierRefuse, "Nom de fichier de courrier refusé
 
 namespace {
 
-using L = TypeLettreTypeMemoire;
-using C = TypeCourrierEnvoyeMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemLettreType = TypeLettreTypeMemoire;
+using MemCourrierEnvoye = TypeCourrierEnvoyeMemoire;
 
 // IDENT, label, category, recipient kind, file, date, two flags.
 static_assert(4 + 41 + 4 + 4 + 4 + 8 + 1 + 1 == kTailleLettreTypeStockee);
 // IDENT, recipient kind, recipient, date, comment, file, template.
 static_assert(4 + 4 + 4 + 8 + 51 + 4 + 4 == kTailleCourrierEnvoyeStockee);
 
-constexpr const char* kTableFichiers = "FICHIEREXTERNE";
 constexpr const char* kTableLettresTypes = "LETTRETYPE";
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableEleves = "ELEVE";
-
-bool ExisteDansTable(const TVerificationArticle& v, const char* table, uint32_t article) {
-  TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
-  return article != 0 && t && t->ExisteArticle(article);
-}
-
-template <class R>
-const R* AdresseDans(const TNetXi* t, uint32_t article) {
-  const TOldXi* xi = t ? XiObjet(t->GetXi()) : nullptr;
-  return xi && article && xi->EstArticleValide(article) ? reinterpret_cast<const R*>(xi->AdresseArticle(article))
-                                                         : nullptr;
-}
 
 // The articles of an index from the key while garder(record) holds,
 // ascending.
 template <class R, class Garder>
-void Collecter(const TNetXi* t, int index, const R& cle, Garder garder, std::vector<uint32_t>& articles) {
+void CollecterCourriers(const TNetXi* t, int index, const R& cle, Garder garder, std::vector<uint32_t>& articles) {
   articles.clear();
   if (!t || !t->GetXi()) return;
   TypeIterateurXi it;
@@ -76,9 +60,10 @@ class TVerificateurFichierExterneDeLettreType : public TVerificationArticleCorre
  public:
   TQ_CLASSE(TVerificateurFichierExterneDeLettreType, TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const L& l = *static_cast<const L*>(EnregistrementCourant());
-    return ExisteDansTable(*this, kTableFichiers, l.FichierExterne) ? nullptr
-                                                                     : CreerErreur("NumeroFichierExterne incorrect");
+    const MemLettreType& l = *static_cast<const MemLettreType*>(EnregistrementCourant());
+    return ExisteArticleDans(GetBase(), kTableFichiers, l.FichierExterne)
+               ? nullptr
+               : CreerErreur("NumeroFichierExterne incorrect");
   }
 };
 
@@ -86,21 +71,24 @@ class TVerificateurLettreTypeDeCourrierEnvoye : public TVerificationArticleCorre
  public:
   TQ_CLASSE(TVerificateurLettreTypeDeCourrierEnvoye, TVerificationArticleCorrectionModification)
   TErreur* Verifier(TOptionsVerification*) override {
-    const C& c = *static_cast<const C*>(EnregistrementCourant());
-    return c.LettreType == 0 || ExisteDansTable(*this, kTableLettresTypes, c.LettreType)
+    const MemCourrierEnvoye& c = *static_cast<const MemCourrierEnvoye*>(EnregistrementCourant());
+    return c.LettreType == 0 || ExisteArticleDans(GetBase(), kTableLettresTypes, c.LettreType)
                ? nullptr
                : CreerErreur("NumeroLettreType incorrect");
   }
-  void CorrigerEnregistrement(void* enregistrement) override { static_cast<C*>(enregistrement)->LettreType = 0; }
+  void CorrigerEnregistrement(void* enregistrement) override {
+    static_cast<MemCourrierEnvoye*>(enregistrement)->LettreType = 0;
+  }
 };
 
 class TVerificateurFichierExterneDeCourrierEnvoye : public TVerificationArticleCorrectionSuppression {
  public:
   TQ_CLASSE(TVerificateurFichierExterneDeCourrierEnvoye, TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const C& c = *static_cast<const C*>(EnregistrementCourant());
-    return ExisteDansTable(*this, kTableFichiers, c.FichierExterne) ? nullptr
-                                                                     : CreerErreur("NumeroFichierExterne incorrect");
+    const MemCourrierEnvoye& c = *static_cast<const MemCourrierEnvoye*>(EnregistrementCourant());
+    return ExisteArticleDans(GetBase(), kTableFichiers, c.FichierExterne)
+               ? nullptr
+               : CreerErreur("NumeroFichierExterne incorrect");
   }
 };
 
@@ -108,13 +96,13 @@ class TVerificateurDestinataireDeCourrierEnvoye : public TVerificationArticleCor
  public:
   TQ_CLASSE(TVerificateurDestinataireDeCourrierEnvoye, TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const C& c = *static_cast<const C*>(EnregistrementCourant());
+    const MemCourrierEnvoye& c = *static_cast<const MemCourrierEnvoye*>(EnregistrementCourant());
     if (c.Destinataire == 0) return nullptr;
     const char* table = c.GenreDestinataire == kDestinataireRessource ? kTableRessources
                         : c.GenreDestinataire == kDestinataireEleve   ? kTableEleves
                                                                       : nullptr;
-    return !table || ExisteDansTable(*this, table, c.Destinataire) ? nullptr
-                                                                   : CreerErreur("NumeroRessource incorrect");
+    return !table || ExisteArticleDans(GetBase(), table, c.Destinataire) ? nullptr
+                                                                         : CreerErreur("NumeroRessource incorrect");
   }
 };
 
@@ -125,20 +113,24 @@ const TDescriptionTable& TNetLettreType::Description() {
       .Nom = "LETTRETYPE",
       .Fichier = nullptr,
       .NomClasse = "TNetLettreType",
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(L, Libelle)), 40), CleEntier(Off(offsetof(L, Destinataire))),
-                          {Off(offsetof(L, EstModifiable)), &ComparerOctetInverse, 0}},
+      .TailleMemoire = sizeof(MemLettreType),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemLettreType, Libelle)), 40),
+                          CleEntier(Off(offsetof(MemLettreType, Destinataire))),
+                          {Off(offsetof(MemLettreType, EstModifiable)), &ComparerOctetInverse, 0}},
                  .Unique = true},
-                {.Cles = {CleEntier(Off(offsetof(L, Destinataire))), CleEntier(Off(offsetof(L, Categorie))),
-                          CleChaine(Off(offsetof(L, Libelle)), 40), CleOctet(Off(offsetof(L, EstModifiable)))}}},
+                {.Cles = {CleEntier(Off(offsetof(MemLettreType, Destinataire))),
+                          CleEntier(Off(offsetof(MemLettreType, Categorie))),
+                          CleChaine(Off(offsetof(MemLettreType, Libelle)), 40),
+                          CleOctet(Off(offsetof(MemLettreType, EstModifiable)))}}},
       .Courante = {.Taille = kTailleLettreTypeStockee,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 40, Off(offsetof(L, Libelle))),
-                              ChampEntierSigne(45, 4, Off(offsetof(L, Categorie))),
-                              ChampEntierSigne(49, 4, Off(offsetof(L, Destinataire))),
-                              ChampReference(53, Off(offsetof(L, FichierExterne)), kTableFichiers, kReferenceZeroErreur),
-                              ChampOctets(57, 8, Off(offsetof(L, DateCreation))),
-                              ChampOctets(65, 1, Off(offsetof(L, EstModifiable))),
-                              ChampOctets(66, 1, Off(offsetof(L, EstDefaut)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 40, Off(offsetof(MemLettreType, Libelle))),
+                              ChampEntierSigne(45, 4, Off(offsetof(MemLettreType, Categorie))),
+                              ChampEntierSigne(49, 4, Off(offsetof(MemLettreType, Destinataire))),
+                              ChampReference(53, Off(offsetof(MemLettreType, FichierExterne)), kTableFichiers,
+                                             kReferenceZeroErreur),
+                              ChampOctets(57, 8, Off(offsetof(MemLettreType, DateCreation))),
+                              ChampOctets(65, 1, Off(offsetof(MemLettreType, EstModifiable))),
+                              ChampOctets(66, 1, Off(offsetof(MemLettreType, EstDefaut)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -162,7 +154,7 @@ void TNetLettreType::DeclarerVerificateurs() {
 }
 
 bool TNetLettreType::LireLettreType(uint32_t article, TypeLettreTypeMemoire& enregistrement) const {
-  const L* l = AdresseDans<L>(this, article);
+  const MemLettreType* l = AdresseArticleDans<MemLettreType>(this, article);
   if (l) enregistrement = *l;
   else InitialiserLettreType(enregistrement);
   return l != nullptr;
@@ -171,7 +163,7 @@ bool TNetLettreType::LireLettreType(uint32_t article, TypeLettreTypeMemoire& enr
 void TNetLettreType::ListerLettresTypes(int32_t destinataire, int32_t categorie, std::vector<uint32_t>& articles) const {
   articles.clear();
   if (!GetXi()) return;
-  L cle;
+  MemLettreType cle;
   InitialiserLettreType(cle);
   cle.Destinataire = destinataire;
   cle.Categorie = categorie;
@@ -179,7 +171,7 @@ void TNetLettreType::ListerLettresTypes(int32_t destinataire, int32_t categorie,
   XiIterateurDepuisCle(it, GetXi(), kIndexDestinataireCategorie, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const L& l = *static_cast<const L*>(adresse);
+    const MemLettreType& l = *static_cast<const MemLettreType*>(adresse);
     if (l.Destinataire != destinataire || l.Categorie != categorie) break;
     articles.push_back(it.Article);
   }
@@ -187,7 +179,7 @@ void TNetLettreType::ListerLettresTypes(int32_t destinataire, int32_t categorie,
 
 bool TNetLettreType::ExisteNonModifiable(const std::string& libelle, int32_t destinataire) const {
   if (!GetXi()) return false;
-  L cle;
+  MemLettreType cle;
   InitialiserLettreType(cle);
   cle.Libelle = Type_ChaineCourte40::DepuisTexte(libelle);
   cle.Destinataire = destinataire;
@@ -196,7 +188,7 @@ bool TNetLettreType::ExisteNonModifiable(const std::string& libelle, int32_t des
 }
 
 std::string TNetLettreType::GetNomFichier(uint32_t article) const {
-  const L* l = AdresseDans<L>(this, article);
+  const MemLettreType* l = AdresseArticleDans<MemLettreType>(this, article);
   TNetFichierExterne* fichiers = TableFichiersExternesDe(Base());
   std::string nom;
   if (l && fichiers) fichiers->GetNomFichier(l->FichierExterne, nom);
@@ -205,7 +197,8 @@ std::string TNetLettreType::GetNomFichier(uint32_t article) const {
 
 bool TNetLettreType::FichierExiste(uint32_t article) const {
   TNetFichierExterne* fichiers = TableFichiersExternesDe(Base());
-  return AdresseDans<L>(this, article) && fichiers && fichiers->ExisteFichier(kGenreLettreType, GetNomFichier(article));
+  return AdresseArticleDans<MemLettreType>(this, article) && fichiers &&
+         fichiers->ExisteFichier(kGenreLettreType, GetNomFichier(article));
 }
 
 std::string TNetLettreType::GetNomFichierStocke(const std::string& nomFichier) {
@@ -236,7 +229,7 @@ void TNetLettreType::CreerLettreTypeParDefaut(const std::string& dossier) {
   ListerLettresTypes(kDestinataireRessource, kCategorieLettreTypeMotDePasse, existants);
   bool defaut = true;
   for (uint32_t a : existants) {
-    const L* l = AdresseDans<L>(this, a);
+    const MemLettreType* l = AdresseArticleDans<MemLettreType>(this, a);
     if (l && l->EstDefaut && FichierExiste(a)) {
       defaut = false;
       break;
@@ -292,20 +285,23 @@ const TDescriptionTable& TNetCourrierEnvoye::Description() {
       .Nom = "COURRIERENVOYE",
       .Fichier = nullptr,
       .NomClasse = "TNetCourrierEnvoye",
-      .TailleMemoire = sizeof(C),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(C, LettreType)))}},
-                {.Cles = {CleEntier(Off(offsetof(C, GenreDestinataire))),
-                          {Off(offsetof(C, Date)), &ComparerReels, 8}}},
-                {.Cles = {CleEntier(Off(offsetof(C, GenreDestinataire))), CleCardinal(Off(offsetof(C, Destinataire)))}}},
+      .TailleMemoire = sizeof(MemCourrierEnvoye),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemCourrierEnvoye, LettreType)))}},
+                {.Cles = {CleEntier(Off(offsetof(MemCourrierEnvoye, GenreDestinataire))),
+                          {Off(offsetof(MemCourrierEnvoye, Date)), &ComparerReels, 8}}},
+                {.Cles = {CleEntier(Off(offsetof(MemCourrierEnvoye, GenreDestinataire))),
+                          CleCardinal(Off(offsetof(MemCourrierEnvoye, Destinataire)))}}},
       // The recipient as stored: its table follows the kind (see
       // ApresLireEnregistrement).
       .Courante = {.Taille = kTailleCourrierEnvoyeStockee,
-                   .Champs = {ChampIdent(0), ChampEntierSigne(4, 4, Off(offsetof(C, GenreDestinataire))),
-                              ChampEntier(8, 4, Off(offsetof(C, Destinataire))),
-                              ChampOctets(12, 8, Off(offsetof(C, Date))),
-                              ChampChaine(20, 50, Off(offsetof(C, Commentaire))),
-                              ChampReference(71, Off(offsetof(C, FichierExterne)), kTableFichiers, kReferenceZeroErreur),
-                              ChampReference(75, Off(offsetof(C, LettreType)), kTableLettresTypes)}},
+                   .Champs = {ChampIdent(0),
+                              ChampEntierSigne(4, 4, Off(offsetof(MemCourrierEnvoye, GenreDestinataire))),
+                              ChampEntier(8, 4, Off(offsetof(MemCourrierEnvoye, Destinataire))),
+                              ChampOctets(12, 8, Off(offsetof(MemCourrierEnvoye, Date))),
+                              ChampChaine(20, 50, Off(offsetof(MemCourrierEnvoye, Commentaire))),
+                              ChampReference(71, Off(offsetof(MemCourrierEnvoye, FichierExterne)), kTableFichiers,
+                                             kReferenceZeroErreur),
+                              ChampReference(75, Off(offsetof(MemCourrierEnvoye, LettreType)), kTableLettresTypes)}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -338,7 +334,7 @@ TNetXi* TNetCourrierEnvoye::TableDestinataires(int32_t genre) const {
 }
 
 void TNetCourrierEnvoye::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int, TErreur*& erreurs) {
-  C& c = *reinterpret_cast<C*>(memoire);
+  MemCourrierEnvoye& c = *reinterpret_cast<MemCourrierEnvoye*>(memoire);
   const uint32_t stocke = c.Destinataire;
   c.Destinataire = 0;
   if (TNetXi* t = TableDestinataires(c.GenreDestinataire))
@@ -347,7 +343,7 @@ void TNetCourrierEnvoye::ApresLireEnregistrement(const uint8_t*, uint8_t* memoir
 
 void TNetCourrierEnvoye::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t,
                                                    TErreur*& erreurs) {
-  const C& c = *reinterpret_cast<const C*>(memoire);
+  const MemCourrierEnvoye& c = *reinterpret_cast<const MemCourrierEnvoye*>(memoire);
   TNetXi* t = TableDestinataires(c.GenreDestinataire);
   Ecrire32(stocke + 8, t ? t->GetIdentReference(c.Destinataire, false, this, erreurs, false, 0) : 0);
 }
@@ -392,22 +388,24 @@ void InitialiserCourrierEnvoye(TypeCourrierEnvoyeMemoire& enregistrement) {
 }
 
 void ListerCourriersDeLettreType(uint32_t lettreType, std::vector<uint32_t>& courriers) {
-  C cle;
+  MemCourrierEnvoye cle;
   InitialiserCourrierEnvoye(cle);
   cle.LettreType = lettreType;
-  Collecter(
+  CollecterCourriers(
       TableCourriersEnvoyesCourante(), TNetCourrierEnvoye::kIndexLettreType, cle,
-      [lettreType](const C& c) { return c.LettreType == lettreType; }, courriers);
+      [lettreType](const MemCourrierEnvoye& c) { return c.LettreType == lettreType; }, courriers);
 }
 
 void ListerCourriersDeDestinataire(int32_t genre, uint32_t destinataire, std::vector<uint32_t>& courriers) {
-  C cle;
+  MemCourrierEnvoye cle;
   InitialiserCourrierEnvoye(cle);
   cle.GenreDestinataire = genre;
   cle.Destinataire = destinataire;
-  Collecter(
+  CollecterCourriers(
       TableCourriersEnvoyesCourante(), TNetCourrierEnvoye::kIndexDestinataire, cle,
-      [genre, destinataire](const C& c) { return c.GenreDestinataire == genre && c.Destinataire == destinataire; },
+      [genre, destinataire](const MemCourrierEnvoye& c) {
+        return c.GenreDestinataire == genre && c.Destinataire == destinataire;
+      },
       courriers);
 }
 

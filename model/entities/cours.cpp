@@ -39,61 +39,56 @@ TQ_RESSOURCE(Cours, RS_RespecterPausesPere, "Problème avec du RespecterPauses d
 
 namespace {
 
-using M = TypeCoursMemoire;
+using MemCours = TypeCoursMemoire;
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-int ComparerReferenceUtilisateurChamp(const void* a, const void* b, uint32_t) {
-  return ComparerReferencesUtilisateur(*static_cast<const TypeReferenceUtilisateur*>(a),
-                                       *static_cast<const TypeReferenceUtilisateur*>(b));
-}
-
-TCleIndex CleInverse(size_t memoire) { return {Off(memoire), &ComparerOctetInverse, 0}; }
 TCleIndex CleReferenceUtilisateur(size_t memoire) { return {Off(memoire), &ComparerReferenceUtilisateurChamp, 0}; }
 
 constexpr uint8_t kMatiere = kReferenceZeroErreur | kReferenceParDefaut;
 
 // Where an older layout puts its fields.
-struct TDecalagesAnciens {
+struct TDecalagesAnciensCours {
   uint16_t Mobile, Place, Matiere, Typologie, Regroupement, Couleur, Protection, Proprietaire, Memo, Effectif,
       Modificateur, Date, Operation, Site;
 };
-constexpr TDecalagesAnciens kAvant4_0_99{17, 20, 28, 40, 48, 69, 74, 75, 79, 83, 87, 91, 99, 0};
-constexpr TDecalagesAnciens kAvant7_0_0{16, 19, 27, 39, 47, 64, 69, 70, 74, 78, 82, 86, 94, 98};
+constexpr TDecalagesAnciensCours kAvant4_0_99{17, 20, 28, 40, 48, 69, 74, 75, 79, 83, 87, 91, 99, 0};
+constexpr TDecalagesAnciensCours kAvant7_0_0{16, 19, 27, 39, 47, 64, 69, 70, 74, 78, 82, 86, 94, 98};
 
 std::vector<TChampStocke> ChampsNonStockes() {
-  return {ChampConstante(Off(offsetof(M, Travail)), 1, 0), ChampConstante(Off(offsetof(M, Tri)), sizeof(M::Tri), 0),
-          ChampConstante(Off(offsetof(M, Local)), 1, 0), ChampConstante(Off(offsetof(M, ValeurTravail)), 4, 0)};
+  return {ChampConstante(Off(offsetof(MemCours, Travail)), 1, 0),
+          ChampConstante(Off(offsetof(MemCours, Tri)), sizeof(MemCours::Tri), 0),
+          ChampConstante(Off(offsetof(MemCours, Local)), 1, 0),
+          ChampConstante(Off(offsetof(MemCours, ValeurTravail)), 4, 0)};
 }
 
-TDispositionStockee DispositionAncienne(const TDecalagesAnciens& d, int32_t taille, uint32_t majeur, const char* classe,
-                                        bool avecSite) {
+TDispositionStockee DispositionAncienneCours(const TDecalagesAnciensCours& d, int32_t taille, uint32_t majeur,
+                                             const char* classe, bool avecSite) {
   std::vector<TChampStocke> c = {
-      ChampOctets(0, 1, Off(offsetof(M, Parente))),
-      ChampOctets(1, 1, Off(offsetof(M, Etat))),
-      ChampOctets(2, 7, Off(offsetof(M, DomaineCours)), 8),
-      ChampOctets(9, 7, Off(offsetof(M, DomainePotentiel)), 8),
-      ChampOctets(d.Mobile, 1, Off(offsetof(M, Mobile))),
-      ChampOctets(d.Mobile + 1, 1, Off(offsetof(M, Compactabilite))),
-      ChampOctets(d.Mobile + 2, 1, Off(offsetof(M, Fractionnement))),
-      ChampEntier(d.Place, 2, Off(offsetof(M, Place)), 4),
-      ChampEntier(d.Place + 2, 2, Off(offsetof(M, Duree)), 4),
-      ChampEntier(d.Place + 4, 2, Off(offsetof(M, NombreSemaines)), 4),
-      ChampReferenceNumero(d.Matiere, Off(offsetof(M, Matiere)), "MATIERE", kMatiere, 1),
-      ChampReferenceNumero(d.Matiere + 4, Off(offsetof(M, Ponderation)), "PONDERATION", kMatiere, 1),
-      ChampReferenceNumero(d.Regroupement, Off(offsetof(M, Regroupement)), "REGROUPEMENTCOURS", kReferenceParDefaut, 0),
-      ChampOctets(d.Couleur, 4, Off(offsetof(M, Couleur))),
-      ChampOctets(d.Protection, 1, Off(offsetof(M, Protection))),
+      ChampOctets(0, 1, Off(offsetof(MemCours, Parente))),
+      ChampOctets(1, 1, Off(offsetof(MemCours, Etat))),
+      ChampOctets(2, 7, Off(offsetof(MemCours, DomaineCours)), 8),
+      ChampOctets(9, 7, Off(offsetof(MemCours, DomainePotentiel)), 8),
+      ChampOctets(d.Mobile, 1, Off(offsetof(MemCours, Mobile))),
+      ChampOctets(d.Mobile + 1, 1, Off(offsetof(MemCours, Compactabilite))),
+      ChampOctets(d.Mobile + 2, 1, Off(offsetof(MemCours, Fractionnement))),
+      ChampEntier(d.Place, 2, Off(offsetof(MemCours, Place)), 4),
+      ChampEntier(d.Place + 2, 2, Off(offsetof(MemCours, Duree)), 4),
+      ChampEntier(d.Place + 4, 2, Off(offsetof(MemCours, NombreSemaines)), 4),
+      ChampReferenceNumero(d.Matiere, Off(offsetof(MemCours, Matiere)), "MATIERE", kMatiere, 1),
+      ChampReferenceNumero(d.Matiere + 4, Off(offsetof(MemCours, Ponderation)), "PONDERATION", kMatiere, 1),
+      ChampReferenceNumero(d.Regroupement, Off(offsetof(MemCours, Regroupement)), "REGROUPEMENTCOURS",
+                           kReferenceParDefaut, 0),
+      ChampOctets(d.Couleur, 4, Off(offsetof(MemCours, Couleur))),
+      ChampOctets(d.Protection, 1, Off(offsetof(MemCours, Protection))),
       // The 4.0.99 reader reports an absent memo, the 7.0.0 one leaves none.
-      ChampReference(d.Memo, Off(offsetof(M, Memo)), "MEMOCOURS", avecSite ? kReferenceParDefaut : 0, 0),
-      ChampEntier(d.Effectif, 4, Off(offsetof(M, Effectif))),
-      ChampOctets(d.Date, 8, Off(offsetof(M, DateModif))),
-      ChampEntier(d.Operation, 4, Off(offsetof(M, DerniereModif))),
-      ChampConstante(Off(offsetof(M, StatusExportation)), 1, 0),
-      ChampConstante(Off(offsetof(M, RespecterPauses)), 1, 0),
+      ChampReference(d.Memo, Off(offsetof(MemCours, Memo)), "MEMOCOURS", avecSite ? kReferenceParDefaut : 0, 0),
+      ChampEntier(d.Effectif, 4, Off(offsetof(MemCours, Effectif))),
+      ChampOctets(d.Date, 8, Off(offsetof(MemCours, DateModif))),
+      ChampEntier(d.Operation, 4, Off(offsetof(MemCours, DerniereModif))),
+      ChampConstante(Off(offsetof(MemCours, StatusExportation)), 1, 0),
+      ChampConstante(Off(offsetof(MemCours, RespecterPauses)), 1, 0),
   };
-  if (avecSite) c.push_back(ChampReference(d.Site, Off(offsetof(M, Site)), "SITE"));
-  else c.push_back(ChampConstante(Off(offsetof(M, Site)), 4, 0));
+  if (avecSite) c.push_back(ChampReference(d.Site, Off(offsetof(MemCours, Site)), "SITE"));
+  else c.push_back(ChampConstante(Off(offsetof(MemCours, Site)), 4, 0));
   for (const TChampStocke& n : ChampsNonStockes()) c.push_back(n);
   TDispositionStockee r{.Taille = taille, .Champs = std::move(c), .NomClasse = classe, .SansIdent = true};
   r.Avant[0] = majeur;
@@ -102,33 +97,33 @@ TDispositionStockee DispositionAncienne(const TDecalagesAnciens& d, int32_t tail
   return r;
 }
 
-TDispositionStockee DispositionCourante() {
+TDispositionStockee DispositionCouranteCours() {
   std::vector<TChampStocke> c = {
       ChampIdent(0),
-      ChampOctets(4, 1, Off(offsetof(M, Parente))),
-      ChampOctets(5, 1, Off(offsetof(M, Etat))),
-      ChampOctets(6, 8, Off(offsetof(M, DomaineCours))),
-      ChampOctets(14, 8, Off(offsetof(M, DomainePotentiel))),
-      ChampOctets(22, 1, Off(offsetof(M, Mobile))),
-      ChampOctets(23, 1, Off(offsetof(M, Compactabilite))),
-      ChampOctets(24, 1, Off(offsetof(M, Fractionnement))),
-      ChampEntier(25, 4, Off(offsetof(M, Place))),
-      ChampEntier(29, 4, Off(offsetof(M, Duree))),
-      ChampEntier(33, 4, Off(offsetof(M, NombreSemaines))),
-      ChampReference(37, Off(offsetof(M, Matiere)), "MATIERE", kMatiere, 1),
-      ChampReference(41, Off(offsetof(M, Ponderation)), "PONDERATION", kMatiere, 1),
-      ChampReference(57, Off(offsetof(M, Regroupement)), "REGROUPEMENTCOURS", kReferenceParDefaut, 0),
-      ChampOctets(62, 4, Off(offsetof(M, Couleur))),
-      ChampOctets(67, 1, Off(offsetof(M, Protection))),
-      ChampOctets(68, 36, Off(offsetof(M, Proprietaire))),
-      ChampReference(104, Off(offsetof(M, Memo)), "MEMOCOURS"),
-      ChampEntier(108, 4, Off(offsetof(M, Effectif))),
-      ChampOctets(112, 36, Off(offsetof(M, DernierModificateur))),
-      ChampOctets(148, 8, Off(offsetof(M, DateModif))),
-      ChampEntier(156, 4, Off(offsetof(M, DerniereModif))),
-      ChampReference(160, Off(offsetof(M, Site)), "SITE"),
-      ChampOctets(164, 1, Off(offsetof(M, StatusExportation))),
-      ChampOctets(165, 1, Off(offsetof(M, RespecterPauses))),
+      ChampOctets(4, 1, Off(offsetof(MemCours, Parente))),
+      ChampOctets(5, 1, Off(offsetof(MemCours, Etat))),
+      ChampOctets(6, 8, Off(offsetof(MemCours, DomaineCours))),
+      ChampOctets(14, 8, Off(offsetof(MemCours, DomainePotentiel))),
+      ChampOctets(22, 1, Off(offsetof(MemCours, Mobile))),
+      ChampOctets(23, 1, Off(offsetof(MemCours, Compactabilite))),
+      ChampOctets(24, 1, Off(offsetof(MemCours, Fractionnement))),
+      ChampEntier(25, 4, Off(offsetof(MemCours, Place))),
+      ChampEntier(29, 4, Off(offsetof(MemCours, Duree))),
+      ChampEntier(33, 4, Off(offsetof(MemCours, NombreSemaines))),
+      ChampReference(37, Off(offsetof(MemCours, Matiere)), "MATIERE", kMatiere, 1),
+      ChampReference(41, Off(offsetof(MemCours, Ponderation)), "PONDERATION", kMatiere, 1),
+      ChampReference(57, Off(offsetof(MemCours, Regroupement)), "REGROUPEMENTCOURS", kReferenceParDefaut, 0),
+      ChampOctets(62, 4, Off(offsetof(MemCours, Couleur))),
+      ChampOctets(67, 1, Off(offsetof(MemCours, Protection))),
+      ChampOctets(68, 36, Off(offsetof(MemCours, Proprietaire))),
+      ChampReference(104, Off(offsetof(MemCours, Memo)), "MEMOCOURS"),
+      ChampEntier(108, 4, Off(offsetof(MemCours, Effectif))),
+      ChampOctets(112, 36, Off(offsetof(MemCours, DernierModificateur))),
+      ChampOctets(148, 8, Off(offsetof(MemCours, DateModif))),
+      ChampEntier(156, 4, Off(offsetof(MemCours, DerniereModif))),
+      ChampReference(160, Off(offsetof(MemCours, Site)), "SITE"),
+      ChampOctets(164, 1, Off(offsetof(MemCours, StatusExportation))),
+      ChampOctets(165, 1, Off(offsetof(MemCours, RespecterPauses))),
   };
   for (const TChampStocke& n : ChampsNonStockes()) c.push_back(n);
   return {.Taille = kTailleCoursStocke, .Champs = std::move(c)};
@@ -164,32 +159,37 @@ const TDescriptionTable& TNetCours::Description() {
       .Index =
           {
               // 3
-              {.Cles = {CleInverse(offsetof(M, Filtre)), CleInverse(offsetof(M, Travail)),
-                        CleInverse(offsetof(M, Extrait)), CleOctet(Off(offsetof(M, Etat))),
-                        CleOctet(Off(offsetof(M, Parente)))}},
+              {.Cles = {CleOctetInverse(Off(offsetof(MemCours, Filtre))),
+                        CleOctetInverse(Off(offsetof(MemCours, Travail))),
+                        CleOctetInverse(Off(offsetof(MemCours, Extrait))), CleOctet(Off(offsetof(MemCours, Etat))),
+                        CleOctet(Off(offsetof(MemCours, Parente)))}},
               // 4
-              {.Cles = {CleCardinal(Off(offsetof(M, Matiere)))}},
+              {.Cles = {CleCardinal(Off(offsetof(MemCours, Matiere)))}},
               // 5
-              {.Cles = {CleInverse(offsetof(M, Filtre)), CleInverse(offsetof(M, Travail)),
-                        CleInverse(offsetof(M, Extrait)), CleEntier(Off(offsetof(M, Tri))),
-                        CleEntier(Off(offsetof(M, Tri) + 4)), CleEntier(Off(offsetof(M, Tri) + 8)),
-                        CleOctet(Off(offsetof(M, Parente))), CleEntier(Off(offsetof(M, Tri) + 12)),
-                        CleEntier(Off(offsetof(M, Tri) + 16))}},
+              {.Cles = {CleOctetInverse(Off(offsetof(MemCours, Filtre))),
+                        CleOctetInverse(Off(offsetof(MemCours, Travail))),
+                        CleOctetInverse(Off(offsetof(MemCours, Extrait))), CleEntier(Off(offsetof(MemCours, Tri))),
+                        CleEntier(Off(offsetof(MemCours, Tri) + 4)), CleEntier(Off(offsetof(MemCours, Tri) + 8)),
+                        CleOctet(Off(offsetof(MemCours, Parente))), CleEntier(Off(offsetof(MemCours, Tri) + 12)),
+                        CleEntier(Off(offsetof(MemCours, Tri) + 16))}},
               // 6
-              {.Cles = {CleInverse(offsetof(M, Filtre)), CleInverse(offsetof(M, Extrait)),
-                        CleCardinal(Off(offsetof(M, Place)))}},
+              {.Cles = {CleOctetInverse(Off(offsetof(MemCours, Filtre))),
+                        CleOctetInverse(Off(offsetof(MemCours, Extrait))),
+                        CleCardinal(Off(offsetof(MemCours, Place)))}},
               // 7
-              {.Cles = {CleReferenceUtilisateur(offsetof(M, DernierModificateur))}},
+              {.Cles = {CleReferenceUtilisateur(offsetof(MemCours, DernierModificateur))}},
               // 8
-              {.Cles = {CleOctet(Off(offsetof(M, Parente)))}},
+              {.Cles = {CleOctet(Off(offsetof(MemCours, Parente)))}},
               // 9
-              {.Cles = {CleReferenceUtilisateur(offsetof(M, Proprietaire)), CleOctet(Off(offsetof(M, Protection)))}},
+              {.Cles = {CleReferenceUtilisateur(offsetof(MemCours, Proprietaire)),
+                        CleOctet(Off(offsetof(MemCours, Protection)))}},
               // 10
-              {.Cles = {CleCardinal(Off(offsetof(M, Memo)))}},
+              {.Cles = {CleCardinal(Off(offsetof(MemCours, Memo)))}},
           },
-      .Courante = DispositionCourante(),
-      .Anciennes = {DispositionAncienne(kAvant4_0_99, kTailleCoursStockeAvant4_0_99, 4, "TNetCoursAvant4_0_99", false),
-                    DispositionAncienne(kAvant7_0_0, kTailleCoursStockeAvant7, 6, "TNetCoursAvant7_0_0", true)},
+      .Courante = DispositionCouranteCours(),
+      .Anciennes = {DispositionAncienneCours(kAvant4_0_99, kTailleCoursStockeAvant4_0_99, 4, "TNetCoursAvant4_0_99",
+                                             false),
+                    DispositionAncienneCours(kAvant7_0_0, kTailleCoursStockeAvant7, 6, "TNetCoursAvant7_0_0", true)},
   };
   return d;
 }
@@ -238,7 +238,7 @@ void TNetCours::AffecterUtilisateur(TypeReferenceUtilisateur& reference, const T
 void TNetCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice,
                                         TErreur*& erreurs) {
   auto& c = *reinterpret_cast<TypeCoursMemoire*>(memoire);
-  const TDecalagesAnciens* ancien = indice == 1 ? &kAvant4_0_99 : indice == 2 ? &kAvant7_0_0 : nullptr;
+  const TDecalagesAnciensCours* ancien = indice == 1 ? &kAvant4_0_99 : indice == 2 ? &kAvant7_0_0 : nullptr;
   TNetBase* base = Base();
 
   // Typology: absent gives "Aucun"; in older layouts 0 or less too, and the
@@ -552,11 +552,6 @@ TErreur* TVerificateurRespecterPausesCours::Corriger(TOptionsVerificationArticle
 
 namespace {
 
-template <size_t N>
-std::string NomDans(const char* const (&noms)[N], uint8_t valeur) {
-  return valeur < N ? noms[valeur] : std::string();
-}
-
 constexpr const char* kNomsParente[] = {"CoursPere", "CoursFils", "CoursSimple"};
 constexpr const char* kNomsEtat[] = {"EnEchec", "Impose", "Pose", "APoser", "NonPlacable"};
 constexpr const char* kNomsFractionnement[] = {"NonFractionnable", "SansSuperposition", "Superposable"};
@@ -818,7 +813,7 @@ TypeDomaine GetDomaineCours(uint32_t cours) {
 
 namespace {
 
-int32_t ListerCoursSelon(uint32_t M::*champ, uint32_t valeur, std::vector<uint32_t>& articles) {
+int32_t ListerCoursSelon(uint32_t MemCours::*champ, uint32_t valeur, std::vector<uint32_t>& articles) {
   articles.clear();
   TNetCours* t = TableCoursCourante();
   if (!t || !t->GetXi()) return 0;
@@ -826,21 +821,25 @@ int32_t ListerCoursSelon(uint32_t M::*champ, uint32_t valeur, std::vector<uint32
   XiIterateurDepuisDebut(it, t->GetXi(), 0);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const M*>(adresse)->*champ == valeur) articles.push_back(it.Article);
+    if (static_cast<const MemCours*>(adresse)->*champ == valeur) articles.push_back(it.Article);
   return static_cast<int32_t>(articles.size());
 }
 
 }  // namespace
 
-int32_t ListerCoursDePonderation(uint32_t p, std::vector<uint32_t>& a) { return ListerCoursSelon(&M::Ponderation, p, a); }
+int32_t ListerCoursDePonderation(uint32_t p, std::vector<uint32_t>& a) {
+  return ListerCoursSelon(&MemCours::Ponderation, p, a);
+}
 int32_t ListerCoursDePonderationT2(uint32_t p, std::vector<uint32_t>& a) {
-  return ListerCoursSelon(&M::PonderationT2, p, a);
+  return ListerCoursSelon(&MemCours::PonderationT2, p, a);
 }
 int32_t ListerCoursDeRegroupement(uint32_t r, std::vector<uint32_t>& a) {
-  return ListerCoursSelon(&M::Regroupement, r, a);
+  return ListerCoursSelon(&MemCours::Regroupement, r, a);
 }
-int32_t ListerCoursDeSite(uint32_t s, std::vector<uint32_t>& a) { return ListerCoursSelon(&M::Site, s, a); }
-int32_t ListerCoursDeTypologie(uint32_t t, std::vector<uint32_t>& a) { return ListerCoursSelon(&M::Typologie, t, a); }
+int32_t ListerCoursDeSite(uint32_t s, std::vector<uint32_t>& a) { return ListerCoursSelon(&MemCours::Site, s, a); }
+int32_t ListerCoursDeTypologie(uint32_t t, std::vector<uint32_t>& a) {
+  return ListerCoursSelon(&MemCours::Typologie, t, a);
+}
 
 std::vector<uint32_t> ListerPeresOuSoi(const std::vector<uint32_t>& cours, bool trier) {
   std::vector<uint32_t> r;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kDroitModifierDuree = 32;
 
-uint32_t PlacesParJour(TNetBase* base) {
+uint32_t PlacesParJourDe(TNetBase* base) {
   const TGrille* grille = base ? GrilleDe(base) : nullptr;
   return static_cast<uint32_t>(std::max(1, grille ? grille->NbPlacesParJour() : GrilleCourante().NbPlacesParJour()));
 }
@@ -49,7 +49,7 @@ void EtendueDuCours(uint32_t article, const TypeCoursMemoire& c, const TypeDomai
 
 TEtendueLibre GetEtendueLibreCours(const TypeDomaine& semaines, TypeModeEtendueLibre mode) {
   TSupNetBase* base = GetBaseCourante();
-  const uint32_t placesParJour = PlacesParJour(base);
+  const uint32_t placesParJour = PlacesParJourDe(base);
   TEtendueLibre etendue{placesParJour, placesParJour};
   TNetCours* table = TableCoursCourante();
   const uint32_t courant = table ? XiArticleCourant(table->GetXi()) : 0;
@@ -79,7 +79,7 @@ int32_t VerifierModificationDureeCours(uint32_t cours, uint32_t duree, bool vers
   if (!table || !cours || !table->ExisteArticle(cours)) return kDureeCoursInexistant;
   if (!AvecDroitUtilisateurCourant(kDroitModifierDuree)) return kDureeSansDroit;
   TNetBase* base = table->Base();
-  if (duree == 0 || duree > PlacesParJour(base)) return kDureeIncorrecte;
+  if (duree == 0 || duree > PlacesParJourDe(base)) return kDureeIncorrecte;
   if (EstCoursProtegePourUtilisateur(cours)) return kDureeCoursProtege;
   table->SauverPosition();
   int32_t code = kDureeAutorisee;

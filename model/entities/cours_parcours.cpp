@@ -42,7 +42,7 @@ void RessourcesDeGenre(uint32_t cours, int semaine, TypeGenreRessource genre, st
 }
 
 // The current course of the table (none: 0).
-uint32_t CoursCourant(TNetCours*& table) {
+uint32_t ArticleCoursCourant(TNetCours*& table) {
   table = TableCoursCourante();
   return table ? XiArticleCourant(table->GetXi()) : 0;
 }
@@ -104,7 +104,7 @@ uint32_t CompterCoursMatiereRessource(uint32_t ressource, uint32_t matiere) {
 
 bool MatiereUniqueDesCoursFils() {
   TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
+  const uint32_t courant = ArticleCoursCourant(table);
   if (!courant) return false;
   const TypeCoursMemoire c = *table->Courant();
   if (!(c.Compactabilite >> NonEvaluable & 1)) return true;
@@ -117,7 +117,7 @@ bool MatiereUniqueDesCoursFils() {
 
 bool EstCoursDeMatiereCourante() {
   TNetCours* table = nullptr;
-  if (!CoursCourant(table)) return false;
+  if (!ArticleCoursCourant(table)) return false;
   TNetXi* matieres = table->Base() ? table->Base()->ChercherTable("MATIERE") : nullptr;
   const uint32_t matiere = matieres ? XiArticleCourant(matieres->GetXi()) : 0;
   if (!matiere || table->Courant()->Matiere != matiere) return false;
@@ -127,7 +127,7 @@ bool EstCoursDeMatiereCourante() {
 bool EstCoursDeMatiereEtRessourceCourantes() {
   if (!EstCoursDeMatiereCourante()) return false;
   TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
+  const uint32_t courant = ArticleCoursCourant(table);
   TNetXi* ressources = table->Base()->ChercherTable("RESSOURCE");
   const uint32_t ressource = ressources ? XiArticleCourant(ressources->GetXi()) : 0;
   return ressource && !GetDomaineRelationCoursRessource(table->Base(), courant, ressource).EstVide();
@@ -135,7 +135,7 @@ bool EstCoursDeMatiereEtRessourceCourantes() {
 
 bool EstCoursDansPeriode(TDateTime debut, TDateTime fin) {
   TNetCours* table = nullptr;
-  if (!CoursCourant(table)) return false;
+  if (!ArticleCoursCourant(table)) return false;
   const TypeCoursMemoire c = *table->Courant();
   if (c.Parente == CoursPere) return false;
   TSupNetBase* base = GetBaseCourante();
@@ -165,7 +165,7 @@ bool EstCoursDansPeriode(TDateTime debut, TDateTime fin) {
 
 void AjouterCoursDansPeriode(TDateTime debut, TDateTime fin, std::vector<uint32_t>& liste) {
   TNetCours* table = nullptr;
-  const uint32_t courant = CoursCourant(table);
+  const uint32_t courant = ArticleCoursCourant(table);
   if (!courant) return;
   const TypeCoursMemoire& c = *table->Courant();
   const bool place = EstCoursPlace(c.Etat) && c.Place < GetPlaceNonPlace(table->Base());

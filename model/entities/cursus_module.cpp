@@ -18,34 +18,33 @@ TQ_RESSOURCE(RelationCursusModule, RS_ModuleInaccessible, "Impossible d'accèder
 
 namespace {
 
-using C = TypeCursusMemoire;
-using L = TypeRelationCursusModuleMemoire;
+using MemCursus = TypeCursusMemoire;
+using MemRelationCursusModule = TypeRelationCursusModuleMemoire;
 
 constexpr const char* kTableCursus = "CURSUS";
 constexpr const char* kTableModules = "MODULE";
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
 // Curricula and modules: one record, one set of indexes.
 std::vector<TIndexEntite> IndexCursus() {
-  const TCleIndex libelle = CleChaine(Off(offsetof(C, Libelle)), 50);
-  const TCleIndex code = CleChaine(Off(offsetof(C, Code)), 20);
-  const TCleIndex extrait{Off(offsetof(C, EstExtrait)), &ComparerOctetInverse, 0};
+  const TCleIndex libelle = CleChaine(Off(offsetof(MemCursus, Libelle)), 50);
+  const TCleIndex code = CleChaine(Off(offsetof(MemCursus, Code)), 20);
+  const TCleIndex extrait{Off(offsetof(MemCursus, EstExtrait)), &ComparerOctetInverse, 0};
   return {{.Cles = {libelle, code}, .Unique = true},
           {.Cles = {code, libelle}, .Unique = true},
           {.Cles = {extrait, libelle}}};
 }
 
-TDispositionStockee DispositionCourante(int32_t taille) {
+TDispositionStockee DispositionCouranteCursus(int32_t taille) {
   return {.Taille = taille,
-          .Champs = {ChampIdent(0), ChampChaine(4, 50, Off(offsetof(C, Libelle))),
-                     ChampChaine(55, 20, Off(offsetof(C, Code)))}};
+          .Champs = {ChampIdent(0), ChampChaine(4, 50, Off(offsetof(MemCursus, Libelle))),
+                     ChampChaine(55, 20, Off(offsetof(MemCursus, Code)))}};
 }
 
 // Below 6.0.99: a label of 30 characters at 0, the code at 31.
 TDispositionStockee DispositionAvant7(const char* classe) {
   return {.Taille = kTailleCursusStockeAvant7_0_0,
-          .Champs = {ChampChaine(0, 30, Off(offsetof(C, Libelle)), 50), ChampChaine(31, 20, Off(offsetof(C, Code)))},
+          .Champs = {ChampChaine(0, 30, Off(offsetof(MemCursus, Libelle)), 50),
+                     ChampChaine(31, 20, Off(offsetof(MemCursus, Code)))},
           .Avant = {6, 0, 99, 0},
           .NomClasse = classe,
           .SansIdent = true};
@@ -53,7 +52,7 @@ TDispositionStockee DispositionAvant7(const char* classe) {
 
 // Lists the articles of an index from the key while garder holds.
 template <class T, class F>
-int32_t Lister(const TNetXi* t, int index, const T& cle, F&& garder, std::vector<uint32_t>& liste) {
+int32_t ListerSelonCle(const TNetXi* t, int index, const T& cle, F&& garder, std::vector<uint32_t>& liste) {
   liste.clear();
   if (!t || !t->GetXi()) return 0;
   TypeIterateurXi it;
@@ -70,20 +69,26 @@ int32_t Lister(const TNetXi* t, int index, const T& cle, F&& garder, std::vector
 // The links of a curriculum: their article (UINT32_MAX), their module or 0
 // past them.
 int32_t LiensDuCursus(uint32_t cursus, bool modules, std::vector<uint32_t>& liste) {
-  L cle{};
+  MemRelationCursusModule cle{};
   cle.Cursus = cursus;
-  return Lister(TableRelationsCursusModuleCourante(), kIndexRelationCursusModule, cle,
-                [&](const L& l) { return l.Cursus != cursus ? 0u : modules ? l.Module : UINT32_MAX; }, liste);
+  return ListerSelonCle(
+      TableRelationsCursusModuleCourante(), kIndexRelationCursusModule, cle,
+      [&](const MemRelationCursusModule& l) { return l.Cursus != cursus ? 0u
+                                                     : modules          ? l.Module
+                                                                        : UINT32_MAX; },
+      liste);
 }
 
 int32_t LiensDuModule(uint32_t module, bool cursus, std::vector<uint32_t>& liste) {
-  L cle{};
+  MemRelationCursusModule cle{};
   cle.Module = module;
-  return Lister(TableRelationsCursusModuleCourante(), kIndexRelationModuleCursus, cle,
-                [&](const L& l) { return l.Module != module ? 0u : cursus ? l.Cursus : UINT32_MAX; }, liste);
+  return ListerSelonCle(
+      TableRelationsCursusModuleCourante(), kIndexRelationModuleCursus, cle,
+      [&](const MemRelationCursusModule& l) { return l.Module != module ? 0u
+                                                     : cursus           ? l.Cursus
+                                                                        : UINT32_MAX; },
+      liste);
 }
-
-uint32_t ArticleCourant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
 
 bool PourChaqueLien(TNetXi* elements, const std::vector<uint32_t>& liens, TRoutineXi routine, void* donnees) {
   TNetRelationCursusModule* t = TableRelationsCursusModuleCourante();
@@ -113,7 +118,7 @@ int32_t SommeApports(uint32_t element, uint8_t genre) {
 }
 
 void EnleverExtraction(uint8_t* memoire, int genre) {
-  if (genre == 0) reinterpret_cast<C*>(memoire)->EstExtrait = 0;
+  if (genre == 0) reinterpret_cast<MemCursus*>(memoire)->EstExtrait = 0;
 }
 
 void DecrireCursusOuModule(TStructureTable& t, const char* nom, const char* cle, const char* index) {
@@ -134,11 +139,6 @@ void RemplirCursusOuModule(TStructureTable& ligne, const uint8_t* s) {
   r.Chaine("CODE", ChaineStockee(s + 55, 20));
 }
 
-template <class T>
-T* TableDe(TNetBase* base) {
-  return TableEntiteDe<T>(base);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ the tables
@@ -148,12 +148,12 @@ const TDescriptionTable& TNetCursus::Description() {
       .Nom = kTableCursus,
       .Fichier = ".CUR",
       .NomClasse = "TNetCursus",
-      .TailleMemoire = sizeof(C),
+      .TailleMemoire = sizeof(MemCursus),
       .Index = IndexCursus(),
-      .Courante = DispositionCourante(kTailleCursusStocke),
+      .Courante = DispositionCouranteCursus(kTailleCursusStocke),
       .Anciennes = {{.Taille = kTailleCursusStockeAvant4_0_99,
-                     .Champs = {ChampChaine(0, 30, Off(offsetof(C, Libelle)), 50),
-                                ChampConstante(Off(offsetof(C, Code)), sizeof(C::Code), 0)},
+                     .Champs = {ChampChaine(0, 30, Off(offsetof(MemCursus, Libelle)), 50),
+                                ChampConstante(Off(offsetof(MemCursus, Code)), sizeof(MemCursus::Code), 0)},
                      .Avant = {4, 0, 99, 0},
                      .NomClasse = "TNetCursusAvant4_0_99",
                      .SansIdent = true},
@@ -167,9 +167,9 @@ const TDescriptionTable& TNetModule::Description() {
       .Nom = kTableModules,
       .Fichier = ".MDL",
       .NomClasse = "TNetModule",
-      .TailleMemoire = sizeof(C),
+      .TailleMemoire = sizeof(MemCursus),
       .Index = IndexCursus(),
-      .Courante = DispositionCourante(kTailleModuleStocke),
+      .Courante = DispositionCouranteCursus(kTailleModuleStocke),
       .Anciennes = {DispositionAvant7("TNetModuleAvant7_0_0")},
       .Version = {5, 0, 0, 0},
   };
@@ -181,15 +181,24 @@ const TDescriptionTable& TNetRelationCursusModule::Description() {
       .Nom = "RELATIONCURSUSMODULE",
       .Fichier = ".RCM",
       .NomClasse = "TNetRelationCursusModule",
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleCardinal(offsetof(L, Cursus)), CleCardinal(offsetof(L, Module))}, .Unique = true},
-                {.Cles = {CleCardinal(offsetof(L, Module)), CleCardinal(offsetof(L, Cursus))}, .Unique = true}},
+      .TailleMemoire = sizeof(MemRelationCursusModule),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemRelationCursusModule, Cursus)),
+                          CleCardinal(offsetof(MemRelationCursusModule, Module))},
+                 .Unique = true},
+                {.Cles = {CleCardinal(offsetof(MemRelationCursusModule, Module)),
+                          CleCardinal(offsetof(MemRelationCursusModule, Cursus))},
+                 .Unique = true}},
       .Courante = {.Taille = kTailleRelationCursusModuleStockee,
-                   .Champs = {ChampIdent(0), ChampReference(4, offsetof(L, Cursus), kTableCursus, kReferenceZeroErreur),
-                              ChampReference(8, offsetof(L, Module), kTableModules, kReferenceZeroErreur)}},
+                   .Champs = {ChampIdent(0),
+                              ChampReference(4, offsetof(MemRelationCursusModule, Cursus), kTableCursus,
+                                             kReferenceZeroErreur),
+                              ChampReference(8, offsetof(MemRelationCursusModule, Module), kTableModules,
+                                             kReferenceZeroErreur)}},
       .Anciennes = {{.Taille = kTailleRelationCursusModuleStockeeAvant7_0_0,
-                     .Champs = {ChampReferenceNumero(0, offsetof(L, Cursus), kTableCursus, kReferenceZeroErreur),
-                                ChampReferenceNumero(4, offsetof(L, Module), kTableModules, kReferenceZeroErreur)},
+                     .Champs = {ChampReferenceNumero(0, offsetof(MemRelationCursusModule, Cursus), kTableCursus,
+                                                     kReferenceZeroErreur),
+                                ChampReferenceNumero(4, offsetof(MemRelationCursusModule, Module), kTableModules,
+                                                     kReferenceZeroErreur)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRelationCursusModuleAvant7_0_0",
                      .SansIdent = true}},
@@ -217,10 +226,10 @@ TNetXi* DeclarerTableRelationCursusModuleModele(TNetBase* base, const TypeVersio
   return DeclarerTableRelationCursusModule(base, version);
 }
 
-TNetCursus* TableCursusDe(TNetBase* base) { return TableDe<TNetCursus>(base); }
-TNetModule* TableModulesDe(TNetBase* base) { return TableDe<TNetModule>(base); }
+TNetCursus* TableCursusDe(TNetBase* base) { return TableEntiteDe<TNetCursus>(base); }
+TNetModule* TableModulesDe(TNetBase* base) { return TableEntiteDe<TNetModule>(base); }
 TNetRelationCursusModule* TableRelationsCursusModuleDe(TNetBase* base) {
-  return TableDe<TNetRelationCursusModule>(base);
+  return TableEntiteDe<TNetRelationCursusModule>(base);
 }
 TNetCursus* TableCursusCourante() { return TableCursusDe(GetBaseCourante()); }
 TNetModule* TableModulesCourante() { return TableModulesDe(GetBaseCourante()); }
@@ -252,24 +261,21 @@ void TNetModule::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* stocke) 
 
 namespace {
 
-const L& LienVerifie(const TVerificationArticle& v) { return *static_cast<const L*>(v.EnregistrementCourant()); }
-
-bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t article) {
-  TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
-  return article && t && t->ExisteArticle(article);
+const MemRelationCursusModule& LienVerifie(const TVerificationArticle& v) {
+  return *static_cast<const MemRelationCursusModule*>(v.EnregistrementCourant());
 }
 
 }  // namespace
 
 TErreur* TVerificateurCursusRelationCursusModule::Verifier(TOptionsVerification*) {
   const uint32_t cursus = LienVerifie(*this).Cursus;
-  if (ExisteDans(*this, kTableCursus, cursus)) return nullptr;
+  if (ExisteArticleDans(GetBase(), kTableCursus, cursus)) return nullptr;
   return CreerErreur(ChargerRessource(RelationCursusModule_RS_CursusInaccessible) + std::to_string(cursus));
 }
 
 TErreur* TVerificateurModuleRelationCursusModule::Verifier(TOptionsVerification*) {
   const uint32_t module = LienVerifie(*this).Module;
-  if (ExisteDans(*this, kTableModules, module)) return nullptr;
+  if (ExisteArticleDans(GetBase(), kTableModules, module)) return nullptr;
   return CreerErreur(ChargerRessource(RelationCursusModule_RS_ModuleInaccessible) + std::to_string(module));
 }
 
@@ -346,7 +352,7 @@ void RestaurerPositionRelationsCursusModule() {
 
 bool ChercherRelationCursusModule(uint32_t module, uint32_t cursus, uint32_t& lien) {
   const TNetRelationCursusModule* t = TableRelationsCursusModuleCourante();
-  L cle{};
+  MemRelationCursusModule cle{};
   cle.Cursus = cursus;
   cle.Module = module;
   lien = t && t->GetXi() ? XiChercherNumero(t->GetXi(), kIndexRelationModuleCursus, &cle) : 0;
@@ -369,25 +375,26 @@ int32_t ListerModulesDeCursus(uint32_t cursus, std::vector<uint32_t>& modules) {
 bool EstModuleDansUnCursus(uint32_t module) {
   const TNetRelationCursusModule* t = TableRelationsCursusModuleCourante();
   if (!module || !t || !t->GetXi()) return false;
-  L cle{};
+  MemRelationCursusModule cle{};
   cle.Module = module;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), kIndexRelationModuleCursus, &cle);
   const void* adresse = nullptr;
-  return XiIterateurSuivantAdresse(it, adresse) && static_cast<const L*>(adresse)->Module == module;
+  return XiIterateurSuivantAdresse(it, adresse) &&
+         static_cast<const MemRelationCursusModule*>(adresse)->Module == module;
 }
 
 bool PourChaqueRelationDuCursusCourant(TRoutineXi routine, void* donnees) {
   TNetCursus* cursus = TableCursusCourante();
   std::vector<uint32_t> liens;
-  LiensDuCursus(ArticleCourant(cursus), false, liens);
+  LiensDuCursus(ArticleCourantDe(cursus), false, liens);
   return PourChaqueLien(cursus, liens, routine, donnees);
 }
 
 bool PourChaqueRelationDuModuleCourant(TRoutineXi routine, void* donnees) {
   TNetModule* modules = TableModulesCourante();
   std::vector<uint32_t> liens;
-  LiensDuModule(ArticleCourant(modules), false, liens);
+  LiensDuModule(ArticleCourantDe(modules), false, liens);
   return PourChaqueLien(modules, liens, routine, donnees);
 }
 
@@ -405,12 +412,12 @@ bool CursusAUneClasse(uint32_t cursus) {
 }
 
 int32_t DureeApportsModuleCourant() {
-  const uint32_t module = ArticleCourant(TableModulesCourante());
+  const uint32_t module = ArticleCourantDe(TableModulesCourante());
   return module ? SommeApports(module, ApportModule) : 0;
 }
 
 int32_t DureeApportsCursusCourant() {
-  const uint32_t cursus = ArticleCourant(TableCursusCourante());
+  const uint32_t cursus = ArticleCourantDe(TableCursusCourante());
   if (!cursus) return 0;
   int32_t somme = SommeApports(cursus, ApportCursus);
   std::vector<uint32_t> modules;

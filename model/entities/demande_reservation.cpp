@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/containers/listes.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/protection_ressource.h"
 #include "model/entities/ressource.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -19,20 +21,7 @@ namespace tq {
 
 namespace {
 
-using D = TypeDemandeReservationMemoire;
-
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableTypologies = "TYPOLOGIECOURS";
-constexpr const char* kTableMatieres = "MATIERE";
-constexpr const char* kTableSites = "SITE";
-constexpr const char* kTableCours = "COURS";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-bool ExisteDans(TNetBase* base, const char* table, uint32_t article) {
-  TNetXi* t = base ? base->ChercherTable(table) : nullptr;
-  return article && t && t->ExisteArticle(article);
-}
+using MemDemandeReservation = TypeDemandeReservationMemoire;
 
 void AjouterNonVides(std::set<std::string>& noms, const std::set<std::string>& ajout) {
   for (const std::string& n : ajout)
@@ -46,27 +35,29 @@ const TDescriptionTable& TNetDemandeReservation::Description() {
       .Nom = "DEMRESERVATION",
       .Fichier = ".RSA",
       .NomClasse = "TNetDemandeReservation",
-      .TailleMemoire = sizeof(D),
-      .Index = {{.Cles = {CleOctet(Off(offsetof(D, EstChargee)))}},
-                {.Cles = {CleCardinal(Off(offsetof(D, Demandeur)))}},
-                {.Cles = {CleCardinal(Off(offsetof(D, Cours)))}},
-                {.Cles = {CleCardinal(Off(offsetof(D, Matiere)))}}},
+      .TailleMemoire = sizeof(MemDemandeReservation),
+      .Index = {{.Cles = {CleOctet(Off(offsetof(MemDemandeReservation, EstChargee)))}},
+                {.Cles = {CleCardinal(Off(offsetof(MemDemandeReservation, Demandeur)))}},
+                {.Cles = {CleCardinal(Off(offsetof(MemDemandeReservation, Cours)))}},
+                {.Cles = {CleCardinal(Off(offsetof(MemDemandeReservation, Matiere)))}}},
       .Courante = {.Taille = kTailleDemandeReservationStockee,
                    .Champs = {ChampIdent(4),
-                              ChampReference(8, Off(offsetof(D, Demandeur)), kTableRessources, kReferenceZeroErreur),
-                              ChampEntier(12, 4, Off(offsetof(D, Duree))),
-                              ChampOctets(16, 8, Off(offsetof(D, Domaine))),
-                              ChampReference(24, Off(offsetof(D, Typologie)), kTableTypologies),
-                              ChampReference(28, Off(offsetof(D, Matiere)), kTableMatieres),
-                              ChampEntier(32, 4, Off(offsetof(D, Effectif))),
-                              ChampReference(36, Off(offsetof(D, Site)), kTableSites),
-                              ChampEntier(40, 4, Off(offsetof(D, Place))),
-                              ChampOctets(44, 1, Off(offsetof(D, EtatLorsDemande))),
-                              ChampOctets(45, 8, Off(offsetof(D, DateDemande))),
-                              ChampOctets(53, 1, Off(offsetof(D, EtatDemande))),
-                              ChampOctets(54, 8, Off(offsetof(D, DateReponse))),
-                              ChampOctets(62, kTailleIdentifiantCrypte, Off(offsetof(D, Repondant))),
-                              ChampReference(98, Off(offsetof(D, Cours)), kTableCours)}},
+                              ChampReference(8, Off(offsetof(MemDemandeReservation, Demandeur)), kTableRessources,
+                                             kReferenceZeroErreur),
+                              ChampEntier(12, 4, Off(offsetof(MemDemandeReservation, Duree))),
+                              ChampOctets(16, 8, Off(offsetof(MemDemandeReservation, Domaine))),
+                              ChampReference(24, Off(offsetof(MemDemandeReservation, Typologie)), kTableTypologies),
+                              ChampReference(28, Off(offsetof(MemDemandeReservation, Matiere)), kTableMatieres),
+                              ChampEntier(32, 4, Off(offsetof(MemDemandeReservation, Effectif))),
+                              ChampReference(36, Off(offsetof(MemDemandeReservation, Site)), kTableSites),
+                              ChampEntier(40, 4, Off(offsetof(MemDemandeReservation, Place))),
+                              ChampOctets(44, 1, Off(offsetof(MemDemandeReservation, EtatLorsDemande))),
+                              ChampOctets(45, 8, Off(offsetof(MemDemandeReservation, DateDemande))),
+                              ChampOctets(53, 1, Off(offsetof(MemDemandeReservation, EtatDemande))),
+                              ChampOctets(54, 8, Off(offsetof(MemDemandeReservation, DateReponse))),
+                              ChampOctets(62, kTailleIdentifiantCrypte,
+                                          Off(offsetof(MemDemandeReservation, Repondant))),
+                              ChampReference(98, Off(offsetof(MemDemandeReservation, Cours)), kTableCours)}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -86,31 +77,33 @@ TNetDemandeReservation* TableDemandesReservationDe(TNetBase* base) {
 
 TNetDemandeReservation* TableDemandesReservationCourante() { return TableDemandesReservationDe(GetBaseCourante()); }
 
-const D* TNetDemandeReservation::Adresse(uint32_t article) const {
+const MemDemandeReservation* TNetDemandeReservation::Adresse(uint32_t article) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && article && ExisteArticle(article) ? reinterpret_cast<const D*>(xi->AdresseArticle(article)) : nullptr;
+  return xi && article && ExisteArticle(article)
+             ? reinterpret_cast<const MemDemandeReservation*>(xi->AdresseArticle(article))
+             : nullptr;
 }
 
 void TNetDemandeReservation::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int genre, int, TErreur*&) {
-  if (genre == 0) reinterpret_cast<D*>(memoire)->EstChargee = 1;
+  if (genre == 0) reinterpret_cast<MemDemandeReservation*>(memoire)->EstChargee = 1;
 }
 
 // ---------------------------------------------------------------- verifiers
 
 TErreur* TVerificateurRessourceDemandeurDeDemandeReservation::Verifier(TOptionsVerification*) {
-  const D* d = static_cast<const D*>(EnregistrementCourant());
-  if (!d || ExisteDans(GetBase(), kTableRessources, d->Demandeur)) return nullptr;
+  const MemDemandeReservation* d = static_cast<const MemDemandeReservation*>(EnregistrementCourant());
+  if (!d || ExisteArticleDans(GetBase(), kTableRessources, d->Demandeur)) return nullptr;
   return CreerErreur("NumeroRessourceDemandeur incorrect");
 }
 
 TErreur* TVerificateurCoursDeDemandeReservation::Verifier(TOptionsVerification*) {
-  const D* d = static_cast<const D*>(EnregistrementCourant());
-  if (!d || !d->Cours || ExisteDans(GetBase(), kTableCours, d->Cours)) return nullptr;
+  const MemDemandeReservation* d = static_cast<const MemDemandeReservation*>(EnregistrementCourant());
+  if (!d || !d->Cours || ExisteArticleDans(GetBase(), kTableCours, d->Cours)) return nullptr;
   return CreerErreur("NumeroCours incorrect");
 }
 
 void TVerificateurCoursDeDemandeReservation::CorrigerEnregistrement(void* enregistrement) {
-  static_cast<D*>(enregistrement)->Cours = 0;
+  static_cast<MemDemandeReservation*>(enregistrement)->Cours = 0;
 }
 
 void TNetDemandeReservation::DeclarerVerificateurs() {
@@ -215,7 +208,7 @@ std::string TexteEtatDemande(uint8_t etat) {
 bool ExisteDemandeReservationPourMatiere(TNetBase* base, uint32_t matiere) {
   const TNetDemandeReservation* t = TableDemandesReservationDe(base);
   if (!t || !t->GetXi() || !matiere) return false;
-  D cle{};
+  MemDemandeReservation cle{};
   cle.Matiere = matiere;
   return XiChercherNumero(t->GetXi(), TNetDemandeReservation::kIndexMatiere, &cle) != 0;
 }
@@ -230,22 +223,17 @@ namespace {
 // the filter keeps.
 void AjouterDemandes(const TNetDemandeReservation* t, uint8_t estChargee, TypeEnsembleEtatsDemandeReservation etats,
                      uint64_t semaines, std::vector<uint32_t>& demandes) {
-  D cle{};
+  MemDemandeReservation cle{};
   cle.EstChargee = estChargee;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), TNetDemandeReservation::kIndexEstChargee, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const D& d = *static_cast<const D*>(adresse);
+    const MemDemandeReservation& d = *static_cast<const MemDemandeReservation*>(adresse);
     if (d.EstChargee != estChargee) break;
     if ((d.Domaine.Bits & semaines) && d.EtatDemande < 8 && (etats >> d.EtatDemande & 1u))
       demandes.push_back(it.Article);
   }
-}
-
-void TrierSansDoublons(std::vector<uint32_t>& v) {
-  std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 }  // namespace

@@ -7,30 +7,28 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/designations_protections.h"
+#include "model/entities/noms_tables.h"
 
 namespace tq {
 
 namespace {
 
-using R = TypeDemandeReservationDestinataireMemoire;
+using MemDemandeReservationDestinataire = TypeDemandeReservationDestinataireMemoire;
 
-constexpr const char* kTableDemandes = "DEMRESERVATION";
 constexpr uint16_t kDesignationStockee = 12;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 // The recipients of the request whose kind is in genres, in index 3 order.
 template <class F>
 void PourDestinatairesDe(uint32_t demande, TypeEnsembleGenresAdministre genres, F f) {
   const TNetDemandeReservationDestinataire* t = TableDemandesReservationDestinatairesCourante();
   if (!t || !t->GetXi() || !demande) return;
-  R cle{};
+  MemDemandeReservationDestinataire cle{};
   cle.Demande = demande;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), TNetDemandeReservationDestinataire::kIndexDemande, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const R& r = *static_cast<const R*>(adresse);
+    const MemDemandeReservationDestinataire& r = *static_cast<const MemDemandeReservationDestinataire*>(adresse);
     if (r.Demande != demande) break;
     const auto genre = static_cast<uint8_t>(r.Designation.Genre);
     if (genre < 8 && (genres >> genre & 1u)) f(it.Article, r);
@@ -44,14 +42,16 @@ const TDescriptionTable& TNetDemandeReservationDestinataire::Description() {
       .Nom = "DEMRESERVATIONDESTINATAIRE",
       .Fichier = ".RSD",
       .NomClasse = "TNetDemandeReservationDestinataire",
-      .TailleMemoire = sizeof(R),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(R, Demande)))}},
-                {.Cles = {{Off(offsetof(R, Designation)), &ComparerDesignationsChamp, 0},
-                          CleCardinal(Off(offsetof(R, Demande)))},
+      .TailleMemoire = sizeof(MemDemandeReservationDestinataire),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemDemandeReservationDestinataire, Demande)))}},
+                {.Cles = {{Off(offsetof(MemDemandeReservationDestinataire, Designation)), &ComparerDesignationsChamp,
+                           0},
+                          CleCardinal(Off(offsetof(MemDemandeReservationDestinataire, Demande)))},
                  .Unique = true}},
       .Courante = {.Taille = kTailleDemandeReservationDestinataireStockee,
                    .Champs = {ChampIdent(4),
-                              ChampReference(8, Off(offsetof(R, Demande)), kTableDemandes, kReferenceZeroErreur)}},
+                              ChampReference(8, Off(offsetof(MemDemandeReservationDestinataire, Demande)),
+                                             kTableDemandes, kReferenceZeroErreur)}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -73,17 +73,19 @@ TNetDemandeReservationDestinataire* TableDemandesReservationDestinatairesCourant
 
 void TNetDemandeReservationDestinataire::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int,
                                                                  TErreur*& erreurs) {
-  LireDesignationStockee(stocke + kDesignationStockee, reinterpret_cast<R*>(memoire)->Designation, *this, erreurs);
+  LireDesignationStockee(stocke + kDesignationStockee,
+                         reinterpret_cast<MemDemandeReservationDestinataire*>(memoire)->Designation, *this, erreurs);
 }
 
 void TNetDemandeReservationDestinataire::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t,
                                                                    TErreur*& erreurs) {
-  EcrireDesignationStockee(reinterpret_cast<const R*>(memoire)->Designation, stocke + kDesignationStockee, *this,
-                           erreurs);
+  EcrireDesignationStockee(reinterpret_cast<const MemDemandeReservationDestinataire*>(memoire)->Designation,
+                           stocke + kDesignationStockee, *this, erreurs);
 }
 
 TErreur* TVerificateurDemandeDeDemandeDestinataire::Verifier(TOptionsVerification*) {
-  const R* r = static_cast<const R*>(EnregistrementCourant());
+  const MemDemandeReservationDestinataire* r =
+      static_cast<const MemDemandeReservationDestinataire*>(EnregistrementCourant());
   TNetXi* demandes = GetBase() ? GetBase()->ChercherTable(kTableDemandes) : nullptr;
   if (!r || (r->Demande && demandes && demandes->ExisteArticle(r->Demande))) return nullptr;
   return CreerErreur("NumeroDemandeReservation incorrect");
@@ -110,7 +112,9 @@ bool TDemandeReservationDestinataire::Lire(uint32_t destinataire,
 void TDemandeReservationDestinataire::ListerDestinataires(uint32_t demande, TypeEnsembleGenresAdministre genres,
                                                           std::vector<uint32_t>& destinataires) {
   destinataires.clear();
-  PourDestinatairesDe(demande, genres, [&](uint32_t article, const R&) { destinataires.push_back(article); });
+  PourDestinatairesDe(demande, genres, [&](uint32_t article, const MemDemandeReservationDestinataire&) {
+    destinataires.push_back(article);
+  });
   std::sort(destinataires.begin(), destinataires.end());
 }
 
@@ -118,7 +122,7 @@ void TDemandeReservationDestinataire::ListerTextesDestinataires(uint32_t demande
                                                                 std::vector<std::string>& textes) {
   textes.clear();
   std::vector<std::pair<uint32_t, std::string>> lus;
-  PourDestinatairesDe(demande, genres, [&](uint32_t article, const R& r) {
+  PourDestinatairesDe(demande, genres, [&](uint32_t article, const MemDemandeReservationDestinataire& r) {
     lus.emplace_back(article, ConvertirDesignationUtilisateurEnTexte(r.Designation));
   });
   std::sort(lus.begin(), lus.end());
@@ -128,7 +132,7 @@ void TDemandeReservationDestinataire::ListerTextesDestinataires(uint32_t demande
 uint32_t TDemandeReservationDestinataire::Chercher(uint32_t demande, const TypeDesignationUtilisateur& designation) {
   const TNetDemandeReservationDestinataire* t = TableDemandesReservationDestinatairesCourante();
   if (!t || !t->GetXi() || !demande) return 0;
-  R cle{};
+  MemDemandeReservationDestinataire cle{};
   cle.Demande = demande;
   cle.Designation = designation;
   return XiChercherNumero(t->GetXi(), TNetDemandeReservationDestinataire::kIndexDesignationDemande, &cle);

@@ -6,6 +6,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
@@ -13,15 +14,7 @@ namespace tq {
 
 namespace {
 
-using F = TypeDemandeReservationFamilleMemoire;
-
-constexpr const char* kTableDemandes = "DEMRESERVATION";
-constexpr const char* kTableSousFamilles = "SOUSFAMILLE";
-
-bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t article) {
-  TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
-  return article && t && t->ExisteArticle(article);
-}
+using MemDemandeReservationFamille = TypeDemandeReservationFamilleMemoire;
 
 }  // namespace
 
@@ -30,13 +23,17 @@ const TDescriptionTable& TNetDemandeReservationFamille::Description() {
       .Nom = "DEMRESERVATIONFAMILLE",
       .Fichier = ".RSF",
       .NomClasse = "TNetDemandeReservationFamille",
-      .TailleMemoire = sizeof(F),
-      .Index = {{.Cles = {CleCardinal(offsetof(F, Demande)), CleCardinal(offsetof(F, SousFamille))}, .Unique = true},
-                {.Cles = {CleCardinal(offsetof(F, SousFamille))}}},
+      .TailleMemoire = sizeof(MemDemandeReservationFamille),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemDemandeReservationFamille, Demande)),
+                          CleCardinal(offsetof(MemDemandeReservationFamille, SousFamille))},
+                 .Unique = true},
+                {.Cles = {CleCardinal(offsetof(MemDemandeReservationFamille, SousFamille))}}},
       .Courante = {.Taille = kTailleDemandeReservationFamilleStockee,
                    .Champs = {ChampIdent(4),
-                              ChampReference(8, offsetof(F, Demande), kTableDemandes, kReferenceZeroErreur),
-                              ChampReference(12, offsetof(F, SousFamille), kTableSousFamilles, kReferenceZeroErreur)}},
+                              ChampReference(8, offsetof(MemDemandeReservationFamille, Demande), kTableDemandes,
+                                             kReferenceZeroErreur),
+                              ChampReference(12, offsetof(MemDemandeReservationFamille, SousFamille),
+                                             kTableSousFamilles, kReferenceZeroErreur)}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -56,14 +53,16 @@ TNetDemandeReservationFamille* TableDemandesReservationFamillesCourante() {
 }
 
 TErreur* TVerificateurDemandeDeDemandeFamille::Verifier(TOptionsVerification*) {
-  const F* f = static_cast<const F*>(EnregistrementCourant());
-  return !f || ExisteDans(*this, kTableDemandes, f->Demande) ? nullptr : CreerErreur("NumeroDemandeFamille incorrect");
+  const MemDemandeReservationFamille* f = static_cast<const MemDemandeReservationFamille*>(EnregistrementCourant());
+  return !f || ExisteArticleDans(GetBase(), kTableDemandes, f->Demande) ? nullptr
+                                                                        : CreerErreur("NumeroDemandeFamille incorrect");
 }
 
 TErreur* TVerificateurSousFamilleDeDemandeFamille::Verifier(TOptionsVerification*) {
-  const F* f = static_cast<const F*>(EnregistrementCourant());
-  return !f || ExisteDans(*this, kTableSousFamilles, f->SousFamille) ? nullptr
-                                                                      : CreerErreur("NumeroSousFamille incorrect");
+  const MemDemandeReservationFamille* f = static_cast<const MemDemandeReservationFamille*>(EnregistrementCourant());
+  return !f || ExisteArticleDans(GetBase(), kTableSousFamilles, f->SousFamille)
+             ? nullptr
+             : CreerErreur("NumeroSousFamille incorrect");
 }
 
 void TNetDemandeReservationFamille::DeclarerVerificateurs() {
@@ -111,12 +110,13 @@ void ListerFamillesDeDemande(uint32_t demande, std::vector<uint32_t>& familles) 
   familles.clear();
   const TNetDemandeReservationFamille* t = TableDemandesReservationFamillesCourante();
   if (!t || !t->GetXi() || !demande) return;
-  F cle{};
+  MemDemandeReservationFamille cle{};
   cle.Demande = demande;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), TNetDemandeReservationFamille::kIndexDemandeSousFamille, &cle);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const F*>(adresse)->Demande == demande)
+  while (XiIterateurSuivantAdresse(it, adresse) &&
+         static_cast<const MemDemandeReservationFamille*>(adresse)->Demande == demande)
     familles.push_back(it.Article);
   std::sort(familles.begin(), familles.end());
 }

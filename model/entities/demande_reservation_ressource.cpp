@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/containers/listes.h"
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/ressource.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
@@ -14,15 +16,7 @@ namespace tq {
 
 namespace {
 
-using L = TypeDemandeReservationRessourceMemoire;
-
-constexpr const char* kTableDemandes = "DEMRESERVATION";
-constexpr const char* kTableRessources = "RESSOURCE";
-
-bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t article) {
-  TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
-  return article && t && t->ExisteArticle(article);
-}
+using MemDemandeReservationRessource = TypeDemandeReservationRessourceMemoire;
 
 // Calls f(article, line) for the lines of the request that the genres and
 // states keep.
@@ -31,23 +25,18 @@ void PourLignesDe(uint32_t demande, TypeListeGenreRessource genres, TypeEnsemble
   const TNetDemandeReservationRessource* t = TableDemandesReservationRessourcesCourante();
   const TNetRessource* ressources = TableRessourcesCourante();
   if (!t || !t->GetXi() || !ressources || !demande) return;
-  L cle{};
+  MemDemandeReservationRessource cle{};
   cle.Demande = demande;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), TNetDemandeReservationRessource::kIndexDemande, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const L& l = *static_cast<const L*>(adresse);
+    const MemDemandeReservationRessource& l = *static_cast<const MemDemandeReservationRessource*>(adresse);
     if (l.Demande != demande) break;
     if (l.Etat >= 8 || !(etats >> l.Etat & 1u) || !l.Ressource || !ressources->ExisteArticle(l.Ressource)) continue;
     const uint8_t genre = ressources->Genre(l.Ressource);
     if (genre < 8 && (genres >> genre & 1u)) f(it.Article, l);
   }
-}
-
-void TrierSansDoublons(std::vector<uint32_t>& v) {
-  std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 }  // namespace
@@ -57,13 +46,16 @@ const TDescriptionTable& TNetDemandeReservationRessource::Description() {
       .Nom = "DEMRESERVATIONRESSOURCE",
       .Fichier = ".RSR",
       .NomClasse = "TNetDemandeReservationRessource",
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleCardinal(offsetof(L, Demande))}}, {.Cles = {CleCardinal(offsetof(L, Ressource))}}},
+      .TailleMemoire = sizeof(MemDemandeReservationRessource),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemDemandeReservationRessource, Demande))}},
+                {.Cles = {CleCardinal(offsetof(MemDemandeReservationRessource, Ressource))}}},
       .Courante = {.Taille = kTailleDemandeReservationRessourceStockee,
                    .Champs = {ChampIdent(4),
-                              ChampReference(8, offsetof(L, Demande), kTableDemandes, kReferenceZeroErreur),
-                              ChampReference(12, offsetof(L, Ressource), kTableRessources, kReferenceZeroErreur),
-                              ChampOctets(16, 1, offsetof(L, Etat))}},
+                              ChampReference(8, offsetof(MemDemandeReservationRessource, Demande), kTableDemandes,
+                                             kReferenceZeroErreur),
+                              ChampReference(12, offsetof(MemDemandeReservationRessource, Ressource), kTableRessources,
+                                             kReferenceZeroErreur),
+                              ChampOctets(16, 1, offsetof(MemDemandeReservationRessource, Etat))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -83,14 +75,16 @@ TNetDemandeReservationRessource* TableDemandesReservationRessourcesCourante() {
 }
 
 TErreur* TVerificateurDemandeDeDemandeRessource::Verifier(TOptionsVerification*) {
-  const L* l = static_cast<const L*>(EnregistrementCourant());
-  return !l || ExisteDans(*this, kTableDemandes, l->Demande) ? nullptr
-                                                             : CreerErreur("NumeroDemandeReservation incorrect");
+  const MemDemandeReservationRessource* l = static_cast<const MemDemandeReservationRessource*>(EnregistrementCourant());
+  return !l || ExisteArticleDans(GetBase(), kTableDemandes, l->Demande)
+             ? nullptr
+             : CreerErreur("NumeroDemandeReservation incorrect");
 }
 
 TErreur* TVerificateurRessourceDeDemandeRessource::Verifier(TOptionsVerification*) {
-  const L* l = static_cast<const L*>(EnregistrementCourant());
-  return !l || ExisteDans(*this, kTableRessources, l->Ressource) ? nullptr : CreerErreur("NumeroRessource incorrect");
+  const MemDemandeReservationRessource* l = static_cast<const MemDemandeReservationRessource*>(EnregistrementCourant());
+  return !l || ExisteArticleDans(GetBase(), kTableRessources, l->Ressource) ? nullptr
+                                                                            : CreerErreur("NumeroRessource incorrect");
 }
 
 void TNetDemandeReservationRessource::DeclarerVerificateurs() {
@@ -143,7 +137,8 @@ std::string TexteEtatRessourceDemande(uint8_t etat) {
 void TDemandeReservationRessource::ListerLignes(uint32_t demande, TypeListeGenreRessource genres,
                                                 std::vector<uint32_t>& lignes, TypeEnsembleEtatsRessourceDemande etats) {
   lignes.clear();
-  PourLignesDe(demande, genres, etats, [&](uint32_t article, const L&) { lignes.push_back(article); });
+  PourLignesDe(demande, genres, etats,
+               [&](uint32_t article, const MemDemandeReservationRessource&) { lignes.push_back(article); });
   TrierSansDoublons(lignes);
 }
 
@@ -151,7 +146,8 @@ void TDemandeReservationRessource::ListerRessources(uint32_t demande, TypeListeG
                                                     std::vector<uint32_t>& ressources,
                                                     TypeEnsembleEtatsRessourceDemande etats) {
   ressources.clear();
-  PourLignesDe(demande, genres, etats, [&](uint32_t, const L& l) { ressources.push_back(l.Ressource); });
+  PourLignesDe(demande, genres, etats,
+               [&](uint32_t, const MemDemandeReservationRessource& l) { ressources.push_back(l.Ressource); });
   TrierSansDoublons(ressources);
 }
 

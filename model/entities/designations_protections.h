@@ -21,6 +21,8 @@ void EcrireDesignationStockee(const TypeDesignationUtilisateur& designation, uin
 // The kind byte, then the name as a short string of longueur characters.
 void LireDesignationAncienne(const uint8_t* stocke, uint16_t longueur, TypeDesignationUtilisateur& designation,
                              const TNetXiTQ& table, TErreur*& erreurs);
+// The name of a designation in the older layout: string[34].
+inline constexpr uint16_t kLongueurNomAncien = 34;
 
 // ComparerDesignationsUtilisateur as a key of a record table's index.
 int ComparerDesignationsChamp(const void* a, const void* b, uint32_t parametre);

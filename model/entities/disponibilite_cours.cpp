@@ -4,6 +4,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/relation_parente_cours.h"
 #include "replica/sql/structure_table.h"
 
@@ -11,9 +12,7 @@ namespace tq {
 
 namespace {
 
-using M = TypeDisponibiliteMemoire;
-
-constexpr const char* kTableCours = "COURS";
+using MemDisponibilite = TypeDisponibiliteMemoire;
 
 bool OptionHorsJours(TNetBase* base) {
   IVerifiable* v = base ? base->GetVerifiable() : nullptr;
@@ -43,13 +42,15 @@ TNetDisponibiliteCours* TableDisponibilitesCoursDe(TNetBase* base) {
 
 TNetDisponibiliteCours* TableDisponibilitesCoursCourante() { return TableDisponibilitesCoursDe(GetBaseCourante()); }
 
-const M* TNetDisponibiliteCours::Adresse(uint32_t article) const {
+const MemDisponibilite* TNetDisponibiliteCours::Adresse(uint32_t article) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && article && ExisteArticle(article) ? reinterpret_cast<const M*>(xi->AdresseArticle(article)) : nullptr;
+  return xi && article && ExisteArticle(article)
+             ? reinterpret_cast<const MemDisponibilite*>(xi->AdresseArticle(article))
+             : nullptr;
 }
 
 void TNetDisponibiliteCours::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int, TErreur*&) {
-  auto& d = *reinterpret_cast<M*>(memoire);
+  auto& d = *reinterpret_cast<MemDisponibilite*>(memoire);
   if (!d.Article || !OptionHorsJours(Base())) return;
   int32_t premiere = 0, derniere = 0;
   const bool dans = PlagePlacesDisponibilite(d, premiere, derniere);
@@ -58,7 +59,7 @@ void TNetDisponibiliteCours::ApresLireEnregistrement(const uint8_t*, uint8_t* me
 }
 
 TErreur* TVerificateurCoursDeDisponibiliteCours::Verifier(TOptionsVerification*) {
-  const auto* d = static_cast<const M*>(EnregistrementCourant());
+  const auto* d = static_cast<const MemDisponibilite*>(EnregistrementCourant());
   TNetXi* cours = GetBase() ? GetBase()->ChercherTable(kTableCours) : nullptr;
   if (!d || (d->Article && cours && cours->ExisteArticle(d->Article))) return nullptr;
   return CreerErreur("NumeroCours incorrect");

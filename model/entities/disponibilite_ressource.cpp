@@ -10,10 +10,10 @@ namespace tq {
 
 namespace {
 
-using M = TypeDisponibiliteMemoire;
+using MemDisponibilite = TypeDisponibiliteMemoire;
 
 void ARecompter(TNetDisponibiliteRessource& t, uint32_t article) {
-  if (const M* d = t.Adresse(article); d && d->Article) AjouterRessourcesARecompter({d->Article});
+  if (const MemDisponibilite* d = t.Adresse(article); d && d->Article) AjouterRessourcesARecompter({d->Article});
 }
 
 }  // namespace
@@ -41,9 +41,11 @@ TNetDisponibiliteRessource* TableDisponibilitesRessourcesCourante() {
   return TableDisponibilitesRessourcesDe(GetBaseCourante());
 }
 
-const M* TNetDisponibiliteRessource::Adresse(uint32_t article) const {
+const MemDisponibilite* TNetDisponibiliteRessource::Adresse(uint32_t article) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && article && ExisteArticle(article) ? reinterpret_cast<const M*>(xi->AdresseArticle(article)) : nullptr;
+  return xi && article && ExisteArticle(article)
+             ? reinterpret_cast<const MemDisponibilite*>(xi->AdresseArticle(article))
+             : nullptr;
 }
 
 void TNetDisponibiliteRessource::AvantModification(int genre, uint32_t article, const void* enregistrement) {

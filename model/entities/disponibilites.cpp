@@ -11,9 +11,7 @@ namespace tq {
 
 namespace {
 
-using M = TypeDisponibiliteMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemDisponibilite = TypeDisponibiliteMemoire;
 
 }  // namespace
 
@@ -23,20 +21,21 @@ TDescriptionTable DescriptionDisponibilites(const char* nom, const char* fichier
       .Nom = nom,
       .Fichier = fichier,
       .NomClasse = classe,
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(M, Article))), CleOctet(Off(offsetof(M, Genre)))}}},
+      .TailleMemoire = sizeof(MemDisponibilite),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemDisponibilite, Article))),
+                          CleOctet(Off(offsetof(MemDisponibilite, Genre)))}}},
       .Courante = {.Taille = kTailleDisponibiliteStockee,
-                   .Champs = {ChampIdent(0), ChampReference(4, Off(offsetof(M, Article)), tableArticle),
-                              ChampEntier(8, 1, Off(offsetof(M, Genre))),
-                              ChampEntier(9, 4, Off(offsetof(M, PlaceDebut))),
-                              ChampEntier(13, 4, Off(offsetof(M, PlaceFin))),
-                              ChampOctets(17, 8, Off(offsetof(M, Semaines)))}},
+                   .Champs = {ChampIdent(0), ChampReference(4, Off(offsetof(MemDisponibilite, Article)), tableArticle),
+                              ChampEntier(8, 1, Off(offsetof(MemDisponibilite, Genre))),
+                              ChampEntier(9, 4, Off(offsetof(MemDisponibilite, PlaceDebut))),
+                              ChampEntier(13, 4, Off(offsetof(MemDisponibilite, PlaceFin))),
+                              ChampOctets(17, 8, Off(offsetof(MemDisponibilite, Semaines)))}},
       .Anciennes = {{.Taille = kTailleDisponibiliteStockeeAvant7_0_0,
-                     .Champs = {ChampReferenceNumero(0, Off(offsetof(M, Article)), tableArticle),
-                                ChampEntier(4, 1, Off(offsetof(M, Genre))),
-                                ChampEntier(8, 4, Off(offsetof(M, PlaceDebut))),
-                                ChampEntier(12, 4, Off(offsetof(M, PlaceFin))),
-                                ChampOctets(16, 7, Off(offsetof(M, Semaines)), 8)},
+                     .Champs = {ChampReferenceNumero(0, Off(offsetof(MemDisponibilite, Article)), tableArticle),
+                                ChampEntier(4, 1, Off(offsetof(MemDisponibilite, Genre))),
+                                ChampEntier(8, 4, Off(offsetof(MemDisponibilite, PlaceDebut))),
+                                ChampEntier(12, 4, Off(offsetof(MemDisponibilite, PlaceFin))),
+                                ChampOctets(16, 7, Off(offsetof(MemDisponibilite, Semaines)), 8)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = classeAvant,
                      .SansIdent = true}},
@@ -56,14 +55,14 @@ void ListerDisponibilitesDe(const TNetXi* table, uint32_t article, int genre, bo
   liste.clear();
   if (!table || !table->GetXi() || !article) return;
   const uint64_t filtre = semaines.Bits & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-  M cle{};
+  MemDisponibilite cle{};
   cle.Article = article;
   cle.Genre = genre < 0 ? 0 : static_cast<uint8_t>(genre);
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, table->GetXi(), kIndexDisponibiliteArticleGenre, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const M& d = *static_cast<const M*>(adresse);
+    const MemDisponibilite& d = *static_cast<const MemDisponibilite*>(adresse);
     if (d.Article != article || (genre >= 0 && d.Genre != genre)) break;
     if (tous || (d.Semaines.Bits & filtre)) liste.push_back(it.Article);
   }

@@ -12,6 +12,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
@@ -25,26 +26,22 @@ TQ_RESSOURCE(DocumentJoint, RS_DocumentInexistant, "Document joint inexistant : 
 
 namespace {
 
-using D = TypeDocumentJointMemoire;
-using L = TypeRelationDocumentJointMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemDocumentJoint = TypeDocumentJointMemoire;
+using MemRelationDocumentJoint = TypeRelationDocumentJointMemoire;
 
 // IDENT, teacher, file, client path.
 static_assert(4 + 4 + 4 + 256 == kTailleDocumentJointStocke);
 // IDENT, content, document.
 static_assert(3 * 4 == kTailleRelationDocumentJointStockee);
 
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableFichiers = "FICHIEREXTERNE";
 constexpr const char* kTableContenus = "CTN";
 constexpr const char* kTableDocuments = "DOJ";
 
 // The articles of an index from the key while garder(record) holds, in the
 // index's order.
 template <class R, class Garder>
-void CollecterSelonIndex(const TNetXi* t, int index, const R& cle, Garder garder, std::type_identity_t<uint32_t R::*> champ,
-               std::vector<uint32_t>& liste) {
+void CollecterDocumentsSelonIndex(const TNetXi* t, int index, const R& cle, Garder garder,
+                                  std::type_identity_t<uint32_t R::*> champ, std::vector<uint32_t>& liste) {
   liste.clear();
   if (!t || !t->GetXi()) return;
   TypeIterateurXi it;
@@ -66,7 +63,9 @@ class TVerificateurReferenceRelationDocumentJoint : public TVerificationArticle 
   }
 
  protected:
-  const L& Relation() const { return *static_cast<const L*>(EnregistrementCourant()); }
+  const MemRelationDocumentJoint& Relation() const {
+    return *static_cast<const MemRelationDocumentJoint*>(EnregistrementCourant());
+  }
   bool Lisible(const char* table, uint32_t article) const {
     TNetXi* t = GetBase() ? GetBase()->ChercherTable(table) : nullptr;
     if (!t || article == 0) return false;
@@ -106,13 +105,15 @@ const TDescriptionTable& TNetDocumentJoint::Description() {
       .Nom = "DOJ",
       .Fichier = ".DOJ",
       .NomClasse = "TNetDocumentJoint",
-      .TailleMemoire = sizeof(D),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(D, Professeur)))}}},
+      .TailleMemoire = sizeof(MemDocumentJoint),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemDocumentJoint, Professeur)))}}},
       .Courante = {.Taille = kTailleDocumentJointStocke,
                    .Champs = {ChampIdent(0),
-                              ChampReference(4, Off(offsetof(D, Professeur)), kTableRessources, kReferenceZeroErreur),
-                              ChampReference(8, Off(offsetof(D, FichierExterne)), kTableFichiers, kReferenceZeroErreur),
-                              ChampChaine(12, 255, Off(offsetof(D, CheminOriginalSurClient)))}},
+                              ChampReference(4, Off(offsetof(MemDocumentJoint, Professeur)), kTableRessources,
+                                             kReferenceZeroErreur),
+                              ChampReference(8, Off(offsetof(MemDocumentJoint, FichierExterne)), kTableFichiers,
+                                             kReferenceZeroErreur),
+                              ChampChaine(12, 255, Off(offsetof(MemDocumentJoint, CheminOriginalSurClient)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -147,12 +148,12 @@ void TNetDocumentJoint::CheminRelatifRessource(uint32_t professeur, const std::s
 }
 
 void TNetDocumentJoint::GetDocumentsProfesseur(uint32_t professeur, std::vector<uint32_t>& documents) const {
-  D cle;
+  MemDocumentJoint cle;
   ViderEnregistrementDocumentJoint(cle);
   cle.Professeur = professeur;
-  CollecterSelonIndex(
-      this, kIndexProfesseur, cle, [professeur](const D& d) { return d.Professeur == professeur; }, nullptr,
-      documents);
+  CollecterDocumentsSelonIndex(
+      this, kIndexProfesseur, cle, [professeur](const MemDocumentJoint& d) { return d.Professeur == professeur; },
+      nullptr, documents);
 }
 
 bool TNetDocumentJoint::LireDocument(uint32_t article, TypeDocumentJointMemoire& enregistrement) const {
@@ -191,16 +192,17 @@ const TDescriptionTable& TNetRelationDocumentJoint::Description() {
       .Nom = "RDJ",
       .Fichier = ".RDJ",
       .NomClasse = "TNetRelationDocumentJoint",
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(L, DocumentJoint))), CleCardinal(Off(offsetof(L, ProgrammeContenu)))},
+      .TailleMemoire = sizeof(MemRelationDocumentJoint),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemRelationDocumentJoint, DocumentJoint))),
+                          CleCardinal(Off(offsetof(MemRelationDocumentJoint, ProgrammeContenu)))},
                  .Unique = true},
-                {.Cles = {CleCardinal(Off(offsetof(L, ProgrammeContenu)))}},
-                {.Cles = {CleCardinal(Off(offsetof(L, DocumentJoint)))}}},
+                {.Cles = {CleCardinal(Off(offsetof(MemRelationDocumentJoint, ProgrammeContenu)))}},
+                {.Cles = {CleCardinal(Off(offsetof(MemRelationDocumentJoint, DocumentJoint)))}}},
       .Courante = {.Taille = kTailleRelationDocumentJointStockee,
                    .Champs = {ChampIdent(0),
-                              ChampReference(4, Off(offsetof(L, ProgrammeContenu)), kTableContenus,
-                                             kReferenceZeroErreur),
-                              ChampReference(8, Off(offsetof(L, DocumentJoint)), kTableDocuments,
+                              ChampReference(4, Off(offsetof(MemRelationDocumentJoint, ProgrammeContenu)),
+                                             kTableContenus, kReferenceZeroErreur),
+                              ChampReference(8, Off(offsetof(MemRelationDocumentJoint, DocumentJoint)), kTableDocuments,
                                              kReferenceZeroErreur)}},
       .Version = {7, 0, 0, 0},
   };
@@ -228,28 +230,28 @@ void TNetRelationDocumentJoint::DeclarerVerificateurs() {
 }
 
 void TNetRelationDocumentJoint::GetContenusDocument(uint32_t document, std::vector<uint32_t>& contenus) const {
-  L cle;
+  MemRelationDocumentJoint cle;
   ViderEnregistrementRelationDocumentJoint(cle);
   cle.DocumentJoint = document;
-  CollecterSelonIndex(
-      this, kIndexDocument, cle, [document](const L& l) { return l.DocumentJoint == document; },
-      &L::ProgrammeContenu, contenus);
+  CollecterDocumentsSelonIndex(
+      this, kIndexDocument, cle, [document](const MemRelationDocumentJoint& l) { return l.DocumentJoint == document; },
+      &MemRelationDocumentJoint::ProgrammeContenu, contenus);
 }
 
 void TNetRelationDocumentJoint::GetDocumentsContenu(uint32_t contenu, std::vector<uint32_t>& documents) const {
-  L cle;
+  MemRelationDocumentJoint cle;
   ViderEnregistrementRelationDocumentJoint(cle);
   cle.ProgrammeContenu = contenu;
-  CollecterSelonIndex(
-      this, kIndexContenu, cle, [contenu](const L& l) { return l.ProgrammeContenu == contenu; }, &L::DocumentJoint,
-      documents);
+  CollecterDocumentsSelonIndex(
+      this, kIndexContenu, cle, [contenu](const MemRelationDocumentJoint& l) { return l.ProgrammeContenu == contenu; },
+      &MemRelationDocumentJoint::DocumentJoint, documents);
 }
 
 uint32_t TNetRelationDocumentJoint::ChercherRelation(uint32_t contenu, uint32_t document,
                                                      TypeRelationDocumentJointMemoire& enregistrement) const {
   ViderEnregistrementRelationDocumentJoint(enregistrement);
   if (!GetXi() || !contenu || !document) return 0;
-  L cle;
+  MemRelationDocumentJoint cle;
   ViderEnregistrementRelationDocumentJoint(cle);
   cle.ProgrammeContenu = contenu;
   cle.DocumentJoint = document;

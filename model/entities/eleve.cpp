@@ -10,6 +10,7 @@
 #include "model/entities/civilite.h"
 #include "model/entities/lieu.h"
 #include "model/entities/modalite_admission.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/pays.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/ressource.h"
@@ -27,16 +28,13 @@ TQ_RESSOURCE(SupAffEleve, RS_M, "M");
 
 namespace {
 
-using E = TypeEleveMemoire;
+using MemEleve = TypeEleveMemoire;
 
 constexpr const char* kTableCivilites = "CIVILITE";
 constexpr const char* kTableLieux = "LIEU";
-constexpr const char* kTablePays = "PAYS";
 constexpr const char* kTableModalites = "MODALITEADMISSION";
 // Layouts older than 7.0.2 had no mobile prefix: the one of their time.
 constexpr std::string_view kIndicatifAncien = "+39";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 // Where a layout puts its fields; -1: not stored.
 struct TDecalages {
@@ -89,62 +87,60 @@ TDispositionStockee DispositionEleve(const TDecalages& d) {
       c.push_back(ChampReferenceNumero(static_cast<uint16_t>(stocke), Off(memoire), table, kReferenceParDefaut, 0));
     else c.push_back(ChampReference(static_cast<uint16_t>(stocke), Off(memoire), table, kReferenceParDefaut, 0));
   };
-  chaine(d.Identifiant, 80, offsetof(E, Identifiant));
+  chaine(d.Identifiant, 80, offsetof(MemEleve, Identifiant));
   // The civility: required when written; on reading, the default one for
   // none or an unknown one (set after the fields).
   if (d.Civilite >= 0)
-    c.push_back(ChampReference(static_cast<uint16_t>(d.Civilite), Off(offsetof(E, Civilite)), kTableCivilites,
+    c.push_back(ChampReference(static_cast<uint16_t>(d.Civilite), Off(offsetof(MemEleve, Civilite)), kTableCivilites,
                                kReferenceZeroErreur | kReferenceParDefaut, 0));
-  else c.push_back(ChampConstante(Off(offsetof(E, Civilite)), 4, 0));
-  chaine(d.Nom, 25, offsetof(E, Nom));
-  chaine(d.NomJF, 25, offsetof(E, NomJF));
-  chaine(d.Prenom, 25, offsetof(E, Prenom));
-  chaine(d.Adresse1, 60, offsetof(E, Adresse1));
-  chaine(d.Adresse2, 60, offsetof(E, Adresse2));
-  chaine(d.CodePostal, 5, offsetof(E, CodePostal));
-  reference(d.Lieu, offsetof(E, Lieu), kTableLieux);
-  chaine(d.TelephoneFixe, 20, offsetof(E, TelephoneFixe));
-  chaine(d.Indicatif, 20, offsetof(E, TelephonePortableIndicatif));
-  chaine(d.Portable, 20, offsetof(E, TelephonePortableNumero));
-  chaine(d.NumeroNational, 16, offsetof(E, NumeroNational));
-  c.push_back(ChampOctets(static_cast<uint16_t>(d.Date), 8, Off(offsetof(E, NaissanceDate))));
-  reference(d.NaissanceLieu, offsetof(E, NaissanceLieu), kTableLieux);
-  reference(d.NaissancePays, offsetof(E, NaissancePays), kTablePays);
-  octet(d.Sexe, offsetof(E, NaissanceSexe), 0);
-  octet(d.Redoublant, offsetof(E, Redoublant), 0);
-  chaine(d.Cursus, 60, offsetof(E, Cursus));
-  reference(d.Modalite, offsetof(E, ModaliteAdmission), kTableModalites);
-  chaine(d.Email, 60, offsetof(E, Email));
-  octet(d.Publie, offsetof(E, EstPublie), 1);
+  else c.push_back(ChampConstante(Off(offsetof(MemEleve, Civilite)), 4, 0));
+  chaine(d.Nom, 25, offsetof(MemEleve, Nom));
+  chaine(d.NomJF, 25, offsetof(MemEleve, NomJF));
+  chaine(d.Prenom, 25, offsetof(MemEleve, Prenom));
+  chaine(d.Adresse1, 60, offsetof(MemEleve, Adresse1));
+  chaine(d.Adresse2, 60, offsetof(MemEleve, Adresse2));
+  chaine(d.CodePostal, 5, offsetof(MemEleve, CodePostal));
+  reference(d.Lieu, offsetof(MemEleve, Lieu), kTableLieux);
+  chaine(d.TelephoneFixe, 20, offsetof(MemEleve, TelephoneFixe));
+  chaine(d.Indicatif, 20, offsetof(MemEleve, TelephonePortableIndicatif));
+  chaine(d.Portable, 20, offsetof(MemEleve, TelephonePortableNumero));
+  chaine(d.NumeroNational, 16, offsetof(MemEleve, NumeroNational));
+  c.push_back(ChampOctets(static_cast<uint16_t>(d.Date), 8, Off(offsetof(MemEleve, NaissanceDate))));
+  reference(d.NaissanceLieu, offsetof(MemEleve, NaissanceLieu), kTableLieux);
+  reference(d.NaissancePays, offsetof(MemEleve, NaissancePays), kTablePays);
+  octet(d.Sexe, offsetof(MemEleve, NaissanceSexe), 0);
+  octet(d.Redoublant, offsetof(MemEleve, Redoublant), 0);
+  chaine(d.Cursus, 60, offsetof(MemEleve, Cursus));
+  reference(d.Modalite, offsetof(MemEleve, ModaliteAdmission), kTableModalites);
+  chaine(d.Email, 60, offsetof(MemEleve, Email));
+  octet(d.Publie, offsetof(MemEleve, EstPublie), 1);
   if (d.LargeurMotDePasse == 16)
-    c.push_back(ChampOctets(static_cast<uint16_t>(d.MotDePasse), 16, Off(offsetof(E, MotDePasse))));
+    c.push_back(ChampOctets(static_cast<uint16_t>(d.MotDePasse), 16, Off(offsetof(MemEleve, MotDePasse))));
   // The 36 scrambled bytes of the owner's identifier; a login name is read after the fields.
   if (!d.Anciens)
     c.push_back(ChampOctets(static_cast<uint16_t>(d.Proprietaire), kTailleIdentifiantCrypte,
-                            Off(offsetof(E, Proprietaire))));
-  octet(d.Sms, offsetof(E, AvecReceptionSMS), 0);
+                            Off(offsetof(MemEleve, Proprietaire))));
+  octet(d.Sms, offsetof(MemEleve, AvecReceptionSMS), 0);
   TDispositionStockee r{.Taille = d.Taille, .Champs = std::move(c), .NomClasse = d.Classe};
   for (int i = 0; i < 3; ++i) r.Avant[i] = d.Avant[i];
   return r;
 }
 
-TCleIndex CleNom() { return CleChaine(Off(offsetof(E, Nom)), 25); }
-TCleIndex ClePrenom() { return CleChaine(Off(offsetof(E, Prenom)), 25); }
-TCleIndex CleDate() { return {Off(offsetof(E, NaissanceDate)), &ComparerReels, 8}; }
-TCleIndex CleInverse(size_t memoire) { return {Off(memoire), &ComparerOctetInverse, 0}; }
-
-uint32_t ArticleCourant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
+TCleIndex CleNomEleve() { return CleChaine(Off(offsetof(MemEleve, Nom)), 25); }
+TCleIndex ClePrenomEleve() { return CleChaine(Off(offsetof(MemEleve, Prenom)), 25); }
+TCleIndex CleDate() { return {Off(offsetof(MemEleve, NaissanceDate)), &ComparerReels, 8}; }
 
 // The students from the key of an index while garder holds.
 template <class F>
-int32_t Lister(int index, const E& cle, F&& garder, std::vector<uint32_t>& eleves) {
+int32_t ListerEleves(int index, const MemEleve& cle, F&& garder, std::vector<uint32_t>& eleves) {
   eleves.clear();
   const TNetEleve* t = TableElevesCourante();
   if (!t || !t->GetXi()) return 0;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse) && garder(*static_cast<const E*>(adresse))) eleves.push_back(it.Article);
+  while (XiIterateurSuivantAdresse(it, adresse) && garder(*static_cast<const MemEleve*>(adresse)))
+    eleves.push_back(it.Article);
   return static_cast<int32_t>(eleves.size());
 }
 
@@ -162,19 +158,20 @@ const TDescriptionTable& TNetEleve::Description() {
       .Nom = "ELEVE",
       .Fichier = ".ELE",
       .NomClasse = "TNetEleve",
-      .TailleMemoire = sizeof(E),
+      .TailleMemoire = sizeof(MemEleve),
       .Index =
           {
-              {.Cles = {CleNom(), ClePrenom(), CleDate()}, .Unique = true},
-              {.Cles = {CleInverse(offsetof(E, EstCharge)), CleInverse(offsetof(E, EstExtrait)), CleNom(),
-                        ClePrenom()}},
-              {.Cles = {CleChaine(Off(offsetof(E, NumeroNational)), 16)}},
-              {.Cles = {CleChaine(Off(offsetof(E, Identifiant)), 80)}},
-              {.Cles = {CleNom(), CleDate()}},
-              {.Cles = {CleNom(), ClePrenom()}},
-              {.Cles = {CleCardinal(Off(offsetof(E, NaissanceLieu))), CleCardinal(Off(offsetof(E, NaissancePays)))}},
-              {.Cles = {CleCardinal(Off(offsetof(E, Lieu)))}},
-              {.Cles = {CleCardinal(Off(offsetof(E, ModaliteAdmission)))}},
+              {.Cles = {CleNomEleve(), ClePrenomEleve(), CleDate()}, .Unique = true},
+              {.Cles = {CleOctetInverse(Off(offsetof(MemEleve, EstCharge))),
+                        CleOctetInverse(Off(offsetof(MemEleve, EstExtrait))), CleNomEleve(), ClePrenomEleve()}},
+              {.Cles = {CleChaine(Off(offsetof(MemEleve, NumeroNational)), 16)}},
+              {.Cles = {CleChaine(Off(offsetof(MemEleve, Identifiant)), 80)}},
+              {.Cles = {CleNomEleve(), CleDate()}},
+              {.Cles = {CleNomEleve(), ClePrenomEleve()}},
+              {.Cles = {CleCardinal(Off(offsetof(MemEleve, NaissanceLieu))),
+                        CleCardinal(Off(offsetof(MemEleve, NaissancePays)))}},
+              {.Cles = {CleCardinal(Off(offsetof(MemEleve, Lieu)))}},
+              {.Cles = {CleCardinal(Off(offsetof(MemEleve, ModaliteAdmission)))}},
           },
       .Courante = DispositionEleve(kDecalages[0]),
       .Anciennes = {DispositionEleve(kDecalages[1]), DispositionEleve(kDecalages[2]), DispositionEleve(kDecalages[3]),
@@ -200,11 +197,11 @@ TNetEleve* TableElevesCourante() { return TableElevesDe(GetBaseCourante()); }
 
 const TypeEleveMemoire* TNetEleve::Adresse(uint32_t eleve) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(eleve) ? reinterpret_cast<const E*>(xi->AdresseArticle(eleve)) : nullptr;
+  return xi && xi->EstArticleValide(eleve) ? reinterpret_cast<const MemEleve*>(xi->AdresseArticle(eleve)) : nullptr;
 }
 
 void TNetEleve::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice, TErreur*&) {
-  E& e = *reinterpret_cast<E*>(memoire);
+  MemEleve& e = *reinterpret_cast<MemEleve*>(memoire);
   const TDecalages& d = kDecalages[indice];
   if (!e.Civilite) e.Civilite = ArticleCiviliteParDefaut(Base());
   if (d.LargeurMotDePasse != 16)
@@ -338,23 +335,24 @@ void RestaurerPositionEleves() {
 bool ChercherEleveParNomPrenomEtDate(const Type_ChaineCourte25& nom, const Type_ChaineCourte25& prenom, double date) {
   TNetEleve* t = TableElevesCourante();
   if (!t || !t->GetXi()) return false;
-  E cle{};
+  MemEleve cle{};
   cle.Nom = nom;
   cle.Prenom = prenom;
   cle.NaissanceDate = date;
   const uint32_t trouve = XiChercherNumero(t->GetXi(), kIndexEleveNomPrenomDate, &cle);
-  const E* e = t->Adresse(trouve);
+  const MemEleve* e = t->Adresse(trouve);
   if (e && t->GetXi() &&
       XiObjet(t->GetXi())->ComparerSelonIndex(kIndexEleveNomPrenomDate, e, &cle) == 0)
     return XiLire(t->GetXi(), trouve);
-  const uint32_t avant = ArticleCourant(t);
+  const uint32_t avant = ArticleCourantDe(t);
   if (avant) XiLire(t->GetXi(), avant);
   return false;
 }
 
 int32_t ListerTousLesEleves(std::vector<uint32_t>& eleves) {
-  E cle{};
-  return Lister(kIndexEleveIdent, cle, [](const E&) { return true; }, eleves);
+  MemEleve cle{};
+  return ListerEleves(
+      kIndexEleveIdent, cle, [](const MemEleve&) { return true; }, eleves);
 }
 
 int32_t ListerElevesDeCivilite(uint32_t civilite, std::vector<uint32_t>& eleves) {
@@ -365,35 +363,39 @@ int32_t ListerElevesDeCivilite(uint32_t civilite, std::vector<uint32_t>& eleves)
   XiIterateurDepuisDebut(it, t->GetXi(), kIndexEleveNomPrenomDate);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const E*>(adresse)->Civilite == civilite) eleves.push_back(it.Article);
+    if (static_cast<const MemEleve*>(adresse)->Civilite == civilite) eleves.push_back(it.Article);
   return static_cast<int32_t>(eleves.size());
 }
 
 int32_t ListerElevesDeLieuDeNaissance(uint32_t lieu, std::vector<uint32_t>& eleves) {
-  E cle{};
+  MemEleve cle{};
   cle.NaissanceLieu = lieu;
-  return Lister(kIndexEleveNaissance, cle, [lieu](const E& e) { return e.NaissanceLieu == lieu; }, eleves);
+  return ListerEleves(
+      kIndexEleveNaissance, cle, [lieu](const MemEleve& e) { return e.NaissanceLieu == lieu; }, eleves);
 }
 
 int32_t ListerElevesDePaysDeNaissanceSansLieu(uint32_t pays, std::vector<uint32_t>& eleves) {
-  E cle{};
+  MemEleve cle{};
   cle.NaissancePays = pays;
   // A student with a birth place ends the run too, whatever its country.
-  return Lister(kIndexEleveNaissance, cle, [pays](const E& e) { return !e.NaissanceLieu && e.NaissancePays == pays; },
-                eleves);
+  return ListerEleves(
+      kIndexEleveNaissance, cle, [pays](const MemEleve& e) { return !e.NaissanceLieu && e.NaissancePays == pays; },
+      eleves);
 }
 
 int32_t ListerElevesDeLieu(uint32_t lieu, std::vector<uint32_t>& eleves) {
-  E cle{};
+  MemEleve cle{};
   cle.Lieu = lieu;
-  return Lister(kIndexEleveLieu, cle, [lieu](const E& e) { return e.Lieu == lieu; }, eleves);
+  return ListerEleves(
+      kIndexEleveLieu, cle, [lieu](const MemEleve& e) { return e.Lieu == lieu; }, eleves);
 }
 
 int32_t ListerElevesDeModaliteAdmission(uint32_t modalite, std::vector<uint32_t>& eleves) {
-  E cle{};
+  MemEleve cle{};
   cle.ModaliteAdmission = modalite;
-  return Lister(kIndexEleveModaliteAdmission, cle, [modalite](const E& e) { return e.ModaliteAdmission == modalite; },
-                eleves);
+  return ListerEleves(
+      kIndexEleveModaliteAdmission, cle, [modalite](const MemEleve& e) { return e.ModaliteAdmission == modalite; },
+      eleves);
 }
 
 int32_t ListerElevesDeRessource(uint32_t ressource, std::vector<uint32_t>& eleves) {
@@ -412,17 +414,17 @@ uint32_t NombreEleves(int genre) {
   if (!xi || (genre != 0 && genre != 1 && genre != 2)) return 0;
   const uint32_t nombre = XiNombreArticles(t->GetXi());
   if (genre == 0) return nombre;
-  const E* premier = t->Adresse(XiArticleALaPosition(t->GetXi(), 1, kIndexEleveChargeExtraitNomPrenom));
+  const MemEleve* premier = t->Adresse(XiArticleALaPosition(t->GetXi(), 1, kIndexEleveChargeExtraitNomPrenom));
   if (!premier || !premier->EstCharge || (genre == 2 && !premier->EstExtrait)) return 0;
   // The first article past the counted ones, in index 4: below (loaded,
   // extracted) the first not loaded; for kind 2 the first not extracted.
-  E cle{};
+  MemEleve cle{};
   cle.EstCharge = genre == 1 ? 0 : 1;
   cle.EstExtrait = genre == 1 ? 1 : 0;
   TIndexXi* index = xi->IndexNumero(kIndexEleveChargeExtraitNomPrenom);
   const uint32_t position = index ? index->ChercherPosition(&cle, 0) : 0;
-  const E* trouve = position ? t->Adresse(XiArticleALaPosition(t->GetXi(), position, kIndexEleveChargeExtraitNomPrenom))
-                             : nullptr;
+  const MemEleve* trouve =
+      position ? t->Adresse(XiArticleALaPosition(t->GetXi(), position, kIndexEleveChargeExtraitNomPrenom)) : nullptr;
   const bool horsCompte = trouve && (genre == 1 ? !trouve->EstCharge : !(trouve->EstCharge && trouve->EstExtrait));
   return horsCompte ? position - 1 : nombre;
 }
@@ -431,8 +433,9 @@ bool PourChaqueEleve(int index, const TRoutineEleve& routine) {
   TNetEleve* t = TableElevesCourante();
   if (!t || !t->GetXi()) return false;
   std::vector<uint32_t> eleves;
-  E cle{};
-  Lister(index, cle, [](const E&) { return true; }, eleves);
+  MemEleve cle{};
+  ListerEleves(
+      index, cle, [](const MemEleve&) { return true; }, eleves);
   TPositionGardee garde(t);
   for (uint32_t e : eleves)
     if (XiLire(t->GetXi(), e) && routine()) return true;
@@ -441,7 +444,7 @@ bool PourChaqueEleve(int index, const TRoutineEleve& routine) {
 
 void SetEleveCourantExtrait(bool valeur) {
   TNetEleve* t = TableElevesCourante();
-  const uint32_t courant = ArticleCourant(t);
+  const uint32_t courant = ArticleCourantDe(t);
   if (!courant || t->EstArticleParDefaut(courant)) return;
   t->Courant()->EstExtrait = valeur ? 1 : 0;
   XiModifierCourant(t->GetXi());

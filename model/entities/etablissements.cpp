@@ -22,10 +22,8 @@ TQ_RESSOURCE(SupEtablissement, RS_NomParDefaut, "Établissement");
 
 namespace {
 
-using G = TypeGenreEtablissementMemoire;
-using E = TypeEtablissementMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemGenreEtablissement = TypeGenreEtablissementMemoire;
+using MemEtablissement = TypeEtablissementMemoire;
 
 static_assert(4 + 26 == kTailleGenreEtablissementStocke);
 static_assert(4 + 256 + 4 + 256 + 4 + 9 + 6 + 31 + 21 + 21 + 1 + 1 + 256 == kTailleEtablissementStocke);
@@ -33,7 +31,7 @@ static_assert(4 + 256 + 4 + 256 + 4 + 9 + 6 + 31 + 21 + 21 + 1 + 1 + 256 == kTai
 constexpr const char* kTableGenres = "GENREETABLISSEMENT";
 
 // A zero record of the base's new establishment.
-void InitialiserEtablissementDe(TNetBase* base, E& e) {
+void InitialiserEtablissementDe(TNetBase* base, MemEtablissement& e) {
   std::memset(static_cast<void*>(&e), 0, sizeof e);
   e.Rang = kRangEtablissementPrincipal;
   auto* sup = dynamic_cast<TSupNetBase*>(base);
@@ -56,10 +54,10 @@ const TDescriptionTable& TNetGenreEtablissement::Description() {
       .Nom = "GENREETABLISSEMENT",
       .Fichier = "GENREETABLISSEMENT",
       .NomClasse = "TNetGenreEtablissement",
-      .TailleMemoire = sizeof(G),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(G, Libelle)), 25)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemGenreEtablissement),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemGenreEtablissement, Libelle)), 25)}, .Unique = true}},
       .Courante = {.Taille = kTailleGenreEtablissementStocke,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 25, Off(offsetof(G, Libelle)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 25, Off(offsetof(MemGenreEtablissement, Libelle)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -79,7 +77,7 @@ TNetGenreEtablissement* TableGenresEtablissementCourante() { return TableGenresE
 
 uint32_t TNetGenreEtablissement::NumeroGenreVide() const {
   if (!GetXi()) return 0;
-  G cle;
+  MemGenreEtablissement cle;
   TGenreEtablissement::Initialiser(cle);
   return XiChercherNumero(GetXi(), kIndexLibelle, &cle);
 }
@@ -90,7 +88,7 @@ void TNetGenreEtablissement::CreerGenresParDefaut() {
                                   ChargerRessource(SupGenreEtablissement_RS_GenreEtablissementUniversite),
                                   ChargerRessource(SupGenreEtablissement_RS_GenreEtablissementLycee)};
   for (const std::string& libelle : libelles) {
-    G g;
+    MemGenreEtablissement g;
     TGenreEtablissement::Initialiser(g);
     g.Libelle = Type_ChaineCourte25::DepuisTexte(libelle);
     uint32_t article = 0;
@@ -147,14 +145,14 @@ class TVerificateurGenreEtablissementDeEtablissement : public TVerificationArtic
  public:
   TQ_CLASSE(TVerificateurGenreEtablissementDeEtablissement, TVerificationArticleCorrectionModification)
   TErreur* Verifier(TOptionsVerification*) override {
-    const E& e = *static_cast<const E*>(EnregistrementCourant());
+    const MemEtablissement& e = *static_cast<const MemEtablissement*>(EnregistrementCourant());
     TNetXi* genres = GetBase() ? GetBase()->ChercherTable(kTableGenres) : nullptr;
     return e.Genre && genres && genres->ExisteArticle(e.Genre) ? nullptr
                                                                : CreerErreur("NumeroGenreEtablissement incorrect");
   }
   void CorrigerEnregistrement(void* enregistrement) override {
     const TNetGenreEtablissement* genres = TableGenresEtablissementDe(GetBase());
-    static_cast<E*>(enregistrement)->Genre = genres ? genres->NumeroGenreVide() : 0;
+    static_cast<MemEtablissement*>(enregistrement)->Genre = genres ? genres->NumeroGenreVide() : 0;
   }
 };
 
@@ -163,22 +161,22 @@ const TDescriptionTable& TNetEtablissement::Description() {
       .Nom = "ETABLISSEMENT",
       .Fichier = "ETABLISSEMENT",
       .NomClasse = "TNetEtablissement",
-      .TailleMemoire = sizeof(E),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(E, Rang)))}},
-                {.Cles = {CleChaine(Off(offsetof(E, NumeroRNE)), 8)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemEtablissement),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemEtablissement, Rang)))}},
+                {.Cles = {CleChaine(Off(offsetof(MemEtablissement, NumeroRNE)), 8)}, .Unique = true}},
       .Courante = {.Taille = kTailleEtablissementStocke,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 255, Off(offsetof(E, Nom))),
-                              ChampEntier(260, 4, Off(offsetof(E, Rang))),
-                              ChampChaine(264, 255, Off(offsetof(E, Adresse))),
-                              ChampReference(520, Off(offsetof(E, Genre)), kTableGenres),
-                              ChampChaine(524, 8, Off(offsetof(E, NumeroRNE))),
-                              ChampChaine(533, 5, Off(offsetof(E, CodePostal))),
-                              ChampChaine(539, 30, Off(offsetof(E, Ville))),
-                              ChampChaine(570, 20, Off(offsetof(E, TelSecretariat))),
-                              ChampChaine(591, 20, Off(offsetof(E, Fax))),
-                              ChampOctets(612, 1, Off(offsetof(E, Sensible))),
-                              ChampOctets(613, 1, Off(offsetof(E, OrigineConstruction))),
-                              ChampChaine(614, 255, Off(offsetof(E, CheminExportation)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 255, Off(offsetof(MemEtablissement, Nom))),
+                              ChampEntier(260, 4, Off(offsetof(MemEtablissement, Rang))),
+                              ChampChaine(264, 255, Off(offsetof(MemEtablissement, Adresse))),
+                              ChampReference(520, Off(offsetof(MemEtablissement, Genre)), kTableGenres),
+                              ChampChaine(524, 8, Off(offsetof(MemEtablissement, NumeroRNE))),
+                              ChampChaine(533, 5, Off(offsetof(MemEtablissement, CodePostal))),
+                              ChampChaine(539, 30, Off(offsetof(MemEtablissement, Ville))),
+                              ChampChaine(570, 20, Off(offsetof(MemEtablissement, TelSecretariat))),
+                              ChampChaine(591, 20, Off(offsetof(MemEtablissement, Fax))),
+                              ChampOctets(612, 1, Off(offsetof(MemEtablissement, Sensible))),
+                              ChampOctets(613, 1, Off(offsetof(MemEtablissement, OrigineConstruction))),
+                              ChampChaine(614, 255, Off(offsetof(MemEtablissement, CheminExportation)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -217,11 +215,11 @@ uint32_t TNetEtablissement::ArticlePrincipal() const {
   XiIterateurDepuisDebut(it, GetXi(), kIndexRang);
   const void* adresse = nullptr;
   if (!XiIterateurSuivantAdresse(it, adresse)) return 0;
-  return static_cast<const E*>(adresse)->Rang == kRangEtablissementPrincipal ? it.Article : 0;
+  return static_cast<const MemEtablissement*>(adresse)->Rang == kRangEtablissementPrincipal ? it.Article : 0;
 }
 
 void TNetEtablissement::CreerEtablissementParDefaut() {
-  E e;
+  MemEtablissement e;
   InitialiserEtablissementDe(Base(), e);
   uint32_t article = 0;
   // One of empty RNE number exists when the unique index refuses it.

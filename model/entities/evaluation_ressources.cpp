@@ -13,8 +13,6 @@ namespace tq {
 
 namespace {
 
-constexpr uint64_t kSemainesValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
 using TOctets = uint8_t[TEvalRess::kSemaines];
 
 // Byte j of entry v: 0xFF when bit j of v is set.
@@ -129,7 +127,7 @@ struct TMarche {
 };
 
 template <class F, int Pas>
-[[gnu::always_inline]] inline void Marcher(const TMarche& m, uint64_t w, const typename F::TOctetsSemaines& ow) {
+[[gnu::always_inline]] inline void MarcherBlocs(const TMarche& m, uint64_t w, const typename F::TOctetsSemaines& ow) {
   using TBloc = typename F::TBloc;
   typename F::TOctetsSemaines r = ow, og = ow;
   uint64_t g = w, e = w;
@@ -173,8 +171,8 @@ template <class F>
   using TPlace = TEvalRess::TPlace;
   const typename F::TOctetsSemaines ow = F::Deplier(c.w);
   // Backward to the start of the day.
-  Marcher<F, -1>({c.places, c.s - 1, c.nAvant, &TPlace::JusquaFin, &TPlace::CoursAvantOuA, &TPlace::CoursApresOuA},
-                 c.w, ow);
+  MarcherBlocs<F, -1>({c.places, c.s - 1, c.nAvant, &TPlace::JusquaFin, &TPlace::CoursAvantOuA, &TPlace::CoursApresOuA},
+                      c.w, ow);
   for (int64_t p = c.s; p <= c.e; ++p) {
     TPlace& x = c.places[p];
     typename F::TOctetsSemaines d = F::Lire(x.DepuisDebut), f = F::Lire(x.JusquaFin);
@@ -188,9 +186,9 @@ template <class F>
     x.CoursApresOuA |= c.w;
   }
   // Forward to the end of the course's last day.
-  Marcher<F, 1>(
-      {c.places, c.e + 1, c.derniere - c.e, &TPlace::DepuisDebut, &TPlace::CoursApresOuA, &TPlace::CoursAvantOuA},
-      c.w, ow);
+  MarcherBlocs<F, 1>(
+      {c.places, c.e + 1, c.derniere - c.e, &TPlace::DepuisDebut, &TPlace::CoursApresOuA, &TPlace::CoursAvantOuA}, c.w,
+      ow);
 }
 
 void EntrerCoursSSE2(const TCoursEntre& c) { EntrerCours<TForme<16>>(c); }

@@ -24,13 +24,10 @@ TQ_RESSOURCE(Famille, RS_Deserialiser, "Deserialiser TNetFamille");
 
 namespace {
 
-using F = TypeFamilleMemoire;
+using MemFamille = TypeFamilleMemoire;
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-constexpr const char* kNomsGenres[kNombreGenresFamilles] = {"GF_Matieres", "GF_Professeurs", "GF_Classes",
-                                                            "GF_Eleves",   "GF_Salles",      "GF_Cursus",
-                                                            "GF_Modules"};
+constexpr const char* kNomsGenresFamilles[kNombreGenresFamilles] = {
+    "GF_Matieres", "GF_Professeurs", "GF_Classes", "GF_Eleves", "GF_Salles", "GF_Cursus", "GF_Modules"};
 
 // The genre of an old code, by layout index (1: before 4.0.3, 2: before
 // 4.0.99); codes 7 and above give the subjects.
@@ -40,17 +37,13 @@ constexpr TypeGenreFamilles kGenresAnciens[2][7] = {
 constexpr int kIndiceAvant7 = 3;
 constexpr int kCandidatsNomCopie = 100;
 
-TDispositionStockee DispositionAncienne(uint32_t majeur, uint32_t mineur, uint32_t release, const char* classe) {
+TDispositionStockee DispositionAncienneFamille(uint32_t majeur, uint32_t mineur, uint32_t release, const char* classe) {
   return {.Taille = kTailleFamilleStockeeAvant7,
           // The genre code is read from the stored byte after the fields.
-          .Champs = {ChampChaine(1, 13, Off(offsetof(F, Nom)), 30)},
+          .Champs = {ChampChaine(1, 13, Off(offsetof(MemFamille, Nom)), 30)},
           .Avant = {majeur, mineur, release, 0},
           .NomClasse = classe,
           .SansIdent = true};
-}
-
-TNetFamille* FamillesDe(TNetBase* base) {
-  return TableEntiteDe<TNetFamille>(base);
 }
 
 // The service's answer: true for none or one that is no failure.
@@ -70,14 +63,14 @@ const TDescriptionTable& TNetFamille::Description() {
       .Nom = "FAMILLE",
       .Fichier = ".FMR",
       .NomClasse = "TNetFamille",
-      .TailleMemoire = sizeof(F),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(F, Nom)), 30)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemFamille),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemFamille, Nom)), 30)}, .Unique = true}},
       .Courante = {.Taille = kTailleFamilleStockee,
-                   .Champs = {ChampIdent(0), ChampOctets(4, 1, Off(offsetof(F, Genres))),
-                              ChampChaine(5, 30, Off(offsetof(F, Nom)))}},
-      .Anciennes = {DispositionAncienne(4, 0, 3, "TNetFamilleAvant4_0_2"),
-                    DispositionAncienne(4, 0, 99, "TNetFamilleAvant4_0_6"),
-                    DispositionAncienne(6, 0, 99, "TNetFamilleAvant7_0_0")},
+                   .Champs = {ChampIdent(0), ChampOctets(4, 1, Off(offsetof(MemFamille, Genres))),
+                              ChampChaine(5, 30, Off(offsetof(MemFamille, Nom)))}},
+      .Anciennes = {DispositionAncienneFamille(4, 0, 3, "TNetFamilleAvant4_0_2"),
+                    DispositionAncienneFamille(4, 0, 99, "TNetFamilleAvant4_0_6"),
+                    DispositionAncienneFamille(6, 0, 99, "TNetFamilleAvant7_0_0")},
   };
   return d;
 }
@@ -90,12 +83,13 @@ TNetXi* DeclarerTableFamilleModele(TNetBase* base, const TypeVersion& version) {
   return DeclarerTableFamille(base, version);
 }
 
-TNetFamille* TableFamilleCourante() { return FamillesDe(GetBaseCourante()); }
+TNetFamille* TableFamilleDe(TNetBase* base) { return TableEntiteDe<TNetFamille>(base); }
+TNetFamille* TableFamilleCourante() { return TableFamilleDe(GetBaseCourante()); }
 
 void TNetFamille::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int indice,
                                           TErreur*& erreurs) {
   if (indice == 0) return;
-  auto& f = *reinterpret_cast<F*>(memoire);
+  auto& f = *reinterpret_cast<MemFamille*>(memoire);
   const uint8_t code = stocke[0];
   if (indice < kIndiceAvant7) {
     f.Genres = GenresFamilles(code < 7 ? kGenresAnciens[indice - 1][code] : GF_Matieres);
@@ -129,24 +123,24 @@ bool TNetFamille::LireFamille(uint32_t famille, TypeFamilleMemoire& enregistreme
 }
 
 uint32_t TNetFamille::NumeroFamilleDeNom(const std::string& nom) const {
-  F cle{};
+  MemFamille cle{};
   SetNomFamille(cle, nom);
   return GetXi() ? XiChercherNumero(GetXi(), kIndexNom, &cle) : 0;
 }
 
 bool TNetFamille::EstEnregistrementParDefaut(const void* enregistrement) {
   return enregistrement && ActivationCFA(Base()) &&
-         TextesEgaux(NomFamille(*static_cast<const F*>(enregistrement)), kNomFamilleCFA);
+         TextesEgaux(NomFamille(*static_cast<const MemFamille*>(enregistrement)), kNomFamilleCFA);
 }
 
 bool TNetFamille::EstArticleParDefaut(uint32_t article) {
-  F f;
+  MemFamille f;
   return LireFamille(article, f) && EstEnregistrementParDefaut(&f);
 }
 
 void TNetFamille::ApresChargement() {
   TNetXiTQ::ApresChargement();
-  F f;
+  MemFamille f;
   const uint32_t ccca = NumeroFamilleDeNom("CCCA");
   if (ccca && LireFamille(ccca, f) && FamilleADuGenre(f, GF_Matieres)) {
     ModifierNomFamilleParService(ccca, kNomFamilleCFA);
@@ -201,14 +195,16 @@ void SetNomFamille(TypeFamilleMemoire& f, const std::string& nom) {
   std::memcpy(f.Nom + 1, nom.data(), n);
 }
 
-std::string NomGenreFamille(uint8_t genre) { return genre < kNombreGenresFamilles ? kNomsGenres[genre] : std::string(); }
+std::string NomGenreFamille(uint8_t genre) {
+  return genre < kNombreGenresFamilles ? kNomsGenresFamilles[genre] : std::string();
+}
 
 std::string TexteGenresFamilles(TypeGenresFamilles genres) {
   std::string texte;
   for (uint8_t g = 0; g < kNombreGenresFamilles; ++g) {
     if (!(genres >> g & 1)) continue;
     if (!texte.empty()) texte += ", ";
-    texte += kNomsGenres[g];
+    texte += kNomsGenresFamilles[g];
   }
   return texte;
 }
@@ -226,7 +222,7 @@ void RestaurerPositionFamilles() {
 uint32_t ChercherFamilleParNom(const std::string& nom, TypeGenreFamilles genre) {
   TNetFamille* t = TableFamilleCourante();
   const uint32_t famille = t ? t->NumeroFamilleDeNom(nom) : 0;
-  F f;
+  MemFamille f;
   return famille && t->LireFamille(famille, f) && FamilleADuGenre(f, genre) ? famille : 0;
 }
 
@@ -251,7 +247,7 @@ struct TFiltreGenre {
 
 bool EstDuGenre(void* argument) {
   auto* f = static_cast<TFiltreGenre*>(argument);
-  return FamilleADuGenre(*static_cast<const F*>(f->tampon), f->genre);
+  return FamilleADuGenre(*static_cast<const MemFamille*>(f->tampon), f->genre);
 }
 
 // Calls f(article, record) for each family of the genre in the index's order.
@@ -263,7 +259,7 @@ void PourFamillesDuGenre(int index, TypeGenreFamilles genre, Action action) {
   XiIterateurDepuisDebut(it, t->GetXi(), index);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (FamilleADuGenre(*static_cast<const F*>(adresse), genre) && action(it.Article)) break;
+    if (FamilleADuGenre(*static_cast<const MemFamille*>(adresse), genre) && action(it.Article)) break;
 }
 
 }  // namespace

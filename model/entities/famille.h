@@ -77,6 +77,8 @@ bool ActivationCFA(TNetBase* base);
 
 // Registers "FAMILLE" in base with the layout of that stored version.
 TNetFamille* DeclarerTableFamille(TNetBase* base, const TypeVersion& version);
+// The families table of base; none without one.
+TNetFamille* TableFamilleDe(TNetBase* base);
 TNetFamille* TableFamilleCourante();
 // Zero-filled: no genre.
 void InitialiserFamille(TypeFamilleMemoire& famille);

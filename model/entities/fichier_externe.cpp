@@ -25,6 +25,7 @@
 #include "model/base/unites_modele.h"
 #include "platform/crypto/crypto.h"
 #include "platform/fichiers/fichier_partage.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/transactions.h"
 #include "replica/sql/structure_table.h"
 
@@ -46,10 +47,9 @@ TQ_DECLARER_CLASSE(TResultatFichierExterne);
 
 namespace {
 
-using M = TypeFichierExterneMemoire;
+using MemFichierExterne = TypeFichierExterneMemoire;
 namespace fs = std::filesystem;
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 constexpr const char* kClesGenres[] = {"SupDocJointNomRepartoire", "SupLettreTypeNomRepartoire",
                                        "SupCourrierEnvoyeNomRepartoire"};
 
@@ -206,14 +206,15 @@ const TDescriptionTable& TNetFichierExterne::Description() {
       .Nom = "FICHIEREXTERNE",
       .Fichier = ".SFX",
       .NomClasse = "TNetTableFichiersExternes",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(M, Genre))), CleChaine(Off(offsetof(M, CheminRelatif)), 255)},
+      .TailleMemoire = sizeof(MemFichierExterne),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemFichierExterne, Genre))),
+                          CleChaine(Off(offsetof(MemFichierExterne, CheminRelatif)), 255)},
                  .Unique = true}},
       .Courante = {.Taille = kTailleFichierExterneStocke,
-                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(M, Genre))),
-                              ChampChaine(8, 255, Off(offsetof(M, CheminRelatif))),
-                              ChampEntierSigne(264, 8, Off(offsetof(M, Taille))),
-                              ChampChaine(272, 65, Off(offsetof(M, Checksum)))}},
+                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(MemFichierExterne, Genre))),
+                              ChampChaine(8, 255, Off(offsetof(MemFichierExterne, CheminRelatif))),
+                              ChampEntierSigne(264, 8, Off(offsetof(MemFichierExterne, Taille))),
+                              ChampChaine(272, 65, Off(offsetof(MemFichierExterne, Checksum)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -285,19 +286,21 @@ std::string TNetFichierExterne::DossierTransaction() {
   return base.empty() ? std::string() : TPath::Combiner(base, kDossierTransaction);
 }
 
-const M* TNetFichierExterne::Adresse(uint32_t article) const {
+const MemFichierExterne* TNetFichierExterne::Adresse(uint32_t article) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && article && ExisteArticle(article) ? reinterpret_cast<const M*>(xi->AdresseArticle(article)) : nullptr;
+  return xi && article && ExisteArticle(article)
+             ? reinterpret_cast<const MemFichierExterne*>(xi->AdresseArticle(article))
+             : nullptr;
 }
 
 bool TNetFichierExterne::LireArticle(uint32_t article, TypeFichierExterneMemoire& enregistrement) const {
-  const M* r = Adresse(article);
+  const MemFichierExterne* r = Adresse(article);
   if (r) enregistrement = *r;
   return r != nullptr;
 }
 
 void TNetFichierExterne::GetCheminRelatif(uint32_t article, std::string& chemin) const {
-  const M* r = Adresse(article);
+  const MemFichierExterne* r = Adresse(article);
   chemin = r ? r->CheminRelatif.Texte() : std::string();
 }
 
@@ -309,7 +312,7 @@ void TNetFichierExterne::GetNomFichier(uint32_t article, std::string& nom) const
 
 bool TNetFichierExterne::ExisteFichier(uint32_t genre, const std::string& chemin) const {
   if (!GetXi()) return false;
-  M cle{};
+  MemFichierExterne cle{};
   cle.Genre = genre;
   cle.CheminRelatif = TChaineCourte<255>::DepuisTexte(chemin);
   return XiChercherNumero(GetXi(), kIndexGenreChemin, &cle) != 0;
@@ -318,12 +321,12 @@ bool TNetFichierExterne::ExisteFichier(uint32_t genre, const std::string& chemin
 void TNetFichierExterne::GetFichiersDuGenre(uint32_t genre, std::vector<uint32_t>& articles) const {
   articles.clear();
   if (!GetXi()) return;
-  M cle{};
+  MemFichierExterne cle{};
   cle.Genre = genre;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, GetXi(), kIndexGenreChemin, &cle);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const M*>(adresse)->Genre == genre)
+  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const MemFichierExterne*>(adresse)->Genre == genre)
     articles.push_back(it.Article);
 }
 
@@ -426,7 +429,7 @@ void TNetFichierExterne::AjouterFichier(const std::string& chemin, uint32_t genr
   const std::string relatif = chemin.substr(0, 255);
   if (!EstCheminRelatifAccepte(relatif)) LeverCheminRefuse(chemin);
   TGardeTransaction transaction(BaseTrans());
-  M r{};
+  MemFichierExterne r{};
   r.Genre = genre;
   r.CheminRelatif = TChaineCourte<255>::DepuisTexte(relatif);
   r.Taille = contenu.GetSize();
@@ -441,7 +444,7 @@ void TNetFichierExterne::AjouterFichier(const std::string& chemin, uint32_t genr
 }
 
 void TNetFichierExterne::RenommerFichier(uint32_t article, const std::string& nouveauChemin) {
-  M r{};
+  MemFichierExterne r{};
   if (!LireArticle(article, r))
     GetIdentArticleControle(article, 0);  // raises: no such article
   const std::string relatif = nouveauChemin.substr(0, 255);
@@ -463,7 +466,7 @@ void TNetFichierExterne::RenommerFichier(uint32_t article, const std::string& no
 }
 
 void TNetFichierExterne::RemplacerFichier(uint32_t article, TStream& contenu, bool restauration) {
-  M r{};
+  MemFichierExterne r{};
   if (!LireArticle(article, r))
     GetIdentArticleControle(article, 0);  // raises: no such article
   const std::string complet = CheminSurDisque(r.Genre, r.CheminRelatif.Texte());
@@ -485,7 +488,7 @@ void TNetFichierExterne::RemplacerFichier(uint32_t article, TStream& contenu, bo
 }
 
 void TNetFichierExterne::SupprimerFichier(uint32_t article, bool fichierManquant) {
-  M r{};
+  MemFichierExterne r{};
   if (!LireArticle(article, r))
     GetIdentArticleControle(article, 0);  // raises: no such article
   const std::string complet = CheminSurDisque(r.Genre, r.CheminRelatif.Texte());
@@ -503,7 +506,7 @@ void TNetFichierExterne::SupprimerFichier(uint32_t article, bool fichierManquant
 
 void TNetFichierExterne::LireFichier(uint32_t article, std::unique_ptr<TMemoryStream>& flux) {
   flux.reset();
-  M r{};
+  MemFichierExterne r{};
   if (!LireArticle(article, r)) LeverResultatFichierExterne(6);
   try {
     const std::string complet = CheminSurDisque(r.Genre, r.CheminRelatif.Texte());
@@ -604,10 +607,6 @@ bool TNetFichierExterne::DecrireStructureSQL(const TStructuresParNom&, TStructur
 }
 
 namespace {
-std::string ChaineStockee(const uint8_t* s, int largeur) {
-  const int n = std::min<int>(s[0], largeur);
-  return std::string(reinterpret_cast<const char*>(s + 1), static_cast<size_t>(n));
-}
 }  // namespace
 
 void TNetFichierExterne::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {

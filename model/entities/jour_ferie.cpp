@@ -20,10 +20,7 @@ namespace tq {
 
 namespace {
 
-using M = TypeJourFerieMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-constexpr uint64_t kSemainesValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+using MemJourFerie = TypeJourFerieMemoire;
 
 TDateTime Jour(TDateTime date) { return std::trunc(date); }
 
@@ -34,15 +31,15 @@ const TDescriptionTable& TNetJourFerie::Description() {
       .Nom = "JOURFERIE",
       .Fichier = ".JRF",
       .NomClasse = "TNetJourFerie",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {{Off(offsetof(M, DateDebut)), &ComparerReels, 8}}, .Unique = true},
-                {.Cles = {{Off(offsetof(M, DateFin)), &ComparerReels, 8}}}},
+      .TailleMemoire = sizeof(MemJourFerie),
+      .Index = {{.Cles = {{Off(offsetof(MemJourFerie, DateDebut)), &ComparerReels, 8}}, .Unique = true},
+                {.Cles = {{Off(offsetof(MemJourFerie, DateFin)), &ComparerReels, 8}}}},
       .Courante = {.Taille = kTailleJourFerieStocke,
-                   .Champs = {ChampIdent(0), ChampOctets(4, 8, Off(offsetof(M, DateDebut))),
-                              ChampOctets(12, 8, Off(offsetof(M, DateFin)))}},
+                   .Champs = {ChampIdent(0), ChampOctets(4, 8, Off(offsetof(MemJourFerie, DateDebut))),
+                              ChampOctets(12, 8, Off(offsetof(MemJourFerie, DateFin)))}},
       .Anciennes = {{.Taille = kTailleJourFerieStockeAvant7_0_0,
-                     .Champs = {ChampOctets(0, 8, Off(offsetof(M, DateDebut))),
-                                ChampOctets(8, 8, Off(offsetof(M, DateFin)))},
+                     .Champs = {ChampOctets(0, 8, Off(offsetof(MemJourFerie, DateDebut))),
+                                ChampOctets(8, 8, Off(offsetof(MemJourFerie, DateFin)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetJourFerieAvant7_0_0",
                      .SansIdent = true}},
@@ -102,9 +99,10 @@ void TNetJourFerie::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
 
 // ------------------------------------------------------------ computations
 
-const M* TNetJourFerie::Adresse(uint32_t article) const {
+const MemJourFerie* TNetJourFerie::Adresse(uint32_t article) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && article && ExisteArticle(article) ? reinterpret_cast<const M*>(xi->AdresseArticle(article)) : nullptr;
+  return xi && article && ExisteArticle(article) ? reinterpret_cast<const MemJourFerie*>(xi->AdresseArticle(article))
+                                                 : nullptr;
 }
 
 template <class F>
@@ -113,14 +111,14 @@ void TNetJourFerie::ParcourirParFin(F f) const {
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, GetXi(), kIndexFin);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse)) f(it.Article, *static_cast<const M*>(adresse));
+  while (XiIterateurSuivantAdresse(it, adresse)) f(it.Article, *static_cast<const MemJourFerie*>(adresse));
 }
 
 uint32_t TNetJourFerie::PositionDebutNonInferieur(TDateTime date) const {
   TOldXi* xi = XiObjet(GetXi());
   TIndexXi* index = xi ? xi->IndexNumero(kIndexDebut) : nullptr;
   if (!index) return 0;
-  M cle{};
+  MemJourFerie cle{};
   cle.DateDebut = date;
   return index->ChercherPosition(&cle, 0);
 }
@@ -130,7 +128,7 @@ void TNetJourFerie::FusionnerPeriode(TDateTime premier, TDateTime dernier, std::
   numeros.clear();
   debut = premier;
   fin = dernier;
-  ParcourirParFin([&](uint32_t article, const M& j) {
+  ParcourirParFin([&](uint32_t article, const MemJourFerie& j) {
     if (j.DateDebut <= dernier + 1 && j.DateFin + 1 >= premier) {
       numeros.push_back(article);
       debut = std::min(debut, j.DateDebut);
@@ -143,14 +141,14 @@ void TNetJourFerie::CalculerSuppressionPeriode(TDateTime premier, TDateTime dern
                                                TypeListeModifsJours& modifs) const {
   numeros.clear();
   modifs.clear();
-  ParcourirParFin([&](uint32_t article, const M& j) {
+  ParcourirParFin([&](uint32_t article, const MemJourFerie& j) {
     if (j.DateDebut > dernier || j.DateFin < premier) return;
     const bool avant = j.DateDebut < premier, apres = j.DateFin > dernier;
     if (!avant && !apres) {
       numeros.push_back(article);
     } else if (avant && apres) {
       AjouterModifJour(modifs, article, j, j.DateDebut, premier - 1);
-      M nouveau{};
+      MemJourFerie nouveau{};
       AjouterModifJour(modifs, 0, nouveau, dernier + 1, j.DateFin);
     } else if (avant) {
       AjouterModifJour(modifs, article, j, j.DateDebut, premier - 1);
@@ -167,7 +165,7 @@ void TNetJourFerie::CalculerSuppressionHorsDates(TDateTime premier, TDateTime fi
   // Cut to the intersection: a holiday across both ends, or starting on the
   // end day, would otherwise end before it starts.
   const TDateTime dernier = fin - 1;
-  ParcourirParFin([&](uint32_t article, const M& j) {
+  ParcourirParFin([&](uint32_t article, const MemJourFerie& j) {
     const TDateTime debut = std::max(j.DateDebut, premier), finJour = std::min(j.DateFin, dernier);
     if (debut > finJour) numeros.push_back(article);
     else if (debut != j.DateDebut || finJour != j.DateFin) AjouterModifJour(modifs, article, j, debut, finJour);
@@ -240,7 +238,7 @@ const TNetJourFerie::TPeriodes& TNetJourFerie::Periodes() const {
   XiIterateurDepuisDebut(it, GetXi(), kIndexDebut);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const M& j = *static_cast<const M*>(adresse);
+    const MemJourFerie& j = *static_cast<const MemJourFerie*>(adresse);
     periodes_.Debuts.push_back(j.DateDebut);
     periodes_.Fins.push_back(j.DateFin);
   }
@@ -273,11 +271,11 @@ int32_t TNetJourFerie::CompterJoursFeriesOuvres(const TypeDomaine& semaines, TDa
   uint32_t position = PositionDebutNonInferieur(depuis);
   // A holiday that starts before the first week and runs into it counts too.
   if (position > 1)
-    if (const M* avant = Adresse(index->ArticleALaPosition(position - 1)); avant && avant->DateFin >= depuis)
+    if (const MemJourFerie* avant = Adresse(index->ArticleALaPosition(position - 1)); avant && avant->DateFin >= depuis)
       --position;
   int64_t n = 0;
   for (; position >= 1 && position <= xi->Nombre(); ++position) {
-    const M* j = Adresse(index->ArticleALaPosition(position));
+    const MemJourFerie* j = Adresse(index->ArticleALaPosition(position));
     if (!j || j->DateDebut > limite) break;
     for (TDateTime u = std::max(Jour(j->DateDebut), depuis); u <= j->DateFin; u += 1) {
       const int s = TMethodesCalendrier::NumeroSemaine(false, TDateDebut{origine}, u);
@@ -291,7 +289,7 @@ int32_t TNetJourFerie::CompterJoursFeriesOuvres(const TypeDomaine& semaines, TDa
 
 // --------------------------------------------------------- free routines
 
-void ViderEnregistrementJourFerie(TypeJourFerieMemoire& enregistrement) { enregistrement = M{}; }
+void ViderEnregistrementJourFerie(TypeJourFerieMemoire& enregistrement) { enregistrement = MemJourFerie{}; }
 
 void AjouterModifJour(TypeListeModifsJours& liste, uint32_t article, const TypeJourFerieMemoire& enregistrement,
                       TDateTime premier, TDateTime dernier) {

@@ -5,6 +5,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -12,16 +13,13 @@ namespace tq {
 
 namespace {
 
-using L = TypeLibelleRessourceMemoire;
-
-constexpr const char* kTableRessources = "RESSOURCE";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemLibelleRessource = TypeLibelleRessourceMemoire;
 
 const TGenreLibelle kGenreClasse{"IDENTCLASSE",          "TVQ_LIBELLECLASSE",         "PK_TVQ_LIBELLECLASSE",
                                  "FK_LibelleClasseRESSOURCE", "IX_TVQ_LIBELLECLASSE", "NumeroClasse incorrect"};
-const TGenreLibelle kGenreSalle{"IDENTSALLE",          "TVQ_LIBELLESALLE",         "PK_TVQ_LIBELLESALLE",
-                                "FK_LIBELLESALLERESSOURCE", "IX_TVQ_LIBELLESALLE", "NumeroSalle incorrect"};
+const TGenreLibelle kLibelleSalle{"IDENTSALLE",          "TVQ_LIBELLESALLE",
+                                  "PK_TVQ_LIBELLESALLE", "FK_LIBELLESALLERESSOURCE",
+                                  "IX_TVQ_LIBELLESALLE", "NumeroSalle incorrect"};
 
 TDescriptionTable DescriptionLibelles(const char* nom, const char* fichier, const char* classe,
                                       const char* classeAncienne) {
@@ -29,23 +27,20 @@ TDescriptionTable DescriptionLibelles(const char* nom, const char* fichier, cons
       .Nom = nom,
       .Fichier = fichier,
       .NomClasse = classe,
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(L, Ressource)))}, .Unique = true}},
+      .TailleMemoire = sizeof(MemLibelleRessource),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemLibelleRessource, Ressource)))}, .Unique = true}},
       .Courante = {.Taille = kTailleLibelleRessourceStocke,
-                   .Champs = {ChampIdent(0), ChampReference(4, Off(offsetof(L, Ressource)), kTableRessources),
-                              ChampChaine(8, 73, Off(offsetof(L, Libelle)))}},
+                   .Champs = {ChampIdent(0),
+                              ChampReference(4, Off(offsetof(MemLibelleRessource, Ressource)), kTableRessources),
+                              ChampChaine(8, 73, Off(offsetof(MemLibelleRessource, Libelle)))}},
       .Anciennes = {{.Taille = kTailleLibelleRessourceStockeAvant7,
-                     .Champs = {ChampReferenceNumero(0, Off(offsetof(L, Ressource)), kTableRessources),
-                                ChampChaine(4, 75, Off(offsetof(L, Libelle)), 73)},
+                     .Champs = {ChampReferenceNumero(0, Off(offsetof(MemLibelleRessource, Ressource)),
+                                                     kTableRessources),
+                                ChampChaine(4, 75, Off(offsetof(MemLibelleRessource, Libelle)), 73)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = classeAncienne,
                      .SansIdent = true}},
   };
-}
-
-template <class T>
-T* TableDe(TNetBase* base) {
-  return TableEntiteDe<T>(base);
 }
 
 // The current article of RESSOURCE's label in table t.
@@ -67,7 +62,7 @@ class TVerificateurRessourceDeLibelle : public TVerificationArticleCorrectionSup
   TQ_CLASSE(TVerificateurRessourceDeLibelle, TVerificationArticleCorrectionSuppression)
   explicit TVerificateurRessourceDeLibelle(const char* message) : message_(message) {}
   TErreur* Verifier(TOptionsVerification*) override {
-    const L& l = *static_cast<const L*>(EnregistrementCourant());
+    const MemLibelleRessource& l = *static_cast<const MemLibelleRessource*>(EnregistrementCourant());
     TNetXi* ressources = GetBase() ? GetBase()->ChercherTable(kTableRessources) : nullptr;
     return l.Ressource && ressources && ressources->ExisteArticle(l.Ressource) ? nullptr : CreerErreur(message_);
   }
@@ -85,7 +80,7 @@ class TVerificateurClasseDeLibelleClasse : public TVerificateurRessourceDeLibell
 class TVerificateurSalleDeLibelleSalle : public TVerificateurRessourceDeLibelle {
  public:
   TQ_CLASSE(TVerificateurSalleDeLibelleSalle, TVerificateurRessourceDeLibelle)
-  TVerificateurSalleDeLibelleSalle() : TVerificateurRessourceDeLibelle(kGenreSalle.Message) {}
+  TVerificateurSalleDeLibelleSalle() : TVerificateurRessourceDeLibelle(kLibelleSalle.Message) {}
 };
 
 void TNetLibelleRessource::DeclarerVerificateurs() {
@@ -96,7 +91,7 @@ void TNetLibelleRessource::DeclarerVerificateurs() {
 
 uint32_t TNetLibelleRessource::ChercherLibelleRessource(uint32_t ressource) const {
   if (!GetXi() || !ressource) return 0;
-  L cle{};
+  MemLibelleRessource cle{};
   cle.Ressource = ressource;
   return XiChercherNumero(GetXi(), kIndexRessource, &cle);
 }
@@ -104,7 +99,7 @@ uint32_t TNetLibelleRessource::ChercherLibelleRessource(uint32_t ressource) cons
 std::string TNetLibelleRessource::LibelleDeRessource(uint32_t ressource) const {
   const uint32_t libelle = ChercherLibelleRessource(ressource);
   const void* adresse = libelle ? XiObjet(GetXi())->AdresseArticle(libelle) : nullptr;
-  return adresse ? static_cast<const L*>(adresse)->Libelle.Texte() : std::string();
+  return adresse ? static_cast<const MemLibelleRessource*>(adresse)->Libelle.Texte() : std::string();
 }
 
 bool TNetLibelleRessource::DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& t) {
@@ -143,7 +138,7 @@ const TDescriptionTable& TNetLibelleClasse::Description() {
 }
 
 TNetLibelleSalle::TNetLibelleSalle(TNetBase* base, const std::string& nom, const std::string& fichier)
-    : TNetLibelleRessource(base, Description(), kGenreSalle, nom, fichier) {}
+    : TNetLibelleRessource(base, Description(), kLibelleSalle, nom, fichier) {}
 
 const TDescriptionTable& TNetLibelleSalle::Description() {
   static const TDescriptionTable d =
@@ -164,8 +159,8 @@ TNetXi* DeclarerTableLibelleSalleModele(TNetBase* base, const TypeVersion& versi
   return DeclarerTableLibelleSalle(base, version);
 }
 
-TNetLibelleClasse* TableLibelleClasseCourante() { return TableDe<TNetLibelleClasse>(GetBaseCourante()); }
-TNetLibelleSalle* TableLibelleSalleCourante() { return TableDe<TNetLibelleSalle>(GetBaseCourante()); }
+TNetLibelleClasse* TableLibelleClasseCourante() { return TableEntiteDe<TNetLibelleClasse>(GetBaseCourante()); }
+TNetLibelleSalle* TableLibelleSalleCourante() { return TableEntiteDe<TNetLibelleSalle>(GetBaseCourante()); }
 
 void InitialiserLibelle(TypeLibelleRessourceMemoire& l) { std::memset(static_cast<void*>(&l), 0, sizeof l); }
 

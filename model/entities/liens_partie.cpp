@@ -16,13 +16,9 @@ namespace tq {
 
 namespace {
 
-using L = TypeLienPartieMemoire;
+using MemLienPartie = TypeLienPartieMemoire;
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-bool EstGenreEleves(uint8_t genre) { return genre >= GenreClasse && genre <= GenreOption; }
-
-TNetLiensPartie* Table() { return TableLiensPartieCourante(); }
+TNetLiensPartie* TableLiens() { return TableLiensPartieCourante(); }
 
 // Both exist and are classes, TD groups or options.
 bool SontClassesTDOptions(uint32_t a, uint32_t b) {
@@ -35,17 +31,17 @@ bool SontClassesTDOptions(uint32_t a, uint32_t b) {
 // Empties liens, then appends the links of index 3 (from r1 when given,
 // else all) for which garder holds; their number.
 template <class F>
-int32_t ListerSelon(std::vector<uint32_t>& liens, uint32_t depuis, F garder) {
+int32_t ListerLiensSelon(std::vector<uint32_t>& liens, uint32_t depuis, F garder) {
   liens.clear();
-  TNetLiensPartie* t = Table();
+  TNetLiensPartie* t = TableLiens();
   if (!t || !t->GetXi()) return 0;
-  L cle{};
+  MemLienPartie cle{};
   cle.Ressource1 = depuis;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), kIndexLiensPartie12, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto& l = *static_cast<const L*>(adresse);
+    const auto& l = *static_cast<const MemLienPartie*>(adresse);
     if (depuis && l.Ressource1 != depuis) break;
     if (garder(l)) liens.push_back(it.Article);
   }
@@ -54,13 +50,13 @@ int32_t ListerSelon(std::vector<uint32_t>& liens, uint32_t depuis, F garder) {
 
 // The resources x of the links (r, x): existing, other than r, passing the
 // owner filters.
-std::vector<uint32_t> RessourcesLiees(uint32_t ressource, bool memeProprietaire, bool autreProprietaire) {
+std::vector<uint32_t> RessourcesLieesParLiens(uint32_t ressource, bool memeProprietaire, bool autreProprietaire) {
   std::vector<uint32_t> ressources;
-  TNetLiensPartie* t = Table();
+  TNetLiensPartie* t = TableLiens();
   if (!t || !RessourceExistante(TableRessourcesCourante(), ressource)) return ressources;
   const uint32_t proprietaire = GetProprietaireRessource(ressource);
   std::vector<uint32_t> liens;
-  ListerSelon(liens, ressource, [](const L&) { return true; });
+  ListerLiensSelon(liens, ressource, [](const MemLienPartie&) { return true; });
   for (uint32_t lien : liens) {
     const uint32_t x = t->Adresse(lien)->Ressource2;
     if (x == ressource || !RessourceExistante(TableRessourcesCourante(), x)) continue;
@@ -80,16 +76,20 @@ const TDescriptionTable& TNetLiensPartie::Description() {
       .Nom = "LIENSPARTIE",
       .Fichier = ".LPP",
       .NomClasse = "TNetLiensPartie",
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(L, Ressource1))), CleCardinal(Off(offsetof(L, Ressource2)))},
+      .TailleMemoire = sizeof(MemLienPartie),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemLienPartie, Ressource1))),
+                          CleCardinal(Off(offsetof(MemLienPartie, Ressource2)))},
                  .Unique = true},
-                {.Cles = {CleCardinal(Off(offsetof(L, Ressource2))), CleCardinal(Off(offsetof(L, Ressource1)))}}},
+                {.Cles = {CleCardinal(Off(offsetof(MemLienPartie, Ressource2))),
+                          CleCardinal(Off(offsetof(MemLienPartie, Ressource1)))}}},
       .Courante = {.Taille = kTailleLienPartieStocke,
-                   .Champs = ChampsPaireRessources(false, Off(offsetof(L, Ressource1)), Off(offsetof(L, Ressource2)),
-                                                   Off(offsetof(L, Obligatoire)))},
+                   .Champs = ChampsPaireRessources(false, Off(offsetof(MemLienPartie, Ressource1)),
+                                                   Off(offsetof(MemLienPartie, Ressource2)),
+                                                   Off(offsetof(MemLienPartie, Obligatoire)))},
       .Anciennes = {{.Taille = kTailleLienPartieStockeAvant7_0_0,
-                     .Champs = ChampsPaireRessources(true, Off(offsetof(L, Ressource1)), Off(offsetof(L, Ressource2)),
-                                                     Off(offsetof(L, Obligatoire))),
+                     .Champs = ChampsPaireRessources(true, Off(offsetof(MemLienPartie, Ressource1)),
+                                                     Off(offsetof(MemLienPartie, Ressource2)),
+                                                     Off(offsetof(MemLienPartie, Obligatoire))),
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetLiensPartieAvant7_0_0",
                      .SansIdent = true}},
@@ -115,12 +115,12 @@ TNetLiensPartie* TableLiensPartieCourante() { return TableLiensPartieDe(GetBaseC
 
 const TypeLienPartieMemoire* TNetLiensPartie::Adresse(uint32_t lien) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && ExisteArticle(lien) ? reinterpret_cast<const L*>(xi->AdresseArticle(lien)) : nullptr;
+  return xi && ExisteArticle(lien) ? reinterpret_cast<const MemLienPartie*>(xi->AdresseArticle(lien)) : nullptr;
 }
 
 uint32_t TNetLiensPartie::Chercher(uint32_t a, uint32_t b) const {
   if (!GetXi()) return 0;
-  L cle{};
+  MemLienPartie cle{};
   cle.Ressource1 = a;
   cle.Ressource2 = b;
   return XiChercherNumero(GetXi(), kIndexLiensPartie12, &cle);
@@ -131,7 +131,7 @@ uint32_t TNetLiensPartie::Chercher(uint32_t a, uint32_t b) const {
 namespace {
 
 TErreur* VerifierCoteLien(const TVerificationArticle& v, bool premier, const char* message) {
-  const auto* l = static_cast<const L*>(v.EnregistrementCourant());
+  const auto* l = static_cast<const MemLienPartie*>(v.EnregistrementCourant());
   TNetRessource* ressources = TableRessourcesDe(v.GetBase());
   const uint32_t ressource = l ? (premier ? l->Ressource1 : l->Ressource2) : 0;
   if (ressources && RessourceExistante(ressources, ressource)) return nullptr;
@@ -164,34 +164,34 @@ void TNetLiensPartie::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* sto
 
 // ------------------------------------------------------------------ helpers
 
-void InitialiserLienPartie(TypeLienPartieMemoire& lien) { lien = L{}; }
+void InitialiserLienPartie(TypeLienPartieMemoire& lien) { lien = MemLienPartie{}; }
 
 void SauverPositionLiensPartie() {
-  if (TNetLiensPartie* t = Table()) t->SauverPosition();
+  if (TNetLiensPartie* t = TableLiens()) t->SauverPosition();
 }
 void RestaurerPositionLiensPartie() {
-  if (TNetLiensPartie* t = Table()) t->RestaurerPosition();
+  if (TNetLiensPartie* t = TableLiens()) t->RestaurerPosition();
 }
 
 bool ChercherLienPartieDirect(uint32_t a, uint32_t b, bool restreint) {
-  TNetLiensPartie* t = Table();
+  TNetLiensPartie* t = TableLiens();
   if (!t || !t->GetXi() || (restreint && !SontClassesTDOptions(a, b))) return false;
   const uint32_t lien = t->Chercher(a, b);
   return lien && XiLire(t->GetXi(), lien);
 }
 
 bool ExisteLienPartie(uint32_t a, uint32_t b) {
-  TNetLiensPartie* t = Table();
+  TNetLiensPartie* t = TableLiens();
   return t && SontClassesTDOptions(a, b) && (t->Chercher(a, b) || t->Chercher(b, a));
 }
 
 bool ChercherLienPartieMutuel(uint32_t a, uint32_t b, uint8_t& obligatoire) {
   obligatoire = 0;
-  TNetLiensPartie* t = Table();
+  TNetLiensPartie* t = TableLiens();
   if (!t || !SontClassesTDOptions(a, b)) return false;
   uint32_t lien = t->Chercher(a, b);
   if (!lien) lien = t->Chercher(b, a);
-  const L* l = t->Adresse(lien);
+  const MemLienPartie* l = t->Adresse(lien);
   if (!l) return false;
   obligatoire = l->Obligatoire;
   return true;
@@ -219,11 +219,11 @@ int32_t VerifierLienPartie(uint32_t a, uint32_t b) {
 }
 
 uint32_t ChercherLienPartie(uint32_t a, uint32_t b, bool restreint, TypeLienPartieMemoire& lien) {
-  lien = L{};
-  TNetLiensPartie* t = Table();
+  lien = MemLienPartie{};
+  TNetLiensPartie* t = TableLiens();
   if (!t || (restreint && !SontClassesTDOptions(a, b))) return 0;
   const uint32_t article = t->Chercher(a, b);
-  if (const L* l = t->Adresse(article)) {
+  if (const MemLienPartie* l = t->Adresse(article)) {
     lien = *l;
     return article;
   }
@@ -231,20 +231,20 @@ uint32_t ChercherLienPartie(uint32_t a, uint32_t b, bool restreint, TypeLienPart
 }
 
 bool EstLienPartieInterne(uint32_t lien, uint32_t proprietaire) {
-  TNetLiensPartie* t = Table();
-  const L* l = t ? t->Adresse(lien) : nullptr;
+  TNetLiensPartie* t = TableLiens();
+  const MemLienPartie* l = t ? t->Adresse(lien) : nullptr;
   return l && GetProprietaireRessource(l->Ressource1) == proprietaire &&
          GetProprietaireRessource(l->Ressource2) == proprietaire;
 }
 
 bool EstLienPartieExterne(uint32_t lien) {
-  TNetLiensPartie* t = Table();
-  const L* l = t ? t->Adresse(lien) : nullptr;
+  TNetLiensPartie* t = TableLiens();
+  const MemLienPartie* l = t ? t->Adresse(lien) : nullptr;
   return l && GetProprietaireRessource(l->Ressource1) != GetProprietaireRessource(l->Ressource2);
 }
 
 int32_t ListerLiensPartie(std::vector<uint32_t>& liens) {
-  return ListerSelon(liens, 0, [](const L&) { return true; });
+  return ListerLiensSelon(liens, 0, [](const MemLienPartie&) { return true; });
 }
 
 int32_t ListerLiensPartieDeRessource(uint32_t ressource, bool externesSeulement, std::vector<uint32_t>& liens) {
@@ -253,27 +253,27 @@ int32_t ListerLiensPartieDeRessource(uint32_t ressource, bool externesSeulement,
     return 0;
   }
   const uint32_t proprietaire = GetProprietaireRessource(ressource);
-  return ListerSelon(liens, ressource, [&](const L& l) {
+  return ListerLiensSelon(liens, ressource, [&](const MemLienPartie& l) {
     return !externesSeulement || GetProprietaireRessource(l.Ressource2) != proprietaire;
   });
 }
 
 int32_t ListerLiensPartieInternes(uint32_t proprietaire, std::vector<uint32_t>& liens) {
-  return ListerSelon(liens, 0, [&](const L& l) {
+  return ListerLiensSelon(liens, 0, [&](const MemLienPartie& l) {
     return GetProprietaireRessource(l.Ressource1) == proprietaire &&
            GetProprietaireRessource(l.Ressource2) == proprietaire;
   });
 }
 
 int32_t ListerLiensPartieExternes(std::vector<uint32_t>& liens) {
-  return ListerSelon(liens, 0, [](const L& l) {
+  return ListerLiensSelon(liens, 0, [](const MemLienPartie& l) {
     return GetProprietaireRessource(l.Ressource1) != GetProprietaireRessource(l.Ressource2);
   });
 }
 
 int32_t ListerRessourcesLieesParLiensPartie(uint32_t ressource, bool memeProprietaire, bool autreProprietaire,
                                             std::vector<uint32_t>& ressources) {
-  ressources = RessourcesLiees(ressource, memeProprietaire, autreProprietaire);
+  ressources = RessourcesLieesParLiens(ressource, memeProprietaire, autreProprietaire);
   return static_cast<int32_t>(ressources.size());
 }
 
@@ -301,10 +301,10 @@ bool OntElevesCommuns(uint32_t a, uint32_t b, std::vector<uint32_t>& elevesA, st
 bool PourChaqueRessourceLieeParLienPartie(bool memeProprietaire, bool autreProprietaire,
                                           const TRoutineRessource& routine) {
   TNetRessource* ressources = TableRessourcesCourante();
-  TNetLiensPartie* t = Table();
+  TNetLiensPartie* t = TableLiens();
   if (!ressources || !ressources->GetXi() || !t || !t->GetXi()) return false;
   const std::vector<uint32_t> liees =
-      RessourcesLiees(XiArticleCourant(ressources->GetXi()), memeProprietaire, autreProprietaire);
+      RessourcesLieesParLiens(XiArticleCourant(ressources->GetXi()), memeProprietaire, autreProprietaire);
   t->SauverPosition();
   ressources->SauverPosition();
   bool arret = false;

@@ -5,17 +5,14 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
 
 namespace {
 
-using L = TypeLieuMemoire;
-
-constexpr const char* kTablePays = "PAYS";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemLieu = TypeLieuMemoire;
 
 }  // namespace
 
@@ -24,15 +21,15 @@ const TDescriptionTable& TNetLieu::Description() {
       .Nom = "LIEU",
       .Fichier = ".LIE",
       .NomClasse = "TNetLieu",
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(L, Pays)))}},
-                {.Cles = {CleChaine(Off(offsetof(L, Libelle)), 30)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemLieu),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemLieu, Pays)))}},
+                {.Cles = {CleChaine(Off(offsetof(MemLieu, Libelle)), 30)}, .Unique = true}},
       .Courante = {.Taille = kTailleLieuStockee,
-                   .Champs = {ChampIdent(0), ChampReference(4, Off(offsetof(L, Pays)), kTablePays),
-                              ChampChaine(8, 30, Off(offsetof(L, Libelle)))}},
+                   .Champs = {ChampIdent(0), ChampReference(4, Off(offsetof(MemLieu, Pays)), kTablePays),
+                              ChampChaine(8, 30, Off(offsetof(MemLieu, Libelle)))}},
       .Anciennes = {{.Taille = kTailleLieuStockeeAvant7_0_0,
-                     .Champs = {ChampChaine(0, 30, Off(offsetof(L, Libelle))),
-                                ChampReferenceNumero(32, Off(offsetof(L, Pays)), kTablePays)},
+                     .Champs = {ChampChaine(0, 30, Off(offsetof(MemLieu, Libelle))),
+                                ChampReferenceNumero(32, Off(offsetof(MemLieu, Pays)), kTablePays)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetLieuAvant7_0_0",
                      .SansIdent = true}},
@@ -54,7 +51,7 @@ TNetLieu* TableLieuxCourante() { return TableLieuxDe(GetBaseCourante()); }
 
 const TypeLieuMemoire* TNetLieu::Adresse(uint32_t lieu) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(lieu) ? reinterpret_cast<const L*>(xi->AdresseArticle(lieu)) : nullptr;
+  return xi && xi->EstArticleValide(lieu) ? reinterpret_cast<const MemLieu*>(xi->AdresseArticle(lieu)) : nullptr;
 }
 
 bool TNetLieu::DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& t) {
@@ -101,12 +98,12 @@ int32_t ListerLieuxDePays(uint32_t pays, std::vector<uint32_t>& lieux) {
   lieux.clear();
   TNetLieu* t = TableLieuxCourante();
   if (!t || !t->GetXi()) return 0;
-  L cle{};
+  MemLieu cle{};
   cle.Pays = pays;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), kIndexLieuPays, &cle);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const L*>(adresse)->Pays == pays)
+  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const MemLieu*>(adresse)->Pays == pays)
     lieux.push_back(it.Article);
   return static_cast<int32_t>(lieux.size());
 }
@@ -118,7 +115,7 @@ void GetLibelleLieuCourant(Type_ChaineCourte30& libelle) {
 
 void GetLibelleLieu(uint32_t lieu, Type_ChaineCourte30& libelle) {
   TNetLieu* t = TableLieuxCourante();
-  const L* l = t ? t->Adresse(lieu) : nullptr;
+  const MemLieu* l = t ? t->Adresse(lieu) : nullptr;
   libelle = l ? l->Libelle : Type_ChaineCourte30{};
 }
 

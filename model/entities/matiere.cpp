@@ -25,21 +25,18 @@ TQ_RESSOURCE(Matiere, RS_BooleenIncorrect, "La matière n°%d a un champ de type
 
 namespace {
 
-using M = TypeMatiereMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemMatiere = TypeMatiereMemoire;
 
 int ComparerProprietaire(const void* a, const void* b, uint32_t) {
   return ComparerReferencesUtilisateur(*static_cast<const TypeReferenceUtilisateur*>(a),
                                        *static_cast<const TypeReferenceUtilisateur*>(b));
 }
 
-TCleIndex CleInverse(size_t memoire) { return {Off(memoire), &ComparerOctetInverse, 0}; }
-TCleIndex CleLibelle() { return CleChaine(Off(offsetof(M, Libelle)), 30); }
-TCleIndex CleCode() { return CleChaine(Off(offsetof(M, Code)), 16); }
+TCleIndex CleLibelle() { return CleChaine(Off(offsetof(MemMatiere, Libelle)), 30); }
+TCleIndex CleCodeMatiere() { return CleChaine(Off(offsetof(MemMatiere, Code)), 16); }
 
 // Where a layout older than 7.0.0 puts its fields; 0: absent.
-struct TDecalagesAnciens {
+struct TDecalagesAnciensMatiere {
   int32_t Taille;
   uint16_t Identifiant, Libelle, NomComplet, Couleur, Coefficient, MaxJour, MaxHebdo, Publie, NonImprimable,
       Proprietaire, Ident;
@@ -47,56 +44,132 @@ struct TDecalagesAnciens {
   const char* Classe;
 };
 // Oldest first; the order of the declaration's older layouts.
-constexpr TDecalagesAnciens kAnciens[] = {
-    {kTailleMatiereStockeeAvant4_0_5, 0, 17, 48, 116, 0, 120, 124, 0, 136, 137, 144, {4, 0, 6}, "TNetMatiereAvant4_0_5"},
-    {kTailleMatiereStockeeAvant4_0_6, 0, 17, 48, 116, 120, 124, 128, 0, 140, 141, 148, {4, 0, 7}, "TNetMatiereAvant4_0_6"},
-    {kTailleMatiereStockeeAvant4_0_9, 0, 17, 48, 116, 120, 124, 128, 0, 140, 141, 148, {4, 0, 9}, "TNetMatiereAvant4_0_9"},
-    {kTailleMatiereStockeeAvant4_0_99, 17, 98, 129, 196, 200, 204, 208, 0, 220, 221, 228, {4, 0, 99},
+constexpr TDecalagesAnciensMatiere kAnciens[] = {
+    {kTailleMatiereStockeeAvant4_0_5,
+     0,
+     17,
+     48,
+     116,
+     0,
+     120,
+     124,
+     0,
+     136,
+     137,
+     144,
+     {4, 0, 6},
+     "TNetMatiereAvant4_0_5"},
+    {kTailleMatiereStockeeAvant4_0_6,
+     0,
+     17,
+     48,
+     116,
+     120,
+     124,
+     128,
+     0,
+     140,
+     141,
+     148,
+     {4, 0, 7},
+     "TNetMatiereAvant4_0_6"},
+    {kTailleMatiereStockeeAvant4_0_9,
+     0,
+     17,
+     48,
+     116,
+     120,
+     124,
+     128,
+     0,
+     140,
+     141,
+     148,
+     {4, 0, 9},
+     "TNetMatiereAvant4_0_9"},
+    {kTailleMatiereStockeeAvant4_0_99,
+     17,
+     98,
+     129,
+     196,
+     200,
+     204,
+     208,
+     0,
+     220,
+     221,
+     228,
+     {4, 0, 99},
      "TNetMatiereAvant4_0_99"},
-    {kTailleMatiereStockeeAvant5_0_99, 17, 98, 129, 196, 200, 204, 208, 0, 216, 217, 224, {5, 0, 99},
+    {kTailleMatiereStockeeAvant5_0_99,
+     17,
+     98,
+     129,
+     196,
+     200,
+     204,
+     208,
+     0,
+     216,
+     217,
+     224,
+     {5, 0, 99},
      "TNetMatiereAvant5_0_99"},
-    {kTailleMatiereStockeeAvant7_0_0, 17, 98, 129, 196, 200, 204, 208, 216, 217, 218, 224, {6, 0, 99},
+    {kTailleMatiereStockeeAvant7_0_0,
+     17,
+     98,
+     129,
+     196,
+     200,
+     204,
+     208,
+     216,
+     217,
+     218,
+     224,
+     {6, 0, 99},
      "TNetMatiereAvant7_0_0"},
 };
 // The reader that multiplies the coefficient by 100 (layout index).
 constexpr int kIndiceCoefficientEntier = 2;
 
-TDispositionStockee DispositionAncienne(const TDecalagesAnciens& d) {
+TDispositionStockee DispositionAncienneMatiere(const TDecalagesAnciensMatiere& d) {
   std::vector<TChampStocke> c = {
       ChampIdent(d.Ident),
-      ChampChaine(0, 16, Off(offsetof(M, Code))),
-      d.Identifiant ? ChampChaine(d.Identifiant, 80, Off(offsetof(M, Identifiant)))
-                    : ChampConstante(Off(offsetof(M, Identifiant)), sizeof(M::Identifiant), 0),
-      ChampChaine(d.Libelle, 30, Off(offsetof(M, Libelle))),
-      ChampChaine(d.NomComplet, 65, Off(offsetof(M, NomComplet))),
-      ChampOctets(d.Couleur, 4, Off(offsetof(M, Couleur))),
-      d.Coefficient ? ChampEntier(d.Coefficient, 4, Off(offsetof(M, Coefficient)))
-                    : ChampConstante(Off(offsetof(M, Coefficient)), 4, 0),
-      ChampEntier(d.MaxJour, 4, Off(offsetof(M, MaxHeuresJour))),
-      ChampEntier(d.MaxHebdo, 4, Off(offsetof(M, MaxHeuresHebdo))),
-      d.Publie ? ChampOctets(d.Publie, 1, Off(offsetof(M, EstPublie)))
-               : ChampConstante(Off(offsetof(M, EstPublie)), 1, 1),
-      ChampOctets(d.NonImprimable, 1, Off(offsetof(M, NonImprimable))),
-      ChampConstante(Off(offsetof(M, ValeurTravail)), 4, 0),
+      ChampChaine(0, 16, Off(offsetof(MemMatiere, Code))),
+      d.Identifiant ? ChampChaine(d.Identifiant, 80, Off(offsetof(MemMatiere, Identifiant)))
+                    : ChampConstante(Off(offsetof(MemMatiere, Identifiant)), sizeof(MemMatiere::Identifiant), 0),
+      ChampChaine(d.Libelle, 30, Off(offsetof(MemMatiere, Libelle))),
+      ChampChaine(d.NomComplet, 65, Off(offsetof(MemMatiere, NomComplet))),
+      ChampOctets(d.Couleur, 4, Off(offsetof(MemMatiere, Couleur))),
+      d.Coefficient ? ChampEntier(d.Coefficient, 4, Off(offsetof(MemMatiere, Coefficient)))
+                    : ChampConstante(Off(offsetof(MemMatiere, Coefficient)), 4, 0),
+      ChampEntier(d.MaxJour, 4, Off(offsetof(MemMatiere, MaxHeuresJour))),
+      ChampEntier(d.MaxHebdo, 4, Off(offsetof(MemMatiere, MaxHeuresHebdo))),
+      d.Publie ? ChampOctets(d.Publie, 1, Off(offsetof(MemMatiere, EstPublie)))
+               : ChampConstante(Off(offsetof(MemMatiere, EstPublie)), 1, 1),
+      ChampOctets(d.NonImprimable, 1, Off(offsetof(MemMatiere, NonImprimable))),
+      ChampConstante(Off(offsetof(MemMatiere, ValeurTravail)), 4, 0),
   };
   TDispositionStockee r{.Taille = d.Taille, .Champs = std::move(c), .NomClasse = d.Classe};
   for (int i = 0; i < 3; ++i) r.Avant[i] = d.Avant[i];
   return r;
 }
 
-TDispositionStockee DispositionCourante() {
+TDispositionStockee DispositionCouranteMatiere() {
   return {.Taille = kTailleMatiereStockee,
-          .Champs = {ChampIdent(0), ChampChaine(4, 16, Off(offsetof(M, Code))),
-                     ChampChaine(21, 80, Off(offsetof(M, Identifiant))),
-                     ChampChaine(102, 30, Off(offsetof(M, Libelle))),
-                     ChampChaine(133, 65, Off(offsetof(M, NomComplet))), ChampOctets(199, 4, Off(offsetof(M, Couleur))),
-                     ChampEntier(203, 4, Off(offsetof(M, Coefficient))),
-                     ChampEntier(207, 4, Off(offsetof(M, MaxHeuresJour))),
-                     ChampEntier(211, 4, Off(offsetof(M, MaxHeuresHebdo))),
-                     ChampOctets(215, 1, Off(offsetof(M, EstPublie))),
-                     ChampOctets(216, 1, Off(offsetof(M, NonImprimable))),
-                     ChampOctets(217, 36, Off(offsetof(M, Proprietaire))),
-                     ChampConstante(Off(offsetof(M, ValeurTravail)), 4, 0)}};
+          .Champs = {ChampIdent(0), ChampChaine(4, 16, Off(offsetof(MemMatiere, Code))),
+                     ChampChaine(21, 80, Off(offsetof(MemMatiere, Identifiant))),
+                     ChampChaine(102, 30, Off(offsetof(MemMatiere, Libelle))),
+                     ChampChaine(133, 65, Off(offsetof(MemMatiere, NomComplet))),
+                     ChampOctets(199, 4, Off(offsetof(MemMatiere, Couleur))),
+                     ChampEntier(203, 4, Off(offsetof(MemMatiere, Coefficient))),
+                     ChampEntier(207, 4, Off(offsetof(MemMatiere, MaxHeuresJour))),
+                     ChampEntier(211, 4, Off(offsetof(MemMatiere, MaxHeuresHebdo))),
+                     ChampOctets(215, 1, Off(offsetof(MemMatiere, EstPublie))),
+                     ChampOctets(216, 1, Off(offsetof(MemMatiere, NonImprimable))),
+                     ChampOctets(217, 36, Off(offsetof(MemMatiere, Proprietaire))),
+                     ChampConstante(Off(offsetof(MemMatiere, ValeurTravail)), 4, 0)}};
 }
 
 void SetChaineCourte(uint8_t* s, size_t largeur, const std::string& texte) {
@@ -104,10 +177,6 @@ void SetChaineCourte(uint8_t* s, size_t largeur, const std::string& texte) {
   std::memset(s, 0, largeur + 1);
   s[0] = static_cast<uint8_t>(n);
   std::memcpy(s + 1, texte.data(), n);
-}
-
-TNetMatiere* MatieresDe(TNetBase* base) {
-  return TableEntiteDe<TNetMatiere>(base);
 }
 
 }  // namespace
@@ -119,31 +188,34 @@ const TDescriptionTable& TNetMatiere::Description() {
       .Nom = "MATIERE",
       .Fichier = ".MAT",
       .NomClasse = "TNetMatiere",
-      .TailleMemoire = sizeof(M),
+      .TailleMemoire = sizeof(MemMatiere),
       .Index =
           {
               // 3
-              {.Cles = {CleLibelle(), CleCode()}, .Unique = true},
+              {.Cles = {CleLibelle(), CleCodeMatiere()}, .Unique = true},
               // 4
-              {.Cles = {CleCode(), CleLibelle()}},
+              {.Cles = {CleCodeMatiere(), CleLibelle()}},
               // 5
-              {.Cles = {CleInverse(offsetof(M, Travail)), CleInverse(offsetof(M, Extrait)),
-                        CleEntier(Off(offsetof(M, ValeurTravail))), CleLibelle()}},
+              {.Cles = {CleOctetInverse(Off(offsetof(MemMatiere, Travail))),
+                        CleOctetInverse(Off(offsetof(MemMatiere, Extrait))),
+                        CleEntier(Off(offsetof(MemMatiere, ValeurTravail))), CleLibelle()}},
               // 6
-              {.Cles = {CleEntier(Off(offsetof(M, ValeurTravail)))}},
+              {.Cles = {CleEntier(Off(offsetof(MemMatiere, ValeurTravail)))}},
               // 7
-              {.Cles = {CleChaine(Off(offsetof(M, NomComplet)), 65)}},
+              {.Cles = {CleChaine(Off(offsetof(MemMatiere, NomComplet)), 65)}},
               // 8
-              {.Cles = {CleInverse(offsetof(M, Travail)), CleLibelle(), CleCode()}},
+              {.Cles = {CleOctetInverse(Off(offsetof(MemMatiere, Travail))), CleLibelle(), CleCodeMatiere()}},
               // 9
-              {.Cles = {CleChaine(Off(offsetof(M, Identifiant)), 80)}},
+              {.Cles = {CleChaine(Off(offsetof(MemMatiere, Identifiant)), 80)}},
               // 10
-              {.Cles = {{Off(offsetof(M, Proprietaire)), &ComparerProprietaire, 0}, CleLibelle(), CleCode()}},
+              {.Cles = {{Off(offsetof(MemMatiere, Proprietaire)), &ComparerProprietaire, 0},
+                        CleLibelle(),
+                        CleCodeMatiere()}},
           },
-      .Courante = DispositionCourante(),
-      .Anciennes = {DispositionAncienne(kAnciens[0]), DispositionAncienne(kAnciens[1]),
-                    DispositionAncienne(kAnciens[2]), DispositionAncienne(kAnciens[3]),
-                    DispositionAncienne(kAnciens[4]), DispositionAncienne(kAnciens[5])},
+      .Courante = DispositionCouranteMatiere(),
+      .Anciennes = {DispositionAncienneMatiere(kAnciens[0]), DispositionAncienneMatiere(kAnciens[1]),
+                    DispositionAncienneMatiere(kAnciens[2]), DispositionAncienneMatiere(kAnciens[3]),
+                    DispositionAncienneMatiere(kAnciens[4]), DispositionAncienneMatiere(kAnciens[5])},
   };
   return d;
 }
@@ -156,16 +228,17 @@ TNetXi* DeclarerTableMatiereModele(TNetBase* base, const TypeVersion& version) {
   return DeclarerTableMatiere(base, version);
 }
 
-TNetMatiere* TableMatiereCourante() { return MatieresDe(GetBaseCourante()); }
+TNetMatiere* TableMatiereDe(TNetBase* base) { return TableEntiteDe<TNetMatiere>(base); }
+TNetMatiere* TableMatiereCourante() { return TableMatiereDe(GetBaseCourante()); }
 
 void TNetMatiere::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice,
                                           TErreur*&) {
-  auto& m = *reinterpret_cast<M*>(memoire);
+  auto& m = *reinterpret_cast<MemMatiere*>(memoire);
   if (indice == 0) {
     const TypeIdentifiantCrypte identifiant = m.Proprietaire.Identifiant;
     AffecterReferenceUtilisateur(m.Proprietaire, identifiant);
   } else {
-    const TDecalagesAnciens& d = kAnciens[indice - 1];
+    const TDecalagesAnciensMatiere& d = kAnciens[indice - 1];
     AffecterReferenceUtilisateurParNom(m.Proprietaire, ChaineStockee(stocke + d.Proprietaire, 5));
     if (indice == kIndiceCoefficientEntier) m.Coefficient *= 100;
   }
@@ -182,7 +255,7 @@ bool TNetMatiere::LireMatiere(uint32_t matiere, TypeMatiereMemoire& enregistreme
 }
 
 bool TNetMatiere::EstEnregistrementParDefaut(const void* enregistrement) {
-  const auto* m = static_cast<const M*>(enregistrement);
+  const auto* m = static_cast<const MemMatiere*>(enregistrement);
   return m && m->Code[0] == 0 && m->Libelle[0] == 0;
 }
 
@@ -224,7 +297,7 @@ void TNetMatiere::DeclarerVerificateurs() {
 
 namespace {
 
-uint8_t* DrapeauxMatiere(M& m, int i) {
+uint8_t* DrapeauxMatiere(MemMatiere& m, int i) {
   uint8_t* d[] = {&m.EstPublie, &m.NonImprimable, &m.Extrait, &m.Travail};
   return d[i];
 }
@@ -232,9 +305,9 @@ uint8_t* DrapeauxMatiere(M& m, int i) {
 }  // namespace
 
 TErreur* TVerificateurMatiereBoolean::Verifier(TOptionsVerification*) {
-  const auto* courant = static_cast<const M*>(EnregistrementCourant());
+  const auto* courant = static_cast<const MemMatiere*>(EnregistrementCourant());
   if (!courant) return nullptr;
-  M m = *courant;
+  MemMatiere m = *courant;
   for (int i = 0; i < 4; ++i)
     if (*DrapeauxMatiere(m, i) > 1)
       return CreerErreur(Formater(ChargerRessource(Matiere_RS_BooleenIncorrect), {ArticleCourant()}));
@@ -244,7 +317,7 @@ TErreur* TVerificateurMatiereBoolean::Verifier(TOptionsVerification*) {
 TErreur* TVerificateurMatiereBoolean::Corriger(TOptionsVerificationArticle* options) {
   // Tested again only if the rewrite was refused: once is enough.
   if (options) options->ContinuerAvecCetArticle = false;
-  M m = *static_cast<const M*>(EnregistrementCourant());
+  MemMatiere m = *static_cast<const MemMatiere*>(EnregistrementCourant());
   for (int i = 0; i < 4; ++i) {
     uint8_t* d = DrapeauxMatiere(m, i);
     if (*d) *d = 1;

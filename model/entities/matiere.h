@@ -97,7 +97,8 @@ class TVerificateurMatiereBoolean : public TVerificationArticle {
 
 // Registers "MATIERE" in base with the layout of that stored version.
 TNetMatiere* DeclarerTableMatiere(TNetBase* base, const TypeVersion& version);
-// The subjects table of the current base; none without one.
+// The subjects table of base, of the current base; none without one.
+TNetMatiere* TableMatiereDe(TNetBase* base);
 TNetMatiere* TableMatiereCourante();
 
 // Every field zero, then published, extracted and the working flag 1, the

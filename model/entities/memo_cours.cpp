@@ -16,12 +16,11 @@ TQ_RESSOURCE(MemoCours, RS_SansCours, "Le mémo cours n°%d n'a pas de cours ass
 
 namespace {
 
-using M = TypeMemoCoursMemoire;
+using MemMemoCours = TypeMemoCoursMemoire;
 
 // The text (a length byte and 255 characters) ends each stored layout.
 static_assert(4 + 256 == kTailleMemoCoursStockee && 8 + 256 == kTailleMemoCoursStockeeAvant7);
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 // The courses' index on their memo.
 constexpr int kIndexMemoDesCours = 10;
 
@@ -32,12 +31,12 @@ const TDescriptionTable& TNetMemoCours::Description() {
       .Nom = "MEMOCOURS",
       .Fichier = ".MCR",
       .NomClasse = "TNetMemoCours",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(M, Texte)), 255)}}},
+      .TailleMemoire = sizeof(MemMemoCours),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemMemoCours, Texte)), 255)}}},
       .Courante = {.Taille = kTailleMemoCoursStockee,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 255, Off(offsetof(M, Texte)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 255, Off(offsetof(MemMemoCours, Texte)))}},
       .Anciennes = {{.Taille = kTailleMemoCoursStockeeAvant7,
-                     .Champs = {ChampIdent(4), ChampChaine(8, 255, Off(offsetof(M, Texte)))},
+                     .Champs = {ChampIdent(4), ChampChaine(8, 255, Off(offsetof(MemMemoCours, Texte)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetMemoCoursAvant7_0_0"}},
   };
@@ -123,7 +122,7 @@ bool ExisteMemoCours(TNetBase* base, uint32_t memo) {
 
 std::string TexteMemoCours(TNetBase* base, uint32_t memo) {
   TNetMemoCours* t = TableMemoCoursDe(base);
-  M m;
+  MemMemoCours m;
   return t && t->LireMemo(memo, m) ? m.Texte.Texte() : std::string();
 }
 

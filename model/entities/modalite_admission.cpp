@@ -11,9 +11,7 @@ namespace tq {
 
 namespace {
 
-using M = TypeModaliteAdmissionMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemModaliteAdmission = TypeModaliteAdmissionMemoire;
 
 }  // namespace
 
@@ -22,12 +20,12 @@ const TDescriptionTable& TNetModaliteAdmission::Description() {
       .Nom = "MODALITEADMISSION",
       .Fichier = ".MAD",
       .NomClasse = "TNetModaliteAdmission",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(M, Libelle)), 60)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemModaliteAdmission),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemModaliteAdmission, Libelle)), 60)}, .Unique = true}},
       .Courante = {.Taille = kTailleModaliteAdmissionStockee,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 60, Off(offsetof(M, Libelle)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 60, Off(offsetof(MemModaliteAdmission, Libelle)))}},
       .Anciennes = {{.Taille = kTailleModaliteAdmissionStockeeAvant7_0_0,
-                     .Champs = {ChampChaine(0, 60, Off(offsetof(M, Libelle)))},
+                     .Champs = {ChampChaine(0, 60, Off(offsetof(MemModaliteAdmission, Libelle)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetModaliteAdmissionAvant7_0_0",
                      .SansIdent = true}},
@@ -52,7 +50,9 @@ TNetModaliteAdmission* TableModalitesAdmissionCourante() { return TableModalites
 
 const TypeModaliteAdmissionMemoire* TNetModaliteAdmission::Adresse(uint32_t modalite) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(modalite) ? reinterpret_cast<const M*>(xi->AdresseArticle(modalite)) : nullptr;
+  return xi && xi->EstArticleValide(modalite)
+             ? reinterpret_cast<const MemModaliteAdmission*>(xi->AdresseArticle(modalite))
+             : nullptr;
 }
 
 bool TNetModaliteAdmission::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
@@ -99,7 +99,7 @@ std::string GetLibelleModaliteAdmissionCourante() {
 
 std::string GetLibelleModaliteAdmission(uint32_t modalite) {
   TNetModaliteAdmission* t = TableModalitesAdmissionCourante();
-  const M* m = t ? t->Adresse(modalite) : nullptr;
+  const MemModaliteAdmission* m = t ? t->Adresse(modalite) : nullptr;
   return m ? m->Libelle.Texte() : std::string();
 }
 

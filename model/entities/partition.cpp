@@ -5,6 +5,7 @@
 #include "base/resultats/resultat.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/ressource.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
@@ -13,25 +14,21 @@ namespace tq {
 
 namespace {
 
-using P = TypePartitionMemoire;
-using R = TypeRessourceMemoire;
-
-constexpr const char* kTableRessources = "RESSOURCE";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemPartition = TypePartitionMemoire;
+using MemRessource = TypeRessourceMemoire;
 
 // Calls f(article, record) for the partitions of the class in name order
 // until it answers true.
 template <class F>
 bool PourPartitionsDeClasse(const TNetPartition* t, uint32_t classe, F f) {
   if (!t || !t->GetXi() || !classe) return false;
-  P cle{};
+  MemPartition cle{};
   cle.Classe = classe;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), TNetPartition::kIndexClasseNom, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto* p = static_cast<const P*>(adresse);
+    const auto* p = static_cast<const MemPartition*>(adresse);
     if (p->Classe != classe) break;
     if (f(it.Article, *p)) return true;
   }
@@ -45,7 +42,7 @@ int32_t RessourcesDePartition(uint32_t partition, uint8_t genre, std::vector<uin
   if (genre == 0xFF) return static_cast<int32_t>(ressources.size());
   TNetRessource* t = TableRessourcesCourante();
   std::erase_if(ressources, [&](uint32_t r) {
-    const R* e = t ? t->Adresse(r) : nullptr;
+    const MemRessource* e = t ? t->Adresse(r) : nullptr;
     return !e || e->Genre != genre;
   });
   return static_cast<int32_t>(ressources.size());
@@ -62,25 +59,27 @@ const TDescriptionTable& TNetPartition::Description() {
       .Nom = "PARTITION",
       .Fichier = ".PRT",
       .NomClasse = "TNetPartition",
-      .TailleMemoire = sizeof(P),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(P, Classe))), CleChaine(Off(offsetof(P, Nom)), 30)},
+      .TailleMemoire = sizeof(MemPartition),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemPartition, Classe))),
+                          CleChaine(Off(offsetof(MemPartition, Nom)), 30)},
                  .Unique = true}},
       .Courante = {.Taille = kTaillePartitionStockee,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 30, Off(offsetof(P, Nom))),
-                              ChampReference(35, Off(offsetof(P, Classe)), kTableRessources, kReferenceZeroErreur),
-                              ChampEntier(39, 4, Off(offsetof(P, CouleurParties)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 30, Off(offsetof(MemPartition, Nom))),
+                              ChampReference(35, Off(offsetof(MemPartition, Classe)), kTableRessources,
+                                             kReferenceZeroErreur),
+                              ChampEntier(39, 4, Off(offsetof(MemPartition, CouleurParties)))}},
       .Anciennes = {{.Taille = kTaillePartitionStockeeAvant4_0_8,
-                     .Champs = {ChampChaine(0, 15, Off(offsetof(P, Nom)), 30), ChampIdent(16),
-                                ChampReferenceNumero(20, Off(offsetof(P, Classe)), kTableRessources,
+                     .Champs = {ChampChaine(0, 15, Off(offsetof(MemPartition, Nom)), 30), ChampIdent(16),
+                                ChampReferenceNumero(20, Off(offsetof(MemPartition, Classe)), kTableRessources,
                                                      kReferenceZeroErreur),
-                                ChampEntier(24, 4, Off(offsetof(P, CouleurParties)))},
+                                ChampEntier(24, 4, Off(offsetof(MemPartition, CouleurParties)))},
                      .Avant = {4, 0, 8, 0},
                      .NomClasse = "TNetPartitionAvant4_0_8"},
                     {.Taille = kTaillePartitionStockeeAvant7,
-                     .Champs = {ChampChaine(0, 30, Off(offsetof(P, Nom))), ChampIdent(32),
-                                ChampReferenceNumero(36, Off(offsetof(P, Classe)), kTableRessources,
+                     .Champs = {ChampChaine(0, 30, Off(offsetof(MemPartition, Nom))), ChampIdent(32),
+                                ChampReferenceNumero(36, Off(offsetof(MemPartition, Classe)), kTableRessources,
                                                      kReferenceZeroErreur),
-                                ChampEntier(40, 4, Off(offsetof(P, CouleurParties)))},
+                                ChampEntier(40, 4, Off(offsetof(MemPartition, CouleurParties)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetPartitionAvant7_0_0"}},
   };
@@ -104,19 +103,20 @@ TNetPartition* TablePartitionsCourante() { return TablePartitionsDe(GetBaseCoura
 const TypePartitionMemoire* TNetPartition::Adresse(uint32_t partition) const {
   // A deleted article keeps its place in the block: it is no article.
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(partition) ? reinterpret_cast<const P*>(xi->AdresseArticle(partition)) : nullptr;
+  return xi && xi->EstArticleValide(partition) ? reinterpret_cast<const MemPartition*>(xi->AdresseArticle(partition))
+                                               : nullptr;
 }
 
 uint32_t TNetPartition::NumeroDeClasseEtNom(uint32_t classe, const std::string& nom) const {
   if (!GetXi() || !classe) return 0;
-  P cle{};
+  MemPartition cle{};
   cle.Classe = classe;
   cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
   return XiChercherNumero(GetXi(), kIndexClasseNom, &cle);
 }
 
 TErreur* TVerificateurClasseDePartition::Verifier(TOptionsVerification*) {
-  const P& p = *static_cast<const P*>(EnregistrementCourant());
+  const MemPartition& p = *static_cast<const MemPartition*>(EnregistrementCourant());
   TNetXi* ressources = GetBase() ? GetBase()->ChercherTable(kTableRessources) : nullptr;
   return p.Classe && ressources && ressources->ExisteArticle(p.Classe) ? nullptr
                                                                        : CreerErreur("NumeroClasse incorrect");
@@ -202,7 +202,7 @@ uint32_t ChercherPartitionParNomSansCasse(uint32_t classe, const std::string& no
 
 int32_t ListerPartitionsDeClasse(uint32_t classe, std::vector<uint32_t>& partitions) {
   partitions.clear();
-  PourPartitionsDeClasse(TablePartitionsCourante(), classe, [&](uint32_t a, const P&) {
+  PourPartitionsDeClasse(TablePartitionsCourante(), classe, [&](uint32_t a, const MemPartition&) {
     partitions.push_back(a);
     return false;
   });
@@ -213,7 +213,7 @@ int32_t ListerPartitionsDeClasseSelonGenre(uint32_t classe, uint8_t genre, std::
   partitions.clear();
   if (genre != GenreTD && genre != GenreOption) return 0;
   const bool nommees = genre == GenreTD;
-  PourPartitionsDeClasse(TablePartitionsCourante(), classe, [&](uint32_t a, const P& p) {
+  PourPartitionsDeClasse(TablePartitionsCourante(), classe, [&](uint32_t a, const MemPartition& p) {
     if ((p.Nom.Longueur() != 0) == nommees) partitions.push_back(a);
     return false;
   });
@@ -230,7 +230,7 @@ int32_t ListerOptionsDePartition(uint32_t partition, std::vector<uint32_t>& ress
 
 uint32_t GetIdentPartition(uint32_t partition) {
   TNetPartition* t = TablePartitionsCourante();
-  const P* p = t ? t->Adresse(partition) : nullptr;
+  const MemPartition* p = t ? t->Adresse(partition) : nullptr;
   return p ? p->Ident : 0;
 }
 
@@ -241,13 +241,13 @@ uint32_t GetPartitionDeIdent(uint32_t ident) {
 
 uint32_t GetClasseDePartition(uint32_t partition) {
   TNetPartition* t = TablePartitionsCourante();
-  const P* p = t ? t->Adresse(partition) : nullptr;
+  const MemPartition* p = t ? t->Adresse(partition) : nullptr;
   return p ? p->Classe : 0;
 }
 
 uint32_t ProprietairePartition(TNetBase* base, uint32_t partition) {
   TNetPartition* t = TablePartitionsDe(base);
-  const P* p = t ? t->Adresse(partition) : nullptr;
+  const MemPartition* p = t ? t->Adresse(partition) : nullptr;
   return p ? p->Classe : 0;
 }
 
@@ -261,7 +261,7 @@ bool PourChaquePartition(TRoutineXi routine, void* donnees) {
 bool PourChaquePartitionNommeeDeClasse(uint32_t classe, TRoutineXi routine, void* donnees) {
   TNetPartition* t = TablePartitionsCourante();
   std::vector<uint32_t> nommees;
-  PourPartitionsDeClasse(t, classe, [&](uint32_t a, const P& p) {
+  PourPartitionsDeClasse(t, classe, [&](uint32_t a, const MemPartition& p) {
     if (p.Nom.Longueur() != 0) nommees.push_back(a);
     return false;
   });
@@ -277,7 +277,7 @@ bool PourChaqueRessourceDePartitionCourante(TRoutineXi routine, void* donnees) {
   const uint32_t partition = partitions && partitions->GetXi() ? XiArticleCourant(partitions->GetXi()) : 0;
   if (!partition || !ressources || !ressources->GetXi()) return false;
   // Index 3 from (TD, partition, no names) while the genre is TD or option.
-  R cle{};
+  MemRessource cle{};
   cle.Genre = GenreTD;
   cle.Partition = partition;
   std::vector<uint32_t> siennes;
@@ -285,7 +285,7 @@ bool PourChaqueRessourceDePartitionCourante(TRoutineXi routine, void* donnees) {
   XiIterateurDepuisCle(it, ressources->GetXi(), kIndexRessourceGenrePartitionNomPrenomCode, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto* r = static_cast<const R*>(adresse);
+    const auto* r = static_cast<const MemRessource*>(adresse);
     if (r->Genre != GenreTD && r->Genre != GenreOption) break;
     if (r->Partition == partition) siennes.push_back(it.Article);
   }
@@ -302,7 +302,7 @@ uint32_t CompterRessourcesDePartition(uint32_t partition) {
   uint32_t n = 0;
   ListerRessourcesDeLaPartition(partition, ressources);
   for (uint32_t r : ressources)
-    if (const R* e = t ? t->Adresse(r) : nullptr; e && (e->Genre == GenreTD || e->Genre == GenreOption)) ++n;
+    if (const MemRessource* e = t ? t->Adresse(r) : nullptr; e && (e->Genre == GenreTD || e->Genre == GenreOption)) ++n;
   return n;
 }
 
@@ -314,7 +314,7 @@ bool AttribuerCouleursPartitions(uint32_t classe) {
   for (uint8_t genre : {GenreTD, GenreOption}) {
     ListerPartitionsDeClasseSelonGenre(classe, genre, partitions);
     for (uint32_t a : partitions) {
-      P p{};
+      MemPartition p{};
       if (!t->GetArticle(a, &p)) continue;
       if (p.Nom.Longueur() == 0) {
         p.CouleurParties = kCouleurPartitionSansNom;

@@ -12,9 +12,7 @@ namespace tq {
 
 namespace {
 
-using P = TypePaysMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemPays = TypePaysMemoire;
 
 }  // namespace
 
@@ -23,17 +21,18 @@ const TDescriptionTable& TNetPays::Description() {
       .Nom = "PAYS",
       .Fichier = ".PAY",
       .NomClasse = "TNetPays",
-      .TailleMemoire = sizeof(P),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(P, Code)), 3)}},
-                {.Cles = {CleChaine(Off(offsetof(P, Nom)), 30)}, .Unique = true},
-                {.Cles = {CleChaine(Off(offsetof(P, Nationalite)), 30)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemPays),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemPays, Code)), 3)}},
+                {.Cles = {CleChaine(Off(offsetof(MemPays, Nom)), 30)}, .Unique = true},
+                {.Cles = {CleChaine(Off(offsetof(MemPays, Nationalite)), 30)}, .Unique = true}},
       .Courante = {.Taille = kTaillePaysStockee,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 3, Off(offsetof(P, Code))),
-                              ChampChaine(8, 30, Off(offsetof(P, Nom))),
-                              ChampChaine(39, 30, Off(offsetof(P, Nationalite)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 3, Off(offsetof(MemPays, Code))),
+                              ChampChaine(8, 30, Off(offsetof(MemPays, Nom))),
+                              ChampChaine(39, 30, Off(offsetof(MemPays, Nationalite)))}},
       .Anciennes = {{.Taille = kTaillePaysStockeeAvant7_0_0,
-                     .Champs = {ChampChaine(0, 3, Off(offsetof(P, Code))), ChampChaine(4, 30, Off(offsetof(P, Nom))),
-                                ChampChaine(35, 30, Off(offsetof(P, Nationalite)))},
+                     .Champs = {ChampChaine(0, 3, Off(offsetof(MemPays, Code))),
+                                ChampChaine(4, 30, Off(offsetof(MemPays, Nom))),
+                                ChampChaine(35, 30, Off(offsetof(MemPays, Nationalite)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetPaysAvant7_0_0",
                      .SansIdent = true}},
@@ -55,7 +54,7 @@ TNetPays* TablePaysCourante() { return TablePaysDe(GetBaseCourante()); }
 
 const TypePaysMemoire* TNetPays::Adresse(uint32_t pays) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(pays) ? reinterpret_cast<const P*>(xi->AdresseArticle(pays)) : nullptr;
+  return xi && xi->EstArticleValide(pays) ? reinterpret_cast<const MemPays*>(xi->AdresseArticle(pays)) : nullptr;
 }
 
 bool TNetPays::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
@@ -106,7 +105,7 @@ std::string GetNationalitePaysCourant() {
 
 std::string GetNationalitePays(uint32_t pays) {
   TNetPays* t = TablePaysCourante();
-  const P* p = t ? t->Adresse(pays) : nullptr;
+  const MemPays* p = t ? t->Adresse(pays) : nullptr;
   return p ? p->Nationalite.Texte() : std::string();
 }
 

@@ -16,8 +16,6 @@ namespace tq {
 
 namespace {
 
-constexpr uint64_t kSemainesValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
 int NombreSemaines(const TypeDomaine& d) { return std::popcount(d.Bits & kSemainesValides); }
 
 // The placed children of the father share no week.

@@ -18,7 +18,7 @@ TQ_RESSOURCE(Ponderation, RS_SansService,
 
 namespace {
 
-using P = TypePonderationMemoire;
+using MemPonderation = TypePonderationMemoire;
 
 // The value ends each stored layout.
 static_assert(4 + 4 == kTaillePonderationStockee && 0 + 4 == kTaillePonderationStockeeAvant7);
@@ -30,12 +30,12 @@ const TDescriptionTable& TNetPonderation::Description() {
       .Nom = "PONDERATION",
       .Fichier = ".PON",
       .NomClasse = "TNetPonderation",
-      .TailleMemoire = sizeof(P),
-      .Index = {{.Cles = {CleCardinal(offsetof(P, Valeur))}, .Unique = true}},
+      .TailleMemoire = sizeof(MemPonderation),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemPonderation, Valeur))}, .Unique = true}},
       .Courante = {.Taille = kTaillePonderationStockee,
-                   .Champs = {ChampIdent(0), ChampEntier(4, 4, offsetof(P, Valeur))}},
+                   .Champs = {ChampIdent(0), ChampEntier(4, 4, offsetof(MemPonderation, Valeur))}},
       .Anciennes = {{.Taille = kTaillePonderationStockeeAvant7,
-                     .Champs = {ChampEntier(0, 4, offsetof(P, Valeur))},
+                     .Champs = {ChampEntier(0, 4, offsetof(MemPonderation, Valeur))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetPonderationAvant7_0_0",
                      .SansIdent = true}},
@@ -58,16 +58,16 @@ TNetPonderation* TablePonderationDe(TNetBase* base) {
 TNetPonderation* TablePonderationCourante() { return TablePonderationDe(GetBaseCourante()); }
 
 bool TNetPonderation::EstEnregistrementParDefaut(const void* enregistrement) {
-  return enregistrement && static_cast<const P*>(enregistrement)->Valeur == kPonderationUnite;
+  return enregistrement && static_cast<const MemPonderation*>(enregistrement)->Valeur == kPonderationUnite;
 }
 
 bool TNetPonderation::EstArticleParDefaut(uint32_t article) {
-  P p;
+  MemPonderation p;
   return article && GetArticle(article, &p) && EstEnregistrementParDefaut(&p);
 }
 
 uint32_t TNetPonderation::ArticleDeValeur(uint32_t valeur) const {
-  P cle{};
+  MemPonderation cle{};
   cle.Valeur = valeur;
   return GetXi() ? XiChercherNumero(GetXi(), kIndexValeur, &cle) : 0;
 }

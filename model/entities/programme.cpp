@@ -10,6 +10,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/document_joint.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/ressource.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
@@ -19,11 +20,9 @@ namespace tq {
 
 namespace {
 
-using P = TypeProgrammeMemoire;
-using C = TypeProgrammeContenuMemoire;
-using L = TypeRelationProgrammeRessourceMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemProgramme = TypeProgrammeMemoire;
+using MemProgrammeContenu = TypeProgrammeContenuMemoire;
+using MemRelationProgrammeRessource = TypeRelationProgrammeRessourceMemoire;
 
 // IDENT, name, 3 unused, resource, subject, deployed, 3 unused.
 static_assert(4 + 41 + 3 + 4 + 4 + 1 + 3 == kTailleProgrammeStocke);
@@ -32,22 +31,13 @@ static_assert(4 + 4 + 21 + 81 + 2 + 4 + 4 == kTailleProgrammeContenuStocke);
 // IDENT, programme, resource.
 static_assert(3 * 4 == kTailleRelationProgrammeRessourceStockee);
 
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableMatieres = "MATIERE";
 constexpr const char* kTableProgrammes = "PRO";
-
-template <class R>
-const R* AdresseDans(const TNetXi* t, uint32_t article) {
-  const TOldXi* xi = t ? XiObjet(t->GetXi()) : nullptr;
-  return xi && article && xi->EstArticleValide(article) ? reinterpret_cast<const R*>(xi->AdresseArticle(article))
-                                                         : nullptr;
-}
 
 // The articles (or a field of them) of an index from the key while
 // garder(record) holds, in the index's order; the count.
 template <class R, class Garder>
-int32_t CollecterSelonIndex(const TNetXi* t, int index, const R& cle, Garder garder, std::type_identity_t<uint32_t R::*> champ,
-                  std::vector<uint32_t>& liste) {
+int32_t CollecterProgrammesSelonIndex(const TNetXi* t, int index, const R& cle, Garder garder,
+                                      std::type_identity_t<uint32_t R::*> champ, std::vector<uint32_t>& liste) {
   liste.clear();
   if (!t || !t->GetXi()) return 0;
   TypeIterateurXi it;
@@ -58,11 +48,6 @@ int32_t CollecterSelonIndex(const TNetXi* t, int index, const R& cle, Garder gar
   return static_cast<int32_t>(liste.size());
 }
 
-bool ExisteDansTable(const TVerificationArticle& v, const char* table, uint32_t article) {
-  TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
-  return article != 0 && t && t->ExisteArticle(article);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------- verifiers
@@ -71,8 +56,10 @@ class TVerificateurProgrammeDeRelationProgrammeRessource : public TVerificationA
  public:
   TQ_CLASSE(TVerificateurProgrammeDeRelationProgrammeRessource, TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const L& l = *static_cast<const L*>(EnregistrementCourant());
-    return ExisteDansTable(*this, kTableProgrammes, l.Programme) ? nullptr : CreerErreur("NumeroProgramme incorrect");
+    const MemRelationProgrammeRessource& l =
+        *static_cast<const MemRelationProgrammeRessource*>(EnregistrementCourant());
+    return ExisteArticleDans(GetBase(), kTableProgrammes, l.Programme) ? nullptr
+                                                                       : CreerErreur("NumeroProgramme incorrect");
   }
 };
 
@@ -80,8 +67,10 @@ class TVerificateurRessourceDeRelationProgrammeRessource : public TVerificationA
  public:
   TQ_CLASSE(TVerificateurRessourceDeRelationProgrammeRessource, TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const L& l = *static_cast<const L*>(EnregistrementCourant());
-    return ExisteDansTable(*this, kTableRessources, l.Ressource) ? nullptr : CreerErreur("NumeroRessource incorrect");
+    const MemRelationProgrammeRessource& l =
+        *static_cast<const MemRelationProgrammeRessource*>(EnregistrementCourant());
+    return ExisteArticleDans(GetBase(), kTableRessources, l.Ressource) ? nullptr
+                                                                       : CreerErreur("NumeroRessource incorrect");
   }
 };
 
@@ -92,16 +81,18 @@ const TDescriptionTable& TNetProgramme::Description() {
       .Nom = "PRO",
       .Fichier = ".PRO",
       .NomClasse = "TNetProgramme",
-      .TailleMemoire = sizeof(P),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(P, Ressource))), CleChaine(Off(offsetof(P, Nom)), 40)},
+      .TailleMemoire = sizeof(MemProgramme),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemProgramme, Ressource))),
+                          CleChaine(Off(offsetof(MemProgramme, Nom)), 40)},
                  .Unique = true},
-                {.Cles = {CleCardinal(Off(offsetof(P, Matiere)))}},
-                {.Cles = {CleCardinal(Off(offsetof(P, Ressource)))}}},
+                {.Cles = {CleCardinal(Off(offsetof(MemProgramme, Matiere)))}},
+                {.Cles = {CleCardinal(Off(offsetof(MemProgramme, Ressource)))}}},
       .Courante = {.Taille = kTailleProgrammeStocke,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 40, Off(offsetof(P, Nom))),
-                              ChampReference(48, Off(offsetof(P, Ressource)), kTableRessources, kReferenceZeroErreur),
-                              ChampReference(52, Off(offsetof(P, Matiere)), kTableMatieres),
-                              ChampOctets(56, 1, Off(offsetof(P, EstDeploye)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 40, Off(offsetof(MemProgramme, Nom))),
+                              ChampReference(48, Off(offsetof(MemProgramme, Ressource)), kTableRessources,
+                                             kReferenceZeroErreur),
+                              ChampReference(52, Off(offsetof(MemProgramme, Matiere)), kTableMatieres),
+                              ChampOctets(56, 1, Off(offsetof(MemProgramme, EstDeploye)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -128,32 +119,33 @@ int32_t TNetProgramme::GetContenusProgrammeSelonIndex(uint32_t programme, std::v
   contenus.clear();
   if (index != TNetProgrammeContenu::kIndexProgrammeNom && index != TNetProgrammeContenu::kIndexProgrammeNoOrdre)
     return 0;
-  C cle;
+  MemProgrammeContenu cle;
   ViderEnregistrementContenu(cle);
   cle.Programme = programme;
-  return CollecterSelonIndex(
-      TableProgrammesContenusDe(Base()), index, cle, [programme](const C& c) { return c.Programme == programme; },
-      nullptr, contenus);
+  return CollecterProgrammesSelonIndex(
+      TableProgrammesContenusDe(Base()), index, cle,
+      [programme](const MemProgrammeContenu& c) { return c.Programme == programme; }, nullptr, contenus);
 }
 
 int32_t TNetProgramme::GetProgrammesRessource(uint32_t ressource, std::vector<uint32_t>& programmes) const {
-  P cle;
+  MemProgramme cle;
   ViderEnregistrementProgramme(cle);
   cle.Ressource = ressource;
-  return CollecterSelonIndex(
-      this, kIndexRessource, cle, [ressource](const P& p) { return p.Ressource == ressource; }, nullptr, programmes);
+  return CollecterProgrammesSelonIndex(
+      this, kIndexRessource, cle, [ressource](const MemProgramme& p) { return p.Ressource == ressource; }, nullptr,
+      programmes);
 }
 
 int32_t TNetProgramme::GetProgrammesMatiere(uint32_t matiere, std::vector<uint32_t>& programmes) const {
-  P cle;
+  MemProgramme cle;
   ViderEnregistrementProgramme(cle);
   cle.Matiere = matiere;
-  return CollecterSelonIndex(
-      this, kIndexMatiere, cle, [matiere](const P& p) { return p.Matiere == matiere; }, nullptr, programmes);
+  return CollecterProgrammesSelonIndex(
+      this, kIndexMatiere, cle, [matiere](const MemProgramme& p) { return p.Matiere == matiere; }, nullptr, programmes);
 }
 
 bool TNetProgramme::LireProgramme(uint32_t article, TypeProgrammeMemoire& enregistrement) const {
-  const P* p = AdresseDans<P>(this, article);
+  const MemProgramme* p = AdresseArticleDans<MemProgramme>(this, article);
   if (p) enregistrement = *p;
   else ViderEnregistrementProgramme(enregistrement);
   return p != nullptr;
@@ -193,17 +185,20 @@ const TDescriptionTable& TNetProgrammeContenu::Description() {
       .Nom = "CTN",
       .Fichier = ".CTN",
       .NomClasse = "TNetProgrammeContenu",
-      .TailleMemoire = sizeof(C),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(C, Programme))), CleChaine(Off(offsetof(C, Nom)), 20)},
+      .TailleMemoire = sizeof(MemProgrammeContenu),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemProgrammeContenu, Programme))),
+                          CleChaine(Off(offsetof(MemProgrammeContenu, Nom)), 20)},
                  .Unique = true},
-                {.Cles = {CleCardinal(Off(offsetof(C, Programme))), CleCardinal(Off(offsetof(C, NoOrdre)))}}},
+                {.Cles = {CleCardinal(Off(offsetof(MemProgrammeContenu, Programme))),
+                          CleCardinal(Off(offsetof(MemProgrammeContenu, NoOrdre)))}}},
       .Courante = {.Taille = kTailleProgrammeContenuStocke,
                    .Champs = {ChampIdent(0),
-                              ChampReference(4, Off(offsetof(C, Programme)), kTableProgrammes, kReferenceZeroErreur),
-                              ChampChaine(8, 20, Off(offsetof(C, Nom))),
-                              ChampChaine(29, 80, Off(offsetof(C, Description))),
-                              ChampEntierSigne(112, 4, Off(offsetof(C, NbSeance))),
-                              ChampEntierSigne(116, 4, Off(offsetof(C, NoOrdre)))}},
+                              ChampReference(4, Off(offsetof(MemProgrammeContenu, Programme)), kTableProgrammes,
+                                             kReferenceZeroErreur),
+                              ChampChaine(8, 20, Off(offsetof(MemProgrammeContenu, Nom))),
+                              ChampChaine(29, 80, Off(offsetof(MemProgrammeContenu, Description))),
+                              ChampEntierSigne(112, 4, Off(offsetof(MemProgrammeContenu, NbSeance))),
+                              ChampEntierSigne(116, 4, Off(offsetof(MemProgrammeContenu, NoOrdre)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -223,7 +218,7 @@ TNetProgrammeContenu* TableProgrammesContenusCourante() { return TableProgrammes
 
 uint32_t TNetProgrammeContenu::ChercherContenuParNoOrdre(uint32_t programme, int32_t position) const {
   if (!GetXi()) return 0;
-  C cle;
+  MemProgrammeContenu cle;
   ViderEnregistrementContenu(cle);
   cle.Programme = programme;
   cle.NoOrdre = position;
@@ -231,7 +226,7 @@ uint32_t TNetProgrammeContenu::ChercherContenuParNoOrdre(uint32_t programme, int
   XiIterateurDepuisCle(it, GetXi(), kIndexProgrammeNoOrdre, &cle);
   const void* adresse = nullptr;
   if (!XiIterateurSuivantAdresse(it, adresse)) return 0;
-  const C& c = *static_cast<const C*>(adresse);
+  const MemProgrammeContenu& c = *static_cast<const MemProgrammeContenu*>(adresse);
   return c.Programme == programme && c.NoOrdre == position ? it.Article : 0;
 }
 
@@ -239,17 +234,17 @@ bool TNetProgrammeContenu::PourChaqueContenuProgramme(uint32_t programme, int32_
                                                       void* donnees) {
   if (!GetXi() || !routine) return false;
   TPositionGardee garde(this);
-  C cle;
+  MemProgrammeContenu cle;
   ViderEnregistrementContenu(cle);
   cle.Programme = programme;
   std::vector<uint32_t> contenus;
-  CollecterSelonIndex(
-      this, kIndexProgrammeNom, cle,
-      [programme](const C& c) { return c.Programme == programme; }, nullptr, contenus);
+  CollecterProgrammesSelonIndex(
+      this, kIndexProgrammeNom, cle, [programme](const MemProgrammeContenu& c) { return c.Programme == programme; },
+      nullptr, contenus);
   std::vector<uint32_t> retenus;
   retenus.reserve(contenus.size());
   for (uint32_t a : contenus) {
-    const C* c = AdresseDans<C>(this, a);
+    const MemProgrammeContenu* c = AdresseArticleDans<MemProgrammeContenu>(this, a);
     if (c && (limite == 0 || c->NoOrdre < limite)) retenus.push_back(a);
   }
   std::sort(retenus.begin(), retenus.end());
@@ -308,21 +303,21 @@ void TNetProgrammeContenu::GetDocumentsContenu(uint32_t contenu, std::vector<uin
 }
 
 uint32_t TNetProgrammeContenu::GetProgrammeContenu(uint32_t contenu) const {
-  const C* c = AdresseDans<C>(this, contenu);
+  const MemProgrammeContenu* c = AdresseArticleDans<MemProgrammeContenu>(this, contenu);
   return c ? c->Programme : 0;
 }
 
 int32_t TNetProgrammeContenu::GetNoOrdreContenu(uint32_t contenu) const {
-  const C* c = AdresseDans<C>(this, contenu);
+  const MemProgrammeContenu* c = AdresseArticleDans<MemProgrammeContenu>(this, contenu);
   return c ? c->NoOrdre : 0;
 }
 
 int32_t TNetProgrammeContenu::GetNoOrdreContenuCourant() const {
-  return GetXi() && XiArticleCourant(GetXi()) ? static_cast<const C*>(GetXi())->NoOrdre : 0;
+  return GetXi() && XiArticleCourant(GetXi()) ? static_cast<const MemProgrammeContenu*>(GetXi())->NoOrdre : 0;
 }
 
 bool TNetProgrammeContenu::LireContenu(uint32_t article, TypeProgrammeContenuMemoire& enregistrement) const {
-  const C* c = AdresseDans<C>(this, article);
+  const MemProgrammeContenu* c = AdresseArticleDans<MemProgrammeContenu>(this, article);
   if (c) enregistrement = *c;
   else ViderEnregistrementContenu(enregistrement);
   return c != nullptr;
@@ -364,15 +359,19 @@ const TDescriptionTable& TNetRelationProgrammeRessource::Description() {
       .Nom = "RELATIONPROGRAMMERESSOURCE",
       .Fichier = ".RPR",
       .NomClasse = "TNetRelationProgrammeRessource",
-      .TailleMemoire = sizeof(L),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(L, Programme))), CleCardinal(Off(offsetof(L, Ressource)))},
+      .TailleMemoire = sizeof(MemRelationProgrammeRessource),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemRelationProgrammeRessource, Programme))),
+                          CleCardinal(Off(offsetof(MemRelationProgrammeRessource, Ressource)))},
                  .Unique = true},
-                {.Cles = {CleCardinal(Off(offsetof(L, Ressource))), CleCardinal(Off(offsetof(L, Programme)))},
+                {.Cles = {CleCardinal(Off(offsetof(MemRelationProgrammeRessource, Ressource))),
+                          CleCardinal(Off(offsetof(MemRelationProgrammeRessource, Programme)))},
                  .Unique = true}},
       .Courante = {.Taille = kTailleRelationProgrammeRessourceStockee,
                    .Champs = {ChampIdent(0),
-                              ChampReference(4, Off(offsetof(L, Programme)), kTableProgrammes, kReferenceZeroErreur),
-                              ChampReference(8, Off(offsetof(L, Ressource)), kTableRessources, kReferenceZeroErreur)}},
+                              ChampReference(4, Off(offsetof(MemRelationProgrammeRessource, Programme)),
+                                             kTableProgrammes, kReferenceZeroErreur),
+                              ChampReference(8, Off(offsetof(MemRelationProgrammeRessource, Ressource)),
+                                             kTableRessources, kReferenceZeroErreur)}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -404,22 +403,23 @@ int32_t TNetRelationProgrammeRessource::GetProgrammesLiesRessource(uint32_t ress
   TNetRessource* ressources = TableRessourcesDe(Base());
   const uint8_t genre = ressources ? ressources->Genre(ressource) : GenreProfesseur;
   if ((genre == GenreProfesseur) != professeur) return 0;
-  L cle;
+  MemRelationProgrammeRessource cle;
   ViderEnregistrementRelationProgrammeRessource(cle);
   cle.Ressource = ressource;
-  return CollecterSelonIndex(
-      this, kIndexRessourceProgramme, cle, [ressource](const L& l) { return l.Ressource == ressource; },
-      &L::Programme, programmes);
+  return CollecterProgrammesSelonIndex(
+      this, kIndexRessourceProgramme, cle,
+      [ressource](const MemRelationProgrammeRessource& l) { return l.Ressource == ressource; },
+      &MemRelationProgrammeRessource::Programme, programmes);
 }
 
 int32_t TNetRelationProgrammeRessource::GetRelationsProgramme(uint32_t programme,
                                                               std::vector<uint32_t>& relations) const {
-  L cle;
+  MemRelationProgrammeRessource cle;
   ViderEnregistrementRelationProgrammeRessource(cle);
   cle.Programme = programme;
-  return CollecterSelonIndex(
-      this, kIndexProgrammeRessource, cle, [programme](const L& l) { return l.Programme == programme; }, nullptr,
-      relations);
+  return CollecterProgrammesSelonIndex(
+      this, kIndexProgrammeRessource, cle,
+      [programme](const MemRelationProgrammeRessource& l) { return l.Programme == programme; }, nullptr, relations);
 }
 
 bool TNetRelationProgrammeRessource::DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& t) {

@@ -7,6 +7,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/designations_protections.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/relation_parente_cours.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/verification_article.h"
@@ -15,16 +16,12 @@ namespace tq {
 
 namespace {
 
-using M = TypeProtectionCoursMemoire;
-
-constexpr const char* kTableCours = "COURS";
-// The name of a designation in the older layout: string[34].
-constexpr uint16_t kLongueurNomAncien = 34;
+using MemProtectionCours = TypeProtectionCoursMemoire;
 
 bool ExisteProtection(const TNetProtectionCours* t, uint32_t cours, const TypeDesignationUtilisateur& designation,
                       uint32_t* article = nullptr) {
   if (!t || !t->GetXi() || !cours) return false;
-  M cle{};
+  MemProtectionCours cle{};
   cle.Cours = cours;
   cle.Designation = designation;
   const uint32_t trouve = XiChercherNumero(t->GetXi(), TNetProtectionCours::kIndexCoursDesignation, &cle);
@@ -53,7 +50,7 @@ class TVerificateurCoursDeProtectionCours : public TVerificationArticleCorrectio
  public:
   TQ_CLASSE(TVerificateurCoursDeProtectionCours, TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const M& p = *static_cast<const M*>(EnregistrementCourant());
+    const MemProtectionCours& p = *static_cast<const MemProtectionCours*>(EnregistrementCourant());
     auto* cours = GetBase() ? dynamic_cast<TNetCours*>(GetBase()->ChercherTable(kTableCours)) : nullptr;
     TypeCoursMemoire c{};
     if (!cours || !cours->LireCours(p.Cours, c)) return CreerErreur("NumeroCours incorrect");
@@ -67,13 +64,16 @@ const TDescriptionTable& TNetProtectionCours::Description() {
       .Nom = "PROTECTIONCOURS",
       .Fichier = ".PRC",
       .NomClasse = "TNetProtectionCours",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleCardinal(offsetof(M, Cours)), {offsetof(M, Designation), &ComparerDesignationsChamp, 0}},
+      .TailleMemoire = sizeof(MemProtectionCours),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemProtectionCours, Cours)),
+                          {offsetof(MemProtectionCours, Designation), &ComparerDesignationsChamp, 0}},
                  .Unique = true}},
       .Courante = {.Taille = kTailleProtectionCoursStocke,
-                   .Champs = {ChampIdent(0), ChampReference(4, offsetof(M, Cours), kTableCours, kReferenceZeroErreur)}},
+                   .Champs = {ChampIdent(0), ChampReference(4, offsetof(MemProtectionCours, Cours), kTableCours,
+                                                            kReferenceZeroErreur)}},
       .Anciennes = {{.Taille = kTailleProtectionCoursStockeAvant7,
-                     .Champs = {ChampReferenceNumero(0, offsetof(M, Cours), kTableCours, kReferenceZeroErreur)},
+                     .Champs = {ChampReferenceNumero(0, offsetof(MemProtectionCours, Cours), kTableCours,
+                                                     kReferenceZeroErreur)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetProtectionCoursAvant7_0_0",
                      .SansIdent = true}},
@@ -101,14 +101,15 @@ void TNetProtectionCours::DeclarerVerificateurs() {
 
 void TNetProtectionCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int indice,
                                                   TErreur*& erreurs) {
-  M& p = *reinterpret_cast<M*>(memoire);
+  MemProtectionCours& p = *reinterpret_cast<MemProtectionCours*>(memoire);
   if (indice == 0) LireDesignationStockee(stocke + 8, p.Designation, *this, erreurs);
   else LireDesignationAncienne(stocke + 4, kLongueurNomAncien, p.Designation, *this, erreurs);
 }
 
 void TNetProtectionCours::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t,
                                                     TErreur*& erreurs) {
-  EcrireDesignationStockee(reinterpret_cast<const M*>(memoire)->Designation, stocke + 8, *this, erreurs);
+  EcrireDesignationStockee(reinterpret_cast<const MemProtectionCours*>(memoire)->Designation, stocke + 8, *this,
+                           erreurs);
 }
 
 bool TNetProtectionCours::ChercherProtectionGroupeCourant() {
@@ -133,13 +134,13 @@ void GetProtectionsDuCours(uint32_t cours, std::vector<uint32_t>& protections) {
   protections.clear();
   const TNetProtectionCours* t = TableProtectionsCoursCourante();
   if (!t || !t->GetXi() || !cours) return;
-  M cle{};
+  MemProtectionCours cle{};
   cle.Cours = cours;
   // The smallest designation: a group of empty name.
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), TNetProtectionCours::kIndexCoursDesignation, &cle);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const M*>(adresse)->Cours == cours)
+  while (XiIterateurSuivantAdresse(it, adresse) && static_cast<const MemProtectionCours*>(adresse)->Cours == cours)
     protections.push_back(it.Article);
 }
 

@@ -5,6 +5,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/designations_protections.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/ressource.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/parameters/types_valeurs.h"
@@ -13,18 +14,14 @@ namespace tq {
 
 namespace {
 
-using M = TypeProtectionRessourceMemoire;
+using MemProtectionRessource = TypeProtectionRessourceMemoire;
 
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr uint8_t kGenreSalle = static_cast<uint8_t>(TypeGenreRessource::Salle);
-constexpr uint8_t kNombreGenres = kGenreSalle + 1;
-// The name of a designation in the older layout: string[34].
-constexpr uint16_t kLongueurNomAncien = 34;
+constexpr uint8_t kNombreGenres = GenreSalle + 1;
 
 uint32_t ChercherProtection(const TNetProtectionRessource* t, uint8_t genre, uint32_t ressource,
                             const TypeDesignationUtilisateur& designation) {
   if (!t || !t->GetXi() || !ressource) return 0;
-  M cle{};
+  MemProtectionRessource cle{};
   cle.Genre = genre;
   cle.Ressource = ressource;
   cle.Designation = designation;
@@ -37,7 +34,7 @@ TNetXi* TableRessources() {
   return base ? base->ChercherTable(kTableRessources) : nullptr;
 }
 
-uint32_t RessourceCourante(TRessourcePourProtection& lue) {
+uint32_t RessourceCourantePourProtection(TRessourcePourProtection& lue) {
   TNetXi* ressources = TableRessources();
   const uint32_t courante = ressources && ressources->GetXi() ? XiArticleCourant(ressources->GetXi()) : 0;
   return courante && LireRessourcePourProtection(ressources->Base(), courante, lue) ? courante : 0;
@@ -50,16 +47,18 @@ const TDescriptionTable& TNetProtectionRessource::Description() {
       .Nom = "PROTECTIONRESSOURCE",
       .Fichier = ".RRU",
       .NomClasse = "TNetProtectionRessource",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleOctet(offsetof(M, Genre)), CleCardinal(offsetof(M, Ressource)),
-                          {offsetof(M, Designation), &ComparerDesignationsChamp, 0}},
+      .TailleMemoire = sizeof(MemProtectionRessource),
+      .Index = {{.Cles = {CleOctet(offsetof(MemProtectionRessource, Genre)),
+                          CleCardinal(offsetof(MemProtectionRessource, Ressource)),
+                          {offsetof(MemProtectionRessource, Designation), &ComparerDesignationsChamp, 0}},
                  .Unique = true}},
       .Courante = {.Taille = kTailleProtectionRessourceStocke,
-                   .Champs = {ChampIdent(0), ChampOctets(4, 1, offsetof(M, Genre)),
-                              ChampReference(5, offsetof(M, Ressource), kTableRessources, kReferenceZeroErreur)}},
+                   .Champs = {ChampIdent(0), ChampOctets(4, 1, offsetof(MemProtectionRessource, Genre)),
+                              ChampReference(5, offsetof(MemProtectionRessource, Ressource), kTableRessources,
+                                             kReferenceZeroErreur)}},
       .Anciennes = {{.Taille = kTailleProtectionRessourceStockeAvant7,
-                     .Champs = {ChampOctets(0, 1, offsetof(M, Genre)),
-                                ChampReferenceNumero(4, offsetof(M, Ressource), kTableRessources,
+                     .Champs = {ChampOctets(0, 1, offsetof(MemProtectionRessource, Genre)),
+                                ChampReferenceNumero(4, offsetof(MemProtectionRessource, Ressource), kTableRessources,
                                                      kReferenceZeroErreur)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetProtectionRessourceAvant7_0_0",
@@ -83,14 +82,15 @@ TNetProtectionRessource* TableProtectionsRessourceCourante() {
 
 void TNetProtectionRessource::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int indice,
                                                       TErreur*& erreurs) {
-  M& p = *reinterpret_cast<M*>(memoire);
+  MemProtectionRessource& p = *reinterpret_cast<MemProtectionRessource*>(memoire);
   if (indice == 0) LireDesignationStockee(stocke + 9, p.Designation, *this, erreurs);
   else LireDesignationAncienne(stocke + 8, kLongueurNomAncien, p.Designation, *this, erreurs);
 }
 
 void TNetProtectionRessource::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t,
                                                         TErreur*& erreurs) {
-  EcrireDesignationStockee(reinterpret_cast<const M*>(memoire)->Designation, stocke + 9, *this, erreurs);
+  EcrireDesignationStockee(reinterpret_cast<const MemProtectionRessource*>(memoire)->Designation, stocke + 9, *this,
+                           erreurs);
 }
 
 bool TNetProtectionRessource::ChercherProtectionGroupeCourant() {
@@ -119,14 +119,14 @@ void ListerDesignationsProtection(uint32_t ressource, TypeGenreAdministre genre,
   for (uint8_t g = 0; g < kNombreGenres; ++g) {
     // From the smallest designation (a group of empty name): a user key
     // has no smallest text.
-    M cle{};
+    MemProtectionRessource cle{};
     cle.Genre = g;
     cle.Ressource = ressource;
     TypeIterateurXi it;
     XiIterateurDepuisCle(it, t->GetXi(), TNetProtectionRessource::kIndexGenreRessourceDesignation, &cle);
     const void* adresse = nullptr;
     while (XiIterateurSuivantAdresse(it, adresse)) {
-      const M& p = *static_cast<const M*>(adresse);
+      const MemProtectionRessource& p = *static_cast<const MemProtectionRessource*>(adresse);
       if (p.Genre != g || p.Ressource != ressource) break;
       if (p.Designation.Genre == genre) noms.insert(ConvertirDesignationUtilisateurEnTexte(p.Designation));
     }
@@ -142,7 +142,7 @@ uint32_t ChercherProtectionRessource(uint32_t ressource, const TypeDesignationUt
 
 bool ChercherProtectionSalleCourante(const TypeDesignationUtilisateur& designation) {
   TRessourcePourProtection lue;
-  const uint32_t ressource = RessourceCourante(lue);
+  const uint32_t ressource = RessourceCourantePourProtection(lue);
   TNetProtectionRessource* t = TableProtectionsRessourceCourante();
   const uint32_t article = ChercherProtection(t, lue.Genre, ressource, designation);
   return article && XiLire(t->GetXi(), article);
@@ -150,8 +150,8 @@ bool ChercherProtectionSalleCourante(const TypeDesignationUtilisateur& designati
 
 bool EstSalleCouranteAccessible(const TypeDesignationUtilisateur& designation) {
   TRessourcePourProtection lue;
-  const uint32_t salle = RessourceCourante(lue);
-  if (!salle || lue.Genre != kGenreSalle || lue.Protection == 0) return true;
+  const uint32_t salle = RessourceCourantePourProtection(lue);
+  if (!salle || lue.Genre != GenreSalle || lue.Protection == 0) return true;
   TypeReferenceUtilisateur proprietaire;
   AffecterReferenceUtilisateur(proprietaire, lue.Proprietaire);
   struct TListees {

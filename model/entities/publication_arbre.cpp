@@ -154,7 +154,7 @@ constexpr TLigne kPlanningGeneral[] = {
 // The published resources 0 to 3. Pour: the resources that declare a row
 // (bit i for resource i); Autre: those that take the second value.
 constexpr uint8_t kTous = 0xF;
-constexpr uint8_t Bit(int i) { return static_cast<uint8_t>(1u << i); }
+constexpr uint8_t BitDrapeau(int i) { return static_cast<uint8_t>(1u << i); }
 struct TLigneRessource {
   const char* Nom;
   G Genre;
@@ -172,12 +172,12 @@ struct TRecherche {
   const char* NumeroGenreRecherche;
 };
 constexpr TRecherche kRecherches[] = {{"Recherche", 1, kTous, "0", "1"},
-                                      {"Recherche", 0, kTous & ~Bit(2), "1", "0"},
-                                      {"RechercheSecondaire", 1, Bit(1) | Bit(2), "0", "1"}};
+                                      {"Recherche", 0, kTous & ~BitDrapeau(2), "1", "0"},
+                                      {"RechercheSecondaire", 1, BitDrapeau(1) | BitDrapeau(2), "0", "1"}};
 constexpr TLigneRessource kRessourceAvantMessage[] = {
     {"AvecAffichageEnListe", G::Booleen, "true"},
-    {"AvecChoixRecherche", G::Booleen, "true", true, kTous, Bit(2), "false"},
-    {"AvecChoixRechercheSecondaire", G::Booleen, "false", true, kTous, Bit(1) | Bit(2), "true"},
+    {"AvecChoixRecherche", G::Booleen, "true", true, kTous, BitDrapeau(2), "false"},
+    {"AvecChoixRechercheSecondaire", G::Booleen, "false", true, kTous, BitDrapeau(1) | BitDrapeau(2), "true"},
     {"AvecLesCoursDuDiplome", G::Booleen, "false", true},
 };
 constexpr TLigneRessource kRessourceApresMessage[] = {
@@ -187,15 +187,15 @@ constexpr TLigneRessource kRessourceApresMessage[] = {
     {"DebutJournee", G::Booleen, "true"},
     {"FinJournee", G::Booleen, "true"},
     {"NePasAfficherDemiJournee", G::Booleen, "false"},
-    {"AvecLibelleLongSurBandeau", G::Booleen, "false", true, kTous, Bit(3), "true"},
+    {"AvecLibelleLongSurBandeau", G::Booleen, "false", true, kTous, BitDrapeau(3), "true"},
     {"AfficherLibelleLongSurBandeau", G::Booleen, "false", true},
-    {"AvecZonesIndisponibilites", G::Booleen, "true", true, kTous, Bit(2), "false"},
-    {"AfficherZonesIndisponibilites", G::Booleen, "true", false, kTous, Bit(2), "false"},
-    {"ActiverPeriodeConsultation", G::Booleen, "false", false, kTous & ~Bit(2)},
-    {"PeriodeConsultation.Semaines", G::Cardinal, "4", true, kTous & ~Bit(2)},
-    {"PeriodeConsultation.Genre", G::Cardinal, "0", true, kTous & ~Bit(2)},
-    {"PeriodeConsultation.Ressource", G::Booleen, "false", true, kTous & ~Bit(2), Bit(1), "true"},
-    {"PeriodeConsultation", G::Semaines, "", true, kTous & ~Bit(2)},
+    {"AvecZonesIndisponibilites", G::Booleen, "true", true, kTous, BitDrapeau(2), "false"},
+    {"AfficherZonesIndisponibilites", G::Booleen, "true", false, kTous, BitDrapeau(2), "false"},
+    {"ActiverPeriodeConsultation", G::Booleen, "false", false, kTous & ~BitDrapeau(2)},
+    {"PeriodeConsultation.Semaines", G::Cardinal, "4", true, kTous & ~BitDrapeau(2)},
+    {"PeriodeConsultation.Genre", G::Cardinal, "0", true, kTous & ~BitDrapeau(2)},
+    {"PeriodeConsultation.Ressource", G::Booleen, "false", true, kTous & ~BitDrapeau(2), BitDrapeau(1), "true"},
+    {"PeriodeConsultation", G::Semaines, "", true, kTous & ~BitDrapeau(2)},
     {"GenreCouleurCours", G::Cardinal, "0", true},
     {"AvecExportICAL", G::Booleen, "true"},
 };
@@ -223,15 +223,33 @@ const TAffichage kAffichages[] = {
      "10",
      "10",
      "0",
-     {{8, true}, {0, false}, {1, false}, {2, false}, {3, false}, {10, true}, {4, true}, {5, true}, {6, true}, {7, true}},
-     {{1, Bit(0)}, {2, Bit(1)}}},
+     {{8, true},
+      {0, false},
+      {1, false},
+      {2, false},
+      {3, false},
+      {10, true},
+      {4, true},
+      {5, true},
+      {6, true},
+      {7, true}},
+     {{1, BitDrapeau(0)}, {2, BitDrapeau(1)}}},
     {1,
      false,
      "10",
      "9",
      "0",
-     {{0, false}, {1, false}, {2, false}, {3, false}, {10, true}, {4, true}, {5, true}, {6, true}, {7, true}, {11, true}},
-     {{1, Bit(0)}, {2, Bit(1)}, {3, Bit(3)}}},
+     {{0, false},
+      {1, false},
+      {2, false},
+      {3, false},
+      {10, true},
+      {4, true},
+      {5, true},
+      {6, true},
+      {7, true},
+      {11, true}},
+     {{1, BitDrapeau(0)}, {2, BitDrapeau(1)}, {3, BitDrapeau(3)}}},
     {2,
      true,
      "10",
@@ -248,14 +266,14 @@ const TAffichage kAffichages[] = {
       {6, false},
       {7, false},
       {11, true}},
-     {{1, Bit(0)}, {2, Bit(1)}, {3, Bit(3)}}},
+     {{1, BitDrapeau(0)}, {2, BitDrapeau(1)}, {3, BitDrapeau(3)}}},
     {3,
      true,
      "7",
      "6",
      "0",
      {{0, false}, {1, false}, {2, false}, {3, false}, {10, true}, {7, true}, {11, true}},
-     {{1, Bit(0)}, {2, Bit(1)}, {3, Bit(3)}}},
+     {{1, BitDrapeau(0)}, {2, BitDrapeau(1)}, {3, BitDrapeau(3)}}},
 };
 constexpr TLigne kAffichage2[] = {{"AfficherCoursNonPlace", G::Booleen, "true"},
                                   {"AfficherEnseignantCivilite", G::Booleen, "true", true},
@@ -393,8 +411,8 @@ void PoserEspaces(TArbre& a) {
 void PoserLignesRessource(TArbre& a, int ressource, int i, const TLigneRessource* lignes, size_t nombre) {
   for (size_t k = 0; k < nombre; ++k) {
     const TLigneRessource& l = lignes[k];
-    if (!(l.Pour & Bit(i))) continue;
-    a.Variable(ressource, l.Nom, 0, l.Genre, (l.Autre & Bit(i)) ? l.ValeurAutre : l.Valeur, l.Cache);
+    if (!(l.Pour & BitDrapeau(i))) continue;
+    a.Variable(ressource, l.Nom, 0, l.Genre, (l.Autre & BitDrapeau(i)) ? l.ValeurAutre : l.Valeur, l.Cache);
   }
 }
 
@@ -404,7 +422,7 @@ void PoserRessources(TArbre& a) {
   for (int i = 0; i < 4; ++i) {
     const int ressource = a.Categorie(-1, "Ressource", static_cast<uint32_t>(i));
     for (const TRecherche& r : kRecherches) {
-      if (!(r.Pour & Bit(i))) continue;
+      if (!(r.Pour & BitDrapeau(i))) continue;
       const int recherche = a.Categorie(ressource, r.Nom, r.Indice);
       a.Variable(recherche, "Position", 0, G::Cardinal, r.Position);
       a.Variable(recherche, "NumeroGenreRecherche", 0, G::Cardinal, r.NumeroGenreRecherche);
@@ -427,7 +445,7 @@ void PoserRessources(TArbre& a) {
         a.Variable(genre, "NumeroGenre", 0, G::Cardinal, std::to_string(g.Indice));
         if (g.Indice <= 3) a.Ensemble(genre, "ModeAffichage", modeAffichage);
         for (const auto& [sous, pour] : d.Autres)
-          if (sous == g.Indice && (pour & Bit(i))) a.Variable(genre, "Autre", 0, G::Booleen, "true");
+          if (sous == g.Indice && (pour & BitDrapeau(i))) a.Variable(genre, "Autre", 0, G::Booleen, "true");
       }
     }
   }

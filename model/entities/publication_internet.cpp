@@ -21,9 +21,7 @@ namespace tq {
 
 namespace {
 
-using P = TypePublicationSurInternetMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemPublicationSurInternet = TypePublicationSurInternetMemoire;
 
 // IDENT, parent, name, 1 byte, index, value, default value, type, published,
 // modified, 1 byte.
@@ -99,31 +97,33 @@ const TDescriptionTable& TNetPublicationSurInternet::Description() {
       .Nom = "PUBLICATIONSURINTERNET",
       .Fichier = ".PSI",
       .NomClasse = "TNetPublicationSurInternet",
-      .TailleMemoire = sizeof(P),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(P, IdentPere))), CleChaine(Off(offsetof(P, Nom)), 30),
-                          CleCardinal(Off(offsetof(P, Indice)))},
+      .TailleMemoire = sizeof(MemPublicationSurInternet),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemPublicationSurInternet, IdentPere))),
+                          CleChaine(Off(offsetof(MemPublicationSurInternet, Nom)), 30),
+                          CleCardinal(Off(offsetof(MemPublicationSurInternet, Indice)))},
                  .Unique = true},
-                {.Cles = {CleCardinal(Off(offsetof(P, IdentPere)))}},
-                {.Cles = {CleCardinal(Off(offsetof(P, IdentPere))), CleChaine(Off(offsetof(P, Nom)), 30)}}},
+                {.Cles = {CleCardinal(Off(offsetof(MemPublicationSurInternet, IdentPere)))}},
+                {.Cles = {CleCardinal(Off(offsetof(MemPublicationSurInternet, IdentPere))),
+                          CleChaine(Off(offsetof(MemPublicationSurInternet, Nom)), 30)}}},
       .Courante = {.Taille = kTaillePublicationSurInternetStockee,
-                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(P, IdentPere))),
-                              ChampChaine(8, 30, Off(offsetof(P, Nom))),
-                              ChampEntier(40, 4, Off(offsetof(P, Indice))),
-                              ChampChaine(44, 255, Off(offsetof(P, Valeur))),
-                              ChampChaine(300, 255, Off(offsetof(P, ValeurParDefaut))),
-                              ChampOctets(556, 1, Off(offsetof(P, TypeVariable))),
-                              ChampOctets(557, 1, Off(offsetof(P, Publie))),
-                              ChampOctets(558, 1, Off(offsetof(P, Modifie)))}},
+                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(MemPublicationSurInternet, IdentPere))),
+                              ChampChaine(8, 30, Off(offsetof(MemPublicationSurInternet, Nom))),
+                              ChampEntier(40, 4, Off(offsetof(MemPublicationSurInternet, Indice))),
+                              ChampChaine(44, 255, Off(offsetof(MemPublicationSurInternet, Valeur))),
+                              ChampChaine(300, 255, Off(offsetof(MemPublicationSurInternet, ValeurParDefaut))),
+                              ChampOctets(556, 1, Off(offsetof(MemPublicationSurInternet, TypeVariable))),
+                              ChampOctets(557, 1, Off(offsetof(MemPublicationSurInternet, Publie))),
+                              ChampOctets(558, 1, Off(offsetof(MemPublicationSurInternet, Modifie)))}},
       // The same layout, its strings copied as short strings.
       .Anciennes = {{.Taille = kTaillePublicationSurInternetStockee,
-                     .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(P, IdentPere))),
-                                ChampChaine(8, 30, Off(offsetof(P, Nom))),
-                                ChampEntier(40, 4, Off(offsetof(P, Indice))),
-                                ChampChaine(44, 255, Off(offsetof(P, Valeur))),
-                                ChampChaine(300, 255, Off(offsetof(P, ValeurParDefaut))),
-                                ChampOctets(556, 1, Off(offsetof(P, TypeVariable))),
-                                ChampOctets(557, 1, Off(offsetof(P, Publie))),
-                                ChampOctets(558, 1, Off(offsetof(P, Modifie)))},
+                     .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(MemPublicationSurInternet, IdentPere))),
+                                ChampChaine(8, 30, Off(offsetof(MemPublicationSurInternet, Nom))),
+                                ChampEntier(40, 4, Off(offsetof(MemPublicationSurInternet, Indice))),
+                                ChampChaine(44, 255, Off(offsetof(MemPublicationSurInternet, Valeur))),
+                                ChampChaine(300, 255, Off(offsetof(MemPublicationSurInternet, ValeurParDefaut))),
+                                ChampOctets(556, 1, Off(offsetof(MemPublicationSurInternet, TypeVariable))),
+                                ChampOctets(557, 1, Off(offsetof(MemPublicationSurInternet, Publie))),
+                                ChampOctets(558, 1, Off(offsetof(MemPublicationSurInternet, Modifie)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetPublicationSurInternetAvant7_0_0"}},
   };
@@ -175,7 +175,7 @@ void TNetPublicationSurInternet::LireDonnees(IFormatter* reader, TResultat*& res
 
 void TNetPublicationSurInternet::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int,
                                                          TErreur*& erreurs) {
-  const P& p = *reinterpret_cast<const P*>(memoire);
+  const MemPublicationSurInternet& p = *reinterpret_cast<const MemPublicationSurInternet*>(memoire);
   if (p.TypeVariable > kDernierTypeHttpVariable)
     ChainerErreur(TErreur::Create(Formater("TypeVariable %d incorrect", {static_cast<int64_t>(p.TypeVariable)})),
                   erreurs, Formater("Erreur conversion déserialisation %s (%s)", {Nom(), NomClasse()}));
@@ -240,20 +240,20 @@ void TNetPublicationSurInternet::RemplirLigneSQL(TStructureTable& ligne, const u
 
 // ---------------------------------------------------------------- look-ups
 
-bool TNetPublicationSurInternet::LireVariable(uint32_t article, P& variable) const {
+bool TNetPublicationSurInternet::LireVariable(uint32_t article, MemPublicationSurInternet& variable) const {
   return article != 0 && GetArticle(article, &variable);
 }
 
 uint32_t TNetPublicationSurInternet::ChercherVariable(uint32_t identPere, std::string_view nom, uint32_t indice) {
   if (!GetXi()) return 0;
-  P cle;
+  MemPublicationSurInternet cle;
   THttpParametres::ViderEnregistrement(cle);
   cle.IdentPere = identPere;
   cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
   cle.Indice = indice;
   const uint32_t article = XiChercherNumero(GetXi(), kIndexPereNomIndice, &cle);
   // The index ignores case; the look-up does not.
-  P trouve;
+  MemPublicationSurInternet trouve;
   return LireVariable(article, trouve) && trouve.Nom.Vue() == cle.Nom.Vue() ? article : 0;
 }
 
@@ -267,7 +267,7 @@ uint32_t TNetPublicationSurInternet::TrouverVariable(uint32_t identPere, std::st
 
 uint32_t TNetPublicationSurInternet::GetIdentCategorie(uint32_t identPere, std::string_view nom, uint32_t indice) {
   if (nom.empty() && indice == 0) return TrouverVariable(identPere, nom, indice) ? identPere : 0;
-  P v;
+  MemPublicationSurInternet v;
   return LireVariable(ChercherVariable(identPere, nom, indice), v) && v.TypeVariable == TypeHttpCategorie ? v.Ident
                                                                                                           : 0;
 }
@@ -275,7 +275,7 @@ uint32_t TNetPublicationSurInternet::GetIdentCategorie(uint32_t identPere, std::
 std::string TNetPublicationSurInternet::GetValeur(TypeHttpVariable type, uint32_t identPere, std::string_view nom,
                                                   uint32_t indice) {
   const bool parIdent = nom.empty() && indice == 0;
-  P v;
+  MemPublicationSurInternet v;
   if (!LireVariable(TrouverVariable(identPere, nom, indice), v)) return {};
   return parIdent || v.TypeVariable == type ? v.Valeur.Texte() : std::string();
 }
@@ -290,7 +290,7 @@ bool TNetPublicationSurInternet::DeclarerVariable(uint32_t identPere, const std:
   if (!GetXi()) return false;
   TPositionGardee garde(this);
   const uint32_t article = TrouverVariable(identPere, nom, indice);
-  P v;
+  MemPublicationSurInternet v;
   if (LireVariable(article, v)) {
     // Another type: neither refreshed nor declared, deleted at the end.
     if (v.TypeVariable != type) return true;
@@ -326,7 +326,7 @@ void TNetPublicationSurInternet::SupprimerVariablesNonDeclarees() {
   XiIterateurDepuisDebut(it, GetXi(), 0);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (!EstDeclaree(static_cast<const P*>(adresse)->Ident)) articles.push_back(it.Article);
+    if (!EstDeclaree(static_cast<const MemPublicationSurInternet*>(adresse)->Ident)) articles.push_back(it.Article);
   for (uint32_t article : articles) {
     if (!ExisteArticle(article)) continue;
     PositionnerSur(article);
@@ -450,13 +450,14 @@ void THttpParametres::TexteTypeHttpVariable(uint8_t type, std::string& texte) {
   texte = type <= kDernierTypeHttpVariable ? kNomsTypes[type] : "";
 }
 
-void THttpParametres::ViderEnregistrement(P& enregistrement) {
+void THttpParametres::ViderEnregistrement(MemPublicationSurInternet& enregistrement) {
   std::memset(static_cast<void*>(&enregistrement), 0, sizeof enregistrement);
 }
 
-P THttpParametres::EnregistrementDeCreation(uint32_t identPere, const std::string& nom, uint32_t indice,
-                                           const std::string& valeur, uint8_t type, bool publie, bool modifie) {
-  P v;
+MemPublicationSurInternet THttpParametres::EnregistrementDeCreation(uint32_t identPere, const std::string& nom,
+                                                                    uint32_t indice, const std::string& valeur,
+                                                                    uint8_t type, bool publie, bool modifie) {
+  MemPublicationSurInternet v;
   ViderEnregistrement(v);
   v.IdentPere = identPere;
   v.Nom = Type_ChaineCourte30::DepuisTexte(nom);

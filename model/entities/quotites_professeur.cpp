@@ -6,6 +6,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/ressource.h"
 #include "model/entities/statut_professeur.h"
 #include "model/settings/parametres_configuration.h"
@@ -16,21 +17,18 @@ namespace tq {
 
 namespace {
 
-using Q = TypeQuotitesProfesseurMemoire;
+using MemQuotitesProfesseur = TypeQuotitesProfesseurMemoire;
 using THebdo = TFixedArrayOfValeurHebdomadaire;
 
-constexpr const char* kTableRessources = "RESSOURCE";
 constexpr int kSemaines = THebdo::kNombreSemaines;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 // The table's copy routine: an assignment that keeps the destination's
 // object when both have one.
 void CopierQuotites(const void* source, void* destination) {
-  const Q& s = *static_cast<const Q*>(source);
-  Q& d = *static_cast<Q*>(destination);
+  const MemQuotitesProfesseur& s = *static_cast<const MemQuotitesProfesseur*>(source);
+  MemQuotitesProfesseur& d = *static_cast<MemQuotitesProfesseur*>(destination);
   THebdo* garde = d.Quotites;
-  std::memcpy(static_cast<void*>(&d), &s, offsetof(Q, Quotites));
+  std::memcpy(static_cast<void*>(&d), &s, offsetof(MemQuotitesProfesseur, Quotites));
   if (s.Quotites) {
     if (!garde) garde = new THebdo;
     garde->Copier(*s.Quotites);
@@ -42,15 +40,15 @@ void CopierQuotites(const void* source, void* destination) {
 }
 
 void FinaliserQuotites(void* article) {
-  Q& q = *static_cast<Q*>(article);
+  MemQuotitesProfesseur& q = *static_cast<MemQuotitesProfesseur*>(article);
   delete q.Quotites;
   q.Quotites = nullptr;
 }
 
-TDispositionStockee DispositionAncienne(int32_t taille, uint32_t majeur, uint32_t mineur, uint32_t release,
-                                        const char* classe) {
+TDispositionStockee DispositionAncienneQuotites(int32_t taille, uint32_t majeur, uint32_t mineur, uint32_t release,
+                                                const char* classe) {
   return {.Taille = taille,
-          .Champs = {ChampReferenceNumero(0, Off(offsetof(Q, Professeur)), kTableRessources)},
+          .Champs = {ChampReferenceNumero(0, Off(offsetof(MemQuotitesProfesseur, Professeur)), kTableRessources)},
           .Avant = {majeur, mineur, release, 0},
           .NomClasse = classe,
           .SansIdent = true};
@@ -69,14 +67,15 @@ const TDescriptionTable& TNetQuotitesProfesseur::Description() {
       .Nom = "QUOTITEPROF",
       .Fichier = ".APP",
       .NomClasse = "TNetQuotitesProfesseur",
-      .TailleMemoire = sizeof(Q),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(Q, Professeur)))}, .Unique = true}},
+      .TailleMemoire = sizeof(MemQuotitesProfesseur),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemQuotitesProfesseur, Professeur)))}, .Unique = true}},
       .Courante = {.Taille = kTailleQuotitesProfesseurStocke,
-                   .Champs = {ChampIdent(0), ChampReference(4, Off(offsetof(Q, Professeur)), kTableRessources)}},
-      .Anciennes = {DispositionAncienne(kTailleQuotitesProfesseurStockeAvant4_0_99, 4, 0, 99,
-                                        "TNetQuotitesProfesseurAvant4_0_99"),
-                    DispositionAncienne(kTailleQuotitesProfesseurStockeAvant7_0_0, 6, 0, 99,
-                                        "TNetQuotitesProfesseurAvant7_0_0")},
+                   .Champs = {ChampIdent(0),
+                              ChampReference(4, Off(offsetof(MemQuotitesProfesseur, Professeur)), kTableRessources)}},
+      .Anciennes = {DispositionAncienneQuotites(kTailleQuotitesProfesseurStockeAvant4_0_99, 4, 0, 99,
+                                                "TNetQuotitesProfesseurAvant4_0_99"),
+                    DispositionAncienneQuotites(kTailleQuotitesProfesseurStockeAvant7_0_0, 6, 0, 99,
+                                                "TNetQuotitesProfesseurAvant7_0_0")},
       .Copie = &CopierQuotites,
       .Finalisation = &FinaliserQuotites,
   };
@@ -97,7 +96,7 @@ void LibererQuotitesProfesseur(TypeQuotitesProfesseurMemoire& q) { FinaliserQuot
 
 void TNetQuotitesProfesseur::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int indice,
                                                      TErreur*&) {
-  Q& q = *reinterpret_cast<Q*>(memoire);
+  MemQuotitesProfesseur& q = *reinterpret_cast<MemQuotitesProfesseur*>(memoire);
   // Converted into an existing record, its object is kept.
   if (!q.Quotites) q.Quotites = new THebdo;
   const uint8_t* valeurs = stocke + (indice == 0 ? 8 : 4);
@@ -109,7 +108,7 @@ void TNetQuotitesProfesseur::ApresLireEnregistrement(const uint8_t* stocke, uint
 }
 
 void TNetQuotitesProfesseur::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t, TErreur*&) {
-  const Q& q = *reinterpret_cast<const Q*>(memoire);
+  const MemQuotitesProfesseur& q = *reinterpret_cast<const MemQuotitesProfesseur*>(memoire);
   for (int s = 1; s <= kSemaines; ++s) {
     const int32_t v = q.Quotites ? q.Quotites->GetValeur(s) : 0;
     std::memcpy(stocke + 8 + 4 * (s - 1), &v, 4);
@@ -118,7 +117,7 @@ void TNetQuotitesProfesseur::ApresEcrireEnregistrement(const uint8_t* memoire, u
 
 uint32_t TNetQuotitesProfesseur::ChercherQuotitesProfesseur(uint32_t professeur) const {
   if (!GetXi() || !professeur) return 0;
-  Q cle{};
+  MemQuotitesProfesseur cle{};
   cle.Professeur = professeur;
   return XiChercherNumero(GetXi(), kIndexProfesseur, &cle);
 }
@@ -131,7 +130,7 @@ bool TNetQuotitesProfesseur::PositionnerQuotitesProfesseur(uint32_t professeur) 
 const TFixedArrayOfValeurHebdomadaire* TNetQuotitesProfesseur::QuotitesDe(uint32_t article) const {
   const TOldXi* t = XiObjet(GetXi());
   if (!t || !t->EstArticleValide(article)) return nullptr;
-  return reinterpret_cast<const Q*>(t->AdresseArticle(article))->Quotites;
+  return reinterpret_cast<const MemQuotitesProfesseur*>(t->AdresseArticle(article))->Quotites;
 }
 
 bool TNetQuotitesProfesseur::DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& t) {

@@ -10,12 +10,10 @@ namespace tq {
 
 namespace {
 
-using R = TypeRegroupementCoursMemoire;
+using MemRegroupementCours = TypeRegroupementCoursMemoire;
 
 // The name (a length byte and 8 characters) ends each stored layout.
 static_assert(4 + 9 == kTailleRegroupementCoursStocke && 0 + 9 == kTailleRegroupementCoursStockeAvant7);
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 }  // namespace
 
@@ -24,12 +22,12 @@ const TDescriptionTable& TNetRegroupementCours::Description() {
       .Nom = "REGROUPEMENTCOURS",
       .Fichier = ".RGC",
       .NomClasse = "TNetRegroupementCours",
-      .TailleMemoire = sizeof(R),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(R, Nom)), 8)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemRegroupementCours),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemRegroupementCours, Nom)), 8)}, .Unique = true}},
       .Courante = {.Taille = kTailleRegroupementCoursStocke,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 8, Off(offsetof(R, Nom)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 8, Off(offsetof(MemRegroupementCours, Nom)))}},
       .Anciennes = {{.Taille = kTailleRegroupementCoursStockeAvant7,
-                     .Champs = {ChampChaine(0, 8, Off(offsetof(R, Nom)))},
+                     .Champs = {ChampChaine(0, 8, Off(offsetof(MemRegroupementCours, Nom)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRegroupementCoursAvant7_0_0",
                      .SansIdent = true}},

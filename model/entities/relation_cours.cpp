@@ -5,19 +5,20 @@
 #include <map>
 #include <tuple>
 
-#include "net/ordres/exceptions_reseau.h"
+#include "base/core/ressources.h"
 #include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/resultat.h"
-#include "base/core/ressources.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/paire_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/walks/parcours_relations.h"
-#include "replica/base/octets_stockes.h"
 #include "model/walks/totaux_occupation.h"
+#include "net/ordres/exceptions_reseau.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
@@ -28,31 +29,26 @@ TQ_RESSOURCE(RelationCours, RS_Export, "Export TNetRelationCours");
 
 namespace {
 
-using M = TypeRelationCoursMemoire;
+using MemRelationCours = TypeRelationCoursMemoire;
 
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableCours = "COURS";
-constexpr TChampStocke kChampRessource = ChampReference(4, offsetof(M, Ressource), kTableRessources, kReferenceZeroErreur);
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+constexpr TChampStocke kChampRessource =
+    ChampReference(4, offsetof(MemRelationCours, Ressource), kTableRessources, kReferenceZeroErreur);
 
 // The relations of index n from the key while garder holds.
 template <class G>
-bool Parcourir(const TNetRelationCours* t, int index, const M& cle, G garder,
-               const std::function<bool(uint32_t, const M&)>& f) {
+bool ParcourirIndexRelations(const TNetRelationCours* t, int index, const MemRelationCours& cle, G garder,
+                             const std::function<bool(uint32_t, const MemRelationCours&)>& f) {
   if (!t || !t->GetXi()) return false;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const M& r = *static_cast<const M*>(adresse);
+    const MemRelationCours& r = *static_cast<const MemRelationCours*>(adresse);
     if (!garder(r)) break;
     if (f(it.Article, r)) return true;
   }
   return false;
 }
-
-uint32_t Courant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
 
 // The base whose display the application shows is not connected.
 bool BaseCouranteNonConnectee() {
@@ -69,19 +65,23 @@ const TDescriptionTable& TNetRelationCours::Description() {
       .Nom = "RELATIONCOURS",
       .Fichier = ".RLC",
       .NomClasse = "TNetRelationCours",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(M, Ressource))), CleCardinal(Off(offsetof(M, Cours)))}},
-                {.Cles = {CleCardinal(Off(offsetof(M, Cours))), CleOctet(Off(offsetof(M, GenreRessource))),
-                          CleCardinal(Off(offsetof(M, Ressource)))}}},
+      .TailleMemoire = sizeof(MemRelationCours),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemRelationCours, Ressource))),
+                          CleCardinal(Off(offsetof(MemRelationCours, Cours)))}},
+                {.Cles = {CleCardinal(Off(offsetof(MemRelationCours, Cours))),
+                          CleOctet(Off(offsetof(MemRelationCours, GenreRessource))),
+                          CleCardinal(Off(offsetof(MemRelationCours, Ressource)))}}},
       .Courante = {.Taille = kTailleRelationCoursStockee,
                    .Champs = {ChampIdent(0), kChampRessource,
-                              ChampReference(8, Off(offsetof(M, Cours)), kTableCours, kReferenceZeroErreur),
-                              ChampOctets(12, 8, Off(offsetof(M, Semaines)))}},
+                              ChampReference(8, Off(offsetof(MemRelationCours, Cours)), kTableCours,
+                                             kReferenceZeroErreur),
+                              ChampOctets(12, 8, Off(offsetof(MemRelationCours, Semaines)))}},
       .Anciennes = {{.Taille = kTailleRelationCoursStockeeAvant7_0_0,
-                     .Champs = {ChampReferenceNumero(0, Off(offsetof(M, Ressource)), kTableRessources,
+                     .Champs = {ChampReferenceNumero(0, Off(offsetof(MemRelationCours, Ressource)), kTableRessources,
                                                      kReferenceZeroErreur),
-                                ChampReferenceNumero(4, Off(offsetof(M, Cours)), kTableCours, kReferenceZeroErreur),
-                                ChampOctets(8, 7, Off(offsetof(M, Semaines)), 8)},
+                                ChampReferenceNumero(4, Off(offsetof(MemRelationCours, Cours)), kTableCours,
+                                                     kReferenceZeroErreur),
+                                ChampOctets(8, 7, Off(offsetof(MemRelationCours, Semaines)), 8)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRelationCoursAvant7_0_0",
                      .SansIdent = true}},
@@ -106,11 +106,13 @@ TNetRelationCours* TableRelationsCoursCourante() { return TableRelationsCoursDe(
 
 const TypeRelationCoursMemoire* TNetRelationCours::Adresse(uint32_t relation) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && relation && ExisteArticle(relation) ? reinterpret_cast<const M*>(xi->AdresseArticle(relation)) : nullptr;
+  return xi && relation && ExisteArticle(relation)
+             ? reinterpret_cast<const MemRelationCours*>(xi->AdresseArticle(relation))
+             : nullptr;
 }
 
 void TNetRelationCours::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int, TErreur*& erreurs) {
-  auto& r = *reinterpret_cast<M*>(memoire);
+  auto& r = *reinterpret_cast<MemRelationCours*>(memoire);
   r.Locale = 0;
   const TypeRessourceMemoire* x =
       RessourceExistante(dynamic_cast<TNetRessource*>(TableReferencee(kChampRessource)), r.Ressource);
@@ -121,20 +123,20 @@ void TNetRelationCours::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire
 }
 
 TResultat* TNetRelationCours::CreerArticle(void* enregistrement, uint32_t& article) {
-  if (auto* r = static_cast<M*>(enregistrement); r && TableRessourcesDe(Base()))
+  if (auto* r = static_cast<MemRelationCours*>(enregistrement); r && TableRessourcesDe(Base()))
     r->GenreRessource = TableRessourcesDe(Base())->Genre(r->Ressource);
   return TNetXiTQ::CreerArticle(enregistrement, article);
 }
 
 TResultat* TNetRelationCours::ModifierArticle(uint32_t article, void* enregistrement) {
-  if (auto* r = static_cast<M*>(enregistrement); r && TableRessourcesDe(Base()))
+  if (auto* r = static_cast<MemRelationCours*>(enregistrement); r && TableRessourcesDe(Base()))
     r->GenreRessource = TableRessourcesDe(Base())->Genre(r->Ressource);
   return TNetXiTQ::ModifierArticle(article, enregistrement);
 }
 
 TResultat* TNetRelationCours::EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int drapeau,
                                                    uint32_t article) {
-  if (reinterpret_cast<const M*>(memoire)->Locale)
+  if (reinterpret_cast<const MemRelationCours*>(memoire)->Locale)
     throw EExceptionSerialisationArticle(
         Ref<IResultat>(TErreur::Create(ChargerRessource(RelationCours_RS_RelationLocale))));
   return TNetXiTQ::EcrireEnregistrement(memoire, stocke, drapeau, article);
@@ -143,7 +145,7 @@ TResultat* TNetRelationCours::EcrireEnregistrement(const uint8_t* memoire, uint8
 void TNetRelationCours::AvantModification(int genre, uint32_t article, const void* enregistrement) {
   if (genre == 1 || genre == 2) {
     if (BaseCouranteNonConnectee()) DemanderRafraichissementAffichage();
-    M r{};
+    MemRelationCours r{};
     const bool lu = GetArticle(article, &r);
     if (lu) AjouterRessourcesARecompter({r.Ressource});
     if (auto* base = dynamic_cast<TSupNetBase*>(Base()))
@@ -154,7 +156,7 @@ void TNetRelationCours::AvantModification(int genre, uint32_t article, const voi
 
 void TNetRelationCours::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
-  M r{};
+  MemRelationCours r{};
   if (genre == 0 && GetArticle(article, &r)) AjouterRessourcesARecompter({r.Ressource});
   if ((genre == 0 || genre == 1) && BaseCouranteNonConnectee()) DemanderRafraichissementAffichage();
 }
@@ -163,24 +165,16 @@ void TNetRelationCours::ApresModification(int genre, uint32_t article) {
 
 bool TRelationCoursAIgnorerLocal(const TypeRelationCoursMemoire& relation) { return relation.Locale == 1; }
 
-namespace {
-
-bool ExisteDans(const TVerificationArticle& v, const char* table, uint32_t article) {
-  TNetXi* t = v.GetBase() ? v.GetBase()->ChercherTable(table) : nullptr;
-  return article && t && t->ExisteArticle(article);
-}
-
-}  // namespace
-
 TErreur* TVerificateurCoursDeRelationCours::Verifier(TOptionsVerification*) {
-  const auto* r = static_cast<const M*>(EnregistrementCourant());
-  if (!r || TRelationCoursAIgnorerLocal(*r) || ExisteDans(*this, kTableCours, r->Cours)) return nullptr;
+  const auto* r = static_cast<const MemRelationCours*>(EnregistrementCourant());
+  if (!r || TRelationCoursAIgnorerLocal(*r) || ExisteArticleDans(GetBase(), kTableCours, r->Cours)) return nullptr;
   return CreerErreur("NumeroCours incorrect");
 }
 
 TErreur* TVerificateurRessourceDeRelationCours::Verifier(TOptionsVerification*) {
-  const auto* r = static_cast<const M*>(EnregistrementCourant());
-  if (!r || TRelationCoursAIgnorerLocal(*r) || ExisteDans(*this, kTableRessources, r->Ressource)) return nullptr;
+  const auto* r = static_cast<const MemRelationCours*>(EnregistrementCourant());
+  if (!r || TRelationCoursAIgnorerLocal(*r) || ExisteArticleDans(GetBase(), kTableRessources, r->Ressource))
+    return nullptr;
   return CreerErreur("NumeroRessource incorrect");
 }
 
@@ -227,32 +221,33 @@ void TNetRelationCours::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s
 // ------------------------------------------------------------ reading walks
 
 bool ParcourirRelationsDuCours(const TNetRelationCours* t, uint32_t cours, uint8_t depuis,
-                               const std::function<bool(uint32_t, const M&)>& f) {
+                               const std::function<bool(uint32_t, const MemRelationCours&)>& f) {
   if (!cours) return false;
-  M cle{};
+  MemRelationCours cle{};
   cle.Cours = cours;
   cle.GenreRessource = depuis;
-  return Parcourir(t, kIndexRelationCoursCoursGenre, cle, [&](const M& r) { return r.Cours == cours; }, f);
+  return ParcourirIndexRelations(
+      t, kIndexRelationCoursCoursGenre, cle, [&](const MemRelationCours& r) { return r.Cours == cours; }, f);
 }
 
 bool ParcourirRelationsDeRessource(const TNetRelationCours* t, uint32_t ressource, uint32_t cours,
-                                   const std::function<bool(uint32_t, const M&)>& f) {
+                                   const std::function<bool(uint32_t, const MemRelationCours&)>& f) {
   if (!ressource) return false;
-  M cle{};
+  MemRelationCours cle{};
   cle.Ressource = ressource;
   cle.Cours = cours;
-  return Parcourir(
+  return ParcourirIndexRelations(
       t, kIndexRelationCoursRessourceCours, cle,
-      [&](const M& r) { return r.Ressource == ressource && (!cours || r.Cours == cours); }, f);
+      [&](const MemRelationCours& r) { return r.Ressource == ressource && (!cours || r.Cours == cours); }, f);
 }
 
 // ------------------------------------------------------------ TRelationCours
 
 namespace {
 
-std::vector<uint32_t> RelationsDuCoursSi(uint32_t cours, const std::function<bool(const M&)>& garder) {
+std::vector<uint32_t> RelationsDuCoursSi(uint32_t cours, const std::function<bool(const MemRelationCours&)>& garder) {
   std::vector<uint32_t> v;
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t a, const M& r) {
+  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t a, const MemRelationCours& r) {
     if (garder(r)) v.push_back(a);
     return false;
   });
@@ -263,10 +258,11 @@ std::vector<uint32_t> RelationsDuCoursSi(uint32_t cours, const std::function<boo
 std::vector<uint32_t> RelationsDeLaPaire(uint32_t ressource, uint32_t cours) {
   std::vector<uint32_t> v;
   if (!cours) return v;
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours, [&](uint32_t a, const M&) {
-    v.push_back(a);
-    return false;
-  });
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours,
+                                [&](uint32_t a, const MemRelationCours&) {
+                                  v.push_back(a);
+                                  return false;
+                                });
   std::sort(v.begin(), v.end());
   return v;
 }
@@ -275,28 +271,29 @@ std::vector<uint32_t> RelationsDeLaPaire(uint32_t ressource, uint32_t cours) {
 
 bool TRelationCours::Lire(uint32_t relation, TypeRelationCoursMemoire& enregistrement) {
   const TNetRelationCours* t = TableRelationsCoursCourante();
-  const M* r = t ? t->Adresse(relation) : nullptr;
-  enregistrement = r ? *r : M{};
+  const MemRelationCours* r = t ? t->Adresse(relation) : nullptr;
+  enregistrement = r ? *r : MemRelationCours{};
   return r != nullptr;
 }
 
 void TRelationCours::GetRessourcesCours(uint32_t cours, std::vector<uint32_t>& relations) {
-  relations = RelationsDuCoursSi(cours, [](const M&) { return true; });
+  relations = RelationsDuCoursSi(cours, [](const MemRelationCours&) { return true; });
 }
 
 void TRelationCours::ListerRelationsCoursGenre(uint32_t cours, uint8_t genre, std::vector<uint32_t>& relations) {
-  relations = RelationsDuCoursSi(cours, [&](const M& r) { return r.GenreRessource == genre; });
+  relations = RelationsDuCoursSi(cours, [&](const MemRelationCours& r) { return r.GenreRessource == genre; });
 }
 
 void TRelationCours::ListerRelationsCoursGenreSemaines(uint32_t cours, uint8_t genre, const TypeDomaine& semaines,
                                                        std::vector<uint32_t>& relations) {
-  relations = RelationsDuCoursSi(
-      cours, [&](const M& r) { return r.GenreRessource == genre && DomainesSeRencontrent(r.Semaines, semaines); });
+  relations = RelationsDuCoursSi(cours, [&](const MemRelationCours& r) {
+    return r.GenreRessource == genre && DomainesSeRencontrent(r.Semaines, semaines);
+  });
 }
 
 uint32_t TRelationCours::CompterRelationsDuCours(uint32_t cours) {
   uint32_t n = 0;
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t, const M&) {
+  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t, const MemRelationCours&) {
     ++n;
     return false;
   });
@@ -305,7 +302,7 @@ uint32_t TRelationCours::CompterRelationsDuCours(uint32_t cours) {
 
 void TRelationCours::ListerRelationsRessource(uint32_t ressource, std::vector<uint32_t>& relations) {
   relations.clear();
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, 0, [&](uint32_t a, const M&) {
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, 0, [&](uint32_t a, const MemRelationCours&) {
     relations.push_back(a);
     return false;
   });
@@ -314,10 +311,11 @@ void TRelationCours::ListerRelationsRessource(uint32_t ressource, std::vector<ui
 void TRelationCours::ListerRelationsRessourceSemaines(uint32_t ressource, const TypeDomaine& semaines,
                                                       std::vector<uint32_t>& relations) {
   relations.clear();
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, 0, [&](uint32_t a, const M& r) {
-    if (DomainesSeRencontrent(r.Semaines, semaines)) relations.push_back(a);
-    return false;
-  });
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, 0,
+                                [&](uint32_t a, const MemRelationCours& r) {
+                                  if (DomainesSeRencontrent(r.Semaines, semaines)) relations.push_back(a);
+                                  return false;
+                                });
 }
 
 bool TRelationCours::SupprimerRelationsParService(const std::vector<uint32_t>& relations, bool) {
@@ -329,17 +327,18 @@ bool TRelationCours::SupprimerRelationsParService(const std::vector<uint32_t>& r
 uint32_t TRelationCours::ChercherRelationRessourceCours(uint32_t ressource, uint32_t cours) {
   uint32_t trouvee = 0;
   if (cours)
-    ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours, [&](uint32_t a, const M&) {
-      trouvee = a;
-      return true;
-    });
+    ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours,
+                                  [&](uint32_t a, const MemRelationCours&) {
+                                    trouvee = a;
+                                    return true;
+                                  });
   return trouvee;
 }
 
 uint32_t TRelationCours::IndiceRelationCourante() {
   const TNetRelationCours* t = TableRelationsCoursCourante();
-  const uint32_t courante = Courant(t);
-  const M* r = t ? t->Adresse(courante) : nullptr;
+  const uint32_t courante = ArticleCourantDe(t);
+  const MemRelationCours* r = t ? t->Adresse(courante) : nullptr;
   if (!r) return 0;
   const std::vector<uint32_t> paire = RelationsDeLaPaire(r->Ressource, r->Cours);
   auto it = std::find(paire.begin(), paire.end(), courante);
@@ -355,13 +354,15 @@ bool TRelationCours::PositionnerRelationCoursIndice(uint32_t cours, uint32_t res
 
 bool TRelationCours::PositionnerRelationCorrespondante(uint32_t cours) {
   const TNetRelationCours* t = TableRelationsCoursCourante();
-  const M* r = t ? t->Adresse(Courant(t)) : nullptr;
+  const MemRelationCours* r = t ? t->Adresse(ArticleCourantDe(t)) : nullptr;
   if (!r) return false;
   const uint32_t ressource = r->Ressource;
   return PositionnerRelationCoursIndice(cours, ressource, IndiceRelationCourante());
 }
 
-bool TRelationCours::TraiterCoursCourant() { return PositionnerRelationCorrespondante(Courant(TableCoursCourante())); }
+bool TRelationCours::TraiterCoursCourant() {
+  return PositionnerRelationCorrespondante(ArticleCourantDe(TableCoursCourante()));
+}
 
 bool TRelationCours::RessourceDansCoursSemaines(uint32_t ressource, uint32_t cours, const TypeDomaine& semaines,
                                                 bool restreindre) {
@@ -371,21 +372,22 @@ bool TRelationCours::RessourceDansCoursSemaines(uint32_t ressource, uint32_t cou
   if (!ressources || ressources->Genre(ressource) == GenreGroupe || !tableCours || !tableCours->LireCours(cours, c))
     return false;
   bool dedans = false;
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours, [&](uint32_t, const M& r) {
-    uint64_t bits = r.Semaines.Bits;
-    if (c.Parente != CoursPere) bits &= c.DomaineCours.Bits;
-    bits &= semaines.Bits & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-    if (restreindre && (c.Etat == 1 || c.Etat == 2)) bits &= c.DomaineCours.Bits;
-    dedans = bits != 0;
-    return dedans;
-  });
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours,
+                                [&](uint32_t, const MemRelationCours& r) {
+                                  uint64_t bits = r.Semaines.Bits;
+                                  if (c.Parente != CoursPere) bits &= c.DomaineCours.Bits;
+                                  bits &= semaines.Bits & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+                                  if (restreindre && (c.Etat == 1 || c.Etat == 2)) bits &= c.DomaineCours.Bits;
+                                  dedans = bits != 0;
+                                  return dedans;
+                                });
   return dedans;
 }
 
 uint32_t TRelationCours::CompterRelationsClassesTDOptions(uint32_t cours) {
-  return static_cast<uint32_t>(
-      RelationsDuCoursSi(cours, [](const M& r) { return r.GenreRessource >= GenreClasse && r.GenreRessource <= GenreOption; })
-          .size());
+  return static_cast<uint32_t>(RelationsDuCoursSi(cours, [](const MemRelationCours& r) {
+                                 return r.GenreRessource >= GenreClasse && r.GenreRessource <= GenreOption;
+                               }).size());
 }
 
 uint32_t TRelationCours::CompterRelationsPaire(uint32_t ressource, uint32_t cours) {
@@ -396,14 +398,14 @@ uint32_t TRelationCours::CompterRelationsPaire(uint32_t ressource, uint32_t cour
 
 bool TRelationCours::AjouterRelationCouranteAListe(void* liste) {
   auto* v = static_cast<std::vector<uint32_t>*>(liste);
-  const uint32_t r = Courant(TableRelationsCoursCourante());
+  const uint32_t r = ArticleCourantDe(TableRelationsCoursCourante());
   if (v && r) v->push_back(r);
   return false;
 }
 
 bool TRelationCours::RetirerRelationCouranteDeListe(void* liste) {
   auto* v = static_cast<std::vector<uint32_t>*>(liste);
-  const uint32_t r = Courant(TableRelationsCoursCourante());
+  const uint32_t r = ArticleCourantDe(TableRelationsCoursCourante());
   if (v && r) std::erase(*v, r);
   return false;
 }
@@ -421,7 +423,7 @@ bool TRelationCours::AjouterRessourcesCoursCourantAListe(void* donnees) {
 
 bool TRelationCours::AjouterSemainesRelationCourante(void* semaines) {
   const TNetRelationCours* t = TableRelationsCoursCourante();
-  const M* r = t ? t->Adresse(Courant(t)) : nullptr;
+  const MemRelationCours* r = t ? t->Adresse(ArticleCourantDe(t)) : nullptr;
   if (auto* d = static_cast<TypeDomaine*>(semaines); d && r)
     d->Bits = (d->Bits | r->Semaines.Bits) & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
   return false;
@@ -430,8 +432,8 @@ bool TRelationCours::AjouterSemainesRelationCourante(void* semaines) {
 uint32_t TRelationCours::CompterRelationsHorsGroupes() {
   TNetCours* tableCours = TableCoursCourante();
   TypeCoursMemoire c{};
-  if (!tableCours || !tableCours->LireCours(Courant(tableCours), c)) return 0;
-  return static_cast<uint32_t>(RelationsDuCoursSi(Courant(tableCours), [&](const M& r) {
+  if (!tableCours || !tableCours->LireCours(ArticleCourantDe(tableCours), c)) return 0;
+  return static_cast<uint32_t>(RelationsDuCoursSi(ArticleCourantDe(tableCours), [&](const MemRelationCours& r) {
                                  return r.GenreRessource != GenreGroupe &&
                                         (c.Parente == CoursPere || DomainesSeRencontrent(r.Semaines, c.DomaineCours));
                                }).size());
@@ -440,9 +442,9 @@ uint32_t TRelationCours::CompterRelationsHorsGroupes() {
 void TRelationCours::OccupationSalleParSemaine(uint32_t salle, uint32_t (&occupations)[52]) {
   std::fill(std::begin(occupations), std::end(occupations), 0u);
   TNetRessource* ressources = TableRessourcesCourante();
-  const uint32_t cours = Courant(TableCoursCourante());
+  const uint32_t cours = ArticleCourantDe(TableCoursCourante());
   if (!ressources) return;
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, GenreSalle, [&](uint32_t, const M& r) {
+  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, GenreSalle, [&](uint32_t, const MemRelationCours& r) {
     if (r.GenreRessource != GenreSalle) return true;
     if (r.Ressource != salle && ressources->GroupeDeSalle(r.Ressource) != salle) return false;
     for (int s = 1; s <= 52; ++s)
@@ -460,15 +462,17 @@ void TRelationCours::ActualiserRessource(uint32_t relation) {
   AjouterRessourcesARecompter(ressources);
 }
 
-void TRelationCours::ActualiserRessourceRelationCourante() { ActualiserRessource(Courant(TableRelationsCoursCourante())); }
+void TRelationCours::ActualiserRessourceRelationCourante() {
+  ActualiserRessource(ArticleCourantDe(TableRelationsCoursCourante()));
+}
 
 // ---------------------------------------------------- TParcoursRelationsCours
 
-void TParcoursRelationsCours::Ajouter(uint32_t article, const M& r) {
-  M e = r;
+void TParcoursRelationsCours::Ajouter(uint32_t article, const MemRelationCours& r) {
+  MemRelationCours e = r;
   e.Ident = article;
   if (fusion_) {
-    for (M& x : entrees_)
+    for (MemRelationCours& x : entrees_)
       if (x.Cours == e.Cours && x.GenreRessource == e.GenreRessource && x.Ressource == e.Ressource) {
         x.Semaines.Bits = (x.Semaines.Bits | e.Semaines.Bits) & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
         return;
@@ -478,7 +482,7 @@ void TParcoursRelationsCours::Ajouter(uint32_t article, const M& r) {
 }
 
 void TParcoursRelationsCours::RemplirCours(uint32_t cours) {
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t a, const M& r) {
+  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t a, const MemRelationCours& r) {
     Ajouter(a, r);
     return false;
   });
@@ -486,21 +490,22 @@ void TParcoursRelationsCours::RemplirCours(uint32_t cours) {
 
 void TParcoursRelationsCours::RemplirRessourceCours(uint32_t ressource, uint32_t cours) {
   if (!cours) return;
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours, [&](uint32_t a, const M& r) {
-    Ajouter(a, r);
-    return false;
-  });
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours,
+                                [&](uint32_t a, const MemRelationCours& r) {
+                                  Ajouter(a, r);
+                                  return false;
+                                });
 }
 
 bool TParcoursRelationsCours::Parcourir(int index, TRoutineXi routine, void* donnees) {
-  std::vector<M> ordre = entrees_;
+  std::vector<MemRelationCours> ordre = entrees_;
   if (index == kIndexRelationCoursCoursGenre)
-    std::stable_sort(ordre.begin(), ordre.end(), [](const M& a, const M& b) {
+    std::stable_sort(ordre.begin(), ordre.end(), [](const MemRelationCours& a, const MemRelationCours& b) {
       return std::tie(a.Cours, a.GenreRessource, a.Ressource) < std::tie(b.Cours, b.GenreRessource, b.Ressource);
     });
   TNetXi* tables[3] = {TableRelationsCoursCourante(), TableRessourcesCourante(), TableCoursCourante()};
   TPositionGardee g0(tables[0], Sauver[0]), g1(tables[1], Sauver[1]), g2(tables[2], Sauver[2]);
-  for (const M& e : ordre) {
+  for (const MemRelationCours& e : ordre) {
     if (AppliquerFiltre && !DomainesSeRencontrent(e.Semaines, Filtre) && !(AvecSemainesVides && SemainesValides(e.Semaines).EstVide()))
       continue;
     const uint32_t articles[3] = {e.Ident, e.Ressource, e.Cours};
@@ -521,7 +526,7 @@ bool PourChaqueRelationCours(uint32_t cours, TRoutineXi routine, void* donnees, 
 }
 
 bool PourChaqueRelationCoursCourant(TRoutineXi routine, void* donnees, bool sauver) {
-  return PourChaqueRelationCours(Courant(TableCoursCourante()), routine, donnees, sauver);
+  return PourChaqueRelationCours(ArticleCourantDe(TableCoursCourante()), routine, donnees, sauver);
 }
 
 bool PourChaqueRelationRessourceCours(uint32_t ressource, uint32_t cours, TRoutineXi routine, void* donnees,

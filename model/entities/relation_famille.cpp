@@ -9,33 +9,27 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
+#include "model/entities/famille.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/numero_genre_famille.h"
 #include "model/entities/sous_famille.h"
 #include "model/walks/parcours_relations.h"
-#include "replica/base/octets_stockes.h"
 #include "model/walks/totaux_occupation.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
 
 namespace {
 
-using M = TypeRelationFamilleMemoire;
+using MemRelationFamille = TypeRelationFamilleMemoire;
 
-constexpr const char* kTableFamilles = "FAMILLE";
-constexpr const char* kTableSousFamilles = "SOUSFAMILLE";
 constexpr uint8_t kMasqueGenre = 0x7F;
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-TCleIndex CleElement() { return CleCardinal(Off(offsetof(M, Element))); }
-TCleIndex CleGenre() { return CleOctet(Off(offsetof(M, Genre))); }
-TCleIndex CleFamille() { return CleCardinal(Off(offsetof(M, Famille))); }
-TCleIndex CleSousFamille() { return CleCardinal(Off(offsetof(M, SousFamille))); }
-
-TNetFamille* FamillesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetFamille*>(base->ChercherTable(kTableFamilles)) : nullptr;
-}
+TCleIndex CleElementFamille() { return CleCardinal(Off(offsetof(MemRelationFamille, Element))); }
+TCleIndex CleGenreFamille() { return CleOctet(Off(offsetof(MemRelationFamille, Genre))); }
+TCleIndex CleFamille() { return CleCardinal(Off(offsetof(MemRelationFamille, Famille))); }
+TCleIndex CleSousFamille() { return CleCardinal(Off(offsetof(MemRelationFamille, SousFamille))); }
 
 // The cursor of a table pushed while it lives.
 class TCurseurRelations {
@@ -56,13 +50,13 @@ class TCurseurRelations {
 // Calls f(article, record) from the key in index n while tant(record)
 // holds, until f answers true; that answer.
 template <class Tant, class F>
-bool PourRelationsDepuis(const TNetRelationFamille* t, int n, const M& cle, Tant tant, F f) {
+bool PourRelationsDepuis(const TNetRelationFamille* t, int n, const MemRelationFamille& cle, Tant tant, F f) {
   if (!t || !t->GetXi()) return false;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), n, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto* r = static_cast<const M*>(adresse);
+    const auto* r = static_cast<const MemRelationFamille*>(adresse);
     if (!tant(*r)) break;
     if (f(it.Article, *r)) return true;
   }
@@ -70,9 +64,9 @@ bool PourRelationsDepuis(const TNetRelationFamille* t, int n, const M& cle, Tant
 }
 
 template <class Tant>
-int32_t ListerDepuis(int n, const M& cle, Tant tant, std::vector<uint32_t>& relations) {
+int32_t ListerDepuis(int n, const MemRelationFamille& cle, Tant tant, std::vector<uint32_t>& relations) {
   relations.clear();
-  PourRelationsDepuis(TableRelationsFamilleCourante(), n, cle, tant, [&](uint32_t a, const M&) {
+  PourRelationsDepuis(TableRelationsFamilleCourante(), n, cle, tant, [&](uint32_t a, const MemRelationFamille&) {
     relations.push_back(a);
     return false;
   });
@@ -98,26 +92,27 @@ const TDescriptionTable& TNetRelationFamille::Description() {
       .Nom = "RELATIONFAMILLE",
       .Fichier = ".RFM",
       .NomClasse = "TNetRelationFamille",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleElement(), CleFamille(), CleGenre(), CleSousFamille()}, .Unique = true},
-                {.Cles = {CleFamille(), CleElement()}},
-                {.Cles = {CleFamille(), CleGenre(), CleElement()}},
+      .TailleMemoire = sizeof(MemRelationFamille),
+      .Index = {{.Cles = {CleElementFamille(), CleFamille(), CleGenreFamille(), CleSousFamille()}, .Unique = true},
+                {.Cles = {CleFamille(), CleElementFamille()}},
+                {.Cles = {CleFamille(), CleGenreFamille(), CleElementFamille()}},
                 {.Cles = {CleFamille(), CleSousFamille()}},
-                {.Cles = {CleElement(), CleGenre()}}},
+                {.Cles = {CleElementFamille(), CleGenreFamille()}}},
       // The element as stored: its table follows the genre (see
       // ApresLireEnregistrement).
       .Courante = {.Taille = kTailleRelationFamilleStockee,
-                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(M, Element))),
-                              ChampOctets(8, 1, Off(offsetof(M, Genre))),
-                              ChampReference(9, Off(offsetof(M, Famille)), kTableFamilles, kReferenceZeroErreur),
-                              ChampReference(13, Off(offsetof(M, SousFamille)), kTableSousFamilles,
+                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(MemRelationFamille, Element))),
+                              ChampOctets(8, 1, Off(offsetof(MemRelationFamille, Genre))),
+                              ChampReference(9, Off(offsetof(MemRelationFamille, Famille)), kTableFamilles,
+                                             kReferenceZeroErreur),
+                              ChampReference(13, Off(offsetof(MemRelationFamille, SousFamille)), kTableSousFamilles,
                                              kReferenceZeroErreur)}},
       .Anciennes = {{.Taille = kTailleRelationFamilleStockeeAvant7,
-                     .Champs = {ChampEntier(0, 4, Off(offsetof(M, Element))),
-                                ChampReferenceNumero(4, Off(offsetof(M, Famille)), kTableFamilles,
+                     .Champs = {ChampEntier(0, 4, Off(offsetof(MemRelationFamille, Element))),
+                                ChampReferenceNumero(4, Off(offsetof(MemRelationFamille, Famille)), kTableFamilles,
                                                      kReferenceZeroErreur),
-                                ChampReferenceNumero(8, Off(offsetof(M, SousFamille)), kTableSousFamilles,
-                                                     kReferenceZeroErreur)},
+                                ChampReferenceNumero(8, Off(offsetof(MemRelationFamille, SousFamille)),
+                                                     kTableSousFamilles, kReferenceZeroErreur)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRelationFamilleAvant7_0_0",
                      .SansIdent = true}},
@@ -163,7 +158,9 @@ bool TexteGenreFamille(uint8_t genre, std::string& texte) {
 const TypeRelationFamilleMemoire* TNetRelationFamille::Adresse(uint32_t relation) const {
   // A deleted article keeps its place in the block: it is no article.
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(relation) ? reinterpret_cast<const M*>(xi->AdresseArticle(relation)) : nullptr;
+  return xi && xi->EstArticleValide(relation)
+             ? reinterpret_cast<const MemRelationFamille*>(xi->AdresseArticle(relation))
+             : nullptr;
 }
 
 TNetXi* TNetRelationFamille::TableElements(uint8_t genre) const {
@@ -177,10 +174,10 @@ TNetXi* TNetRelationFamille::TableElements(uint8_t genre) const {
 
 void TNetRelationFamille::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int indice,
                                                   TErreur*& erreurs) {
-  M& r = *reinterpret_cast<M*>(memoire);
+  MemRelationFamille& r = *reinterpret_cast<MemRelationFamille*>(memoire);
   if (indice != 0) {
     TypeFamilleMemoire f{};
-    TNetFamille* familles = FamillesDe(Base());
+    TNetFamille* familles = TableFamilleDe(Base());
     // The family read in place: the families' cursor stays.
     if (familles) familles->LireFamille(r.Famille, f);
     r.Genre = DeduireGenreRelationFamille(f.Genres);
@@ -200,7 +197,7 @@ void TNetRelationFamille::ApresLireEnregistrement(const uint8_t*, uint8_t* memoi
 
 void TNetRelationFamille::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t,
                                                     TErreur*& erreurs) {
-  const M& r = *reinterpret_cast<const M*>(memoire);
+  const MemRelationFamille& r = *reinterpret_cast<const MemRelationFamille*>(memoire);
   TNetXi* elements = TableElements(r.Genre);
   Ecrire32(stocke + 4, elements ? elements->GetIdentReference(r.Element, true, this, erreurs, false, 0) : 0);
 }
@@ -208,14 +205,14 @@ void TNetRelationFamille::ApresEcrireEnregistrement(const uint8_t* memoire, uint
 // -------------------------------------------------------------- verifiers
 
 TErreur* TVerificateurFamilleDeRelationFamille::Verifier(TOptionsVerification*) {
-  const M& r = *static_cast<const M*>(EnregistrementCourant());
+  const MemRelationFamille& r = *static_cast<const MemRelationFamille*>(EnregistrementCourant());
   TNetXi* familles = GetBase() ? GetBase()->ChercherTable(kTableFamilles) : nullptr;
   return r.Famille && familles && familles->ExisteArticle(r.Famille) ? nullptr
                                                                      : CreerErreur("NumeroFamille incorrect");
 }
 
 TErreur* TVerificateurSousFamilleDeRelationFamille::Verifier(TOptionsVerification*) {
-  const M& r = *static_cast<const M*>(EnregistrementCourant());
+  const MemRelationFamille& r = *static_cast<const MemRelationFamille*>(EnregistrementCourant());
   TNetXi* sousFamilles = GetBase() ? GetBase()->ChercherTable(kTableSousFamilles) : nullptr;
   return r.SousFamille && sousFamilles && sousFamilles->ExisteArticle(r.SousFamille)
              ? nullptr
@@ -223,8 +220,8 @@ TErreur* TVerificateurSousFamilleDeRelationFamille::Verifier(TOptionsVerificatio
 }
 
 TErreur* TVerificateurElementDeRelationFamille::Verifier(TOptionsVerification*) {
-  const M& r = *static_cast<const M*>(EnregistrementCourant());
-  TNetFamille* familles = FamillesDe(GetBase());
+  const MemRelationFamille& r = *static_cast<const MemRelationFamille*>(EnregistrementCourant());
+  TNetFamille* familles = TableFamilleDe(GetBase());
   TypeFamilleMemoire f{};
   if (!familles || !familles->LireFamille(r.Famille, f)) return CreerErreur("NumeroFamille incorrect");
   // Genre 7 names no table: refused with the genres the family cannot hold.
@@ -300,51 +297,55 @@ void RestaurerPositionRelationsFamille() {
 }
 
 int32_t GetRelationsDeFamille(uint32_t famille, std::vector<uint32_t>& relations) {
-  M cle{};
+  MemRelationFamille cle{};
   cle.Famille = famille;
-  return ListerDepuis(TNetRelationFamille::kIndexFamilleSousFamille, cle,
-                      [&](const M& r) { return r.Famille == famille; }, relations);
+  return ListerDepuis(
+      TNetRelationFamille::kIndexFamilleSousFamille, cle,
+      [&](const MemRelationFamille& r) { return r.Famille == famille; }, relations);
 }
 
 int32_t GetRelationsDeFamilleDuGenre(uint32_t famille, uint8_t genre, std::vector<uint32_t>& relations) {
-  M cle{};
+  MemRelationFamille cle{};
   cle.Famille = famille;
   cle.Genre = genre;
-  return ListerDepuis(TNetRelationFamille::kIndexFamilleGenreElement, cle,
-                      [&](const M& r) { return r.Famille == famille && r.Genre == genre; }, relations);
+  return ListerDepuis(
+      TNetRelationFamille::kIndexFamilleGenreElement, cle,
+      [&](const MemRelationFamille& r) { return r.Famille == famille && r.Genre == genre; }, relations);
 }
 
 int32_t GetRelationsElementDansFamille(uint32_t famille, uint32_t element, uint8_t genre,
                                        std::vector<uint32_t>& relations) {
-  M cle{};
+  MemRelationFamille cle{};
   cle.Famille = famille;
   cle.Genre = genre;
   cle.Element = element;
-  return ListerDepuis(TNetRelationFamille::kIndexFamilleGenreElement, cle,
-                      [&](const M& r) { return r.Famille == famille && r.Genre == genre && r.Element == element; },
-                      relations);
+  return ListerDepuis(
+      TNetRelationFamille::kIndexFamilleGenreElement, cle,
+      [&](const MemRelationFamille& r) { return r.Famille == famille && r.Genre == genre && r.Element == element; },
+      relations);
 }
 
 int32_t GetRelationsDeSousFamille(uint32_t sousFamille, std::vector<uint32_t>& relations) {
   relations.clear();
   const uint32_t famille = GetFamilleDeSousFamille(sousFamille);
   if (!famille) return 0;
-  M cle{};
+  MemRelationFamille cle{};
   cle.Famille = famille;
   cle.SousFamille = sousFamille;
-  return ListerDepuis(TNetRelationFamille::kIndexFamilleSousFamille, cle,
-                      [&](const M& r) { return r.Famille == famille && r.SousFamille == sousFamille; }, relations);
+  return ListerDepuis(
+      TNetRelationFamille::kIndexFamilleSousFamille, cle,
+      [&](const MemRelationFamille& r) { return r.Famille == famille && r.SousFamille == sousFamille; }, relations);
 }
 
 void GetSousFamillesElement(uint32_t element, uint8_t genre, std::vector<uint32_t>& sousFamilles) {
   sousFamilles.clear();
-  M cle{};
+  MemRelationFamille cle{};
   cle.Element = element;
   cle.Genre = genre;
   PourRelationsDepuis(
       TableRelationsFamilleCourante(), TNetRelationFamille::kIndexElementGenre, cle,
-      [&](const M& r) { return r.Element == element && r.Genre == genre; },
-      [&](uint32_t, const M& r) {
+      [&](const MemRelationFamille& r) { return r.Element == element && r.Genre == genre; },
+      [&](uint32_t, const MemRelationFamille& r) {
         sousFamilles.push_back(r.SousFamille);
         return false;
       });
@@ -357,13 +358,13 @@ void CollecterSousFamillesDeRessource(TNetBase* base, uint32_t ressource, std::v
   TNetRelationFamille* t = TableRelationsFamilleDe(base);
   if (!t || !t->GetXi()) return;
   // The rooms' memberships: the only resources whose sub-families are asked.
-  M cle{};
+  MemRelationFamille cle{};
   cle.Element = ressource;
   cle.Genre = GF_Salles;
   PourRelationsDepuis(
       t, TNetRelationFamille::kIndexElementGenre, cle,
-      [&](const M& r) { return r.Element == ressource && r.Genre == GF_Salles; },
-      [&](uint32_t, const M& r) {
+      [&](const MemRelationFamille& r) { return r.Element == ressource && r.Genre == GF_Salles; },
+      [&](uint32_t, const MemRelationFamille& r) {
         sousFamilles.push_back(r.SousFamille);
         return false;
       });
@@ -375,7 +376,7 @@ uint32_t ChercherRelationElementSousFamille(uint32_t sousFamille, uint32_t eleme
   TNetRelationFamille* t = TableRelationsFamilleCourante();
   const uint32_t famille = GetFamilleDeSousFamille(sousFamille);
   if (!t || !t->GetXi() || !famille) return 0;
-  M cle{};
+  MemRelationFamille cle{};
   cle.Element = element;
   cle.Famille = famille;
   cle.Genre = genre;
@@ -413,9 +414,9 @@ constexpr int kIndexCoursMatiere = 4;
 void CollecterRessourcesApresRelationFamille(TNetBase* base, uint32_t relation, std::vector<uint32_t>& ressources) {
   ressources.clear();
   TNetRelationFamille* t = TableRelationsFamilleDe(base);
-  const M* r = t ? t->Adresse(relation) : nullptr;
+  const MemRelationFamille* r = t ? t->Adresse(relation) : nullptr;
   TypeFamilleMemoire f{};
-  TNetFamille* familles = FamillesDe(base);
+  TNetFamille* familles = TableFamilleDe(base);
   // The element is a subject only in a membership of that genre.
   if (!r || r->Genre != GF_Matieres || !familles || !familles->LireFamille(r->Famille, f) ||
       !FamilleADuGenre(f, GF_Matieres))

@@ -7,6 +7,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/matiere.h"
+#include "model/entities/noms_tables.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
@@ -15,12 +16,10 @@ namespace tq {
 
 namespace {
 
-using R = TypeRelationMatieresMemoire;
+using MemRelationMatieres = TypeRelationMatieresMemoire;
 
-constexpr const char* kTableMatieres = "MATIERE";
-
-const R& RelationCourante(const TVerificationArticle& v) {
-  return *static_cast<const R*>(v.EnregistrementCourant());
+const MemRelationMatieres& RelationCourante(const TVerificationArticle& v) {
+  return *static_cast<const MemRelationMatieres*>(v.EnregistrementCourant());
 }
 
 bool MatiereExiste(const TVerificationArticle& v, uint32_t matiere) {
@@ -28,9 +27,7 @@ bool MatiereExiste(const TVerificationArticle& v, uint32_t matiere) {
   return matiere != 0 && matieres && matieres->ExisteArticle(matiere);
 }
 
-TNetRelationMatieres* RelationsDe(TNetBase* base) {
-  return TableEntiteDe<TNetRelationMatieres>(base);
-}
+TNetRelationMatieres* RelationsMatieresDe(TNetBase* base) { return TableEntiteDe<TNetRelationMatieres>(base); }
 
 // The daily maximum of a subject of base; 0 also when it is none.
 uint32_t MaxHeuresJourDe(TNetBase* base, uint32_t matiere) {
@@ -62,23 +59,32 @@ const TDescriptionTable& TNetRelationMatieres::Description() {
       .Nom = "RELATIONMATIERE",
       .Fichier = ".RLM",
       .NomClasse = "TNetRelationMatieres",
-      .TailleMemoire = sizeof(R),
-      .Index = {{.Cles = {CleCardinal(offsetof(R, Matiere1)), CleCardinal(offsetof(R, Matiere2))}, .Unique = true},
-                {.Cles = {CleCardinal(offsetof(R, Matiere2)), CleCardinal(offsetof(R, Matiere1))}, .Unique = true}},
+      .TailleMemoire = sizeof(MemRelationMatieres),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemRelationMatieres, Matiere1)),
+                          CleCardinal(offsetof(MemRelationMatieres, Matiere2))},
+                 .Unique = true},
+                {.Cles = {CleCardinal(offsetof(MemRelationMatieres, Matiere2)),
+                          CleCardinal(offsetof(MemRelationMatieres, Matiere1))},
+                 .Unique = true}},
       .Courante = {.Taille = kTailleRelationMatieresStockee,
                    .Champs = {ChampIdent(0),
-                              ChampReference(4, offsetof(R, Matiere1), kTableMatieres, kReferenceZeroErreur),
-                              ChampReference(8, offsetof(R, Matiere2), kTableMatieres, kReferenceZeroErreur)}},
+                              ChampReference(4, offsetof(MemRelationMatieres, Matiere1), kTableMatieres,
+                                             kReferenceZeroErreur),
+                              ChampReference(8, offsetof(MemRelationMatieres, Matiere2), kTableMatieres,
+                                             kReferenceZeroErreur)}},
       .Anciennes =
           {// The numbers as they are stored, checked only by the verifiers.
            {.Taille = kTailleRelationMatieresStockeeAvant7,
-            .Champs = {ChampEntier(0, 4, offsetof(R, Matiere1)), ChampEntier(4, 4, offsetof(R, Matiere2))},
+            .Champs = {ChampEntier(0, 4, offsetof(MemRelationMatieres, Matiere1)),
+                       ChampEntier(4, 4, offsetof(MemRelationMatieres, Matiere2))},
             .Avant = {4, 0, 99, 0},
             .NomClasse = "TNetRelationMatieresAvant4_0_99",
             .SansIdent = true},
            {.Taille = kTailleRelationMatieresStockeeAvant7,
-            .Champs = {ChampReferenceNumero(0, offsetof(R, Matiere1), kTableMatieres, kReferenceZeroErreur),
-                       ChampReferenceNumero(4, offsetof(R, Matiere2), kTableMatieres, kReferenceZeroErreur)},
+            .Champs = {ChampReferenceNumero(0, offsetof(MemRelationMatieres, Matiere1), kTableMatieres,
+                                            kReferenceZeroErreur),
+                       ChampReferenceNumero(4, offsetof(MemRelationMatieres, Matiere2), kTableMatieres,
+                                            kReferenceZeroErreur)},
             .Avant = {6, 0, 99, 0},
             .NomClasse = "TNetRelationMatieresAvant7_0_0",
             .SansIdent = true}},
@@ -94,7 +100,7 @@ TNetXi* DeclarerTableRelationMatieresModele(TNetBase* base, const TypeVersion& v
   return DeclarerTableRelationMatieres(base, version);
 }
 
-TNetRelationMatieres* TableRelationMatieresCourante() { return RelationsDe(GetBaseCourante()); }
+TNetRelationMatieres* TableRelationMatieresCourante() { return RelationsMatieresDe(GetBaseCourante()); }
 
 void InitialiserRelationMatieres(TypeRelationMatieresMemoire& relation) { std::memset(&relation, 0, sizeof relation); }
 
@@ -147,7 +153,7 @@ void RestaurerPositionRelationsMatieres() {
 
 bool ChercherRelationMatieres(uint32_t a, uint32_t b, uint32_t& relation) {
   TNetRelationMatieres* t = TableRelationMatieresCourante();
-  R cle{};
+  MemRelationMatieres cle{};
   cle.Matiere1 = a;
   cle.Matiere2 = b;
   relation = t && t->GetXi() ? XiChercherNumero(t->GetXi(), TNetRelationMatieres::kIndex12, &cle) : 0;
@@ -166,13 +172,13 @@ namespace {
 template <class F>
 void PourRelationsDe(TNetRelationMatieres* t, uint32_t matiere, F f) {
   if (!t || !t->GetXi()) return;
-  R cle{};
+  MemRelationMatieres cle{};
   cle.Matiere1 = matiere;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), TNetRelationMatieres::kIndex12, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto* r = static_cast<const R*>(adresse);
+    const auto* r = static_cast<const MemRelationMatieres*>(adresse);
     if (r->Matiere1 != matiere) break;
     f(it.Article, *r);
   }
@@ -182,13 +188,14 @@ void PourRelationsDe(TNetRelationMatieres* t, uint32_t matiere, F f) {
 
 int32_t ListerRelationsMatieresDeMatiere(uint32_t matiere, std::vector<uint32_t>& relations) {
   relations.clear();
-  PourRelationsDe(TableRelationMatieresCourante(), matiere, [&](uint32_t r, const R&) { relations.push_back(r); });
+  PourRelationsDe(TableRelationMatieresCourante(), matiere,
+                  [&](uint32_t r, const MemRelationMatieres&) { relations.push_back(r); });
   return static_cast<int32_t>(relations.size());
 }
 
 std::vector<uint32_t> ListerMatieresIncompatiblesDans(TNetBase* base, uint32_t matiere) {
   std::vector<uint32_t> liste;
-  PourRelationsDe(RelationsDe(base), matiere, [&](uint32_t, const R& r) {
+  PourRelationsDe(RelationsMatieresDe(base), matiere, [&](uint32_t, const MemRelationMatieres& r) {
     if (r.Matiere2 != matiere || MaxHeuresJourDe(base, matiere) == 0) liste.push_back(r.Matiere2);
   });
   return liste;

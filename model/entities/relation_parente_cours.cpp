@@ -5,7 +5,9 @@
 
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/visibilite.h"
+#include "net/commun/octets.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -13,31 +15,23 @@ namespace tq {
 
 namespace {
 
-using M = TypeRelationParenteCoursMemoire;
+using MemRelationParenteCours = TypeRelationParenteCoursMemoire;
 
-constexpr const char* kTableCours = "COURS";
 constexpr TChampStocke kChampCours = ChampReference(0, 0, kTableCours);
-constexpr uint64_t kSemainesValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
-uint32_t LireCardinalStocke(const uint8_t* o) {
-  uint32_t v;
-  std::memcpy(&v, o, 4);
-  return v;
-}
 
 // The relations fathered by pere from child depuis on, in index 3 order:
 // f(relation article, record), true stops (and is the answer). No cursor moves.
 template <class F>
 bool ParcourirFils(const TNetXi* relations, uint32_t pere, uint32_t depuis, F&& f) {
   if (!relations || !relations->GetXi() || !pere) return false;
-  M cle{};
+  MemRelationParenteCours cle{};
   cle.CoursPere = pere;
   cle.CoursFils = depuis;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, relations->GetXi(), TNetRelationParenteCours::kIndexPereFils, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const M& r = *static_cast<const M*>(adresse);
+    const MemRelationParenteCours& r = *static_cast<const MemRelationParenteCours*>(adresse);
     if (r.CoursPere != pere) break;
     if (f(it.Article, r)) return true;
   }
@@ -45,9 +39,9 @@ bool ParcourirFils(const TNetXi* relations, uint32_t pere, uint32_t depuis, F&& 
 }
 
 // The relation whose child is cours (index 4); 0 when none.
-uint32_t RelationDuFils(const TNetXi* relations, uint32_t cours, M& r) {
+uint32_t RelationDuFils(const TNetXi* relations, uint32_t cours, MemRelationParenteCours& r) {
   if (!relations || !relations->GetXi() || !cours) return 0;
-  M cle{};
+  MemRelationParenteCours cle{};
   cle.CoursFils = cours;
   const uint32_t article = XiChercherNumero(relations->GetXi(), TNetRelationParenteCours::kIndexFils, &cle);
   return article && XiLireDans(relations->GetXi(), article, &r) ? article : 0;
@@ -55,7 +49,7 @@ uint32_t RelationDuFils(const TNetXi* relations, uint32_t cours, M& r) {
 
 // The relation (pere, fils); 0 when none.
 uint32_t RelationPereFils(const TNetXi* relations, uint32_t pere, uint32_t fils) {
-  M cle{};
+  MemRelationParenteCours cle{};
   cle.CoursPere = pere;
   cle.CoursFils = fils;
   return relations && relations->GetXi()
@@ -78,20 +72,20 @@ struct TFamille {
     TypeCoursMemoire c{};
     if (!Lire(article, c)) return 0;
     if (c.Parente == CoursPere) return article;
-    M r;
+    MemRelationParenteCours r;
     return c.Parente == CoursFils && RelationDuFils(relations, article, r) ? r.CoursPere : 0;
   }
   // The father of a child course; 0 for another course.
   uint32_t PereDuFils(uint32_t article) const {
     TypeCoursMemoire c{};
-    M r;
+    MemRelationParenteCours r;
     return Lire(article, c) && c.Parente == CoursFils && RelationDuFils(relations, article, r) ? r.CoursPere : 0;
   }
 };
 
 TypeDomaine UnionPlaceesDesFils(const TFamille& f, uint32_t pere, uint32_t sauf) {
   uint64_t bits = 0;
-  ParcourirFils(f.relations, pere, 0, [&](uint32_t, const M& r) {
+  ParcourirFils(f.relations, pere, 0, [&](uint32_t, const MemRelationParenteCours& r) {
     TypeCoursMemoire c{};
     if (r.CoursFils != sauf && f.Lire(r.CoursFils, c) && EstCoursPlace(c.Etat)) bits |= c.DomaineCours.Bits;
     return false;
@@ -102,7 +96,7 @@ TypeDomaine UnionPlaceesDesFils(const TFamille& f, uint32_t pere, uint32_t sauf)
 uint32_t CompterFilsSelon(bool (*garder)(uint8_t etat)) {
   TFamille f;
   uint32_t n = 0;
-  ParcourirFils(f.relations, f.Courant(), 0, [&](uint32_t, const M& r) {
+  ParcourirFils(f.relations, f.Courant(), 0, [&](uint32_t, const MemRelationParenteCours& r) {
     TypeCoursMemoire c{};
     if (f.Lire(r.CoursFils, c) && garder(c.Etat)) ++n;
     return false;
@@ -128,7 +122,7 @@ bool PourChaqueFils(const TAppel& appel, void* donnees, bool avecPere) {
   if (!resultat && f.relations && f.relations->GetXi()) {
     // Listed first: the routine may change the relations.
     std::vector<uint32_t> fils;
-    ParcourirFils(f.relations, pere, 0, [&](uint32_t, const M& r) {
+    ParcourirFils(f.relations, pere, 0, [&](uint32_t, const MemRelationParenteCours& r) {
       fils.push_back(r.CoursFils);
       return false;
     });
@@ -168,7 +162,9 @@ bool CoursExiste(const TVerificationArticle& v, uint32_t cours) {
   return cours && table && table->ExisteArticle(cours);
 }
 
-const M& RelationVerifiee(const TVerificationArticle& v) { return *static_cast<const M*>(v.EnregistrementCourant()); }
+const MemRelationParenteCours& RelationVerifiee(const TVerificationArticle& v) {
+  return *static_cast<const MemRelationParenteCours*>(v.EnregistrementCourant());
+}
 
 }  // namespace
 
@@ -185,16 +181,21 @@ const TDescriptionTable& TNetRelationParenteCours::Description() {
       .Nom = "RELATIONPARENTECOURS",
       .Fichier = ".RPC",
       .NomClasse = "TNetRelationParenteCours",
-      .TailleMemoire = sizeof(M),
-      .Index = {{.Cles = {CleCardinal(offsetof(M, CoursPere)), CleCardinal(offsetof(M, CoursFils))}},
-                {.Cles = {CleCardinal(offsetof(M, CoursFils))}, .Unique = true}},
+      .TailleMemoire = sizeof(MemRelationParenteCours),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemRelationParenteCours, CoursPere)),
+                          CleCardinal(offsetof(MemRelationParenteCours, CoursFils))}},
+                {.Cles = {CleCardinal(offsetof(MemRelationParenteCours, CoursFils))}, .Unique = true}},
       .Courante = {.Taille = kTailleRelationParenteCoursStocke,
                    .Champs = {ChampIdent(0),
-                              ChampReference(4, offsetof(M, CoursPere), kTableCours, kReferenceZeroErreur),
-                              ChampReference(8, offsetof(M, CoursFils), kTableCours, kReferenceZeroErreur)}},
+                              ChampReference(4, offsetof(MemRelationParenteCours, CoursPere), kTableCours,
+                                             kReferenceZeroErreur),
+                              ChampReference(8, offsetof(MemRelationParenteCours, CoursFils), kTableCours,
+                                             kReferenceZeroErreur)}},
       .Anciennes = {{.Taille = kTailleRelationParenteCoursStockeAvant7,
-                     .Champs = {ChampReferenceNumero(0, offsetof(M, CoursPere), kTableCours, kReferenceZeroErreur),
-                                ChampReferenceNumero(4, offsetof(M, CoursFils), kTableCours, kReferenceZeroErreur)},
+                     .Champs = {ChampReferenceNumero(0, offsetof(MemRelationParenteCours, CoursPere), kTableCours,
+                                                     kReferenceZeroErreur),
+                                ChampReferenceNumero(4, offsetof(MemRelationParenteCours, CoursFils), kTableCours,
+                                                     kReferenceZeroErreur)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRelationParenteCoursAvant7_0_0",
                      .SansIdent = true}},
@@ -224,7 +225,7 @@ void TNetRelationParenteCours::DeclarerVerificateurs() {
 
 void TNetRelationParenteCours::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int indice, TErreur*&) {
   if (indice != 1) return;
-  const M& r = *reinterpret_cast<const M*>(memoire);
+  const MemRelationParenteCours& r = *reinterpret_cast<const MemRelationParenteCours*>(memoire);
   auto* cours = dynamic_cast<TNetCours*>(TableReferencee(kChampCours));
   TypeCoursMemoire pere{}, fils{};
   if (!cours || !cours->LireCours(r.CoursPere, pere) || !cours->LireCours(r.CoursFils, fils) ||
@@ -239,7 +240,7 @@ void TNetRelationParenteCours::ApresLireEnregistrement(const uint8_t*, uint8_t* 
 
 void TNetRelationParenteCours::ApresModification(int genre, uint32_t article) {
   TNetXiTQ::ApresModification(genre, article);
-  M r{};
+  MemRelationParenteCours r{};
   if (genre == 2 || !GetArticle(article, &r)) return;
   auto* cours = dynamic_cast<TNetCours*>(TableReferencee(kChampCours));
   if (!cours || !cours->ExisteArticle(r.CoursPere)) return;
@@ -274,21 +275,21 @@ bool TNetRelationParenteCours::DecrireStructureSQL(const TStructuresParNom& decr
 
 void TNetRelationParenteCours::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* stocke) {
   TRemplissageLigneSQL r(ligne);
-  r.Cardinal("IDENT", LireCardinalStocke(stocke));
-  r.Cardinal("IDENTCOURSPERE", LireCardinalStocke(stocke + 4));
-  r.Cardinal("IDENTCOURSFILS", LireCardinalStocke(stocke + 8));
+  r.Cardinal("IDENT", LireCardinalLE(stocke));
+  r.Cardinal("IDENTCOURSPERE", LireCardinalLE(stocke + 4));
+  r.Cardinal("IDENTCOURSFILS", LireCardinalLE(stocke + 8));
 }
 
 // ------------------------------------------------------------- the families
 
 uint32_t ChercherCoursPere(TNetBase* base, uint32_t cours) {
-  M r;
+  MemRelationParenteCours r;
   return RelationDuFils(TableRelationsParenteCoursDe(base), cours, r) ? r.CoursPere : 0;
 }
 
 std::vector<uint32_t> ListerCoursFils(TNetBase* base, uint32_t pere) {
   std::vector<uint32_t> fils;
-  ParcourirFils(TableRelationsParenteCoursDe(base), pere, 0, [&](uint32_t, const M& r) {
+  ParcourirFils(TableRelationsParenteCoursDe(base), pere, 0, [&](uint32_t, const MemRelationParenteCours& r) {
     fils.push_back(r.CoursFils);
     return false;
   });
@@ -298,11 +299,11 @@ std::vector<uint32_t> ListerCoursFils(TNetBase* base, uint32_t pere) {
 void TRelationParenteCours::GetRelationsDuCours(uint32_t cours, std::vector<uint32_t>& relations) {
   relations.clear();
   const TNetRelationParenteCours* table = TableRelationsParenteCoursCourante();
-  ParcourirFils(table, cours, 0, [&](uint32_t relation, const M&) {
+  ParcourirFils(table, cours, 0, [&](uint32_t relation, const MemRelationParenteCours&) {
     relations.push_back(relation);
     return false;
   });
-  M r;
+  MemRelationParenteCours r;
   if (const uint32_t relation = RelationDuFils(table, cours, r)) relations.push_back(relation);
 }
 
@@ -333,7 +334,7 @@ bool EstCoursPereAvecFils() {
 bool PositionnerSurPremierCoursFils() {
   TFamille f;
   uint32_t premier = 0;
-  ParcourirFils(f.relations, f.Courant(), 0, [&](uint32_t, const M& r) {
+  ParcourirFils(f.relations, f.Courant(), 0, [&](uint32_t, const MemRelationParenteCours& r) {
     premier = r.CoursFils;
     return true;
   });
@@ -385,7 +386,7 @@ uint32_t GetNombreSemainesDesFreres() {
   const uint32_t courant = f.Courant();
   const uint32_t pere = f.PereDuFils(courant);
   uint32_t n = 0;
-  ParcourirFils(f.relations, pere, 0, [&](uint32_t, const M& r) {
+  ParcourirFils(f.relations, pere, 0, [&](uint32_t, const MemRelationParenteCours& r) {
     TypeCoursMemoire c{};
     if (r.CoursFils != courant && f.Lire(r.CoursFils, c)) n += c.NombreSemaines;
     return false;
@@ -414,7 +415,7 @@ bool PourChaqueCoursFrere(TRoutineXi routine, void* donnees, bool avecSoi) {
   bool fin = false;
   while (!fin && !resultat) {
     uint32_t relation = 0, frere = 0;
-    ParcourirFils(f.relations, pere, depuis, [&](uint32_t a, const M& r) {
+    ParcourirFils(f.relations, pere, depuis, [&](uint32_t a, const MemRelationParenteCours& r) {
       relation = a;
       frere = r.CoursFils;
       return true;

@@ -6,6 +6,7 @@
 #include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
+#include "model/entities/noms_tables.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
@@ -14,12 +15,10 @@ namespace tq {
 
 namespace {
 
-using R = TypeRelationProfesseurDiplomeMemoire;
+using MemRelationProfesseurDiplome = TypeRelationProfesseurDiplomeMemoire;
 
 // Reserved bytes, IDENT, teacher, diploma.
 static_assert(4 + 3 * 4 == kTailleRelationProfesseurDiplomeStockee);
-
-constexpr const char* kTableRessources = "RESSOURCE";
 
 bool RessourceExiste(const TVerificationArticle& v, uint32_t ressource) {
   TNetXi* ressources = v.GetBase() ? v.GetBase()->ChercherTable(kTableRessources) : nullptr;
@@ -28,15 +27,16 @@ bool RessourceExiste(const TVerificationArticle& v, uint32_t ressource) {
 
 // The articles of index from the key while garder(record) holds, sorted.
 template <class Garder>
-void Collecter(int index, const R& cle, Garder garder, uint32_t R::*champ, std::vector<uint32_t>& liste) {
+void CollecterRelationsDiplomes(int index, const MemRelationProfesseurDiplome& cle, Garder garder,
+                                uint32_t MemRelationProfesseurDiplome::*champ, std::vector<uint32_t>& liste) {
   liste.clear();
   const TNetRelationProfesseurDiplome* t = TableRelationProfesseurDiplomeCourante();
   if (!t || !t->GetXi()) return;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse) && garder(*static_cast<const R*>(adresse)))
-    liste.push_back(static_cast<const R*>(adresse)->*champ);
+  while (XiIterateurSuivantAdresse(it, adresse) && garder(*static_cast<const MemRelationProfesseurDiplome*>(adresse)))
+    liste.push_back(static_cast<const MemRelationProfesseurDiplome*>(adresse)->*champ);
   std::sort(liste.begin(), liste.end());
 }
 
@@ -48,7 +48,7 @@ class TVerificateurNumeroProfesseurNumeroDiplomeDeRelationProfesseurDiplome
   TQ_CLASSE(TVerificateurNumeroProfesseurNumeroDiplomeDeRelationProfesseurDiplome,
             TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const R& r = *static_cast<const R*>(EnregistrementCourant());
+    const MemRelationProfesseurDiplome& r = *static_cast<const MemRelationProfesseurDiplome*>(EnregistrementCourant());
     if (!RessourceExiste(*this, r.Professeur)) return CreerErreur("LRelationProfesseurDiplome.NumeroProfesseur incorrect");
     if (!RessourceExiste(*this, r.Diplome)) return CreerErreur("LRelationProfesseurDiplome.NumeroDiplome incorrect");
     return nullptr;
@@ -60,12 +60,15 @@ const TDescriptionTable& TNetRelationProfesseurDiplome::Description() {
       .Nom = "RELPROFDIPLOME",
       .Fichier = ".RPD",
       .NomClasse = "TNetRelationProfesseurDiplome",
-      .TailleMemoire = sizeof(R),
-      .Index = {{.Cles = {CleCardinal(offsetof(R, Professeur)), CleCardinal(offsetof(R, Diplome))}, .Unique = true},
-                {.Cles = {CleCardinal(offsetof(R, Diplome))}}},
+      .TailleMemoire = sizeof(MemRelationProfesseurDiplome),
+      .Index = {{.Cles = {CleCardinal(offsetof(MemRelationProfesseurDiplome, Professeur)),
+                          CleCardinal(offsetof(MemRelationProfesseurDiplome, Diplome))},
+                 .Unique = true},
+                {.Cles = {CleCardinal(offsetof(MemRelationProfesseurDiplome, Diplome))}}},
       .Courante = {.Taille = kTailleRelationProfesseurDiplomeStockee,
-                   .Champs = {ChampIdent(4), ChampReference(8, offsetof(R, Professeur), kTableRessources),
-                              ChampReference(12, offsetof(R, Diplome), kTableRessources)}},
+                   .Champs = {ChampIdent(4),
+                              ChampReference(8, offsetof(MemRelationProfesseurDiplome, Professeur), kTableRessources),
+                              ChampReference(12, offsetof(MemRelationProfesseurDiplome, Diplome), kTableRessources)}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -127,25 +130,27 @@ void InitialiserRelationProfesseurDiplome(TypeRelationProfesseurDiplomeMemoire& 
 }
 
 void DiplomesDuProfesseur(uint32_t professeur, std::vector<uint32_t>& diplomes) {
-  R cle{};
+  MemRelationProfesseurDiplome cle{};
   cle.Professeur = professeur;
-  Collecter(
+  CollecterRelationsDiplomes(
       TNetRelationProfesseurDiplome::kIndexProfesseurDiplome, cle,
-      [professeur](const R& r) { return r.Professeur == professeur; }, &R::Diplome, diplomes);
+      [professeur](const MemRelationProfesseurDiplome& r) { return r.Professeur == professeur; },
+      &MemRelationProfesseurDiplome::Diplome, diplomes);
 }
 
 void ProfesseursDuDiplome(uint32_t diplome, std::vector<uint32_t>& professeurs) {
-  R cle{};
+  MemRelationProfesseurDiplome cle{};
   cle.Diplome = diplome;
-  Collecter(
-      TNetRelationProfesseurDiplome::kIndexDiplome, cle, [diplome](const R& r) { return r.Diplome == diplome; },
-      &R::Professeur, professeurs);
+  CollecterRelationsDiplomes(
+      TNetRelationProfesseurDiplome::kIndexDiplome, cle,
+      [diplome](const MemRelationProfesseurDiplome& r) { return r.Diplome == diplome; },
+      &MemRelationProfesseurDiplome::Professeur, professeurs);
 }
 
 uint32_t ChercherRelationProfesseurDiplome(uint32_t professeur, uint32_t diplome) {
   const TNetRelationProfesseurDiplome* t = TableRelationProfesseurDiplomeCourante();
   if (!t || !t->GetXi() || !professeur || !diplome) return 0;
-  R cle{};
+  MemRelationProfesseurDiplome cle{};
   cle.Professeur = professeur;
   cle.Diplome = diplome;
   return XiChercherNumero(t->GetXi(), TNetRelationProfesseurDiplome::kIndexProfesseurDiplome, &cle);

@@ -8,6 +8,7 @@
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
 #include "model/entities/eleve.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
@@ -21,23 +22,16 @@ namespace tq {
 
 namespace {
 
-using R = TypeRelationRessourceEleveMemoire;
+using MemRelationRessourceEleve = TypeRelationRessourceEleveMemoire;
 
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableEleves = "ELEVE";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-TCleIndex CleGenre() { return CleOctet(Off(offsetof(R, Genre))); }
-TCleIndex CleRessource() { return CleCardinal(Off(offsetof(R, Ressource))); }
-TCleIndex CleEleve() { return CleCardinal(Off(offsetof(R, Eleve))); }
+TCleIndex CleGenreRelationEleve() { return CleOctet(Off(offsetof(MemRelationRessourceEleve, Genre))); }
+TCleIndex CleRessourceRelationEleve() { return CleCardinal(Off(offsetof(MemRelationRessourceEleve, Ressource))); }
+TCleIndex CleEleve() { return CleCardinal(Off(offsetof(MemRelationRessourceEleve, Eleve))); }
 
 bool EstGenreRelation(uint8_t genre) { return genre == GenreClasse || genre == GenreTD || genre == GenreOption; }
 
-uint32_t ArticleCourant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
-
-R Cle(uint8_t genre, uint32_t ressource, uint32_t eleve) {
-  R r{};
+MemRelationRessourceEleve CleRelationEleve(uint8_t genre, uint32_t ressource, uint32_t eleve) {
+  MemRelationRessourceEleve r{};
   r.Genre = genre;
   r.Ressource = ressource;
   r.Eleve = eleve;
@@ -47,13 +41,14 @@ R Cle(uint8_t genre, uint32_t ressource, uint32_t eleve) {
 // The relations from the key of an index while garder holds, each passed
 // to ajouter.
 template <class G, class A>
-void Parcourir(const TNetRelationRessourceEleve* t, int index, const R& cle, G&& garder, A&& ajouter) {
+void ParcourirRelationsEleves(const TNetRelationRessourceEleve* t, int index, const MemRelationRessourceEleve& cle,
+                              G&& garder, A&& ajouter) {
   if (!t || !t->GetXi()) return;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const R& r = *static_cast<const R*>(adresse);
+    const MemRelationRessourceEleve& r = *static_cast<const MemRelationRessourceEleve*>(adresse);
     if (!garder(r)) break;
     ajouter(it.Article, r);
   }
@@ -64,25 +59,25 @@ void Parcourir(const TNetRelationRessourceEleve* t, int index, const R& cle, G&&
 std::vector<uint32_t> RelationsDeEleve(const TNetRelationRessourceEleve* t, uint32_t eleve, uint8_t genre = 0xFF) {
   std::vector<uint32_t> relations;
   const bool tous = genre == 0xFF;
-  Parcourir(
-      t, kIndexRelationEleveEleve, Cle(tous ? 0 : genre, 0, eleve),
-      [&](const R& r) { return r.Eleve == eleve && (tous || r.Genre == genre); },
-      [&](uint32_t a, const R&) { relations.push_back(a); });
+  ParcourirRelationsEleves(
+      t, kIndexRelationEleveEleve, CleRelationEleve(tous ? 0 : genre, 0, eleve),
+      [&](const MemRelationRessourceEleve& r) { return r.Eleve == eleve && (tous || r.Genre == genre); },
+      [&](uint32_t a, const MemRelationRessourceEleve&) { relations.push_back(a); });
   return relations;
 }
 
 std::vector<uint32_t> RelationsDeRessource(const TNetRelationRessourceEleve* t, uint8_t genre, uint32_t ressource) {
   std::vector<uint32_t> relations;
-  Parcourir(
-      t, kIndexRelationEleveRessource, Cle(genre, ressource, 0),
-      [&](const R& r) { return r.Genre == genre && r.Ressource == ressource; },
-      [&](uint32_t a, const R&) { relations.push_back(a); });
+  ParcourirRelationsEleves(
+      t, kIndexRelationEleveRessource, CleRelationEleve(genre, ressource, 0),
+      [&](const MemRelationRessourceEleve& r) { return r.Genre == genre && r.Ressource == ressource; },
+      [&](uint32_t a, const MemRelationRessourceEleve&) { relations.push_back(a); });
   return relations;
 }
 
 // For each relation still there, the student (versEleve) or the resource
 // made current, then the routine; both cursors kept.
-bool Marcher(const std::vector<uint32_t>& relations, bool versEleve, const TRoutineRelationEleve& routine) {
+bool MarcherRelations(const std::vector<uint32_t>& relations, bool versEleve, const TRoutineRelationEleve& routine) {
   TSupNetBase* base = GetBaseCourante();
   TNetRelationRessourceEleve* t = TableRelationsRessourceEleveDe(base);
   TNetXi* cible = versEleve ? static_cast<TNetXi*>(TableElevesDe(base)) : TableRessourcesDe(base);
@@ -90,7 +85,7 @@ bool Marcher(const std::vector<uint32_t>& relations, bool versEleve, const TRout
   TPositionGardee gardeRelations(t);
   TPositionGardee gardeCible(cible);
   for (uint32_t relation : relations) {
-    const R* r = t->Adresse(relation);
+    const MemRelationRessourceEleve* r = t->Adresse(relation);
     if (!r) continue;
     const uint32_t article = versEleve ? r->Eleve : r->Ressource;
     if (!XiLire(t->GetXi(), relation) || !XiLire(cible->GetXi(), article)) continue;
@@ -100,13 +95,13 @@ bool Marcher(const std::vector<uint32_t>& relations, bool versEleve, const TRout
 }
 
 // An exact search of an index; the former current relation loaded again when none.
-bool Chercher(int index, const R& cle) {
+bool Chercher(int index, const MemRelationRessourceEleve& cle) {
   TNetRelationRessourceEleve* t = TableRelationsRessourceEleveCourante();
   if (!t || !t->GetXi()) return false;
   const uint32_t trouvee = XiChercherNumero(t->GetXi(), index, &cle);
-  const R* r = t->Adresse(trouvee);
+  const MemRelationRessourceEleve* r = t->Adresse(trouvee);
   if (r && XiObjet(t->GetXi())->ComparerSelonIndex(index, r, &cle) == 0) return XiLire(t->GetXi(), trouvee);
-  const uint32_t avant = ArticleCourant(t);
+  const uint32_t avant = ArticleCourantDe(t);
   if (avant) XiLire(t->GetXi(), avant);
   return false;
 }
@@ -114,22 +109,22 @@ bool Chercher(int index, const R& cle) {
 // The relation of an exact key of index 3, 0 when none; no cursor moves.
 uint32_t Trouver(const TNetRelationRessourceEleve* t, uint8_t genre, uint32_t ressource, uint32_t eleve) {
   if (!t || !t->GetXi()) return 0;
-  const R cle = Cle(genre, ressource, eleve);
+  const MemRelationRessourceEleve cle = CleRelationEleve(genre, ressource, eleve);
   const uint32_t trouvee = XiChercherNumero(t->GetXi(), kIndexRelationEleveRessource, &cle);
-  const R* r = t->Adresse(trouvee);
+  const MemRelationRessourceEleve* r = t->Adresse(trouvee);
   return r && r->Genre == genre && r->Ressource == ressource && r->Eleve == eleve ? trouvee : 0;
 }
 
-uint32_t EleveCourant() { return ArticleCourant(TableElevesCourante()); }
+uint32_t EleveCourant() { return ArticleCourantDe(TableElevesCourante()); }
 
 // The students of a's TD and option relations, sorted, each once.
 std::vector<uint32_t> ElevesTDOptions(const TNetRelationRessourceEleve* t, uint32_t ressource) {
   std::vector<uint32_t> eleves;
   for (uint8_t genre : {GenreTD, GenreOption})
-    Parcourir(
-        t, kIndexRelationEleveRessource, Cle(genre, ressource, 0),
-        [&](const R& r) { return r.Genre == genre && r.Ressource == ressource; },
-        [&](uint32_t, const R& r) { eleves.push_back(r.Eleve); });
+    ParcourirRelationsEleves(
+        t, kIndexRelationEleveRessource, CleRelationEleve(genre, ressource, 0),
+        [&](const MemRelationRessourceEleve& r) { return r.Genre == genre && r.Ressource == ressource; },
+        [&](uint32_t, const MemRelationRessourceEleve& r) { eleves.push_back(r.Eleve); });
   std::sort(eleves.begin(), eleves.end());
   eleves.erase(std::unique(eleves.begin(), eleves.end()), eleves.end());
   return eleves;
@@ -179,19 +174,22 @@ const TDescriptionTable& TNetRelationRessourceEleve::Description() {
       .Nom = "RelationRessourceEleve",
       .Fichier = ".RRE",
       .NomClasse = "TNetRelationRessourceEleve",
-      .TailleMemoire = sizeof(R),
-      .Index = {{.Cles = {CleGenre(), CleRessource(), CleEleve()}, .Unique = true},
-                {.Cles = {CleEleve(), CleGenre(), CleRessource()}},
-                {.Cles = {CleGenre(), CleEleve()}}},
+      .TailleMemoire = sizeof(MemRelationRessourceEleve),
+      .Index = {{.Cles = {CleGenreRelationEleve(), CleRessourceRelationEleve(), CleEleve()}, .Unique = true},
+                {.Cles = {CleEleve(), CleGenreRelationEleve(), CleRessourceRelationEleve()}},
+                {.Cles = {CleGenreRelationEleve(), CleEleve()}}},
       .Courante = {.Taille = kTailleRelationRessourceEleveStockee,
-                   .Champs = {ChampIdent(0), ChampOctets(4, 1, Off(offsetof(R, Genre))),
-                              ChampReference(5, Off(offsetof(R, Ressource)), kTableRessources, kReferenceZeroErreur),
-                              ChampReference(9, Off(offsetof(R, Eleve)), kTableEleves, kReferenceZeroErreur)}},
+                   .Champs = {ChampIdent(0), ChampOctets(4, 1, Off(offsetof(MemRelationRessourceEleve, Genre))),
+                              ChampReference(5, Off(offsetof(MemRelationRessourceEleve, Ressource)), kTableRessources,
+                                             kReferenceZeroErreur),
+                              ChampReference(9, Off(offsetof(MemRelationRessourceEleve, Eleve)), kTableEleves,
+                                             kReferenceZeroErreur)}},
       .Anciennes = {{.Taille = kTailleRelationRessourceEleveStockeeAvant7_0_0,
-                     .Champs = {ChampOctets(0, 1, Off(offsetof(R, Genre))),
-                                ChampReferenceNumero(4, Off(offsetof(R, Ressource)), kTableRessources,
-                                                     kReferenceZeroErreur),
-                                ChampReferenceNumero(8, Off(offsetof(R, Eleve)), kTableEleves, kReferenceZeroErreur)},
+                     .Champs = {ChampOctets(0, 1, Off(offsetof(MemRelationRessourceEleve, Genre))),
+                                ChampReferenceNumero(4, Off(offsetof(MemRelationRessourceEleve, Ressource)),
+                                                     kTableRessources, kReferenceZeroErreur),
+                                ChampReferenceNumero(8, Off(offsetof(MemRelationRessourceEleve, Eleve)), kTableEleves,
+                                                     kReferenceZeroErreur)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRelationRessourceEleveAvant7_0_0",
                      .SansIdent = true}},
@@ -217,24 +215,22 @@ TNetRelationRessourceEleve* TableRelationsRessourceEleveCourante() {
 
 const TypeRelationRessourceEleveMemoire* TNetRelationRessourceEleve::Adresse(uint32_t relation) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(relation) ? reinterpret_cast<const R*>(xi->AdresseArticle(relation)) : nullptr;
+  return xi && xi->EstArticleValide(relation)
+             ? reinterpret_cast<const MemRelationRessourceEleve*>(xi->AdresseArticle(relation))
+             : nullptr;
 }
 
-namespace {
-bool ExisteDans(TNetBase* base, const char* table, uint32_t article) {
-  TNetXi* t = base ? base->ChercherTable(table) : nullptr;
-  return article && t && t->ExisteArticle(article);
-}
-}  // namespace
+namespace {}  // namespace
 
 TErreur* TVerificateurRessourceDeRelationRessourceEleve::Verifier(TOptionsVerification*) {
-  const R& r = *static_cast<const R*>(EnregistrementCourant());
-  return ExisteDans(GetBase(), kTableRessources, r.Ressource) ? nullptr : CreerErreur("NumeroRessource incorrect");
+  const MemRelationRessourceEleve& r = *static_cast<const MemRelationRessourceEleve*>(EnregistrementCourant());
+  return ExisteArticleDans(GetBase(), kTableRessources, r.Ressource) ? nullptr
+                                                                     : CreerErreur("NumeroRessource incorrect");
 }
 
 TErreur* TVerificateurEleveDeRelationRessourceEleve::Verifier(TOptionsVerification*) {
-  const R& r = *static_cast<const R*>(EnregistrementCourant());
-  return ExisteDans(GetBase(), kTableEleves, r.Eleve) ? nullptr : CreerErreur("NumeroEleve incorrect");
+  const MemRelationRessourceEleve& r = *static_cast<const MemRelationRessourceEleve*>(EnregistrementCourant());
+  return ExisteArticleDans(GetBase(), kTableEleves, r.Eleve) ? nullptr : CreerErreur("NumeroEleve incorrect");
 }
 
 void TNetRelationRessourceEleve::DeclarerVerificateurs() {
@@ -281,10 +277,10 @@ void TNetRelationRessourceEleve::RemplirLigneSQL(TStructureTable& ligne, const u
 void CollecterElevesDeRessource(TNetBase* base, uint32_t ressource, uint8_t genre, std::vector<uint32_t>& eleves) {
   eleves.clear();
   if (!EstGenreRelation(genre)) return;
-  Parcourir(
-      TableRelationsRessourceEleveDe(base), kIndexRelationEleveRessource, Cle(genre, ressource, 0),
-      [&](const R& r) { return r.Genre == genre && r.Ressource == ressource; },
-      [&](uint32_t, const R& r) { eleves.push_back(r.Eleve); });
+  ParcourirRelationsEleves(
+      TableRelationsRessourceEleveDe(base), kIndexRelationEleveRessource, CleRelationEleve(genre, ressource, 0),
+      [&](const MemRelationRessourceEleve& r) { return r.Genre == genre && r.Ressource == ressource; },
+      [&](uint32_t, const MemRelationRessourceEleve& r) { eleves.push_back(r.Eleve); });
 }
 
 void CollecterRessourcesDeEleve(TNetBase* base, uint32_t eleve, std::vector<uint32_t>& ressources) {
@@ -307,15 +303,15 @@ void RestaurerPositionRelationsRessourceEleve() {
 }
 
 bool ChercherRelationParRessource(uint8_t genre, uint32_t ressource, uint32_t eleve) {
-  return Chercher(kIndexRelationEleveRessource, Cle(genre, ressource, eleve));
+  return Chercher(kIndexRelationEleveRessource, CleRelationEleve(genre, ressource, eleve));
 }
 
 bool ChercherRelationParEleve(uint32_t eleve, uint8_t genre, uint32_t ressource) {
-  return Chercher(kIndexRelationEleveEleve, Cle(genre, ressource, eleve));
+  return Chercher(kIndexRelationEleveEleve, CleRelationEleve(genre, ressource, eleve));
 }
 
 bool ChercherRelationParGenreEtEleve(uint8_t genre, uint32_t eleve) {
-  return Chercher(kIndexRelationEleveGenre, Cle(genre, 0, eleve));
+  return Chercher(kIndexRelationEleveGenre, CleRelationEleve(genre, 0, eleve));
 }
 
 bool ChercherRelationRessourceEleve(uint32_t eleve, uint32_t classe) {
@@ -382,11 +378,12 @@ int32_t ListerOptionsDeEleveDansClasse(uint32_t classe, uint32_t eleve, std::vec
 
 bool PourChaqueEleveDeRessource(uint8_t genre, uint32_t ressource, const TRoutineRelationEleve& routine) {
   if (!EstGenreRelation(genre)) return false;
-  return Marcher(RelationsDeRessource(TableRelationsRessourceEleveCourante(), genre, ressource), true, routine);
+  return MarcherRelations(RelationsDeRessource(TableRelationsRessourceEleveCourante(), genre, ressource), true,
+                          routine);
 }
 
 bool PourChaqueEleveDeRessourceCourante(uint8_t genre, const TRoutineRelationEleve& routine) {
-  const uint32_t ressource = ArticleCourant(TableRessourcesCourante());
+  const uint32_t ressource = ArticleCourantDe(TableRessourcesCourante());
   return ressource && PourChaqueEleveDeRessource(genre, ressource, routine);
 }
 
@@ -395,15 +392,15 @@ bool PourChaqueEleveDeClasse(uint32_t classe, const TRoutineRelationEleve& routi
 }
 
 bool PourChaqueClasseDeEleve(uint32_t eleve, const TRoutineRelationEleve& routine) {
-  return Marcher(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve, GenreClasse), false, routine);
+  return MarcherRelations(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve, GenreClasse), false, routine);
 }
 
 bool PourChaqueTDDeEleve(uint32_t eleve, const TRoutineRelationEleve& routine) {
-  return Marcher(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve, GenreTD), false, routine);
+  return MarcherRelations(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve, GenreTD), false, routine);
 }
 
 bool PourChaqueOptionDeEleve(uint32_t eleve, const TRoutineRelationEleve& routine) {
-  return Marcher(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve, GenreOption), false, routine);
+  return MarcherRelations(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve, GenreOption), false, routine);
 }
 
 bool PourChaqueClasseDeEleveCourant(const TRoutineRelationEleve& routine) {
@@ -417,7 +414,7 @@ bool PourChaqueTDDeEleveCourant(const TRoutineRelationEleve& routine) {
 }
 
 bool PourChaqueRessourceDeEleve(uint32_t eleve, const TRoutineRelationEleve& routine) {
-  return Marcher(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve), false, routine);
+  return MarcherRelations(RelationsDeEleve(TableRelationsRessourceEleveCourante(), eleve), false, routine);
 }
 
 bool PourChaqueRessourceDeEleveCourant(const TRoutineRelationEleve& routine) {
@@ -445,7 +442,7 @@ bool OntElevesCommunsHormis(uint32_t a, uint32_t b, uint32_t eleve) {
 bool EstLienRessourcesRefuse(uint32_t r) {
   TSupNetBase* base = GetBaseCourante();
   TNetRessource* ressources = TableRessourcesDe(base);
-  const uint32_t p = ArticleCourant(ressources);
+  const uint32_t p = ArticleCourantDe(ressources);
   if (!p || p == r) return false;
   TPositionGardee garde(ressources);
   // One same container of both, among the relations between resources.

@@ -6,6 +6,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/matiere.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/ressource.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
@@ -14,19 +15,12 @@ namespace tq {
 
 namespace {
 
-using R = TypeRelationRessourceMatiereMemoire;
+using MemRelationRessourceMatiere = TypeRelationRessourceMatiereMemoire;
 
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableMatieres = "MATIERE";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-TCleIndex CleGenre() { return CleOctet(Off(offsetof(R, Genre))); }
-TCleIndex CleRessource() { return CleCardinal(Off(offsetof(R, Ressource))); }
-TCleIndex CleMatiere() { return CleCardinal(Off(offsetof(R, Matiere))); }
-TCleIndex ClePerso() { return CleCardinal(Off(offsetof(R, MatierePerso))); }
-
-uint32_t ArticleCourant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
+TCleIndex CleGenreRelationMatiere() { return CleOctet(Off(offsetof(MemRelationRessourceMatiere, Genre))); }
+TCleIndex CleRessourceRelationMatiere() { return CleCardinal(Off(offsetof(MemRelationRessourceMatiere, Ressource))); }
+TCleIndex CleMatiere() { return CleCardinal(Off(offsetof(MemRelationRessourceMatiere, Matiere))); }
+TCleIndex ClePerso() { return CleCardinal(Off(offsetof(MemRelationRessourceMatiere, MatierePerso))); }
 
 // The genre of an existing resource.
 bool GenreRessource(uint32_t ressource, uint8_t& genre) {
@@ -38,14 +32,15 @@ bool GenreRessource(uint32_t ressource, uint8_t& genre) {
 
 // The relations from the key of an index while garder holds.
 template <class F>
-void Lister(int index, const R& cle, F&& garder, std::vector<uint32_t>& relations) {
+void ListerRelationsMatiere(int index, const MemRelationRessourceMatiere& cle, F&& garder,
+                            std::vector<uint32_t>& relations) {
   relations.clear();
   const TNetRelationRessourceMatiere* t = TableRelationsRessourceMatiereCourante();
   if (!t || !t->GetXi()) return;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
   const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse) && garder(*static_cast<const R*>(adresse)))
+  while (XiIterateurSuivantAdresse(it, adresse) && garder(*static_cast<const MemRelationRessourceMatiere*>(adresse)))
     relations.push_back(it.Article);
 }
 
@@ -58,24 +53,27 @@ const TDescriptionTable& TNetRelationRessourceMatiere::Description() {
       .Nom = "RELATIONRESSOURCEMATIERE",
       .Fichier = ".RRM",
       .NomClasse = "TNetRelationRessourceMatiere",
-      .TailleMemoire = sizeof(R),
-      .Index = {{.Cles = {CleGenre(), CleRessource(), CleMatiere()}, .Unique = true},
-                {.Cles = {CleMatiere(), CleGenre(), CleRessource()}},
-                {.Cles = {CleGenre(), CleMatiere()}},
-                {.Cles = {ClePerso(), CleGenre(), CleRessource()}},
+      .TailleMemoire = sizeof(MemRelationRessourceMatiere),
+      .Index = {{.Cles = {CleGenreRelationMatiere(), CleRessourceRelationMatiere(), CleMatiere()}, .Unique = true},
+                {.Cles = {CleMatiere(), CleGenreRelationMatiere(), CleRessourceRelationMatiere()}},
+                {.Cles = {CleGenreRelationMatiere(), CleMatiere()}},
+                {.Cles = {ClePerso(), CleGenreRelationMatiere(), CleRessourceRelationMatiere()}},
                 {.Cles = {CleMatiere()}}},
       .Courante = {.Taille = kTailleRelationRessourceMatiereStockee,
-                   .Champs = {ChampIdent(0), ChampOctets(4, 1, Off(offsetof(R, Genre))),
-                              ChampReference(5, Off(offsetof(R, Ressource)), kTableRessources, kReferenceZeroErreur),
-                              ChampReference(9, Off(offsetof(R, Matiere)), kTableMatieres, kReferenceZeroErreur),
-                              ChampReference(13, Off(offsetof(R, MatierePerso)), kTableMatieres)}},
+                   .Champs = {ChampIdent(0), ChampOctets(4, 1, Off(offsetof(MemRelationRessourceMatiere, Genre))),
+                              ChampReference(5, Off(offsetof(MemRelationRessourceMatiere, Ressource)), kTableRessources,
+                                             kReferenceZeroErreur),
+                              ChampReference(9, Off(offsetof(MemRelationRessourceMatiere, Matiere)), kTableMatieres,
+                                             kReferenceZeroErreur),
+                              ChampReference(13, Off(offsetof(MemRelationRessourceMatiere, MatierePerso)),
+                                             kTableMatieres)}},
       .Anciennes = {{.Taille = kTailleRelationRessourceMatiereStockeeAvant7_0_0,
-                     .Champs = {ChampOctets(0, 1, Off(offsetof(R, Genre))),
-                                ChampReferenceNumero(4, Off(offsetof(R, Ressource)), kTableRessources,
-                                                     kReferenceZeroErreur),
-                                ChampReferenceNumero(8, Off(offsetof(R, Matiere)), kTableMatieres,
-                                                     kReferenceZeroErreur),
-                                ChampConstante(Off(offsetof(R, MatierePerso)), 4, 0)},
+                     .Champs = {ChampOctets(0, 1, Off(offsetof(MemRelationRessourceMatiere, Genre))),
+                                ChampReferenceNumero(4, Off(offsetof(MemRelationRessourceMatiere, Ressource)),
+                                                     kTableRessources, kReferenceZeroErreur),
+                                ChampReferenceNumero(8, Off(offsetof(MemRelationRessourceMatiere, Matiere)),
+                                                     kTableMatieres, kReferenceZeroErreur),
+                                ChampConstante(Off(offsetof(MemRelationRessourceMatiere, MatierePerso)), 4, 0)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRelationRessourceMatiereAvant7_0_0",
                      .SansIdent = true}},
@@ -101,7 +99,7 @@ TNetRelationRessourceMatiere* TableRelationsRessourceMatiereCourante() {
 }
 
 TErreur* TVerificateurRessourceEtMatiere::Verifier(TOptionsVerification*) {
-  const R& r = *static_cast<const R*>(EnregistrementCourant());
+  const MemRelationRessourceMatiere& r = *static_cast<const MemRelationRessourceMatiere*>(EnregistrementCourant());
   TNetBase* base = GetBase();
   const auto existe = [&](const char* table, uint32_t article) {
     TNetXi* t = base ? base->ChercherTable(table) : nullptr;
@@ -158,7 +156,7 @@ void TNetRelationRessourceMatiere::RemplirLigneSQL(TStructureTable& ligne, const
 
 uint32_t TRelationRessourceMatiere::GetMatierePerso(uint32_t ressource, uint32_t matiere, bool parDefaut) {
   uint8_t genre = 0;
-  R r{};
+  MemRelationRessourceMatiere r{};
   if (GenreRessource(ressource, genre) && ChercherRelationRessourceMatiere(genre, ressource, matiere, r))
     return r.MatierePerso;
   return parDefaut ? matiere : 0;
@@ -179,14 +177,14 @@ void RestaurerPositionRelationsRessourceMatiere() {
 bool ChercherRelationParMatierePerso(uint32_t matierePerso, uint8_t genre, uint32_t ressource) {
   TNetRelationRessourceMatiere* t = TableRelationsRessourceMatiereCourante();
   if (!t || !t->GetXi()) return false;
-  R cle{};
+  MemRelationRessourceMatiere cle{};
   cle.MatierePerso = matierePerso;
   cle.Genre = genre;
   cle.Ressource = ressource;
   const uint32_t trouvee = XiChercherNumero(t->GetXi(), kIndexRelationRessourceMatierePerso, &cle);
   if (trouvee) return XiLire(t->GetXi(), trouvee);
   // The buffer holds the former current article again.
-  const uint32_t avant = ArticleCourant(t);
+  const uint32_t avant = ArticleCourantDe(t);
   if (avant) XiLire(t->GetXi(), avant);
   return false;
 }
@@ -195,7 +193,7 @@ bool EstMatierePersoDeRessource(uint32_t matierePerso, uint32_t ressource) {
   uint8_t genre = 0;
   TNetRelationRessourceMatiere* t = TableRelationsRessourceMatiereCourante();
   if (!t || !GenreRessource(ressource, genre)) return false;
-  R cle{};
+  MemRelationRessourceMatiere cle{};
   cle.MatierePerso = matierePerso;
   cle.Genre = genre;
   cle.Ressource = ressource;
@@ -206,17 +204,20 @@ void GetRelationsDeRessource(uint32_t ressource, std::vector<uint32_t>& relation
   relations.clear();
   uint8_t genre = 0;
   if (!GenreRessource(ressource, genre)) return;
-  R cle{};
+  MemRelationRessourceMatiere cle{};
   cle.Genre = genre;
   cle.Ressource = ressource;
-  Lister(kIndexRelationRessourceMatiereRessource, cle,
-         [&](const R& r) { return r.Genre == genre && r.Ressource == ressource; }, relations);
+  ListerRelationsMatiere(
+      kIndexRelationRessourceMatiereRessource, cle,
+      [&](const MemRelationRessourceMatiere& r) { return r.Genre == genre && r.Ressource == ressource; }, relations);
 }
 
 void GetRelationsDeMatiere(uint32_t matiere, std::vector<uint32_t>& relations) {
-  R cle{};
+  MemRelationRessourceMatiere cle{};
   cle.Matiere = matiere;
-  Lister(kIndexRelationRessourceMatiereSeule, cle, [&](const R& r) { return r.Matiere == matiere; }, relations);
+  ListerRelationsMatiere(
+      kIndexRelationRessourceMatiereSeule, cle,
+      [&](const MemRelationRessourceMatiere& r) { return r.Matiere == matiere; }, relations);
 }
 
 uint32_t ChercherRelationRessourceMatiere(uint8_t genre, uint32_t ressource, uint32_t matiere,
@@ -236,8 +237,8 @@ uint32_t ChercherRelationRessourceMatiere(uint8_t genre, uint32_t ressource, uin
 }
 
 bool AjouterMatiereSiPersonnalisee(std::vector<uint32_t>& liste) {
-  const uint32_t matiere = ArticleCourant(TableMatiereCourante());
-  const uint32_t ressource = ArticleCourant(TableRessourcesCourante());
+  const uint32_t matiere = ArticleCourantDe(TableMatiereCourante());
+  const uint32_t ressource = ArticleCourantDe(TableRessourcesCourante());
   if (!matiere || TRelationRessourceMatiere::GetMatierePerso(ressource, matiere, true) == matiere) return false;
   auto it = std::lower_bound(liste.begin(), liste.end(), matiere);
   if (it == liste.end() || *it != matiere) liste.insert(it, matiere);

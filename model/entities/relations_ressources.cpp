@@ -8,16 +8,17 @@
 #include "base/domaines/methodes_domaine.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
-#include "model/walks/parcours_relations.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/cours.h"
 #include "model/entities/liens_partie.h"
-#include "model/entities/partition.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/paire_ressources.h"
+#include "model/entities/partition.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/visibilite.h"
 #include "model/settings/parametres_utilisateur.h"
+#include "model/walks/parcours_relations.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/parameters/parametres_temps.h"
 #include "replica/sql/structure_table.h"
@@ -26,55 +27,52 @@ namespace tq {
 
 namespace {
 
-using M = TypeRelationRessourcesMemoire;
+using MemRelationRessources = TypeRelationRessourcesMemoire;
 
-constexpr const char* kTableRessources = "RESSOURCE";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-TCleIndex CleGenre1() { return CleOctet(Off(offsetof(M, Genre1))); }
-TCleIndex CleGenre2() { return CleOctet(Off(offsetof(M, Genre2))); }
-TCleIndex CleRessource1() { return CleCardinal(Off(offsetof(M, Ressource1))); }
-TCleIndex CleRessource2() { return CleCardinal(Off(offsetof(M, Ressource2))); }
-TCleIndex CleNom1() { return CleChaine(Off(offsetof(M, Nom1)), 30); }
-TCleIndex CleNom2() { return CleChaine(Off(offsetof(M, Nom2)), 30); }
-TCleIndex CleVisible() { return CleOctet(Off(offsetof(M, Visible))); }
-TCleIndex CleExtrait() { return CleOctet(Off(offsetof(M, Extrait))); }
+TCleIndex CleGenre1() { return CleOctet(Off(offsetof(MemRelationRessources, Genre1))); }
+TCleIndex CleGenre2() { return CleOctet(Off(offsetof(MemRelationRessources, Genre2))); }
+TCleIndex CleRessource1() { return CleCardinal(Off(offsetof(MemRelationRessources, Ressource1))); }
+TCleIndex CleRessource2() { return CleCardinal(Off(offsetof(MemRelationRessources, Ressource2))); }
+TCleIndex CleNom1() { return CleChaine(Off(offsetof(MemRelationRessources, Nom1)), 30); }
+TCleIndex CleNom2() { return CleChaine(Off(offsetof(MemRelationRessources, Nom2)), 30); }
+TCleIndex CleVisible() { return CleOctet(Off(offsetof(MemRelationRessources, Visible))); }
+TCleIndex CleExtrait() { return CleOctet(Off(offsetof(MemRelationRessources, Extrait))); }
 
 // The keys in order, the four sort values last one first where tri stands.
 std::vector<TCleIndex> Cles(std::initializer_list<TCleIndex> avant, bool tri, std::initializer_list<TCleIndex> apres) {
   std::vector<TCleIndex> c(avant);
   if (tri)
-    for (int i = 3; i >= 0; --i) c.push_back(CleEntier(Off(offsetof(M, ValeursTri) + 4 * static_cast<size_t>(i))));
+    for (int i = 3; i >= 0; --i)
+      c.push_back(CleEntier(Off(offsetof(MemRelationRessources, ValeursTri) + 4 * static_cast<size_t>(i))));
   c.insert(c.end(), apres);
   return c;
 }
 
 // Element by element: the packed record's array is not aligned.
-void DonnerValeursTri(M& r, int32_t valeur) {
+void DonnerValeursTri(MemRelationRessources& r, int32_t valeur) {
   for (int i = 0; i < 4; ++i) r.ValeursTri[i] = valeur;
 }
 
-bool EstGenreEleves(uint8_t genre) { return genre >= GenreClasse && genre <= GenreOption; }
 bool EstTDOuOption(uint8_t genre) { return genre == GenreTD || genre == GenreOption; }
 
 // The relations of index n from the key while garder holds; each existing
 // record is handed to prendre (which answers true to stop).
 template <class G, class P>
-void Parcourir(const TNetRelationRessources* t, int index, const M& cle, G garder, P prendre) {
+void ParcourirRelationsRessources(const TNetRelationRessources* t, int index, const MemRelationRessources& cle,
+                                  G garder, P prendre) {
   if (!t || !t->GetXi()) return;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto& r = *static_cast<const M*>(adresse);
+    const auto& r = *static_cast<const MemRelationRessources*>(adresse);
     if (!garder(r)) break;
     if (prendre(r, it.Article)) break;
   }
 }
 
-M Cle(uint8_t genre1, uint32_t ressource1, uint8_t genre2, uint32_t ressource2) {
-  M cle{};
+MemRelationRessources CleRelationRessources(uint8_t genre1, uint32_t ressource1, uint8_t genre2, uint32_t ressource2) {
+  MemRelationRessources cle{};
   cle.Genre1 = genre1;
   cle.Ressource1 = ressource1;
   cle.Genre2 = genre2;
@@ -97,10 +95,12 @@ void AjouterContenues(const TTablesContenance& t, uint32_t ressource, uint8_t ge
   const TypeRessourceMemoire* r = RessourceExistante(t.Ressources, ressource);
   if (!r) return;
   const uint8_t genreR = r->Genre;
-  Parcourir(
-      t.Relations, kIndexRelationRessourcesContenance, Cle(genreR, ressource, genre, 0),
-      [&](const M& x) { return x.Genre1 == genreR && x.Ressource1 == ressource && (!seulGenre || x.Genre2 == genre); },
-      [&](const M& x, uint32_t) {
+  ParcourirRelationsRessources(
+      t.Relations, kIndexRelationRessourcesContenance, CleRelationRessources(genreR, ressource, genre, 0),
+      [&](const MemRelationRessources& x) {
+        return x.Genre1 == genreR && x.Ressource1 == ressource && (!seulGenre || x.Genre2 == genre);
+      },
+      [&](const MemRelationRessources& x, uint32_t) {
         if (x.Ressource2 != ressource && RessourceExistante(t.Ressources, x.Ressource2))
           contenues.push_back(uint32_t{x.Ressource2});
         return false;
@@ -113,10 +113,12 @@ void AjouterContenants(const TTablesContenance& t, uint32_t ressource, uint8_t g
   const TypeRessourceMemoire* r = RessourceExistante(t.Ressources, ressource);
   if (!r) return;
   const uint8_t genreR = r->Genre;
-  Parcourir(
-      t.Relations, kIndexRelationRessourcesContenants, Cle(genre, 0, genreR, ressource),
-      [&](const M& x) { return x.Genre2 == genreR && x.Ressource2 == ressource && x.Genre1 == genre; },
-      [&](const M& x, uint32_t) {
+  ParcourirRelationsRessources(
+      t.Relations, kIndexRelationRessourcesContenants, CleRelationRessources(genre, 0, genreR, ressource),
+      [&](const MemRelationRessources& x) {
+        return x.Genre2 == genreR && x.Ressource2 == ressource && x.Genre1 == genre;
+      },
+      [&](const MemRelationRessources& x, uint32_t) {
         if (x.Ressource1 != ressource && RessourceExistante(t.Ressources, x.Ressource1))
           contenants.push_back(uint32_t{x.Ressource1});
         return false;
@@ -175,11 +177,6 @@ bool ParcourirRessources(TNetBase* base, const std::vector<uint32_t>& articles, 
   return false;
 }
 
-uint32_t RessourceCourante() {
-  TNetRessource* t = TableRessourcesCourante();
-  return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ the table
@@ -189,7 +186,7 @@ const TDescriptionTable& TNetRelationRessources::Description() {
       .Nom = "RELATIONRESSOURCES",
       .Fichier = ".RLR",
       .NomClasse = "TNetRelationRessources",
-      .TailleMemoire = sizeof(M),
+      .TailleMemoire = sizeof(MemRelationRessources),
       .Index =
           {
               {.Cles = {CleGenre1(), CleRessource1(), CleGenre2(), CleRessource2()}, .Unique = true},
@@ -203,11 +200,13 @@ const TDescriptionTable& TNetRelationRessources::Description() {
               {.Cles = Cles({CleVisible(), CleGenre1(), CleGenre2()}, true, {})},
           },
       .Courante = {.Taille = kTailleRelationRessourcesStockee,
-                   .Champs = ChampsPaireRessources(false, Off(offsetof(M, Ressource1)), Off(offsetof(M, Ressource2)),
-                                                   Off(offsetof(M, Obligatoire)))},
+                   .Champs = ChampsPaireRessources(false, Off(offsetof(MemRelationRessources, Ressource1)),
+                                                   Off(offsetof(MemRelationRessources, Ressource2)),
+                                                   Off(offsetof(MemRelationRessources, Obligatoire)))},
       .Anciennes = {{.Taille = kTailleRelationRessourcesStockeeAvant7_0_0,
-                     .Champs = ChampsPaireRessources(true, Off(offsetof(M, Ressource1)),
-                                                     Off(offsetof(M, Ressource2)), Off(offsetof(M, Obligatoire))),
+                     .Champs = ChampsPaireRessources(true, Off(offsetof(MemRelationRessources, Ressource1)),
+                                                     Off(offsetof(MemRelationRessources, Ressource2)),
+                                                     Off(offsetof(MemRelationRessources, Obligatoire))),
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetRelationRessourcesAvant7_0_0",
                      .SansIdent = true}},
@@ -232,13 +231,14 @@ TNetRelationRessources* TableRelationsRessourcesCourante() { return TableRelatio
 
 const TypeRelationRessourcesMemoire* TNetRelationRessources::Adresse(uint32_t relation) const {
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && ExisteArticle(relation) ? reinterpret_cast<const M*>(xi->AdresseArticle(relation)) : nullptr;
+  return xi && ExisteArticle(relation) ? reinterpret_cast<const MemRelationRessources*>(xi->AdresseArticle(relation))
+                                       : nullptr;
 }
 
 uint32_t TNetRelationRessources::Chercher(uint32_t a, uint32_t b) const {
   TNetRessource* ressources = TableRessourcesDe(Base());
   if (!GetXi() || !ressources) return 0;
-  const M cle = Cle(ressources->Genre(a), a, ressources->Genre(b), b);
+  const MemRelationRessources cle = CleRelationRessources(ressources->Genre(a), a, ressources->Genre(b), b);
   return XiChercherNumero(GetXi(), kIndexRelationRessourcesContenance, &cle);
 }
 
@@ -246,7 +246,7 @@ namespace {
 
 // The copies of both sides' genre, code and name, taken from the resources
 // table without moving its cursor.
-void CopierCotes(TNetBase* base, M& r) {
+void CopierCotes(TNetBase* base, MemRelationRessources& r) {
   const TNetRessource* ressources = TableRessourcesDe(base);
   auto copier = [&](uint32_t ressource, uint8_t& g, Type_ChaineCourte16& code, Type_ChaineCourte30& nom) {
     const TypeRessourceMemoire* x = RessourceExistante(ressources, ressource);
@@ -262,7 +262,7 @@ void CopierCotes(TNetBase* base, M& r) {
 
 void TNetRelationRessources::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int genre, int,
                                                      TErreur*&) {
-  auto& r = *reinterpret_cast<M*>(memoire);
+  auto& r = *reinterpret_cast<MemRelationRessources*>(memoire);
   CopierCotes(Base(), r);
   if (genre == 0) {
     r.Extrait = 0;
@@ -282,12 +282,12 @@ void TNetRelationRessources::ApresModification(int genre, uint32_t article) {
 // A local change gives the sides; their copies are the resources table's
 // before the unique index sees the record.
 TResultat* TNetRelationRessources::CreerArticle(void* enregistrement, uint32_t& article) {
-  if (enregistrement) CopierCotes(Base(), *static_cast<M*>(enregistrement));
+  if (enregistrement) CopierCotes(Base(), *static_cast<MemRelationRessources*>(enregistrement));
   return TNetXiTQ::CreerArticle(enregistrement, article);
 }
 
 TResultat* TNetRelationRessources::ModifierArticle(uint32_t article, void* enregistrement) {
-  if (enregistrement) CopierCotes(Base(), *static_cast<M*>(enregistrement));
+  if (enregistrement) CopierCotes(Base(), *static_cast<MemRelationRessources*>(enregistrement));
   return TNetXiTQ::ModifierArticle(article, enregistrement);
 }
 
@@ -300,14 +300,16 @@ void TNetRelationRessources::ActualiserRessource(uint32_t ressource) {
   for (int index : {kIndexRelationRessourcesContenance, kIndexRelationRessourcesContenants})
     for (int g = 0; g <= 255; ++g) {
       const auto genre = static_cast<uint8_t>(g);
-      const M cle = index == kIndexRelationRessourcesContenance ? Cle(genre, ressource, 0, 0) : Cle(0, 0, genre, ressource);
-      Parcourir(
+      const MemRelationRessources cle = index == kIndexRelationRessourcesContenance
+                                            ? CleRelationRessources(genre, ressource, 0, 0)
+                                            : CleRelationRessources(0, 0, genre, ressource);
+      ParcourirRelationsRessources(
           this, index, cle,
-          [&](const M& r) {
+          [&](const MemRelationRessources& r) {
             return index == kIndexRelationRessourcesContenance ? r.Genre1 == genre && r.Ressource1 == ressource
                                                                : r.Genre2 == genre && r.Ressource2 == ressource;
           },
-          [&](const M&, uint32_t article) {
+          [&](const MemRelationRessources&, uint32_t article) {
             relations.push_back(article);
             return false;
           });
@@ -315,7 +317,7 @@ void TNetRelationRessources::ActualiserRessource(uint32_t ressource) {
   std::sort(relations.begin(), relations.end());
   relations.erase(std::unique(relations.begin(), relations.end()), relations.end());
   for (uint32_t relation : relations) {
-    M r{};
+    MemRelationRessources r{};
     if (!XiLireDans(GetXi(), relation, &r)) continue;
     if (r.Ressource1 == ressource) {
       r.Genre1 = x->Genre;
@@ -336,7 +338,7 @@ void TNetRelationRessources::ActualiserRessource(uint32_t ressource) {
 namespace {
 
 TErreur* VerifierCoteRelation(const TVerificationArticle& v, bool premier, const char* message) {
-  const auto* r = static_cast<const M*>(v.EnregistrementCourant());
+  const auto* r = static_cast<const MemRelationRessources*>(v.EnregistrementCourant());
   TNetRessource* ressources = TableRessourcesDe(v.GetBase());
   const uint32_t ressource = r ? (premier ? r->Ressource1 : r->Ressource2) : 0;
   if (ressources && RessourceExistante(ressources, ressource)) return nullptr;
@@ -413,7 +415,7 @@ void TNetRelationRessources::RemplirLigneSQL(TStructureTable& ligne, const uint8
 // ------------------------------------------------------------------ helpers
 
 void InitialiserRelationRessources(TypeRelationRessourcesMemoire& relation) {
-  relation = M{};
+  relation = MemRelationRessources{};
   relation.Extrait = 1;
   relation.Visible = 1;
   DonnerValeursTri(relation, kValeurTriNouvelleRelation);
@@ -430,11 +432,11 @@ bool ExisteRelationRessources(uint32_t a, uint32_t b) {
   TNetRelationRessources* t = TableRelationsRessourcesCourante();
   TNetRessource* ressources = TableRessourcesCourante();
   if (!t || !t->GetXi() || !ressources) return false;
-  M* tampon = t->Courant();
-  *tampon = Cle(ressources->Genre(a), a, ressources->Genre(b), b);
-  const M cle = *tampon;
+  MemRelationRessources* tampon = t->Courant();
+  *tampon = CleRelationRessources(ressources->Genre(a), a, ressources->Genre(b), b);
+  const MemRelationRessources cle = *tampon;
   if (!XiChercher(tampon, kIndexRelationRessourcesContenance) || !XiArticleCourant(tampon)) return false;
-  const M& r = *t->Courant();
+  const MemRelationRessources& r = *t->Courant();
   return r.Genre1 == cle.Genre1 && r.Ressource1 == a && r.Genre2 == cle.Genre2 && r.Ressource2 == b;
 }
 
@@ -460,16 +462,18 @@ void ListerRelationsDeRessource(uint32_t ressource, std::vector<uint32_t>& relat
   TNetRessource* ressources = TableRessourcesDe(base);
   if (!ressources) return;
   const uint8_t genre = ressources->Genre(ressource);
-  auto prendre = [&](const M&, uint32_t article) {
+  auto prendre = [&](const MemRelationRessources&, uint32_t article) {
     relations.push_back(article);
     return false;
   };
-  Parcourir(
-      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenance, Cle(genre, ressource, 0, 0),
-      [&](const M& r) { return r.Genre1 == genre && r.Ressource1 == ressource; }, prendre);
-  Parcourir(
-      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenants, Cle(0, 0, genre, ressource),
-      [&](const M& r) { return r.Genre2 == genre && r.Ressource2 == ressource; }, prendre);
+  ParcourirRelationsRessources(
+      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenance,
+      CleRelationRessources(genre, ressource, 0, 0),
+      [&](const MemRelationRessources& r) { return r.Genre1 == genre && r.Ressource1 == ressource; }, prendre);
+  ParcourirRelationsRessources(
+      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenants,
+      CleRelationRessources(0, 0, genre, ressource),
+      [&](const MemRelationRessources& r) { return r.Genre2 == genre && r.Ressource2 == ressource; }, prendre);
   std::sort(relations.begin(), relations.end());
   relations.erase(std::unique(relations.begin(), relations.end()), relations.end());
 }
@@ -517,7 +521,7 @@ void GetRessourcesLiees(uint32_t ressource, uint8_t genre, std::vector<uint32_t>
 bool LireExtractionRelationRessources(TNetBase* base, uint32_t a, uint32_t b, uint8_t& extraction) {
   extraction = 0;
   TNetRelationRessources* t = TableRelationsRessourcesDe(base);
-  const M* r = t ? t->Adresse(t->Chercher(a, b)) : nullptr;
+  const MemRelationRessources* r = t ? t->Adresse(t->Chercher(a, b)) : nullptr;
   if (!r) return false;
   extraction = r->Extrait;
   return true;
@@ -532,11 +536,15 @@ int32_t ListerRegroupementsDeRessource(uint8_t genre, uint32_t ressource, std::v
   TNetBase* base = GetBaseCourante();
   TNetRessource* ressources = TableRessourcesDe(base);
   if (!ressources || !RessourceExistante(ressources, ressource)) return 0;
-  Parcourir(
-      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenants, Cle(GenreGroupe, 0, genre, ressource),
-      [&](const M& r) { return r.Genre2 == genre && r.Ressource2 == ressource && r.Genre1 == GenreGroupe; },
-      [&](const M& r, uint32_t) {
-        if (r.Ressource1 != ressource && RessourceExistante(ressources, r.Ressource1)) groupes.push_back(uint32_t{r.Ressource1});
+  ParcourirRelationsRessources(
+      TableRelationsRessourcesDe(base), kIndexRelationRessourcesContenants,
+      CleRelationRessources(GenreGroupe, 0, genre, ressource),
+      [&](const MemRelationRessources& r) {
+        return r.Genre2 == genre && r.Ressource2 == ressource && r.Genre1 == GenreGroupe;
+      },
+      [&](const MemRelationRessources& r, uint32_t) {
+        if (r.Ressource1 != ressource && RessourceExistante(ressources, r.Ressource1))
+          groupes.push_back(uint32_t{r.Ressource1});
         return false;
       });
   return static_cast<int32_t>(groupes.size());
@@ -588,18 +596,20 @@ uint32_t NombreRessourcesContenues(uint32_t ressource) {
   return static_cast<uint32_t>(contenues.size());
 }
 
-uint32_t NombreRessourcesContenuesCourante() { return NombreRessourcesContenues(RessourceCourante()); }
+uint32_t NombreRessourcesContenuesCourante() {
+  return NombreRessourcesContenues(ArticleCourantDe(TableRessourcesCourante()));
+}
 
 // -------------------------------------------------------------------- walks
 
 bool PourChaqueRessourceContenue(bool tous, const TRoutineRessource& routine) {
   std::vector<uint32_t> contenues;
-  GetRessourcesContenues(RessourceCourante(), tous, contenues);
+  GetRessourcesContenues(ArticleCourantDe(TableRessourcesCourante()), tous, contenues);
   return ParcourirRessources(GetBaseCourante(), contenues, false, routine);
 }
 
 bool PourChaqueRessourceContenueDuGenre(uint8_t genre, uint32_t partitionExclue, const TRoutineRessource& routine) {
-  const uint32_t courante = RessourceCourante();
+  const uint32_t courante = ArticleCourantDe(TableRessourcesCourante());
   const uint8_t genreCourante = TRessource::GetGenre(courante);
   std::vector<uint32_t> ressources;
   if (courante && EstTDOuOption(genreCourante) && EstTDOuOption(genre)) {
@@ -613,7 +623,7 @@ bool PourChaqueRessourceContenueDuGenre(uint8_t genre, uint32_t partitionExclue,
 
 bool PourChaqueContenant(uint8_t genre, const TRoutineRessource& routine) {
   std::vector<uint32_t> contenants;
-  GetRessourcesLiees(RessourceCourante(), genre, contenants);
+  GetRessourcesLiees(ArticleCourantDe(TableRessourcesCourante()), genre, contenants);
   return ParcourirRessources(GetBaseCourante(), contenants, false, routine);
 }
 
@@ -632,7 +642,9 @@ bool PourChaqueMembreDeRegroupement(uint32_t groupe, const TRoutineRessource& ro
 
 // ------------------------------------------------------------------- owners
 
-uint32_t GetProprietaireRessourceCourante() { return GetProprietaireRessource(RessourceCourante()); }
+uint32_t GetProprietaireRessourceCourante() {
+  return GetProprietaireRessource(ArticleCourantDe(TableRessourcesCourante()));
+}
 
 bool PositionnerSurProprietaireDe(uint32_t ressource) {
   TNetRessource* t = TableRessourcesCourante();
@@ -640,7 +652,7 @@ bool PositionnerSurProprietaireDe(uint32_t ressource) {
   return t && t->GetXi() && proprietaire && XiLire(t->GetXi(), proprietaire);
 }
 
-bool PositionnerSurProprietaire() { return PositionnerSurProprietaireDe(RessourceCourante()); }
+bool PositionnerSurProprietaire() { return PositionnerSurProprietaireDe(ArticleCourantDe(TableRessourcesCourante())); }
 
 uint32_t GetClasseDeRessource(uint32_t ressource) {
   TNetRessource* t = TableRessourcesCourante();
@@ -651,9 +663,11 @@ uint32_t GetClasseDeRessource(uint32_t ressource) {
   return 0;
 }
 
-uint32_t GetClasseDeRessourceCourante() { return GetClasseDeRessource(RessourceCourante()); }
+uint32_t GetClasseDeRessourceCourante() { return GetClasseDeRessource(ArticleCourantDe(TableRessourcesCourante())); }
 
-uint32_t GetGroupeSallesDeSalleCourante() { return GetGroupeSallesDeSalle(RessourceCourante()); }
+uint32_t GetGroupeSallesDeSalleCourante() {
+  return GetGroupeSallesDeSalle(ArticleCourantDe(TableRessourcesCourante()));
+}
 
 // ------------------------------------------------- students and courses
 

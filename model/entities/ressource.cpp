@@ -29,12 +29,10 @@ TQ_RESSOURCE(Ressource, RS_CleEnDouble, "Ressource %s (IDENT = %d) sans sa parti
 
 namespace {
 
-using R = TypeRessourceMemoire;
+using MemRessource = TypeRessourceMemoire;
 
 // A teacher read without status gets the one nearest to this ratio.
 constexpr int32_t kRatioStatutParDefaut = 4887;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 // A short string of the stored record into a field of its width (cut, the
 // rest zero), and back.
@@ -50,23 +48,18 @@ void EcrireChaineStockee(const TChaineCourte<N>& champ, uint8_t* s) {
   std::memcpy(s + 1, champ.Caracteres(), static_cast<size_t>(n));
 }
 
-int ComparerReferenceUtilisateurChamp(const void* a, const void* b, uint32_t) {
-  return ComparerReferencesUtilisateur(*static_cast<const TypeReferenceUtilisateur*>(a),
-                                       *static_cast<const TypeReferenceUtilisateur*>(b));
-}
-
-TCleIndex CleGenre() { return CleOctet(Off(offsetof(R, Genre))); }
-TCleIndex ClePartition() { return CleCardinal(Off(offsetof(R, Partition))); }
-TCleIndex CleNom() { return CleChaine(Off(offsetof(R, Nom)), 30); }
-TCleIndex CleCode() { return CleChaine(Off(offsetof(R, Code)), 16); }
-TCleIndex ClePrenom() { return CleChaine(Off(offsetof(R, Prenom)), 30); }
+TCleIndex CleGenreRessource() { return CleOctet(Off(offsetof(MemRessource, Genre))); }
+TCleIndex ClePartition() { return CleCardinal(Off(offsetof(MemRessource, Partition))); }
+TCleIndex CleNomRessource() { return CleChaine(Off(offsetof(MemRessource, Nom)), 30); }
+TCleIndex CleCodeRessource() { return CleChaine(Off(offsetof(MemRessource, Code)), 16); }
+TCleIndex ClePrenomRessource() { return CleChaine(Off(offsetof(MemRessource, Prenom)), 30); }
 
 // The referenced tables of the fields read by genre.
 constexpr TChampStocke kTableCivilite = ChampReference(0, 0, "CIVILITE");
 constexpr TChampStocke kTableStatut = ChampReference(0, 0, "STATUTPROFESSEUR");
 constexpr TChampStocke kTableLieu = ChampReference(0, 0, "LIEU");
 constexpr TChampStocke kTableCalendrier = ChampReference(0, 0, "CALENDRIER");
-constexpr TChampStocke kTableCursus = ChampReference(0, 0, "CURSUS");
+constexpr TChampStocke kChampCursus = ChampReference(0, 0, "CURSUS");
 constexpr TChampStocke kTableSite = ChampReference(0, 0, "SITE");
 constexpr TChampStocke kTablePartition = ChampReference(0, 0, "PARTITION");
 
@@ -114,28 +107,31 @@ struct TDecalagesCommuns {
       Domaine, Proprietaire, Ident, Genre, Prenom;
 };
 
-TDispositionStockee DispositionAncienne(const TDecalagesCommuns& d, int32_t taille, uint32_t majeur, uint32_t mineur,
-                                        uint32_t revision, const char* classe) {
+TDispositionStockee DispositionAncienneRessource(const TDecalagesCommuns& d, int32_t taille, uint32_t majeur,
+                                                 uint32_t mineur, uint32_t revision, const char* classe) {
   std::vector<TChampStocke> c = {
       ChampIdent(Off(d.Ident)),
-      ChampChaine(Off(d.Nom), 30, Off(offsetof(R, Nom))),
-      ChampChaine(Off(d.Code), 16, Off(offsetof(R, Code))),
+      ChampChaine(Off(d.Nom), 30, Off(offsetof(MemRessource, Nom))),
+      ChampChaine(Off(d.Code), 16, Off(offsetof(MemRessource, Code))),
       // Resolved in ApresLireEnregistrement: see ResoudrePartition.
-      ChampEntier(Off(d.Partition), 4, Off(offsetof(R, Partition))),
-      ChampEntier(Off(d.EffectifCalcule), 4, Off(offsetof(R, EffectifCalcule))),
-      ChampEntier(Off(d.MaxHeuresJour), 4, Off(offsetof(R, MaxHeuresJour))),
-      ChampEntier(Off(d.MaxHeuresHebdo), 4, Off(offsetof(R, MaxHeuresHebdo))),
-      ChampOctets(Off(d.Domaine), 7, Off(offsetof(R, DomaineModifie)), 8),
-      ChampOctets(Off(d.Genre), 1, Off(offsetof(R, Genre))),
-      ChampChaine(Off(d.Prenom), 30, Off(offsetof(R, Prenom))),
-      ChampConstante(Off(offsetof(R, TauxOccupation)), 8, 0),
+      ChampEntier(Off(d.Partition), 4, Off(offsetof(MemRessource, Partition))),
+      ChampEntier(Off(d.EffectifCalcule), 4, Off(offsetof(MemRessource, EffectifCalcule))),
+      ChampEntier(Off(d.MaxHeuresJour), 4, Off(offsetof(MemRessource, MaxHeuresJour))),
+      ChampEntier(Off(d.MaxHeuresHebdo), 4, Off(offsetof(MemRessource, MaxHeuresHebdo))),
+      ChampOctets(Off(d.Domaine), 7, Off(offsetof(MemRessource, DomaineModifie)), 8),
+      ChampOctets(Off(d.Genre), 1, Off(offsetof(MemRessource, Genre))),
+      ChampChaine(Off(d.Prenom), 30, Off(offsetof(MemRessource, Prenom))),
+      ChampConstante(Off(offsetof(MemRessource, TauxOccupation)), 8, 0),
   };
-  if (d.Identifiant >= 0) c.push_back(ChampChaine(Off(d.Identifiant), 80, Off(offsetof(R, Identifiant))));
-  else c.push_back(ChampConstante(Off(offsetof(R, Identifiant)), 81, 0));
+  if (d.Identifiant >= 0) c.push_back(ChampChaine(Off(d.Identifiant), 80, Off(offsetof(MemRessource, Identifiant))));
+  else c.push_back(ChampConstante(Off(offsetof(MemRessource, Identifiant)), 81, 0));
   // 4.0.2 reads the entered head count by the configuration.
-  if (d.EffectifSaisi >= 0) c.push_back(ChampEntier(Off(d.EffectifSaisi), 4, Off(offsetof(R, EffectifSaisi))));
-  if (d.EstPublie >= 0) c.push_back(ChampOctets(Off(d.EstPublie), 1, Off(offsetof(R, EstPublie))));
-  else c.push_back(ChampConstante(Off(offsetof(R, EstPublie)), 1, 1));
+  if (d.EffectifSaisi >= 0)
+    c.push_back(ChampEntier(Off(d.EffectifSaisi), 4, Off(offsetof(MemRessource, EffectifSaisi))));
+  if (d.EstPublie >= 0)
+    c.push_back(ChampOctets(Off(d.EstPublie), 1, Off(offsetof(MemRessource, EstPublie))));
+  else
+    c.push_back(ChampConstante(Off(offsetof(MemRessource, EstPublie)), 1, 1));
   TDispositionStockee r{.Taille = taille, .Champs = std::move(c), .NomClasse = classe};
   r.Avant[0] = majeur;
   r.Avant[1] = mineur;
@@ -153,26 +149,26 @@ constexpr TDecalagesCommuns kCommuns7_0_0{0, 81, 112, 132, 140, 144, 152, 156, 1
 TDispositionStockee DispositionRecente(bool courante) {
   std::vector<TChampStocke> c = {
       ChampIdent(0),
-      ChampChaine(4, 80, Off(offsetof(R, Identifiant))),
-      ChampChaine(85, 30, Off(offsetof(R, Nom))),
-      ChampChaine(116, 16, Off(offsetof(R, Code))),
+      ChampChaine(4, 80, Off(offsetof(MemRessource, Identifiant))),
+      ChampChaine(85, 30, Off(offsetof(MemRessource, Nom))),
+      ChampChaine(116, 16, Off(offsetof(MemRessource, Code))),
       // Resolved in ApresLireEnregistrement, written as an IDENT after.
-      ChampEntier(133, 4, Off(offsetof(R, Partition))),
-      ChampEntier(141, 4, Off(offsetof(R, EffectifSaisi))),
-      ChampEntier(145, 4, Off(offsetof(R, EffectifCalcule))),
-      ChampOctets(153, 1, Off(offsetof(R, EstPublie))),
-      ChampEntier(155, 4, Off(offsetof(R, MaxHeuresJour))),
-      ChampEntier(159, 4, Off(offsetof(R, MaxHeuresHebdo))),
-      ChampOctets(163, 8, Off(offsetof(R, DomaineModifie))),
-      ChampOctets(171, 36, Off(offsetof(R, Proprietaire))),
-      ChampOctets(207, 1, Off(offsetof(R, Genre))),
-      ChampChaine(280, 30, Off(offsetof(R, Prenom))),
+      ChampEntier(133, 4, Off(offsetof(MemRessource, Partition))),
+      ChampEntier(141, 4, Off(offsetof(MemRessource, EffectifSaisi))),
+      ChampEntier(145, 4, Off(offsetof(MemRessource, EffectifCalcule))),
+      ChampOctets(153, 1, Off(offsetof(MemRessource, EstPublie))),
+      ChampEntier(155, 4, Off(offsetof(MemRessource, MaxHeuresJour))),
+      ChampEntier(159, 4, Off(offsetof(MemRessource, MaxHeuresHebdo))),
+      ChampOctets(163, 8, Off(offsetof(MemRessource, DomaineModifie))),
+      ChampOctets(171, 36, Off(offsetof(MemRessource, Proprietaire))),
+      ChampOctets(207, 1, Off(offsetof(MemRessource, Genre))),
+      ChampChaine(280, 30, Off(offsetof(MemRessource, Prenom))),
   };
   if (courante) {
-    c.push_back(ChampEntierSigne(137, 4, Off(offsetof(R, TauxOccupation))));
-    c.push_back(ChampEntier(149, 4, Off(offsetof(R, Famille))));
+    c.push_back(ChampEntierSigne(137, 4, Off(offsetof(MemRessource, TauxOccupation))));
+    c.push_back(ChampEntier(149, 4, Off(offsetof(MemRessource, Famille))));
   } else {
-    c.push_back(ChampConstante(Off(offsetof(R, TauxOccupation)), 8, 0));
+    c.push_back(ChampConstante(Off(offsetof(MemRessource, TauxOccupation)), 8, 0));
   }
   TDispositionStockee r{.Taille = courante ? kTailleRessourceStockee : kTailleRessourceStockeeAvant7_0_2,
                         .Champs = std::move(c)};
@@ -205,47 +201,49 @@ const TDescriptionTable& TNetRessource::Description() {
       .Index =
           {
               // 3
-              {.Cles = {CleGenre(), ClePartition(), CleNom(), ClePrenom(), CleCode()}, .Unique = true},
+              {.Cles = {CleGenreRessource(), ClePartition(), CleNomRessource(), ClePrenomRessource(),
+                        CleCodeRessource()},
+               .Unique = true},
               // 4
-              {.Cles = {CleGenre(), ClePartition(), CleCode(), CleNom()}},
+              {.Cles = {CleGenreRessource(), ClePartition(), CleCodeRessource(), CleNomRessource()}},
               // 5
-              {.Cles = {CleGenre(), ClePrenom(), CleNom()}},
+              {.Cles = {CleGenreRessource(), ClePrenomRessource(), CleNomRessource()}},
               // 6
-              {.Cles = {CleGenre(), CleChaine(Off(offsetof(R, Email)), 50)}},
+              {.Cles = {CleGenreRessource(), CleChaine(Off(offsetof(MemRessource, Email)), 50)}},
               // 7
-              {.Cles = {ClePartition(), CleNom()}},
+              {.Cles = {ClePartition(), CleNomRessource()}},
               // 8
-              {.Cles = {CleNom()}},
+              {.Cles = {CleNomRessource()}},
               // 9
-              {.Cles = {CleGenre(), CleNom()}},
+              {.Cles = {CleGenreRessource(), CleNomRessource()}},
               // 10
-              {.Cles = {CleGenre(), CleNom(), CleCode(), ClePartition()}},
+              {.Cles = {CleGenreRessource(), CleNomRessource(), CleCodeRessource(), ClePartition()}},
               // 11
-              {.Cles = {CleGenre(), CleCardinal(Off(offsetof(R, Ident)))}},
+              {.Cles = {CleGenreRessource(), CleCardinal(Off(offsetof(MemRessource, Ident)))}},
               // 12
-              {.Cles = {CleGenre(), CleCode()}},
+              {.Cles = {CleGenreRessource(), CleCodeRessource()}},
               // 13
-              {.Cles = {CleChaine(Off(offsetof(R, Identifiant)), 80)}},
+              {.Cles = {CleChaine(Off(offsetof(MemRessource, Identifiant)), 80)}},
               // 14
-              {.Cles = {CleGenre(), CleChaine(Off(offsetof(R, Identifiant)), 80)}},
+              {.Cles = {CleGenreRessource(), CleChaine(Off(offsetof(MemRessource, Identifiant)), 80)}},
               // 15
-              {.Cles = {{Off(offsetof(R, Proprietaire)), &ComparerReferenceUtilisateurChamp, 0}}},
+              {.Cles = {{Off(offsetof(MemRessource, Proprietaire)), &ComparerReferenceUtilisateurChamp, 0}}},
               // 16
-              {.Cles = {CleGenre(), CleChaine(Off(offsetof(R, Salle.EmailResponsable)), 50)}},
+              {.Cles = {CleGenreRessource(), CleChaine(Off(offsetof(MemRessource, Salle.EmailResponsable)), 50)}},
           },
       .Courante = DispositionRecente(true),
-      .Anciennes = {DispositionAncienne(kCommuns4_0_2, kTailleRessourceStockeeAvant4_0_3, 4, 0, 3,
-                                        "TNetRessourceAvant4_0_2"),
-                    DispositionAncienne(kCommuns4_0_9, kTailleRessourceStockeeAvant4_0_9, 4, 0, 6,
-                                        "TNetRessourceAvant4_0_5"),
-                    DispositionAncienne(kCommuns4_0_9, kTailleRessourceStockeeAvant4_0_9, 4, 0, 9,
-                                        "TNetRessourceAvant4_0_9"),
-                    DispositionAncienne(kCommuns4_0_99, kTailleRessourceStockeeAvant6_0_99, 4, 0, 99,
-                                        "TNetRessourceAvant4_0_99"),
-                    DispositionAncienne(kCommuns5_0_99, kTailleRessourceStockeeAvant6_0_99, 5, 0, 99,
-                                        "TNetRessourceAvant5_0_99"),
-                    DispositionAncienne(kCommuns7_0_0, kTailleRessourceStockeeAvant6_0_99, 6, 0, 99,
-                                        "TNetRessourceAvant7_0_0"),
+      .Anciennes = {DispositionAncienneRessource(kCommuns4_0_2, kTailleRessourceStockeeAvant4_0_3, 4, 0, 3,
+                                                 "TNetRessourceAvant4_0_2"),
+                    DispositionAncienneRessource(kCommuns4_0_9, kTailleRessourceStockeeAvant4_0_9, 4, 0, 6,
+                                                 "TNetRessourceAvant4_0_5"),
+                    DispositionAncienneRessource(kCommuns4_0_9, kTailleRessourceStockeeAvant4_0_9, 4, 0, 9,
+                                                 "TNetRessourceAvant4_0_9"),
+                    DispositionAncienneRessource(kCommuns4_0_99, kTailleRessourceStockeeAvant6_0_99, 4, 0, 99,
+                                                 "TNetRessourceAvant4_0_99"),
+                    DispositionAncienneRessource(kCommuns5_0_99, kTailleRessourceStockeeAvant6_0_99, 5, 0, 99,
+                                                 "TNetRessourceAvant5_0_99"),
+                    DispositionAncienneRessource(kCommuns7_0_0, kTailleRessourceStockeeAvant6_0_99, 6, 0, 99,
+                                                 "TNetRessourceAvant7_0_0"),
                     DispositionRecente(false)},
   };
   return d;
@@ -359,7 +357,8 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
   // every genre, is kept.
   const Type_ChaineCourte30 prenom = r.Prenom;
   std::memset(r.PartieGenre, 0, sizeof r.PartieGenre);
-  std::memset(memoire + offsetof(R, MotDePasse), 0, offsetof(R, TauxOccupation) - offsetof(R, MotDePasse));
+  std::memset(memoire + offsetof(MemRessource, MotDePasse), 0,
+              offsetof(MemRessource, TauxOccupation) - offsetof(MemRessource, MotDePasse));
   r.Prenom = prenom;
   r.HorsEnseignement = r.Genre == GenreTD ? octet(d.HorsEnseignement) : 0;
 
@@ -398,7 +397,7 @@ void TNetRessource::ApresLireEnregistrement(const uint8_t* s, uint8_t* memoire, 
   } else if (r.Genre >= GenreGroupe && r.Genre <= GenreOption) {
     TypeRessourceEleves& e = r.Eleves;
     e.Calendrier = reference(kTableCalendrier, u32(d.Calendrier), d.Numeros, true, 1);
-    e.Cursus = reference(kTableCursus, u32(d.Cursus), d.Numeros, true, 0);
+    e.Cursus = reference(kChampCursus, u32(d.Cursus), d.Numeros, true, 0);
     e.LiensSelonEleves = d.LiensSelonEleves >= 0 ? octet(d.LiensSelonEleves) : 1;
   } else if (r.Genre == GenreSalle) {
     TypeRessourceSalle& salle = r.Salle;
@@ -491,7 +490,7 @@ void TNetRessource::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* s
     s[d.AvecReceptionSMS] = r.AvecReceptionSMS;
   } else if (r.Genre >= GenreGroupe && r.Genre <= GenreOption) {
     Ecrire32(s + d.Calendrier, ident(kTableCalendrier, r.Eleves.Calendrier));
-    Ecrire32(s + d.Cursus, ident(kTableCursus, r.Eleves.Cursus));
+    Ecrire32(s + d.Cursus, ident(kChampCursus, r.Eleves.Cursus));
     s[d.LiensSelonEleves] = r.Eleves.LiensSelonEleves;
   } else if (r.Genre == GenreSalle) {
     Ecrire32(s + d.NombreSalles, r.Salle.NombreSalles);
@@ -760,11 +759,6 @@ void TNetRessource::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* s) {
 // ------------------------------------------------------------------ names
 
 namespace {
-
-template <size_t N>
-std::string NomDans(const char* const (&noms)[N], uint8_t valeur) {
-  return valeur < N ? noms[valeur] : std::string();
-}
 
 constexpr const char* kNomsGenre[] = {"Professeur", "Groupe", "Classe", "TD", "Option", "Salle"};
 constexpr const char* kNomsModeCalculHS[] = {"AvecT3Min", "CalculReel"};

@@ -30,6 +30,8 @@ inline constexpr uint8_t GenreClasse = static_cast<uint8_t>(TypeGenreRessource::
 inline constexpr uint8_t GenreTD = static_cast<uint8_t>(TypeGenreRessource::TD);
 inline constexpr uint8_t GenreOption = static_cast<uint8_t>(TypeGenreRessource::Option);
 inline constexpr uint8_t GenreSalle = static_cast<uint8_t>(TypeGenreRessource::Salle);
+// The genres whose members are students: class, TD group, option.
+inline constexpr bool EstGenreEleves(uint8_t genre) { return genre >= GenreClasse && genre <= GenreOption; }
 
 enum TypeModeCalculHS : uint8_t { AvecT3Min = 0, CalculReel = 1 };
 

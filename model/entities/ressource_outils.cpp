@@ -30,11 +30,11 @@ namespace tq {
 
 namespace {
 
-using R = TypeRessourceMemoire;
+using MemRessource = TypeRessourceMemoire;
 
-TNetRessource* Table() { return TableRessourcesCourante(); }
+TNetRessource* TableRessourcesOutils() { return TableRessourcesCourante(); }
 
-const R* AdresseCourante(TNetRessource* t) {
+const MemRessource* AdresseCourante(TNetRessource* t) {
   return t && t->GetXi() && XiArticleCourant(t->GetXi()) ? t->Courant() : nullptr;
 }
 
@@ -46,19 +46,17 @@ TParametresConfiguration* Configuration(TNetBase* base) {
 // Empties articles, then appends every article (number order) for which
 // garder holds; their number.
 template <class F>
-int32_t ListerSelon(std::vector<uint32_t>& articles, F garder) {
+int32_t ListerRessourcesSelon(std::vector<uint32_t>& articles, F garder) {
   articles.clear();
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t || !t->GetXi()) return 0;
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, t->GetXi(), 0);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (garder(*static_cast<const R*>(adresse))) articles.push_back(it.Article);
+    if (garder(*static_cast<const MemRessource*>(adresse))) articles.push_back(it.Article);
   return static_cast<int32_t>(articles.size());
 }
-
-bool EstGenreEleves(uint8_t genre) { return genre >= GenreClasse && genre <= GenreOption; }
 
 // Each article of the list made current in turn until the routine answers
 // true; the position is kept.
@@ -72,14 +70,14 @@ bool ParcourirArticles(TNetRessource* t, const std::vector<uint32_t>& articles, 
 
 // The articles of index n from the key while memePrefixe holds.
 template <class F>
-std::vector<uint32_t> ArticlesDepuisCle(TNetRessource* t, int index, const R& cle, F memePrefixe) {
+std::vector<uint32_t> ArticlesDepuisCle(TNetRessource* t, int index, const MemRessource& cle, F memePrefixe) {
   std::vector<uint32_t> articles;
   if (!t || !t->GetXi()) return articles;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, t->GetXi(), index, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const auto& r = *static_cast<const R*>(adresse);
+    const auto& r = *static_cast<const MemRessource*>(adresse);
     if (!memePrefixe(r)) break;
     articles.push_back(it.Article);
   }
@@ -89,10 +87,10 @@ std::vector<uint32_t> ArticlesDepuisCle(TNetRessource* t, int index, const R& cl
 // The articles of the genre in the order of an index that starts with the
 // genre, from the index's positions alone: a long list reads no record, whose
 // fetches would be cache misses in name order.
-std::vector<uint32_t> ArticlesDuGenre(TNetRessource* t, int index, uint8_t genre) {
+std::vector<uint32_t> RessourcesDuGenre(TNetRessource* t, int index, uint8_t genre) {
   std::vector<uint32_t> articles;
   if (!t || !t->GetXi()) return articles;
-  R cle{};
+  MemRessource cle{};
   cle.Genre = genre;
   TypeIterateurXi debut, fin;
   XiIterateurDepuisCle(debut, t->GetXi(), index, &cle);
@@ -107,7 +105,7 @@ std::vector<uint32_t> ArticlesDuGenre(TNetRessource* t, int index, uint8_t genre
   return articles;
 }
 
-uint32_t Effectif(TNetBase* base, const R& r) {
+uint32_t Effectif(TNetBase* base, const MemRessource& r) {
   if (r.Genre == GenreProfesseur || r.Genre == GenreSalle) return r.EffectifSaisi;
   const TParametresConfiguration* cfg = Configuration(base);
   const bool parEleves = !cfg || cfg->GestionParEleves();
@@ -117,11 +115,11 @@ uint32_t Effectif(TNetBase* base, const R& r) {
   return r.EffectifCalcule;
 }
 
-uint32_t SiteDeRessource(TNetRessource* t, const R& r, uint32_t article) {
+uint32_t SiteDeRessource(TNetRessource* t, const MemRessource& r, uint32_t article) {
   if (r.Genre != GenreSalle) return 0;
   if (TSalle::EstGroupeDeSalles(r)) return r.Salle.Site;
   const uint32_t groupe = t->GroupeDeSalle(article);
-  const R* g = groupe ? t->Adresse(groupe) : nullptr;
+  const MemRessource* g = groupe ? t->Adresse(groupe) : nullptr;
   return g ? g->Salle.Site : r.Salle.Site;
 }
 
@@ -130,13 +128,13 @@ uint32_t SiteDeRessource(TNetRessource* t, const R& r, uint32_t article) {
 // ------------------------------------------------------------------ TRessource
 
 bool TRessource::Lire(uint32_t ressource, TypeRessourceMemoire& enregistrement) {
-  if (TNetRessource* t = Table()) return t->LireRessource(ressource, enregistrement);
+  if (TNetRessource* t = TableRessourcesOutils()) return t->LireRessource(ressource, enregistrement);
   enregistrement = TypeRessourceMemoire{};
   return false;
 }
 
 bool TRessource::Existe(uint32_t ressource) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   return t && t->Adresse(ressource);
 }
 
@@ -145,8 +143,8 @@ bool TRessource::EstRessourceParDefaut(const TypeRessourceMemoire& r) {
 }
 
 uint32_t TRessource::GetRessourcePrincipale(uint32_t ressource) {
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(ressource) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(ressource) : nullptr;
   if (!r) return 0;
   if (r->Genre == GenreTD || r->Genre == GenreOption)
     return r->Partition ? ProprietairePartition(t->Base(), r->Partition) : 0;
@@ -158,14 +156,14 @@ uint32_t TRessource::GetRessourcePrincipale(uint32_t ressource) {
 }
 
 uint8_t TRessource::GetGenre(uint32_t ressource) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   return t ? t->Genre(ressource) : 0;
 }
 
 void TRessource::GetSallesDuGroupe(uint32_t ressource, std::vector<uint32_t>& salles) {
   salles.clear();
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(ressource) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(ressource) : nullptr;
   if (!r || !TSalle::EstGroupeDeSalles(*r)) return;
   std::vector<uint32_t> contenues;
   GetRessourcesContenues(t->Base(), ressource, false, contenues);
@@ -177,7 +175,7 @@ void TRessource::GetSallesDuGroupe(uint32_t ressource, std::vector<uint32_t>& sa
 
 void TRessource::GetMembresDuGroupe(uint32_t ressource, std::vector<uint32_t>& membres) {
   membres.clear();
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t || t->Genre(ressource) != GenreGroupe || !t->Adresse(ressource)) return;
   std::vector<uint32_t> contenues;
   GetRessourcesContenues(t->Base(), ressource, false, contenues);
@@ -236,7 +234,7 @@ int32_t TRessource::ListerRessourcesDuGenre(uint8_t genre, std::vector<uint32_t>
 // ---------------------------------------------------------------------- TSalle
 
 uint32_t TSalle::GetGroupeDeSalle(uint32_t salle) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   return t ? t->GroupeDeSalle(salle) : 0;
 }
 
@@ -245,8 +243,8 @@ bool TSalle::EstGroupeDeSalles(const TypeRessourceMemoire& r) {
 }
 
 uint32_t TSalle::GetNombreSalles(uint32_t salle) {
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(salle) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(salle) : nullptr;
   return r && r->Genre == GenreSalle ? r->Salle.NombreSalles : 0;
 }
 
@@ -258,33 +256,33 @@ void TSalle::ListerSallesPourDemande(uint32_t site, uint32_t effectifMinimum, co
 // ------------------------------------------------------------------- lookups
 
 bool VerifierRessource(uint32_t ressource) {
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(ressource) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(ressource) : nullptr;
   return r && TSalle::EstGroupeDeSalles(*r);
 }
 
 uint32_t ChercherRessourceSansCurseur(uint8_t genre) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   return t ? t->ArticleParDefaut(genre) : 0;
 }
 
 void SauverPositionRessources() {
-  if (TNetRessource* t = Table()) t->SauverPosition();
+  if (TNetRessource* t = TableRessourcesOutils()) t->SauverPosition();
 }
 
 void RestaurerPositionRessources() {
-  if (TNetRessource* t = Table()) t->RestaurerPosition();
+  if (TNetRessource* t = TableRessourcesOutils()) t->RestaurerPosition();
 }
 
 uint32_t EffectifRessourceCourante() {
-  TNetRessource* t = Table();
-  const R* r = AdresseCourante(t);
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = AdresseCourante(t);
   return r ? Effectif(t->Base(), *r) : 0;
 }
 
 uint32_t EffectifRessource(uint32_t ressource) {
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(ressource) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(ressource) : nullptr;
   return r ? Effectif(t->Base(), *r) : 0;
 }
 
@@ -306,10 +304,10 @@ bool LireRessourcePourProtection(TNetBase* base, uint32_t ressource, TRessourceP
 }
 
 uint32_t ChercherRessourceParIdentifiant(uint8_t genre, const std::string& identifiant) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   // Many resources have no identifier: the empty one names none of them.
   if (!t || !t->GetXi() || identifiant.empty()) return 0;
-  R cle{};
+  MemRessource cle{};
   cle.Genre = genre;
   cle.Identifiant = Type_ChaineCourte80::DepuisTexte(identifiant);
   return XiChercherNumero(t->GetXi(), kIndexRessourceGenreIdentifiant, &cle);
@@ -318,22 +316,25 @@ uint32_t ChercherRessourceParIdentifiant(uint8_t genre, const std::string& ident
 // --------------------------------------------------------------------- lists
 
 int32_t ListerRessourcesDuCalendrier(uint32_t calendrier, std::vector<uint32_t>& articles) {
-  return ListerSelon(articles,
-                     [calendrier](const R& r) { return EstGenreEleves(r.Genre) && r.Eleves.Calendrier == calendrier; });
+  return ListerRessourcesSelon(articles, [calendrier](const MemRessource& r) {
+    return EstGenreEleves(r.Genre) && r.Eleves.Calendrier == calendrier;
+  });
 }
 
 int32_t ListerProfesseursDeCivilite(uint32_t civilite, std::vector<uint32_t>& articles) {
-  return ListerSelon(articles,
-                     [civilite](const R& r) { return r.Genre == GenreProfesseur && r.Professeur.Civilite == civilite; });
+  return ListerRessourcesSelon(articles, [civilite](const MemRessource& r) {
+    return r.Genre == GenreProfesseur && r.Professeur.Civilite == civilite;
+  });
 }
 
 int32_t ListerRessourcesDuCursus(uint32_t cursus, std::vector<uint32_t>& articles) {
-  return ListerSelon(articles, [cursus](const R& r) { return EstGenreEleves(r.Genre) && r.Eleves.Cursus == cursus; });
+  return ListerRessourcesSelon(
+      articles, [cursus](const MemRessource& r) { return EstGenreEleves(r.Genre) && r.Eleves.Cursus == cursus; });
 }
 
 int32_t ListerRessourcesDeEleve(uint32_t eleve, std::vector<uint32_t>& articles) {
   articles.clear();
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t) return 0;
   std::vector<uint32_t> ressources;
   CollecterRessourcesDeEleve(t->Base(), eleve, ressources);
@@ -346,27 +347,29 @@ int32_t ListerRessourcesDeLaPartition(uint32_t partition, std::vector<uint32_t>&
   articles.clear();
   // No partition is no list: most resources have none.
   if (!partition) return 0;
-  R cle{};
+  MemRessource cle{};
   cle.Partition = partition;
-  articles = ArticlesDepuisCle(Table(), kIndexRessourcePartitionNom, cle,
-                               [partition](const R& r) { return r.Partition == partition; });
+  articles = ArticlesDepuisCle(TableRessourcesOutils(), kIndexRessourcePartitionNom, cle,
+                               [partition](const MemRessource& r) { return r.Partition == partition; });
   return static_cast<int32_t>(articles.size());
 }
 
 int32_t ListerSallesDuSite(uint32_t site, std::vector<uint32_t>& articles) {
-  return ListerSelon(articles, [site](const R& r) { return r.Genre == GenreSalle && r.Salle.Site == site; });
+  return ListerRessourcesSelon(articles,
+                               [site](const MemRessource& r) { return r.Genre == GenreSalle && r.Salle.Site == site; });
 }
 
 int32_t ListerProfesseursDuStatut(uint32_t statut, std::vector<uint32_t>& articles) {
-  return ListerSelon(articles,
-                     [statut](const R& r) { return r.Genre == GenreProfesseur && r.Professeur.Statut == statut; });
+  return ListerRessourcesSelon(articles, [statut](const MemRessource& r) {
+    return r.Genre == GenreProfesseur && r.Professeur.Statut == statut;
+  });
 }
 
 namespace {
 
 int32_t ListerContenuesDuGenre(uint32_t classe, uint8_t genre, std::vector<uint32_t>& articles) {
   articles.clear();
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t || !t->Adresse(classe) || t->Genre(classe) != GenreClasse) return 0;
   std::vector<uint32_t> contenues;
   GetRessourcesContenues(t->Base(), classe, false, contenues);
@@ -387,9 +390,9 @@ int32_t ListerOptionsDeClasse(uint32_t classe, std::vector<uint32_t>& articles) 
 
 int32_t ListerRessourcesNonParDefaut(uint8_t genre, std::vector<uint32_t>& articles) {
   articles.clear();
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t) return 0;
-  for (uint32_t a : ArticlesDuGenre(t, kIndexRessourceGenreNom, genre))
+  for (uint32_t a : RessourcesDuGenre(t, kIndexRessourceGenreNom, genre))
     if (!t->EstArticleParDefaut(a)) articles.push_back(a);
   return static_cast<int32_t>(articles.size());
 }
@@ -397,7 +400,7 @@ int32_t ListerRessourcesNonParDefaut(uint8_t genre, std::vector<uint32_t>& artic
 // ------------------------------------------------------------ rooms, extraction
 
 uint8_t GetExtractionRessource(uint32_t ressource) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t || !t->Adresse(ressource)) return 0;
   std::vector<uint32_t> contenues;
   GetRessourcesContenues(t->Base(), ressource, false, contenues);
@@ -409,19 +412,19 @@ uint8_t GetExtractionRessource(uint32_t ressource) {
 }
 
 uint8_t GetExtractionRessourceCourante() {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   return AdresseCourante(t) ? GetExtractionRessource(XiArticleCourant(t->GetXi())) : 0;
 }
 
 bool EstGroupeDeSallesCourant() {
-  const R* r = AdresseCourante(Table());
+  const MemRessource* r = AdresseCourante(TableRessourcesOutils());
   return r && TSalle::EstGroupeDeSalles(*r);
 }
 
 int32_t VerifierNombreSalles(uint32_t ressource, uint32_t nombre) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t || !t->GetXi() || !ressource || !XiLire(t->GetXi(), ressource)) return kNombreSallesRessourceErronee;
-  const R& r = *t->Courant();
+  const MemRessource& r = *t->Courant();
   if (r.Genre != GenreSalle) return kNombreSallesRessourceErronee;
   TNetBase* base = t->Base();
   if (!TSalle::EstGroupeDeSalles(r)) {
@@ -452,14 +455,14 @@ int32_t VerifierNombreSalles(uint32_t ressource, uint32_t nombre) {
 
 bool PourChaqueRessource(const TRoutineRessource& routine) {
   std::vector<uint32_t> articles;
-  ListerSelon(articles, [](const R&) { return true; });
-  return ParcourirArticles(Table(), articles, routine);
+  ListerRessourcesSelon(articles, [](const MemRessource&) { return true; });
+  return ParcourirArticles(TableRessourcesOutils(), articles, routine);
 }
 
 bool PourChaqueRessourceDuGenre(uint8_t genre, const TRoutineRessource& routine) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t) return false;
-  std::vector<uint32_t> articles = ArticlesDuGenre(t, kIndexRessourceGenreNom, genre);
+  std::vector<uint32_t> articles = RessourcesDuGenre(t, kIndexRessourceGenreNom, genre);
   // The genre's default article by identity, wherever it sorts.
   const uint32_t defaut = t->ArticleParDefaut(genre);
   articles.erase(std::remove(articles.begin(), articles.end(), defaut), articles.end());
@@ -467,14 +470,14 @@ bool PourChaqueRessourceDuGenre(uint8_t genre, const TRoutineRessource& routine)
 }
 
 bool PourChaqueRessourceDuCode(uint8_t genre, const std::string& code, const TRoutineRessource& routine) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t) return false;
-  R cle{};
+  MemRessource cle{};
   cle.Genre = genre;
   cle.Code = Type_ChaineCourte16::DepuisTexte(code);
   // The index groups codes that compare equal ignoring case; only the same
   // bytes are kept.
-  std::vector<uint32_t> articles = ArticlesDepuisCle(t, kIndexRessourceGenreCode, cle, [&cle](const R& r) {
+  std::vector<uint32_t> articles = ArticlesDepuisCle(t, kIndexRessourceGenreCode, cle, [&cle](const MemRessource& r) {
     return r.Genre == cle.Genre && ComparerChainesCourtes(&r.Code, &cle.Code, 16) == 0;
   });
   articles.erase(std::remove_if(articles.begin(), articles.end(),
@@ -484,9 +487,9 @@ bool PourChaqueRessourceDuCode(uint8_t genre, const std::string& code, const TRo
 }
 
 uint32_t NombreRessourcesDeNom(uint8_t genre, const std::string& nom) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t || !t->GetXi()) return 0;
-  R cle{};
+  MemRessource cle{};
   cle.Genre = genre;
   cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
   std::vector<uint32_t> articles;
@@ -500,36 +503,32 @@ bool PourChaqueClasseDuCursus(const TRoutineRessource& routine) {
   const uint32_t courant = cursus && cursus->GetXi() ? XiArticleCourant(cursus->GetXi()) : 0;
   if (!courant) return false;
   std::vector<uint32_t> articles;
-  ListerSelon(articles, [courant](const R& r) { return r.Genre == GenreClasse && r.Eleves.Cursus == courant; });
-  return ParcourirArticles(Table(), articles, routine);
+  ListerRessourcesSelon(
+      articles, [courant](const MemRessource& r) { return r.Genre == GenreClasse && r.Eleves.Cursus == courant; });
+  return ParcourirArticles(TableRessourcesOutils(), articles, routine);
 }
 
 uint8_t GetGenreArticleRessource(uint32_t ressource) {
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(ressource) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(ressource) : nullptr;
   return r ? r->Genre : 0;
 }
 
 uint32_t GetSiteRessourceCourante() {
-  TNetRessource* t = Table();
-  const R* r = AdresseCourante(t);
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = AdresseCourante(t);
   return r ? SiteDeRessource(t, *r, XiArticleCourant(t->GetXi())) : 0;
 }
 
 uint32_t GetSiteRessource(uint32_t ressource) {
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(ressource) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(ressource) : nullptr;
   return r ? SiteDeRessource(t, *r, ressource) : 0;
 }
 
 // ------------------------------------------------------------- callbacks
 
 namespace {
-
-uint32_t ArticleCourant() {
-  TNetRessource* t = Table();
-  return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0;
-}
 
 void AjouterTrie(std::vector<uint32_t>& liste, uint32_t article) {
   auto it = std::lower_bound(liste.begin(), liste.end(), article);
@@ -539,26 +538,26 @@ void AjouterTrie(std::vector<uint32_t>& liste, uint32_t article) {
 }  // namespace
 
 bool RessourceCouranteDansListe(const std::vector<uint32_t>& liste) {
-  const uint32_t a = ArticleCourant();
+  const uint32_t a = ArticleCourantDe(TableRessourcesOutils());
   return a && std::find(liste.begin(), liste.end(), a) != liste.end();
 }
 
 void AjouterRessourceCouranteAListe(std::vector<uint32_t>& liste) {
-  if (const uint32_t a = ArticleCourant()) liste.push_back(a);
+  if (const uint32_t a = ArticleCourantDe(TableRessourcesOutils())) liste.push_back(a);
 }
 
 void AjouterRessourceCouranteAEnsemble(std::vector<uint32_t>& ensemble) {
-  if (const uint32_t a = ArticleCourant()) AjouterTrie(ensemble, a);
+  if (const uint32_t a = ArticleCourantDe(TableRessourcesOutils())) AjouterTrie(ensemble, a);
 }
 
 void AjouterClasseTDOptionCouranteAListe(std::vector<uint32_t>& liste) {
-  const R* r = AdresseCourante(Table());
-  if (r && EstGenreEleves(r->Genre)) liste.push_back(ArticleCourant());
+  const MemRessource* r = AdresseCourante(TableRessourcesOutils());
+  if (r && EstGenreEleves(r->Genre)) liste.push_back(ArticleCourantDe(TableRessourcesOutils()));
 }
 
 void AjouterClasseCouranteAListe(std::vector<uint32_t>& liste) {
-  const R* r = AdresseCourante(Table());
-  if (r && r->Genre == GenreClasse) liste.push_back(ArticleCourant());
+  const MemRessource* r = AdresseCourante(TableRessourcesOutils());
+  if (r && r->Genre == GenreClasse) liste.push_back(ArticleCourantDe(TableRessourcesOutils()));
 }
 
 // ------------------------------------------------------------------- texts
@@ -607,33 +606,33 @@ std::string TexteDureeCreneaux(uint32_t creneaux, bool decimal, bool chiffreEnTe
 }
 
 std::string TexteMHJRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
-  const R* r = AdresseCourante(Table());
+  const MemRessource* r = AdresseCourante(TableRessourcesOutils());
   return TexteDureeCreneaux(r ? r->MaxHeuresJour : 0, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteMHHRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
-  const R* r = AdresseCourante(Table());
+  const MemRessource* r = AdresseCourante(TableRessourcesOutils());
   return TexteDureeCreneaux(r ? r->MaxHeuresHebdo : 0, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteQuotiteServiceRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
-  const R* r = AdresseCourante(Table());
+  const MemRessource* r = AdresseCourante(TableRessourcesOutils());
   const uint32_t quotite = r && r->Genre == GenreProfesseur ? r->Professeur.QuotiteService : 0;
   return quotite ? TexteCentiemes(quotite, decimal, chiffreEnTete, unite) : "-";
 }
 
 std::string TexteTotalServiceRessourceCourante(bool decimal, bool chiffreEnTete, const std::string& unite) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!AdresseCourante(t)) return TexteMinutes(0, decimal, chiffreEnTete, unite);
   MettreAJourRessourceCourante();
-  const R* r = AdresseCourante(t);
+  const MemRessource* r = AdresseCourante(t);
   const uint32_t total = r && r->Genre == GenreProfesseur ? r->Professeur.TotalPondereA : 0;
   return TexteMinutes(total, decimal, chiffreEnTete, unite);
 }
 
 std::string TexteCalendrierRessourceCourante() {
-  TNetRessource* t = Table();
-  const R* r = AdresseCourante(t);
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = AdresseCourante(t);
   std::string libelle;
   TNetCalendrier* calendriers = TableCalendrierCourante();
   TypeCalendrierMemoire calendrier{};
@@ -646,7 +645,7 @@ std::string TexteCalendrierRessourceCourante() {
 // ----------------------------------------------------------- courses, rooms
 
 void TraiterCoursSansSiteDeRessource(uint32_t ressource) {
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t || !t->Adresse(ressource)) return;
   std::vector<uint32_t> cours;
   CollecterCoursDeRessource(t->Base(), ressource, cours);
@@ -659,8 +658,8 @@ void TraiterCoursSansSiteDeRessource(uint32_t ressource) {
 }
 
 bool EstSalleCompatible(uint32_t salle, uint32_t site, uint32_t effectifMinimum, const std::vector<uint32_t>& familles) {
-  TNetRessource* t = Table();
-  const R* r = t ? t->Adresse(salle) : nullptr;
+  TNetRessource* t = TableRessourcesOutils();
+  const MemRessource* r = t ? t->Adresse(salle) : nullptr;
   if (!r || r->Genre != GenreSalle) return false;
   if (site && r->Salle.Site != site) return false;
   if (effectifMinimum && r->EffectifSaisi != 0 && !(effectifMinimum < r->EffectifSaisi)) return false;
@@ -675,11 +674,12 @@ bool EstSalleCompatible(uint32_t salle, uint32_t site, uint32_t effectifMinimum,
 void ChercherSallesCompatibles(uint32_t site, uint32_t effectifMinimum, const std::vector<uint32_t>& familles,
                                std::vector<uint32_t>& salles) {
   salles.clear();
-  TNetRessource* t = Table();
+  TNetRessource* t = TableRessourcesOutils();
   if (!t) return;
-  R cle{};
+  MemRessource cle{};
   cle.Genre = GenreSalle;
-  for (uint32_t s : ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [](const R& r) { return r.Genre == GenreSalle; }))
+  for (uint32_t s :
+       ArticlesDepuisCle(t, kIndexRessourceGenreNom, cle, [](const MemRessource& r) { return r.Genre == GenreSalle; }))
     if (EstSalleCompatible(s, site, effectifMinimum, familles)) salles.push_back(s);
 }
 

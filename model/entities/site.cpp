@@ -5,17 +5,10 @@
 #include "base/core/ressources.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
+#include "net/commun/octets.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
-
-namespace {
-
-uint32_t LireCardinalStocke(const uint8_t* o) {
-  return uint32_t{o[0]} | uint32_t{o[1]} << 8 | uint32_t{o[2]} << 16 | uint32_t{o[3]} << 24;
-}
-
-}  // namespace
 
 const TDescriptionTable& TNetSite::Description() {
   static const TDescriptionTable d{
@@ -92,10 +85,10 @@ bool TNetSite::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t)
 
 void TNetSite::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* stocke) {
   TRemplissageLigneSQL r(ligne);
-  r.Cardinal("IDENT", LireCardinalStocke(stocke));
+  r.Cardinal("IDENT", LireCardinalLE(stocke));
   const size_t n = std::min<size_t>(stocke[4], 30);
   r.Chaine("NOM", std::string(reinterpret_cast<const char*>(stocke + 5), n));
-  r.Entier("COULEUR", static_cast<int32_t>(LireCardinalStocke(stocke + 35)));
+  r.Entier("COULEUR", static_cast<int32_t>(LireCardinalLE(stocke + 35)));
 }
 
 // ---------------------------------------------------------------- walks

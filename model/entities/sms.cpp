@@ -12,6 +12,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/courriers.h"
+#include "model/entities/noms_tables.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
@@ -24,10 +25,8 @@ TQ_RESSOURCE(SupSMSType, RS_BaliseCiviliteNomProfesseur, "Civilité et nom du pr
 
 namespace {
 
-using T = TypeSMSTypeMemoire;
-using S = TypeSMSMemoire;
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
+using MemSMSType = TypeSMSTypeMemoire;
+using MemSMS = TypeSMSMemoire;
 
 // IDENT, recipient kind, category, label, text, default.
 static_assert(4 + 4 + 4 + 21 + 161 + 1 == kTailleSMSTypeStocke);
@@ -36,8 +35,6 @@ static_assert(4 + 4 + 4 + 21 + 161 + 1 == kTailleSMSTypeStocke);
 static_assert(4 + 16 + 8 + 4 + 4 + 4 + 21 + 4 + 101 + 8 + 161 == kTailleSMSStocke);
 
 constexpr const char* kTableSMSTypes = "SMSTYPE";
-constexpr const char* kTableRessources = "RESSOURCE";
-constexpr const char* kTableEleves = "ELEVE";
 
 // The translation of a key; the French text when the language has none.
 std::string TraduireOuDefaut(const char* cle, const TChaineRessource& defaut) {
@@ -53,19 +50,19 @@ class TVerificateurSMSTypeDeSMS : public TVerificationArticleCorrectionModificat
  public:
   TQ_CLASSE(TVerificateurSMSTypeDeSMS, TVerificationArticleCorrectionModification)
   TErreur* Verifier(TOptionsVerification*) override {
-    const S& s = *static_cast<const S*>(EnregistrementCourant());
+    const MemSMS& s = *static_cast<const MemSMS*>(EnregistrementCourant());
     TNetXi* types = GetBase() ? GetBase()->ChercherTable(kTableSMSTypes) : nullptr;
     return s.SMSType == 0 || (types && types->ExisteArticle(s.SMSType)) ? nullptr
                                                                          : CreerErreur("NumeroSMSType incorrect");
   }
-  void CorrigerEnregistrement(void* enregistrement) override { static_cast<S*>(enregistrement)->SMSType = 0; }
+  void CorrigerEnregistrement(void* enregistrement) override { static_cast<MemSMS*>(enregistrement)->SMSType = 0; }
 };
 
 class TVerificateurDestinataireDeSMS : public TVerificationArticleCorrectionSuppression {
  public:
   TQ_CLASSE(TVerificateurDestinataireDeSMS, TVerificationArticleCorrectionSuppression)
   TErreur* Verifier(TOptionsVerification*) override {
-    const S& s = *static_cast<const S*>(EnregistrementCourant());
+    const MemSMS& s = *static_cast<const MemSMS*>(EnregistrementCourant());
     const auto* sms = dynamic_cast<const TNetSMS*>(Table());
     TNetXi* t = sms ? sms->TableDestinataires(s.GenreDestinataire) : nullptr;
     return s.Destinataire == 0 || !t || t->ExisteArticle(s.Destinataire) ? nullptr
@@ -80,16 +77,17 @@ const TDescriptionTable& TNetSMSType::Description() {
       .Nom = "SMSTYPE",
       .Fichier = nullptr,
       .NomClasse = "TNetSMSType",
-      .TailleMemoire = sizeof(T),
-      .Index = {{.Cles = {CleEntier(Off(offsetof(T, Destinataire))), CleEntier(Off(offsetof(T, Categorie))),
-                          CleChaine(Off(offsetof(T, Libelle)), 20)},
+      .TailleMemoire = sizeof(MemSMSType),
+      .Index = {{.Cles = {CleEntier(Off(offsetof(MemSMSType, Destinataire))),
+                          CleEntier(Off(offsetof(MemSMSType, Categorie))),
+                          CleChaine(Off(offsetof(MemSMSType, Libelle)), 20)},
                  .Unique = true}},
       .Courante = {.Taille = kTailleSMSTypeStocke,
-                   .Champs = {ChampIdent(0), ChampEntierSigne(4, 4, Off(offsetof(T, Destinataire))),
-                              ChampEntierSigne(8, 4, Off(offsetof(T, Categorie))),
-                              ChampChaine(12, 20, Off(offsetof(T, Libelle))),
-                              ChampChaine(33, 160, Off(offsetof(T, Texte))),
-                              ChampOctets(194, 1, Off(offsetof(T, EstDefaut)))}},
+                   .Champs = {ChampIdent(0), ChampEntierSigne(4, 4, Off(offsetof(MemSMSType, Destinataire))),
+                              ChampEntierSigne(8, 4, Off(offsetof(MemSMSType, Categorie))),
+                              ChampChaine(12, 20, Off(offsetof(MemSMSType, Libelle))),
+                              ChampChaine(33, 160, Off(offsetof(MemSMSType, Texte))),
+                              ChampOctets(194, 1, Off(offsetof(MemSMSType, EstDefaut)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -108,7 +106,7 @@ TNetSMSType* TableSMSTypesDe(TNetBase* base) {
 TNetSMSType* TableSMSTypesCourante() { return TableSMSTypesDe(GetBaseCourante()); }
 
 TypeSMSTypeMemoire TNetSMSType::SMSTypeExemple() {
-  T t;
+  MemSMSType t;
   InitialiserSMSType(t);
   t.Destinataire = kDestinataireRessource;
   t.Categorie = 0;
@@ -166,22 +164,23 @@ const TDescriptionTable& TNetSMS::Description() {
       .Nom = "SMS",
       .Fichier = nullptr,
       .NomClasse = "TNetSMS",
-      .TailleMemoire = sizeof(S),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(S, PNSMID)), 15)}, .Unique = true},
-                {.Cles = {CleEntier(Off(offsetof(S, GenreDestinataire))), CleCardinal(Off(offsetof(S, Destinataire)))}}},
+      .TailleMemoire = sizeof(MemSMS),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemSMS, PNSMID)), 15)}, .Unique = true},
+                {.Cles = {CleEntier(Off(offsetof(MemSMS, GenreDestinataire))),
+                          CleCardinal(Off(offsetof(MemSMS, Destinataire)))}}},
       // The recipient as stored: its table follows the kind (see
       // ApresLireEnregistrement).
       .Courante = {.Taille = kTailleSMSStocke,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 15, Off(offsetof(S, PNSMID))),
-                              ChampOctets(20, 8, Off(offsetof(S, DateEnvoi))),
-                              ChampEntierSigne(28, 4, Off(offsetof(S, GenreDestinataire))),
-                              ChampEntier(32, 4, Off(offsetof(S, Destinataire))),
-                              ChampReference(36, Off(offsetof(S, SMSType)), kTableSMSTypes),
-                              ChampChaine(40, 20, Off(offsetof(S, Telephone))),
-                              ChampEntierSigne(61, 4, Off(offsetof(S, CodeStatut))),
-                              ChampChaine(65, 100, Off(offsetof(S, Erreur))),
-                              ChampOctets(166, 8, Off(offsetof(S, Cout))),
-                              ChampChaine(174, 160, Off(offsetof(S, Texte)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 15, Off(offsetof(MemSMS, PNSMID))),
+                              ChampOctets(20, 8, Off(offsetof(MemSMS, DateEnvoi))),
+                              ChampEntierSigne(28, 4, Off(offsetof(MemSMS, GenreDestinataire))),
+                              ChampEntier(32, 4, Off(offsetof(MemSMS, Destinataire))),
+                              ChampReference(36, Off(offsetof(MemSMS, SMSType)), kTableSMSTypes),
+                              ChampChaine(40, 20, Off(offsetof(MemSMS, Telephone))),
+                              ChampEntierSigne(61, 4, Off(offsetof(MemSMS, CodeStatut))),
+                              ChampChaine(65, 100, Off(offsetof(MemSMS, Erreur))),
+                              ChampOctets(166, 8, Off(offsetof(MemSMS, Cout))),
+                              ChampChaine(174, 160, Off(offsetof(MemSMS, Texte)))}},
       .Version = {7, 0, 0, 0},
   };
   return d;
@@ -209,7 +208,7 @@ TNetXi* TNetSMS::TableDestinataires(int32_t genre) const {
 }
 
 void TNetSMS::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int, TErreur*& erreurs) {
-  S& s = *reinterpret_cast<S*>(memoire);
+  MemSMS& s = *reinterpret_cast<MemSMS*>(memoire);
   const uint32_t stocke = s.Destinataire;
   s.Destinataire = 0;
   if (TNetXi* t = TableDestinataires(s.GenreDestinataire)) {
@@ -221,7 +220,7 @@ void TNetSMS::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int
 }
 
 void TNetSMS::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t, TErreur*& erreurs) {
-  const S& s = *reinterpret_cast<const S*>(memoire);
+  const MemSMS& s = *reinterpret_cast<const MemSMS*>(memoire);
   TNetXi* t = TableDestinataires(s.GenreDestinataire);
   Ecrire32(stocke + 32, t ? t->GetIdentReference(s.Destinataire, false, this, erreurs, false, 0) : 0);
 }
@@ -286,7 +285,7 @@ void ListerSMSDeSMSType(uint32_t smsType, std::vector<uint32_t>& sms) {
   XiIterateurDepuisDebut(it, t->GetXi(), 0);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const S*>(adresse)->SMSType == smsType) sms.push_back(it.Article);
+    if (static_cast<const MemSMS*>(adresse)->SMSType == smsType) sms.push_back(it.Article);
   std::sort(sms.begin(), sms.end());
 }
 
@@ -294,7 +293,7 @@ void ListerSMSDeDestinataire(int32_t genre, uint32_t destinataire, std::vector<u
   sms.clear();
   const TNetSMS* t = TableSMSCourante();
   if (!t || !t->GetXi()) return;
-  S cle;
+  MemSMS cle;
   InitialiserSMS(cle);
   cle.GenreDestinataire = genre;
   cle.Destinataire = destinataire;
@@ -302,7 +301,7 @@ void ListerSMSDeDestinataire(int32_t genre, uint32_t destinataire, std::vector<u
   XiIterateurDepuisCle(it, t->GetXi(), TNetSMS::kIndexDestinataire, &cle);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const S& s = *static_cast<const S*>(adresse);
+    const MemSMS& s = *static_cast<const MemSMS*>(adresse);
     if (s.GenreDestinataire != genre || s.Destinataire != destinataire) break;
     sms.push_back(it.Article);
   }

@@ -7,6 +7,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
 #include "model/entities/famille.h"
+#include "model/entities/noms_tables.h"
 #include "replica/base/octets_stockes.h"
 #include "replica/sql/structure_table.h"
 
@@ -14,15 +15,7 @@ namespace tq {
 
 namespace {
 
-using S = TypeSousFamilleMemoire;
-
-constexpr const char* kTableFamilles = "FAMILLE";
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
-
-TNetFamille* FamillesDe(TNetBase* base) {
-  return base ? dynamic_cast<TNetFamille*>(base->ChercherTable(kTableFamilles)) : nullptr;
-}
+using MemSousFamille = TypeSousFamilleMemoire;
 
 bool EstPeriodeCFA(const Type_ChaineCourte30& nom) {
   return std::any_of(std::begin(kPeriodesCFA), std::end(kPeriodesCFA),
@@ -43,17 +36,19 @@ const TDescriptionTable& TNetSousFamille::Description() {
       .Nom = "SOUSFAMILLE",
       .Fichier = ".SFM",
       .NomClasse = "TNetSousFamille",
-      .TailleMemoire = sizeof(S),
-      .Index = {{.Cles = {CleCardinal(Off(offsetof(S, Famille))), CleChaine(Off(offsetof(S, Nom)), 30)},
+      .TailleMemoire = sizeof(MemSousFamille),
+      .Index = {{.Cles = {CleCardinal(Off(offsetof(MemSousFamille, Famille))),
+                          CleChaine(Off(offsetof(MemSousFamille, Nom)), 30)},
                  .Unique = true}},
       .Courante = {.Taille = kTailleSousFamilleStockee,
                    .Champs = {ChampIdent(0),
-                              ChampReference(4, Off(offsetof(S, Famille)), kTableFamilles, kReferenceZeroErreur),
-                              ChampChaine(8, 30, Off(offsetof(S, Nom)))}},
+                              ChampReference(4, Off(offsetof(MemSousFamille, Famille)), kTableFamilles,
+                                             kReferenceZeroErreur),
+                              ChampChaine(8, 30, Off(offsetof(MemSousFamille, Nom)))}},
       .Anciennes = {{.Taille = kTailleSousFamilleStockeeAvant7,
-                     .Champs = {ChampReferenceNumero(0, Off(offsetof(S, Famille)), kTableFamilles,
+                     .Champs = {ChampReferenceNumero(0, Off(offsetof(MemSousFamille, Famille)), kTableFamilles,
                                                      kReferenceZeroErreur),
-                                ChampChaine(4, 15, Off(offsetof(S, Nom)), 30)},
+                                ChampChaine(4, 15, Off(offsetof(MemSousFamille, Nom)), 30)},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetSousFamilleAvant7_0_0",
                      .SansIdent = true}},
@@ -78,20 +73,21 @@ TNetSousFamille* TableSousFamillesCourante() { return TableSousFamillesDe(GetBas
 const TypeSousFamilleMemoire* TNetSousFamille::Adresse(uint32_t sousFamille) const {
   // A deleted article keeps its place in the block: it is no article.
   const TOldXi* xi = XiObjet(GetXi());
-  return xi && xi->EstArticleValide(sousFamille) ? reinterpret_cast<const S*>(xi->AdresseArticle(sousFamille))
-                                                 : nullptr;
+  return xi && xi->EstArticleValide(sousFamille)
+             ? reinterpret_cast<const MemSousFamille*>(xi->AdresseArticle(sousFamille))
+             : nullptr;
 }
 
 uint32_t TNetSousFamille::NumeroDeFamilleEtNom(uint32_t famille, const std::string& nom) const {
   if (!GetXi() || !famille) return 0;
-  S cle{};
+  MemSousFamille cle{};
   cle.Famille = famille;
   cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
   return XiChercherNumero(GetXi(), kIndexFamilleNom, &cle);
 }
 
 TErreur* TVerificateurFamilleDeSousFamille::Verifier(TOptionsVerification*) {
-  const S& s = *static_cast<const S*>(EnregistrementCourant());
+  const MemSousFamille& s = *static_cast<const MemSousFamille*>(EnregistrementCourant());
   TNetXi* familles = GetBase() ? GetBase()->ChercherTable(kTableFamilles) : nullptr;
   return s.Famille && familles && familles->ExisteArticle(s.Famille) ? nullptr
                                                                      : CreerErreur("NumeroFamille incorrect");
@@ -104,24 +100,24 @@ void TNetSousFamille::DeclarerVerificateurs() {
 
 bool TNetSousFamille::EstEnregistrementParDefaut(const void* enregistrement) {
   if (!enregistrement || !ActivationCFA(Base())) return false;
-  const S& s = *static_cast<const S*>(enregistrement);
-  TNetFamille* familles = FamillesDe(Base());
+  const MemSousFamille& s = *static_cast<const MemSousFamille*>(enregistrement);
+  TNetFamille* familles = TableFamilleDe(Base());
   return EstPeriodeCFA(s.Nom) && familles && familles->EstArticleParDefaut(s.Famille);
 }
 
 bool TNetSousFamille::EstArticleParDefaut(uint32_t article) {
-  const S* s = Adresse(article);
+  const MemSousFamille* s = Adresse(article);
   return s && EstEnregistrementParDefaut(s);
 }
 
 void TNetSousFamille::ApresChargement() {
   TNetXiTQ::ApresChargement();
-  TNetFamille* familles = FamillesDe(Base());
+  TNetFamille* familles = TableFamilleDe(Base());
   if (!ActivationCFA(Base()) || !familles) return;
   const uint32_t cfa = familles->NumeroFamilleDeNom(kNomFamilleCFA);
   if (!cfa) return;
   for (const char* periode : kPeriodesCFA) {
-    S s{};
+    MemSousFamille s{};
     s.Famille = cfa;
     s.Nom = Type_ChaineCourte30::DepuisTexte(periode);
     uint32_t article = 0;
@@ -171,7 +167,7 @@ void RestaurerPositionSousFamilles() {
 int32_t ListerSousFamillesDeFamille(uint32_t famille, std::vector<uint32_t>& sousFamilles) {
   sousFamilles.clear();
   if (TNetSousFamille* t = TableSousFamillesCourante())
-    t->PourSousFamillesDe(famille, [&](uint32_t a, const S&) {
+    t->PourSousFamillesDe(famille, [&](uint32_t a, const MemSousFamille&) {
       sousFamilles.push_back(a);
       return false;
     });
@@ -208,7 +204,7 @@ uint32_t NombreSousFamillesDeFamille(uint32_t famille) {
   TNetSousFamille* t = TableSousFamillesCourante();
   if (!familles || !t || !famille || !familles->ExisteArticle(famille)) return 0;
   uint32_t n = 0;
-  t->PourSousFamillesDe(famille, [&](uint32_t, const S&) {
+  t->PourSousFamillesDe(famille, [&](uint32_t, const MemSousFamille&) {
     ++n;
     return false;
   });
@@ -219,10 +215,10 @@ uint32_t NombreSousFamillesDeFamilleCourante() { return NombreSousFamillesDeFami
 
 uint32_t RangSousFamille(uint32_t sousFamille) {
   TNetSousFamille* t = TableSousFamillesCourante();
-  const S* s = t ? t->Adresse(sousFamille) : nullptr;
+  const MemSousFamille* s = t ? t->Adresse(sousFamille) : nullptr;
   if (!s) return 0;
   uint32_t rang = 0;
-  const bool trouvee = t->PourSousFamillesDe(s->Famille, [&](uint32_t a, const S&) {
+  const bool trouvee = t->PourSousFamillesDe(s->Famille, [&](uint32_t a, const MemSousFamille&) {
     ++rang;
     return a == sousFamille;
   });
@@ -231,7 +227,7 @@ uint32_t RangSousFamille(uint32_t sousFamille) {
 
 uint32_t GetFamilleDeSousFamille(uint32_t sousFamille) {
   TNetSousFamille* t = TableSousFamillesCourante();
-  const S* s = t ? t->Adresse(sousFamille) : nullptr;
+  const MemSousFamille* s = t ? t->Adresse(sousFamille) : nullptr;
   return s ? s->Famille : 0;
 }
 

@@ -26,12 +26,11 @@ const TStatutParDefaut kStatutsParDefaut[kNombreStatutsParDefaut] = {
 
 namespace {
 
-using S = TypeStatutProfesseurMemoire;
+using MemStatutProfesseur = TypeStatutProfesseurMemoire;
 
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 constexpr int kIndiceAvant5_0_2 = 1;
 
-int32_t Entier(const uint8_t* s) {
+int32_t EntierStocke(const uint8_t* s) {
   int32_t v;
   std::memcpy(&v, s, 4);
   return v;
@@ -50,36 +49,46 @@ const TDescriptionTable& TNetStatutProfesseur::Description() {
       .Nom = "STATUTPROFESSEUR",
       .Fichier = ".STP",
       .NomClasse = "TNetStatutProfesseur",
-      .TailleMemoire = sizeof(S),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(S, Nom)), 30)}, .Unique = true},
-                {.Cles = {CleOctet(Off(offsetof(S, Defaut)))}}},
+      .TailleMemoire = sizeof(MemStatutProfesseur),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemStatutProfesseur, Nom)), 30)}, .Unique = true},
+                {.Cles = {CleOctet(Off(offsetof(MemStatutProfesseur, Defaut)))}}},
       .Courante = {.Taille = kTailleStatutProfesseurStocke,
-                   .Champs = {ChampIdent(0), ChampChaine(4, 30, Off(offsetof(S, Nom))),
-                              Signe(35, offsetof(S, QuotiteAnnuelle)), Signe(39, offsetof(S, T1)),
-                              Signe(43, offsetof(S, T2Forfait)), Signe(47, offsetof(S, T3)),
-                              ChampOctets(51, 1, Off(offsetof(S, Defaut))),
-                              Signe(52, offsetof(S, QuotiteHebdomadaire)), Signe(56, offsetof(S, MaxT1ParSemaine)),
-                              Signe(60, offsetof(S, MaxT1ParCycle)),
-                              ChampOctets(64, 8, Off(offsetof(S, DomaineApplication)))}},
+                   .Champs = {ChampIdent(0), ChampChaine(4, 30, Off(offsetof(MemStatutProfesseur, Nom))),
+                              Signe(35, offsetof(MemStatutProfesseur, QuotiteAnnuelle)),
+                              Signe(39, offsetof(MemStatutProfesseur, T1)),
+                              Signe(43, offsetof(MemStatutProfesseur, T2Forfait)),
+                              Signe(47, offsetof(MemStatutProfesseur, T3)),
+                              ChampOctets(51, 1, Off(offsetof(MemStatutProfesseur, Defaut))),
+                              Signe(52, offsetof(MemStatutProfesseur, QuotiteHebdomadaire)),
+                              Signe(56, offsetof(MemStatutProfesseur, MaxT1ParSemaine)),
+                              Signe(60, offsetof(MemStatutProfesseur, MaxT1ParCycle)),
+                              ChampOctets(64, 8, Off(offsetof(MemStatutProfesseur, DomaineApplication)))}},
       .Anciennes = {{.Taille = kTailleStatutProfesseurStockeAvant5_0_2,
-                     .Champs = {ChampChaine(0, 30, Off(offsetof(S, Nom))), Signe(32, offsetof(S, QuotiteAnnuelle)),
-                                Signe(36, offsetof(S, T1)), Signe(40, offsetof(S, T3)),
-                                ChampOctets(44, 1, Off(offsetof(S, Defaut))),
-                                ChampConstante(Off(offsetof(S, T2Forfait)), 4, 0),
-                                ChampConstante(Off(offsetof(S, QuotiteHebdomadaire)), 4, kQuotiteHebdomadaireParDefaut),
-                                ChampConstante(Off(offsetof(S, MaxT1ParSemaine)), 4, 0),
-                                ChampConstante(Off(offsetof(S, MaxT1ParCycle)), 4, 0),
-                                ChampConstante(Off(offsetof(S, DomaineApplication)), 8, 0)},
+                     .Champs = {ChampChaine(0, 30, Off(offsetof(MemStatutProfesseur, Nom))),
+                                Signe(32, offsetof(MemStatutProfesseur, QuotiteAnnuelle)),
+                                Signe(36, offsetof(MemStatutProfesseur, T1)),
+                                Signe(40, offsetof(MemStatutProfesseur, T3)),
+                                ChampOctets(44, 1, Off(offsetof(MemStatutProfesseur, Defaut))),
+                                ChampConstante(Off(offsetof(MemStatutProfesseur, T2Forfait)), 4, 0),
+                                ChampConstante(Off(offsetof(MemStatutProfesseur, QuotiteHebdomadaire)), 4,
+                                               kQuotiteHebdomadaireParDefaut),
+                                ChampConstante(Off(offsetof(MemStatutProfesseur, MaxT1ParSemaine)), 4, 0),
+                                ChampConstante(Off(offsetof(MemStatutProfesseur, MaxT1ParCycle)), 4, 0),
+                                ChampConstante(Off(offsetof(MemStatutProfesseur, DomaineApplication)), 8, 0)},
                      .Avant = {5, 0, 3, 0},
                      .NomClasse = "TNetStatutProfesseurAvant5_0_2",
                      .SansIdent = true},
                     {.Taille = kTailleStatutProfesseurStockeAvant7_0_0,
-                     .Champs = {ChampChaine(0, 30, Off(offsetof(S, Nom))), Signe(32, offsetof(S, QuotiteAnnuelle)),
-                                Signe(36, offsetof(S, T1)), Signe(40, offsetof(S, T2Forfait)),
-                                Signe(44, offsetof(S, T3)), ChampOctets(48, 1, Off(offsetof(S, Defaut))),
-                                Signe(52, offsetof(S, QuotiteHebdomadaire)), Signe(56, offsetof(S, MaxT1ParSemaine)),
-                                Signe(60, offsetof(S, MaxT1ParCycle)),
-                                ChampOctets(64, 8, Off(offsetof(S, DomaineApplication)))},
+                     .Champs = {ChampChaine(0, 30, Off(offsetof(MemStatutProfesseur, Nom))),
+                                Signe(32, offsetof(MemStatutProfesseur, QuotiteAnnuelle)),
+                                Signe(36, offsetof(MemStatutProfesseur, T1)),
+                                Signe(40, offsetof(MemStatutProfesseur, T2Forfait)),
+                                Signe(44, offsetof(MemStatutProfesseur, T3)),
+                                ChampOctets(48, 1, Off(offsetof(MemStatutProfesseur, Defaut))),
+                                Signe(52, offsetof(MemStatutProfesseur, QuotiteHebdomadaire)),
+                                Signe(56, offsetof(MemStatutProfesseur, MaxT1ParSemaine)),
+                                Signe(60, offsetof(MemStatutProfesseur, MaxT1ParCycle)),
+                                ChampOctets(64, 8, Off(offsetof(MemStatutProfesseur, DomaineApplication)))},
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetStatutProfesseurAvant7_0_0",
                      .SansIdent = true}},
@@ -138,7 +147,7 @@ int32_t ConvertirParRatio(const TypeStatutProfesseurMemoire& s, int32_t heures) 
 }
 
 void TNetStatutProfesseur::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int, TErreur*&) {
-  auto& s = *reinterpret_cast<S*>(memoire);
+  auto& s = *reinterpret_cast<MemStatutProfesseur*>(memoire);
   if ((s.DomaineApplication.Bits & static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)) == 0)
     s.DomaineApplication = DomaineApplicationParDefaut();
 }
@@ -151,22 +160,22 @@ bool TNetStatutProfesseur::LireStatut(uint32_t statut, TypeStatutProfesseurMemoi
 
 bool TNetStatutProfesseur::EstEnregistrementParDefaut(const void* enregistrement) {
   if (!enregistrement) return false;
-  const std::string nom = NomStatut(*static_cast<const S*>(enregistrement));
+  const std::string nom = NomStatut(*static_cast<const MemStatutProfesseur*>(enregistrement));
   return std::any_of(std::begin(kStatutsParDefaut), std::end(kStatutsParDefaut),
                      [&](const TStatutParDefaut& d) { return nom == d.Nom; });
 }
 
 bool TNetStatutProfesseur::EstArticleParDefaut(uint32_t article) {
-  S s;
+  MemStatutProfesseur s;
   return LireStatut(article, s) && EstEnregistrementParDefaut(&s);
 }
 
 uint32_t TNetStatutProfesseur::ChercherStatutParNom(const std::string& nom) const {
   if (!GetXi()) return 0;
-  S cle{};
+  MemStatutProfesseur cle{};
   SetNomStatut(cle, nom);
   const uint32_t trouve = XiChercherNumero(GetXi(), kIndexNom, &cle);
-  S s;
+  MemStatutProfesseur s;
   return trouve && LireStatut(trouve, s) && TextesEgaux(NomStatut(s), NomStatut(cle)) ? trouve : 0;
 }
 
@@ -178,7 +187,7 @@ uint32_t TNetStatutProfesseur::ChercherStatutProfesseur(double cible) const {
   XiIterateurDepuisDebut(it, GetXi(), 0);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const double d = std::fabs(RatioStatut(*static_cast<const S*>(adresse)) * 10000.0 - cible);
+    const double d = std::fabs(RatioStatut(*static_cast<const MemStatutProfesseur*>(adresse)) * 10000.0 - cible);
     if (!meilleur || d < distance) {
       meilleur = it.Article;
       distance = d;
@@ -190,12 +199,13 @@ uint32_t TNetStatutProfesseur::ChercherStatutProfesseur(double cible) const {
 
 bool TNetStatutProfesseur::ChercherStatutParDefaut() {
   if (!GetXi()) return false;
-  S cle{};
+  MemStatutProfesseur cle{};
   cle.Defaut = 1;
   TypeIterateurXi it;
   XiIterateurDepuisCle(it, GetXi(), kIndexDefaut, &cle);
   const void* adresse = nullptr;
-  if (!XiIterateurSuivantAdresse(it, adresse) || !static_cast<const S*>(adresse)->Defaut) return false;
+  if (!XiIterateurSuivantAdresse(it, adresse) || !static_cast<const MemStatutProfesseur*>(adresse)->Defaut)
+    return false;
   return XiLire(GetXi(), it.Article);
 }
 
@@ -227,12 +237,12 @@ bool TNetStatutProfesseur::PourChaqueStatut(TRoutineXi routine, void* argument) 
 }
 
 int32_t TNetStatutProfesseur::GetHeuresHorsT1T3Statut(uint32_t statut) const {
-  S s;
+  MemStatutProfesseur s;
   return LireStatut(statut, s) ? HeuresHorsT1T3(s) : 0;
 }
 
 double TNetStatutProfesseur::GetRatioStatutDe(uint32_t statut) const {
-  S s;
+  MemStatutProfesseur s;
   return LireStatut(statut, s) ? RatioStatut(s) : 0.0;
 }
 
@@ -240,7 +250,7 @@ int32_t TNetStatutProfesseur::GetQuotiteStatut(uint32_t statut, int32_t heures) 
   // Read in place: the occupation totals call this for every teacher.
   const TOldXi* t = XiObjet(GetXi());
   if (!t || !t->EstArticleValide(statut)) return 0;
-  return ConvertirParRatio(*reinterpret_cast<const S*>(t->AdresseArticle(statut)), heures);
+  return ConvertirParRatio(*reinterpret_cast<const MemStatutProfesseur*>(t->AdresseArticle(statut)), heures);
 }
 
 void TNetStatutProfesseur::CreerStatutsParDefaut() {
@@ -284,14 +294,14 @@ void TNetStatutProfesseur::RemplirLigneSQL(TStructureTable& ligne, const uint8_t
   std::memcpy(&ident, s, 4);
   r.Cardinal("IDENT", ident);
   r.Chaine("NOM", ChaineStockee(s + 4, 30));
-  r.Entier("QUOTITE", Entier(s + 35));
-  r.Entier("T1", Entier(s + 39));
-  r.Entier("T2FORFAIT", Entier(s + 43));
-  r.Entier("T3", Entier(s + 47));
+  r.Entier("QUOTITE", EntierStocke(s + 35));
+  r.Entier("T1", EntierStocke(s + 39));
+  r.Entier("T2FORFAIT", EntierStocke(s + 43));
+  r.Entier("T3", EntierStocke(s + 47));
   r.Booleen("DEFAUT", s[51] != 0);
-  r.Entier("QUOTITEHEBDOMADAIRE", Entier(s + 52));
-  r.Entier("MAXT1PARSEMAINE", Entier(s + 56));
-  r.Entier("MAXT1PARCYCLE", Entier(s + 60));
+  r.Entier("QUOTITEHEBDOMADAIRE", EntierStocke(s + 52));
+  r.Entier("MAXT1PARSEMAINE", EntierStocke(s + 56));
+  r.Entier("MAXT1PARCYCLE", EntierStocke(s + 60));
   TypeDomaine d;
   std::memcpy(&d.Bits, s + 64, 8);
   r.Domaine("DOMAINEAPPLICATION", DomaineVersHebdomadaire(d));
@@ -302,7 +312,7 @@ void TNetStatutProfesseur::RemplirLigneSQL(TStructureTable& ligne, const uint8_t
 namespace {
 
 // The current status of the current base's table, false when none.
-bool StatutCourant(S& s) {
+bool StatutCourant(MemStatutProfesseur& s) {
   TNetStatutProfesseur* t = TableStatutProfesseurCourante();
   return t && t->LireStatut(t->GetXi() ? XiArticleCourant(t->GetXi()) : 0, s);
 }
@@ -339,7 +349,7 @@ void DefinirStatutParDefautSelonRatio(double cible) {
   if (TNetStatutProfesseur* t = TableStatutProfesseurCourante()) t->DefinirStatutParDefautSelonRatio(cible);
 }
 int32_t GetHeuresHorsT1T3() {
-  S s;
+  MemStatutProfesseur s;
   return StatutCourant(s) ? HeuresHorsT1T3(s) : 0;
 }
 int32_t GetHeuresHorsT1T3Statut(uint32_t statut) {
@@ -347,11 +357,11 @@ int32_t GetHeuresHorsT1T3Statut(uint32_t statut) {
   return t ? t->GetHeuresHorsT1T3Statut(statut) : 0;
 }
 double GetRatioStatut() {
-  S s;
+  MemStatutProfesseur s;
   return StatutCourant(s) ? RatioStatut(s) : 0.0;
 }
 int32_t ConvertirParRatioStatut(int32_t heures) {
-  S s;
+  MemStatutProfesseur s;
   return StatutCourant(s) ? ConvertirParRatio(s, heures) : 0;
 }
 int32_t GetQuotiteStatut(uint32_t statut, int32_t heures) {
@@ -378,7 +388,7 @@ uint32_t ArticleStatutParDefaut(TNetBase* base) {
 bool LireQuotitesStatut(TNetBase* base, uint32_t statut, TQuotitesStatut& q) {
   q = {};
   TNetStatutProfesseur* t = StatutsDe(base);
-  S s;
+  MemStatutProfesseur s;
   if (!t || !t->LireStatut(statut, s)) return false;
   q.Service = s.QuotiteAnnuelle;
   q.T1 = s.T1;

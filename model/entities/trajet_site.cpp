@@ -5,19 +5,15 @@
 #include "base/journal/journal_evenements.h"
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
+#include "model/entities/noms_tables.h"
 #include "model/entities/site.h"
+#include "net/commun/octets.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
 namespace tq {
 
 namespace {
-
-constexpr const char* kTableSites = "SITE";
-
-uint32_t LireCardinalStocke(const uint8_t* o) {
-  return uint32_t{o[0]} | uint32_t{o[1]} << 8 | uint32_t{o[2]} << 16 | uint32_t{o[3]} << 24;
-}
 
 const TypeTrajetSiteMemoire& TrajetCourant(const TVerificationArticle& v) {
   return *static_cast<const TypeTrajetSiteMemoire*>(v.EnregistrementCourant());
@@ -146,10 +142,10 @@ bool TNetTrajetSite::DecrireStructureSQL(const TStructuresParNom& decrites, TStr
 
 void TNetTrajetSite::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* stocke) {
   TRemplissageLigneSQL r(ligne);
-  r.Cardinal("IDENT", LireCardinalStocke(stocke));
-  r.Cardinal("IDENTSITEA", LireCardinalStocke(stocke + 4));
-  r.Cardinal("IDENTSITEB", LireCardinalStocke(stocke + 8));
-  r.Entier("DUREETRAJET", static_cast<int32_t>(LireCardinalStocke(stocke + 12)));
+  r.Cardinal("IDENT", LireCardinalLE(stocke));
+  r.Cardinal("IDENTSITEA", LireCardinalLE(stocke + 4));
+  r.Cardinal("IDENTSITEB", LireCardinalLE(stocke + 8));
+  r.Entier("DUREETRAJET", static_cast<int32_t>(LireCardinalLE(stocke + 12)));
 }
 
 // ---------------------------------------------------------------- walks

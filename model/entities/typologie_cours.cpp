@@ -29,14 +29,12 @@ TQ_RESSOURCE(TypologieCours, RS_Lecture, "Lecture TNetTypologieCours");
 
 namespace {
 
-using T = TypeTypologieCoursMemoire;
+using MemTypologieCours = TypeTypologieCoursMemoire;
 
 // The structure byte ends the current layout and the 6.0 one before its
 // 3 filler bytes; the colour ends the 4.0 one.
 static_assert(26 + 1 == kTailleTypologieCoursStockee && 24 + 1 + 3 == kTailleTypologieCoursStockeeAvant7 &&
               16 + 4 == kTailleTypologieCoursStockeeAvant4_0_99);
-
-constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 struct TTypologieParDefaut {
   const char* Nom;
@@ -50,18 +48,18 @@ constexpr const char* kNomCours = "Cours";
 constexpr const char* kTextesStructures[] = {"", "ST_Classe", "ST_Td", "ST_Option"};
 
 // The older layouts keep a 15-character name at 0 and the colour at 16.
-TDispositionStockee DispositionAncienne(int32_t taille, uint32_t majeur, uint32_t mineur, const char* classe) {
+TDispositionStockee DispositionAncienneTypologie(int32_t taille, uint32_t majeur, uint32_t mineur, const char* classe) {
   TDispositionStockee d{.Taille = taille,
-                        .Champs = {ChampChaine(0, 15, Off(offsetof(T, Nom)), 13),
-                                   ChampEntier(16, 4, Off(offsetof(T, Couleur)))},
+                        .Champs = {ChampChaine(0, 15, Off(offsetof(MemTypologieCours, Nom)), 13),
+                                   ChampEntier(16, 4, Off(offsetof(MemTypologieCours, Couleur)))},
                         .Avant = {majeur, mineur, 99, 0},
                         .NomClasse = classe,
                         .SansIdent = true};
   if (taille == kTailleTypologieCoursStockeeAvant7) {
-    d.Champs.push_back(ChampEntierSigne(20, 4, Off(offsetof(T, Duree))));
-    d.Champs.push_back(ChampEntier(24, 1, Off(offsetof(T, Structure))));
+    d.Champs.push_back(ChampEntierSigne(20, 4, Off(offsetof(MemTypologieCours, Duree))));
+    d.Champs.push_back(ChampEntier(24, 1, Off(offsetof(MemTypologieCours, Structure))));
   } else {
-    d.Champs.push_back(ChampConstante(Off(offsetof(T, Structure)), 1, ST_Classe));
+    d.Champs.push_back(ChampConstante(Off(offsetof(MemTypologieCours, Structure)), 1, ST_Classe));
   }
   return d;
 }
@@ -73,15 +71,17 @@ const TDescriptionTable& TNetTypologieCours::Description() {
       .Nom = "TYPOLOGIECOURS",
       .Fichier = ".TYP",
       .NomClasse = "TNetTypologieCours",
-      .TailleMemoire = sizeof(T),
-      .Index = {{.Cles = {CleChaine(Off(offsetof(T, Nom)), 13)}, .Unique = true}},
+      .TailleMemoire = sizeof(MemTypologieCours),
+      .Index = {{.Cles = {CleChaine(Off(offsetof(MemTypologieCours, Nom)), 13)}, .Unique = true}},
       .Courante = {.Taille = kTailleTypologieCoursStockee,
-                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(T, Couleur))),
-                              ChampChaine(8, 13, Off(offsetof(T, Nom))),
-                              ChampEntierSigne(22, 4, Off(offsetof(T, Duree))),
-                              ChampEntier(26, 1, Off(offsetof(T, Structure)))}},
-      .Anciennes = {DispositionAncienne(kTailleTypologieCoursStockeeAvant4_0_99, 4, 0, "TNetTypologieCoursAvant4_0_99"),
-                    DispositionAncienne(kTailleTypologieCoursStockeeAvant7, 6, 0, "TNetTypologieCoursAvant7_0_0")},
+                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(MemTypologieCours, Couleur))),
+                              ChampChaine(8, 13, Off(offsetof(MemTypologieCours, Nom))),
+                              ChampEntierSigne(22, 4, Off(offsetof(MemTypologieCours, Duree))),
+                              ChampEntier(26, 1, Off(offsetof(MemTypologieCours, Structure)))}},
+      .Anciennes = {DispositionAncienneTypologie(kTailleTypologieCoursStockeeAvant4_0_99, 4, 0,
+                                                 "TNetTypologieCoursAvant4_0_99"),
+                    DispositionAncienneTypologie(kTailleTypologieCoursStockeeAvant7, 6, 0,
+                                                 "TNetTypologieCoursAvant7_0_0")},
   };
   return d;
 }
@@ -108,7 +108,7 @@ int32_t TNetTypologieCours::DureeUneHeure() const {
 void TNetTypologieCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int, int indice,
                                                  TErreur*& erreurs) {
   if (indice == 0) return;
-  T& t = *reinterpret_cast<T*>(memoire);
+  MemTypologieCours& t = *reinterpret_cast<MemTypologieCours*>(memoire);
   if (indice == 1) t.Duree = DureeUneHeure();
   // An old name of up to 15 characters cut to 13 may meet another: the
   // unique index refuses the record, which the error names.
@@ -128,26 +128,26 @@ bool TNetTypologieCours::LireTypologie(uint32_t typologie, TypeTypologieCoursMem
 
 uint32_t TNetTypologieCours::ArticleDeNom(std::string_view nom) const {
   if (!GetXi()) return 0;
-  T cle{};
+  MemTypologieCours cle{};
   cle.Nom = ChaineCourte13DeTexte(nom);
   const uint32_t article = XiChercherNumero(GetXi(), kIndexNom, &cle);
   if (!article) return 0;
   // The index's comparison, confirmed on the record in place.
   const TOldXi* table = XiObjet(GetXi());
-  const auto* trouvee = table ? reinterpret_cast<const T*>(table->AdresseArticle(article)) : nullptr;
+  const auto* trouvee = table ? reinterpret_cast<const MemTypologieCours*>(table->AdresseArticle(article)) : nullptr;
   return trouvee && TextesEgaux(trouvee->Nom.Vue(), cle.Nom.Vue()) ? article : 0;
 }
 
 bool TNetTypologieCours::EstEnregistrementParDefaut(const void* enregistrement) {
   if (!enregistrement) return false;
-  const std::string_view nom = static_cast<const T*>(enregistrement)->Nom.Vue();
+  const std::string_view nom = static_cast<const MemTypologieCours*>(enregistrement)->Nom.Vue();
   for (const TTypologieParDefaut& d : kTypologiesParDefaut)
     if (nom == d.Nom) return true;
   return false;
 }
 
 bool TNetTypologieCours::EstArticleParDefaut(uint32_t article) {
-  T t;
+  MemTypologieCours t;
   return LireTypologie(article, t) && EstEnregistrementParDefaut(&t);
 }
 
@@ -247,13 +247,13 @@ bool PositionnerTypologieCours() { return Positionner(kNomCours); }
 
 int32_t DureeTypologieAucun() {
   TNetTypologieCours* t = TableTypologieCoursCourante();
-  T typologie;
+  MemTypologieCours typologie;
   return t && t->LireTypologie(t->ArticleDeNom(kNomAucun), typologie) ? typologie.Duree : 0;
 }
 
 uint8_t StructureTypologieCours(TNetBase* base, uint32_t typologie) {
   TNetTypologieCours* t = TableTypologieCoursDe(base);
-  T enregistrement;
+  MemTypologieCours enregistrement;
   return t && t->LireTypologie(typologie, enregistrement) ? enregistrement.Structure : uint8_t{ST_Classe};
 }
 
@@ -261,7 +261,7 @@ uint8_t GetStructureTypologie(uint32_t typologie) { return StructureTypologieCou
 
 bool LibelleTypologieCours(TNetBase* base, uint32_t typologie, std::string& libelle) {
   TNetTypologieCours* t = TableTypologieCoursDe(base);
-  T enregistrement;
+  MemTypologieCours enregistrement;
   const bool existe = t && t->LireTypologie(typologie, enregistrement);
   libelle = existe ? TexteDeChaineCourte(enregistrement.Nom) : std::string();
   return existe;

@@ -28,13 +28,9 @@ constexpr int kIndexIdent = 1;
 
 TSupNetBase* Sup(TNetBase* base) { return dynamic_cast<TSupNetBase*>(base); }
 
-TTablesVisibilite* TablesDe(TNetBase* base) {
+TTablesVisibilite* TablesVisibiliteDe(TNetBase* base) {
   TSupNetBase* b = Sup(base);
   return b ? &b->Contexte().TablesVisibilite() : nullptr;
-}
-
-TNetMatiere* MatieresDe(TNetBase* base) {
-  return TableEntiteDe<TNetMatiere>(base);
 }
 
 uint8_t Reglage24(TNetBase* base) { return ParametresUtilisateurDe(Sup(base)).GetReglage24(); }
@@ -100,18 +96,18 @@ bool Visible(V* v, uint32_t article) {
 // ------------------------------------------------------------------ subjects
 
 TypeVisibiliteMatiere* VisibiliteMatieres(TNetBase* base) {
-  TTablesVisibilite* tables = TablesDe(base);
+  TTablesVisibilite* tables = TablesVisibiliteDe(base);
   if (!tables) return nullptr;
   if (!tables->Matieres) CreerTableMatieres(tables->Matieres);
   return static_cast<VM*>(tables->Matieres);
 }
 
 void CreerVisibiliteMatieres(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) CreerTableMatieres(tables->Matieres);
+  if (TTablesVisibilite* tables = TablesVisibiliteDe(base)) CreerTableMatieres(tables->Matieres);
 }
 
 void LibererVisibiliteMatieres(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) XiDetruire(tables->Matieres);
+  if (TTablesVisibilite* tables = TablesVisibiliteDe(base)) XiDetruire(tables->Matieres);
 }
 
 void InitialiserVisibiliteMatiere(TNetBase* base) {
@@ -120,7 +116,7 @@ void InitialiserVisibiliteMatiere(TNetBase* base) {
 
 bool LireVisibiliteMatieres(TNetBase* base, TStream& flux) {
   VM* v = VisibiliteMatieres(base);
-  TNetMatiere* matieres = MatieresDe(base);
+  TNetMatiere* matieres = TableMatiereDe(base);
   return LireBlocVisibilite(flux, kTailleVisibilite, [&](const uint8_t* stocke) {
     uint32_t article = 0;
     if (!v || !matieres || !matieres->ChercherArticleIdent(LireCardinalLE(stocke), article) || !article) return;
@@ -141,7 +137,7 @@ bool EcrireVisibiliteMatieres(TNetBase* base, TStream& flux) {
 
 bool AjouterVisibiliteMatiere(TNetBase* base, uint32_t matiere, bool visible) {
   VM* v = VisibiliteMatieres(base);
-  const TypeMatiereMemoire* m = MatiereExistante(MatieresDe(base), matiere);
+  const TypeMatiereMemoire* m = MatiereExistante(TableMatiereDe(base), matiere);
   if (!v || !m) return false;
   std::memset(static_cast<void*>(v), 0, sizeof(VM));
   v->Matiere = m->Ident;
@@ -150,7 +146,7 @@ bool AjouterVisibiliteMatiere(TNetBase* base, uint32_t matiere, bool visible) {
 }
 
 bool ChercherVisibiliteMatiereCourante(TNetBase* base) {
-  TNetMatiere* matieres = MatieresDe(base);
+  TNetMatiere* matieres = TableMatiereDe(base);
   VM* v = VisibiliteMatieres(base);
   if (!v || !matieres || !matieres->GetXi() || !XiArticleCourant(matieres->GetXi())) return false;
   VM cle{};
@@ -159,12 +155,12 @@ bool ChercherVisibiliteMatiereCourante(TNetBase* base) {
 }
 
 bool EstVisibiliteMatiereConnue(TNetBase* base, uint32_t matiere) {
-  const TypeMatiereMemoire* m = MatiereExistante(MatieresDe(base), matiere);
+  const TypeMatiereMemoire* m = MatiereExistante(TableMatiereDe(base), matiere);
   return m && ArticleVisibiliteMatiere(VisibiliteMatieres(base), m->Ident) != 0;
 }
 
 bool EstVisibiliteMatiereCourante(TNetBase* base) {
-  TNetMatiere* matieres = MatieresDe(base);
+  TNetMatiere* matieres = TableMatiereDe(base);
   VM* v = VisibiliteMatieres(base);
   if (!v || !matieres || !matieres->GetXi() || !XiArticleCourant(matieres->GetXi())) return false;
   return Visible(v, ArticleVisibiliteMatiere(v, matieres->Courant()->Ident));
@@ -175,7 +171,7 @@ bool EstMatiereCouranteVisible(TNetBase* base) { return Reglage24(base) == 0 || 
 bool CalculerVisibiliteMatiere(TNetBase* base, uint32_t matiere) {
   if (EnLecture(base)) return true;
   VM* v = VisibiliteMatieres(base);
-  const TypeMatiereMemoire* m = MatiereExistante(MatieresDe(base), matiere);
+  const TypeMatiereMemoire* m = MatiereExistante(TableMatiereDe(base), matiere);
   if (!v || !m || ArticleVisibiliteMatiere(v, m->Ident)) return false;
   const uint32_t ident = m->Ident;
   const uint8_t visible = VisibiliteSelonCreateur(base, m->Proprietaire);
@@ -187,13 +183,13 @@ bool CalculerVisibiliteMatiere(TNetBase* base, uint32_t matiere) {
 
 bool SupprimerVisibiliteMatiere(TNetBase* base, uint32_t matiere) {
   VM* v = VisibiliteMatieres(base);
-  const TypeMatiereMemoire* m = MatiereExistante(MatieresDe(base), matiere);
+  const TypeMatiereMemoire* m = MatiereExistante(TableMatiereDe(base), matiere);
   const uint32_t article = m ? ArticleVisibiliteMatiere(v, m->Ident) : 0;
   return article && XiSupprimer(v, article);
 }
 
 void CalculerVisibiliteToutesMatieres(TNetBase* base) {
-  TNetMatiere* matieres = MatieresDe(base);
+  TNetMatiere* matieres = TableMatiereDe(base);
   VM* v = VisibiliteMatieres(base);
   if (!matieres || !matieres->GetXi() || !v) return;
   TPositionGardee garde(matieres);
@@ -209,18 +205,18 @@ void CalculerVisibiliteToutesMatieres(TNetBase* base) {
 // ----------------------------------------------------------------- resources
 
 TypeVisibiliteRessource* VisibiliteRessources(TNetBase* base) {
-  TTablesVisibilite* tables = TablesDe(base);
+  TTablesVisibilite* tables = TablesVisibiliteDe(base);
   if (!tables) return nullptr;
   if (!tables->Ressources) CreerTableRessources(tables->Ressources);
   return static_cast<VR*>(tables->Ressources);
 }
 
 void CreerVisibiliteRessources(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) CreerTableRessources(tables->Ressources);
+  if (TTablesVisibilite* tables = TablesVisibiliteDe(base)) CreerTableRessources(tables->Ressources);
 }
 
 void LibererVisibiliteRessources(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) XiDetruire(tables->Ressources);
+  if (TTablesVisibilite* tables = TablesVisibiliteDe(base)) XiDetruire(tables->Ressources);
 }
 
 void InitialiserVisibiliteRessource(TNetBase* base) {
@@ -389,7 +385,7 @@ bool EstCoursCourantVisible(TNetBase* base) {
   TNetCours* cours = TableCoursDe(base);
   if (!cours || !cours->GetXi() || !XiArticleCourant(cours->GetXi())) return false;
   // The subject judged where it lies: the subjects' cursor does not move.
-  if (const TypeMatiereMemoire* m = MatiereExistante(MatieresDe(base), cours->Courant()->Matiere)) {
+  if (const TypeMatiereMemoire* m = MatiereExistante(TableMatiereDe(base), cours->Courant()->Matiere)) {
     VM* v = VisibiliteMatieres(base);
     if (Reglage24(base) == 0 || Visible(v, ArticleVisibiliteMatiere(v, m->Ident))) return true;
   }
@@ -449,11 +445,11 @@ void LibererCachesModules(TNetBase* base) {
   LibererPreferencesVisibilite(base);
   LibererVisibiliteMatieres(base);
   LibererVisibiliteRessources(base);
-  if (TTablesVisibilite* tables = TablesDe(base)) tables->EtatsUtilisateurs.clear();
+  if (TTablesVisibilite* tables = TablesVisibiliteDe(base)) tables->EtatsUtilisateurs.clear();
 }
 
 bool EnregistrerEtatUtilisateur(TNetBase* base, uint8_t table, uint32_t numero, int32_t valeur) {
-  TTablesVisibilite* tables = TablesDe(base);
+  TTablesVisibilite* tables = TablesVisibiliteDe(base);
   if (!tables || table > 1) return false;
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   void* tampon = table == 1 ? utilisateurs.TamponUtilisateurs() : utilisateurs.TamponGroupes();
@@ -466,7 +462,7 @@ bool EnregistrerEtatUtilisateur(TNetBase* base, uint8_t table, uint32_t numero, 
 }
 
 bool RafraichirEtatsUtilisateurs(TNetBase* base, int32_t valeur) {
-  TTablesVisibilite* tables = TablesDe(base);
+  TTablesVisibilite* tables = TablesVisibiliteDe(base);
   if (!tables || !base->EstDansEtat(13)) return false;
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   TypePreferenceVisibilite* p = PreferencesVisibilite(base);

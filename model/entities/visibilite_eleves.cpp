@@ -17,9 +17,9 @@ namespace tq {
 
 namespace {
 
-using P = TypePreferenceVisibilite;
+using MemPreferenceVisibilite = TypePreferenceVisibilite;
 
-TTablesVisibilite* TablesDe(TNetBase* base) {
+TTablesVisibilite* TablesVisibiliteElevesDe(TNetBase* base) {
   auto* b = dynamic_cast<TSupNetBase*>(base);
   return b ? &b->Contexte().TablesVisibilite() : nullptr;
 }
@@ -53,8 +53,8 @@ uint32_t ArticleVisibiliteEleve(VE* v, uint32_t ident) {
 
 void CreerTablePreferences(void*& table) {
   XiDetruire(table);
-  P* p = nullptr;
-  XiCreer(p, 0, sizeof(P), 1);
+  MemPreferenceVisibilite* p = nullptr;
+  XiCreer(p, 0, sizeof(MemPreferenceVisibilite), 1);
   XiCreerIndex(p, 1, 2, true);
   XiDefinirChampIndex(p, 1, 1, &p->Genre, SansParametre, ComparerOctet);
   XiDefinirChampIndex(p, 1, 2, &p->Numero, SansParametre, ComparerCardinal);
@@ -77,15 +77,15 @@ class TGardeCurseur {
   void* tampon_;
 };
 
-bool ExistePreferenceDe(P* p, uint8_t genre, uint32_t numero) {
-  P cle{};
+bool ExistePreferenceDe(MemPreferenceVisibilite* p, uint8_t genre, uint32_t numero) {
+  MemPreferenceVisibilite cle{};
   cle.Genre = genre;
   cle.Numero = numero;
   return XiChercherNumero(p, 1, &cle) != 0;
 }
 
-bool AjouterPreference(P* p, uint8_t genre, uint32_t numero, bool visible) {
-  std::memset(static_cast<void*>(p), 0, sizeof(P));
+bool AjouterPreference(MemPreferenceVisibilite* p, uint8_t genre, uint32_t numero, bool visible) {
+  std::memset(static_cast<void*>(p), 0, sizeof(MemPreferenceVisibilite));
   p->Genre = genre;
   p->Numero = numero;
   p->Visible = visible ? 1 : 0;
@@ -152,26 +152,27 @@ bool ChercherVisibiliteExacte(void* table, const void* cle) {
 // -------------------------------------------------------------- preferences
 
 TypePreferenceVisibilite* PreferencesVisibilite(TNetBase* base) {
-  TTablesVisibilite* tables = TablesDe(base);
+  TTablesVisibilite* tables = TablesVisibiliteElevesDe(base);
   if (!tables) return nullptr;
   if (!tables->Preferences) CreerTablePreferences(tables->Preferences);
-  return static_cast<P*>(tables->Preferences);
+  return static_cast<MemPreferenceVisibilite*>(tables->Preferences);
 }
 
 void CreerPreferencesVisibilite(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) CreerTablePreferences(tables->Preferences);
+  if (TTablesVisibilite* tables = TablesVisibiliteElevesDe(base)) CreerTablePreferences(tables->Preferences);
 }
 
 void LibererPreferencesVisibilite(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) XiDetruire(tables->Preferences);
+  if (TTablesVisibilite* tables = TablesVisibiliteElevesDe(base)) XiDetruire(tables->Preferences);
 }
 
 void InitialiserPreferenceVisibilite(TNetBase* base) {
-  if (P* p = PreferencesVisibilite(base)) std::memset(static_cast<void*>(p), 0, sizeof(P));
+  if (MemPreferenceVisibilite* p = PreferencesVisibilite(base))
+    std::memset(static_cast<void*>(p), 0, sizeof(MemPreferenceVisibilite));
 }
 
 bool LirePreferencesVisibilite(TNetBase* base, TStream& flux) {
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   TGardeCurseur gardeUtilisateurs(utilisateurs.TamponUtilisateurs());
   TGardeCurseur gardeGroupes(utilisateurs.TamponGroupes());
@@ -188,7 +189,7 @@ bool LirePreferencesVisibilite(TNetBase* base, TStream& flux) {
 bool EcrirePreferencesVisibilite(TNetBase* base, TStream& flux) {
   return EcrireBlocVisibilite(flux, PreferencesVisibilite(base), kTaillePreferenceVisibilite,
                               [](const void* a, uint8_t* stocke) {
-                                const P& p = *static_cast<const P*>(a);
+                                const MemPreferenceVisibilite& p = *static_cast<const MemPreferenceVisibilite*>(a);
                                 stocke[0] = p.Genre;
                                 EcrireCardinalLE(stocke + 4, p.Numero);
                                 stocke[8] = p.Visible ? 1 : 0;
@@ -196,7 +197,7 @@ bool EcrirePreferencesVisibilite(TNetBase* base, TStream& flux) {
 }
 
 bool AjouterPreferenceVisibilite(TNetBase* base, uint8_t genre, uint32_t article, bool visible) {
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   if (!p || genre > kPreferenceUtilisateur) return false;
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   void* table = genre == kPreferenceUtilisateur ? utilisateurs.TamponUtilisateurs() : utilisateurs.TamponGroupes();
@@ -208,25 +209,25 @@ bool AjouterPreferenceVisibilite(TNetBase* base, uint8_t genre, uint32_t article
 }
 
 void SetPreferenceVisibiliteCourante(TNetBase* base, bool visible) {
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   if (!p || !XiArticleCourant(p)) return;
   p->Visible = visible ? 1 : 0;
   XiModifierCourant(p);
 }
 
 bool SupprimerPreferenceVisibiliteCourante(TNetBase* base) {
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   return p && XiArticleCourant(p) && XiSupprimerCourant(p);
 }
 
 bool SupprimerPreferenceVisibilite(TNetBase* base, uint8_t genre) {
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   if (!p || genre > kPreferenceUtilisateur || !XiObjet(utilisateurs.TamponGroupes())) return false;
   const uint32_t numero = genre == kPreferenceUtilisateur ? utilisateurs.Utilisateur()->Numero
                                                           : utilisateurs.Groupe()->Numero;
   TGardeCurseur garde(p);
-  P cle{};
+  MemPreferenceVisibilite cle{};
   cle.Genre = genre;
   cle.Numero = numero;
   const uint32_t article = XiChercherNumero(p, 1, &cle);
@@ -234,9 +235,9 @@ bool SupprimerPreferenceVisibilite(TNetBase* base, uint8_t genre) {
 }
 
 bool ChercherPreferenceVisibiliteDe(TNetBase* base, uint8_t genre, uint32_t numero) {
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   if (!p) return false;
-  P cle{};
+  MemPreferenceVisibilite cle{};
   cle.Genre = genre;
   cle.Numero = numero;
   if (ChercherVisibiliteExacte(p, &cle)) return true;
@@ -252,7 +253,7 @@ bool ChercherPreferenceVisibilite(TNetBase* base, uint8_t genre) {
 }
 
 void CompleterPreferencesVisibilite(TNetBase* base) {
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   if (!p) return;
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   TGardeCurseur gardeUtilisateurs(utilisateurs.TamponUtilisateurs());
@@ -293,18 +294,18 @@ void CompleterPreferencesVisibilite(TNetBase* base) {
 // ------------------------------------------------------- student visibility
 
 TypeVisibiliteEleve* VisibiliteEleves(TNetBase* base) {
-  TTablesVisibilite* tables = TablesDe(base);
+  TTablesVisibilite* tables = TablesVisibiliteElevesDe(base);
   if (!tables) return nullptr;
   if (!tables->Eleves) CreerTableEleves(tables->Eleves);
   return static_cast<VE*>(tables->Eleves);
 }
 
 void CreerVisibiliteEleves(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) CreerTableEleves(tables->Eleves);
+  if (TTablesVisibilite* tables = TablesVisibiliteElevesDe(base)) CreerTableEleves(tables->Eleves);
 }
 
 void LibererVisibiliteEleves(TNetBase* base) {
-  if (TTablesVisibilite* tables = TablesDe(base)) XiDetruire(tables->Eleves);
+  if (TTablesVisibilite* tables = TablesVisibiliteElevesDe(base)) XiDetruire(tables->Eleves);
 }
 
 void InitialiserVisibiliteEleve(TNetBase* base) {
@@ -390,7 +391,7 @@ uint8_t VisibiliteSelonCreateur(TNetBase* base, const TypeReferenceUtilisateur& 
   TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   const uint32_t numero = GetNumeroReferenceUtilisateur(createur);
   if (!numero || !utilisateurs.ExisteUtilisateur(numero)) return 1;
-  P* p = PreferencesVisibilite(base);
+  MemPreferenceVisibilite* p = PreferencesVisibilite(base);
   TGardeCurseur gardeUtilisateurs(utilisateurs.TamponUtilisateurs());
   TGardeCurseur gardeGroupes(utilisateurs.TamponGroupes());
   TGardeCurseur gardePreferences(p);

@@ -128,7 +128,7 @@ int32_t Suivante(int32_t p) { return p == std::numeric_limits<int32_t>::max() ? 
 bool EstTailleStockee(int32_t taille) { return taille == 92 || taille == 96 || taille == 108 || taille == kTailleColonne; }
 
 template <int N>
-TChaineCourte<N> ChaineStockee(const uint8_t* o) {
+TChaineCourte<N> ChaineCourteStockee(const uint8_t* o) {
   const size_t n = std::min<size_t>(o[0], N);
   return TChaineCourte<N>::DepuisTexte(std::string_view(reinterpret_cast<const char*>(o + 1), n));
 }
@@ -138,7 +138,7 @@ void EcrireChaine(uint8_t* o, const TChaineCourte<N>& s) {
   std::memcpy(o, s.Octets, N + 1);
 }
 
-int32_t Entier(const uint8_t* o) { return static_cast<int32_t>(LireCardinalLE(o)); }
+int32_t EntierLu(const uint8_t* o) { return static_cast<int32_t>(LireCardinalLE(o)); }
 
 // A stored record of any of the four sizes in the current layout, its
 // family still an IDENT. In the 92- and 96-byte records the title is cut
@@ -147,32 +147,32 @@ TypeColonne DecoderColonne(const uint8_t* o, int32_t taille) {
   TypeColonne c{};
   c.Variante = o[0];
   c.Liste = o[1];
-  c.Nom = ChaineStockee<30>(o + 2);
+  c.Nom = ChaineCourteStockee<30>(o + 2);
   c.Indicateurs = o[33];
-  c.TitreCourt = ChaineStockee<8>(o + 34);
+  c.TitreCourt = ChaineCourteStockee<8>(o + 34);
   int suite = 0;
   if (taille == 92) {
-    c.Titre = Type_ChaineCourte40::Copier(ChaineStockee<20>(o + 43));
+    c.Titre = Type_ChaineCourte40::Copier(ChaineCourteStockee<20>(o + 43));
     suite = 64;
   } else if (taille == kTailleColonne) {
-    c.Titre = ChaineStockee<40>(o + 43);
+    c.Titre = ChaineCourteStockee<40>(o + 43);
     suite = 84;
   } else {
-    c.Titre = Type_ChaineCourte40::Copier(ChaineStockee<24>(o + 43));
+    c.Titre = Type_ChaineCourte40::Copier(ChaineCourteStockee<24>(o + 43));
     suite = 68;
   }
-  c.Position = Entier(o + suite);
+  c.Position = EntierLu(o + suite);
   c.Famille = LireCardinalLE(o + suite + 4);
   const uint8_t* t = o + suite + 8;
   if (taille == 92 || taille == 96) {
-    const int32_t s1 = Entier(t), s2 = Entier(t + 4), s3 = Entier(t + 8), s4 = Entier(t + 12);
+    const int32_t s1 = EntierLu(t), s2 = EntierLu(t + 4), s3 = EntierLu(t + 8), s4 = EntierLu(t + 12);
     c.Tailles[0] = s4;
     c.Tailles[1] = s3;
     c.Tailles[2] = s2;
     for (int i = 3; i < 7; ++i) c.Tailles[i] = s1;
-    c.Tailles[7] = Entier(t + 16);
+    c.Tailles[7] = EntierLu(t + 16);
   } else {
-    for (int i = 0; i < 8; ++i) c.Tailles[i] = Entier(t + 4 * i);
+    for (int i = 0; i < 8; ++i) c.Tailles[i] = EntierLu(t + 4 * i);
   }
   return c;
 }
@@ -228,7 +228,7 @@ class TArticlesParNom {
 
 namespace {
 
-TypeColonne CleNom(uint8_t liste, std::string_view nom) {
+TypeColonne CleColonne(uint8_t liste, std::string_view nom) {
   TypeColonne cle{};
   cle.Liste = liste;
   cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
@@ -291,7 +291,7 @@ void TCatalogueColonnes::Construire(bool positionsAZero, const TOptionsCatalogue
 
 bool TCatalogueColonnes::ChercherColonne(uint8_t liste, std::string_view nom) {
   if (!tampon_) Creer();
-  const TypeColonne cle = CleNom(liste, nom);
+  const TypeColonne cle = CleColonne(liste, nom);
   const uint32_t article = XiChercherNumero(tampon_, kIndexNom, &cle);
   XiLire(tampon_, article);
   return article != 0;
@@ -394,7 +394,7 @@ bool TCatalogueColonnes::LireColonnes(TStream& flux, const TypeVersion& version,
   if (!tampon_) Creer();
   uint8_t entete[8];
   if (flux.Read(entete, 8) != 8) return false;
-  const int64_t nombre = Entier(entete), taille = Entier(entete + 4);
+  const int64_t nombre = EntierLu(entete), taille = EntierLu(entete + 4);
   const int64_t debut = flux.Position(), fin = flux.Size();
   // 64 bits: a count and a size read from outside.
   const int64_t finBloc = nombre < 0 || taille < 0 ? fin : debut + nombre * taille;

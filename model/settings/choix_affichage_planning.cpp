@@ -13,12 +13,12 @@ namespace tq {
 
 namespace {
 
-using C = TypeChoixAffichagePlanning;
+using MemChoixAffichagePlanning = TypeChoixAffichagePlanning;
 
 void CreerTable(void*& table) {
   XiDetruire(table);
-  C* c = nullptr;
-  XiCreer(c, 0, sizeof(C), 2);
+  MemChoixAffichagePlanning* c = nullptr;
+  XiCreer(c, 0, sizeof(MemChoixAffichagePlanning), 2);
   XiCreerIndex(c, kIndexChoixInformation, 2, true);
   XiDefinirChampIndex(c, kIndexChoixInformation, 1, &c->Genre, SansParametre, ComparerOctet);
   XiDefinirChampIndex(c, kIndexChoixInformation, 2, &c->Information, SansParametre, ComparerOctet);
@@ -29,44 +29,44 @@ void CreerTable(void*& table) {
 }
 
 // The table emptied (made when missing); none without a base.
-C* TableVide(TSupNetBase* base) {
+MemChoixAffichagePlanning* TableVide(TSupNetBase* base) {
   if (!base) return nullptr;
   void*& table = base->Contexte().ChoixAffichagePlanning();
   CreerTable(table);
-  return static_cast<C*>(table);
+  return static_cast<MemChoixAffichagePlanning*>(table);
 }
 
-bool Ajouter(C* table, uint8_t genre, uint8_t information, int32_t rang) {
-  const C choix{genre, information, 1, 0, rang};
+bool AjouterChoix(MemChoixAffichagePlanning* table, uint8_t genre, uint8_t information, int32_t rang) {
+  const MemChoixAffichagePlanning choix{genre, information, 1, 0, rang};
   return XiAjouterDepuis(table, &choix) != 0;
 }
 
 // The articles of a genre in display order.
-std::vector<uint32_t> ArticlesDuGenre(C* table, uint8_t genre) {
+std::vector<uint32_t> ChoixDuGenre(MemChoixAffichagePlanning* table, uint8_t genre) {
   std::vector<uint32_t> articles;
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, table, kIndexChoixRang);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const C*>(adresse)->Genre == genre) articles.push_back(it.Article);
+    if (static_cast<const MemChoixAffichagePlanning*>(adresse)->Genre == genre) articles.push_back(it.Article);
   return articles;
 }
 
 // The items that streams older than 4.0.99 lack: item 7 of every genre, item
 // 2 of the classes shown first, and item 2 of the groupings moved first.
-void CompleterAvant4_0_99(C* table) {
-  Ajouter(table, 0, 7, 7);
-  Ajouter(table, 1, 7, 8);
-  Ajouter(table, 2, 7, 7);
-  Ajouter(table, 5, 7, 7);
-  C choix;
-  for (uint32_t article : ArticlesDuGenre(table, 2)) {
+void CompleterAvant4_0_99(MemChoixAffichagePlanning* table) {
+  AjouterChoix(table, 0, 7, 7);
+  AjouterChoix(table, 1, 7, 8);
+  AjouterChoix(table, 2, 7, 7);
+  AjouterChoix(table, 5, 7, 7);
+  MemChoixAffichagePlanning choix;
+  for (uint32_t article : ChoixDuGenre(table, 2)) {
     XiLireDans(table, article, &choix);
     ++choix.Rang;
     XiModifier(table, article, &choix);
   }
-  Ajouter(table, 2, 2, 1);
-  for (uint32_t article : ArticlesDuGenre(table, 1)) {
+  AjouterChoix(table, 2, 2, 1);
+  for (uint32_t article : ChoixDuGenre(table, 1)) {
     XiLireDans(table, article, &choix);
     const bool dernier = choix.Information == 2;
     choix.Rang = dernier ? 1 : choix.Rang + 1;
@@ -95,18 +95,18 @@ void DetruireTableChoixAffichagePlanning(TSupNetBase* base) {
 }
 
 TypeChoixAffichagePlanning* TableChoixAffichagePlanning(TSupNetBase* base) {
-  return base ? static_cast<C*>(base->Contexte().ChoixAffichagePlanning()) : nullptr;
+  return base ? static_cast<MemChoixAffichagePlanning*>(base->Contexte().ChoixAffichagePlanning()) : nullptr;
 }
 
 void InitialiserChoixAffichagePlanning(TSupNetBase* base) {
-  C* table = TableVide(base);
+  MemChoixAffichagePlanning* table = TableVide(base);
   if (!table) return;
   static constexpr uint8_t kProfesseurs[] = {0, 2, 3, 7, 4, 5, 6};
   static constexpr uint8_t kGroupesClasses[] = {0, 1, 2, 3, 7, 4, 5, 6};
   static constexpr uint8_t kSalles[] = {0, 1, 2, 7, 4, 5, 6};
   auto remplir = [&](uint8_t genre, const auto& informations) {
     int32_t rang = 0;
-    for (uint8_t information : informations) Ajouter(table, genre, information, ++rang);
+    for (uint8_t information : informations) AjouterChoix(table, genre, information, ++rang);
   };
   remplir(0, kProfesseurs);
   remplir(1, kGroupesClasses);
@@ -121,7 +121,7 @@ bool LireChoixAffichagePlanning(TSupNetBase* base, TStream& flux, const TypeVers
     InitialiserChoixAffichagePlanning(base);
     return true;
   }
-  C* table = TableVide(base);
+  MemChoixAffichagePlanning* table = TableVide(base);
   if (!table) return false;
   const int64_t fin = std::min(flux.Position() + int64_t{nombre} * kTailleChoixStocke, flux.GetSize());
   for (int32_t i = 0; i < nombre; ++i) {
@@ -130,7 +130,8 @@ bool LireChoixAffichagePlanning(TSupNetBase* base, TStream& flux, const TypeVers
       flux.SetPosition(fin);
       break;
     }
-    const C choix{stocke[0], stocke[1], stocke[2], 0, static_cast<int32_t>(LireCardinalLE(stocke + 4))};
+    const MemChoixAffichagePlanning choix{stocke[0], stocke[1], stocke[2], 0,
+                                          static_cast<int32_t>(LireCardinalLE(stocke + 4))};
     if (XiAjouterDepuis(table, &choix) == 0) {
       flux.SetPosition(fin);
       break;
@@ -141,7 +142,7 @@ bool LireChoixAffichagePlanning(TSupNetBase* base, TStream& flux, const TypeVers
 }
 
 bool EcrireChoixAffichagePlanning(TSupNetBase* base, TStream& flux) {
-  C* table = TableChoixAffichagePlanning(base);
+  MemChoixAffichagePlanning* table = TableChoixAffichagePlanning(base);
   uint8_t entete[8];
   EcrireCardinalLE(entete, table ? XiNombreArticles(table) : 0);
   EcrireCardinalLE(entete + 4, kTailleChoixStocke);
@@ -151,7 +152,7 @@ bool EcrireChoixAffichagePlanning(TSupNetBase* base, TStream& flux) {
   XiIterateurDepuisDebut(it, table, kIndexChoixRang);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
-    const C& choix = *static_cast<const C*>(adresse);
+    const MemChoixAffichagePlanning& choix = *static_cast<const MemChoixAffichagePlanning*>(adresse);
     uint8_t stocke[kTailleChoixStocke] = {choix.Genre, choix.Information, choix.Affichee, 0};
     EcrireCardinalLE(stocke + 4, static_cast<uint32_t>(choix.Rang));
     complet = flux.Write(stocke, kTailleChoixStocke) == kTailleChoixStocke && complet;

@@ -54,10 +54,6 @@ class TEntete {
   void SetCellule(int decalage, int32_t v) { EcrireCardinalLE(Octets + decalage, static_cast<uint32_t>(v)); }
 };
 
-bool Avant(const TypeVersion& v, uint32_t majeur, uint32_t mineur, uint32_t release) {
-  return VersionInferieureAuxNumeros(v, majeur, mineur, release, 0, 3);
-}
-
 }  // namespace
 
 int32_t EtatsVerrouillageVersCode(TypeEnsembleEtatCours etats) { return etats == 0 ? 0 : 2; }
@@ -81,8 +77,8 @@ bool LireEnteteParametresUtilisateur(TSupNetBase* base, TStream& flux, TDrapeaux
   version.Majeur = static_cast<uint32_t>(e.Cellule(0));
   version.Mineur = static_cast<uint32_t>(e.Cellule(4));
   version.Release = static_cast<uint32_t>(e.Cellule(8));
-  if (!Avant(version, 5, 0, 0)) version.Build = static_cast<uint32_t>(e.Cellule(28));
-  if (flux.Read(e.Octets + 128, 128) != 128 || Avant(version, 3, 1, 99)) return false;
+  if (!VersionAvant(version, 5, 0, 0)) version.Build = static_cast<uint32_t>(e.Cellule(28));
+  if (flux.Read(e.Octets + 128, 128) != 128 || VersionAvant(version, 3, 1, 99)) return false;
 
   TParametresUtilisateur& p = ParametresUtilisateurDe(base);
   TReglagesGlobauxUtilisateur& g = ReglagesGlobauxDe(base);
@@ -91,12 +87,12 @@ bool LireEnteteParametresUtilisateur(TSupNetBase* base, TStream& flux, TDrapeaux
   const uint8_t reglage02 = static_cast<uint8_t>(e.Cellule(24));
   p.SetReglage02(reglage02 == 1 || reglage02 == 2 ? reglage02 : 2);
   anciens = {};
-  if (Avant(version, 4, 0, 99)) anciens.F3F4 = e.Cellule(28) == 1;
+  if (VersionAvant(version, 4, 0, 99)) anciens.F3F4 = e.Cellule(28) == 1;
   p.SetReglage05(static_cast<uint8_t>(e.Cellule(48)));
-  if (Avant(version, 7, 0, 6)) p.SetReglage08(e.Cellule(60) == 1);
+  if (VersionAvant(version, 7, 0, 6)) p.SetReglage08(e.Cellule(60) == 1);
   p.SetReglage10(e.Cellule(68));
   p.SetReglage11(e.Cellule(72));
-  if (Avant(version, 4, 0, 99)) {
+  if (VersionAvant(version, 4, 0, 99)) {
     static const TJoursOuvres parDefaut;
     const TJoursOuvres* jours = JoursOuvresDe(base);
     const TJoursOuvres& j = jours ? *jours : parDefaut;
@@ -109,7 +105,7 @@ bool LireEnteteParametresUtilisateur(TSupNetBase* base, TStream& flux, TDrapeaux
   p.SetNombreJours(e.Cellule(84));
   const uint8_t format = static_cast<uint8_t>(e.Cellule(96));
   FormatDureeParDefautDe(base) = format == 0 ? 6 : format;
-  if (Avant(version, 6, 0, 99)) anciens.F1 = e.Cellule(104) == 1;
+  if (VersionAvant(version, 6, 0, 99)) anciens.F1 = e.Cellule(104) == 1;
   for (int i = 0; i < 12; ++i) {
     const uint8_t d = static_cast<uint8_t>(e.Cellule(kCelluleD1 + 4 * i));
     g.ReglagesOccupation[static_cast<size_t>(i)] = d == 0 ? kDefautsLusD[i] : d;

@@ -129,8 +129,6 @@ class TLectureLocale {
   bool etat0_;
 };
 
-void Lu(int32_t n) { VerifierLecture(n); }
-
 void LireBrut(IFormatter* r, void* zone, int32_t taille) {
   Ref<IBinaryFormatter> garde;
   IBinaryFormatter* b = AccesBinaire(r, garde);
@@ -146,7 +144,7 @@ void LireBlocOuAbandonner(IFormatter* r, uint8_t* zone, int32_t taille) {
         6, Ref<IResultat>(TErreur::Create(ChargerRessource(FluxParametresBase_RS_ParametresIncomplets))));
 }
 
-void Sauter(IFormatter* r, int32_t taille) {
+void SauterOctets(IFormatter* r, int32_t taille) {
   uint8_t zone[256];
   while (taille > 0) {
     const int32_t n = std::min<int32_t>(taille, sizeof zone);
@@ -176,16 +174,12 @@ void AppliquerGrille(TNetBase* base, uint32_t places, uint32_t heures) {
   g->RecalculerGrille(NombreJoursOuvres(base));
 }
 
-bool Avant(const TypeVersion& v, uint32_t majeur, uint32_t mineur, uint32_t release) {
-  return VersionInferieureAuxNumeros(v, majeur, mineur, release, 0, 3);
-}
-
 // ---------------------------------------------------------------- version 7
 
 void LireFlux7(TNetBase* base, IFormatter* r, const TEnsemblesFlux& e) {
   uint32_t places = 0, heures = 0;
-  Lu(r->LireCardinal(places));
-  Lu(r->LireCardinal(heures));
+  VerifierLecture(r->LireCardinal(places));
+  VerifierLecture(r->LireCardinal(heures));
   e.Temps->Lire(r);
   e.DemiPension->Lire(r);
   AppliquerGrille(base, places, heures);
@@ -200,7 +194,7 @@ void LireFlux7(TNetBase* base, IFormatter* r, const TEnsemblesFlux& e) {
   TParametresBase::LireCanari(r);
   e.Etablissement->Lire(r);
   std::string fin;
-  Lu(r->LireChaine(fin));
+  VerifierLecture(r->LireChaine(fin));
 }
 
 // ---------------------------------------------------------------- versions 1 to 6
@@ -209,7 +203,7 @@ void LireFluxAncien(TNetBase* base, IFormatter* r, const uint8_t* entete, const 
                     const TEnsemblesFlux& e) {
   uint8_t bloc[kTailleBlocAncien];
   LireBlocOuAbandonner(r, bloc, kTailleBlocAncien);
-  const bool avant4099 = Avant(v, 4, 0, 99);
+  const bool avant4099 = VersionAvant(v, 4, 0, 99);
 
   AppliquerGrille(base, Mot16(entete, 6), Mot16(entete, 10));
   const int32_t places = GrilleDe(base)->NbPlacesParJour();
@@ -225,7 +219,7 @@ void LireFluxAncien(TNetBase* base, IFormatter* r, const uint8_t* entete, const 
   e.DemiPension->SetEspacementMinimumProfesseur(Mot16(entete, 20));
 
   e.Configuration->SetGestionParEleves(Mot16(bloc, 24) != 0);
-  e.Configuration->SetGestionEffectifSaisi(Avant(v, 4, 0, 3) || Mot16(bloc, 26) != 0);
+  e.Configuration->SetGestionEffectifSaisi(VersionAvant(v, 4, 0, 3) || Mot16(bloc, 26) != 0);
   e.Statut->SetApportEnAnnuel(Mot16(bloc, 4) == 1);
   e.DemiPension->SetActivation(Mot16(bloc, 10) != 0);
   e.DemiPension->SetDebut(Mot16(bloc, 12));
@@ -236,7 +230,7 @@ void LireFluxAncien(TNetBase* base, IFormatter* r, const uint8_t* entete, const 
   e.DemiPension->CorrigerValeurs(1);
 
   int32_t entiers[7];
-  for (int32_t& n : entiers) Lu(r->LireInteger(n));
+  for (int32_t& n : entiers) VerifierLecture(r->LireInteger(n));
   e.Statut->SetApportParDefaut(entiers[0]);
   e.Statut->SetNbMoisParDefaut(Mot16(bloc, 8));
   e.Statut->SetSeuilHSS(entiers[1]);
@@ -249,29 +243,29 @@ void LireFluxAncien(TNetBase* base, IFormatter* r, const uint8_t* entete, const 
   GrilleDe(base)->RecalculerGrille(NombreJoursOuvres(base));
 
   double premiere = 0;
-  Lu(r->LireDouble(premiere));
+  VerifierLecture(r->LireDouble(premiere));
   e.Temps->SetPremiereDate(premiere);
   TypeDomaineHebdomadaire verrouillage;
   LireBrut(r, verrouillage.Octets, sizeof verrouillage.Octets);
   e.Temps->SetDomaineVerrouillage(verrouillage);
-  if (avant4099) Sauter(r, 7 + 14);
+  if (avant4099) SauterOctets(r, 7 + 14);
   if (!e.Contexte->LireInfosDerniereVerification(r)) VerifierLecture(-1);
   e.Libelles->Lire(r);
-  if (Avant(v, 4, 0, 6)) Sauter(r, 140);
-  else if (avant4099) Sauter(r, 144);
-  else if (Avant(v, 6, 0, 99)) Sauter(r, 168);
+  if (VersionAvant(v, 4, 0, 6)) SauterOctets(r, 140);
+  else if (avant4099) SauterOctets(r, 144);
+  else if (VersionAvant(v, 6, 0, 99)) SauterOctets(r, 168);
 
   uint8_t genres = 0;
-  Lu(r->LireOctet(genres));
+  VerifierLecture(r->LireOctet(genres));
   e.DemiPension->SetGenresRessources(genres);
   std::string html;
-  Lu(r->LireChaine(html));
+  VerifierLecture(r->LireChaine(html));
   std::string rogne = html;
   TMethodesChaine::SupprimerEspaces(rogne);
   e.Configuration->SetNomFichierCompletHTML(rogne.empty() ? GetNomFichierHTMLParDefaut(base->GetNomFichier()) : html);
-  if (!Avant(v, 4, 0, 12)) {
+  if (!VersionAvant(v, 4, 0, 12)) {
     bool suivi = false;
-    Lu(r->LireBooleen(suivi));
+    VerifierLecture(r->LireBooleen(suivi));
     e.Configuration->SetSuiviModificationPageHTML(suivi);
   }
   uint8_t spr[kTailleNomEtablissementSPR];
@@ -282,15 +276,15 @@ void LireFluxAncien(TNetBase* base, IFormatter* r, const uint8_t* entete, const 
 
   bool cloture = false, trace = false;
   uint32_t joursJournaux = 5;
-  if (!Avant(v, 4, 0, 5)) {
-    Lu(r->LireBooleen(cloture));
-    Lu(r->LireBooleen(trace));
-    Lu(r->LireCardinal(joursJournaux));
+  if (!VersionAvant(v, 4, 0, 5)) {
+    VerifierLecture(r->LireBooleen(cloture));
+    VerifierLecture(r->LireBooleen(trace));
+    VerifierLecture(r->LireCardinal(joursJournaux));
   }
   e.Temps->SetClotureAutomatique(cloture);
   e.Configuration->SetConserverTrace(trace);
   e.Configuration->SetJoursConservationJournaux(joursJournaux);
-  if (!Avant(v, 4, 0, 7) && avant4099) Sauter(r, 1);
+  if (!VersionAvant(v, 4, 0, 7) && avant4099) SauterOctets(r, 1);
 
   bool liens = false;
   if (avant4099) {
@@ -299,18 +293,18 @@ void LireFluxAncien(TNetBase* base, IFormatter* r, const uint8_t* entete, const 
     e.Site->Lire(r);
     e.Taches->LireBlocSauvegardeLocale(r);
     uint8_t octet = 0;
-    Lu(r->LireOctet(octet));
+    VerifierLecture(r->LireOctet(octet));
     liens = octet != 0;
   }
   e.Configuration->SetLienSelonAutresClasses(liens);
   e.Taches->LireBlocExportationVornexa(r);
-  if (!Avant(v, 5, 0, 6)) {
+  if (!VersionAvant(v, 5, 0, 6)) {
     bool modules = false;
-    Lu(r->LireBooleen(modules));
+    VerifierLecture(r->LireBooleen(modules));
     e.Configuration->SetModulesEtCursusActives(modules);
   }
   bool cfa = false;
-  if (!Avant(v, 5, 0, 99)) Lu(r->LireBooleen(cfa));
+  if (!VersionAvant(v, 5, 0, 99)) VerifierLecture(r->LireBooleen(cfa));
   e.Configuration->SetActivationCFA(cfa);
 }
 

@@ -212,13 +212,13 @@ constexpr bool CorpsComplet() {
 }
 static_assert(CorpsComplet());
 
-bool Avant(const TypeVersion& v, const TNumeros& n) {
+bool VersionAvantNumeros(const TypeVersion& v, const TNumeros& n) {
   return VersionInferieureAuxNumeros(v, n.Majeur, n.Mineur, n.Release, 0, 3);
 }
 
 bool EstPresent(const TItemCorps& item, const TypeVersion& v) {
   const bool jusque = item.Jusque.Majeur != 0;
-  return !Avant(v, item.Depuis) && (!jusque || Avant(v, item.Jusque));
+  return !VersionAvantNumeros(v, item.Depuis) && (!jusque || VersionAvantNumeros(v, item.Jusque));
 }
 
 int32_t TailleReglage(int numero) {
@@ -317,7 +317,7 @@ class TLecteurCorps {
     uint8_t octets[256] = {};
     switch (ligne) {
       case kDomaine: {
-        const int32_t taille = Avant(version_, V(6, 0, 99)) ? 7 : 8;
+        const int32_t taille = VersionAvantNumeros(version_, V(6, 0, 99)) ? 7 : 8;
         if (present && Bloc(octets, taille)) {
           octets[7] = 0;
           uint64_t bits = 0;

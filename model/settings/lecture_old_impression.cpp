@@ -12,30 +12,26 @@ namespace tq {
 
 namespace {
 
-bool Avant(const TypeVersion& v, uint32_t majeur, uint32_t mineur, uint32_t release) {
-  return VersionInferieureAuxNumeros(v, majeur, mineur, release, 0, 3);
-}
-
 // The first of the two blocks whose size changed with the versions of 4.0.
 int32_t TailleBlocA(const TypeVersion& v) {
-  if (Avant(v, 4, 0, 1)) return 4480;
-  if (Avant(v, 4, 0, 7)) return 4488;
-  if (Avant(v, 4, 0, 8)) return 4500;
-  if (Avant(v, 4, 0, 11)) return 4508;
-  if (Avant(v, 4, 0, 13)) return 4516;
-  if (Avant(v, 4, 0, 99)) return 4520;
+  if (VersionAvant(v, 4, 0, 1)) return 4480;
+  if (VersionAvant(v, 4, 0, 7)) return 4488;
+  if (VersionAvant(v, 4, 0, 8)) return 4500;
+  if (VersionAvant(v, 4, 0, 11)) return 4508;
+  if (VersionAvant(v, 4, 0, 13)) return 4516;
+  if (VersionAvant(v, 4, 0, 99)) return 4520;
   return 4536;
 }
 
 int32_t TailleBlocB(const TypeVersion& v) {
-  if (Avant(v, 4, 0, 11)) return 2808;
-  if (Avant(v, 4, 0, 13)) return 2812;
-  if (Avant(v, 4, 0, 99)) return 2816;
+  if (VersionAvant(v, 4, 0, 11)) return 2808;
+  if (VersionAvant(v, 4, 0, 13)) return 2812;
+  if (VersionAvant(v, 4, 0, 99)) return 2816;
   return 2840;
 }
 
 // Reads a block of that size past; true when it had that size.
-bool Sauter(TStream& flux, int32_t taille) {
+bool SauterBloc(TStream& flux, int32_t taille) {
   std::vector<uint8_t> tampon(static_cast<size_t>(taille));
   return TWZStream::LireBloc(&flux, tampon.data(), taille);
 }
@@ -43,10 +39,10 @@ bool Sauter(TStream& flux, int32_t taille) {
 }  // namespace
 
 bool TLectureOldImpression::LirePartie1(TStream& flux, const TypeVersion& version) {
-  const bool avant4 = Avant(version, 4, 0, 0);
-  const bool avant4099 = Avant(version, 4, 0, 99);
+  const bool avant4 = VersionAvant(version, 4, 0, 0);
+  const bool avant4099 = VersionAvant(version, 4, 0, 99);
   bool lu = true;
-  auto sauter = [&](int32_t taille) { lu = Sauter(flux, taille) && lu; };
+  auto sauter = [&](int32_t taille) { lu = SauterBloc(flux, taille) && lu; };
   if (avant4099 && !avant4) sauter(TailleBlocA(version));
   if (!avant4) sauter(TailleBlocB(version));
   if (!avant4) sauter(7808);
@@ -60,7 +56,7 @@ bool TLectureOldImpression::LirePartie1(TStream& flux, const TypeVersion& versio
 }
 
 bool TLectureOldImpression::LirePartie2(TStream& flux, const TypeVersion& version) {
-  const int32_t taille = Avant(version, 4, 0, 4) ? 1004 : 2004;
+  const int32_t taille = VersionAvant(version, 4, 0, 4) ? 1004 : 2004;
   uint8_t entete[8];
   if (flux.Read(entete, 8) != 8 || static_cast<int32_t>(LireCardinalLE(entete + 4)) != taille) return false;
   const int64_t debut = flux.Position();
@@ -76,7 +72,7 @@ bool TLectureOldImpression::LirePartie2(TStream& flux, const TypeVersion& versio
 }
 
 void TLectureOldImpression::LirePartie3(TStream& flux, const TypeVersion& version) {
-  Sauter(flux, Avant(version, 4, 0, 99) ? 8 : 10);
+  SauterBloc(flux, VersionAvant(version, 4, 0, 99) ? 8 : 10);
 }
 
 }  // namespace tq

@@ -51,10 +51,6 @@ const TTableMarques kTablesMarques[] = {
     {"PRO", offsetof(TypeProgrammeMemoire, EstDeploye), TypeTableMarques::Simple, 6, 0, 99},
 };
 
-bool Avant(const TypeVersion& v, uint32_t majeur, uint32_t mineur, uint32_t release) {
-  return VersionInferieureAuxNumeros(v, majeur, mineur, release, 0, 3);
-}
-
 const uint8_t* Enregistrement(void* xi, uint32_t article) {
   const TOldXi* objet = XiObjet(xi);
   return objet && XiExiste(xi, article) ? objet->AdresseArticle(article) : nullptr;
@@ -95,7 +91,7 @@ bool LireListe(TStream& flux, const TypeVersion& version, std::vector<TMarqueLue
   uint8_t cellule[4];
   if (flux.Read(cellule, 4) != 4) return false;
   const uint32_t nombre = LireCardinalLE(cellule);
-  if (Avant(version, 6, 0, 99) && flux.Read(cellule, 4) != 4) return false;
+  if (VersionAvant(version, 6, 0, 99) && flux.Read(cellule, 4) != 4) return false;
   if (flux.Read(cellule, 4) != 4) return false;
   const uint32_t taille = LireCardinalLE(cellule);
   const int64_t debut = flux.Position();
@@ -128,7 +124,7 @@ void LireListeTable(TSupNetBase* base, const TTableMarques& t, TStream& flux, co
   // from, so that 10^5 articles stay linear.
   std::vector<bool> listes(articles.empty() ? 1 : static_cast<size_t>(articles.back()) + 1, false);
   std::vector<uint8_t> tampon;
-  if (!Avant(version, 6, 0, 99)) {
+  if (!VersionAvant(version, 6, 0, 99)) {
     // Every IDENT looked up before any change, so that the table's look-up
     // array serves them all.
     std::vector<uint32_t> trouves(lues.size(), 0);
@@ -234,7 +230,7 @@ bool LireMarquesArticles(TSupNetBase* base, TStream& flux, const TypeVersion& ve
   TBaseRendueCourante courante(base);
   bool complet = true;
   for (const TTableMarques& t : kTablesMarques) {
-    if (Avant(version, t.Majeur, t.Mineur, t.Release)) continue;
+    if (VersionAvant(version, t.Majeur, t.Mineur, t.Release)) continue;
     LireListeTable(base, t, flux, version, complet);
     if (t.Genre == TypeTableMarques::Liens) RepandreMarquesLiens(base);
   }

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kNomsCategories[kNombreCategoriesRessource] = {
     "CR_Matieres", "CR_Enseignants", "CR_Diplomes", "CR_Etudiants",
     "CR_Regroupements", "CR_Salles", "CR_Cursus", "CR_Modules"};
-constexpr const char* kNomsGenres[kNombreGenresAffichage] = {"GA_Liste", "GA_FicheCours", "GA_Grille"};
+constexpr const char* kNomsGenresAffichage[kNombreGenresAffichage] = {"GA_Liste", "GA_FicheCours", "GA_Grille"};
 constexpr const char* kNomsParametres[kNombreParametresAffichage] = {
     "PAI_Couleur",       "PAI_Civilite",    "PAI_Code",         "PAI_LibelleLong",    "PAI_Nom",
     "PAI_Prenom",        "PAI_Site",        "PAI_Partition",    "PAI_Diplome",        "PAI_CodeTDOpt",
@@ -74,7 +74,7 @@ bool GenreAutorise(TypeCategorieRessource categorie, TypeGenreAffichage genre) {
 }
 
 std::string NomPropriete(int categorie, int genre, int parametre) {
-  return std::string(kNomsCategories[categorie]) + "." + kNomsGenres[genre] + "." + kNomsParametres[parametre];
+  return std::string(kNomsCategories[categorie]) + "." + kNomsGenresAffichage[genre] + "." + kNomsParametres[parametre];
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ const char* NomCategorieRessource(TypeCategorieRessource categorie) {
 }
 const char* NomGenreAffichage(TypeGenreAffichage genre) {
   VerifierPaire(CR_Matieres, genre);
-  return kNomsGenres[genre];
+  return kNomsGenresAffichage[genre];
 }
 const char* NomParametreAffichage(TypeParametreAffichage parametre) {
   // Developer text, not translated: a caller's value.

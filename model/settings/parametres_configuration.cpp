@@ -11,9 +11,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_CONFIG";
-
-void Lu(int32_t n) { VerifierLecture(n); }
+constexpr const char* kTableConfiguration = "TVQ_PARAMETRESBASES_CONFIG";
 
 uint32_t Aujourdhui() {
   const double jour = std::floor(MaintenantParametres());
@@ -145,19 +143,19 @@ void TParametresConfiguration::Lire(IFormatter* r) {
   const TypeVersion version = VersionLueEnsemble(Base());
   TValeurs lu = v_;
   std::string html;
-  Lu(r->LireBooleen(lu.LienSelonAutresClasses));
-  Lu(r->LireBooleen(lu.ModulesEtCursusActives));
-  Lu(r->LireBooleen(lu.SuiviModificationPageHTML));
-  Lu(r->LireBooleen(lu.ActivationCFA));
-  Lu(r->LireChaine(html));
-  Lu(r->LireBooleen(lu.GestionParEleves));
-  Lu(r->LireBooleen(lu.GestionEffectifSaisi));
-  Lu(r->LireBooleen(lu.ConserverTrace));
-  Lu(r->LireCardinal(lu.JoursConservationJournaux));
-  Lu(r->LireCardinal(lu.DatesFormateursDebut));
-  Lu(r->LireCardinal(lu.DatesFormateursDernierEnr));
-  if (!VersionInferieureAuxNumeros(version, 7, 0, 2, 0, 3)) Lu(r->LireChaine(lu.IndicatifSMSDefaut));
-  if (!VersionInferieureAuxNumeros(version, 7, 0, 7, 0, 3)) Lu(r->LireBooleen(lu.BaseConsultable));
+  VerifierLecture(r->LireBooleen(lu.LienSelonAutresClasses));
+  VerifierLecture(r->LireBooleen(lu.ModulesEtCursusActives));
+  VerifierLecture(r->LireBooleen(lu.SuiviModificationPageHTML));
+  VerifierLecture(r->LireBooleen(lu.ActivationCFA));
+  VerifierLecture(r->LireChaine(html));
+  VerifierLecture(r->LireBooleen(lu.GestionParEleves));
+  VerifierLecture(r->LireBooleen(lu.GestionEffectifSaisi));
+  VerifierLecture(r->LireBooleen(lu.ConserverTrace));
+  VerifierLecture(r->LireCardinal(lu.JoursConservationJournaux));
+  VerifierLecture(r->LireCardinal(lu.DatesFormateursDebut));
+  VerifierLecture(r->LireCardinal(lu.DatesFormateursDernierEnr));
+  if (!VersionInferieureAuxNumeros(version, 7, 0, 2, 0, 3)) VerifierLecture(r->LireChaine(lu.IndicatifSMSDefaut));
+  if (!VersionInferieureAuxNumeros(version, 7, 0, 7, 0, 3)) VerifierLecture(r->LireBooleen(lu.BaseConsultable));
   v_ = std::move(lu);
   nomFichierHTML_->SetNom(std::move(html));
 }
@@ -165,7 +163,7 @@ void TParametresConfiguration::Lire(IFormatter* r) {
 // ---------------------------------------------------------------- SQL
 
 bool TParametresConfiguration::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableConfiguration);
   for (const char* nom : {"LIENSELONAUTRESCLASSES", "MODULESETCURSUSACTIVES", "SUIVIMODIFICATIONPAGEHTML", "ACTIVATIONCFA"})
     t.AjouterChamp<TStructureChampBoolean>(nom);
   t.AjouterChamp<TStructureChampChaine>("NOMETABLISSEMENTSPR", 255);

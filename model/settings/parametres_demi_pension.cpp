@@ -9,34 +9,32 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_DEMIPENS";
+constexpr const char* kTableDemiPension = "TVQ_PARAMETRESBASES_DEMIPENS";
 // The genres' names, in genre order.
-constexpr const char* kNomsGenres[] = {"Professeur", "Groupe", "Classe", "TD", "Option", "Salle"};
+constexpr const char* kNomsGenresDemiPension[] = {"Professeur", "Groupe", "Classe", "TD", "Option", "Salle"};
 // Teacher, class, TD group, option.
 constexpr TypeListeGenreRessource kGenresParDefaut = 29;
 
-bool PauseValide(int32_t pause) { return pause >= 1 && pause <= TParametresDemiPension::kNombrePauses; }
+bool PauseDemiPensionValide(int32_t pause) { return pause >= 1 && pause <= TParametresDemiPension::kNombrePauses; }
 
 std::string TexteGenres(TypeListeGenreRessource genres) {
   std::string texte;
   for (int g = 0; g < 6; ++g) {
     if (!(genres >> g & 1)) continue;
     if (!texte.empty()) texte += ", ";
-    texte += kNomsGenres[g];
+    texte += kNomsGenresDemiPension[g];
   }
   return texte;
 }
 
-void Lu(int32_t n) { VerifierLecture(n); }
-
 }  // namespace
 
 bool TParametresDemiPension::EstPauseActive(int32_t pause) const {
-  return PauseValide(pause) && v_.PauseActive[pause - 1];
+  return PauseDemiPensionValide(pause) && v_.PauseActive[pause - 1];
 }
 
 uint8_t TParametresDemiPension::GetPausePlace(int32_t pause) const {
-  return PauseValide(pause) ? v_.PausePlace[pause - 1] : 0;
+  return PauseDemiPensionValide(pause) ? v_.PausePlace[pause - 1] : 0;
 }
 
 void TParametresDemiPension::InitialiserValeurs() {
@@ -123,7 +121,7 @@ void TParametresDemiPension::SetEspacementMinimumProfesseur(uint32_t valeur) {
 void TParametresDemiPension::SetPlaceDemiJournee(uint32_t valeur) { SetCardinal(v_.PlaceDemiJournee, valeur, 8); }
 
 void TParametresDemiPension::SetPauseActive(int32_t pause, bool valeur) {
-  if (!PauseValide(pause)) return;
+  if (!PauseDemiPensionValide(pause)) return;
   Modifier(v_.PauseActive[pause - 1], valeur, 9, [&] {
     return std::vector<TCustomParametre*>{CreerParametreCardinal(static_cast<uint32_t>(pause), "APause"),
                                           CreerParametreBooleen(valeur, "AActive")};
@@ -131,7 +129,7 @@ void TParametresDemiPension::SetPauseActive(int32_t pause, bool valeur) {
 }
 
 void TParametresDemiPension::SetPausePlace(int32_t pause, uint8_t place) {
-  if (!PauseValide(pause)) return;
+  if (!PauseDemiPensionValide(pause)) return;
   Modifier(v_.PausePlace[pause - 1], place, 10, [&] {
     return std::vector<TCustomParametre*>{CreerParametreCardinal(static_cast<uint32_t>(pause), "APause"),
                                           CreerParametreCardinal(place, "APlace")};
@@ -192,20 +190,20 @@ void TParametresDemiPension::Lire(IFormatter* r) {
   TParametresBase::Lire(r);
   TValeurs lu = v_;
   uint32_t genres = 0;
-  Lu(r->LireBooleen(lu.Activation));
-  Lu(r->LireCardinal(lu.Debut));
-  Lu(r->LireCardinal(lu.Fin));
-  Lu(r->LireCardinal(lu.Duree));
-  Lu(r->LireCardinal(genres));
-  Lu(r->LireBooleen(lu.Regroupement));
-  Lu(r->LireCardinal(lu.EspacementProfesseur));
-  Lu(r->LireCardinal(lu.EspacementClasse));
-  Lu(r->LireCardinal(lu.PlaceDemiJournee));
+  VerifierLecture(r->LireBooleen(lu.Activation));
+  VerifierLecture(r->LireCardinal(lu.Debut));
+  VerifierLecture(r->LireCardinal(lu.Fin));
+  VerifierLecture(r->LireCardinal(lu.Duree));
+  VerifierLecture(r->LireCardinal(genres));
+  VerifierLecture(r->LireBooleen(lu.Regroupement));
+  VerifierLecture(r->LireCardinal(lu.EspacementProfesseur));
+  VerifierLecture(r->LireCardinal(lu.EspacementClasse));
+  VerifierLecture(r->LireCardinal(lu.PlaceDemiJournee));
   lu.Genres = static_cast<TypeListeGenreRessource>(genres);
   if (!VersionInferieureAuxNumeros(VersionLueEnsemble(Base()), 7, 0, 0, 0, 3))
     for (int i = 0; i < kNombrePauses; ++i) {
-      Lu(r->LireBooleen(lu.PauseActive[i]));
-      Lu(r->LireOctet(lu.PausePlace[i]));
+      VerifierLecture(r->LireBooleen(lu.PauseActive[i]));
+      VerifierLecture(r->LireOctet(lu.PausePlace[i]));
     }
   v_ = lu;
 }
@@ -213,7 +211,7 @@ void TParametresDemiPension::Lire(IFormatter* r) {
 // ---------------------------------------------------------------- SQL
 
 bool TParametresDemiPension::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableDemiPension);
   t.AjouterChamp<TStructureChampBoolean>("ACTIVATION");
   t.AjouterChamp<TStructureChampCardinal>("DEBUT");
   t.AjouterChamp<TStructureChampCardinal>("FIN");

@@ -13,7 +13,7 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_LIBELHEURE";
+constexpr const char* kTableLibelleHeure = "TVQ_PARAMETRESBASES_LIBELHEURE";
 
 bool GenreEtPlaceValides(int32_t genre, int32_t place) {
   return genre >= 0 && genre <= 1 && place >= 0 && place < TParametresLibelleHeure::kNombreLibelles;
@@ -189,7 +189,7 @@ void TParametresLibelleHeure::AppliquerModification(int32_t index, const TDictio
 }
 
 bool TParametresLibelleHeure::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableLibelleHeure);
   t.AjouterChamp<TStructureChampInteger>("H_PLACE");
   t.AjouterChamp<TStructureChampChaine>("H_DEBUT", 6);
   t.AjouterChamp<TStructureChampBoolean>("H_DEBUT_VISIBLEECRAN");

@@ -10,12 +10,10 @@ namespace tq {
 
 namespace {
 
-constexpr const char* kTable = "TVQ_PARAMETRESBASES_SITE";
+constexpr const char* kTableParametresSite = "TVQ_PARAMETRESBASES_SITE";
 constexpr const char* kNomsActivation[] = {"Aucune", "ToutMoment", "SurPauses"};
 
-bool PauseValide(int32_t pause) { return pause >= 1 && pause <= TParametresSite::kNombrePauses; }
-
-void Lu(int32_t n) { VerifierLecture(n); }
+bool PauseSiteValide(int32_t pause) { return pause >= 1 && pause <= TParametresSite::kNombrePauses; }
 
 uint32_t Mot(const uint8_t* o) {
   return uint32_t{o[0]} | uint32_t{o[1]} << 8 | uint32_t{o[2]} << 16 | uint32_t{o[3]} << 24;
@@ -25,10 +23,10 @@ uint32_t Mot(const uint8_t* o) {
 
 std::string TexteGenreActivation(uint32_t valeur) { return valeur < 3 ? kNomsActivation[valeur] : ""; }
 
-bool TParametresSite::GetPauseActive(int32_t pause) const { return PauseValide(pause) && v_.Actives[pause - 1]; }
+bool TParametresSite::GetPauseActive(int32_t pause) const { return PauseSiteValide(pause) && v_.Actives[pause - 1]; }
 
 int32_t TParametresSite::GetPausePosition(int32_t pause) const {
-  return PauseValide(pause) ? static_cast<int32_t>(v_.Positions[pause - 1]) : 0;
+  return PauseSiteValide(pause) ? static_cast<int32_t>(v_.Positions[pause - 1]) : 0;
 }
 
 void TParametresSite::InitialiserValeurs() {
@@ -51,7 +49,7 @@ void TParametresSite::SetActivation(TypeGenreActivation valeur) {
 }
 
 void TParametresSite::SetPauseActive(int32_t pause, bool valeur) {
-  if (!PauseValide(pause)) return;
+  if (!PauseSiteValide(pause)) return;
   Modifier(v_.Actives[pause - 1], valeur, 1, [&] {
     return std::vector<TCustomParametre*>{CreerParametreCardinal(static_cast<uint32_t>(pause), "PAU"),
                                           CreerParametreBooleen(valeur, "ACT")};
@@ -59,7 +57,7 @@ void TParametresSite::SetPauseActive(int32_t pause, bool valeur) {
 }
 
 void TParametresSite::SetPausePosition(int32_t pause, uint32_t valeur) {
-  if (!PauseValide(pause)) return;
+  if (!PauseSiteValide(pause)) return;
   Modifier(v_.Positions[pause - 1], valeur, 2, [&] {
     return std::vector<TCustomParametre*>{CreerParametreCardinal(static_cast<uint32_t>(pause), "PAU"),
                                           CreerParametreCardinal(valeur, "POS")};
@@ -136,14 +134,14 @@ void TParametresSite::Lire(IFormatter* r) {
   } else {
     TParametresBase::Lire(r);
     uint32_t activation = 0;
-    Lu(r->LireCardinal(activation));
+    VerifierLecture(r->LireCardinal(activation));
     lu.Activation = static_cast<TypeGenreActivation>(activation);
     for (int i = 0; i < kNombrePauses; ++i) {
-      Lu(r->LireBooleen(lu.Actives[i]));
-      Lu(r->LireCardinal(lu.Positions[i]));
+      VerifierLecture(r->LireBooleen(lu.Actives[i]));
+      VerifierLecture(r->LireCardinal(lu.Positions[i]));
     }
-    Lu(r->LireCardinal(lu.MaxProfesseurs));
-    Lu(r->LireCardinal(lu.MaxEleves));
+    VerifierLecture(r->LireCardinal(lu.MaxProfesseurs));
+    VerifierLecture(r->LireCardinal(lu.MaxEleves));
   }
   v_ = lu;
 }
@@ -151,7 +149,7 @@ void TParametresSite::Lire(IFormatter* r) {
 // ---------------------------------------------------------------- SQL
 
 bool TParametresSite::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {
-  t.SetNom(kTable);
+  t.SetNom(kTableParametresSite);
   t.AjouterChamp<TStructureChampChaine>("ACTIVATION", 50);
   for (int n = 1; n <= kNombrePauses; ++n) {
     t.AjouterChamp<TStructureChampBoolean>("PAUSE" + std::to_string(n) + "ACTIVATION");

@@ -16,8 +16,6 @@ namespace tq {
 
 namespace {
 
-constexpr uint64_t kSemainesValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
 TParametresTemps* TempsDe(TSupNetBase* base) { return base ? base->ParametresTemps() : nullptr; }
 
 // The base's working days; Monday to Saturday for a base without them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/containers/listes.h"
 #include "base/core/format.h"
 #include "base/core/ressources.h"
 #include "base/journal/journal_evenements.h"
@@ -23,23 +24,15 @@ TQ_RESSOURCE(SupGroup, RS_CorrectionRefusee, "Correction du groupe d'un cours re
 
 namespace {
 
-using M = TypeRelationCoursMemoire;
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
-uint64_t V(const TypeDomaine& d) { return d.Bits & kValides; }
+using MemRelationCours = TypeRelationCoursMemoire;
 
 bool EstGenreComposante(uint8_t genre) { return genre == GenreClasse || genre == GenreTD || genre == GenreOption; }
-
-void TrierSansDoublons(std::vector<uint32_t>& v) {
-  std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end()), v.end());
-}
 
 bool Contient(const std::vector<uint32_t>& trie, uint32_t x) { return std::binary_search(trie.begin(), trie.end(), x); }
 
 // Every resource linked under the resource, sorted; with composantesSeulement
 // its classes, TD groups and options only.
-std::vector<uint32_t> RessourcesLiees(TNetBase* base, uint32_t ressource, bool composantesSeulement) {
+std::vector<uint32_t> RessourcesContenuesLiees(TNetBase* base, uint32_t ressource, bool composantesSeulement) {
   std::vector<uint32_t> liees;
   GetRessourcesContenues(base, ressource, false, liees);
   if (composantesSeulement) {
@@ -85,7 +78,7 @@ uint8_t VerifierAjoutComposante(uint32_t composante, uint32_t groupe) {
   else if (g->Genre != GenreGroupe)
     r = kComposanteGenresIncorrects;
   if (r == kComposanteAcceptee) {
-    const std::vector<uint32_t> liees = RessourcesLiees(base, groupe, false);
+    const std::vector<uint32_t> liees = RessourcesContenuesLiees(base, groupe, false);
     bool dedans = Contient(liees, composante);
     std::vector<uint32_t> autres;
     if (!dedans) {
@@ -110,7 +103,7 @@ bool PeutSoustraireComposante(uint32_t groupe) {
   TPositionGardee garde(t);
   if (NombreRessourcesContenues(groupe) != 1) return true;
   std::vector<uint32_t> cours;
-  CollecterCoursDeRessourceDomaine(t->Base(), groupe, TypeDomaine{kValides}, cours);
+  CollecterCoursDeRessourceDomaine(t->Base(), groupe, TypeDomaine{kSemainesValides}, cours);
   return cours.empty();
 }
 
@@ -134,12 +127,12 @@ void AjouterEffectifRessource(uint32_t ressource, int32_t& total) {
 bool ComposantesEgalesListe(const std::vector<uint32_t>& liste, uint32_t groupe) {
   std::vector<uint32_t> attendue = liste;
   TrierSansDoublons(attendue);
-  return RessourcesLiees(GetBaseCourante(), groupe, true) == attendue;
+  return RessourcesContenuesLiees(GetBaseCourante(), groupe, true) == attendue;
 }
 
 bool ComposantesIdentiques(uint32_t groupe1, uint32_t groupe2) {
   TNetBase* base = GetBaseCourante();
-  return RessourcesLiees(base, groupe1, false) == RessourcesLiees(base, groupe2, false);
+  return RessourcesContenuesLiees(base, groupe1, false) == RessourcesContenuesLiees(base, groupe2, false);
 }
 
 bool ChercherGroupeEquivalent(const std::vector<uint32_t>& liste, uint32_t exclu, uint32_t& groupe) {
@@ -175,18 +168,19 @@ bool ChercherGroupeEquivalentCours(uint32_t cours, uint32_t& groupe) {
   TypeCoursMemoire c{};
   if (!TCours::Lire(cours, c)) return false;
   std::vector<uint32_t> liste;
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, GenreClasse, [&](uint32_t, const M& r) {
-    if (!EstGenreComposante(r.GenreRessource)) return true;
-    if (DomainesSeRencontrent(r.Semaines, c.DomainePotentiel)) liste.push_back(r.Ressource);
-    return false;
-  });
+  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, GenreClasse,
+                            [&](uint32_t, const MemRelationCours& r) {
+                              if (!EstGenreComposante(r.GenreRessource)) return true;
+                              if (DomainesSeRencontrent(r.Semaines, c.DomainePotentiel)) liste.push_back(r.Ressource);
+                              return false;
+                            });
   TrierSansDoublons(liste);
   return ChercherGroupeEquivalent(liste, 0, groupe);
 }
 
 bool RestreindreDomaineAuxComposantes(void* domaine) {
   const TNetRelationCours* relations = TableRelationsCoursCourante();
-  const M* r = relations && relations->GetXi() ? relations->Courant() : nullptr;
+  const MemRelationCours* r = relations && relations->GetXi() ? relations->Courant() : nullptr;
   if (!domaine || !r || !EstGenreComposante(r->GenreRessource)) return false;
   TypeCoursMemoire c{};
   if (TCours::Lire(r->Cours, c) && DomainesSeRencontrent(r->Semaines, c.DomainePotentiel))
@@ -206,13 +200,13 @@ bool EstGroupeCoursIncoherent(bool corriger) {
   if (cours.Parente == CoursPere) return false;
   TNetBase* base = tableCours->Base();
   TPositionGardee garde(relations);
-  const uint64_t d = V(cours.DomainePotentiel);
+  const uint64_t d = BitsValides(cours.DomainePotentiel);
 
   bool avecGroupe = false;
   uint32_t composantes = 0;
-  ParcourirRelationsDuCours(relations, k, GenreGroupe, [&](uint32_t, const M& r) {
+  ParcourirRelationsDuCours(relations, k, GenreGroupe, [&](uint32_t, const MemRelationCours& r) {
     if (r.GenreRessource == GenreGroupe) avecGroupe = true;
-    if (EstGenreComposante(r.GenreRessource) && V(r.Semaines)) ++composantes;
+    if (EstGenreComposante(r.GenreRessource) && BitsValides(r.Semaines)) ++composantes;
     return r.GenreRessource > GenreOption;
   });
   if (!avecGroupe) return false;
@@ -226,7 +220,7 @@ bool EstGroupeCoursIncoherent(bool corriger) {
   }
   if (composantes == 0) {
     if (corriger) {
-      CollecterRessourcesDuCoursSelonGenre(base, k, GenreGroupe, TypeDomaine{kValides}, groupes);
+      CollecterRessourcesDuCoursSelonGenre(base, k, GenreGroupe, TypeDomaine{kSemainesValides}, groupes);
       for (uint32_t g : groupes) RetirerGroupe(k, g);
     }
     return true;
@@ -239,14 +233,14 @@ bool EstGroupeCoursIncoherent(bool corriger) {
     if (corriger) RetirerGroupe(k, g);
     return true;
   }
-  TypeDomaine communes{kValides};
+  TypeDomaine communes{kSemainesValides};
   ParcourirRelationsCours(k, &RestreindreDomaineAuxComposantes, &communes);
   TPositionGardee gardeRelation(relations);
   if (!TRelationCours::PositionnerRelationCoursIndice(k, g, 1)) return false;
   const uint32_t relation = XiArticleCourant(relations->GetXi());
-  const uint64_t w = V(relations->Courant()->Semaines);
+  const uint64_t w = BitsValides(relations->Courant()->Semaines);
   const uint64_t dansD = w & d;
-  const uint64_t reduites = dansD & V(communes);
+  const uint64_t reduites = dansD & BitsValides(communes);
   if (dansD == reduites) return false;
   if (corriger)
     NoterCorrection(ModifierRelationCoursParService(relation, TypeDomaine{(w & ~d) | reduites}), k, relation,

@@ -24,7 +24,7 @@ namespace {
 using THebdo = TFixedArrayOfValeurHebdomadaire;
 constexpr int kSemainesCFA = THebdo::kNombreSemaines;
 
-TCompteursCFA* Compteurs() { return CompteursCFADe(GetBaseCourante()); }
+TCompteursCFA* CompteursCFACourants() { return CompteursCFADe(GetBaseCourante()); }
 
 void Vider(TCompteursCFA& c) {
   for (THebdo* a : {&c.CumulT1, &c.CumulT2, &c.CumulT3, &c.CumulA1, &c.CumulA2, &c.CumulCFA, &c.T2Realise}) a->Vider();
@@ -57,7 +57,7 @@ TCompteursCFA* CompteursCreesDe(TSupNetBase* base) {
 std::string TexteTotal(int32_t minutes) { return minutes <= 0 ? std::string() : TCustomTime::MinutesEnChaine(minutes); }
 
 int32_t Total(int32_t TCompteursCFA::*total) {
-  const TCompteursCFA* c = Compteurs();
+  const TCompteursCFA* c = CompteursCFACourants();
   return c ? c->*total : 0;
 }
 

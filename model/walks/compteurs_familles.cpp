@@ -22,7 +22,7 @@ namespace {
 
 using TCle = TCompteursFamille::TCle;
 
-TCompteursFamille* Compteurs() { return CompteursFamilleDe(GetBaseCourante()); }
+TCompteursFamille* CompteursFamilleCourants() { return CompteursFamilleDe(GetBaseCourante()); }
 
 uint32_t ProfesseurCourant() {
   TNetRessource* t = TableRessourcesCourante();
@@ -77,7 +77,7 @@ uint32_t FamilleDeNom(const std::string& nom) {
 }
 
 const TCompteurFamille* CompteurDeNoms(uint8_t genre, const std::string& famille, const std::string* sousFamille) {
-  const TCompteursFamille* c = Compteurs();
+  const TCompteursFamille* c = CompteursFamilleCourants();
   const uint32_t f = FamilleDeNom(famille);
   if (!c || !f) return nullptr;
   uint32_t sf = 0;
@@ -153,13 +153,13 @@ void LibererCompteursFamille() {
 void TLiberationCompteursFamille::operator()(TCompteursFamille* compteurs) const { delete compteurs; }
 
 void ViderCompteursRessourceCourante() {
-  TCompteursFamille* c = Compteurs();
+  TCompteursFamille* c = CompteursFamilleCourants();
   const uint32_t professeur = ProfesseurCourant();
   if (c && professeur) c->ViderRessource(kCompteurProfesseur, professeur);
 }
 
 void ChercherFamillesCFA() {
-  TCompteursFamille* c = Compteurs();
+  TCompteursFamille* c = CompteursFamilleCourants();
   if (!c) return;
   c->FamillesCFA().clear();
   TSupNetBase* base = GetBaseCourante();
@@ -172,7 +172,7 @@ void AjouterCompteursFamilles(uint8_t genre, uint32_t professeur, uint32_t matie
                               const TFixedArrayOfValeurHebdomadaire& hebdomadaire2,
                               const TFixedArrayOfValeurMensuelle& mensuelle1,
                               const TFixedArrayOfValeurMensuelle& mensuelle2, const std::array<int32_t, 4>& totaux) {
-  TCompteursFamille* c = Compteurs();
+  TCompteursFamille* c = CompteursFamilleCourants();
   TNetFamille* familles = TableFamilleCourante();
   if (!c || !familles) return;
   std::vector<uint32_t> relations;

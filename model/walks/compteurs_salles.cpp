@@ -16,8 +16,6 @@ namespace tq {
 
 namespace {
 
-uint32_t Courant(TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
-
 // Each week 1 to 52 of both sets, as an index from 0.
 template <class F>
 void PourChaqueSemaine(uint64_t a, uint64_t b, F f) {
@@ -58,7 +56,8 @@ uint32_t SallesGroupeDuCours(uint32_t cours, uint32_t groupe) {
 
 uint32_t GetMaxRelationsSalleParSemaine(const TypeDomaine& semaines) {
   const TNetRelationCours* t = TableRelationsCoursCourante();
-  const uint32_t ressource = Courant(TableRessourcesCourante()), cours = Courant(TableCoursCourante());
+  const uint32_t ressource = ArticleCourantDe(TableRessourcesCourante()),
+                 cours = ArticleCourantDe(TableCoursCourante());
   if (!t || !ressource || !cours) return 0;
   std::array<uint32_t, 52> nombres{};
   ParcourirRelationsDuCours(t, cours, GenreSalle, [&](uint32_t, const TypeRelationCoursMemoire& r) {
@@ -75,12 +74,14 @@ void CompterRelationsSalleGroupe(uint32_t groupe, const TypeDomaine& semaines, u
                                  std::array<uint32_t, 52>& nombres) {
   nombres.fill(0);
   maximum = 0;
-  PourChaqueRelationDuGroupe(Courant(TableCoursCourante()), groupe, [&](const TypeRelationCoursMemoire& r) {
+  PourChaqueRelationDuGroupe(ArticleCourantDe(TableCoursCourante()), groupe, [&](const TypeRelationCoursMemoire& r) {
     PourChaqueSemaine(r.Semaines.Bits, semaines.Bits, [&](int i) { maximum = std::max(maximum, ++nombres[i]); });
   });
 }
 
-uint32_t CompterSallesGroupeCours(uint32_t groupe) { return SallesGroupeDuCours(Courant(TableCoursCourante()), groupe); }
+uint32_t CompterSallesGroupeCours(uint32_t groupe) {
+  return SallesGroupeDuCours(ArticleCourantDe(TableCoursCourante()), groupe);
+}
 
 uint32_t CompterSallesLiees(uint32_t groupe) {
   std::vector<uint32_t> salles;
@@ -98,7 +99,7 @@ uint32_t GetMaxOccupationParPlace(const TypeDomaine& semaines) {
 
 uint32_t GetNombreSallesNecessaires() {
   TNetRessource* ressources = TableRessourcesCourante();
-  const uint32_t salle = Courant(ressources);
+  const uint32_t salle = ArticleCourantDe(ressources);
   if (!salle) return 0;
   TSupNetBase* base = GetBaseCourante();
   uint32_t nombre = CompterSallesLiees(salle);

@@ -10,9 +10,7 @@ namespace tq {
 
 namespace {
 
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
-void Unir(uint64_t& semaines, const TypeDomaine& ajout) { semaines = (semaines | ajout.Bits) & kValides; }
+void Unir(uint64_t& semaines, const TypeDomaine& ajout) { semaines = (semaines | ajout.Bits) & kSemainesValides; }
 
 // The resource table's row in the base's registration, found once.
 int LigneRessources() {
@@ -53,7 +51,7 @@ TypeDomaine TDiagnostic::GetSemainesConflits(int32_t place) const {
 TypeSymptomes TDiagnostic::GetMasqueSymptomes(int32_t place, const TypeDomaine& semaines) const {
   if (!Dedans(place)) return 0;
   const TPlace& p = places_[static_cast<size_t>(place)];
-  const uint64_t cherchees = semaines.Bits & kValides;
+  const uint64_t cherchees = semaines.Bits & kSemainesValides;
   TypeSymptomes masque = 0;
   for (int k = 0; k < kNombreSymptomes; ++k)
     if (p.ParSymptome[k] & cherchees) masque |= EnsembleSymptome(static_cast<TypeSymptome>(k));
@@ -98,9 +96,12 @@ void TDiagnostics::AjouterSymptome(int32_t place, const TypeDomaine& semaines, u
 
 TypeDomaine TDiagnostics::FiltrerSemaines(const TypeDomaine& semaines, int32_t filtre) const {
   switch (filtre) {
-    case 1: return TypeDomaine{semaines.Bits & ~premierMasque_.Bits & kValides};
-    case 2: return TypeDomaine{semaines.Bits & premierMasque_.Bits & kValides};
-    case 3: return TypeDomaine{semaines.Bits & secondMasque_.Bits & kValides};
+    case 1:
+      return TypeDomaine{semaines.Bits & ~premierMasque_.Bits & kSemainesValides};
+    case 2:
+      return TypeDomaine{semaines.Bits & premierMasque_.Bits & kSemainesValides};
+    case 3:
+      return TypeDomaine{semaines.Bits & secondMasque_.Bits & kSemainesValides};
     default: return semaines;
   }
 }

@@ -23,20 +23,12 @@ namespace tq {
 
 namespace {
 
-using M = TypeRelationCoursMemoire;
+using MemRelationCours = TypeRelationCoursMemoire;
 
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
+TypeDomaine Valides(uint64_t bits) { return TypeDomaine{bits & kSemainesValides}; }
+bool Inclus(const TypeDomaine& a, const TypeDomaine& b) { return (a.Bits & ~b.Bits & kSemainesValides) == 0; }
 
-TypeDomaine Valides(uint64_t bits) { return TypeDomaine{bits & kValides}; }
-bool Inclus(const TypeDomaine& a, const TypeDomaine& b) { return (a.Bits & ~b.Bits & kValides) == 0; }
-
-uint32_t Courant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
-
-bool Charger(TNetXi* t, uint32_t article) {
-  return t && t->GetXi() && article && t->ExisteArticle(article) && XiLire(t->GetXi(), article);
-}
-
-TEtatDomaineModifiable* Etat() {
+TEtatDomaineModifiable* EtatDomaineModifiable() {
   TSupNetBase* base = GetBaseCourante();
   return base ? &base->Contexte().DomaineModifiable() : nullptr;
 }
@@ -46,19 +38,19 @@ bool EstEcartee(const std::vector<uint32_t>& ecartees, uint32_t relation) {
 }
 
 bool EstEcartee(uint32_t relation) {
-  const TEtatDomaineModifiable* e = Etat();
+  const TEtatDomaineModifiable* e = EtatDomaineModifiable();
   return e && EstEcartee(e->RelationsEcartees, relation);
 }
 
 // The set-aside relations, none outside a base.
 const std::vector<uint32_t>& Ecartees() {
   static const std::vector<uint32_t> aucune;
-  const TEtatDomaineModifiable* e = Etat();
+  const TEtatDomaineModifiable* e = EtatDomaineModifiable();
   return e ? e->RelationsEcartees : aucune;
 }
 
 void Ecarter(uint32_t relation) {
-  TEtatDomaineModifiable* e = Etat();
+  TEtatDomaineModifiable* e = EtatDomaineModifiable();
   if (!e || !relation) return;
   auto& l = e->RelationsEcartees;
   auto it = std::lower_bound(l.begin(), l.end(), relation);
@@ -76,7 +68,7 @@ uint8_t Genre(uint32_t ressource) {
 
 bool EstClasseTDOuOption(uint8_t genre) { return genre == GenreClasse || genre == GenreTD || genre == GenreOption; }
 
-bool EstGroupeMultiSalles(uint32_t ressource) {
+bool EstRessourceGroupeMultiSalles(uint32_t ressource) {
   const TypeRessourceMemoire* r = Ressource(ressource);
   return r && TSalle::EstGroupeDeSalles(*r);
 }
@@ -101,20 +93,22 @@ bool PlacesSeRencontrent(uint32_t p1, uint32_t d1, uint32_t p2, uint32_t d2) {
 TypeDomaine SemainesPaire(uint32_t ressource, uint32_t cours, uint32_t sauf = 0) {
   uint64_t bits = 0;
   const std::vector<uint32_t>& ecartees = Ecartees();
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours, [&](uint32_t a, const M& r) {
-    if (a != sauf && !EstEcartee(ecartees, a)) bits |= r.Semaines.Bits;
-    return false;
-  });
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours,
+                                [&](uint32_t a, const MemRelationCours& r) {
+                                  if (a != sauf && !EstEcartee(ecartees, a)) bits |= r.Semaines.Bits;
+                                  return false;
+                                });
   return Valides(bits);
 }
 
 // The first relation of the pair in ascending articles, 0 for none.
 uint32_t PremiereRelation(uint32_t cours, uint32_t ressource) {
   uint32_t premiere = 0;
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours, [&](uint32_t a, const M&) {
-    if (!premiere || a < premiere) premiere = a;
-    return false;
-  });
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), ressource, cours,
+                                [&](uint32_t a, const MemRelationCours&) {
+                                  if (!premiere || a < premiere) premiere = a;
+                                  return false;
+                                });
   return premiere;
 }
 
@@ -124,11 +118,14 @@ template <class F>
 void PourRessourceEtAssociees(uint32_t ressource, bool contenus, bool tous, F&& f) {
   TNetRessource* ressources = TableRessourcesCourante();
   TPositionGardee garde(ressources);
-  if (!Charger(ressources, ressource)) return;
-  EmpilerRoutineParcours(contenus, tous, [&](void*) {
-    f(Courant(ressources));
-    return false;
-  }, nullptr);
+  if (!ChargerArticle(ressources, ressource)) return;
+  EmpilerRoutineParcours(
+      contenus, tous,
+      [&](void*) {
+        f(ArticleCourantDe(ressources));
+        return false;
+      },
+      nullptr);
 }
 
 TypeDomaine SemainesDansCours(uint32_t ressource, uint32_t cours, bool contenusDuGroupe) {
@@ -137,7 +134,7 @@ TypeDomaine SemainesDansCours(uint32_t ressource, uint32_t cours, bool contenusD
   uint64_t bits = 0;
   PourRessourceEtAssociees(ressource, genre != GenreGroupe || contenusDuGroupe, EstClasseTDOuOption(genre),
                            [&](uint32_t x) {
-                             if (!EstGroupeMultiSalles(x)) bits |= SemainesPaire(x, cours).Bits;
+                             if (!EstRessourceGroupeMultiSalles(x)) bits |= SemainesPaire(x, cours).Bits;
                            });
   return Valides(bits);
 }
@@ -152,7 +149,7 @@ struct TCalculDomaine {
 };
 
 bool AjouterCoursOccupationNonEcarte(void* donnees) {
-  return EstEcartee(Courant(TableRelationsCoursCourante())) ? false : AjouterCoursOccupation(donnees);
+  return EstEcartee(ArticleCourantDe(TableRelationsCoursCourante())) ? false : AjouterCoursOccupation(donnees);
 }
 
 // Step 1 of the resource step: a room group with more than one room, current.
@@ -170,7 +167,7 @@ void EtapeGroupeDeSalles(TEtatDomaineModifiable& e, uint32_t groupe, const TypeC
   if (!o || !r) return;
   const uint32_t salles = r->Salle.NombreSalles;
   const size_t places = static_cast<size_t>(o->NombrePlaces());
-  for (uint64_t bits = demandees.Bits & kValides; bits; bits &= bits - 1) {
+  for (uint64_t bits = demandees.Bits & kSemainesValides; bits; bits &= bits - 1) {
     const int w = __builtin_ctzll(bits);
     const uint64_t semaine = uint64_t{1} << w;
     const auto echec = [&] { e.SemainesResultat.Bits &= ~semaine; };
@@ -201,14 +198,14 @@ void EtapeRessource(TEtatDomaineModifiable& e, TCalculDomaine& k, uint32_t x, ui
                     const TypeCoursMemoire& c) {
   TNetRessource* ressources = TableRessourcesCourante();
   TPositionGardee garde(ressources);
-  if (!Charger(ressources, x)) return;
+  if (!ChargerArticle(ressources, x)) return;
   const uint8_t genre = Genre(x);
   if (genre == GenreSalle) {
     const uint32_t groupe = TSalle::GetGroupeDeSalle(x);
     if (groupe && groupe != x) EtapeRessource(e, k, groupe, cours, c);
-    Charger(ressources, x);
+    ChargerArticle(ressources, x);
   }
-  if (EstGroupeMultiSalles(x)) {
+  if (EstRessourceGroupeMultiSalles(x)) {
     EtapeGroupeDeSalles(e, x, c);
     return;
   }
@@ -238,7 +235,7 @@ void EtapeRessource(TEtatDomaineModifiable& e, TCalculDomaine& k, uint32_t x, ui
   // Looked up once: the walk may go over thousands of relations.
   const TNetCours* tableCours = TableCoursCourante();
   const std::vector<uint32_t>& ecartees = e.RelationsEcartees;
-  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), x, 0, [&](uint32_t a, const M& r) {
+  ParcourirRelationsDeRessource(TableRelationsCoursCourante(), x, 0, [&](uint32_t a, const MemRelationCours& r) {
     if (!DomainesSeRencontrent(r.Semaines, demandees) || (r.Cours == cours && genre != GenreGroupe) ||
         EstEcartee(ecartees, a))
       return false;
@@ -252,7 +249,7 @@ void EtapeRessource(TEtatDomaineModifiable& e, TCalculDomaine& k, uint32_t x, ui
 
 // The per-course step on the current course.
 void EtapeCours(TEtatDomaineModifiable& e, TCalculDomaine& k, uint32_t ressource) {
-  const uint32_t cours = Courant(TableCoursCourante());
+  const uint32_t cours = ArticleCourantDe(TableCoursCourante());
   const TypeCoursMemoire* lu = CoursLu(cours);
   if (!lu) return;
   const TypeCoursMemoire c = *lu;
@@ -262,7 +259,7 @@ void EtapeCours(TEtatDomaineModifiable& e, TCalculDomaine& k, uint32_t ressource
     PourRessourceEtAssociees(ressource, true, genre == GenreGroupe || EstClasseTDOuOption(genre),
                              [&](uint32_t x) { EtapeRessource(e, k, x, cours, c); });
   if (EstCoursPlace(c.Etat)) {
-    k.Cumul.Bits |= e.SemainesResultat.Bits & c.DomaineCours.Bits & kValides;
+    k.Cumul.Bits |= e.SemainesResultat.Bits & c.DomaineCours.Bits & kSemainesValides;
     k.Reste.Bits &= ~c.DomaineCours.Bits;
   }
   k.Reste.Bits &= ~(e.SemainesDemandees.Bits & ~e.SemainesResultat.Bits);
@@ -274,7 +271,7 @@ void EtapeCours(TEtatDomaineModifiable& e, TCalculDomaine& k, uint32_t ressource
 // --------------------------------------------------------------- protections
 
 bool PeutAjouterRessourceCourante() {
-  const TypeRessourceMemoire* r = Ressource(Courant(TableRessourcesCourante()));
+  const TypeRessourceMemoire* r = Ressource(ArticleCourantDe(TableRessourcesCourante()));
   if (!r || r->Genre != GenreSalle) return !ExisteProtectionsCours();
   if (EstSalleCouranteProtegee()) return false;
   return AvecDroitUtilisateurCourant04() || !ExisteProtectionsCours();
@@ -283,17 +280,17 @@ bool PeutAjouterRessourceCourante() {
 bool PeutAjouterRessource(uint32_t ressource) {
   TNetRessource* t = TableRessourcesCourante();
   TPositionGardee garde(t);
-  return Charger(t, ressource) && PeutAjouterRessourceCourante();
+  return ChargerArticle(t, ressource) && PeutAjouterRessourceCourante();
 }
 
 bool PeutAjouterRessourceAuCours(uint32_t ressource, uint32_t cours) {
   TNetCours* t = TableCoursCourante();
   TPositionGardee garde(t);
-  return Charger(t, cours) && PeutAjouterRessource(ressource);
+  return ChargerArticle(t, cours) && PeutAjouterRessource(ressource);
 }
 
 bool PeutRetirerRessourceCourante() {
-  const TypeRessourceMemoire* r = Ressource(Courant(TableRessourcesCourante()));
+  const TypeRessourceMemoire* r = Ressource(ArticleCourantDe(TableRessourcesCourante()));
   if (!r || r->Genre != GenreSalle) return !ExisteProtectionsCours();
   return !(ExisteProtectionsCours() && (EstSalleCouranteProtegee() || !AvecDroitUtilisateurCourant04()));
 }
@@ -301,7 +298,7 @@ bool PeutRetirerRessourceCourante() {
 bool PeutRetirerRessource(uint32_t ressource) {
   TNetRessource* t = TableRessourcesCourante();
   TPositionGardee garde(t);
-  return Charger(t, ressource) && PeutRetirerRessourceCourante();
+  return ChargerArticle(t, ressource) && PeutRetirerRessourceCourante();
 }
 
 bool PeutRetirerRessourceDuCoursCourant(uint32_t ressource) {
@@ -312,7 +309,7 @@ bool PeutRetirerRessourceDuCoursCourant(uint32_t ressource) {
 bool PeutRetirerRessourceDuCours(uint32_t ressource, uint32_t cours) {
   TNetCours* t = TableCoursCourante();
   TPositionGardee garde(t);
-  return Charger(t, cours) && PeutRetirerRessource(ressource);
+  return ChargerArticle(t, cours) && PeutRetirerRessource(ressource);
 }
 
 // ------------------------------------------------------------ weeks, rooms
@@ -326,7 +323,7 @@ TypeDomaine GetDomaineRessourceDansCours(uint32_t ressource, uint32_t cours, boo
 }
 
 uint32_t GetNombreMaxSallesDuGroupe(uint32_t salle, const TypeDomaine& semaines) {
-  const uint32_t cours = Courant(TableCoursCourante());
+  const uint32_t cours = ArticleCourantDe(TableCoursCourante());
   if (!cours || !Ressource(salle)) return 0;
   std::vector<uint32_t> salles;
   ListerSallesDuGroupe(salle, salles);
@@ -334,13 +331,14 @@ uint32_t GetNombreMaxSallesDuGroupe(uint32_t salle, const TypeDomaine& semaines)
   std::sort(salles.begin(), salles.end());
   uint32_t parSemaine[53] = {};
   const std::vector<uint32_t>& ecartees = Ecartees();
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, GenreSalle, [&](uint32_t a, const M& r) {
-    if (r.GenreRessource != GenreSalle) return true;
-    if (EstEcartee(ecartees, a) || !std::binary_search(salles.begin(), salles.end(), r.Ressource)) return false;
-    for (uint64_t bits = r.Semaines.Bits & semaines.Bits & kValides; bits; bits &= bits - 1)
-      ++parSemaine[__builtin_ctzll(bits)];
-    return false;
-  });
+  ParcourirRelationsDuCours(
+      TableRelationsCoursCourante(), cours, GenreSalle, [&](uint32_t a, const MemRelationCours& r) {
+        if (r.GenreRessource != GenreSalle) return true;
+        if (EstEcartee(ecartees, a) || !std::binary_search(salles.begin(), salles.end(), r.Ressource)) return false;
+        for (uint64_t bits = r.Semaines.Bits & semaines.Bits & kSemainesValides; bits; bits &= bits - 1)
+          ++parSemaine[__builtin_ctzll(bits)];
+        return false;
+      });
   return *std::max_element(std::begin(parSemaine), std::end(parSemaine));
 }
 
@@ -349,9 +347,9 @@ uint32_t GetNombreMaxSallesDuGroupe(uint32_t salle, const TypeDomaine& semaines)
 void CalculerDomaineModifiable(bool avecDisponibilites, const TypeDomaine& semaines, uint32_t nombreSalles,
                                TypeDomaine& resultat, uint32_t ecartee) {
   resultat = {};
-  TEtatDomaineModifiable* e = Etat();
+  TEtatDomaineModifiable* e = EtatDomaineModifiable();
   TNetCours* tableCours = TableCoursCourante();
-  const uint32_t cours = Courant(tableCours);
+  const uint32_t cours = ArticleCourantDe(tableCours);
   const TypeCoursMemoire* c = CoursLu(cours);
   if (!e || !c) return;
   const std::vector<uint32_t> gardees = e->RelationsEcartees;
@@ -360,7 +358,7 @@ void CalculerDomaineModifiable(bool avecDisponibilites, const TypeDomaine& semai
   e->SemainesResultat = {};
   e->NombreSallesDemandees = nombreSalles;
   e->AvecDisponibilites = avecDisponibilites;
-  const uint32_t ressource = Courant(TableRessourcesCourante());
+  const uint32_t ressource = ArticleCourantDe(TableRessourcesCourante());
   TCalculDomaine k;
   k.Changee = nombreSalles ? 0 : ressource;
   k.ChangeeEstGroupe = k.Changee && Genre(k.Changee) == GenreGroupe;
@@ -374,7 +372,7 @@ void CalculerDomaineModifiable(bool avecDisponibilites, const TypeDomaine& semai
   } else {
     TPositionGardee garde(tableCours);
     for (uint32_t fils : TCours::GetCoursFils(cours))
-      if (Charger(tableCours, fils)) EtapeCours(*e, k, ressource);
+      if (ChargerArticle(tableCours, fils)) EtapeCours(*e, k, ressource);
   }
   e->NombreSallesDemandees = 0;
   resultat = Valides(k.Cumul.Bits | k.Reste.Bits);
@@ -394,20 +392,20 @@ void ClasserCoursPourModification(const std::vector<uint32_t>& liste, uint32_t r
   classement.Partiels.clear();
   classement.Complets.clear();
   classement.Traites = liste;
-  TEtatDomaineModifiable* e = Etat();
+  TEtatDomaineModifiable* e = EtatDomaineModifiable();
   TNetCours* tableCours = TableCoursCourante();
   if (!e || !tableCours) return;
   const auto retirer = [&](uint32_t k) {
     auto& t = classement.Traites;
     t.erase(std::remove(t.begin(), t.end(), k), t.end());
   };
-  const uint32_t courante = Courant(TableRessourcesCourante());
-  const bool groupeMulti = EstGroupeMultiSalles(courante);
+  const uint32_t courante = ArticleCourantDe(TableRessourcesCourante());
+  const bool groupeMulti = EstRessourceGroupeMultiSalles(courante);
   TPositionGardee garde(tableCours);
   for (uint32_t k0 : liste) {
     e->RelationsEcartees.clear();
     const TypeCoursMemoire* c0 = CoursLu(k0);
-    if (!c0 || (avecProtection && (!Charger(tableCours, k0) || !PeutAjouterRessourceCourante()))) {
+    if (!c0 || (avecProtection && (!ChargerArticle(tableCours, k0) || !PeutAjouterRessourceCourante()))) {
       retirer(k0);
       continue;
     }
@@ -432,7 +430,7 @@ void ClasserCoursPourModification(const std::vector<uint32_t>& liste, uint32_t r
           retirer(k);
           break;
         }
-        const M* r = TableRelationsCoursCourante()->Adresse(relation);
+        const MemRelationCours* r = TableRelationsCoursCourante()->Adresse(relation);
         if (r && r->GenreRessource != GenreGroupe) aExaminer.Bits &= r->Semaines.Bits;
         Ecarter(relation);
       }
@@ -443,7 +441,7 @@ void ClasserCoursPourModification(const std::vector<uint32_t>& liste, uint32_t r
       if (!aucune && Inclus(aExaminer, suivies) && !groupeMulti) continue;
       const TypeDomaine restantes = Valides(aExaminer.Bits & ~suivies.Bits);
       TypeDomaine domaine;
-      if (!Charger(tableCours, k)) continue;
+      if (!ChargerArticle(tableCours, k)) continue;
       CalculerDomaineModifiable(avecDisponibilites, restantes, 1, domaine);
       const bool rencontre = DomainesSeRencontrent(domaine, effectives);
       if (aucune) {
@@ -452,8 +450,8 @@ void ClasserCoursPourModification(const std::vector<uint32_t>& liste, uint32_t r
       } else if (rencontre) {
         classement.Partiels.push_back(k);
       }
-      classement.Semaines.Bits =
-          intersection ? classement.Semaines.Bits & domaine.Bits : (classement.Semaines.Bits | domaine.Bits) & kValides;
+      classement.Semaines.Bits = intersection ? classement.Semaines.Bits & domaine.Bits
+                                              : (classement.Semaines.Bits | domaine.Bits) & kSemainesValides;
     }
   }
   e->RelationsEcartees.clear();
@@ -462,8 +460,8 @@ void ClasserCoursPourModification(const std::vector<uint32_t>& liste, uint32_t r
 // ------------------------------------------------------------------ limits
 
 bool EstModificationRessourceLimitee(const TypeDomaine& semaines) {
-  const uint32_t cours = Courant(TableCoursCourante());
-  const uint32_t ressource = Courant(TableRessourcesCourante());
+  const uint32_t cours = ArticleCourantDe(TableCoursCourante());
+  const uint32_t ressource = ArticleCourantDe(TableRessourcesCourante());
   const uint8_t genre = Genre(ressource);
   if (!cours || genre == 0xFF) return false;
   if (genre != GenreGroupe) {
@@ -475,24 +473,24 @@ bool EstModificationRessourceLimitee(const TypeDomaine& semaines) {
   ListerMembresDeRegroupement(ressource, membres);
   std::sort(membres.begin(), membres.end());
   bool limitee = false;
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t, const M& r) {
+  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t, const MemRelationCours& r) {
     if (r.Ressource == ressource) return false;
     limitee = !EstClasseTDOuOption(Genre(r.Ressource)) ||
               !std::binary_search(membres.begin(), membres.end(), r.Ressource) ||
-              (r.Semaines.Bits & ~semaines.Bits & kValides) != 0;
+              (r.Semaines.Bits & ~semaines.Bits & kSemainesValides) != 0;
     return limitee;
   });
   return limitee;
 }
 
 bool TesterRetraitRessource(const TypeDomaine& semaines) {
-  const uint32_t cours = Courant(TableCoursCourante());
-  const uint32_t ressource = Courant(TableRessourcesCourante());
+  const uint32_t cours = ArticleCourantDe(TableCoursCourante());
+  const uint32_t ressource = ArticleCourantDe(TableRessourcesCourante());
   if (!cours) return true;
   const bool groupe = Genre(ressource) == GenreGroupe;
   bool reste = false;
-  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t, const M& r) {
-    uint64_t bits = r.Semaines.Bits & kValides;
+  ParcourirRelationsDuCours(TableRelationsCoursCourante(), cours, 0, [&](uint32_t, const MemRelationCours& r) {
+    uint64_t bits = r.Semaines.Bits & kSemainesValides;
     if (r.Ressource == ressource) bits = groupe ? 0 : bits & ~semaines.Bits;
     reste = bits != 0;
     return reste;

@@ -14,15 +14,15 @@ namespace tq {
 
 namespace {
 
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
-uint32_t Nombre(uint64_t semaines) { return static_cast<uint32_t>(std::popcount(semaines & kValides)); }
-TypeDomaine Domaine(uint64_t semaines) { return TypeDomaine{semaines & kValides}; }
+uint32_t NombreSemainesValides(uint64_t semaines) {
+  return static_cast<uint32_t>(std::popcount(semaines & kSemainesValides));
+}
+TypeDomaine Domaine(uint64_t semaines) { return TypeDomaine{semaines & kSemainesValides}; }
 
 uint64_t SemainesVerrouillees() {
   TSupNetBase* base = GetBaseCourante();
   const TParametresTemps* temps = base ? base->ParametresTemps() : nullptr;
-  return temps ? DomaineDepuisHebdomadaire(temps->DomaineVerrouillage()).Bits & kValides : 0;
+  return temps ? DomaineDepuisHebdomadaire(temps->DomaineVerrouillage()).Bits & kSemainesValides : 0;
 }
 
 // A count that stays within 0 and the limit: inconsistent weeks counts of a
@@ -39,8 +39,8 @@ struct TIntersection {
 bool IntersecterFils(void* donnees) {
   auto& i = *static_cast<TIntersection*>(donnees);
   const TypeCoursMemoire* c = TableCoursCourante()->Courant();
-  i.Semaines &= (i.Genre == kDomainesPlaces ? c->DomaineCours.Bits : c->DomainePotentiel.Bits) & kValides;
-  return (i.Semaines & kValides) == 0;
+  i.Semaines &= (i.Genre == kDomainesPlaces ? c->DomaineCours.Bits : c->DomainePotentiel.Bits) & kSemainesValides;
+  return (i.Semaines & kSemainesValides) == 0;
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void IntersecterDomainesFils(int genre, TypeDomaine& semaines) {
   const TypeCoursMemoire* c = table && table->GetXi() && XiArticleCourant(table->GetXi()) ? table->Courant() : nullptr;
   if (!c) return;
   TIntersection i{genre, genre == kDomainesPlaces ? c->DomaineCours.Bits : c->DomainePotentiel.Bits};
-  if (i.Semaines & kValides) PourChaqueCoursFils(&IntersecterFils, &i, false);
+  if (i.Semaines & kSemainesValides) PourChaqueCoursFils(&IntersecterFils, &i, false);
   semaines = TypeDomaine{i.Semaines};
 }
 
@@ -66,7 +66,8 @@ void CalculerLimitesSemainesCours(TypeLimitesSemainesCours& l) {
   const bool superposable = c.Fractionnement == Superposable;
   const bool edition = ModeEdition() != kModeConsultation;
   const uint64_t verrou = SemainesVerrouillees();
-  const uint64_t placees = c.DomaineCours.Bits & kValides, souhaitees = c.DomainePotentiel.Bits & kValides;
+  const uint64_t placees = c.DomaineCours.Bits & kSemainesValides,
+                 souhaitees = c.DomainePotentiel.Bits & kSemainesValides;
   // The family's father: the course itself when a father, its father when a
   // child, none (empty, 0) for a simple course.
   TypeDomaine placeesPere, souhaiteesPere;
@@ -81,10 +82,11 @@ void CalculerLimitesSemainesCours(TypeLimitesSemainesCours& l) {
   }
   if (edition) {
     if (mobile && !fils) {
-      l.SemainesReference = std::max<uint32_t>(superposable ? Nombre(placees) : c.NombreSemaines, 1);
+      l.SemainesReference = std::max<uint32_t>(superposable ? NombreSemainesValides(placees) : c.NombreSemaines, 1);
       l.AjoutablesAuxSouhaitees = Domaine(~verrou & ~placees);
     } else {
-      l.SemainesReference = std::max<uint32_t>(superposable ? Nombre(placeesPere.Bits) : semainesPere, 1);
+      l.SemainesReference =
+          std::max<uint32_t>(superposable ? NombreSemainesValides(placeesPere.Bits) : semainesPere, 1);
       l.AjoutablesAuxSouhaitees = Domaine(~placeesPere.Bits & ~verrou);
     }
   }
@@ -94,24 +96,25 @@ void CalculerLimitesSemainesCours(TypeLimitesSemainesCours& l) {
   }
   if (edition && !c.Local && !pere && placees) {
     uint64_t b;
-    if (!fils || superposable) b = mobile ? souhaitees : kValides;
-    else b = ((mobile ? souhaitees : kValides) & ~placeesPere.Bits) | placees;
+    if (!fils || superposable) b = mobile ? souhaitees : kSemainesValides;
+    else b = ((mobile ? souhaitees : kSemainesValides) & ~placeesPere.Bits) | placees;
     l.PlaceesModifiables = Domaine(b & ~verrou);
   }
   l.NombreSemaines = -1;
   if (mobile) {
     l.CoursMobilesBis += pere ? enfants : 1;
     l.NombreSemaines = static_cast<int32_t>(c.NombreSemaines);
-    const uint32_t minimum = EstCoursPlace(c.Etat) ? Nombre(placees) : 1;
+    const uint32_t minimum = EstCoursPlace(c.Etat) ? NombreSemainesValides(placees) : 1;
     if (pere) {
       l.SemainesMinimum = l.SemainesMaximum = c.NombreSemaines;
     } else if (fils) {
       l.SemainesMinimum = minimum;
-      l.SemainesMaximum = superposable ? Borner(int64_t{kSemainesSansLimite} - GetNombreSemainesDesFreres())
-                                       : Borner(int64_t{Nombre(souhaiteesPere.Bits)} + c.NombreSemaines - semainesPere);
+      l.SemainesMaximum =
+          superposable ? Borner(int64_t{kSemainesSansLimite} - GetNombreSemainesDesFreres())
+                       : Borner(int64_t{NombreSemainesValides(souhaiteesPere.Bits)} + c.NombreSemaines - semainesPere);
     } else {
       l.SemainesMinimum = minimum;
-      l.SemainesMaximum = superposable ? kSemainesSansLimite : Nombre(souhaitees);
+      l.SemainesMaximum = superposable ? kSemainesSansLimite : NombreSemainesValides(souhaitees);
     }
   }
   if (edition && !c.Local)

@@ -17,19 +17,17 @@ namespace tq {
 
 namespace {
 
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
 // Every course of the current resource, each relation on its own.
 bool PourChaqueCoursEtRelation(TRoutineXi routine, void* donnees) {
   TAppelRoutine appel(routine);
   TMethodeXi methode;
   appel.GetMethode(methode);
-  return PourChaqueCoursDeRessourceMethode(methode, donnees, true, true, true, TypeDomaine{kValides});
+  return PourChaqueCoursDeRessourceMethode(methode, donnees, true, true, true, TypeDomaine{kSemainesValides});
 }
 
 bool MaxRelationsCoursCourant(void* donnees) {
   uint32_t& plus = *static_cast<uint32_t*>(donnees);
-  plus = std::max(plus, GetMaxRelationsSalleParSemaine(TypeDomaine{kValides}));
+  plus = std::max(plus, GetMaxRelationsSalleParSemaine(TypeDomaine{kSemainesValides}));
   return false;
 }
 
@@ -40,7 +38,7 @@ bool PlacesCoursCourantDejaPrises(void* donnees) {
   const TypeCoursMemoire* c = cours ? cours->Courant() : nullptr;
   const TypeRelationCoursMemoire* r = relations ? relations->Courant() : nullptr;
   if (!c || !r || !EstCoursPlace(c->Etat) || c->Parente == CoursPere) return false;
-  const uint64_t w = r->Semaines.Bits & c->DomaineCours.Bits & kValides;
+  const uint64_t w = r->Semaines.Bits & c->DomaineCours.Bits & kSemainesValides;
   if (!w || c->Duree == 0) return false;
   const uint64_t fin = std::min<uint64_t>(uint64_t{c->Place} + c->Duree, static_cast<uint64_t>(prises.Nombre()));
   for (uint64_t p = c->Place; p < fin; ++p) {

@@ -24,10 +24,7 @@ void TLiberationOccupationHebdomadaire::operator()(TypeOccupationHebdomadaire* o
 
 namespace {
 
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
-TypeDomaine Inter(const TypeDomaine& a, const TypeDomaine& b) { return TypeDomaine{a.Bits & b.Bits & kValides}; }
-bool Egaux(const TypeDomaine& a, const TypeDomaine& b) { return ((a.Bits ^ b.Bits) & kValides) == 0; }
+bool Egaux(const TypeDomaine& a, const TypeDomaine& b) { return ((a.Bits ^ b.Bits) & kSemainesValides) == 0; }
 
 size_t PlacesGrille() {
   const int32_t n = NombrePlacesParSemaine();
@@ -53,11 +50,6 @@ bool PlagesDisponibilite(const TypeDisponibiliteMemoire& d, size_t places, size_
   return true;
 }
 
-template <class F>
-void ChaqueSemaine(const TypeDomaine& semaines, F&& f) {
-  for (uint64_t bits = semaines.Bits & kValides; bits; bits &= bits - 1) f(__builtin_ctzll(bits));
-}
-
 uint32_t Reencoder(uint32_t mot, uint32_t valeur) {
   TypeDrapeauxOccupation d;
   uint32_t ancienne = 0;
@@ -66,7 +58,7 @@ uint32_t Reencoder(uint32_t mot, uint32_t valeur) {
   return mot;
 }
 
-const TypeRessourceMemoire* RessourceCourante() {
+const TypeRessourceMemoire* RessourceCouranteExistante() {
   TNetRessource* t = TableRessourcesCourante();
   return t && t->GetXi() ? RessourceExistante(t, XiArticleCourant(t->GetXi())) : nullptr;
 }
@@ -79,17 +71,6 @@ const TypeDisponibiliteMemoire* DisponibiliteRessourceCourante() {
                                                           : nullptr;
 }
 
-// A routine handed to a walk that takes methods.
-class TMethodeRoutine {
- public:
-  explicit TMethodeRoutine(TRoutineXi routine) : appel_(routine) { appel_.GetMethode(methode_); }
-  operator const TMethodeXi&() const { return methode_; }
-
- private:
-  TAppelRoutine appel_;
-  TMethodeXi methode_;
-};
-
 // Both genres write A in the week's words (their flags say nothing of the
 // genre there); the aggregate of a room group tells them apart.
 bool AjouterBlocOccupation(void* donnees, TypeGenreDisponibilite genre) {
@@ -97,13 +78,14 @@ bool AjouterBlocOccupation(void* donnees, TypeGenreDisponibilite genre) {
   const TypeDisponibiliteMemoire* d = DisponibiliteRessourceCourante();
   if (!o || !d) return false;
   const bool groupe = donnees && *static_cast<const bool*>(donnees);
-  const TypeDomaine s = Inter(d->Semaines, o->Domaine);
+  const TypeDomaine s = InterDomaines(d->Semaines, o->Domaine);
   const bool couvre = Egaux(s, o->Domaine);
   size_t debut = 0, fin = 0;
   if (s.EstVide() || !PlagesDisponibilite(*d, static_cast<size_t>(o->NombrePlaces()), debut, fin)) return false;
   uint32_t mot = 0;
   EncoderOccupation({.A = true, .B = couvre}, 0, mot);
-  ChaqueSemaine(s, [&](int w) { std::fill(o->Semaines[w].begin() + debut, o->Semaines[w].begin() + fin, mot); });
+  PourChaqueSemaineValide(s,
+                          [&](int w) { std::fill(o->Semaines[w].begin() + debut, o->Semaines[w].begin() + fin, mot); });
   if (!groupe) return false;
   for (size_t p = debut; p < fin; ++p) {
     uint32_t valeur = 0;
@@ -139,7 +121,7 @@ bool AjouterCoursOccupationRessource(void* donnees) {
   const TypeCoursMemoire* c = tableCours->Courant();
   const uint32_t cours = XiArticleCourant(tableCours->GetXi());
   if (!cours || c->Parente == CoursPere || !EstCoursPlace(c->Etat)) return false;
-  if (Inter(Inter(relations->Courant()->Semaines, c->DomaineCours), r->Domaine).EstVide()) return false;
+  if (InterDomaines(InterDomaines(relations->Courant()->Semaines, c->DomaineCours), r->Domaine).EstVide()) return false;
   size_t debut = 0, fin = 0;
   if (!PlagesCours(c->Place, c->Duree, r->Mots->size(), debut, fin)) return false;
   for (size_t p = debut; p < fin; ++p) {
@@ -217,7 +199,7 @@ void PreparerOccupationHebdomadaire(TOccupationHebdomadairePtr& occupation) {
   if (occupation && static_cast<size_t>(occupation->NombrePlaces()) == PlacesGrille())
     ViderOccupationHebdomadaire(*occupation);
   else
-    occupation = CreerOccupationHebdomadaire(TypeDomaine{kValides});
+    occupation = CreerOccupationHebdomadaire(TypeDomaine{kSemainesValides});
 }
 
 TypeOccupationHebdomadaire* OccupationCourante() {
@@ -238,7 +220,7 @@ void CalculerOccupationRessourceCourante(bool avecDisponibilites, const TypeDoma
   TOccupationHebdomadairePtr& o = base->Contexte().OccupationCourante();
   PreparerOccupationHebdomadaire(o);
   o->Domaine = domaine;
-  bool groupe = EstGroupeMultiSalles(RessourceCourante());
+  bool groupe = EstGroupeMultiSalles(RessourceCouranteExistante());
   if (avecDisponibilites) {
     PourChaqueDisponibilite(&AjouterDisponibiliteOccupation, &groupe, GRDisponibilite, false, domaine);
     PourChaqueDisponibilite(&AjouterVoeuOccupation, &groupe, GRVoeu, false, domaine);
@@ -262,11 +244,11 @@ bool AjouterCoursOccupation(void* donnees) {
   const TypeCoursMemoire* c = tableCours->Courant();
   if (!cours || !XiArticleCourant(relations->GetXi()) || c->Parente == CoursPere || c->Local) return false;
   const bool compter = donnees && *static_cast<const bool*>(donnees);
-  const TypeDomaine s = Inter(Inter(relations->Courant()->Semaines, c->DomaineCours), o->Domaine);
+  const TypeDomaine s = InterDomaines(InterDomaines(relations->Courant()->Semaines, c->DomaineCours), o->Domaine);
   size_t debut = 0, fin = 0;
   if (s.EstVide() || !PlagesCours(c->Place, c->Duree, static_cast<size_t>(o->NombrePlaces()), debut, fin))
     return false;
-  ChaqueSemaine(s, [&](int w) {
+  PourChaqueSemaineValide(s, [&](int w) {
     TTableauOccupations& t = o->Semaines[w];
     for (size_t p = debut; p < fin; ++p)
       t[p] = Reencoder(t[p], compter ? (t[p] & kMasqueValeurOccupation) + 1 : cours);
@@ -280,7 +262,8 @@ void CumulerOccupationGroupeDeSalles() {
   TTableauOccupations& agregat = o->Semaines[0];
   for (size_t p = 0; p < agregat.size(); ++p) {
     uint32_t plus = 0;
-    ChaqueSemaine(o->Domaine, [&](int w) { plus = std::max(plus, o->Semaines[w][p] & kMasqueValeurOccupation); });
+    PourChaqueSemaineValide(o->Domaine,
+                            [&](int w) { plus = std::max(plus, o->Semaines[w][p] & kMasqueValeurOccupation); });
     agregat[p] = Reencoder(agregat[p], plus);
   }
 }
@@ -288,7 +271,7 @@ void CumulerOccupationGroupeDeSalles() {
 void CalculerOccupationRessource(const TypeDomaine& domaine, TTableauOccupations& occupations) {
   occupations.assign(PlacesGrille(), 0u);
   TSupNetBase* base = GetBaseCourante();
-  const TypeRessourceMemoire* r = RessourceCourante();
+  const TypeRessourceMemoire* r = RessourceCouranteExistante();
   if (!base || !r) return;
   if (EstGroupeMultiSalles(r)) {
     // The current resource's weekly occupation is kept aside meanwhile.
@@ -310,7 +293,7 @@ void CalculerOccupationRessource(const TypeDomaine& domaine, TTableauOccupations
     const TypeDisponibiliteMemoire* d = DisponibiliteRessourceCourante();
     size_t debut = 0, fin = 0;
     if (!d || !PlagesDisponibilite(*d, static_cast<size_t>(b->Domaines->Nombre()), debut, fin)) return false;
-    const TypeDomaine s = Inter(d->Semaines, b->D);
+    const TypeDomaine s = InterDomaines(d->Semaines, b->D);
     for (size_t p = debut; p < fin; ++p) {
       const auto i = static_cast<int32_t>(p);
       b->Domaines->SetDomaine(i, TypeDomaine{b->Domaines->GetDomaine(i).Bits | s.Bits});
@@ -323,7 +306,7 @@ void CalculerOccupationRessource(const TypeDomaine& domaine, TTableauOccupations
   for (size_t p = 0; p < places; ++p) {
     const auto i = static_cast<int32_t>(p);
     const TypeDomaine a = SemainesValides(blocs.GetDomaine(i));
-    const TypeDomaine c{voeux.GetDomaine(i).Bits & ~a.Bits & kValides};
+    const TypeDomaine c{voeux.GetDomaine(i).Bits & ~a.Bits & kSemainesValides};
     EncoderOccupation({.A = !a.EstVide(), .B = Egaux(a, domaine), .C = !c.EstVide(), .D = Egaux(c, domaine)}, 0,
                       occupations[p]);
   }
@@ -348,7 +331,7 @@ void EffacerOccupations(TypeOccupation& places) { InitialiserOccupations(places)
 
 void LireDisponibilitesCours(TypeOccupation& places, TypeGenreDisponibilite genre) {
   EffacerOccupations(places);
-  PourChaqueDisponibiliteCours(&InclureDisponibiliteCours, &places, genre, TypeDomaine{kValides}, false);
+  PourChaqueDisponibiliteCours(&InclureDisponibiliteCours, &places, genre, TypeDomaine{kSemainesValides}, false);
 }
 
 bool EcrireDisponibilitesCours(const TypeOccupation& places, TypeGenreDisponibilite genre,
@@ -357,11 +340,11 @@ bool EcrireDisponibilitesCours(const TypeOccupation& places, TypeGenreDisponibil
   const uint32_t cours = tableCours && tableCours->GetXi() ? XiArticleCourant(tableCours->GetXi()) : 0;
   const int32_t derniere = DernierePlaceSemaine();
   const TypeDomaine d = SemainesValides(semaines);
-  const bool toutes = d.EstVide() || Egaux(d, TypeDomaine{kValides});
+  const bool toutes = d.EstVide() || Egaux(d, TypeDomaine{kSemainesValides});
   if (toutes ? !SupprimerDisponibilitesCoursDuGenreParService(cours, genre)
              : !EnleverDisponibiliteCoursParService(cours, 0, derniere, genre, d))
     return false;
-  const TypeDomaine semainesRuns = toutes ? TypeDomaine{kValides} : d;
+  const TypeDomaine semainesRuns = toutes ? TypeDomaine{kSemainesValides} : d;
   const auto contient = [&](int32_t p) {
     return p <= 0xFFFF && TMethodesBitSet::Contient(static_cast<uint16_t>(p), places);
   };

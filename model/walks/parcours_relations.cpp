@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/containers/listes.h"
 #include "base/xi/xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
@@ -14,20 +15,11 @@ namespace tq {
 
 namespace {
 
-using M = TypeRelationCoursMemoire;
-
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
-uint32_t Courant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
+using MemRelationCours = TypeRelationCoursMemoire;
 
 bool Appeler(const TMethodeXi& m, void* donnees) { return m.Code && m.Code(m.Objet, donnees); }
 
 bool EstMultiSalle(const TypeRessourceMemoire* r) { return r && r->Genre == GenreSalle && r->Salle.NombreSalles > 1; }
-
-void TrierSansDoublons(std::vector<uint32_t>& v) {
-  std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end()), v.end());
-}
 
 // A course's record in place, none when it is no course.
 const TypeCoursMemoire* CoursExistant(const TNetCours* t, uint32_t cours) {
@@ -52,25 +44,25 @@ bool SelectionnerCours(TNetBase* base, uint32_t ressource, const TOptionsParcour
   const bool fusion = EstMultiSalle(r) && !o.ParRelation;
   // (relation, course) in index 3 order.
   std::vector<std::pair<uint32_t, uint32_t>> liste;
-  ParcourirRelationsDeRessource(relations, ressource, 0, [&](uint32_t a, const M& x) {
+  ParcourirRelationsDeRessource(relations, ressource, 0, [&](uint32_t a, const MemRelationCours& x) {
     liste.emplace_back(a, x.Cours);
     return false;
   });
   const auto lisible = [&](size_t i) {
-    const M* x = relations->Adresse(liste[i].first);
+    const MemRelationCours* x = relations->Adresse(liste[i].first);
     return x && x->Ressource == ressource ? x : nullptr;
   };
   for (size_t i = 0; i < liste.size(); ++i) {
     // rel: the relation left loaded, the last one of a run still there.
-    const M* rel = lisible(i);
+    const MemRelationCours* rel = lisible(i);
     uint32_t article = liste[i].first;
     uint64_t w = rel ? rel->Semaines.Bits : 0;
     if (fusion) {
-      w &= kValides;
+      w &= kSemainesValides;
       const uint32_t coursDuRun = liste[i].second;
       while (i + 1 < liste.size() && liste[i + 1].second == coursDuRun) {
-        if (const M* x = lisible(++i)) {
-          w |= x->Semaines.Bits & kValides;
+        if (const MemRelationCours* x = lisible(++i)) {
+          w |= x->Semaines.Bits & kSemainesValides;
           rel = x;
           article = liste[i].first;
         }
@@ -84,7 +76,7 @@ bool SelectionnerCours(TNetBase* base, uint32_t ressource, const TOptionsParcour
       continue;
     const TypeCoursMemoire* cours = CoursExistant(tableCours, c);
     if (!cours) continue;
-    if (!o.TousDomaines && (w & d.Bits & cours->DomaineCours.Bits & kValides) == 0) continue;
+    if (!o.TousDomaines && (w & d.Bits & cours->DomaineCours.Bits & kSemainesValides) == 0) continue;
     if (f(article, c)) return true;
   }
   return false;
@@ -117,7 +109,9 @@ uint32_t PremierDepuisCle(const void* xi, int n, const void* cle) {
   return XiIterateurSuivant(it) ? it.Article : 0;
 }
 
-bool Charger(TNetXi* t, uint32_t article) { return t && t->GetXi() && t->ExisteArticle(article) && XiLire(t->GetXi(), article); }
+bool LireArticleExistant(TNetXi* t, uint32_t article) {
+  return t && t->GetXi() && t->ExisteArticle(article) && XiLire(t->GetXi(), article);
+}
 
 }  // namespace
 
@@ -131,14 +125,14 @@ bool PourChaqueCoursDeRessourceMethode(const TMethodeXi& methode, void* donnees,
   TNetRelationCours* relations = TableRelationsCoursDe(base);
   TNetCours* cours = TableCoursDe(base);
   TNetRessource* ressources = TableRessourcesDe(base);
-  const uint32_t ressource = Courant(ressources);
+  const uint32_t ressource = ArticleCourantDe(ressources);
   TGardeTables garde({relations, cours, ressources});
   bool resultat = false;
   SelectionnerCours(base, ressource, o, semaines, [&](uint32_t relation, uint32_t c) {
-    Charger(relations, relation);
-    Charger(cours, c);
+    LireArticleExistant(relations, relation);
+    LireArticleExistant(cours, c);
     resultat = Appeler(methode, donnees);
-    Charger(ressources, ressource);
+    LireArticleExistant(ressources, ressource);
     return resultat;
   });
   return resultat;
@@ -172,7 +166,7 @@ void CollecterCoursDeRessourceDomaine(TNetBase* base, uint32_t ressource, const 
 
 void CollecterCoursDeRessource(TNetBase* base, uint32_t ressource, std::vector<uint32_t>& cours) {
   cours.clear();
-  ParcourirRelationsDeRessource(TableRelationsCoursDe(base), ressource, 0, [&](uint32_t, const M& r) {
+  ParcourirRelationsDeRessource(TableRelationsCoursDe(base), ressource, 0, [&](uint32_t, const MemRelationCours& r) {
     cours.push_back(r.Cours);
     return false;
   });
@@ -184,7 +178,7 @@ void CollecterCoursDeRessource(TNetBase* base, uint32_t ressource, std::vector<u
 void CollecterRessourcesDuCoursDomaine(TNetBase* base, uint32_t cours, bool tousDomaines, const TypeDomaine& semaines,
                                        std::vector<uint32_t>& ressources) {
   ressources.clear();
-  ParcourirRelationsDuCours(TableRelationsCoursDe(base), cours, 0, [&](uint32_t, const M& r) {
+  ParcourirRelationsDuCours(TableRelationsCoursDe(base), cours, 0, [&](uint32_t, const MemRelationCours& r) {
     if (tousDomaines || DomainesSeRencontrent(r.Semaines, semaines)) ressources.push_back(r.Ressource);
     return false;
   });
@@ -194,7 +188,7 @@ void CollecterRessourcesDuCoursDomaine(TNetBase* base, uint32_t cours, bool tous
 void CollecterRessourcesDuCoursSelonGenre(TNetBase* base, uint32_t cours, uint8_t genre, const TypeDomaine& semaines,
                                           std::vector<uint32_t>& ressources) {
   ressources.clear();
-  ParcourirRelationsDuCours(TableRelationsCoursDe(base), cours, genre, [&](uint32_t, const M& r) {
+  ParcourirRelationsDuCours(TableRelationsCoursDe(base), cours, genre, [&](uint32_t, const MemRelationCours& r) {
     if (r.GenreRessource != genre) return true;
     if (DomainesSeRencontrent(r.Semaines, semaines)) ressources.push_back(r.Ressource);
     return false;
@@ -205,17 +199,18 @@ void CollecterRessourcesDuCoursSelonGenre(TNetBase* base, uint32_t cours, uint8_
 TypeDomaine GetDomaineRelationCoursRessource(TNetBase* base, uint32_t cours, uint32_t ressource) {
   uint64_t bits = 0;
   if (cours)
-    ParcourirRelationsDeRessource(TableRelationsCoursDe(base), ressource, cours, [&](uint32_t, const M& r) {
-      bits |= r.Semaines.Bits;
-      return false;
-    });
-  return TypeDomaine{bits & kValides};
+    ParcourirRelationsDeRessource(TableRelationsCoursDe(base), ressource, cours,
+                                  [&](uint32_t, const MemRelationCours& r) {
+                                    bits |= r.Semaines.Bits;
+                                    return false;
+                                  });
+  return TypeDomaine{bits & kSemainesValides};
 }
 
 bool LireRelationCours(TNetBase* base, uint32_t relation, uint32_t& cours, uint32_t& ressource,
                        TypeDomaine& semaines) {
   const TNetRelationCours* t = TableRelationsCoursDe(base);
-  const M* r = t ? t->Adresse(relation) : nullptr;
+  const MemRelationCours* r = t ? t->Adresse(relation) : nullptr;
   cours = r ? r->Cours : 0;
   ressource = r ? r->Ressource : 0;
   semaines = r ? r->Semaines : TypeDomaine{};
@@ -229,16 +224,16 @@ bool PourChaqueRessourceDuCoursCourant(const TMethodeXi& methode, void* donnees,
   TNetRelationCours* relations = TableRelationsCoursDe(base);
   TNetCours* tableCours = TableCoursDe(base);
   TNetRessource* ressources = TableRessourcesDe(base);
-  const uint32_t cours = Courant(tableCours);
+  const uint32_t cours = ArticleCourantDe(tableCours);
   if (!relations || !ressources || !cours) return false;
-  std::vector<std::pair<uint32_t, M>> toutes;
-  ParcourirRelationsDuCours(relations, cours, 0, [&](uint32_t a, const M& r) {
+  std::vector<std::pair<uint32_t, MemRelationCours>> toutes;
+  ParcourirRelationsDuCours(relations, cours, 0, [&](uint32_t a, const MemRelationCours& r) {
     toutes.emplace_back(a, r);
     return false;
   });
   std::vector<std::pair<uint32_t, uint32_t>> listees;  // (relation, resource)
   for (size_t i = 0; i < toutes.size(); ++i) {
-    const M& r = toutes[i].second;
+    const MemRelationCours& r = toutes[i].second;
     if (!tousDomaines && !DomainesSeRencontrent(r.Semaines, semaines)) continue;
     if (EstMultiSalle(RessourceExistante(ressources, r.Ressource))) {
       if (parRelation) listees.emplace_back(toutes[i].first, r.Ressource);
@@ -253,10 +248,10 @@ bool PourChaqueRessourceDuCoursCourant(const TMethodeXi& methode, void* donnees,
   }
   TGardeTables garde({relations, ressources});
   for (const auto& [relation, ressource] : listees) {
-    if (!Charger(relations, relation)) continue;
-    Charger(ressources, ressource);
+    if (!LireArticleExistant(relations, relation)) continue;
+    LireArticleExistant(ressources, ressource);
     const bool fin = Appeler(methode, donnees);
-    Charger(tableCours, cours);
+    LireArticleExistant(tableCours, cours);
     if (fin) return true;
   }
   return false;
@@ -268,23 +263,23 @@ bool PourChaqueRessourceDuCoursMethode(uint8_t genre, const TMethodeXi& methode,
   TNetRelationCours* relations = TableRelationsCoursDe(base);
   TNetCours* tableCours = TableCoursDe(base);
   TNetRessource* ressources = TableRessourcesDe(base);
-  const uint32_t cours = Courant(tableCours);
+  const uint32_t cours = ArticleCourantDe(tableCours);
   if (!relations || !ressources || !cours) return false;
   // Listed first: the routine may change the relations.
-  std::vector<std::pair<uint32_t, M>> liste;
-  ParcourirRelationsDuCours(relations, cours, genre, [&](uint32_t a, const M& r) {
+  std::vector<std::pair<uint32_t, MemRelationCours>> liste;
+  ParcourirRelationsDuCours(relations, cours, genre, [&](uint32_t a, const MemRelationCours& r) {
     if (r.GenreRessource != genre) return true;
     liste.emplace_back(a, r);
     return false;
   });
   TGardeTables garde({relations, tableCours, ressources});
   for (size_t i = 0; i < liste.size(); ++i) {
-    const M& r = liste[i].second;
-    if (!Charger(ressources, r.Ressource)) continue;
+    const MemRelationCours& r = liste[i].second;
+    if (!LireArticleExistant(ressources, r.Ressource)) continue;
     if (!tousDomaines && !DomainesSeRencontrent(r.Semaines, semaines)) continue;
     if (genre == GenreSalle && EstMultiSalle(RessourceExistante(ressources, r.Ressource)))
       while (i + 1 < liste.size() && liste[i + 1].second.Ressource == r.Ressource) ++i;
-    if (!Charger(relations, liste[i].first)) continue;
+    if (!LireArticleExistant(relations, liste[i].first)) continue;
     if (Appeler(methode, donnees)) return true;
   }
   return false;
@@ -296,7 +291,7 @@ bool PourChaqueSalleDuCoursCourant(const TMethodeXi& methode, void* donnees, boo
                                    bool avecRelationsSansSemaines, const TypeDomaine& semaines) {
   TSupNetBase* base = GetBaseCourante();
   TNetRessource* ressources = TableRessourcesDe(base);
-  const uint32_t salle = Courant(ressources);
+  const uint32_t salle = ArticleCourantDe(ressources);
   const TypeRessourceMemoire* r = RessourceExistante(ressources, salle);
   if (!r || r->Genre != GenreSalle) return false;
   // R itself and the rooms whose one group it is, in the order of the genre
@@ -319,7 +314,7 @@ bool PourChaqueSalleDuCoursCourant(const TMethodeXi& methode, void* donnees, boo
   for (const auto& [rang, x] : rangs) salles.push_back(x);
   TGardeTables garde({ressources});
   for (uint32_t s : salles) {
-    if (!Charger(ressources, s)) continue;
+    if (!LireArticleExistant(ressources, s)) continue;
     if (PourChaqueCoursDeRessourceMethode(methode, donnees, parRelation, tousDomaines, avecRelationsSansSemaines,
                                           semaines))
       return true;
@@ -329,13 +324,13 @@ bool PourChaqueSalleDuCoursCourant(const TMethodeXi& methode, void* donnees, boo
 
 bool PourChaqueSalleContenueDansSalleCourante(const TMethodeXi& methode, void* donnees) {
   TNetRessource* ressources = TableRessourcesCourante();
-  const uint32_t salle = Courant(ressources);
+  const uint32_t salle = ArticleCourantDe(ressources);
   if (TRessource::GetGenre(salle) != GenreSalle) return false;
   std::vector<uint32_t> salles;
   ListerSallesDuGroupe(salle, salles);
   TGardeTables garde({TableRelationsRessourcesCourante(), ressources});
   for (uint32_t s : salles)
-    if (Charger(ressources, s) && Appeler(methode, donnees)) return true;
+    if (LireArticleExistant(ressources, s) && Appeler(methode, donnees)) return true;
   return false;
 }
 

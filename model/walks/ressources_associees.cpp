@@ -15,7 +15,7 @@ namespace tq {
 
 namespace {
 
-void Ajouter(std::vector<uint32_t>& liste, const std::vector<uint32_t>& autres) {
+void AjouterRessources(std::vector<uint32_t>& liste, const std::vector<uint32_t>& autres) {
   liste.insert(liste.end(), autres.begin(), autres.end());
 }
 
@@ -32,14 +32,9 @@ TPileParcours& Pile() {
   return pile;
 }
 
-uint32_t RessourceCourante() {
-  TNetRessource* t = TableRessourcesCourante();
-  return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0;
-}
-
 uint8_t GenreCourant() {
   TNetRessource* t = TableRessourcesCourante();
-  const uint32_t r = RessourceCourante();
+  const uint32_t r = ArticleCourantDe(TableRessourcesCourante());
   return t && r && RessourceExistante(t, r) ? t->Genre(r) : 0xFF;
 }
 
@@ -52,7 +47,8 @@ class TNiveauParcours {
   bool Appeler() const { return routine_ ? routine_(argument_) : false; }
   // Once per resource at this level.
   bool AppelerUneFois() const {
-    return Pile().Visitees[static_cast<size_t>(niveau_)].Ajouter(RessourceCourante()) && Appeler();
+    return Pile().Visitees[static_cast<size_t>(niveau_)].Ajouter(ArticleCourantDe(TableRessourcesCourante())) &&
+           Appeler();
   }
   bool UneFoisChaqueContenue(bool tous) const {
     return PourChaqueRessourceContenue(tous, [this] { return AppelerUneFois(); });
@@ -68,7 +64,7 @@ class TNiveauParcours {
   int niveau_;
 };
 
-bool Parcourir(const TNiveauParcours& n, bool parContenus, bool tous) {
+bool ParcourirNiveau(const TNiveauParcours& n, bool parContenus, bool tous) {
   switch (GenreCourant()) {
     case GenreProfesseur:
     case GenreSalle:
@@ -110,10 +106,10 @@ void GetRessourcesAssocieesClasse(uint32_t ressource, bool tous, std::vector<uin
     associees.push_back(ressource);
   } else {
     GetRessourcesLiees(ressource, GenreClasse, l);
-    Ajouter(associees, l);
+    AjouterRessources(associees, l);
   }
   GetRessourcesContenues(ressource, tous, l);
-  Ajouter(associees, l);
+  AjouterRessources(associees, l);
 }
 
 void GetRessourcesAssociees(uint32_t ressource, uint8_t options, std::vector<uint32_t>& associees) {
@@ -131,22 +127,22 @@ void GetRessourcesAssociees(uint32_t ressource, uint8_t options, std::vector<uin
         GetRessourcesContenues(ressource, false, membres);
         for (uint32_t m : membres) {
           GetRessourcesAssocieesClasse(m, tous, l);
-          Ajouter(associees, l);
+          AjouterRessources(associees, l);
         }
       }
       break;
     case GenreClasse:
       associees.push_back(ressource);
       GetRessourcesContenues(ressource, tous, l);
-      Ajouter(associees, l);
+      AjouterRessources(associees, l);
       break;
     case GenreTD:
     case GenreOption:
       GetRessourcesLiees(ressource, GenreClasse, l);
-      Ajouter(associees, l);
+      AjouterRessources(associees, l);
       if (contenus) {
         GetRessourcesContenues(ressource, tous, l);
-        Ajouter(associees, l);
+        AjouterRessources(associees, l);
       } else {
         associees.push_back(ressource);
       }
@@ -158,7 +154,7 @@ void GetRessourcesAssociees(uint32_t ressource, uint8_t options, std::vector<uin
       associees.push_back(groupe ? groupe : ressource);
       if (groupe) {
         TRessource::GetSallesDuGroupe(groupe, l);
-        Ajouter(associees, l);
+        AjouterRessources(associees, l);
       }
       break;
     }
@@ -196,7 +192,7 @@ bool EmpilerRoutineParcours(bool parContenus, bool tous, const TRoutineParcours&
     }
   } depiler{pile, niveau};
   TPositionGardee garde(TableRessourcesCourante());
-  return Parcourir(TNiveauParcours(routine, argument, niveau), parContenus, tous);
+  return ParcourirNiveau(TNiveauParcours(routine, argument, niveau), parContenus, tous);
 }
 
 int ProfondeurParcours() { return Pile().Profondeur; }

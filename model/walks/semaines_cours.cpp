@@ -25,16 +25,7 @@ namespace tq {
 
 namespace {
 
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-
-uint64_t V(const TypeDomaine& d) { return d.Bits & kValides; }
-int64_t Nombre(uint64_t semaines) { return std::popcount(semaines & kValides); }
-
-uint32_t Courant(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
-
-bool Charger(TNetXi* t, uint32_t article) {
-  return t && t->GetXi() && article && t->ExisteArticle(article) && XiLire(t->GetXi(), article);
-}
+int64_t NombreSemainesDe(uint64_t semaines) { return std::popcount(semaines & kSemainesValides); }
 
 // ------------------------------------------------------ the week check
 
@@ -43,10 +34,10 @@ bool Charger(TNetXi* t, uint32_t article) {
 int32_t VerifierSemaines(TypeModificationSemainesCours& q, TNetCours* t) {
   const auto c = [t]() -> TypeCoursMemoire& { return *t->Courant(); };
   const auto ecrire = [t] { XiModifierCourant(t->GetXi()); };
-  q.SouhaiteesAAjouter.Bits &= kValides;
-  q.SouhaiteesARetirer.Bits &= kValides;
-  q.PlaceesAAjouter.Bits &= kValides;
-  q.PlaceesARetirer.Bits &= kValides;
+  q.SouhaiteesAAjouter.Bits &= kSemainesValides;
+  q.SouhaiteesARetirer.Bits &= kSemainesValides;
+  q.PlaceesAAjouter.Bits &= kSemainesValides;
+  q.PlaceesARetirer.Bits &= kSemainesValides;
   int32_t code = kSemainesInchangees;
   if (ExisteProtectionsCours()) return kSemainesRefusees;
   // The family's wished weeks beside the child's, and its weeks beyond them.
@@ -55,7 +46,7 @@ int32_t VerifierSemaines(TypeModificationSemainesCours& q, TNetCours* t) {
   if (c().Parente == CoursFils) {
     TypeDomaine pere;
     GetDomainePotentielCoursPere(pere);
-    fw = V(pere) & ~c().DomainePotentiel.Bits;
+    fw = BitsValides(pere) & ~c().DomainePotentiel.Bits;
     d = int64_t{GetNombreSemainesCoursPere()} - c().NombreSemaines;
   }
   if (c().Etat == Impose && (q.EtatsVerrouilles & EnsembleEtatCours(Impose))) return kSemainesRefusees;
@@ -82,10 +73,10 @@ int32_t VerifierSemaines(TypeModificationSemainesCours& q, TNetCours* t) {
     uint64_t& r = q.PlaceesARetirer.Bits;
     r &= c().DomaineCours.Bits;
     if (r & ~l.PlaceesModifiables.Bits) return kSemainesRefusees;
-    if (r == V(c().DomaineCours) && !q.PlaceesAAjouter.Bits) return kSemainesRefuseesNombre;
+    if (r == BitsValides(c().DomaineCours) && !q.PlaceesAAjouter.Bits) return kSemainesRefuseesNombre;
     if (r) code = kSemainesModifiees;
     c().DomaineCours.Bits &= ~r;
-    c().NombreSemaines = static_cast<uint32_t>(Nombre(c().DomaineCours.Bits));
+    c().NombreSemaines = static_cast<uint32_t>(NombreSemainesDe(c().DomaineCours.Bits));
     ecrire();
   }
   // Placed weeks added.
@@ -97,8 +88,9 @@ int32_t VerifierSemaines(TypeModificationSemainesCours& q, TNetCours* t) {
     if (p & ~l.PlaceesModifiables.Bits) return kSemainesRefusees;
     if (p) code = kSemainesModifiees;
     c().DomaineCours.Bits |= p;
-    if (c().Mobile && Nombre(c().DomaineCours.Bits) > int64_t{l.SemainesMaximum}) return kSemainesRefuseesNombre;
-    if (!V(c().DomaineCours)) return kSemainesRefusees;
+    if (c().Mobile && NombreSemainesDe(c().DomaineCours.Bits) > int64_t{l.SemainesMaximum})
+      return kSemainesRefuseesNombre;
+    if (!BitsValides(c().DomaineCours)) return kSemainesRefusees;
     ecrire();
   }
   // A new number of weeks.
@@ -108,7 +100,7 @@ int32_t VerifierSemaines(TypeModificationSemainesCours& q, TNetCours* t) {
     const int64_t k = n;
     if (superposable) {
       if (k < l.SemainesMinimum || k > l.SemainesMaximum) return kSemainesRefusees;
-    } else if (k < l.SemainesMinimum || Nombre(fw | c().DomainePotentiel.Bits) < d + k) {
+    } else if (k < l.SemainesMinimum || NombreSemainesDe(fw | c().DomainePotentiel.Bits) < d + k) {
       return kSemainesRefuseesNombre;
     }
     code = kSemainesModifiees;
@@ -122,13 +114,13 @@ int32_t VerifierSemaines(TypeModificationSemainesCours& q, TNetCours* t) {
   uint64_t& b = q.SouhaiteesARetirer.Bits;
   b &= c().DomainePotentiel.Bits;
   if (b & ~l.AjoutablesAuxSouhaitees.Bits) return kSemainesRefusees;
-  if (b == V(c().DomainePotentiel)) return kSemainesRefuseesNombre;
+  if (b == BitsValides(c().DomainePotentiel)) return kSemainesRefuseesNombre;
   c().DomainePotentiel.Bits &= ~b;
   if (b) code = kSemainesModifiees;
   if (superposable) return code;
   // A request without a new number of weeks (0 or below) keeps the course's.
   const int64_t k = n > 0 ? n : int64_t{c().NombreSemaines};
-  return Nombre(fw | c().DomainePotentiel.Bits) < d + k ? kSemainesRefuseesNombre : code;
+  return NombreSemainesDe(fw | c().DomainePotentiel.Bits) < d + k ? kSemainesRefuseesNombre : code;
 }
 
 // ------------------------------------------------------ the conflicts
@@ -149,9 +141,9 @@ void CalculerSemainesParPlace(uint32_t ressource, TSemainesParPlace& parPlace) {
     // A room group counts the courses of the group and of its rooms per
     // week; the current resource's weekly occupation is kept aside meanwhile.
     TPositionGardee garde(ressources);
-    if (!Charger(ressources, ressource)) return;
+    if (!ChargerArticle(ressources, ressource)) return;
     TOccupationHebdomadairePtr gardee = std::move(base->Contexte().OccupationCourante());
-    CalculerOccupationRessourceCourante(false, TypeDomaine{kValides});
+    CalculerOccupationRessourceCourante(false, TypeDomaine{kSemainesValides});
     if (const TypeOccupationHebdomadaire* o = OccupationCourante()) {
       const size_t n = std::min(places, static_cast<size_t>(o->NombrePlaces()));
       for (int w = 1; w <= 52; ++w)
@@ -166,7 +158,7 @@ void CalculerSemainesParPlace(uint32_t ressource, TSemainesParPlace& parPlace) {
                                 [&](uint32_t, const TypeRelationCoursMemoire& rel) {
                                   TypeCoursMemoire c{};
                                   if (!tableCours || !tableCours->LireCours(rel.Cours, c)) return false;
-                                  const uint64_t w = rel.Semaines.Bits & c.DomaineCours.Bits & kValides;
+                                  const uint64_t w = rel.Semaines.Bits & c.DomaineCours.Bits & kSemainesValides;
                                   if (!w || c.Parente == CoursPere || !EstCoursPlace(c.Etat) || c.Duree == 0 ||
                                       c.Place >= places)
                                     return false;
@@ -181,13 +173,13 @@ void CalculerSemainesParPlace(uint32_t ressource, TSemainesParPlace& parPlace) {
 bool CoursCourantSurOccupation(uint32_t x, const TSemainesParPlace& parPlace) {
   TNetCours* tableCours = TableCoursCourante();
   TNetRelationCours* relations = TableRelationsCoursCourante();
-  if (!Courant(tableCours) || !Courant(relations)) return false;
+  if (!ArticleCourantDe(tableCours) || !ArticleCourantDe(relations)) return false;
   const TypeCoursMemoire& c = *tableCours->Courant();
-  const uint64_t wk = relations->Courant()->Semaines.Bits & c.DomaineCours.Bits & kValides;
+  const uint64_t wk = relations->Courant()->Semaines.Bits & c.DomaineCours.Bits & kSemainesValides;
   if (!wk) return false;
   TNetRessource* ressources = TableRessourcesCourante();
   TPositionGardee garde(ressources);
-  if (!Charger(ressources, x)) return false;
+  if (!ChargerArticle(ressources, x)) return false;
   if (c.Place < GetPlaceNonPlace(tableCours->Base())) {
     if (c.Duree == 0 || c.Place >= parPlace.size()) return false;
     const size_t fin = static_cast<size_t>(std::min<uint64_t>(uint64_t{c.Place} + c.Duree, parPlace.size()));
@@ -195,7 +187,7 @@ bool CoursCourantSurOccupation(uint32_t x, const TSemainesParPlace& parPlace) {
       if (parPlace[p] & wk) return true;
     return false;
   }
-  return TRelationCours::RessourceDansCoursSemaines(x, Courant(tableCours), TypeDomaine{wk}, true);
+  return TRelationCours::RessourceDansCoursSemaines(x, ArticleCourantDe(tableCours), TypeDomaine{wk}, true);
 }
 
 struct TOccupationAutre {
@@ -214,7 +206,7 @@ bool PourChaqueCoursDeRessourceCouranteEtRelation(TRoutineXi routine, void* donn
   TAppelRoutine appel(routine);
   TMethodeXi methode;
   appel.GetMethode(methode);
-  return PourChaqueCoursDeRessourceMethode(methode, donnees, true, true, true, TypeDomaine{kValides});
+  return PourChaqueCoursDeRessourceMethode(methode, donnees, true, true, true, TypeDomaine{kSemainesValides});
 }
 
 // A course of the current resource falls on an occupation of y.
@@ -228,7 +220,7 @@ bool OccupeSur(uint32_t y) {
 
 int32_t VerifierModificationSemainesCours(TypeModificationSemainesCours& demande, int mode) {
   TNetCours* t = TableCoursCourante();
-  if (!Courant(t)) return kSemainesRefusees;
+  if (!ArticleCourantDe(t)) return kSemainesRefusees;
   const TypeCoursMemoire sauve = *t->Courant();
   const TypeModificationSemainesCours demandeSauvee = demande;
   const auto remettre = [&] {
@@ -258,7 +250,7 @@ void ListerCoursRelationsIncompletes(bool nonVerrouilleesSeulement, std::vector<
   if (!t || !t->GetXi()) return;
   TSupNetBase* base = GetBaseCourante();
   const TParametresTemps* temps = base ? base->ParametresTemps() : nullptr;
-  const uint64_t verrouillees = temps ? V(DomaineDepuisHebdomadaire(temps->DomaineVerrouillage())) : 0;
+  const uint64_t verrouillees = temps ? BitsValides(DomaineDepuisHebdomadaire(temps->DomaineVerrouillage())) : 0;
   TPositionGardee garde(t);
   // In creation order (index 0).
   std::vector<uint32_t> articles;
@@ -268,14 +260,14 @@ void ListerCoursRelationsIncompletes(bool nonVerrouilleesSeulement, std::vector<
   for (uint32_t k : articles) {
     TypeCoursMemoire c{};
     if (!t->LireCours(k, c) || c.Parente == CoursPere) continue;
-    uint64_t w = V(c.DomainePotentiel);
+    uint64_t w = BitsValides(c.DomainePotentiel);
     if (c.Parente == CoursFils && c.Mobile) {
       TypeCoursMemoire pere{};
-      w = t->LireCours(TCours::GetCoursPere(k), pere) ? V(pere.DomainePotentiel) : 0;
+      w = t->LireCours(TCours::GetCoursPere(k), pere) ? BitsValides(pere.DomainePotentiel) : 0;
     }
     TypeDomaine u{};
     PourChaqueRelationCours(k, &TRelationCours::AjouterSemainesRelationCourante, &u);
-    const uint64_t relations = V(u);
+    const uint64_t relations = BitsValides(u);
     if (relations == w) continue;
     if (nonVerrouilleesSeulement && (w & ~relations & ~verrouillees) == 0) continue;
     liste.push_back(k);
@@ -288,9 +280,9 @@ bool RessourcesSansConflit(uint32_t a, uint32_t b, bool proprietaires) {
   if (!ressources || !ressources->GetXi()) return false;
   TPositionGardee garde(ressources);
   bool resultat = false;
-  if (RessourceExistante(ressources, b) && Charger(ressources, a)) resultat = !OccupeSur(b);
+  if (RessourceExistante(ressources, b) && ChargerArticle(ressources, a)) resultat = !OccupeSur(b);
   if (proprietaires && GetProprietaireRessource(a) != GetProprietaireRessource(b)) {
-    if (resultat && Charger(ressources, a) && PositionnerSurProprietaire()) resultat = !OccupeSur(b);
+    if (resultat && ChargerArticle(ressources, a) && PositionnerSurProprietaire()) resultat = !OccupeSur(b);
     if (resultat && PositionnerSurProprietaireDe(b)) resultat = !OccupeSur(a);
   }
   return resultat;
@@ -306,30 +298,30 @@ bool RessourceOccupeeAuCoursCourant(void* donnees) {
 bool RessourceDisponiblePourCoursDe(uint32_t x, uint32_t r) {
   TNetRessource* ressources = TableRessourcesCourante();
   TPositionGardee garde(ressources);
-  if (!Charger(ressources, r)) return false;
+  if (!ChargerArticle(ressources, r)) return false;
   return !PourChaqueCoursDeRessourceCouranteEtRelation(&CoursCourantSurIndisponibilite, &x);
 }
 
 bool CoursCourantSurIndisponibilite(void* donnees) {
   const uint32_t x = donnees ? *static_cast<const uint32_t*>(donnees) : 0;
   TNetCours* tableCours = TableCoursCourante();
-  if (!Courant(tableCours)) return false;
+  if (!ArticleCourantDe(tableCours)) return false;
   const TypeCoursMemoire c = *tableCours->Courant();
   if (c.Place >= GetPlaceNonPlace(tableCours->Base())) return false;
   TNetRessource* ressources = TableRessourcesCourante();
   TPositionGardee garde(ressources);
-  if (!Charger(ressources, x)) return false;
+  if (!ChargerArticle(ressources, x)) return false;
   const uint8_t genre = ressources->Courant()->Genre;
   if (genre == GenreTD || genre == GenreOption) PositionnerSurProprietaire();
-  TypeRetraitDisponibilite retrait{c.Place, c.Duree, TypeDomaine{V(c.DomaineCours)}};
+  TypeRetraitDisponibilite retrait{c.Place, c.Duree, TypeDomaine{BitsValides(c.DomaineCours)}};
   PourChaqueDisponibilite(&RetirerSemainesDisponibiliteCourante, &retrait, GRDisponibilite, false, c.DomaineCours);
-  return V(retrait.Semaines) != V(c.DomaineCours);
+  return BitsValides(retrait.Semaines) != BitsValides(c.DomaineCours);
 }
 
 bool RetirerSemainesDisponibiliteCourante(void* donnees) {
   auto& retrait = *static_cast<TypeRetraitDisponibilite*>(donnees);
   TNetDisponibiliteRessource* t = TableDisponibilitesRessourcesCourante();
-  if (!Courant(t)) return false;
+  if (!ArticleCourantDe(t)) return false;
   const auto* d = static_cast<const TypeDisponibiliteMemoire*>(t->GetXi());
   int32_t premiere = 0, derniere = 0;
   // A course of no place meets nothing.
@@ -343,9 +335,9 @@ bool CumulerSemainesRelationCorrespondante(void* donnees) {
   auto& semaines = *static_cast<TypeDomaine*>(donnees);
   TNetRelationCours* relations = TableRelationsCoursCourante();
   TPositionGardee garde(relations);
-  if (!TRelationCours::TraiterCoursCourant() || !Courant(relations)) return false;
+  if (!TRelationCours::TraiterCoursCourant() || !ArticleCourantDe(relations)) return false;
   semaines.Bits |= relations->Courant()->Semaines.Bits;
-  return V(semaines) == kValides;
+  return BitsValides(semaines) == kSemainesValides;
 }
 
 void CreerTravailRessourceCours(std::unique_ptr<TypeTravailRessourceCours>& travail,

@@ -35,14 +35,14 @@ namespace {
 constexpr uint32_t kMaxSemainesCours = 999;
 constexpr uint16_t kComparerTout = 0x7FFF;
 
-uint64_t Bit(uint8_t code) { return code < kNombreCodesAnomalies ? uint64_t{1} << code : 0; }
+uint64_t BitAnomalie(uint8_t code) { return code < kNombreCodesAnomalies ? uint64_t{1} << code : 0; }
 
 bool Echec(TResultat* resultat) {
   Ref<IResultat> r(resultat);
   return r && r->EstErreur();
 }
 
-int Semaines(const TypeDomaine& d) { return TMethodesDomaine::NombreSemaines(SemainesValides(d)); }
+int SemainesDe(const TypeDomaine& d) { return TMethodesDomaine::NombreSemaines(SemainesValides(d)); }
 
 // The articles of a table in the order of index n, taken before a walk that
 // may change the table.
@@ -58,12 +58,12 @@ std::vector<uint32_t> ArticlesSelonIndex(const TNetXi* table, int n) {
 
 TNetCours* Cours() { return TableCoursCourante(); }
 
-uint32_t CoursCourant() {
+uint32_t NumeroCoursCourant() {
   TNetCours* t = Cours();
   return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0;
 }
 
-TypeCoursMemoire* EnregistrementCoursCourant() { return CoursCourant() ? Cours()->Courant() : nullptr; }
+TypeCoursMemoire* EnregistrementCoursCourant() { return NumeroCoursCourant() ? Cours()->Courant() : nullptr; }
 
 bool RendreCoursCourant(uint32_t cours) {
   TNetCours* t = Cours();
@@ -88,7 +88,7 @@ const TGrille* Grille() {
   TSupNetBase* base = GetBaseCourante();
   return base ? GrilleDe(base) : nullptr;
 }
-uint32_t PlacesParJour() {
+uint32_t PlacesParJourGrille() {
   const TGrille* g = Grille();
   return g ? static_cast<uint32_t>(std::max(1, g->NbPlacesParJour())) : 1;
 }
@@ -173,21 +173,21 @@ TEtatTestsBase& EtatTestsBase() {
 
 void SignalerAnomalie(uint8_t code, TypeSujetAnomalie sujet, bool extractible) {
   TEtatTestsBase& e = EtatTestsBase();
-  e.Trouvees |= Bit(code);
+  e.Trouvees |= BitAnomalie(code);
   if (sujet == AnomalieCoursCourant) {
     TNetCours* t = Cours();
-    const uint32_t cours = CoursCourant();
+    const uint32_t cours = NumeroCoursCourant();
     if (!cours) return;
     TypeCoursMemoire* tampon = t->Courant();
     // In place, through the record table: the set is not stored.
     TypeCoursMemoire c{};
     if (t->LireCours(cours, c)) {
-      EcrireEnsembleAnomalies(LireEnsembleAnomalies(c.Anomalies) | Bit(code), c.Anomalies);
+      EcrireEnsembleAnomalies(LireEnsembleAnomalies(c.Anomalies) | BitAnomalie(code), c.Anomalies);
       XiModifier(t->GetXi(), cours, &c);
     }
-    EcrireEnsembleAnomalies(LireEnsembleAnomalies(tampon->Anomalies) | Bit(code), tampon->Anomalies);
+    EcrireEnsembleAnomalies(LireEnsembleAnomalies(tampon->Anomalies) | BitAnomalie(code), tampon->Anomalies);
     const uint64_t toleres = tampon->Mobile ? kAnomaliesToleresCoursMobile : kAnomaliesToleresCoursFixe;
-    if (e.Continuer && extractible && e.Extraction && !(toleres & Bit(code))) {
+    if (e.Continuer && extractible && e.Extraction && !(toleres & BitAnomalie(code))) {
       uint32_t extrait = cours;
       if (tampon->Parente == CoursFils) {
         const uint32_t pere = ChercherCoursPere(GetBaseCourante(), cours);
@@ -206,11 +206,11 @@ void SignalerAnomalie(uint8_t code, TypeSujetAnomalie sujet, bool extractible) {
     if (ressource) {
       TypeRessourceMemoire r{};
       if (t->LireRessource(ressource, r)) {
-        EcrireEnsembleAnomalies(LireEnsembleAnomalies(r.Anomalies) | Bit(code), r.Anomalies);
+        EcrireEnsembleAnomalies(LireEnsembleAnomalies(r.Anomalies) | BitAnomalie(code), r.Anomalies);
         XiModifier(t->GetXi(), ressource, &r);
       }
       TypeRessourceMemoire* tampon = t->Courant();
-      EcrireEnsembleAnomalies(LireEnsembleAnomalies(tampon->Anomalies) | Bit(code), tampon->Anomalies);
+      EcrireEnsembleAnomalies(LireEnsembleAnomalies(tampon->Anomalies) | BitAnomalie(code), tampon->Anomalies);
     }
     ++e.AnomaliesRessources;
   } else {
@@ -363,7 +363,7 @@ void TesterDureeCours() {
   const TypeCoursMemoire* c = EnregistrementCoursCourant();
   if (!c) return;
   if (c->Duree == 0) CorrigerDureeCours(PlacesParHeure());
-  else if (c->Duree > PlacesParJour()) CorrigerDureeCours(PlacesParJour());
+  else if (c->Duree > PlacesParJourGrille()) CorrigerDureeCours(PlacesParJourGrille());
 }
 
 bool SansProprietaire(const TypeCoursMemoire& c) { return SansLogin(c.Proprietaire); }
@@ -387,7 +387,7 @@ void TesterPlaceEtatCoursSimple() {
   const TypeCoursMemoire* c = EnregistrementCoursCourant();
   if (!c) return;
   const uint32_t sansPlace = GetPlaceNonPlace(GetBaseCourante());
-  const uint32_t parJour = PlacesParJour();
+  const uint32_t parJour = PlacesParJourGrille();
   const bool place = EstCoursPlace(c->Etat);
   const bool aUnePlace = c->Place < sansPlace;
   const bool deborde = aUnePlace && uint64_t{c->Place % parJour} + c->Duree > parJour;
@@ -433,16 +433,16 @@ TDomainesAttendus CalculerDomaines(const TypeCoursMemoire& c) {
   a.Mobile = c.Mobile ? 1 : 0;
   a.Fractionnement = c.Fractionnement;
   if (a.Fractionnement == Superposable) {
-    const auto souhaitees = static_cast<uint32_t>(Semaines(a.Souhaitees));
+    const auto souhaitees = static_cast<uint32_t>(SemainesDe(a.Souhaitees));
     if (souhaitees < a.Nombre) a.Nombre = souhaitees;
     if (!a.Mobile) {
-      if (static_cast<uint32_t>(Semaines(a.Places)) == a.Nombre) a.Fractionnement = NonFractionnable;
+      if (static_cast<uint32_t>(SemainesDe(a.Places)) == a.Nombre) a.Fractionnement = NonFractionnable;
       else a.Mobile = 1;
     }
   }
   if (a.Mobile) {
     if (EstCoursPlace(c.Etat)) {
-      a.Nombre = static_cast<uint32_t>(Semaines(a.Places));
+      a.Nombre = static_cast<uint32_t>(SemainesDe(a.Places));
     } else {
       a.Places = {};
       a.Nombre = std::clamp<uint32_t>(a.Nombre, 1, kMaxSemainesCours);
@@ -450,7 +450,7 @@ TDomainesAttendus CalculerDomaines(const TypeCoursMemoire& c) {
   } else {
     if (a.Places.EstVide() && a.Places.Bits != a.Souhaitees.Bits) a.Places = a.Souhaitees;
     else a.Souhaitees = a.Places;
-    a.Nombre = static_cast<uint32_t>(Semaines(a.Places));
+    a.Nombre = static_cast<uint32_t>(SemainesDe(a.Places));
   }
   return a;
 }
@@ -540,7 +540,7 @@ uint32_t TesterCompactabiliteCours(uint32_t cours) {
 }  // namespace
 
 void TesterCoursCourantComplet() {
-  uint32_t cours = CoursCourant();
+  uint32_t cours = NumeroCoursCourant();
   if (!cours || Cours()->Courant()->Local) return;
   TSectionTraitementCours section;
   if (Cours()->Courant()->Parente == CoursPere && TCours::GetNombreCoursFils(cours) < 2) {
@@ -563,7 +563,7 @@ void TesterCoursCourantComplet() {
 }
 
 bool TesterPlacementCours(bool reparation, std::vector<uint32_t>& aPlacer, std::vector<uint32_t>& placesCours) {
-  const uint32_t cours = CoursCourant();
+  const uint32_t cours = NumeroCoursCourant();
   if (!cours) return false;
   const TypeCoursMemoire c = *Cours()->Courant();
   if (c.Parente == CoursPere || c.Local) return false;
@@ -648,7 +648,7 @@ void TesterPlacementTousLesCours() {
 
 bool TesterCoursCourant(bool reparation) {
   TSupNetBase* base = GetBaseCourante();
-  const uint32_t cours = CoursCourant();
+  const uint32_t cours = NumeroCoursCourant();
   if (!base || !cours || base->Contexte().TestsDeBaseEnCours()) return true;
   TEtatTestsBase& e = EtatTestsBase();
   e.Reparation = e.Continuer = reparation;
@@ -656,7 +656,7 @@ bool TesterCoursCourant(bool reparation) {
   e.DejaExtraits.clear();
   if (e.Extraction) e.Extraction->clear();
   TesterCoursCourantComplet();
-  const uint32_t reste = CoursCourant();
+  const uint32_t reste = NumeroCoursCourant();
   if (reste && RendreCoursCourant(reste)) {
     std::vector<uint32_t> aPlacer, placesCours;
     bool change = false;
@@ -1101,7 +1101,7 @@ void TesterBase() {
       EcrireEnsembleAnomalies(0, c.Anomalies);
       XiModifier(cours->GetXi(), article, &c);
     }
-    if (CoursCourant()) EcrireEnsembleAnomalies(0, cours->Courant()->Anomalies);
+    if (NumeroCoursCourant()) EcrireEnsembleAnomalies(0, cours->Courant()->Anomalies);
   }
   // A run that does not repair changes nothing: these two only mend.
   if (e.Reparation) {

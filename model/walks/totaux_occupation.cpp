@@ -37,37 +37,21 @@ void TLiberationTotauxOccupation::operator()(TTotauxOccupation* totaux) const { 
 
 namespace {
 
-constexpr uint64_t kValides = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
-constexpr TypeDomaine kToutesSemaines{kValides};
+constexpr TypeDomaine kToutesSemaines{kSemainesValides};
 constexpr uint8_t kDefautsReglagesStockes[] = {3, 3, 2, 2, 1, 2, 2, 6, 14};
 // The stored excluded places: one byte per place of the largest grid.
 constexpr int32_t kTaillePlacesExclues = 1008;
 
-TypeDomaine Inter(const TypeDomaine& a, const TypeDomaine& b) { return TypeDomaine{a.Bits & b.Bits & kValides}; }
-TypeDomaine Sauf(const TypeDomaine& a, const TypeDomaine& b) { return TypeDomaine{a.Bits & ~b.Bits & kValides}; }
-int32_t Nombre(const TypeDomaine& d) { return std::popcount(d.Bits & kValides); }
-TypeDomaine Semaine(int w) { return TypeDomaine{(uint64_t{1} << w) & kValides}; }
-
-template <class F>
-void ChaqueSemaine(const TypeDomaine& semaines, F&& f) {
-  for (uint64_t bits = semaines.Bits & kValides; bits; bits &= bits - 1) f(std::countr_zero(bits));
+TypeDomaine Sauf(const TypeDomaine& a, const TypeDomaine& b) {
+  return TypeDomaine{a.Bits & ~b.Bits & kSemainesValides};
 }
+int32_t NombreDeSemaines(const TypeDomaine& d) { return std::popcount(d.Bits & kSemainesValides); }
+TypeDomaine Semaine(int w) { return TypeDomaine{(uint64_t{1} << w) & kSemainesValides}; }
 
 void DefautsReglages(TypeReglagesOccupation& r) {
   for (int i = 0; i < 9; ++i) r[kPremierReglageOccupationStocke + i] = kDefautsReglagesStockes[i];
   r[23] = 2;
 }
-
-// A routine handed to a walk that takes methods.
-class TMethodeRoutine {
- public:
-  explicit TMethodeRoutine(TRoutineXi routine) : appel_(routine) { appel_.GetMethode(methode_); }
-  operator const TMethodeXi&() const { return methode_; }
-
- private:
-  TAppelRoutine appel_;
-  TMethodeXi methode_;
-};
 
 // Every table of the base keeps its position across a recount.
 class TPositionsBase {
@@ -148,14 +132,14 @@ struct TCadre {
   }
 };
 
-TTotauxOccupation* Etat() { return TotauxOccupationCourants(); }
+TTotauxOccupation* TotauxCourants() { return TotauxOccupationCourants(); }
 
-const TypeCoursMemoire* CoursCourant() {
+const TypeCoursMemoire* CoursCourantEnMemoire() {
   TNetCours* t = TableCoursCourante();
   return t && t->GetXi() && XiArticleCourant(t->GetXi()) ? t->Courant() : nullptr;
 }
 
-TypeRessourceMemoire* RessourceCourante() {
+TypeRessourceMemoire* RessourceCouranteEnMemoire() {
   TNetRessource* t = TableRessourcesCourante();
   return t && t->GetXi() && XiArticleCourant(t->GetXi()) ? t->Courant() : nullptr;
 }
@@ -198,14 +182,14 @@ int32_t MinutesCours(const TCadre& c, const TypeCoursMemoire& cours, TypeDomaine
   const uint32_t s = c.MinutesOccurrence(cours.Duree);
   int64_t n = 0;
   uint32_t m = 0, g = 0;
-  d = Inter(d, kToutesSemaines);
+  d = InterDomaines(d, kToutesSemaines);
   if (EstPlace(c, cours)) {
-    d = Inter(d, cours.DomaineCours);
-    n = Nombre(d);
+    d = InterDomaines(d, cours.DomaineCours);
+    n = NombreDeSemaines(d);
     m = s;
   } else {
-    n = Nombre(d);
-    const int32_t souhaitees = Nombre(cours.DomainePotentiel);
+    n = NombreDeSemaines(d);
+    const int32_t souhaitees = NombreDeSemaines(cours.DomainePotentiel);
     // Without wished weeks there is nothing to spread the minutes over.
     if (n != 0 && souhaitees == 0) return 0;
     if (n != 0) {
@@ -214,9 +198,9 @@ int32_t MinutesCours(const TCadre& c, const TypeCoursMemoire& cours, TypeDomaine
       const uint32_t r = total % static_cast<uint32_t>(souhaitees);
       if (r != 0) {
         TypeDomaine premieres;
-        TMethodesDomaine::PremieresSemaines(Inter(cours.DomainePotentiel, kToutesSemaines), static_cast<int>(r),
+        TMethodesDomaine::PremieresSemaines(InterDomaines(cours.DomainePotentiel, kToutesSemaines), static_cast<int>(r),
                                             premieres);
-        g = static_cast<uint32_t>(Nombre(Inter(premieres, d)));
+        g = static_cast<uint32_t>(NombreDeSemaines(InterDomaines(premieres, d)));
         n -= g;
       }
     }
@@ -239,23 +223,23 @@ void Repartir(const TCadre& c, const TypeCoursMemoire& cours, TypeDomaine w, TFi
   uint32_t m = s, r = 0;
   const bool place = EstPlace(c, cours);
   if (place) {
-    w = Inter(w, cours.DomaineCours);
+    w = InterDomaines(w, cours.DomaineCours);
     jour = JourDuCours(c, cours);
     feriees = GetSemainesFeriees(jour, w, c.PremiereDate);
   } else if (cours.Mobile) {
-    w = Inter(w, cours.DomainePotentiel);
-    const uint32_t souhaitees = static_cast<uint32_t>(Nombre(cours.DomainePotentiel));
+    w = InterDomaines(w, cours.DomainePotentiel);
+    const uint32_t souhaitees = static_cast<uint32_t>(NombreDeSemaines(cours.DomainePotentiel));
     const uint32_t total = s * cours.NombreSemaines;
     // Without wished weeks the course gives nothing.
     m = souhaitees ? total / souhaitees : 0;
     r = souhaitees ? total % souhaitees : 0;
   } else {
-    w = Inter(w, cours.DomaineCours);
+    w = InterDomaines(w, cours.DomaineCours);
   }
   if (!c.Reglage39) w = Sauf(w, feriees);
   TypeDomaine premieres{};
   if (r) TMethodesDomaine::PremieresSemaines(w, static_cast<int>(std::min<uint32_t>(r, 52)), premieres);
-  premieres = Inter(premieres, kToutesSemaines);
+  premieres = InterDomaines(premieres, kToutesSemaines);
   TFixedArrayOfValeurHebdomadaire plusH1, plusH2;
   TFixedArrayOfValeurMensuelle plusM1, plusM2;
   const bool avecPremieres = !premieres.EstVide();
@@ -313,14 +297,14 @@ int32_t ExcluesDuJour(const TCadre& c, const TTotauxOccupation& e, int32_t indic
 // same every week, only the holidays differ.
 void ExcluesParSemaine(const TCadre& c, const TypeDomaine& semaines, std::array<int32_t, 53>& parSemaine) {
   parSemaine.fill(0);
-  TTotauxOccupation* e = Etat();
-  const TypeRessourceMemoire* r = RessourceCourante();
+  TTotauxOccupation* e = TotauxCourants();
+  const TypeRessourceMemoire* r = RessourceCouranteEnMemoire();
   if (!e) return;
   const bool pause = r && c.PrendPause(r->Genre);
   std::array<int32_t, 7> jours{};
   for (int32_t j = 0; j < c.JoursOuvres; ++j) jours[j] = ExcluesDuJour(c, *e, j, pause);
   const bool ferier = !c.Reglage39 && !c.Reglage03;
-  ChaqueSemaine(semaines, [&](int w) {
+  PourChaqueSemaineValide(semaines, [&](int w) {
     int32_t n = 0;
     for (int32_t j = 0; j < c.JoursOuvres; ++j) n += ferier && c.EstFerie(j, w) ? c.PlacesParJour : jours[j];
     parSemaine[w] = n;
@@ -349,12 +333,12 @@ void AjouterIndisponible(TIndisponibles& x, int w, int32_t n) {
 }
 
 int32_t Indisponibles(const TCadre& c, const TypeDomaine& semaines, std::array<int32_t, 53>* parSemaine) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (parSemaine) parSemaine->fill(0);
   if (!e) return 0;
   const int32_t duree = static_cast<int32_t>(std::min<uint32_t>(c.Duree, INT32_MAX));
   for (auto& jour : e->DemiPension) jour.fill(duree);
-  e->DomaineCapacite = Inter(semaines, kToutesSemaines);
+  e->DomaineCapacite = InterDomaines(semaines, kToutesSemaines);
   int32_t total = 0;
   TIndisponibles x;
   x.Cadre = &c;
@@ -362,7 +346,7 @@ int32_t Indisponibles(const TCadre& c, const TypeDomaine& semaines, std::array<i
   x.ParSemaine = parSemaine;
   TIndisponibles* precedent = gIndisponibles;
   gIndisponibles = &x;
-  const TypeRessourceMemoire* r = RessourceCourante();
+  const TypeRessourceMemoire* r = RessourceCouranteEnMemoire();
   const uint8_t genre = r ? r->Genre : 0;
   if (r) {
     SauverPositionRessources();
@@ -374,10 +358,10 @@ int32_t Indisponibles(const TCadre& c, const TypeDomaine& semaines, std::array<i
   if (r && c.PrendPause(genre) && duree > 0) {
     const auto pauses = [&](const TypeDomaine& d) {
       const int32_t h = c.Reglage39 ? 0 : CompterJoursFeriesOuvres(d, c.PremiereDate, c.DerniereDate);
-      return duree * (Nombre(d) * c.JoursOuvres - h);
+      return duree * (NombreDeSemaines(d) * c.JoursOuvres - h);
     };
     if (parSemaine) {
-      ChaqueSemaine(e->DomaineCapacite, [&](int w) {
+      PourChaqueSemaineValide(e->DomaineCapacite, [&](int w) {
         const int32_t n = pauses(Semaine(w));
         (*parSemaine)[w] += n;
         total += n;
@@ -390,22 +374,22 @@ int32_t Indisponibles(const TCadre& c, const TypeDomaine& semaines, std::array<i
 }
 
 int32_t Capacite(const TCadre& c, const TypeDomaine& semaines) {
-  const TypeDomaine d = Inter(semaines, kToutesSemaines);
+  const TypeDomaine d = InterDomaines(semaines, kToutesSemaines);
   std::array<int32_t, 53> exclues{};
   ExcluesParSemaine(c, d, exclues);
   int64_t k = 0;
   const int32_t places = c.PlacesParSemaine;
   if (c.Reglage03) {
-    k = int64_t{Nombre(d)} * places;
-    ChaqueSemaine(d, [&](int w) { k -= exclues[w]; });
+    k = int64_t{NombreDeSemaines(d)} * places;
+    PourChaqueSemaineValide(d, [&](int w) { k -= exclues[w]; });
     return static_cast<int32_t>(k);
   }
   std::array<int32_t, 53> indisponibles{};
   Indisponibles(c, d, &indisponibles);
-  const TypeRessourceMemoire* r = RessourceCourante();
+  const TypeRessourceMemoire* r = RessourceCouranteEnMemoire();
   const uint32_t maxHebdo = r ? r->MaxHeuresHebdo : 0;
   const uint32_t maxJour = r ? r->MaxHeuresJour : 0;
-  ChaqueSemaine(d, [&](int w) {
+  PourChaqueSemaineValide(d, [&](int w) {
     const int64_t retire = int64_t{exclues[w]} + indisponibles[w];
     if (retire >= places) return;
     int64_t u = places - retire;
@@ -448,28 +432,28 @@ TTotauxOccupation* TotauxOccupationCourants() { return TotauxOccupationDe(GetBas
 // ------------------------------------------------------------------ loads
 
 int32_t MinutesCoursDomaine(const TypeDomaine& semaines, bool compterNonPlaces) {
-  const TypeCoursMemoire* cours = CoursCourant();
+  const TypeCoursMemoire* cours = CoursCourantEnMemoire();
   if (!cours) return 0;
   const TCadre c(GetBaseCourante());
   return MinutesCours(c, *cours, semaines, compterNonPlaces);
 }
 
 bool AjouterCoursAuxTotaux(void* donnees) {
-  const TypeCoursMemoire* pointe = CoursCourant();
+  const TypeCoursMemoire* pointe = CoursCourantEnMemoire();
   TNetRelationCours* relations = TableRelationsCoursCourante();
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!pointe || !e || !relations || !relations->GetXi() || !XiArticleCourant(relations->GetXi())) return false;
   const TypeCoursMemoire cours = *pointe;
   if (cours.Parente == CoursPere) return false;
   // A recount hands its frame to every course.
   const TCadre propre(donnees ? nullptr : GetBaseCourante());
   const TCadre& c = donnees ? *static_cast<const TCadre*>(donnees) : propre;
-  const TypeDomaine w = Inter(relations->Courant()->Semaines, cours.DomainePotentiel);
-  const int32_t nU = MinutesCours(c, cours, Inter(w, c.SemainesUtilisateur), c.Reglage40);
+  const TypeDomaine w = InterDomaines(relations->Courant()->Semaines, cours.DomainePotentiel);
+  const int32_t nU = MinutesCours(c, cours, InterDomaines(w, c.SemainesUtilisateur), c.Reglage40);
   const int32_t nA = MinutesCours(c, cours, w, c.Reglage40);
   e->SommeUtilisateur += nU;
   e->SommeAnnee += nA;
-  const TypeRessourceMemoire* r = RessourceCourante();
+  const TypeRessourceMemoire* r = RessourceCouranteEnMemoire();
   if (!r || r->Genre != GenreProfesseur) return false;
   const int32_t v1 = ValeurPonderation(cours.Ponderation);
   const int32_t wU = Ponderer(nU, v1), wA = Ponderer(nA, v1);
@@ -489,7 +473,7 @@ void RepartirMinutesCours(const TypeDomaine& semaines, TFixedArrayOfValeurHebdom
   hebdomadaire2.Vider();
   mensuelle1.Vider();
   mensuelle2.Vider();
-  const TypeCoursMemoire* cours = CoursCourant();
+  const TypeCoursMemoire* cours = CoursCourantEnMemoire();
   if (!cours) return;
   const TypeCoursMemoire copie = *cours;
   Repartir(TCadre(GetBaseCourante()), copie, semaines, hebdomadaire1, hebdomadaire2, mensuelle1, mensuelle2);
@@ -498,7 +482,7 @@ void RepartirMinutesCours(const TypeDomaine& semaines, TFixedArrayOfValeurHebdom
 bool RecompterRessourceCourante() {
   TSupNetBase* base = GetBaseCourante();
   TNetRessource* table = TableRessourcesCourante();
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   const uint32_t article = ArticleRessourceCourante();
   if (!base || !table || !e || !article) return false;
   TPositionsBase positions(base);
@@ -551,7 +535,7 @@ bool RecompterToutesRessources() {
 // ------------------------------------------------------------- capacities
 
 int32_t NombrePlacesDomaine(const TypeDomaine& semaines) {
-  return Nombre(semaines) * std::max<int32_t>(0, NombrePlacesParSemaine());
+  return NombreDeSemaines(semaines) * std::max<int32_t>(0, NombrePlacesParSemaine());
 }
 
 int32_t CompterPlacesExclues(const TypeDomaine& semaines) {
@@ -565,7 +549,7 @@ int32_t CompterPlacesExclues(const TypeDomaine& semaines) {
 
 int32_t CompterPlacesExcluesDomaine(const TypeDomaine& semaines) {
   int32_t n = 0;
-  ChaqueSemaine(semaines, [&](int w) { n += CompterPlacesExclues(Semaine(w)); });
+  PourChaqueSemaineValide(semaines, [&](int w) { n += CompterPlacesExclues(Semaine(w)); });
   return n;
 }
 
@@ -576,7 +560,7 @@ int32_t CompterPlacesIndisponibles(const TypeDomaine& semaines) {
 
 bool CompterPlacesDisponibilite(void* total) {
   TNetDisponibiliteRessource* t = TableDisponibilitesRessourcesCourante();
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!t || !t->GetXi() || !XiArticleCourant(t->GetXi()) || !e || !total) return false;
   // Called outside CompterPlacesIndisponibles: with its own working values.
   TCadre propre(GetBaseCourante());
@@ -588,10 +572,10 @@ bool CompterPlacesDisponibilite(void* total) {
   }
   const TCadre& c = *x.Cadre;
   const auto* d = static_cast<const TypeDisponibiliteMemoire*>(t->GetXi());
-  const TypeDomaine w = Inter(d->Semaines, e->DomaineCapacite);
+  const TypeDomaine w = InterDomaines(d->Semaines, e->DomaineCapacite);
   int32_t premiere = 0, derniere = 0;
   if (w.EstVide() || c.PlacesParJour <= 0 || !PlagePlacesDisponibilite(*d, premiere, derniere)) return false;
-  const TypeRessourceMemoire* r = RessourceCourante();
+  const TypeRessourceMemoire* r = RessourceCouranteEnMemoire();
   const bool pause = r && c.PrendPause(r->Genre);
   derniere = std::min(derniere, c.PlacesParSemaine - 1);
   for (int32_t p = std::max(premiere, 0); p <= derniere; ++p) {
@@ -599,7 +583,7 @@ bool CompterPlacesDisponibilite(void* total) {
     const int32_t j = p / c.PlacesParJour;
     if (j >= 7) break;
     const bool dansPause = pause && c.DansPause(p % c.PlacesParJour);
-    ChaqueSemaine(w, [&](int s) {
+    PourChaqueSemaineValide(w, [&](int s) {
       if (!c.Reglage39 && Ferie(x, j, s)) return;
       if (dansPause && e->DemiPension[j][s] > 0)
         --e->DemiPension[j][s];
@@ -611,13 +595,13 @@ bool CompterPlacesDisponibilite(void* total) {
 }
 
 int32_t PlacesDemiPensionRestantes(int32_t indiceJour, int32_t semaine) {
-  const TTotauxOccupation* e = Etat();
+  const TTotauxOccupation* e = TotauxCourants();
   if (!e || indiceJour < 0 || indiceJour > 6 || semaine < 1 || semaine > 52) return 0;
   return e->DemiPension[indiceJour][semaine];
 }
 
 void DecompterPlaceDemiPension(int32_t indiceJour, int32_t semaine) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!e || indiceJour < 0 || indiceJour > 6 || semaine < 1 || semaine > 52) return;
   --e->DemiPension[indiceJour][semaine];
 }
@@ -628,7 +612,7 @@ int32_t CapaciteRessourceCourante(const TypeDomaine& semaines) {
 
 void FormaterDureeEnPlaces(int32_t minutes, const TypeDomaine& semaines, int mode, bool decimal, bool chiffreEnTete,
                            const std::string& unite, std::string& texte) {
-  const TypeRessourceMemoire* r = RessourceCourante();
+  const TypeRessourceMemoire* r = RessourceCouranteEnMemoire();
   if (r && r->Genre == GenreSalle && r->Salle.NombreSalles != 1) {
     texte = Formater("%2d", {minutes});
     return;
@@ -661,11 +645,11 @@ std::string FormaterDureeEnPlaces(int32_t minutes, const TypeDomaine& semaines, 
 // ------------------------------------------------- settings, excluded places
 
 void InitialiserReglagesOccupation() {
-  if (TTotauxOccupation* e = Etat()) DefautsReglages(e->Reglages);
+  if (TTotauxOccupation* e = TotauxCourants()) DefautsReglages(e->Reglages);
 }
 
 bool LireReglagesOccupation(TStream* flux) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!e) return false;
   for (int i = kPremierReglageOccupationStocke; i <= kDernierReglageOccupationStocke; ++i) {
     uint8_t octet = 0;
@@ -676,7 +660,7 @@ bool LireReglagesOccupation(TStream* flux) {
 }
 
 bool EcrireReglagesOccupation(TStream* flux) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!e || !flux) return false;
   for (int i = kPremierReglageOccupationStocke; i <= kDernierReglageOccupationStocke; ++i)
     if (!TWZStream::EcrireBloc(flux, &e->Reglages[i], 1)) return false;
@@ -684,7 +668,7 @@ bool EcrireReglagesOccupation(TStream* flux) {
 }
 
 bool LirePlacesExclues(TStream* flux) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!e || !flux) return false;
   uint8_t cellule[4] = {};
   if (flux->Read(cellule, 4) != 4) return false;
@@ -706,7 +690,7 @@ bool LirePlacesExclues(TStream* flux) {
 }
 
 bool EcrirePlacesExclues(TStream* flux) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!e || !flux) return false;
   uint8_t bloc[4 + kTaillePlacesExclues] = {};
   bloc[0] = kTaillePlacesExclues & 0xFF;
@@ -716,20 +700,20 @@ bool EcrirePlacesExclues(TStream* flux) {
 }
 
 void InitialiserPlacesExclues() {
-  if (TTotauxOccupation* e = Etat()) InitialiserOccupations(e->PlacesExclues);
+  if (TTotauxOccupation* e = TotauxCourants()) InitialiserOccupations(e->PlacesExclues);
 }
 
 void LibererPlacesExclues() {
-  if (TTotauxOccupation* e = Etat()) TypeOccupation().swap(e->PlacesExclues);
+  if (TTotauxOccupation* e = TotauxCourants()) TypeOccupation().swap(e->PlacesExclues);
 }
 
 bool EstPlaceExclue(int32_t place) {
-  const TTotauxOccupation* e = Etat();
+  const TTotauxOccupation* e = TotauxCourants();
   return e && PlaceExclue(*e, place);
 }
 
 void ExclurePlace(int32_t place, bool exclue) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (!e || place < 0) return;
   const size_t mot = static_cast<size_t>(place) / 32;
   if (mot >= e->PlacesExclues.size()) return;
@@ -740,11 +724,11 @@ void ExclurePlace(int32_t place, bool exclue) {
 // ----------------------------------------------- resources to recount
 
 void ReinitialiserRessourcesARecompter() {
-  if (TTotauxOccupation* e = Etat()) e->Liste.Reinitialiser();
+  if (TTotauxOccupation* e = TotauxCourants()) e->Liste.Reinitialiser();
 }
 
 void LibererRessourcesARecompter() {
-  if (TTotauxOccupation* e = Etat()) e->Liste.Liberer();
+  if (TTotauxOccupation* e = TotauxCourants()) e->Liste.Liberer();
 }
 
 void ReinitialiserRessourcesARecompter(TNetBase* base) {
@@ -756,12 +740,12 @@ void LibererRessourcesARecompter(TNetBase* base) {
 }
 
 void AjouterRessourceARecompter(uint32_t ressource) {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (e && ressource) e->Liste.Ajouter(ressource);
 }
 
 bool AjouterRessourceCouranteARecompter(void*) {
-  const TypeRessourceMemoire* r = RessourceCourante();
+  const TypeRessourceMemoire* r = RessourceCouranteEnMemoire();
   if (!r) return false;
   AjouterRessourceARecompter(ArticleRessourceCourante());
   if (r->Genre != GenreSalle) return false;
@@ -782,19 +766,19 @@ void AjouterRessourcesARecompter(const std::vector<uint32_t>& ressources) {
 }
 
 void RetirerRessourceCouranteARecompter() {
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   if (const uint32_t a = ArticleRessourceCourante(); e && a) e->Liste.Supprimer(a);
 }
 
 bool EstRessourceARecompter(uint32_t ressource) {
-  const TTotauxOccupation* e = Etat();
+  const TTotauxOccupation* e = TotauxCourants();
   int32_t position = 0;
   return e && e->Liste.Chercher(ressource, position);
 }
 
 void MettreAJourRessourceCourante() {
   TNetRessource* t = TableRessourcesCourante();
-  TTotauxOccupation* e = Etat();
+  TTotauxOccupation* e = TotauxCourants();
   const uint32_t article = ArticleRessourceCourante();
   if (!t || !e || !article) return;
   const bool lue = XiLire(t->GetXi(), article) && XiStatut == 1;

@@ -10,6 +10,7 @@
 // Offsets and widths are checked when a table is built from a declaration.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct TChampStocke {
 
   constexpr uint16_t TailleMemoire() const { return LargeurMemoire ? LargeurMemoire : Largeur; }
 };
+
+// A memory offset (offsetof) as a layout's or a key's field.
+constexpr uint16_t Off(size_t o) { return static_cast<uint16_t>(o); }
 
 constexpr TChampStocke ChampIdent(uint16_t stocke) {
   return {TGenreChamp::Ident, stocke, 4, 4, 4};
@@ -100,6 +104,8 @@ inline TCleIndex CleChaine(uint16_t memoire, uint16_t longueur) {
 inline TCleIndex CleCardinal(uint16_t memoire) { return {memoire, &ComparerCardinal, 0}; }
 inline TCleIndex CleEntier(uint16_t memoire) { return {memoire, &ComparerEntier, 0}; }
 inline TCleIndex CleOctet(uint16_t memoire) { return {memoire, &ComparerOctet, 0}; }
+// A byte compared in the reverse order (the greatest first).
+inline TCleIndex CleOctetInverse(uint16_t memoire) { return {memoire, &ComparerOctetInverse, 0}; }
 inline TCleIndex CleOctets(uint16_t memoire, uint16_t longueur) {
   return {memoire, &ComparerOctets, static_cast<uint32_t>(longueur)};
 }

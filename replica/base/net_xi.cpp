@@ -925,4 +925,20 @@ int32_t TNetXi::ViderTable() {
   return 0;
 }
 
+uint32_t ArticleCourantDe(const TNetXi* t) { return t && t->GetXi() ? XiArticleCourant(t->GetXi()) : 0; }
+
+bool ChargerArticle(TNetXi* t, uint32_t article) {
+  return t && t->GetXi() && article && t->ExisteArticle(article) && XiLire(t->GetXi(), article);
+}
+
+const void* AdresseArticleValide(const TNetXi* t, uint32_t article) {
+  const TOldXi* xi = t ? XiObjet(t->GetXi()) : nullptr;
+  return xi && article && xi->EstArticleValide(article) ? xi->AdresseArticle(article) : nullptr;
+}
+
+bool ExisteArticleDans(TNetBase* base, const char* table, uint32_t article) {
+  TNetXi* t = base ? base->ChercherTable(table) : nullptr;
+  return article && t && t->ExisteArticle(article);
+}
+
 }  // namespace tq

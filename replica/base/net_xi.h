@@ -264,4 +264,18 @@ class TPositionGardee {
   TNetXi* t_;
 };
 
+// The article under t's cursor; 0 without a table or a cursor.
+uint32_t ArticleCourantDe(const TNetXi* t);
+// Reads article into t's cursor when it exists (not 0); false otherwise.
+bool ChargerArticle(TNetXi* t, uint32_t article);
+// The memory record of article (not 0) when it is a valid article of t;
+// none otherwise.
+const void* AdresseArticleValide(const TNetXi* t, uint32_t article);
+template <class R>
+const R* AdresseArticleDans(const TNetXi* t, uint32_t article) {
+  return static_cast<const R*>(AdresseArticleValide(t, article));
+}
+// Whether article (not 0) exists in the table of that name of base.
+bool ExisteArticleDans(TNetBase* base, const char* table, uint32_t article);
+
 }  // namespace tq

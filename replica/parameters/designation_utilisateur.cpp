@@ -64,6 +64,11 @@ int ComparerReferencesUtilisateur(const TypeReferenceUtilisateur& a, const TypeR
   return ComparerIdentifiantsCryptes(a.Identifiant, b.Identifiant);
 }
 
+int ComparerReferenceUtilisateurChamp(const void* a, const void* b, uint32_t) {
+  return ComparerReferencesUtilisateur(*static_cast<const TypeReferenceUtilisateur*>(a),
+                                       *static_cast<const TypeReferenceUtilisateur*>(b));
+}
+
 // ---- user designations ----------------------------------------------------------------
 
 std::string ConvertirDesignationUtilisateurEnTexte(const TypeDesignationUtilisateur& designation) {

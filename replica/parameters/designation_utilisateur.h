@@ -59,6 +59,9 @@ bool SontEgalesReferencesUtilisateur(const TypeReferenceUtilisateur& a, const Ty
 // when both are 0 (-1, 0, 1).
 int ComparerReferencesUtilisateur(const TypeReferenceUtilisateur& a, const TypeReferenceUtilisateur& b,
                                   size_t longueur = sizeof(TypeReferenceUtilisateur));
+// ComparerReferencesUtilisateur as an index key's routine, on two references
+// in memory records (the parameter unused).
+int ComparerReferenceUtilisateurChamp(const void* a, const void* b, uint32_t);
 
 // The kind of an administrator; a record may hold any byte.
 enum class TypeGenreAdministre : uint8_t { Grp = 0, User = 1 };
