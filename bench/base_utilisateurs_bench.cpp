@@ -59,7 +59,7 @@ Donnees Generer(uint32_t nombreUtilisateurs) {
   return d;
 }
 
-std::unique_ptr<TBaseUtilisateurs> Remplir(const Donnees& d) {
+std::unique_ptr<TBaseUtilisateurs> RemplirBaseUtilisateurs(const Donnees& d) {
   auto b = std::make_unique<TBaseUtilisateurs>();
   for (const auto& u : d.utilisateurs) b->AjouterUtilisateur(u);
   for (const auto& g : d.groupes) b->AjouterGroupe(g);
@@ -79,10 +79,10 @@ std::unique_ptr<TBaseUtilisateurs> Remplir(const Donnees& d) {
 // Mark every record, receive all but one user in a hundred again, delete the rest.
 static void BM_BaseUtilisateurs_TransfertComplet(benchmark::State& state) {
   const Donnees d = Generer(static_cast<uint32_t>(state.range(0)));
-  auto b = Remplir(d);
+  auto b = RemplirBaseUtilisateurs(d);
   for (auto _ : state) {
     state.PauseTiming();
-    b = Remplir(d);
+    b = RemplirBaseUtilisateurs(d);
     state.ResumeTiming();
     b->MarquerUtilisateursNonRecus();
     b->MarquerGroupesNonRecus();
@@ -106,7 +106,7 @@ BENCHMARK(BM_BaseUtilisateurs_TransfertComplet)
 
 static void Droits(benchmark::State& state, const char* login) {
   const Donnees d = Generer(static_cast<uint32_t>(state.range(0)));
-  auto b = Remplir(d);
+  auto b = RemplirBaseUtilisateurs(d);
   b->DefinirUtilisateurCourant(CrypterIdentifiant(login));
   b->SetNumeroProfilServeurCourant(1 + (state.range(0) / 2) % kProfils);
   TypeDroitsUtilisateur droits;
@@ -126,7 +126,7 @@ BENCHMARK(BM_BaseUtilisateurs_DroitsSuperviseur)->RangeMultiplier(4)->Range(625,
 
 static void BM_BaseUtilisateurs_ChercherParIdentifiant(benchmark::State& state) {
   const uint32_t n = static_cast<uint32_t>(state.range(0));
-  auto b = Remplir(Generer(n));
+  auto b = RemplirBaseUtilisateurs(Generer(n));
   std::vector<TypeIdentifiantCrypte> cles;
   for (uint32_t i = 2; i <= n; i += n / 64) cles.push_back(CrypterIdentifiant("u" + std::to_string(i)));
   size_t k = 0;

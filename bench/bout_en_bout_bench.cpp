@@ -169,7 +169,7 @@ long PicMemoireKo() {
 }
 void RemettreAZeroPicMemoire() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-void BM_FluxDeBase(benchmark::State& state) {
+void BM_FluxDeBaseBoutEnBout(benchmark::State& state) {
   const size_t taille = static_cast<size_t>(state.range(0)) << 20;
   TDaemonBanc& d = Daemon(1);
   d.EcrireBase(taille);
@@ -199,7 +199,7 @@ void BM_FluxDeBase(benchmark::State& state) {
   state.counters["pic_sur_flux"] = static_cast<double>(pic) * 1024 / static_cast<double>(taille);
   state.SetComplexityN(static_cast<int64_t>(taille));
 }
-BENCHMARK(BM_FluxDeBase)->RangeMultiplier(7)->Range(1, 50)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
+BENCHMARK(BM_FluxDeBaseBoutEnBout)->RangeMultiplier(7)->Range(1, 50)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity();
 
 }  // namespace
 }  // namespace tq

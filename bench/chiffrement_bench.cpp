@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<uint8_t> Donnees(size_t n) {
+std::vector<uint8_t> OctetsClairs(size_t n) {
   std::mt19937 g(1);
   std::vector<uint8_t> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i % 5 ? 'a' + i % 17 : g());
@@ -21,7 +21,7 @@ std::vector<uint8_t> Donnees(size_t n) {
 }
 
 void BM_PaquetCrypter(benchmark::State& state) {
-  const auto clair = Donnees(static_cast<size_t>(state.range(0)));
+  const auto clair = OctetsClairs(static_cast<size_t>(state.range(0)));
   tq::TClassCryptageClientServeur c;
   c.TexteCle = "cle de session";
   c.DefinirEntree(clair.data(), clair.size());
@@ -32,7 +32,7 @@ void BM_PaquetCrypter(benchmark::State& state) {
 BENCHMARK(BM_PaquetCrypter)->Arg(4096)->Arg(1 << 20);
 
 void BM_PaquetDecrypter(benchmark::State& state) {
-  const auto clair = Donnees(static_cast<size_t>(state.range(0)));
+  const auto clair = OctetsClairs(static_cast<size_t>(state.range(0)));
   tq::TClassCryptageClientServeur c;
   c.TexteCle = "cle de session";
   c.DefinirEntree(clair.data(), clair.size());
@@ -46,7 +46,7 @@ void BM_PaquetDecrypter(benchmark::State& state) {
 }
 BENCHMARK(BM_PaquetDecrypter)->Arg(4096)->Arg(1 << 20);
 
-std::vector<std::string> Noms(size_t n) {
+std::vector<std::string> NomsAuHasard(size_t n) {
   std::mt19937 g(5);
   std::vector<std::string> noms(n);
   for (auto& s : noms) {
@@ -57,7 +57,7 @@ std::vector<std::string> Noms(size_t n) {
 }
 
 void BM_CrypterIdentifiant(benchmark::State& state) {
-  const auto noms = Noms(static_cast<size_t>(state.range(0)));
+  const auto noms = NomsAuHasard(static_cast<size_t>(state.range(0)));
   for (auto _ : state)
     for (const auto& n : noms) benchmark::DoNotOptimize(tq::CrypterIdentifiant(n));
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -66,7 +66,7 @@ void BM_CrypterIdentifiant(benchmark::State& state) {
 BENCHMARK(BM_CrypterIdentifiant)->Range(1000, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_ComparerIdentifiantsCryptes(benchmark::State& state) {
-  const auto noms = Noms(static_cast<size_t>(state.range(0)));
+  const auto noms = NomsAuHasard(static_cast<size_t>(state.range(0)));
   std::vector<tq::TypeIdentifiantCrypte> a, b;
   for (const auto& n : noms) {
     a.push_back(tq::CrypterIdentifiant(n));
@@ -82,7 +82,7 @@ BENCHMARK(BM_ComparerIdentifiantsCryptes)->Range(1000, 100000)->Complexity()->Un
 const size_t kEnregistrement = 10 << 20;
 
 void BM_Deflater(benchmark::State& state) {
-  const auto clair = Donnees(kEnregistrement);
+  const auto clair = OctetsClairs(kEnregistrement);
   std::vector<uint8_t> z;
   for (auto _ : state) benchmark::DoNotOptimize(tq::Deflater(clair.data(), clair.size(), z));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kEnregistrement));
@@ -90,7 +90,7 @@ void BM_Deflater(benchmark::State& state) {
 BENCHMARK(BM_Deflater)->Unit(benchmark::kMillisecond);
 
 void BM_Inflater(benchmark::State& state) {
-  const auto clair = Donnees(kEnregistrement);
+  const auto clair = OctetsClairs(kEnregistrement);
   std::vector<uint8_t> z, relu;
   tq::Deflater(clair.data(), clair.size(), z);
   for (auto _ : state) benchmark::DoNotOptimize(tq::Inflater(z.data(), z.size(), kEnregistrement, relu));

@@ -62,13 +62,13 @@ void RemettrePic() {
   }
 }
 
-struct TBanc {
+struct TBancClientServeur {
   TCommunicationTcpServeur serveur;
   TWzClientServeur client;
   std::unique_ptr<TInterlocuteurServeur> interlocuteur;
   std::string flux;  // the plain stream served
 
-  TBanc() {
+  TBancClientServeur() {
     serveur.AdresseLocale = "127.0.0.1";
     serveur.ExecuterOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange& a, const TypeNomOrdreReseau&,
                                          int32_t autorisations, const uint8_t* d, uint32_t n) {
@@ -114,14 +114,14 @@ struct TBanc {
     client.SurCommunicationPrete = nullptr;
     interlocuteur.reset(Nouveau<TInterlocuteurServeur>(&client, 0));
   }
-  ~TBanc() {
+  ~TBancClientServeur() {
     interlocuteur.release()->Liberer();
     client.Desactiver(0, {}, true);
   }
 };
 
 void BM_OrdresSynchrones(benchmark::State& state) {
-  TBanc banc;
+  TBancClientServeur banc;
   const std::string charge(static_cast<size_t>(state.range(0)), 'q');
   std::vector<double> durees;
   for (auto _ : state) {
@@ -141,7 +141,7 @@ void BM_OrdresSynchrones(benchmark::State& state) {
 BENCHMARK(BM_OrdresSynchrones)->Arg(1 << 10)->Arg(100 << 10)->Iterations(2000);
 
 void BM_FluxSurBoucleLocale(benchmark::State& state) {
-  TBanc banc;
+  TBancClientServeur banc;
   const size_t taille = static_cast<size_t>(state.range(0)) << 20;
   banc.flux.resize(taille);
   uint32_t x = 1;

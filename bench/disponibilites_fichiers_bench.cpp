@@ -188,5 +188,3 @@ BENCHMARK(BM_GetFichiersObsoletesDuGenre)->RangeMultiplier(10)->Range(100, 10000
 
 }  // namespace
 }  // namespace tq
-
-BENCHMARK_MAIN();

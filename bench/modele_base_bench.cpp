@@ -44,7 +44,7 @@ BENCHMARK(BM_CreerTables)->Unit(benchmark::kMicrosecond);
 
 // Courses that read without error: their subject and weightings (IDENT 1)
 // exist and their owner is a user of the client's user base.
-void RemplirCours(TNetBase& b, int64_t n) {
+void RemplirCoursLisibles(TNetBase& b, int64_t n) {
   TypeUtilisateur u;
   InitialiserEnregistrementUtilisateur(u);
   u.Numero = 1;
@@ -74,7 +74,7 @@ void RemplirCours(TNetBase& b, int64_t n) {
 
 // Resources of every genre that read without error: a name of their own
 // (the table is unique by genre and names), no reference.
-void RemplirRessources(TNetXi* t, int64_t n) {
+void RemplirRessourcesLisibles(TNetXi* t, int64_t n) {
   std::vector<uint8_t> e(678, 0);
   for (int64_t i = 1; i <= n; ++i) {
     const uint32_t ident = static_cast<uint32_t>(i);
@@ -87,18 +87,18 @@ void RemplirRessources(TNetXi* t, int64_t n) {
   }
 }
 
-std::string ValeurBase(int64_t n) {
+std::string ValeurBaseCoursEtRessources(int64_t n) {
   TBaseModeleMesure b(false);
   b.SetVersionBase(VersionBench(), true);
   b.CreerParametresBase();
-  RemplirCours(b, n);
-  RemplirRessources(b.ChercherTable("RESSOURCE"), n / 10);
+  RemplirCoursLisibles(b, n);
+  RemplirRessourcesLisibles(b.ChercherTable("RESSOURCE"), n / 10);
   return ValeurEcrite(b);
 }
 
 void BM_RelireCoursEtRessources(benchmark::State& state) {
   const int64_t n = state.range(0);
-  const std::string valeur = ValeurBase(n);
+  const std::string valeur = ValeurBaseCoursEtRessources(n);
   TBaseModeleMesure b(false);
   // The value as the data server's stream holds it, read again each time.
   TMemoryStream flux;

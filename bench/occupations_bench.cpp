@@ -85,13 +85,13 @@ struct TPlanningOccupations {
   uint32_t numero = 0;
 };
 
-TPlanningOccupations& Planning() {
+TPlanningOccupations& PlanningOccupations() {
   static auto* planning = new TPlanningOccupations;
   return *planning;
 }
 
 void BM_OccupationHebdomadaireProfesseur(benchmark::State& state) {
-  TPlanningOccupations& p = Planning();
+  TPlanningOccupations& p = PlanningOccupations();
   const uint32_t prof = p.Professeur(static_cast<uint32_t>(state.range(0)));
   p.RendreCourante(prof);
   // The first use sorts the tables' indexes: left out of the measure.
@@ -109,7 +109,7 @@ BENCHMARK(BM_OccupationHebdomadaireProfesseur)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_OccupationHebdomadaireGroupeDeSalles(benchmark::State& state) {
-  TPlanningOccupations& p = Planning();
+  TPlanningOccupations& p = PlanningOccupations();
   const uint32_t groupe = p.GroupeDeSalles(static_cast<uint32_t>(state.range(0)));
   p.RendreCourante(groupe);
   CalculerOccupationRessourceCourante(true, TypeDomaine{kToutesSemainesOccupations});
@@ -126,7 +126,7 @@ BENCHMARK(BM_OccupationHebdomadaireGroupeDeSalles)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ClasserCoursPourModification(benchmark::State& state) {
-  TPlanningOccupations& p = Planning();
+  TPlanningOccupations& p = PlanningOccupations();
   static const uint32_t prof = p.Professeur(800);
   p.RendreCourante(prof);
   // Courses of the generated planning, spread over it.

@@ -12,7 +12,7 @@ void Tailles(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
 }
 
-void BM_TemporairesPuisUneCollecte(benchmark::State& state) {
+void BM_ErreursTemporairesPuisUneCollecte(benchmark::State& state) {
   const int64_t n = state.range(0);
   tq::TSingletonRamasseMiettes::Collecter();
   for (auto _ : state) {
@@ -22,7 +22,7 @@ void BM_TemporairesPuisUneCollecte(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_TemporairesPuisUneCollecte)->Apply(Tailles);
+BENCHMARK(BM_ErreursTemporairesPuisUneCollecte)->Apply(Tailles);
 
 void BM_ErreursAttacheesAUnParent(benchmark::State& state) {
   const int64_t n = state.range(0);

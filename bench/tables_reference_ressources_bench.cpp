@@ -126,5 +126,3 @@ BENCHMARK(BM_GetQuotiteStatut)->RangeMultiplier(10)->Range(10000, 1000000)->Comp
 
 }  // namespace
 }  // namespace tq
-
-BENCHMARK_MAIN();

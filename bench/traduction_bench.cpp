@@ -21,7 +21,7 @@ std::string Description(int n) {
   return drc + "END\r\n";
 }
 
-void Tailles(benchmark::internal::Benchmark* b) {
+void TaillesTraduction(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(4)->Range(1 << 10, 1 << 15)->Complexity();
 }
 
@@ -38,7 +38,7 @@ void BM_ConstruireTable(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_ConstruireTable)->Apply(Tailles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstruireTable)->Apply(TaillesTraduction)->Unit(benchmark::kMillisecond);
 
 void BM_Chercher(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -58,6 +58,6 @@ void BM_Chercher(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(cles.size()));
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_Chercher)->Apply(Tailles);
+BENCHMARK(BM_Chercher)->Apply(TaillesTraduction);
 
 }  // namespace

@@ -19,7 +19,7 @@ struct Rec100 {
   uint8_t reste[96];
 };
 
-void Tailles(benchmark::internal::Benchmark* b) {
+void TaillesXi(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(4)->Range(1 << 14, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
 }
 
@@ -43,7 +43,7 @@ static void BM_Xi_Ajouter(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_Ajouter)->Apply(Tailles);
+BENCHMARK(BM_Xi_Ajouter)->Apply(TaillesXi);
 
 // A quarter of the records changed in one transaction.
 static void TransactionQuart(benchmark::State& state, bool valider) {
@@ -65,8 +65,8 @@ static void TransactionQuart(benchmark::State& state, bool valider) {
 }
 static void BM_Xi_ModifierUnQuartValider(benchmark::State& state) { TransactionQuart(state, true); }
 static void BM_Xi_ModifierUnQuartAnnuler(benchmark::State& state) { TransactionQuart(state, false); }
-BENCHMARK(BM_Xi_ModifierUnQuartValider)->Apply(Tailles);
-BENCHMARK(BM_Xi_ModifierUnQuartAnnuler)->Apply(Tailles);
+BENCHMARK(BM_Xi_ModifierUnQuartValider)->Apply(TaillesXi);
+BENCHMARK(BM_Xi_ModifierUnQuartAnnuler)->Apply(TaillesXi);
 
 // ---- the indexed table of the replica's shape
 
@@ -123,7 +123,7 @@ static void BM_Xi_IndexRemplirPuisChercher(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_IndexRemplirPuisChercher)->Apply(Tailles);
+BENCHMARK(BM_Xi_IndexRemplirPuisChercher)->Apply(TaillesXi);
 
 static void BM_Xi_PourChaque(benchmark::State& state) {
   Personne* t = TablePersonnes(static_cast<uint32_t>(state.range(0)));
@@ -135,7 +135,7 @@ static void BM_Xi_PourChaque(benchmark::State& state) {
   XiDetruire(t);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_PourChaque)->Apply(Tailles);
+BENCHMARK(BM_Xi_PourChaque)->Apply(TaillesXi);
 
 // A thousand rows changed in one transaction, whatever the table's size.
 static void BM_Xi_Transaction1000SurTableIndexee(benchmark::State& state) {
@@ -159,4 +159,4 @@ static void BM_Xi_Transaction1000SurTableIndexee(benchmark::State& state) {
   XiDetruire(t);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Xi_Transaction1000SurTableIndexee)->Apply(Tailles);
+BENCHMARK(BM_Xi_Transaction1000SurTableIndexee)->Apply(TaillesXi);

@@ -44,15 +44,14 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
     source.SetPosition(0);
     count = source.Size();
   }
-  // From another memory stream holding them all: the bytes are written from
+  // From a stream holding them all in memory: the bytes are written from
   // where they are.
-  auto* memoire = dynamic_cast<TMemoryStream*>(&source);
-  if (memoire && memoire != this && count > 0 && source.Position() >= 0 &&
-      count <= memoire->Size() - source.Position()) {
+  const char* octets = &source != this ? source.OctetsEnMemoire() : nullptr;
+  if (octets && count > 0 && source.Position() >= 0 && count <= source.Size() - source.Position()) {
     const int64_t debut = source.Position();
     for (int64_t fait = 0; fait < count;) {
       const int32_t n = static_cast<int32_t>(std::min<int64_t>(count - fait, std::numeric_limits<int32_t>::max()));
-      WriteBuffer(memoire->Memory() + debut + fait, n);
+      WriteBuffer(octets + debut + fait, n);
       fait += n;
     }
     source.SetPosition(debut + count);
@@ -122,6 +121,29 @@ void TMemoryStream::Clear() {
   donnees_.shrink_to_fit();
   position_ = 0;
 }
+
+// ---------------------------------------------------------------- TFluxVue
+
+int32_t TFluxVue::Read(void* buffer, int32_t count) {
+  if (count <= 0 || position_ >= taille_) return 0;
+  const int32_t n = static_cast<int32_t>(std::min<int64_t>(count, taille_ - position_));
+  std::memcpy(buffer, octets_ + position_, static_cast<size_t>(n));
+  position_ += n;
+  return n;
+}
+
+int32_t TFluxVue::Write(const void*, int32_t count) {
+  if (count <= 0) return 0;
+  throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture));
+}
+
+int64_t TFluxVue::Seek(int64_t offset, TSeekOrigin origin) {
+  const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? position_ : taille_;
+  position_ = std::max<int64_t>(0, base + offset);
+  return position_;
+}
+
+void TFluxVue::SetSize(int64_t) { throw EWriteError(ChargerRessource(Flux_RS_ErreurEcriture)); }
 
 TStringStream::TStringStream(std::string_view texte) {
   Write(texte.data(), static_cast<int32_t>(texte.size()));

@@ -71,6 +71,11 @@ class TStream : public TObject {
   // source from its first byte. Answers the count copied; a short source or
   // destination raises as above.
   int64_t CopyFrom(TStream& source, int64_t count);
+
+  // Its bytes from the first (Size() of them) when it holds them all in
+  // memory, so that a reader can take them where they are; else none. Valid
+  // until the stream is next changed.
+  virtual const char* OctetsEnMemoire() { return nullptr; }
 };
 
 class TMemoryStream : public TStream {
@@ -89,9 +94,31 @@ class TMemoryStream : public TStream {
   const char* Memory() const { return donnees_.data(); }
   char* Memory() { return donnees_.data(); }
   std::string_view Contenu() const { return {donnees_.data(), donnees_.size()}; }
+  const char* OctetsEnMemoire() override { return donnees_.data(); }
 
  private:
   std::vector<char> donnees_;
+  int64_t position_ = 0;
+};
+
+// Reads bytes that stay their owner's, who keeps them alive and unchanged
+// while the view is read: a part of another stream read without a copy. It
+// cannot be written or resized (EWriteError).
+class TFluxVue : public TStream {
+ public:
+  TQ_CLASSE(TFluxVue, TStream)
+  TFluxVue(const char* octets, int64_t taille) : octets_(octets), taille_(taille < 0 ? 0 : taille) {}
+
+  int32_t Read(void* buffer, int32_t count) override;
+  int32_t Write(const void* buffer, int32_t count) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  void SetSize(int64_t taille) override;
+  int64_t GetSize() override { return taille_; }
+  const char* OctetsEnMemoire() override { return octets_; }
+
+ private:
+  const char* octets_;
+  int64_t taille_;
   int64_t position_ = 0;
 };
 

@@ -400,6 +400,35 @@ TEST(Flux, MemoryAndStringStreams) {
   EXPECT_EQ(s.Position(), 2);
 }
 
+// A view reads its owner's bytes where they are and refuses every change;
+// a copy from it takes them from there.
+TEST(Flux, AViewReadsItsOwnersBytesAndRefusesChanges) {
+  const std::string octets = "abcdef";
+  TFluxVue vue(octets.data() + 1, 4);
+  EXPECT_EQ(vue.Size(), 4);
+  EXPECT_EQ(vue.OctetsEnMemoire(), octets.data() + 1);
+  char b[8] = {};
+  EXPECT_EQ(vue.Read(b, 8), 4);
+  EXPECT_EQ(std::string(b, 4), "bcde");
+  EXPECT_EQ(vue.Read(b, 1), 0);
+  vue.Seek(-2, soEnd);
+  EXPECT_EQ(vue.Read(b, 8), 2);
+  EXPECT_EQ(std::string(b, 2), "de");
+  vue.SetPosition(10);
+  EXPECT_EQ(vue.Read(b, 1), 0);
+  vue.SetPosition(1);
+  EXPECT_THROW(vue.Write("x", 1), EWriteError);
+  EXPECT_EQ(vue.Write("x", 0), 0);
+  EXPECT_THROW(vue.SetSize(0), EWriteError);
+  EXPECT_EQ(octets, "abcdef");
+  TMemoryStream copie;
+  EXPECT_EQ(copie.CopyFrom(vue, 2), 2);
+  EXPECT_EQ(copie.Contenu(), "cd");
+  EXPECT_EQ(vue.Position(), 3);
+  EXPECT_THROW(copie.CopyFrom(vue, 2), EReadError);
+  EXPECT_EQ(TFluxVue(nullptr, -1).Size(), 0);
+}
+
 // Grown to megabytes a piece at a time (as a save composes a whole base
 // file), past a gap, and made room for beyond: every byte stays.
 TEST(Flux, AMemoryStreamGrownToMegabytesKeepsItsBytes) {

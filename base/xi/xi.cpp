@@ -43,14 +43,15 @@ void AgrandirBloc(TypeBlocArticles& b, uint32_t n, uint32_t pas, int32_t limite)
     if (!p) throw std::bad_alloc();
   } else {
     // The new block is advised before the records are copied into it: a
-    // copy by realloc would first write it page by page.
-    p = std::malloc(apres);
+    // copy by realloc would first write it page by page. It comes zeroed, as
+    // fresh pages are, so its new slots are not written twice.
+    p = std::calloc(static_cast<size_t>(nouveau), taille);
     if (!p) throw std::bad_alloc();
     ConseillerGrandesPages(p, apres);
     std::memcpy(p, b.Bloc, avant);
     std::free(b.Bloc);
   }
-  if (b.Bloc) std::memset(static_cast<uint8_t*>(p) + avant, 0, apres - avant);
+  if (b.Bloc && apres < kTailleGrandBloc) std::memset(static_cast<uint8_t*>(p) + avant, 0, apres - avant);
   b.Bloc = static_cast<uint8_t*>(p);
   b.Alloue = static_cast<uint32_t>(nouveau);
 }

@@ -1,7 +1,7 @@
 // The start-up of the model's modules: every module reports its start-up
 // once, in order, before any base; a fresh context and a fresh base hold
-// the empty catalogue of list columns, zero CFA counters and the default
-// user parameters.
+// the empty catalogue of list columns, zero CFA counters, the default user
+// parameters and the start-up state of the modules kept with a base.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +10,12 @@
 
 #include "model/base/contexte_modele.h"
 #include "model/base/modules_modele.h"
+#include "model/entities/ressource.h"
 #include "model/settings/catalogue_colonnes.h"
 #include "model/settings/parametres_utilisateur.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/walks/compteurs_cfa.h"
+#include "model/walks/totaux_occupation.h"
 
 namespace tq {
 namespace {
@@ -67,6 +69,21 @@ TEST_F(ModulesModeleBase, AFreshBaseHoldsTheDefaults) {
   const TParametresUtilisateur& p = GetParametresUtilisateur();
   EXPECT_EQ(p.GetEffectifClasseParDefaut(), 0);
   EXPECT_EQ(p.GetTableauEntiers(), (TypeTableauEntiers{10, 30, -10, -10, 50, 0, 15, 50, -10}));
+  // The state of the modules that live in a base's context: the per-genre
+  // flags (rooms only), no evaluation objects, no editable domain asked,
+  // weighting durations in format 6, the list of resources to recount under
+  // its operation name with its recount routine, the standard block reader.
+  TypeMarquesGenres salles{};
+  salles[GenreSalle] = true;
+  EXPECT_EQ(p.GetMarquesParDefautGenres(), salles);
+  EXPECT_FALSE(base->Contexte().ObjetsEvaluationCrees());
+  EXPECT_TRUE(base->Contexte().DomaineModifiable().SemainesDemandees.EstVide());
+  EXPECT_EQ(base->Contexte().FormatDureeParDefaut(), 6);
+  const TTotauxOccupation* totaux = TotauxOccupationDe(base);
+  ASSERT_NE(totaux, nullptr);
+  EXPECT_EQ(totaux->Nom, "mettre à jour");
+  EXPECT_EQ(totaux->Recompter, &RecompterRessourceCourante);
+  EXPECT_EQ(totaux->Liste.Nombre(), 0);
   // Another base has a catalogue of its own.
   ReconstruireColonnesListes(false, {});
   EXPECT_GT(CatalogueColonnes().Nombre(), 0u);

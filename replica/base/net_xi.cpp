@@ -405,23 +405,30 @@ void TNetXi::LireDonnees(IFormatter* reader, TResultat*& resultat) {
     if (parLots && k > 1 && OctetsRestants(reader) >= k * taille) {
       const int64_t debut = flux->Position();
       const int32_t octets = static_cast<int32_t>(k * taille);
-      lot.resize(static_cast<size_t>(octets));
-      bool lu = false;
+      // A stream in memory is read where its bytes are (the values are
+      // stored as their bytes alone); another into the run's buffer.
+      const uint8_t* stockes = nullptr;
       try {
-        lu = binaire->LireValeur(lot.data(), octets) == octets;
+        if (const char* memoire = flux->OctetsEnMemoire(); memoire && debut >= 0 && debut + octets <= flux->Size()) {
+          stockes = reinterpret_cast<const uint8_t*>(memoire) + debut;
+          flux->SetPosition(debut + octets);
+        } else {
+          lot.resize(static_cast<size_t>(octets));
+          if (binaire->LireValeur(lot.data(), octets) == octets) stockes = lot.data();
+        }
       } catch (const Exception&) {
       } catch (const std::exception&) {
       }
-      if (lu) {
+      if (stockes) {
         for (uint32_t j = 0; j < k; ++j) {
           bool vide = false;
-          if (TResultat* e = LireArticleStocke(lot.data() + j * taille, debut + j * taille, vide))
+          if (TResultat* e = LireArticleStocke(stockes + j * taille, debut + j * taille, vide))
             ChainerErreurFmt(e, chaine, kTitre, {Nom()});
           if (vide) vides.push_back(i + j + 1);
         }
         // The last record read stays in the stored-record buffer, as when
         // read alone.
-        std::memcpy(TamponStocke(), lot.data() + (k - 1) * taille, static_cast<size_t>(taille));
+        std::memcpy(TamponStocke(), stockes + (k - 1) * taille, static_cast<size_t>(taille));
         i += k;
         continue;
       }

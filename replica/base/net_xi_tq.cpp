@@ -54,22 +54,6 @@ void EcrireEntierLE(uint8_t* p, int n, uint64_t v) {
 
 // A short string of width bytes copied into one of largeur bytes: the text
 // cut to what both hold, the rest zero.
-void CopierChaine(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible) {
-  const int n = std::min({static_cast<int>(source[0]), largeurSource - 1, largeurCible - 1});
-  cible[0] = static_cast<uint8_t>(n);
-  std::memcpy(cible + 1, source + 1, static_cast<size_t>(n));
-  std::memset(cible + 1 + n, 0, static_cast<size_t>(largeurCible - 1 - n));
-}
-
-void CopierEntier(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible, bool signe) {
-  const int n = std::min(largeurSource, 8);
-  uint64_t v = LireEntierLE(source, n);
-  if (signe && n > 0 && n < 8 && (v >> (8 * n - 1)) & 1) v |= ~uint64_t{0} << (8 * n);
-  EcrireEntierLE(cible, std::min(largeurCible, 8), v);
-  if (largeurCible > 8)
-    std::memset(cible + 8, signe && static_cast<int64_t>(v) < 0 ? 0xFF : 0, static_cast<size_t>(largeurCible - 8));
-}
-
 // The copies of a prepared conversion are mostly a few bytes: up to 16, two
 // words that may overlap cover them without a call.
 void CopierOctets(uint8_t* cible, const uint8_t* source, size_t n) {
@@ -89,6 +73,38 @@ void CopierOctets(uint8_t* cible, const uint8_t* source, size_t n) {
     std::memcpy(cible, source, n);
   }
 }
+
+void CopierChaine(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible) {
+  const int n = std::min({static_cast<int>(source[0]), largeurSource - 1, largeurCible - 1});
+  cible[0] = static_cast<uint8_t>(n);
+  const auto largeur = static_cast<size_t>(largeurCible - 1);
+  uint8_t* champ = cible + 1;
+  if (n <= 16 && largeur >= 16 && largeur <= 128) {
+    // A short text in a wide field, the rule: the field zeroed by 16-byte
+    // stores (the last one overlapping), then the characters, without a call.
+    static constexpr uint8_t kZeros[16] = {};
+    for (size_t i = 0; i + 16 <= largeur; i += 16) std::memcpy(champ + i, kZeros, 16);
+    std::memcpy(champ + largeur - 16, kZeros, 16);
+    if (n >= 4) {
+      CopierOctets(champ, source + 1, static_cast<size_t>(n));
+    } else {
+      for (int i = 0; i < n; ++i) champ[i] = source[1 + i];
+    }
+    return;
+  }
+  std::memcpy(champ, source + 1, static_cast<size_t>(n));
+  std::memset(champ + n, 0, largeur - static_cast<size_t>(n));
+}
+
+void CopierEntier(const uint8_t* source, int largeurSource, uint8_t* cible, int largeurCible, bool signe) {
+  const int n = std::min(largeurSource, 8);
+  uint64_t v = LireEntierLE(source, n);
+  if (signe && n > 0 && n < 8 && (v >> (8 * n - 1)) & 1) v |= ~uint64_t{0} << (8 * n);
+  EcrireEntierLE(cible, std::min(largeurCible, 8), v);
+  if (largeurCible > 8)
+    std::memset(cible + 8, signe && static_cast<int64_t>(v) < 0 ? 0xFF : 0, static_cast<size_t>(largeurCible - 8));
+}
+
 
 bool EstReference(TGenreChamp g) { return g == TGenreChamp::ReferenceIdent || g == TGenreChamp::ReferenceNumero; }
 

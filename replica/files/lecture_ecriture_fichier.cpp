@@ -2,7 +2,9 @@
 // file is read into memory and parsed there by the formatter class that
 // accepts it; a write composes the whole content in memory first and then
 // replaces the file atomically.
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "base/core/format.h"
 #include "base/core/progression.h"
@@ -42,11 +44,29 @@ void PrevoirTailleValeur(TStream* flux, TMemoryStream& memoire) {
   if (lue && taille > 0 && taille <= flux->Size() - position - 4) memoire.Reserver(taille);
 }
 
+// The stream value that starts at the position of the stream read from
+// (its Int32 size, then the bytes) becomes vue, a view of its bytes, when that
+// stream holds it whole in memory; the stream is then past the value. False
+// (the position unchanged) otherwise: the formatter reads it, with its checks.
+bool ValeurEnPlace(TStream* flux, std::optional<TFluxVue>& vue) {
+  const char* octets = flux ? flux->OctetsEnMemoire() : nullptr;
+  if (!octets) return false;
+  const int64_t position = flux->Position();
+  const int64_t reste = flux->Size() - position;
+  int32_t taille = 0;
+  if (position < 0 || reste < 4) return false;
+  std::memcpy(&taille, octets + position, 4);
+  if (taille <= 0 || taille > reste - 4) return false;
+  flux->SetPosition(position + 4 + taille);
+  vue.emplace(octets + position + 4, taille);
+  return true;
+}
+
 // While alive, a memory file stands in for the file object's open file.
 class TFichierMemoireTemporaire {
  public:
   // memoire stays the caller's.
-  TFichierMemoireTemporaire(TFichierReseau*& ouvert, TMemoryStream* memoire, TClasse classe)
+  TFichierMemoireTemporaire(TFichierReseau*& ouvert, TStream* memoire, TClasse classe)
       : ouvert_(ouvert), misDeCote_(ouvert) {
     memoire_ = Nouveau<TFichierReseau>(memoire, false, classe);
     ouvert_ = memoire_;
@@ -81,18 +101,24 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
   const std::string titre = Formater("TNetFichier.Lire : Erreur de lecture %s", {nomFichier_});
   if (!source && !fichierOuvert_) throw EExceptionLectureFichier(Ref<IResultat>(TErreur::Create(titre)));
   TMemoryStream memoire;
+  // A source that holds the value in memory is read where it lies.
+  std::optional<TFluxVue> vue;
   if (source) {
     Ref<IBinaryFormatter> g;
     IBinaryFormatter* b = Binaire(source, g);
     int32_t lu = -1;
     try {
-      if (b) PrevoirTailleValeur(b->GetFlux(), memoire);
-      lu = b ? b->LireFlux(memoire) : -1;
+      if (b && ValeurEnPlace(b->GetFlux(), vue)) {
+        lu = 0;
+      } else {
+        if (b) PrevoirTailleValeur(b->GetFlux(), memoire);
+        lu = b ? b->LireFlux(memoire) : -1;
+      }
     } catch (const Exception&) {
       lu = -1;
     }
     if (lu < 0) throw EExceptionLectureFichier(Ref<IResultat>(TErreur::Create(titre)));
-    if (memoire.Size() == 0) return {};
+    if (!vue && memoire.Size() == 0) return {};
   } else {
     TStream* flux = fichierOuvert_->GetFlux();
     bool complet = false;
@@ -108,9 +134,10 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
     }
     if (!complet) throw EExceptionLectureFichier(Ref<IResultat>(TErreur::Create(titre)));
   }
-  memoire.SetPosition(0);
+  TStream* contenu = vue ? static_cast<TStream*>(&*vue) : &memoire;
+  contenu->SetPosition(0);
   TResultat* chaine = nullptr;
-  TFichierMemoireTemporaire temporaire(fichierOuvert_, &memoire, classeFlux_);
+  TFichierMemoireTemporaire temporaire(fichierOuvert_, contenu, classeFlux_);
   try {
     ChainerResultat(AvantLecture(), chaine, titre);
     TClasse classe = TNetFormatter::ChoisirClasseLecture(this);

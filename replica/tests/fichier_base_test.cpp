@@ -8,6 +8,7 @@
 
 #include "base/core/progression.h"
 #include "base/flux/flux.h"
+#include "base/flux/flux_fichier.h"
 #include "base/xi/curseur_xi.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "base/tests/reference_python.h"
@@ -402,6 +403,55 @@ std::string FichierComplet() {
   TBinaryFormatter f(&flux, false, nullptr);
   Ref<IResultat> r(b->Ecrire(&f, nullptr));
   return std::string(flux.Contenu()).substr(4);
+}
+
+// The stream value is read where it lies when its stream holds it in memory,
+// with other bytes before and after it, and through the formatter from a
+// file; both give the base, and the stream ends up past the value. A value
+// announced longer than its stream is a read error either way.
+TEST(FichierBaseUnique, LaValeurDeFluxSeLitEnMemoireCommeDepuisUnFichier) {
+  auto b = BaseFichierVide();
+  RemplirBaseFichier(*b);
+  TMemoryStream valeur;
+  TBinaryFormatter fv(&valeur, false, nullptr);
+  Ref<IResultat> ecrit(b->Ecrire(&fv, nullptr));
+  ASSERT_FALSE(ecrit && ecrit->EstErreur());
+  const std::string octets(valeur.Contenu());
+
+  TMemoryStream memoire;
+  memoire.Write("avant", 5);
+  memoire.Write(octets.data(), static_cast<int32_t>(octets.size()));
+  memoire.Write("apres", 5);
+  memoire.SetPosition(5);
+  TBinaryFormatter fm(&memoire, false, nullptr);
+  TBaseFichierEssai enMemoire;
+  Ref<IResultat> r(enMemoire.Relire(&fm, nullptr));
+  EXPECT_FALSE(r && r->EstErreur()) << (r ? r->GetMessage() : "");
+  VerifierBaseFichier(enMemoire);
+  EXPECT_EQ(memoire.Position(), 5 + static_cast<int64_t>(octets.size()));
+
+  TDossierTemporaire dossier("valeur_fichier");
+  const std::string nom = dossier.Chemin() + "/valeur.bin";
+  {
+    TFileStream ecriture(nom, fmCreate);
+    ecriture.WriteBuffer(octets.data(), static_cast<int32_t>(octets.size()));
+  }
+  TFileStream fichier(nom, fmOpenRead);
+  EXPECT_EQ(fichier.OctetsEnMemoire(), nullptr);
+  TBinaryFormatter ff(&fichier, false, nullptr);
+  TBaseFichierEssai depuisFichier;
+  r = Ref<IResultat>(depuisFichier.Relire(&ff, nullptr));
+  EXPECT_FALSE(r && r->EstErreur()) << (r ? r->GetMessage() : "");
+  VerifierBaseFichier(depuisFichier);
+  EXPECT_EQ(fichier.Position(), static_cast<int64_t>(octets.size()));
+
+  std::string tronque = octets.substr(0, octets.size() - 10);
+  TMemoryStream court;
+  court.Write(tronque.data(), static_cast<int32_t>(tronque.size()));
+  court.SetPosition(0);
+  TBinaryFormatter fc(&court, false, nullptr);
+  TBaseFichierEssai lue;
+  EXPECT_THROW(Ref<IResultat>(lue.Relire(&fc, nullptr)), EExceptionNet);
 }
 
 // The file's bytes read again as the data server's stream value.
