@@ -212,6 +212,11 @@ def definitions(texte):
         else:
             if suite_bloc:
                 suite_bloc = False
+                # "struct T { ... } nom;": the variables declared after a body.
+                for partie in brut.split("=")[0].split(","):
+                    mv = re.fullmatch(r"[\s*&]*([A-Za-z_]\w*)\s*(?:\[[^\]]*\])?\s*", partie)
+                    if mv and mv.group(1) not in MOTS:
+                        noter(mv.group(1), ou, "variable")
             elif re.match(r"(using|typedef)\b", t):
                 mu = re.fullmatch(r"using\s+(\w+)\s*=(.*)", t, re.S)
                 if mu:

@@ -15,7 +15,7 @@ namespace {
 struct TraceModuleWZPath {
   TraceModuleWZPath() { TracerMessageModule("Initialisation du module WZPath."); }
   ~TraceModuleWZPath() { TracerMessageModule("Finalisation du module WZPath."); }
-} traceModule;
+} traceModuleChemin;
 }  // namespace
 
 std::string TPath::Combiner(const std::string& dossier, const std::string& nom) {

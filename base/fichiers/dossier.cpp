@@ -25,7 +25,7 @@ namespace {
 struct TraceModuleWZDirectory {
   TraceModuleWZDirectory() { TracerMessageModule("Initialisation du module WZDirectory."); }
   ~TraceModuleWZDirectory() { TracerMessageModule("Finalisation du module WZDirectory."); }
-} traceModule;
+} traceModuleDossier;
 
 constexpr int kProfondeurMaximaleDossiers = 128;
 

@@ -33,6 +33,7 @@ class Definitions(unittest.TestCase):
             ("auto Paire(int a) -> std::pair<int, int> { return {a, a}; }", {"tq::Paire"}),
             ("int gVivants = 0;\nconst char* const kOutils = \"a/b\";", {"tq::gVivants", "tq::kOutils"}),
             ("std::vector<int> gListe{1, 2};", {"tq::gListe"}),
+            ("struct TTrace {\n  TTrace() {}\n} gTrace;\nenum E { A, B } gE, *gP;", {"tq::TTrace", "tq::gTrace", "tq::E", "tq::gE", "tq::gP"}),
             ("const bool gFait = [] { int x = 1; return x > 0; }();", {"tq::gFait"}),
             ("using TOctets = std::vector<uint8_t>;", {"tq::TOctets"}),
             # Declarations, members, locals, macros and literals define nothing.
