@@ -59,6 +59,13 @@ function(tq_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# A library's files compile a few at a time in one translation unit, as the
+# tests' do: most of a file's compile time goes to the headers and templates
+# that every file of the library shares. Touching one file recompiles its
+# batch. -DTQ_UNITE_BIBLIOTHEQUES=OFF compiles each file on its own.
+option(TQ_UNITE_BIBLIOTHEQUES "Compile the files of a library a few at a time in one translation unit" ON)
+set(TQ_UNITE_TAILLE_BIBLIOTHEQUES 6 CACHE STRING "Library files per translation unit")
+
 # tq_library(NAME folder DEPS ... [EXCLURE sub-folder ...]): one static library
 # per subsystem folder, made of every .cpp below the folder except its tests/
 # and the sub-folders that are libraries of their own.
@@ -84,6 +91,10 @@ function(tq_library name)
   target_link_options(${name} INTERFACE "LINKER:--undefined=tq_declarer_classes_${name}")
   tq_options(${name})
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_STANDARD})
+  # (the generated registration stays a unit of its own)
+  if(TQ_UNITE_BIBLIOTHEQUES)
+    tq_lots(${name} TAILLE ${TQ_UNITE_TAILLE_BIBLIOTHEQUES} GENRE "files" FICHIERS ${sources})
+  endif()
 endfunction()
 
 option(TQ_UNITE_TESTS "Compile the test files of a folder a few at a time in one translation unit" ON)
