@@ -31,7 +31,7 @@ class TFormatterMuet : public TCustomFormatter {
 };
 
 TEST(FluxSerialisable, WrittenAsSizeThenBytesAndReadBackWhole) {
-  for (const std::string contenu : {std::string("abc\0def", 7), std::string()}) {
+  for (const std::string& contenu : {std::string("abc\0def", 7), std::string()}) {
     Banc b;
     TFluxSerialisable source;
     source.Write(contenu.data(), static_cast<int32_t>(contenu.size()));
