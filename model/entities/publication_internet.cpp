@@ -93,6 +93,18 @@ std::string THttpChaine::EntierEnChaine(int64_t valeur, int longueur) {
 // ------------------------------------------------------------------- table
 
 const TDescriptionTable& TNetPublicationSurInternet::Description() {
+  // Both layouts store the same fields; the older one copies its strings as
+  // short strings.
+  static const std::vector<TChampStocke> champs = {
+      ChampIdent(0),
+      ChampEntier(4, 4, Off(offsetof(MemPublicationSurInternet, IdentPere))),
+      ChampChaine(8, 30, Off(offsetof(MemPublicationSurInternet, Nom))),
+      ChampEntier(40, 4, Off(offsetof(MemPublicationSurInternet, Indice))),
+      ChampChaine(44, 255, Off(offsetof(MemPublicationSurInternet, Valeur))),
+      ChampChaine(300, 255, Off(offsetof(MemPublicationSurInternet, ValeurParDefaut))),
+      ChampOctets(556, 1, Off(offsetof(MemPublicationSurInternet, TypeVariable))),
+      ChampOctets(557, 1, Off(offsetof(MemPublicationSurInternet, Publie))),
+      ChampOctets(558, 1, Off(offsetof(MemPublicationSurInternet, Modifie)))};
   static const TDescriptionTable d{
       .Nom = "PUBLICATIONSURINTERNET",
       .Fichier = ".PSI",
@@ -106,24 +118,9 @@ const TDescriptionTable& TNetPublicationSurInternet::Description() {
                 {.Cles = {CleCardinal(Off(offsetof(MemPublicationSurInternet, IdentPere))),
                           CleChaine(Off(offsetof(MemPublicationSurInternet, Nom)), 30)}}},
       .Courante = {.Taille = kTaillePublicationSurInternetStockee,
-                   .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(MemPublicationSurInternet, IdentPere))),
-                              ChampChaine(8, 30, Off(offsetof(MemPublicationSurInternet, Nom))),
-                              ChampEntier(40, 4, Off(offsetof(MemPublicationSurInternet, Indice))),
-                              ChampChaine(44, 255, Off(offsetof(MemPublicationSurInternet, Valeur))),
-                              ChampChaine(300, 255, Off(offsetof(MemPublicationSurInternet, ValeurParDefaut))),
-                              ChampOctets(556, 1, Off(offsetof(MemPublicationSurInternet, TypeVariable))),
-                              ChampOctets(557, 1, Off(offsetof(MemPublicationSurInternet, Publie))),
-                              ChampOctets(558, 1, Off(offsetof(MemPublicationSurInternet, Modifie)))}},
-      // The same layout, its strings copied as short strings.
+                   .Champs = champs},
       .Anciennes = {{.Taille = kTaillePublicationSurInternetStockee,
-                     .Champs = {ChampIdent(0), ChampEntier(4, 4, Off(offsetof(MemPublicationSurInternet, IdentPere))),
-                                ChampChaine(8, 30, Off(offsetof(MemPublicationSurInternet, Nom))),
-                                ChampEntier(40, 4, Off(offsetof(MemPublicationSurInternet, Indice))),
-                                ChampChaine(44, 255, Off(offsetof(MemPublicationSurInternet, Valeur))),
-                                ChampChaine(300, 255, Off(offsetof(MemPublicationSurInternet, ValeurParDefaut))),
-                                ChampOctets(556, 1, Off(offsetof(MemPublicationSurInternet, TypeVariable))),
-                                ChampOctets(557, 1, Off(offsetof(MemPublicationSurInternet, Publie))),
-                                ChampOctets(558, 1, Off(offsetof(MemPublicationSurInternet, Modifie)))},
+                     .Champs = champs,
                      .Avant = {6, 0, 99, 0},
                      .NomClasse = "TNetPublicationSurInternetAvant7_0_0"}},
   };

@@ -2,7 +2,6 @@
 // file is read into memory and parsed there by the formatter class that
 // accepts it; a write composes the whole content in memory first and then
 // replaces the file atomically.
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "base/flux/flux_fichier.h"
 #include "base/resultats/chainage_erreurs.h"
 #include "base/serialisation/binary_formatter.h"
+#include "net/commun/octets.h"
 #include "net/objets/compresseur_zip.h"
 #include "net/ordres/comportements.h"
 #include "net/ordres/exceptions_reseau.h"
@@ -53,9 +53,8 @@ bool ValeurEnPlace(TStream* flux, std::optional<TFluxVue>& vue) {
   if (!octets) return false;
   const int64_t position = flux->Position();
   const int64_t reste = flux->Size() - position;
-  int32_t taille = 0;
   if (position < 0 || reste < 4) return false;
-  std::memcpy(&taille, octets + position, 4);
+  const auto taille = static_cast<int32_t>(LireCardinalLE(reinterpret_cast<const uint8_t*>(octets) + position));
   if (taille <= 0 || taille > reste - 4) return false;
   flux->SetPosition(position + 4 + taille);
   vue.emplace(octets + position + 4, taille);

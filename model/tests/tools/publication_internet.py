@@ -23,8 +23,12 @@ Usage: publication_internet.py decode    hex records on stdin -> "key=value"
        publication_internet.py encode    JSON objects on stdin -> hex records
 """
 import json
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import champs_stockes  # noqa: E402
 
 SIZE = 560
 FIELDS = [("ident", "I", 0, 4), ("parent", "I", 4, 4), ("name", "s", 8, 30), ("index", "I", 40, 4),
@@ -36,27 +40,12 @@ TYPES = ["TypeHttpCategorie", "TypeHttpCardinal", "TypeHttpBoolean", "TypeHttpSt
          "TypeHttpNote", "TypeHttpChampsDeBits", "TypeHttpLongNote", "TypeHttpDouble", "TypeHttpArrondi",
          "TypeHttpEnsemble"]
 FORMATS = {"I": "<I", "B": "<B"}
-
-
-def shown(text):
-    return text.encode("unicode_escape").decode("ascii")
+# The bytes not read count in the tail, as the unused bytes of the shared codec.
+LAYOUTS = {"PSI": (SIZE, sorted(FIELDS + [("", "u", offset, 1) for offset in UNREAD], key=lambda f: f[2]))}
 
 
 def decode(b):
-    if len(b) != SIZE:
-        raise ValueError("%d bytes, not %d" % (len(b), SIZE))
-    out = {}
-    tail = bytearray()
-    for name, kind, offset, width in FIELDS:
-        if kind == "s":
-            n = min(b[offset], width)
-            out[name] = shown(b[offset + 1:offset + 1 + n].decode("cp1252", errors="replace"))
-            tail += b[offset + 1 + n:offset + 1 + width]
-        else:
-            out[name] = struct.unpack_from(FORMATS[kind], b, offset)[0]
-    for offset in UNREAD:
-        tail.append(b[offset])
-    out["tail"] = tail.hex() if any(tail) else ""
+    out = champs_stockes.decode(LAYOUTS, "PSI", b)
     out["type_name"] = TYPES[out["type"]] if out["type"] < len(TYPES) else "?"
     return out
 
