@@ -137,6 +137,8 @@ void BM_ModifierCoursUniversite(benchmark::State& state) {
     state.SkipWithError("planning not saved");
     return;
   }
+  // The owners that the records name are users.
+  AjouterSuperviseurPlanning();
   TNetCours* cours = TableCoursDe(p.base);
   constexpr int kCommandes = 10000;
   std::vector<std::unique_ptr<TCommandeModificationArticle>> commandes;
@@ -159,12 +161,14 @@ void BM_ModifierCoursUniversite(benchmark::State& state) {
     state.SkipWithError("courses not found");
     return;
   }
+  bool refusee = false;
   for (auto _ : state) {
     for (auto& ma : commandes) {
       Ref<IResultat> r(ma->Appliquer(p.base));
-      if (r && r->EstErreur()) state.SkipWithError("command refused");
+      refusee = refusee || (r && r->EstErreur());
     }
   }
+  if (refusee) state.SkipWithError("command refused");
   state.SetItemsProcessed(state.iterations() * kCommandes);
   state.SetComplexityN(n);
 }
