@@ -67,9 +67,18 @@ std::string LireIdentificationBasic(const std::string& chemin) {
 
 TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                                      std::string identification)
-    : TServeurHttp(std::move(parametres)), invocateur_(invocables_, types_), identification_(std::move(identification)) {
-  EnregistrerPortsEssai(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
-                        litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
+    : TServeurEssaiSoap(std::move(parametres), description, litteral, std::move(identification), EnregistrerPortsEssai,
+                        "TqEssai") {}
+
+TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
+                                     std::string identification, const TEnregistrementPortsSoap& enregistrer,
+                                     std::string royaume)
+    : TServeurHttp(std::move(parametres)),
+      invocateur_(invocables_, types_),
+      identification_(std::move(identification)),
+      defi_("WWW-Authenticate: Basic Realm=" + royaume + "\r\n") {
+  enregistrer(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
+              litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
   const std::string texte = DescriptionServie(description, litteral);
   size_t debut = 0;
   for (size_t i = texte.find(kHote); i != std::string::npos; i = texte.find(kHote, debut)) {
@@ -102,9 +111,7 @@ void TServeurEssaiSoap::TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags
       static const std::string k403 = "<html><body><h1>403 Forbidden</h1></body></html>";
       flags = hgWillSendMySelf;
       if (donnee.empty())
-        c.Envoyer(Entete(c.Requete().Version, 401, "Unauthorized", "text/html", k401.size(),
-                         "WWW-Authenticate: Basic Realm=TqEssai\r\n"),
-                  k401, false);
+        c.Envoyer(Entete(c.Requete().Version, 401, "Unauthorized", "text/html", k401.size(), defi_), k401, false);
       else
         c.Envoyer(Entete(c.Requete().Version, 403, "Forbidden", "text/html", k403.size()), k403, false);
       return;
@@ -113,13 +120,18 @@ void TServeurEssaiSoap::TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags
   flags = hgAcceptData;
 }
 
+void TServeurEssaiSoap::AppelerSoap(std::string_view soapAction, std::string_view corps, std::string& reponse) {
+  std::string_view action = Rogner(soapAction);
+  if (action.size() >= 2 && action.front() == '"' && action.back() == '"') action = action.substr(1, action.size() - 2);
+  invocateur_.Invoquer(action, corps, reponse);
+}
+
 void TServeurEssaiSoap::TraiterDonneesPost(TConnexionHttp& c) {
   std::string reponse;
   try {
-    std::string_view action = Rogner(c.Requete().Valeur("SOAPAction"));
-    if (action.size() >= 2 && action.front() == '"' && action.back() == '"') action = action.substr(1, action.size() - 2);
+    // The posted bytes up to the first zero byte.
     const std::string& corps = c.Corps();
-    invocateur_.Invoquer(action, std::string_view(corps.c_str()), reponse);
+    AppelerSoap(c.Requete().Valeur("SOAPAction"), std::string_view(corps.c_str()), reponse);
   } catch (const ERemotableException& e) {
     reponse = DocumentFauteSoap(e.Message());
   } catch (const Exception& e) {
