@@ -1,26 +1,13 @@
 #include "soap/enregistrement_ports.h"
 
+#include "platform/soap/vidage_registres.h"
 #include "soap/catalogue/ports_vrex.h"
 
 namespace tq {
 
 void EnregistrerPortsService(TRegistreInvocables& invocables, TRegistreTypes& types, const std::string& encodage,
                              TOptionsInvocation options) {
-  while (invocables.NombreInterfaces()) {
-    const std::string nom = invocables.Interface(0).Nom;
-    if (invocables.AClasse(nom)) invocables.DesenregistrerClasse(nom);
-    invocables.DesenregistrerInterface(nom);
-  }
-  // Each removal starts the walk again from the first entry.
-  for (size_t i = 0; i < types.Nombre();) {
-    if (types.Entree(i).EspaceDeNoms != kEspaceXsd) {
-      types.Desenregistrer(types.Entree(i).Type->Id);
-      i = 0;
-    } else {
-      ++i;
-    }
-  }
-  types.Desenregistrer<double>();
+  ViderRegistresSoap(invocables, types);
   const std::string espace = kEspaceServiceVrex;
   EnregistrerTypesPartagesVrex(types, espace);
   EnregistrerPortMatieres(invocables, types, espace, encodage, options);

@@ -3,9 +3,12 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "base/core/exception.h"
+#include "platform/boucle/boucle.h"
+#include "platform/boucle/signaux.h"
 #include "platform/soap/ecrivain_wsdl.h"
 #include "platform/soap/remotable_exception.h"
 #include "tools/essai_soap/port_essai.h"
@@ -46,6 +49,21 @@ std::string DescriptionServie(std::string_view stockee, bool litteral) {
   const size_t date = texte.find("{DateCopyright}");
   if (date != std::string::npos) texte.erase(date, 15);
   return litteral ? DescriptionLitterale(texte) : texte;
+}
+
+int ServirJusquAuSignal(TServeurHttp& serveur, const char* programme) {
+  std::string erreur;
+  if (!serveur.Demarrer(erreur)) {
+    std::fprintf(stderr, "%s: %s\n", programme, erreur.c_str());
+    return 1;
+  }
+  TBoucle& boucle = TBoucle::Principale();
+  TSignauxArret signaux(boucle, [&](int) { boucle.Terminer(); });
+  std::printf("listening on 127.0.0.1:%u\n", serveur.Port());
+  std::fflush(stdout);
+  boucle.Executer({});
+  serveur.Arreter();
+  return 0;
 }
 
 std::string LireIdentificationBasic(const std::string& chemin) {

@@ -60,6 +60,11 @@ class TServeurEssaiSoap : public TServeurHttp {
 // 19 blanks after it removed, then use="encoded" made use="literal".
 std::string DescriptionServie(std::string_view stockee, bool litteral);
 
+// Starts the server, prints "listening on 127.0.0.1:PORT", serves until
+// SIGTERM or SIGINT, then stops it: the program's exit status (1 when it
+// cannot start, with the reason after programme on the error output).
+int ServirJusquAuSignal(TServeurHttp& serveur, const char* programme);
+
 // "Basic " and the Base64 form of the first line of the file ("user:password").
 // Exception when the file cannot be read, is readable by others than its
 // owner, or holds no line.

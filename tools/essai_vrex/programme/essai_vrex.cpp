@@ -14,8 +14,6 @@
 #include "base/core/exception.h"
 #include "base/fichiers/ressource_texte.h"
 #include "base/traduction/changement_langue.h"
-#include "platform/boucle/boucle.h"
-#include "platform/boucle/signaux.h"
 #include "tools/essai_vrex/serveur_vrex.h"
 
 int main(int argc, char** argv) {
@@ -58,20 +56,9 @@ int main(int argc, char** argv) {
     const std::string identification = fichier.empty() ? std::string() : LireIdentificationBasic(fichier);
     const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
     TServeurEssaiVrex serveur(p, description, litteral, identification, typesSimples);
-    std::string erreur;
-    if (!serveur.Demarrer(erreur)) {
-      std::fprintf(stderr, "tq_essai_vrex: %s\n", erreur.c_str());
-      return 1;
-    }
-    TBoucle& boucle = TBoucle::Principale();
-    TSignauxArret signaux(boucle, [&](int) { boucle.Terminer(); });
-    std::printf("listening on 127.0.0.1:%u\n", serveur.Port());
-    std::fflush(stdout);
-    boucle.Executer({});
-    serveur.Arreter();
+    return ServirJusquAuSignal(serveur, "tq_essai_vrex");
   } catch (const Exception& e) {
     std::fprintf(stderr, "tq_essai_vrex: %s\n", e.Message().c_str());
     return 1;
   }
-  return 0;
 }
