@@ -10,6 +10,7 @@
 // byte, unparsed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,7 +64,8 @@ class TReductionTypesSimples : public TConversionMessageVrex {
   explicit TReductionTypesSimples(std::string_view description);
   void Convertir(TDocumentXml& document) override;
 
-  Ref<TAssociationStringString> TypesDeBase;
+  // Owned (associations are not freed by their count).
+  std::unique_ptr<TAssociationStringString> TypesDeBase;
   std::string EspaceDeNomsCible;
 };
 
