@@ -125,9 +125,9 @@ bool TInflateur::Ajouter(const void* donnees, size_t taille, std::vector<uint8_t
   return true;
 }
 
-bool Deflater(const void* donnees, size_t taille, std::vector<uint8_t>& sortie) {
+bool Deflater(const void* donnees, size_t taille, std::vector<uint8_t>& sortie, const TOptionsDeflate& options) {
   sortie.clear();
-  TDeflateur d;
+  TDeflateur d(options);
   return d.Ajouter(donnees, taille, sortie) && d.Terminer(sortie);
 }
 
