@@ -42,7 +42,7 @@ std::string FormaterDateHttp(TDateTime d) {
   DecoderDate(d, annee, mois, jour);
   DecoderTemps(d, heure, minute, seconde, ms);
   // Day 0 (30/12/1899) was a Saturday.
-  long long n = static_cast<long long>(std::floor(d));
+  long long n = static_cast<long long>(std::trunc(d));
   long long k = ((n - 2) % 7 + 7) % 7;
   std::string s;
   s.reserve(25);
@@ -71,8 +71,10 @@ TDateTime LireDateHttp(std::string_view t) {
   int heure = EntierDateHttp(t, 17, 2);
   int minute = EntierDateHttp(t, 20, 2);
   int seconde = EntierDateHttp(t, 23, 2);
-  return EncoderDate(annee, mois, jour) + EncoderTemps(heure, minute, seconde, 0);
+  return DateEtHeureHttp(EncoderDate(annee, mois, jour), EncoderTemps(heure, minute, seconde, 0));
 }
+
+TDateTime DateEtHeureHttp(TDateTime date, TDateTime heure) { return date < 0 ? date - heure : date + heure; }
 
 std::string EncoderBase64(std::string_view texte) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -16,6 +16,10 @@ std::string FormaterDateHttp(TDateTime d);
 // ignored. Month names are case-sensitive. An impossible date or time raises
 // EConvertError.
 TDateTime LireDateHttp(std::string_view texte);
+// A date and a time of day as one value; before 30/12/1899 the whole part
+// counts backwards while the time still counts forwards, so the time is
+// taken away there.
+TDateTime DateEtHeureHttp(TDateTime date, TDateTime heure);
 // RFC 4648, padded, on one line.
 std::string EncoderBase64(std::string_view texte);
 

@@ -40,7 +40,7 @@ TDateTime TTraitementRequeteHttpFichier::DateFichierHttp(const std::string& nom)
   DecoderTemps(d, h, mi, s, ms);
   TDateTime jour;
   if (!EssayerEncoderDate(a, mo, j, jour)) return 0;
-  return jour + EncoderTemps(h, mi, s, 0);
+  return DateEtHeureHttp(jour, EncoderTemps(h, mi, s, 0));
 }
 
 void TTraitementRequeteHttpFichier::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {

@@ -14,7 +14,7 @@ namespace tq {
 namespace {
 
 TDateTime DateHeureHttp(int a, int mo, int j, int h, int mi, int s) {
-  return EncoderDate(a, mo, j) + EncoderTemps(h, mi, s, 0);
+  return DateEtHeureHttp(EncoderDate(a, mo, j), EncoderTemps(h, mi, s, 0));
 }
 
 TEST(OutilsHttp, DateFormattedAndReadBack) {
@@ -26,16 +26,19 @@ TEST(OutilsHttp, DateFormattedAndReadBack) {
   for (const char* t : {"Sun, 06 nov 1994 08:49:37", "Sun, 00 Nov 1994 08:49:37", "Thu, 31 Apr 2009 10:00:00",
                         "Sun, 06 Nov 1994 25:00:00", "hier", "", "Sun, 06 Xyz 1994 08:49:37"})
     EXPECT_THROW(LireDateHttp(t), EConvertError) << t;
+  // Before 30/12/1899 the time of day still counts forwards.
+  EXPECT_EQ(LireDateHttp("Fri, 29 Dec 1899 06:00:00"), -1.25);
   // A number that does not read counts as 0.
   EXPECT_EQ(LireDateHttp("Sun, 06 Nov 1994 08:4x:37"), DateHeureHttp(1994, 11, 6, 8, 0, 37));
 }
 
 TEST(OutilsHttp, DatesAgainstEmailUtils) {
   std::vector<std::vector<int>> dates = {{1994, 11, 6, 8, 49, 37}, {1900, 1, 1, 0, 0, 0}, {2000, 2, 29, 23, 59, 59},
+                                         {1894, 11, 6, 9, 0, 0},   {1899, 12, 29, 6, 0, 0}, {1, 1, 1, 23, 59, 59},
                                          {2009, 3, 17, 14, 5, 9},  {9999, 12, 31, 12, 0, 1}};
   std::mt19937 alea(87);
   for (int i = 0; i < 200; ++i) {
-    int a = 1900 + static_cast<int>(alea() % 200), mo = 1 + static_cast<int>(alea() % 12);
+    int a = 1800 + static_cast<int>(alea() % 300), mo = 1 + static_cast<int>(alea() % 12);
     dates.push_back({a, mo, 1 + static_cast<int>(alea() % JoursDuMois(a, mo)), static_cast<int>(alea() % 24),
                      static_cast<int>(alea() % 60), static_cast<int>(alea() % 60)});
   }
