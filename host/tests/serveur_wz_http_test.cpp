@@ -84,7 +84,9 @@ TEST_F(ServeurWzHttp, KeepAliveByVersionAndConnection) {
     });
     std::string quoi = std::string(c.version) + " " + (c.connexion ? c.connexion : "-");
     EXPECT_EQ(r1, Reponse200(c.version, "Appels", c.garder ? "Keep-Alive" : "Close")) << quoi;
-    if (c.garder) EXPECT_EQ(CorpsReponseHote(r2), "Manuel") << quoi;
+    if (c.garder) {
+      EXPECT_EQ(CorpsReponseHote(r2), "Manuel") << quoi;
+    }
     EXPECT_TRUE(ferme) << quoi;
   }
 }
