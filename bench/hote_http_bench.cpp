@@ -3,18 +3,16 @@
 // bytes (the ratio of their rates is printed as "rapport": bare time over
 // host time), the raw deflate of answer bodies, and the router's lookup.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/client_http_banc.h"
 #include "host/http/serveur_wz_http.h"
 #include "platform/boucle/boucle.h"
 
@@ -87,31 +85,6 @@ struct TServeursBanc {
   }
 };
 
-int ConnecterBanc(uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int un = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
-  return fd;
-}
-
-// One whole answer: its header, then the 2,048 bytes of the page.
-bool LireReponseBanc(int fd, std::string& tampon) {
-  tampon.clear();
-  char t[8192];
-  for (;;) {
-    size_t f = tampon.find("\r\n\r\n");
-    if (f != std::string::npos && tampon.size() >= f + 4 + 2048) return true;
-    ssize_t n = ::recv(fd, t, sizeof t, 0);
-    if (n <= 0) return false;
-    tampon.append(t, static_cast<size_t>(n));
-  }
-}
-
 std::string RequeteBanc(bool garder) {
   return std::string("GET /Manuel HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nUser-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n"
                      "Accept: text/html\r\nAccept-Encoding: gzip, deflate\r\n") +
@@ -124,11 +97,11 @@ double Tour(uint16_t port, std::vector<int>& fds, bool garder, const std::string
             benchmark::State& state) {
   auto debut = std::chrono::steady_clock::now();
   for (int& fd : fds) {
-    if (!garder) fd = ConnecterBanc(port);
+    if (!garder) fd = ConnecterHttpBanc(port);
     ::send(fd, requete.data(), requete.size(), MSG_NOSIGNAL);
   }
   for (int fd : fds) {
-    if (!LireReponseBanc(fd, tampon)) state.SkipWithError("answer lost");
+    if (!LireReponseHttpBanc(fd, tampon, 2048)) state.SkipWithError("answer lost");
     if (!garder) ::close(fd);
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
@@ -141,8 +114,8 @@ void GetRoute(benchmark::State& state, bool garder) {
   std::vector<int> hote(n, -1), nu(n, -1);
   if (garder)
     for (size_t i = 0; i < n; ++i) {
-      hote[i] = ConnecterBanc(s.hote->Port());
-      nu[i] = ConnecterBanc(s.nu->Port());
+      hote[i] = ConnecterHttpBanc(s.hote->Port());
+      nu[i] = ConnecterHttpBanc(s.nu->Port());
     }
   std::string tampon;
   double tHote = 0, tNu = 0;

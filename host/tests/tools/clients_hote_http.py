@@ -8,45 +8,26 @@ and exits non-zero at the first failure.
 Usage: clients_hote_http.py PORT
 """
 import http.client
+import os
 import socket
 import sys
 import zlib
 
 import h11
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "platform", "tests", "tools"))
+from echange_h11 import check, h11_exchange, header  # noqa: E402
+
 PORT = int(sys.argv[1])
 
 
-def check(condition, what):
-    if not condition:
-        print("FAILED:", what)
-        sys.exit(1)
-    print("ok", what)
-
-
 def exchange(sock, conn, request, body=b""):
-    sock.sendall(conn.send(request))
-    if body:
-        sock.sendall(conn.send(h11.Data(data=body)))
-    sock.sendall(conn.send(h11.EndOfMessage()))
-    response, data = None, b""
-    while True:
-        event = conn.next_event()
-        if event is h11.NEED_DATA:
-            conn.receive_data(sock.recv(65536))
-        elif isinstance(event, h11.Response):
-            response = event
-        elif isinstance(event, h11.Data):
-            data += event.data
-        elif isinstance(event, (h11.EndOfMessage, h11.ConnectionClosed)):
-            return response, data
+    return h11_exchange(sock, conn, request, [body] if body else [])
 
 
-def header(response, name):
-    for k, v in response.headers:
-        if k == name:
-            return v.decode("latin-1")
-    return None
+def text(response, name):
+    v = header(response, name)
+    return None if v is None else v.decode("latin-1")
 
 
 sock = socket.create_connection(("127.0.0.1", PORT), timeout=20)
@@ -65,21 +46,21 @@ def kept(method, target, extra=(), body=b""):
 
 r, data = kept("GET", "/manuel")
 check(r.status_code == 200 and data == b"Manuel", "GET 200")
-check(header(r, b"content-type") == "text/html; charset=ISO-8859-1", "GET content type")
-check(header(r, b"connection") == "Keep-Alive", "GET kept alive")
+check(text(r, b"content-type") == "text/html; charset=ISO-8859-1", "GET content type")
+check(text(r, b"connection") == "Keep-Alive", "GET kept alive")
 r, data = kept("HEAD", "/manuel")
-check(r.status_code == 200 and data == b"" and header(r, b"content-type") is None, "HEAD without body")
+check(r.status_code == 200 and data == b"" and text(r, b"content-type") is None, "HEAD without body")
 r, data = kept("GET", "/echec")
-check(r.status_code == 500 and b"&lt;b&gt;x&lt;/b&gt;" in data and header(r, b"content-type") == "text/html",
+check(r.status_code == 500 and b"&lt;b&gt;x&lt;/b&gt;" in data and text(r, b"content-type") == "text/html",
       "500 page")
 r, data = kept("GET", "/vide", [("Accept-Encoding", "deflate")])
-check(r.status_code == 200 and data == b"" and header(r, b"content-encoding") is None, "empty body")
+check(r.status_code == 200 and data == b"" and text(r, b"content-encoding") is None, "empty body")
 r, data = kept("GET", "/manuel", [("Accept-Encoding", "gzip;q=1.0, deflate;q=0.5")])
-check(header(r, b"content-encoding") == "deflate" and zlib.decompress(data, -15) == b"Manuel", "deflate")
+check(text(r, b"content-encoding") == "deflate" and zlib.decompress(data, -15) == b"Manuel", "deflate")
 r, data = kept("POST", "/soap", [("Content-Type", "text/xml")], b"<a/>")
 check(r.status_code == 200 and data == b"/soap:4:<a/>", "POST echo")
 r, data = kept("GET", "/fichier?f=page.html")
-modified = header(r, b"last-modified")
+modified = text(r, b"last-modified")
 check(r.status_code == 200 and data == b"<p>page</p>" and modified, "file with Last-Modified")
 r, data = kept("GET", "/fichier?f=page.html", [("If-Modified-Since", modified)])
 check(r.status_code == 304 and data == b"", "304")
@@ -91,7 +72,7 @@ sock.close()
 sock = socket.create_connection(("127.0.0.1", PORT), timeout=20)
 conn = h11.Connection(our_role=h11.CLIENT)
 r, data = exchange(sock, conn, h11.Request(method="GET", target="/wsdl", headers=[("Host", "h")]))
-check(r.status_code == 200 and data == b"WSDL" and header(r, b"connection") == "Close", "closed answer")
+check(r.status_code == 200 and data == b"WSDL" and text(r, b"connection") == "Close", "closed answer")
 conn.receive_data(sock.recv(1))
 check(conn.next_event() is h11.ConnectionClosed or conn.their_state is h11.CLOSED, "server closed")
 sock.close()
