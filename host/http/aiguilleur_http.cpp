@@ -3,19 +3,9 @@
 #include "base/core/exception.h"
 #include "base/text/casse.h"
 #include "base/text/collation.h"
+#include "host/http/outils_http.h"
 
 namespace tq {
-
-namespace {
-
-int ValeurHexaUrl(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string NormaliserCheminUrl(std::string_view chemin) {
   std::string s;
@@ -25,21 +15,7 @@ std::string NormaliserCheminUrl(std::string_view chemin) {
   return s;
 }
 
-std::string DecoderCheminUrl(std::string_view chemin) {
-  std::string s;
-  s.reserve(chemin.size());
-  for (size_t i = 0; i < chemin.size(); ++i) {
-    int h, l;
-    if (chemin[i] == '%' && i + 2 < chemin.size() && (h = ValeurHexaUrl(chemin[i + 1])) >= 0 &&
-        (l = ValeurHexaUrl(chemin[i + 2])) >= 0) {
-      s += static_cast<char>(h * 16 + l);
-      i += 2;
-    } else {
-      s += chemin[i];
-    }
-  }
-  return s;
-}
+std::string DecoderCheminUrl(std::string_view chemin) { return DecoderUrl(chemin, false); }
 
 size_t TListeLiensUrlTraitementRequeteHttp::Position(std::string_view chemin) const {
   size_t bas = 0, haut = liens_.size();

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/text/casse.h"
+#include "host/http/outils_http.h"
 #include "host/http/reponse_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "platform/compression/compression.h"
@@ -11,12 +12,6 @@
 namespace tq {
 
 namespace {
-
-std::string_view ElaguerCompression(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 constexpr TOptionsDeflate kDeflateHttp{1, -15, 9};
 
@@ -53,15 +48,15 @@ std::vector<TFormatCompressionHttp> LireFormatsCompression(std::string_view v) {
     std::string_view item = v.substr(debut, virgule == std::string_view::npos ? std::string_view::npos : virgule - debut);
     TFormatCompressionHttp f;
     size_t pv = item.find(';');
-    f.Nom = ElaguerCompression(item.substr(0, pv));
+    f.Nom = ElaguerHttp(item.substr(0, pv));
     while (pv != std::string_view::npos) {
       item.remove_prefix(pv + 1);
       pv = item.find(';');
       std::string_view p = item.substr(0, pv);
       size_t egal = p.find('=');
-      std::string_view nom = ElaguerCompression(p.substr(0, egal));
+      std::string_view nom = ElaguerHttp(p.substr(0, egal));
       if (egal == std::string_view::npos || (nom != "q" && nom != "Q")) continue;
-      std::string_view q = ElaguerCompression(p.substr(egal + 1));
+      std::string_view q = ElaguerHttp(p.substr(egal + 1));
       double d = 0;
       auto [fin, ec] = std::from_chars(q.data(), q.data() + q.size(), d, std::chars_format::fixed);
       f.Qualite = ec == std::errc() && fin == q.data() + q.size() ? d : 0;

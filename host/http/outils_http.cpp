@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/text/casse.h"
+
 namespace tq {
 
 namespace {
@@ -35,7 +37,45 @@ int EntierDateHttp(std::string_view texte, size_t debut, size_t taille) {
   return negatif ? -n : n;
 }
 
+int ValeurHexaHttp(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace
+
+std::string_view ElaguerHttp(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool EgauxSansCasseAnsi(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (MinusculeAnsi(a[i]) != MinusculeAnsi(b[i])) return false;
+  return true;
+}
+
+std::string DecoderUrl(std::string_view v, bool plusEnBlanc) {
+  std::string s;
+  s.reserve(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    int h, l;
+    if (v[i] == '+' && plusEnBlanc) {
+      s += ' ';
+    } else if (v[i] == '%' && i + 2 < v.size() && (h = ValeurHexaHttp(v[i + 1])) >= 0 &&
+               (l = ValeurHexaHttp(v[i + 2])) >= 0) {
+      s += static_cast<char>(h * 16 + l);
+      i += 2;
+    } else {
+      s += v[i];
+    }
+  }
+  return s;
+}
 
 std::string FormaterDateHttp(TDateTime d) {
   int annee, mois, jour, heure, minute, seconde, ms;

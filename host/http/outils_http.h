@@ -20,6 +20,13 @@ TDateTime LireDateHttp(std::string_view texte);
 // counts backwards while the time still counts forwards, so the time is
 // taken away there.
 TDateTime DateEtHeureHttp(TDateTime date, TDateTime heure);
+// Blanks and tabs removed at both ends.
+std::string_view ElaguerHttp(std::string_view s);
+// Equal ignoring case (code page 1252).
+bool EgauxSansCasseAnsi(std::string_view a, std::string_view b);
+// Each '%' followed by two hexadecimal digits becomes that byte; '+' becomes
+// a blank only with plusEnBlanc (in parameter values, not in paths).
+std::string DecoderUrl(std::string_view texte, bool plusEnBlanc);
 // RFC 4648, padded, on one line.
 std::string EncoderBase64(std::string_view texte);
 

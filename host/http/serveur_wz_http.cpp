@@ -10,45 +10,6 @@ TQ_RESSOURCE(ServeurHttp, RS_RequeteRefusee_DSS, "Requête HTTP refusée : %0:d 
 
 namespace {
 
-bool EgauxSansCasseAnsi(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (MinusculeAnsi(a[i]) != MinusculeAnsi(b[i])) return false;
-  return true;
-}
-
-std::string_view ElaguerServeur(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-int HexaParametre(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// '%' and two hexadecimal digits give that byte, '+' a blank.
-std::string DecoderValeurParametre(std::string_view v) {
-  std::string s;
-  s.reserve(v.size());
-  for (size_t i = 0; i < v.size(); ++i) {
-    int h, l;
-    if (v[i] == '+') {
-      s += ' ';
-    } else if (v[i] == '%' && i + 2 < v.size() && (h = HexaParametre(v[i + 1])) >= 0 &&
-               (l = HexaParametre(v[i + 2])) >= 0) {
-      s += static_cast<char>(h * 16 + l);
-      i += 2;
-    } else {
-      s += v[i];
-    }
-  }
-  return s;
-}
-
 // The value of nom among URL-encoded pairs joined by '&'.
 bool ChercherParametre(std::string_view paires, std::string_view nom, std::string& valeur) {
   for (size_t debut = 0; debut <= paires.size();) {
@@ -56,7 +17,7 @@ bool ChercherParametre(std::string_view paires, std::string_view nom, std::strin
     std::string_view paire = paires.substr(debut, et == std::string_view::npos ? std::string_view::npos : et - debut);
     size_t egal = paire.find('=');
     if (egal != std::string_view::npos && EgauxSansCasseAnsi(paire.substr(0, egal), nom)) {
-      valeur = DecoderValeurParametre(paire.substr(egal + 1));
+      valeur = DecoderUrl(paire.substr(egal + 1), true);
       return true;
     }
     if (et == std::string_view::npos) break;
@@ -117,11 +78,11 @@ std::string TWzConnexionHttp::GetParametre(std::string_view nom) {
   std::string valeur;
   if (ChercherParametre(r.Parametres, nom, valeur) || r.Methode != "POST") return valeur;
   std::string_view type = r.ContentType;
-  std::string_view media = ElaguerServeur(type.substr(0, type.find(';')));
+  std::string_view media = ElaguerHttp(type.substr(0, type.find(';')));
   if (EgauxSansCasseAnsi(media, "multipart/form-data")) {
     size_t b = type.find("boundary=");
     std::string fichier;
-    if (b != std::string_view::npos) LireChampsMultipart(Corps(), ElaguerServeur(type.substr(b + 9)), nom, valeur, fichier);
+    if (b != std::string_view::npos) LireChampsMultipart(Corps(), ElaguerHttp(type.substr(b + 9)), nom, valeur, fichier);
     return valeur;
   }
   ChercherParametre(Corps(), nom, valeur);

@@ -9,16 +9,6 @@
 
 namespace tq {
 
-namespace {
-
-std::string_view ElaguerTraitement(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
 bool TTraitementRequeteHttp::VerifierAcces(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) { return true; }
 
 std::string TTraitementRequeteHttp::ComposerMessageErreur(std::string_view message, std::string_view detail) {
@@ -74,7 +64,7 @@ void TTraitementRequeteHttpFichier::Traiter(TWzConnexionHttp& c, THttpGetFlag& f
 }
 
 bool TTraitementRequeteHttpFichier::EstModifie(TWzConnexionHttp& c, TFileStream& fichier) {
-  std::string_view v = ElaguerTraitement(c.Requete().Valeur("If-Modified-Since"));
+  std::string_view v = ElaguerHttp(c.Requete().Valeur("If-Modified-Since"));
   if (v.empty()) return true;
   TDateTime client;
   try {
