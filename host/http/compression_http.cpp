@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <stdexcept>
 
 #include "base/text/casse.h"
 #include "host/http/outils_http.h"
@@ -80,7 +81,12 @@ bool TGestionnaireCompresseursHttp::ChoisirCompresseur(TReponseHttp& r, TWzConne
   for (const TFormatCompressionHttp& f : c.LireEncodagesAcceptes()) {
     for (const Ref<ICompresseurHttp>& z : compresseurs_) {
       if (z->AccepteAgent(f.Nom, agent)) {
-        z->Compresser(r.Corps);
+        // A compressor that fails leaves the body as it was: it goes out plain.
+        try {
+          z->Compresser(r.Corps);
+        } catch (const std::exception&) {
+          return false;
+        }
         encodage = f.Nom;
         return true;
       }

@@ -20,6 +20,7 @@ struct ICompresseurHttp : virtual IInterface {
   static constexpr TGUID IID = TGUID::Lire("{0E7B2C4D-91A5-4F63-8D2E-6A3F1B7C5D90}");
   // encodage as the client wrote it.
   virtual bool AccepteAgent(std::string_view encodage, std::string_view agent) = 0;
+  // Raises, leaving corps as it was, when it cannot compress.
   virtual void Compresser(std::string& corps) = 0;
 };
 

@@ -299,6 +299,16 @@ TEST_F(ServeurWzHttp, CompressionByEncodingAndAgent) {
                                         "\r\nConnection: Close\r\nContent-Encoding: deflate\r\n\r\n")
         << quoi;
   }
+  // A compressor that fails: the answer goes out plain, once.
+  class TCompresseurEnEchec : public TObjetInterfacable, public virtual ICompresseurHttp {
+   public:
+    TQ_INTERFACES(TObjetInterfacable, ICompresseurHttp)
+    bool AccepteAgent(std::string_view encodage, std::string_view) override { return encodage == "x-echec"; }
+    void Compresser(std::string&) override { throw Exception("plus de place"); }
+  };
+  essai.serveur.Compresseurs().Ajouter(Ref<ICompresseurHttp>(Nouveau<TCompresseurEnEchec>()));
+  EXPECT_EQ(essai.Echanger("GET /manuel HTTP/1.1\r\nAccept-Encoding: x-echec\r\n\r\n"),
+            Reponse200("HTTP/1.1", "Manuel", "Close"));
   // Off: nothing is compressed.
   essai.serveur.Compresseurs().SetActif(false);
   EXPECT_EQ(essai.Echanger("GET /manuel HTTP/1.1\r\nAccept-Encoding: deflate\r\n\r\n"),
