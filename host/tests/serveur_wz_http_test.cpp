@@ -317,3 +317,46 @@ TEST_F(ServeurWzHttp, CompressionByEncodingAndAgent) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+// Counts its own destruction.
+class TEvenementCompteEssai : public TEvenementHttp {
+ public:
+  explicit TEvenementCompteEssai(int* detruits) : TEvenementHttp(kActivationHttp), detruits_(detruits) {}
+  ~TEvenementCompteEssai() override { ++*detruits_; }
+
+ private:
+  int* detruits_;
+};
+
+TEST(JournauxHttp, EventsAreFreedAndInactiveJournalsWriteNothing) {
+  TGestionnaireJournauxHttp g;
+  auto a = Nouveau<TJournalEssai>();
+  auto b = Nouveau<TJournalEssai>();
+  a->actif = b->actif = false;
+  g.Ajouter(a);
+  g.Ajouter(b);
+  EXPECT_FALSE(g.UnActif());
+  int detruits = 0;
+  g.Notifier(std::make_unique<TEvenementCompteEssai>(&detruits));
+  EXPECT_EQ(detruits, 1);
+  EXPECT_TRUE(a->types.empty() && b->types.empty());
+  b->actif = true;
+  EXPECT_TRUE(g.UnActif());
+  g.Notifier(std::make_unique<TEvenementCompteEssai>(&detruits));
+  EXPECT_EQ(detruits, 2);
+  EXPECT_TRUE(a->types.empty());
+  EXPECT_EQ(b->types, std::vector<int>{kActivationHttp});
+
+  // Over loopback: with every journal off, nothing is made or written.
+  TServeurHoteEssai essai;
+  essai.journal->actif = false;
+  essai.journal->Vider();
+  EXPECT_EQ(CorpsReponseHote(essai.Echanger("GET /manuel HTTP/1.1\r\n\r\n")), "Manuel");
+  EXPECT_TRUE(essai.journal->types.empty());
+}
+
+}  // namespace
+}  // namespace tq
