@@ -106,33 +106,26 @@ void BM_CompteursContreReference(benchmark::State& state) {
     o.Seuil = static_cast<int32_t>(alea() % 8);
   }
   const TCousinBenchEval cousin;
+  // Each addition followed by a threshold question; the seconds taken.
+  auto mesurer = [&](auto& compteurs) {
+    const auto t0 = std::chrono::steady_clock::now();
+    uint64_t vues = 0;
+    for (const TOperationCompteur& o : operations) {
+      compteurs.Ajouter(o.Place, &cousin, o.Valeur, o.Semaines, o.Relation);
+      vues ^= compteurs.GetCumul(o.Place)->SemainesAuDela(o.Seuil, o.Semaines).Bits;
+    }
+    benchmark::DoNotOptimize(vues);
+    return Secondes(t0, std::chrono::steady_clock::now());
+  };
   double rapide = 0, lent = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-      std::pmr::monotonic_buffer_resource arene;
-      TCumulParPlace c(1, false, r, &arene);
-      uint64_t vues = 0;
-      for (const TOperationCompteur& o : operations) {
-        c.Ajouter(o.Place, &cousin, o.Valeur, o.Semaines, o.Relation);
-        vues ^= c.GetCumul(o.Place)->SemainesAuDela(o.Seuil, o.Semaines).Bits;
-      }
-      benchmark::DoNotOptimize(vues);
-    }
-    const auto t1 = std::chrono::steady_clock::now();
-    {
-      reference::TCumulParPlace c(1, false, r);
-      uint64_t vues = 0;
-      for (const TOperationCompteur& o : operations) {
-        c.Ajouter(o.Place, &cousin, o.Valeur, o.Semaines, o.Relation);
-        vues ^= c.GetCumul(o.Place)->SemainesAuDela(o.Seuil, o.Semaines).Bits;
-      }
-      benchmark::DoNotOptimize(vues);
-    }
-    const auto t2 = std::chrono::steady_clock::now();
-    rapide += Secondes(t0, t1);
-    lent += Secondes(t1, t2);
-    state.SetIterationTime(Secondes(t0, t1));
+    std::pmr::monotonic_buffer_resource arene;
+    TCumulParPlace production(1, false, r, &arene);
+    const double s = mesurer(production);
+    reference::TCumulParPlace ref(1, false, r);
+    rapide += s;
+    lent += mesurer(ref);
+    state.SetIterationTime(s);
   }
   state.counters["acceleration"] = rapide > 0 ? lent / rapide : 0;
   state.SetComplexityN(state.range(0));

@@ -12,20 +12,11 @@
 
 #include "evaluator/engine/cousinage.h"
 #include "evaluator/engine/cumuls.h"
+#include "evaluator/tests/essai_evaluateur.h"
 #include "evaluator/tests/reference/cumul_reference.h"
 
 namespace tq {
 namespace {
-
-TypeDomaine SemainesCU(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.Bits |= uint64_t{1} << s;
-  return d;
-}
-
-struct TCousinEssaiCU : TCousinage {
-  uint32_t Drapeaux() const override { return 1; }
-};
 
 template <class T>
 class CompteursDesDeuxMoteurs : public ::testing::Test {};
@@ -48,7 +39,7 @@ TYPED_TEST(CompteursDesDeuxMoteurs, SourcesMaximaAndThresholds) {
   typename TypeParam::ParPlace cp(5, false, RectangleGrille(3, 4));
   EXPECT_EQ(cp.GetCumul({1, 1}), nullptr);
   EXPECT_EQ(cp.ObtenirCumul({3, 0}), nullptr);
-  cp.Ajouter({3, 0}, nullptr, 1, SemainesCU({1}), 8);  // outside: nothing
+  cp.Ajouter({3, 0}, nullptr, 1, SemainesEval({1}), 8);  // outside: nothing
   struct Pas {
     TypePlace place;
     int32_t v;
@@ -57,11 +48,11 @@ TYPED_TEST(CompteursDesDeuxMoteurs, SourcesMaximaAndThresholds) {
     int32_t source, max;
   };
   const Pas pas[] = {
-      {{1, 1}, 2, SemainesCU({1, 2}), 8, 8, 2},   // the first relation is the source
-      {{1, 1}, 3, SemainesCU({2, 60}), 8, 8, 5},  // the same again keeps it
-      {{1, 1}, -9, SemainesCU({1}), 9, -1, 5},    // another one: -1
-      {{1, 1}, 1, SemainesCU({3}), 8, -1, 5},     // and it stays -1
-      {{2, 3}, -4, SemainesCU({7}), 3, 3, 0},     // a new counter starts at 0
+      {{1, 1}, 2, SemainesEval({1, 2}), 8, 8, 2},   // the first relation is the source
+      {{1, 1}, 3, SemainesEval({2, 60}), 8, 8, 5},  // the same again keeps it
+      {{1, 1}, -9, SemainesEval({1}), 9, -1, 5},    // another one: -1
+      {{1, 1}, 1, SemainesEval({3}), 8, -1, 5},     // and it stays -1
+      {{2, 3}, -4, SemainesEval({7}), 3, 3, 0},     // a new counter starts at 0
   };
   for (const Pas& p : pas) {
     cp.Ajouter(p.place, nullptr, p.v, p.semaines, p.relation);
@@ -72,7 +63,7 @@ TYPED_TEST(CompteursDesDeuxMoteurs, SourcesMaximaAndThresholds) {
   }
   const auto* c = cp.GetCumul({1, 1});
   EXPECT_EQ(c->Nombre, 4);
-  EXPECT_EQ(TypeParam::Domaine(*c), SemainesCU({1, 2, 3}).Bits);
+  EXPECT_EQ(TypeParam::Domaine(*c), SemainesEval({1, 2, 3}).Bits);
   EXPECT_EQ(TypeParam::Compteur(*c, 1), -7);
   EXPECT_EQ(TypeParam::Compteur(*c, 2), 5);
   // Only the weeks that received something answer, even when asked for others.
@@ -81,22 +72,22 @@ TYPED_TEST(CompteursDesDeuxMoteurs, SourcesMaximaAndThresholds) {
     TypeDomaine semaines;
     uint64_t attendu;
   };
-  const Seuil seuils[] = {{0, SemainesCU({1, 2, 3, 4}), SemainesCU({2, 3}).Bits},
-                          {-8, TypeDomaine{~0ull}, SemainesCU({1, 2, 3}).Bits},
-                          {-8, SemainesCU({4, 5}), 0},
-                          {4, SemainesCU({2}), SemainesCU({2}).Bits},
-                          {5, SemainesCU({2}), 0}};
+  const Seuil seuils[] = {{0, SemainesEval({1, 2, 3, 4}), SemainesEval({2, 3}).Bits},
+                          {-8, TypeDomaine{~0ull}, SemainesEval({1, 2, 3}).Bits},
+                          {-8, SemainesEval({4, 5}), 0},
+                          {4, SemainesEval({2}), SemainesEval({2}).Bits},
+                          {5, SemainesEval({2}), 0}};
   for (const Seuil& s : seuils) EXPECT_EQ(c->SemainesAuDela(s.seuil, s.semaines).Bits, s.attendu) << s.seuil;
 
   // Bits: Source 0 and Max -1, so a threshold test on Max never skips it.
-  cp.AjouterBits({0, 2}, nullptr, 0x5, SemainesCU({4}));
-  cp.AjouterBits({0, 2}, nullptr, 0x2, SemainesCU({4, 5}));
+  cp.AjouterBits({0, 2}, nullptr, 0x5, SemainesEval({4}));
+  cp.AjouterBits({0, 2}, nullptr, 0x2, SemainesEval({4, 5}));
   const auto* b = cp.GetCumul({0, 2});
   EXPECT_EQ(b->Source, 0);
   EXPECT_EQ(b->Max, -1);
   EXPECT_EQ(TypeParam::Compteur(*b, 4), 0x7);
   EXPECT_EQ(TypeParam::Compteur(*b, 5), 0x2);
-  cp.Ajouter({0, 2}, nullptr, 1, SemainesCU({5}), 4);
+  cp.Ajouter({0, 2}, nullptr, 1, SemainesEval({5}), 4);
   EXPECT_EQ(b->Max, 3);
 }
 
@@ -109,8 +100,8 @@ TYPED_TEST(CompteursDesDeuxMoteurs, KeyedValuesAndSpans) {
   EXPECT_EQ(t.ObtenirIndice(1, 2, 3), 1);
   EXPECT_EQ(t.ObtenirIndice(-1, 2, 3), 2);
   EXPECT_EQ(t.ObtenirIndice(1, 2, 3), 1);
-  t.Ajouter(1, 2, 3, 5, SemainesCU({1, 2}));
-  t.Ajouter(1, 2, 4, 9, SemainesCU({1}));  // a third record
+  t.Ajouter(1, 2, 3, 5, SemainesEval({1, 2}));
+  t.Ajouter(1, 2, 4, 9, SemainesEval({1}));  // a third record
   t.Affecter(1, 2, 3, -3, 2);
   t.Affecter(1, 2, 3, 99, 53);  // no such week
   t.GetValeurs(1, 2, 3, v);
@@ -120,30 +111,30 @@ TYPED_TEST(CompteursDesDeuxMoteurs, KeyedValuesAndSpans) {
   int32_t s[52] = {};
   s[0] = 5;
   s[1] = -4;
-  EXPECT_EQ(t.SemainesAuDelaSeuils(1, s, SemainesCU({1, 2, 3})).Bits, SemainesCU({2}).Bits);
-  EXPECT_EQ(t.SemainesAuDela(1, 0, SemainesCU({1, 2, 3})).Bits, SemainesCU({1}).Bits);
-  EXPECT_EQ(t.SemainesAuDela(9, 0, SemainesCU({1})).Bits, 0u);
+  EXPECT_EQ(t.SemainesAuDelaSeuils(1, s, SemainesEval({1, 2, 3})).Bits, SemainesEval({2}).Bits);
+  EXPECT_EQ(t.SemainesAuDela(1, 0, SemainesEval({1, 2, 3})).Bits, SemainesEval({1}).Bits);
+  EXPECT_EQ(t.SemainesAuDela(9, 0, SemainesEval({1})).Bits, 0u);
 
   // Spans per week: the first cousin sets it; one that starts before moves
   // only the start, even when it also ends after; one that ends after moves
   // the end.
-  TCousinEssaiCU c;
+  TCousinEssai c;
   c.Relation = 6;
   struct Pas {
     int32_t debut, duree;
     TypeDomaine semaines;
     int32_t debutSemaine2, finSemaine2;
   };
-  const Pas pas[] = {{4, 2, SemainesCU({2, 3}), 4, 6},
-                     {2, 8, SemainesCU({2}), 2, 6},
-                     {5, 3, SemainesCU({2}), 2, 8},
-                     {3, 1, SemainesCU({2}), 2, 8},
-                     {9, 1, SemainesCU({4}), 2, 8}};
+  const Pas pas[] = {{4, 2, SemainesEval({2, 3}), 4, 6},
+                     {2, 8, SemainesEval({2}), 2, 6},
+                     {5, 3, SemainesEval({2}), 2, 8},
+                     {3, 1, SemainesEval({2}), 2, 8},
+                     {9, 1, SemainesEval({4}), 2, 8}};
   for (const Pas& p : pas) {
     c.Place = {1, p.debut};
     c.Duree = p.duree;
     c.Domaine = p.semaines;
-    t.EtendreBornes(c, 5, SemainesCU({2, 3, 5}), 0);
+    t.EtendreBornes(c, 5, SemainesEval({2, 3, 5}), 0);
     const int32_t i = t.GetBornes(6, 5, 0, fins, debuts);
     EXPECT_GT(i, 0);
     EXPECT_EQ(debuts[1], p.debutSemaine2);
@@ -161,7 +152,7 @@ using TDetailCompare = std::tuple<const TCousinage*, uint32_t, uint64_t, int32_t
 TEST(Compteurs, BothEnginesAgreeOnRandomSequences) {
   std::mt19937_64 alea(7110);
   const TypeRectanglePlaces r = RectangleGrille(5, 8);
-  std::vector<TCousinEssaiCU> cousins(8);
+  std::vector<TCousinEssai> cousins(8);
   for (size_t i = 0; i < cousins.size(); ++i) cousins[i].Relation = static_cast<uint32_t>(i % 3);
   for (int essai = 0; essai < 3; ++essai) {
     std::pmr::monotonic_buffer_resource arene;
@@ -188,7 +179,7 @@ TEST(Compteurs, BothEnginesAgreeOnRandomSequences) {
       const TypeDomaine w = semaines();
       const uint32_t id = static_cast<uint32_t>(alea() % 4);
       const TypePlace p{static_cast<int32_t>(alea() % 6) - 0, static_cast<int32_t>(alea() % 9)};
-      TCousinEssaiCU& c = cousins[alea() % cousins.size()];
+      TCousinEssai& c = cousins[alea() % cousins.size()];
       const int32_t v = valeur();
       const uint8_t genre = static_cast<uint8_t>(alea() % 3);
       const uint32_t sousCle = static_cast<uint32_t>(alea() % 3);
@@ -299,7 +290,7 @@ TEST(Compteurs, TablesPerPlaceAreMadeOnFirstUseAndEmptiedTogether) {
   TCumuls* t = parPlace.GetObjet({1, 1}, true);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(parPlace.GetObjet({1, 1}, false), t);
-  t->Ajouter(1, 0, 0, 1, SemainesCU({1}));
+  t->Ajouter(1, 0, 0, 1, SemainesEval({1}));
   parPlace.Vider();
   EXPECT_EQ(parPlace.GetObjet({1, 1}, false), t);
   EXPECT_EQ(t->Nombre(), 0);

@@ -12,22 +12,13 @@
 #include "evaluator/engine/cousinage.h"
 #include "evaluator/engine/diagnostic_place.h"
 #include "evaluator/engine/valeur_place.h"
+#include "evaluator/tests/essai_evaluateur.h"
 #include "evaluator/tests/reference/diagnostic_reference.h"
 
 namespace tq {
 namespace {
 
 using S = TypeSymptome;
-
-TypeDomaine SemainesDP(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.Bits |= uint64_t{1} << s;
-  return d;
-}
-
-struct TCousinEssaiDP : TCousinage {
-  uint32_t Drapeaux() const override { return 1; }
-};
 
 // (symptom, cause, weeks, obstructing (course, value, weeks) sorted), sorted.
 using TEntreeComparee = std::tuple<int, uint32_t, uint64_t, std::vector<std::tuple<uint32_t, int32_t, uint64_t>>>;
@@ -77,8 +68,8 @@ using LesDiagnostics = ::testing::Types<DiagProduction, DiagReference>;
 TYPED_TEST_SUITE(DiagnosticsDesDeuxMoteurs, LesDiagnostics);
 
 TYPED_TEST(DiagnosticsDesDeuxMoteurs, EntriesSymptomsAndGroups) {
-  std::unique_ptr<typename TypeParam::Diagnostic> d(TypeParam::Nouveau(SemainesDP({1, 2, 3, 60})));
-  EXPECT_EQ(d->DomaineInitial.Bits, SemainesDP({1, 2, 3}).Bits);
+  std::unique_ptr<typename TypeParam::Diagnostic> d(TypeParam::Nouveau(SemainesEval({1, 2, 3, 60})));
+  EXPECT_EQ(d->DomaineInitial.Bits, SemainesEval({1, 2, 3}).Bits);
   EXPECT_EQ(d->Texte(), "[]");
   EXPECT_TRUE(d->EstSansBlocage());
   bool g[3];
@@ -90,12 +81,12 @@ TYPED_TEST(DiagnosticsDesDeuxMoteurs, EntriesSymptomsAndGroups) {
     TypeDomaine semaines;
     bool sansBlocage;  // after the step
   };
-  const Pas pas[] = {{S::DVoeuCours, SemainesDP({1}), true},
-                     {S::DAucune, SemainesDP({2}), true},
-                     {S::DVoeuRessource, SemainesDP({3}), true},
-                     {S::DIndispoCours, SemainesDP({4}), false},
-                     {S::DOccupe, SemainesDP({4, 5}), false},
-                     {S::DJourFerie, SemainesDP({6}), false}};
+  const Pas pas[] = {{S::DVoeuCours, SemainesEval({1}), true},
+                     {S::DAucune, SemainesEval({2}), true},
+                     {S::DVoeuRessource, SemainesEval({3}), true},
+                     {S::DIndispoCours, SemainesEval({4}), false},
+                     {S::DOccupe, SemainesEval({4, 5}), false},
+                     {S::DJourFerie, SemainesEval({6}), false}};
   for (const Pas& p : pas) {
     typename TypeParam::Entree e;
     e.Cause = 7;
@@ -110,7 +101,7 @@ TYPED_TEST(DiagnosticsDesDeuxMoteurs, EntriesSymptomsAndGroups) {
   EXPECT_EQ(d->Nombre(), 6);
   EXPECT_EQ(d->Texte(), "[DAucune, DOccupe, DIndispoCours, DVoeuCours, DVoeuRessource, DJourFerie]");
   // Entries leave DomaineDiagnostic alone.
-  EXPECT_EQ(d->DomaineDiagnostic.Bits, SemainesDP({1, 2, 3}).Bits);
+  EXPECT_EQ(d->DomaineDiagnostic.Bits, SemainesEval({1, 2, 3}).Bits);
   EXPECT_FALSE(d->EstDomaineVide());
 
   struct Groupes {
@@ -133,7 +124,7 @@ TYPED_TEST(DiagnosticsDesDeuxMoteurs, EntriesSymptomsAndGroups) {
   d->Vider();
   EXPECT_EQ(d->Nombre(), 0);
   EXPECT_EQ(d->Symptomes, 0u);
-  EXPECT_EQ(d->DomaineDiagnostic.Bits, SemainesDP({1, 2, 3}).Bits);
+  EXPECT_EQ(d->DomaineDiagnostic.Bits, SemainesEval({1, 2, 3}).Bits);
   d->GroupesSemaine(6, g);
   EXPECT_FALSE(g[2]);
   d->AjouterHorsGrille();
@@ -143,29 +134,29 @@ TYPED_TEST(DiagnosticsDesDeuxMoteurs, EntriesSymptomsAndGroups) {
 }
 
 TEST(DiagnosticsPlace, CousinsAndObstructingCourses) {
-  TCousinEssaiDP cousin;
+  TCousinEssai cousin;
   cousin.Relation = 40;
   cousin.CoursCousin = 900;
-  cousin.Domaine = SemainesDP({2, 3});
-  TDiagnosticPlaceCours garde(SemainesDP({1, 2, 3}), true);
-  reference::TDiagnosticPlaceCours ref(SemainesDP({1, 2, 3}));
-  TDiagnosticPlaceCours sansGenants(SemainesDP({1, 2, 3}));
+  cousin.Domaine = SemainesEval({2, 3});
+  TDiagnosticPlaceCours garde(SemainesEval({1, 2, 3}), true);
+  reference::TDiagnosticPlaceCours ref(SemainesEval({1, 2, 3}));
+  TDiagnosticPlaceCours sansGenants(SemainesEval({1, 2, 3}));
   AjouterDiagnosticCousin(garde, S::DOccupe, cousin);
-  AjouterDiagnosticCousinSemaines(garde, S::DOccupeProtege, cousin, SemainesDP({3}));
+  AjouterDiagnosticCousinSemaines(garde, S::DOccupeProtege, cousin, SemainesEval({3}));
   reference::AjouterDiagnosticCousin(ref, S::DOccupe, cousin);
-  reference::AjouterDiagnosticCousinSemaines(ref, S::DOccupeProtege, cousin, SemainesDP({3}));
+  reference::AjouterDiagnosticCousinSemaines(ref, S::DOccupeProtege, cousin, SemainesEval({3}));
   AjouterDiagnosticCousin(sansGenants, S::DOccupe, cousin);
   // A negative index or one past the entries is ignored.
   for (int32_t i : {-1, 2}) {
-    garde.AjouterGenant(i, 1, 1, SemainesDP({1}));
-    ref.AjouterGenant(i, 1, 1, SemainesDP({1}));
+    garde.AjouterGenant(i, 1, 1, SemainesEval({1}));
+    ref.AjouterGenant(i, 1, 1, SemainesEval({1}));
   }
-  garde.AjouterGenant(0, 901, 3, SemainesDP({2}));
-  ref.AjouterGenant(0, 901, 3, SemainesDP({2}));
+  garde.AjouterGenant(0, 901, 3, SemainesEval({2}));
+  ref.AjouterGenant(0, 901, 3, SemainesEval({2}));
   const std::vector<TEntreeComparee> attendu = {
-      {static_cast<int>(S::DOccupe), 40, SemainesDP({2, 3}).Bits,
-       {{900, 1, SemainesDP({2, 3}).Bits}, {901, 3, SemainesDP({2}).Bits}}},
-      {static_cast<int>(S::DOccupeProtege), 40, SemainesDP({3}).Bits, {{900, 1, SemainesDP({3}).Bits}}}};
+      {static_cast<int>(S::DOccupe), 40, SemainesEval({2, 3}).Bits,
+       {{900, 1, SemainesEval({2, 3}).Bits}, {901, 3, SemainesEval({2}).Bits}}},
+      {static_cast<int>(S::DOccupeProtege), 40, SemainesEval({3}).Bits, {{900, 1, SemainesEval({3}).Bits}}}};
   EXPECT_EQ(Entrees(garde), attendu);
   EXPECT_EQ(Entrees(ref), attendu);
   // Newest first, as the lists are.
@@ -182,7 +173,7 @@ TEST(DiagnosticsPlace, BothEnginesAgreeOnRandomSequences) {
     const TypeDomaine initial{alea() & kSemainesValides};
     TDiagnosticPlaceCours rapide(initial, true);
     reference::TDiagnosticPlaceCours ref(initial);
-    TCousinEssaiDP cousin;
+    TCousinEssai cousin;
     for (int op = 0; op < 500; ++op) {
       const TypeDomaine w{alea() & (alea() % 2 ? ~0ull : 0x1E0ull)};
       const S s = static_cast<S>(alea() % 32);
@@ -259,8 +250,8 @@ TEST(ValeursPlace, WeightsAndTheirSigns) {
   for (const Cas& c : cas) {
     TValeurPlaceCours v;
     reference::TValeurPlaceCours r;
-    v.AjouterValeur(c.n, c.categorie, SemainesDP({3, 4}));
-    r.AjouterValeur(c.n, c.categorie, SemainesDP({3, 4}));
+    v.AjouterValeur(c.n, c.categorie, SemainesEval({3, 4}));
+    r.AjouterValeur(c.n, c.categorie, SemainesEval({3, 4}));
     const int ligne = c.categorie == 7 ? kLigneTotal : c.categorie;
     EXPECT_EQ(v.Ligne(ligne, 3), c.ligne) << c.quoi;
     EXPECT_EQ(v.Ligne(kLigneTotal, 3), c.total) << c.quoi;
@@ -274,16 +265,16 @@ TEST(ValeursPlace, WeightsAndTheirSigns) {
   valeurs[2] = -6;
   valeurs[3] = 4;
   TValeurPlaceCours v;
-  v.AjouterValeurs(valeurs, 6, SemainesDP({3, 4}));
-  v.AjouterValeurs(valeurs, 5, SemainesDP({3, 4}));
+  v.AjouterValeurs(valeurs, 6, SemainesEval({3, 4}));
+  v.AjouterValeurs(valeurs, 5, SemainesEval({3, 4}));
   EXPECT_EQ(v.Ligne(6, 3), -6);
   EXPECT_EQ(v.Ligne(kLigneTotal, 3), -6);
   EXPECT_EQ(v.Ligne(kLigneTotal, 4), 4);
-  v.AjouterMalusBonus(SemainesDP({3}), SemainesDP({3, 4}));
+  v.AjouterMalusBonus(SemainesEval({3}), SemainesEval({3, 4}));
   EXPECT_EQ(v.ValeurSemaine(3), -6 + 1000 - 1000);
   EXPECT_EQ(v.ValeurSemaine(4), 4 + 1000);
   TValeurPlaceCours autre;
-  EXPECT_EQ(v.Comparer(autre, SemainesDP({3, 4})), 2);
+  EXPECT_EQ(v.Comparer(autre, SemainesEval({3, 4})), 2);
   v.Reinitialiser();
   EXPECT_EQ(v.ValeurSemaine(4), 0);
 }
@@ -295,8 +286,8 @@ TEST(ValeursPlace, WeightsBelongToOneEvaluation) {
   EXPECT_TRUE(std::equal(p.Poids, p.Poids + kNombreCategoriesValeur, attendu));
   TValeurPlaceCours avec(&p);
   TValeurPlaceCours sans;  // made after another table was set: still the fresh weights
-  avec.AjouterValeur(1, 4, SemainesDP({1}));
-  sans.AjouterValeur(1, 4, SemainesDP({1}));
+  avec.AjouterValeur(1, 4, SemainesEval({1}));
+  sans.AjouterValeur(1, 4, SemainesEval({1}));
   EXPECT_EQ(avec.Ligne(kLigneTotal, 1), 3);
   EXPECT_EQ(sans.Ligne(kLigneTotal, 1), 500);
 }

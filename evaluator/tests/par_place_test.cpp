@@ -8,17 +8,12 @@
 
 #include "evaluator/engine/cousinage.h"
 #include "evaluator/engine/par_place.h"
+#include "evaluator/tests/essai_evaluateur.h"
 #include "evaluator/tests/reference/cumul_reference.h"
 #include "evaluator/tests/reference/par_place_reference.h"
 
 namespace tq {
 namespace {
-
-TypeDomaine SemainesPP(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.Bits |= uint64_t{1} << s;
-  return d;
-}
 
 template <class T>
 class TablesDenses : public ::testing::Test {};
@@ -41,13 +36,13 @@ TYPED_TEST(TablesDenses, OutsideTheRectangleReadsEmptyAndDropsWrites) {
   for (int32_t& x : uns) x = 1;
   for (TypePlace dehors : {TypePlace{0, 2}, TypePlace{1, 6}, kPlaceNulle}) {
     t.SetValeurs(dehors, uns);
-    t.Ajouter(dehors, SemainesPP({1, 2}), 5);
+    t.Ajouter(dehors, SemainesEval({1, 2}), 5);
     t.GetValeurs(dehors, v);
     for (int32_t x : v) EXPECT_EQ(x, 0);
   }
   // Weeks 0 and 53 to 63 are no weeks; the rest adds up per week.
-  t.Ajouter({2, 3}, SemainesPP({0, 1, 2, 3, 4, 5, 52, 53, 63}), 7);
-  t.Ajouter({2, 3}, SemainesPP({2, 52}), -9);
+  t.Ajouter({2, 3}, SemainesEval({0, 1, 2, 3, 4, 5, 52, 53, 63}), 7);
+  t.Ajouter({2, 3}, SemainesEval({2, 52}), -9);
   t.GetValeurs({2, 3}, v);
   EXPECT_EQ(v[0], 7);
   EXPECT_EQ(v[1], -2);
@@ -62,17 +57,12 @@ TYPED_TEST(TablesDenses, OutsideTheRectangleReadsEmptyAndDropsWrites) {
 
   typename TypeParam::Domaines d;
   d.Initialiser(r);
-  d.SetDomaine({3, 5}, SemainesPP({0, 4, 60}));
-  d.SetDomaine({4, 5}, SemainesPP({4}));
-  EXPECT_EQ(d.GetDomaine({3, 5}).Bits, SemainesPP({4}).Bits);
+  d.SetDomaine({3, 5}, SemainesEval({0, 4, 60}));
+  d.SetDomaine({4, 5}, SemainesEval({4}));
+  EXPECT_EQ(d.GetDomaine({3, 5}).Bits, SemainesEval({4}).Bits);
   EXPECT_EQ(d.GetDomaine({4, 5}).Bits, 0u);
   EXPECT_EQ(d.GetDomaine({1, 2}).Bits, 0u);
 }
-
-// A cousin whose start place is given.
-struct TCousinEssaiPP : TCousinage {
-  uint32_t Drapeaux() const override { return 1; }
-};
 
 TEST(ObjetsParPlace, APooledInstanceComesBackResetForTheSameSizeOnly) {
   using reference::TCumuls;
@@ -87,7 +77,7 @@ TEST(ObjetsParPlace, APooledInstanceComesBackResetForTheSameSizeOnly) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(a->GetObjet({2, 3}, false), c);
   EXPECT_EQ(a->GetObjet({2, 4}, false), nullptr);
-  c->Ajouter(4, 5, 0, 3, SemainesPP({1}));
+  c->Ajouter(4, 5, 0, 3, SemainesEval({1}));
   EXPECT_EQ(c->Nombre(), 1u);
   TObjetParPlace::Liberer(a);
   EXPECT_EQ(TObjetParPlace::NombreEnPool(), avant + 1);
@@ -120,10 +110,10 @@ TEST(ObjetsParPlace, KeyedCountsArePooledAndAddNothingForZero) {
   using reference::TCumulsSynchrones;
   TCumulsSynchrones* s = TCumulsSynchrones::Obtenir();
   EXPECT_TRUE(s->Recyclable);
-  s->Ajouter(1, 2, 0, SemainesPP({3}), 4, 5);
+  s->Ajouter(1, 2, 0, SemainesEval({3}), 4, 5);
   EXPECT_EQ(s->Nombre(), 0u);
-  s->Ajouter(1, 2, 6, SemainesPP({3, 7}), 4, 5);
-  s->Ajouter(1, 2, -1, SemainesPP({7, 8}), 4, 5);
+  s->Ajouter(1, 2, 6, SemainesEval({3, 7}), 4, 5);
+  s->Ajouter(1, 2, -1, SemainesEval({7, 8}), 4, 5);
   int32_t v[52];
   s->GetValeurs(1, 2, 4, 5, v);
   EXPECT_EQ(v[2], 6);
@@ -152,12 +142,12 @@ TEST(InfosParPlace, MergingKeepsNumbersSortedAndUnitesTheirWeeks) {
     uint64_t sortie;
   };
   const Pas pas[] = {
-      {20, SemainesPP({1}), SemainesPP({1}).Bits},          // empty list: head
-      {10, SemainesPP({2}), SemainesPP({2}).Bits},          // smaller: head
-      {30, SemainesPP({3}), SemainesPP({3}).Bits},          // larger: at the end
-      {25, SemainesPP({4, 60}), SemainesPP({4, 60}).Bits},  // between (sortie: as given)
-      {20, SemainesPP({5}), SemainesPP({1, 5}).Bits},       // again: the union
-      {20, SemainesPP({1}), SemainesPP({1, 5}).Bits},       // twice: one node still
+      {20, SemainesEval({1}), SemainesEval({1}).Bits},          // empty list: head
+      {10, SemainesEval({2}), SemainesEval({2}).Bits},          // smaller: head
+      {30, SemainesEval({3}), SemainesEval({3}).Bits},          // larger: at the end
+      {25, SemainesEval({4, 60}), SemainesEval({4, 60}).Bits},  // between (sortie: as given)
+      {20, SemainesEval({5}), SemainesEval({1, 5}).Bits},       // again: the union
+      {20, SemainesEval({1}), SemainesEval({1, 5}).Bits},       // twice: one node still
   };
   for (const Pas& s : pas) {
     infos.Fusionner(p, s.numero, s.semaines, sortie);
@@ -171,32 +161,32 @@ TEST(InfosParPlace, MergingKeepsNumbersSortedAndUnitesTheirWeeks) {
     EXPECT_EQ(liste[i].Numero, ordre[i]);
     EXPECT_EQ(liste[i].Genre, 1u);
   }
-  EXPECT_EQ(DomaineDepuisHebdomadaire(liste[2].Domaine).Bits, SemainesPP({4}).Bits);
+  EXPECT_EQ(DomaineDepuisHebdomadaire(liste[2].Domaine).Bits, SemainesEval({4}).Bits);
   EXPECT_EQ(infos.Nombre(p), 4);
-  EXPECT_EQ(infos.GetDomaineNumero(p, 20).Bits, SemainesPP({1, 5}).Bits);
+  EXPECT_EQ(infos.GetDomaineNumero(p, 20).Bits, SemainesEval({1, 5}).Bits);
   EXPECT_EQ(infos.GetDomaineNumero(p, 21).Bits, 0u);
-  EXPECT_TRUE(reference::TInfosParPlace::NoeudRencontre(infos.GetPremier(p), SemainesPP({2, 9})));
-  EXPECT_FALSE(reference::TInfosParPlace::NoeudRencontre(infos.GetPremier(p), SemainesPP({9})));
+  EXPECT_TRUE(reference::TInfosParPlace::NoeudRencontre(infos.GetPremier(p), SemainesEval({2, 9})));
+  EXPECT_FALSE(reference::TInfosParPlace::NoeudRencontre(infos.GetPremier(p), SemainesEval({9})));
   // Outside: nothing kept, nothing read.
-  infos.Ajouter({2, 0}, 1, SemainesPP({1}));
-  infos.Fusionner({0, 3}, 1, SemainesPP({1}), sortie);
+  infos.Ajouter({2, 0}, 1, SemainesEval({1}));
+  infos.Fusionner({0, 3}, 1, SemainesEval({1}), sortie);
   EXPECT_EQ(infos.GetPremier({2, 0}), nullptr);
   EXPECT_EQ(infos.GetPremier({0, 3}), nullptr);
   infos.GetListe({2, 0}, liste);
   EXPECT_TRUE(liste.empty());
-  infos.Ajouter({0, 0}, 7, SemainesPP({1}));
-  infos.Ajouter({0, 0}, 3, SemainesPP({1}));
+  infos.Ajouter({0, 0}, 7, SemainesEval({1}));
+  infos.Ajouter({0, 0}, 3, SemainesEval({1}));
   EXPECT_EQ(infos.GetPremier({0, 0})->Numero, 3u);
 }
 
 TEST(CousinsParJour, EachDayIsSortedByStartSlot) {
   reference::TCousinagesParJour parJour(RectangleGrille(3, 10));
-  std::vector<TCousinEssaiPP> cousins(6);
+  std::vector<TCousinEssai> cousins(6);
   const TypePlace places[] = {{1, 5}, {1, 2}, {1, 5}, {1, 8}, {4, 1}, {0, 0}};
   for (size_t i = 0; i < cousins.size(); ++i) {
     cousins[i].Place = places[i];
     cousins[i].CoursCousin = static_cast<uint32_t>(i);
-    parJour.Ajouter(&cousins[i], SemainesPP({1}));
+    parJour.Ajouter(&cousins[i], SemainesEval({1}));
   }
   EXPECT_EQ(parJour.Nombre(1), 4);
   EXPECT_EQ(parJour.Nombre(0), 1);

@@ -7,6 +7,7 @@
 
 #include "base/valeurs/mathematique.h"
 #include "evaluator/engine/val_places.h"
+#include "evaluator/tests/essai_evaluateur.h"
 #include "model/walks/diagnostics.h"
 
 namespace tq {
@@ -14,17 +15,11 @@ namespace {
 
 using S = TypeSymptome;
 
-TypeDomaine SemainesVP(std::initializer_list<int> semaines) {
-  TypeDomaine d;
-  for (int s : semaines) d.Bits |= uint64_t{1} << s;
-  return d;
-}
-
 TEST(ValPlaces, WishesShowAsSymptomsButBlockNothing) {
   TValPlaces v(30);
-  v.AjouterSymptome(4, SemainesVP({2, 3}), 0, 0, nullptr, false, S::DVoeuCours);
-  v.AjouterSymptome(4, SemainesVP({3, 60}), 0, 0, nullptr, false, S::DVoeuRessource);
-  v.AjouterSymptome(4, SemainesVP({5}), 0, 0, nullptr, false, S::DAucune);
+  v.AjouterSymptome(4, SemainesEval({2, 3}), 0, 0, nullptr, false, S::DVoeuCours);
+  v.AjouterSymptome(4, SemainesEval({3, 60}), 0, 0, nullptr, false, S::DVoeuRessource);
+  v.AjouterSymptome(4, SemainesEval({5}), 0, 0, nullptr, false, S::DAucune);
   EXPECT_EQ(v.GetDomainePlace(4).Bits, 0u);
   const TypeValPlace* p = v.Place(4);
   EXPECT_EQ(p->Symptomes(2), EnsembleSymptome(S::DVoeuCours));
@@ -32,9 +27,9 @@ TEST(ValPlaces, WishesShowAsSymptomsButBlockNothing) {
   EXPECT_EQ(p->Symptomes(5), EnsembleSymptome(S::DAucune));
   for (int w : {0, 1, 4, 6, 52, 53}) EXPECT_EQ(p->Symptomes(w), 0u) << w;
 
-  v.AjouterSymptome(4, SemainesVP({3, 7, 0, 53}), 0, 0, nullptr, false, S::DOccupe);
-  v.AjouterSymptome(4, SemainesVP({8}), 0, 0, nullptr, false, static_cast<S>(28));  // no such kind
-  EXPECT_EQ(v.GetDomainePlace(4).Bits, SemainesVP({3, 7}).Bits);
+  v.AjouterSymptome(4, SemainesEval({3, 7, 0, 53}), 0, 0, nullptr, false, S::DOccupe);
+  v.AjouterSymptome(4, SemainesEval({8}), 0, 0, nullptr, false, static_cast<S>(28));  // no such kind
+  EXPECT_EQ(v.GetDomainePlace(4).Bits, SemainesEval({3, 7}).Bits);
   EXPECT_EQ(p->Symptomes(8), 0u);
   EXPECT_EQ(v.Place(4)->Symptomes(7), EnsembleSymptome(S::DOccupe));
 }
@@ -47,20 +42,20 @@ TEST(ValPlaces, ChoosingAPlace) {
     bool placable;
     uint64_t impossiblesGardees, choisiesGardees;
   };
-  const TypeDomaine domaine = SemainesVP({1, 2, 3, 4, 5, 6});
+  const TypeDomaine domaine = SemainesEval({1, 2, 3, 4, 5, 6});
   const Cas cas[] = {
       {"nothing chosen, nothing impossible", 0, {}, {}, false, 0, 0},
-      {"enough weeks", 2, SemainesVP({5}), SemainesVP({1, 2}), true, SemainesVP({5}).Bits, SemainesVP({1, 2}).Bits},
-      {"too few weeks", 3, {}, SemainesVP({1, 2}), false, 0, SemainesVP({1, 2}).Bits},
-      {"a chosen week impossible", 1, SemainesVP({2}), SemainesVP({1, 2}), false, SemainesVP({2}).Bits,
-       SemainesVP({1, 2}).Bits},
-      {"outside the table's weeks", 1, SemainesVP({9}), SemainesVP({1, 9, 55}), true, 0, SemainesVP({1}).Bits},
-      {"chosen only outside them", 1, {}, SemainesVP({8}), false, 0, 0},
+      {"enough weeks", 2, SemainesEval({5}), SemainesEval({1, 2}), true, SemainesEval({5}).Bits, SemainesEval({1, 2}).Bits},
+      {"too few weeks", 3, {}, SemainesEval({1, 2}), false, 0, SemainesEval({1, 2}).Bits},
+      {"a chosen week impossible", 1, SemainesEval({2}), SemainesEval({1, 2}), false, SemainesEval({2}).Bits,
+       SemainesEval({1, 2}).Bits},
+      {"outside the table's weeks", 1, SemainesEval({9}), SemainesEval({1, 9, 55}), true, 0, SemainesEval({1}).Bits},
+      {"chosen only outside them", 1, {}, SemainesEval({8}), false, 0, 0},
   };
   TValPlaces v(3);
   v.Domaine = domaine;
   for (const Cas& c : cas) {
-    v.AjouterSymptome(1, SemainesVP({6}), 0, 0, nullptr, false, S::DOccupe);
+    v.AjouterSymptome(1, SemainesEval({6}), 0, 0, nullptr, false, S::DOccupe);
     EXPECT_EQ(v.AffecterPlace(1, c.requises, c.impossibles, c.choisies), c.placable) << c.quoi;
     const TypeValPlace* p = v.Place(1);
     EXPECT_EQ(p->Placable, c.placable) << c.quoi;
@@ -70,11 +65,11 @@ TEST(ValPlaces, ChoosingAPlace) {
     EXPECT_EQ(p->Symptomes(6), EnsembleSymptome(S::DOccupe)) << c.quoi;
   }
   // GetDomainePlace stays within Domaine, even after it narrows.
-  v.AjouterSymptome(2, SemainesVP({1, 6, 30}), 0, 0, nullptr, false, S::DOccupe);
-  EXPECT_EQ(v.Place(2)->DomaineImpossible.Bits, SemainesVP({1, 6, 30}).Bits);
-  EXPECT_EQ(v.GetDomainePlace(2).Bits, SemainesVP({1, 6}).Bits);
-  v.Domaine = SemainesVP({6});
-  EXPECT_EQ(v.GetDomainePlace(2).Bits, SemainesVP({6}).Bits);
+  v.AjouterSymptome(2, SemainesEval({1, 6, 30}), 0, 0, nullptr, false, S::DOccupe);
+  EXPECT_EQ(v.Place(2)->DomaineImpossible.Bits, SemainesEval({1, 6, 30}).Bits);
+  EXPECT_EQ(v.GetDomainePlace(2).Bits, SemainesEval({1, 6}).Bits);
+  v.Domaine = SemainesEval({6});
+  EXPECT_EQ(v.GetDomainePlace(2).Bits, SemainesEval({6}).Bits);
   v.Vider();
   EXPECT_EQ(v.Domaine.Bits, kSemainesValides);
   EXPECT_EQ(v.GetDomainePlace(2).Bits, 0u);
@@ -84,10 +79,10 @@ TEST(ValPlaces, ChoosingAPlace) {
 TEST(ValPlaces, IndexesOutsideTheTableAndAnEmptyTable) {
   TValPlaces v(2);
   for (int32_t i : {-1, 2, 1000}) {
-    v.AjouterSymptome(i, SemainesVP({1}), 0, 0, nullptr, false, S::DOccupe);
+    v.AjouterSymptome(i, SemainesEval({1}), 0, 0, nullptr, false, S::DOccupe);
     int32_t valeurs[52] = {5};
-    v.AjouterValeurs(i, valeurs, SemainesVP({1}));
-    EXPECT_FALSE(v.AffecterPlace(i, 0, {}, SemainesVP({1})));
+    v.AjouterValeurs(i, valeurs, SemainesEval({1}));
+    EXPECT_FALSE(v.AffecterPlace(i, 0, {}, SemainesEval({1})));
     EXPECT_EQ(v.GetDomainePlace(i).Bits, 0u);
     EXPECT_EQ(v.Place(i), nullptr);
   }
@@ -110,7 +105,7 @@ TEST(ValPlaces, ValuesSaturateAndInfinitiesStay) {
   a[3] = 7;           b[3] = moins;    // an infinite addend replaces
   a[4] = 3;           b[4] = 4;
   a[5] = 3;           b[5] = 4;        // week 6 not in the set
-  const TypeDomaine semaines = SemainesVP({1, 2, 3, 4, 5, 0, 53});
+  const TypeDomaine semaines = SemainesEval({1, 2, 3, 4, 5, 0, 53});
   v.AjouterValeurs(0, a, semaines);
   v.AjouterValeurs(0, b, semaines);
   const int32_t* r = v.Place(0)->Valeurs;
@@ -125,16 +120,16 @@ TEST(ValPlaces, ValuesSaturateAndInfinitiesStay) {
 TEST(ValPlaces, SymptomsGoOnToTheDiagnostics) {
   TDiagnostics d(10);
   TValPlaces v(10);
-  v.AjouterSymptome(3, SemainesVP({4}), 11, 0, &d, false, S::DIndispoCours);
-  v.AjouterSymptome(3, SemainesVP({6}), 11, 0, &d, false, S::DJourFerie);
+  v.AjouterSymptome(3, SemainesEval({4}), 11, 0, &d, false, S::DIndispoCours);
+  v.AjouterSymptome(3, SemainesEval({6}), 11, 0, &d, false, S::DJourFerie);
   // A resource symptom of a resource that is no article: not filed.
-  v.AjouterSymptome(3, SemainesVP({5}), 11, 999, &d, true, S::DOccupe);
-  EXPECT_EQ(d.DiagnosticCours().GetMasqueSymptomes(3, SemainesVP({4})), EnsembleSymptome(S::DIndispoCours));
-  EXPECT_EQ(d.DiagnosticComplet().GetSemainesJoursFeries(3).Bits, SemainesVP({6}).Bits);
-  EXPECT_EQ(d.DiagnosticComplet().GetMasqueSymptomes(3, SemainesVP({5})), 0u);
+  v.AjouterSymptome(3, SemainesEval({5}), 11, 999, &d, true, S::DOccupe);
+  EXPECT_EQ(d.DiagnosticCours().GetMasqueSymptomes(3, SemainesEval({4})), EnsembleSymptome(S::DIndispoCours));
+  EXPECT_EQ(d.DiagnosticComplet().GetSemainesJoursFeries(3).Bits, SemainesEval({6}).Bits);
+  EXPECT_EQ(d.DiagnosticComplet().GetMasqueSymptomes(3, SemainesEval({5})), 0u);
   EXPECT_EQ(d.DiagnosticRessources().GetSemainesConflits(3).Bits, 0u);
   // The table itself keeps all three.
-  EXPECT_EQ(v.GetDomainePlace(3).Bits, SemainesVP({4, 5, 6}).Bits);
+  EXPECT_EQ(v.GetDomainePlace(3).Bits, SemainesEval({4, 5, 6}).Bits);
 }
 
 }  // namespace

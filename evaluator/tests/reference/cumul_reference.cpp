@@ -29,6 +29,15 @@ int ComparerClesSynchrones(const TypeCumulSynchrone& a, const TypeCumulSynchrone
   return ComparerValeurs(a.SousCle, b.SousCle);
 }
 
+// A record holding only its keys.
+TypeCumul CleCumul(int32_t id, uint8_t genre, uint32_t sousCle) {
+  TypeCumul e;
+  e.Id = id;
+  e.Genre = genre;
+  e.SousCle = sousCle;
+  return e;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- TCumul
@@ -129,12 +138,8 @@ TCumulParPlace* TCumulParPlaceParId::Chercher(uint32_t id) const {
 TCumuls::TCumuls() : index_(CreerIndex(true, ComparerClesCumul, false)) {}
 
 uint32_t TCumuls::Trouver(int32_t id, uint8_t genre, uint32_t sousCle) {
-  TypeCumul cle;
-  cle.Id = id;
-  cle.Genre = genre;
-  cle.SousCle = sousCle;
   uint32_t numero = 0;
-  index_->Chercher(cle, numero);
+  index_->Chercher(CleCumul(id, genre, sousCle), numero);
   return numero;
 }
 
@@ -155,11 +160,7 @@ int32_t TCumuls::GetBornes(int32_t id, uint8_t genre, uint32_t sousCle, int32_t 
 int32_t TCumuls::ObtenirIndice(int32_t id, uint8_t genre, uint32_t sousCle) {
   uint32_t n = Trouver(id, genre, sousCle);
   if (n) return static_cast<int32_t>(n);
-  TypeCumul e;
-  e.Id = id;
-  e.Genre = genre;
-  e.SousCle = sousCle;
-  TEMPLATE_TABLE<TypeCumul>::Ajouter(e, n);
+  TEMPLATE_TABLE<TypeCumul>::Ajouter(CleCumul(id, genre, sousCle), n);
   return static_cast<int32_t>(n);
 }
 
@@ -232,6 +233,16 @@ std::unique_ptr<std::list<TCumulsSynchrones*>>& PoolSynchrones() {
   return pool;
 }
 
+// A record holding only its keys.
+TypeCumulSynchrone CleSynchrone(int32_t decalage, uint32_t id, uint8_t genre, uint32_t sousCle) {
+  TypeCumulSynchrone e{};
+  e.Decalage = decalage;
+  e.Id = id;
+  e.Genre = genre;
+  e.SousCle = sousCle;
+  return e;
+}
+
 struct TFinPoolSynchrones {
   TFinPoolSynchrones() { PoolSynchrones(); }
   ~TFinPoolSynchrones() { TCumulsSynchrones::FinaliserPool(); }
@@ -243,24 +254,15 @@ TCumulsSynchrones::TCumulsSynchrones() : index_(CreerIndex(true, ComparerClesSyn
 
 void TCumulsSynchrones::GetValeurs(int32_t decalage, uint32_t id, uint32_t sousCle, uint8_t genre,
                                    int32_t (&valeurs)[52]) {
-  TypeCumulSynchrone cle{};
-  cle.Decalage = decalage;
-  cle.Id = id;
-  cle.Genre = genre;
-  cle.SousCle = sousCle;
   uint32_t n = 0;
-  index_->Chercher(cle, n);
+  index_->Chercher(CleSynchrone(decalage, id, genre, sousCle), n);
   for (int w = 0; w < 52; ++w) valeurs[w] = n ? Enregistrement(n).Valeurs[w] : 0;
 }
 
 void TCumulsSynchrones::Ajouter(int32_t decalage, uint32_t id, int32_t n, const TypeDomaine& semaines,
                                 uint32_t sousCle, uint8_t genre) {
   if (n == 0) return;
-  TypeCumulSynchrone e{};
-  e.Decalage = decalage;
-  e.Id = id;
-  e.Genre = genre;
-  e.SousCle = sousCle;
+  TypeCumulSynchrone e = CleSynchrone(decalage, id, genre, sousCle);
   uint32_t numero = 0;
   if (index_->Chercher(e, numero)) {
     e = Enregistrement(numero);
