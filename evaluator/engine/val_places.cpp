@@ -2,12 +2,16 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "base/valeurs/mathematique.h"
 #include "evaluator/engine/symptomes_place.h"
 #include "model/walks/diagnostics.h"
 
 namespace tq {
+
+// Vider zeroes the records as bytes.
+static_assert(std::is_trivially_copyable_v<TypeValPlace>);
 
 TypeSymptomes TypeValPlace::Symptomes(int semaine) const {
   if (semaine < 1 || semaine > 52) return 0;
