@@ -64,6 +64,7 @@ void TCumulParPlace::AjouterBits(const TypePlace& p, const TCousinage* cousin, i
                         {cousin, 0, TypeDomaine{w}, bits}});
   c->Source = 0;
   c->Max = -1;
+  c->AvecBits = true;
   c->Domaine.Bits |= w;
   VoiesOu(c->Compteurs.Voie, w, bits);
   ++c->Nombre;

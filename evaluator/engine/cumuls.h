@@ -41,9 +41,13 @@ struct TCumul {
   TypeDomaine Domaine;  // the weeks that received something
   TypeVoies Compteurs;
   int32_t Nombre = 0;  // additions made
+  // Bits were ORed in: Max no longer bounds the counters.
+  bool AvecBits = false;
 
-  // The weeks of semaines and Domaine whose counter is above seuil.
+  // The weeks of semaines and Domaine whose counter is above seuil; none at
+  // once when Max, which bounds every counter until bits come, is not.
   TypeDomaine SemainesAuDela(int32_t seuil, const TypeDomaine& semaines) const {
+    if (!AvecBits && Max <= seuil) return {};
     return TypeDomaine{VoiesAuDela(Compteurs.Voie, semaines.Bits & Domaine.Bits, seuil)};
   }
 };
