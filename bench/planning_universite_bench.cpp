@@ -87,14 +87,21 @@ bool ChargerPlanning(TSupNetBase* base, int64_t n) {
   return !(r && r->EstErreur()) && TableCoursDe(base)->NombreArticles() == static_cast<uint32_t>(n);
 }
 
+// The planning of n courses generated and saved, its owners among the
+// users; false (the benchmark skipped) when it could not be saved.
+bool PlanningUniversite(TPlanningSurDisque& p, int64_t n, benchmark::State& state) {
+  if (!p.GenererEtEnregistrer(n)) {
+    state.SkipWithError("planning not saved");
+    return false;
+  }
+  AjouterSuperviseurPlanning();
+  return true;
+}
+
 void BM_ChargerPlanningUniversite(benchmark::State& state) {
   const int64_t n = state.range(0);
   TPlanningSurDisque p;
-  if (!p.GenererEtEnregistrer(n)) {
-    state.SkipWithError("planning not saved");
-    return;
-  }
-  AjouterSuperviseurPlanning();
+  if (!PlanningUniversite(p, n, state)) return;
   const std::string fichier = p.dossier + "/Planning.tvq";
   const double taille = static_cast<double>(std::filesystem::file_size(fichier));
   double secondes = 0, pic = 0, tables = 0;
@@ -133,12 +140,7 @@ BENCHMARK(BM_ChargerPlanningUniversite)
 void BM_ModifierCoursUniversite(benchmark::State& state) {
   const int64_t n = state.range(0);
   TPlanningSurDisque p;
-  if (!p.GenererEtEnregistrer(n)) {
-    state.SkipWithError("planning not saved");
-    return;
-  }
-  // The owners that the records name are users.
-  AjouterSuperviseurPlanning();
+  if (!PlanningUniversite(p, n, state)) return;
   TNetCours* cours = TableCoursDe(p.base);
   constexpr int kCommandes = 10000;
   std::vector<std::unique_ptr<TCommandeModificationArticle>> commandes;
