@@ -146,7 +146,7 @@ TEST_F(EssaiSoap, RequestsOfTheUsualClientsGiveTheSameCall) {
   const std::string eteLatin1 = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + std::string(kEntete).substr(38) +
                                 "<p:Renverser><ATexte>\xE9t\xE9!</ATexte></p:Renverser>" + kFin;
   const std::string reponseEte = encode.Invoquer(ete);
-  EXPECT_NE(reponseEte.find("<return xsi:type=\"xsd:string\">!\xE9t\xE9</return>"), std::string::npos) << reponseEte;
+  EXPECT_NE(reponseEte.find("<return xsi:type=\"xsd:string\">!&#233;t&#233;</return>"), std::string::npos) << reponseEte;
   for (const std::string* r : std::vector<const std::string*>{&eteLatin1, &ete, &utf16, &ete, &eteLatin1, &eteLatin1, &ete})
     EXPECT_EQ(encode.Repondre(*r), r == &utf16 ? attendu : reponseEte);
   EXPECT_EQ(encode.Invoquer(gsoap, "urn:TqEssai-PortEssai#FiltrerCles"), attendu);
@@ -210,8 +210,9 @@ TEST_F(EssaiSoap, AnswersHaveTheirFormsWireShape) {
             " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:NS1=\"urn:TqEssai-PortEssai\""
             " xmlns:NS2=\"urn:TqEssai\"><SOAP-ENV:Body"
             " SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><NS1:TousLesClesResponse>"
-            "<return xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:TTqEssaiCle[2]\"><item>1</item>"
-            "<item>2</item></return></NS1:TousLesClesResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+            "<return xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:TTqEssaiCle[2]\">"
+            "<item xsi:type=\"NS2:TTqEssaiCle\">1</item><item xsi:type=\"NS2:TTqEssaiCle\">2</item></return>"
+            "</NS1:TousLesClesResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
   const std::string l = litteral.Invoquer(Enveloppe("<p:Diviser><ADividende>7</ADividende><ADiviseur>2</ADiviseur></p:Diviser>"));
   EXPECT_EQ(l,
             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><SOAP-ENV:Envelope"
@@ -224,6 +225,15 @@ TEST_F(EssaiSoap, AnswersHaveTheirFormsWireShape) {
   const std::string seances = encode.Invoquer(Enveloppe("<p:Seances><n>3</n></p:Seances>"));
   EXPECT_EQ(seances.find("\"urn:TqEssai\""), seances.rfind("\"urn:TqEssai\""));
   EXPECT_NE(seances.find("<item href=\"#3\"/></return>"), std::string::npos);
+  EXPECT_NE(seances.find("<TableauSalle xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:TTqEssaiCle[2]\">"
+                         "<item xsi:type=\"NS2:TTqEssaiCle\">100</item><item xsi:type=\"NS2:TTqEssaiCle\">200</item>"
+                         "</TableauSalle>"),
+            std::string::npos)
+      << seances;
+  // The literal form names no type, on items neither.
+  EXPECT_NE(litteral.Invoquer(Enveloppe("<p:TousLesCles><n>2</n></p:TousLesCles>"))
+                .find("<return><item>1</item><item>2</item></return>"),
+            std::string::npos);
   TPorts inline_(ioHasNamespace, TOptionsInvocateur{.EnvoyerObjetsMultiRef = false});
   const std::string enLigne = inline_.Invoquer(Enveloppe("<p:Seances><n>1</n></p:Seances>"));
   EXPECT_EQ(enLigne.find("href="), std::string::npos);
