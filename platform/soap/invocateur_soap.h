@@ -2,7 +2,10 @@
 // operation it names and writes the answer.
 //
 // The operation is the first element of the Body whose namespace is the
-// namespace of a registered interface; its local name is the operation's. A
+// namespace of a registered interface; its local name is the operation's.
+// Failing that, an element in the description's target namespace (as some
+// clients write it) names the one operation of that name among all the
+// interfaces; a name that several interfaces share is refused. A
 // non-empty SOAP action must read "namespace#operation" for that element.
 // An object of the interface's class is created for the call and destroyed
 // after it. Parts are the operation element's children, found by local name
@@ -60,6 +63,9 @@ struct TOptionsInvocateur {
   bool EnvoyerObjetsMultiRef = true;
   // Requests larger than this are refused unread.
   size_t TailleMaximale = 64u << 20;
+  // The target namespace of the service description; empty: an operation
+  // is read only in its port's namespace.
+  std::string EspaceDescription;
 };
 
 class TInvocateurSoap {
@@ -76,6 +82,11 @@ class TInvocateurSoap {
   const TOptionsInvocateur& Options() const { return options_; }
 
  private:
+  // The interface and operation of that name when exactly one interface has
+  // it (both left null when none has).
+  void ChercherDansLaDescription(std::string_view nom, const TDescriptionInterface*& interface,
+                                 const TDescriptionOperation*& operation) const;
+
   const TRegistreInvocables& invocables_;
   const TRegistreTypes& types_;
   TOptionsInvocateur options_;

@@ -67,7 +67,7 @@ std::string LireIdentificationBasic(const std::string& chemin) {
 
 TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                                      std::string identification)
-    : TServeurHttp(std::move(parametres)), invocateur_(invocables_, types_), identification_(std::move(identification)) {
+    : TServeurHttp(std::move(parametres)), invocateur_(invocables_, types_, TOptionsInvocateur{.EspaceDescription = kEspaceEssai}), identification_(std::move(identification)) {
   EnregistrerPortsEssai(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
                         litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
   const std::string texte = DescriptionServie(description, litteral);

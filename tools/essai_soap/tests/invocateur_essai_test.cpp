@@ -28,7 +28,7 @@ constexpr const char* kFin = "</soap:Body></soap:Envelope>";
 std::string Enveloppe(const std::string& corps) { return kEntete + corps + kFin; }
 
 struct TPorts {
-  explicit TPorts(TOptionsInvocation options, TOptionsInvocateur o = {}) : invocateur(invocables, types, o) {
+  explicit TPorts(TOptionsInvocation options, TOptionsInvocateur o = {.EspaceDescription = kEspaceEssai}) : invocateur(invocables, types, o) {
     EnregistrerPortsEssai(invocables, types, "iso-8859-1", options);
   }
   std::string Invoquer(const std::string& requete, const std::string& action = "") {
@@ -241,6 +241,50 @@ TEST_F(EssaiSoap, AnswersHaveTheirFormsWireShape) {
             std::string::npos)
       << enLigne;
   EXPECT_EQ(Lire({enLigne}).at(0).substr(0, 33), "Seances return=[{Matiere:1,Duree:");
+}
+
+// Some clients write the operation element in the description's target
+// namespace: it is read there for an operation that only one port has.
+TEST_F(EssaiSoap, AnOperationInTheDescriptionNamespaceIsFoundWhenOnlyOnePortHasIt) {
+  const std::string cles = "<p:TousLesCles><n>2</n></p:TousLesCles>";
+  const std::string attendu = encode.Invoquer(Enveloppe(cles));
+  const std::string version = encode.Invoquer(Enveloppe("<a:Version xmlns:a=\"urn:TqEssai-PortAdminEssai\"/>"));
+  TPorts sans(ioHasNamespace, TOptionsInvocateur{});
+  TPorts double_(ioHasNamespace);
+  TDescriptionInterface& d = double_.invocables.RegistrerInterface("IDouble", "urn:Double", "iso-8859-1");
+  d.AjouterOperation("Version", &TPortAdminEssai::Version, {});
+  double_.invocables.RegistrerClasse<TPortAdminEssai>("IDouble");
+  struct TCas {
+    const char* Nom;
+    TPorts* Ports;
+    std::string Corps, Action;
+    std::string Attendu;  // the answer, or part of the refusal's text
+  };
+  const TCas cas[] = {
+      {"cles", &encode, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "", attendu},
+      {"cles et action", &encode, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "urn:TqEssai-PortEssai#TousLesCles",
+       attendu},
+      {"autre port", &encode, "<tq:Version/>", "\"urn:TqEssai-PortAdminEssai#Version\"", version},
+      {"litteral", &litteral, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "", litteral.Invoquer(Enveloppe(cles))},
+      {"action d'un autre port", &encode, "<tq:TousLesCles><n>2</n></tq:TousLesCles>",
+       "urn:TqEssai-PortAdminEssai#TousLesCles", "ne désigne pas"},
+      {"inconnue", &encode, "<tq:Effacer/>", "", "sans opération"},
+      {"autre espace", &encode, "<x:TousLesCles xmlns:x=\"urn:TqEssai-Autre\"><n>2</n></x:TousLesCles>", "",
+       "sans opération"},
+      {"sans espace de description", &sans, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "", "sans opération"},
+      {"deux ports", &double_, "<tq:Version/>", "", "existe dans plusieurs ports"},
+      {"deux ports, l'un nomme", &double_, "<d:Version xmlns:d=\"urn:Double\"/>", "",
+       "<NS1:VersionResponse><return xsi:type=\"xsd:string\">Essai SOAP 1.0</return>"},
+  };
+  for (const TCas& c : cas) {
+    std::string r;
+    try {
+      r = c.Ports->Invoquer(Enveloppe(c.Corps), c.Action);
+    } catch (const ERemotableException& e) {
+      r = e.Message();
+    }
+    EXPECT_NE(r.find(c.Attendu), std::string::npos) << c.Nom << ": " << r;
+  }
 }
 
 struct CasRefus {
