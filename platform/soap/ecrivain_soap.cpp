@@ -1,5 +1,6 @@
 #include "platform/soap/ecrivain_soap.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "base/core/format.h"
@@ -186,6 +187,30 @@ void TEcrivainSoap::EcrireTableauSimple(const TTypeCpp& type, const void* v, siz
     item_ += '"';
   }
   item_ += '>';
+  constexpr std::string_view kFinItem = "</item>";
+  // Integers, the commonest items (keys), are written whole into a buffer
+  // and appended once each.
+  const bool entier = (e.Genre == TGenreCpp::Enumere && r.Enregistre->Sorte != TSorteType::Enumeration) ||
+                      (e.Genre == TGenreCpp::Simple && (e.Base == TBaseXsd::Int || e.Base == TBaseXsd::UnsignedInt ||
+                                                        e.Base == TBaseXsd::UnsignedShort));
+  char tampon[160];
+  if (entier && item_.size() + 24 + kFinItem.size() <= sizeof tampon) {
+    s.reserve(s.size() + n * (item_.size() + 6 + kFinItem.size()));
+    std::memcpy(tampon, item_.data(), item_.size());
+    char* const chiffres = tampon + item_.size();
+    for (size_t i = 0; i < n; ++i) {
+      const void* x = type.ElementConst(v, i);
+      int64_t valeur;
+      if (e.Genre == TGenreCpp::Enumere) valeur = e.LireEntier(x);
+      else if (e.Base == TBaseXsd::Int) valeur = *static_cast<const int32_t*>(x);
+      else if (e.Base == TBaseXsd::UnsignedInt) valeur = *static_cast<const uint32_t*>(x);
+      else valeur = *static_cast<const uint16_t*>(x);
+      char* fin = std::to_chars(chiffres, chiffres + 24, valeur).ptr;
+      kFinItem.copy(fin, kFinItem.size());
+      s.append(tampon, static_cast<size_t>(fin + kFinItem.size() - tampon));
+    }
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
     s += item_;
     if (type.ElementConst) {
@@ -194,7 +219,7 @@ void TEcrivainSoap::EcrireTableauSimple(const TTypeCpp& type, const void* v, siz
       const bool b = type.LireBooleen(v, i);
       EcrireSimple(e, r.Enregistre, &b);
     }
-    s += "</item>";
+    s += kFinItem;
   }
 }
 
