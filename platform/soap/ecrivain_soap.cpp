@@ -1,5 +1,6 @@
 #include "platform/soap/ecrivain_soap.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -21,6 +22,7 @@ namespace {
 constexpr std::string_view kEnveloppe = kEspaceEnveloppeSoap;
 constexpr std::string_view kXsi = kEspaceXsi;
 constexpr int kProfondeurTypes = 32;
+constexpr size_t kReserveMaximale = 256 * 1024;
 
 // What each code page 1252 byte becomes: itself (Longueur 0) or a text.
 struct TEchappement {
@@ -290,6 +292,9 @@ void TEcrivainSoap::Ecrire(std::string& sortie, const TDescriptionInterface& int
   nombreResolus_ = 0;
   references_.clear();
   sortie.clear();
+  // A caller that hands a new buffer each time gets one allocation of the
+  // previous answer's size rather than a growth from nothing.
+  sortie.reserve(std::min(tailleReservee_, kReserveMaximale));
   prefixes_.emplace_back(interface.EspaceDeNoms, "NS1");
   if (retour) Preparer(*operation.Retour, 0);
   for (const TDescriptionPartie& p : operation.Parties)
@@ -352,6 +357,7 @@ void TEcrivainSoap::Ecrire(std::string& sortie, const TDescriptionInterface& int
     s += '>';
   }
   s += "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  tailleReservee_ = s.size();
 }
 
 }  // namespace tq

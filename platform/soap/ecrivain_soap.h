@@ -60,6 +60,7 @@ class TEcrivainSoap {
   size_t nombreResolus_ = 0;  // entries of resolus_ in use (their names keep their capacity)
   std::vector<TReference> references_;
   std::string item_;  // the opening tag of the items of one array
+  size_t tailleReservee_ = 0;  // the previous answer's size
 };
 
 }  // namespace tq

@@ -18,7 +18,9 @@ constexpr std::string_view kHote = "{RequestHost}";
 
 std::string Entete(std::string_view version, int statut, std::string_view raison, std::string_view type,
                    size_t taille, std::string_view autres = {}) {
-  std::string e(version);
+  std::string e;
+  e.reserve(160 + autres.size());
+  e += version;
   e += ' ';
   e += std::to_string(statut);
   e += ' ';
