@@ -19,7 +19,8 @@
 //     <NS1:OpResponse>
 //      <return xsi:type="NS2:TCle">3</return>                      a simple value
 //      <return xsi:type="SOAP-ENC:Array" SOAP-ENC:arrayType="NS2:TCle[2]">
-//        <item>1</item><item>2</item></return>                     an array
+//        <item xsi:type="NS2:TCle">1</item>
+//        <item xsi:type="NS2:TCle">2</item></return>               an array
 //      <return href="#1"/>                                          a structure
 //      <AReste xsi:type="xsd:int">1</AReste>                        output parts
 //     </NS1:OpResponse>
@@ -28,6 +29,8 @@
 //    </SOAP-ENV:Body></SOAP-ENV:Envelope>
 // Without the multiRef option, structures are written inline with their
 // xsi:type. Each namespace has one prefix, declared once on the Envelope.
+// Texts are ASCII: every character outside it is a character reference, so
+// the ISO-8859-1 answer reads the same to a client that takes it as UTF-8.
 //
 // Literal form (the document option, 34): the same elements without the
 // encodingStyle, xsi:type and arrayType attributes; structures are inline:
