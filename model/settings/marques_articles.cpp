@@ -95,7 +95,10 @@ bool LireListe(TStream& flux, const TypeVersion& version, std::vector<TMarqueLue
   if (flux.Read(cellule, 4) != 4) return false;
   const uint32_t taille = LireCardinalLE(cellule);
   const int64_t debut = flux.Position();
-  const int64_t fin = std::min<int64_t>(flux.GetSize(), debut + static_cast<int64_t>(nombre) * taille);
+  // Two counts of 32 bits: their product fits in 64 bits unsigned only.
+  const uint64_t etendue = static_cast<uint64_t>(nombre) * taille;
+  const int64_t reste = std::max<int64_t>(0, flux.GetSize() - debut);
+  const int64_t fin = etendue >= static_cast<uint64_t>(reste) ? debut + reste : debut + static_cast<int64_t>(etendue);
   if (taille != static_cast<uint32_t>(kTailleMarque)) {
     flux.SetPosition(fin);
     return false;

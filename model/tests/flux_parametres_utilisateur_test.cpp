@@ -414,8 +414,10 @@ TEST_F(FluxParametresUtilisateur, DamagedStreamsStayInLine) {
       // Display choices announcing 10^6 records.
       "{\"version\": \"7.0.7\", \"raw\": {\"8\": \"40420F0008000000\"}}\n"
       // Excluded places of another size.
-      "{\"version\": \"7.0.7\", \"excluded_size\": 12, \"excluded\": [1], \"settings\": {\"31\": 1}}\n");
-  ASSERT_EQ(flux.size(), 5u);
+      "{\"version\": \"7.0.7\", \"excluded_size\": 12, \"excluded\": [1], \"settings\": {\"31\": 1}}\n"
+      // A flags list of 2^32 - 1 records of 2^32 - 1 bytes.
+      "{\"version\": \"7.0.7\", \"raw\": {\"9\": \"FFFFFFFFFFFFFFFF\"}}\n");
+  ASSERT_EQ(flux.size(), 6u);
   EXPECT_EQ(Lire(flux[0]), static_cast<int64_t>(flux[0].size()) - 8);
   EXPECT_TRUE(P().GetReglage21());
   EXPECT_TRUE(P().GetReglage22());
@@ -435,6 +437,7 @@ TEST_F(FluxParametresUtilisateur, DamagedStreamsStayInLine) {
   EXPECT_FALSE(EstPlaceExclue(1));
   EXPECT_FALSE(EstPlaceExclue(2));
   EXPECT_TRUE(P().GetReglage31());
+  EXPECT_EQ(Lire(flux[5]), static_cast<int64_t>(flux[5].size()));
 }
 
 // The user information through the base: written, read back; a stream that
