@@ -95,10 +95,11 @@ bool LireListe(TStream& flux, const TypeVersion& version, std::vector<TMarqueLue
   if (flux.Read(cellule, 4) != 4) return false;
   const uint32_t taille = LireCardinalLE(cellule);
   const int64_t debut = flux.Position();
-  // Two counts of 32 bits: their product fits in 64 bits unsigned only.
-  const uint64_t etendue = static_cast<uint64_t>(nombre) * taille;
-  const int64_t reste = std::max<int64_t>(0, flux.GetSize() - debut);
-  const int64_t fin = etendue >= static_cast<uint64_t>(reste) ? debut + reste : debut + static_cast<int64_t>(etendue);
+  // Count and size come from the stream: their product may pass 2^63.
+  const uint64_t longueur = static_cast<uint64_t>(nombre) * taille;
+  const int64_t fin = longueur > static_cast<uint64_t>(flux.GetSize())
+                          ? flux.GetSize()
+                          : std::min<int64_t>(flux.GetSize(), debut + static_cast<int64_t>(longueur));
   if (taille != static_cast<uint32_t>(kTailleMarque)) {
     flux.SetPosition(fin);
     return false;

@@ -414,10 +414,8 @@ TEST_F(FluxParametresUtilisateur, DamagedStreamsStayInLine) {
       // Display choices announcing 10^6 records.
       "{\"version\": \"7.0.7\", \"raw\": {\"8\": \"40420F0008000000\"}}\n"
       // Excluded places of another size.
-      "{\"version\": \"7.0.7\", \"excluded_size\": 12, \"excluded\": [1], \"settings\": {\"31\": 1}}\n"
-      // A flags list of 2^32 - 1 records of 2^32 - 1 bytes.
-      "{\"version\": \"7.0.7\", \"raw\": {\"9\": \"FFFFFFFFFFFFFFFF\"}}\n");
-  ASSERT_EQ(flux.size(), 6u);
+      "{\"version\": \"7.0.7\", \"excluded_size\": 12, \"excluded\": [1], \"settings\": {\"31\": 1}}\n");
+  ASSERT_EQ(flux.size(), 5u);
   EXPECT_EQ(Lire(flux[0]), static_cast<int64_t>(flux[0].size()) - 8);
   EXPECT_TRUE(P().GetReglage21());
   EXPECT_TRUE(P().GetReglage22());
@@ -437,7 +435,6 @@ TEST_F(FluxParametresUtilisateur, DamagedStreamsStayInLine) {
   EXPECT_FALSE(EstPlaceExclue(1));
   EXPECT_FALSE(EstPlaceExclue(2));
   EXPECT_TRUE(P().GetReglage31());
-  EXPECT_EQ(Lire(flux[5]), static_cast<int64_t>(flux[5].size()));
 }
 
 // The user information through the base: written, read back; a stream that
@@ -538,6 +535,17 @@ TEST_F(FluxParametresUtilisateur, LinkFlagsByGenreAndSpreadOverTheirResource) {
   EXPECT_TRUE(LireMarquesArticles(base, flux, essai::VersionModeleEssai(7, 0, 7, 5)));
   EXPECT_EQ(flux.Position(), flux.GetSize());
   EXPECT_EQ(marques(), (std::vector<int>{1, 1, 0, 1}));
+}
+
+// A list header whose count times record size passes 2^63 is refused and
+// ends at the stream's end (the product is not computed in signed 64 bits).
+TEST_F(FluxParametresUtilisateur, AHugeListHeaderIsRefusedAtTheStreamsEnd) {
+  TMemoryStream flux;
+  const uint8_t entete[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3};
+  flux.Write(entete, sizeof entete);
+  flux.SetPosition(0);
+  EXPECT_FALSE(LireMarquesArticles(base, flux, essai::VersionModeleEssai(7, 0, 7, 5)));
+  EXPECT_EQ(flux.Position(), flux.GetSize());
 }
 
 // After a stream of 6.0.4 or 6.0.5, a visible course without the relations
