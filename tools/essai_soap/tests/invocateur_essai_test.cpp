@@ -410,6 +410,23 @@ TEST(EssaiSoapRegistration, RegisteringAgainReplacesEverythingOnce) {
 }
 
 // Random damage to valid requests: every outcome is an answer or a refusal.
+// One reader serves a long run of requests with names it has not seen,
+// across the renewals of its libxml2 reader (after 1 MiB of input, and at
+// each change of encoding): every part is still found by its own name.
+TEST_F(EssaiSoap, NamesReadStayRightAcrossManyRequests) {
+  for (int i = 0; i < 3000; ++i) {
+    const std::string a = std::to_string(i), b = std::to_string(i % 7);
+    std::string corps = "<p:Additionner><z" + a + " xmlns:q" + a + "=\"urn:q" + a + "\">1</z" + a + "><A>" + a +
+                        "</A><B>" + b + "</B><y" + a + "/></p:Additionner>";
+    std::string requete = Enveloppe(corps);
+    if (i % 500 == 250)
+      requete = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + std::string(kEntete).substr(38) + corps + kFin;
+    const std::string r = encode.Invoquer(requete);
+    ASSERT_NE(r.find("<return xsi:type=\"xsd:int\">" + std::to_string(i + i % 7) + "</return>"), std::string::npos)
+        << i << ": " << r;
+  }
+}
+
 TEST_F(EssaiSoap, DamagedRequestsNeverCrash) {
   const std::vector<std::string> graines = {
       Enveloppe("<p:FiltrerCles><ATableau href=\"#a\"/><AMinimum>2</AMinimum></p:FiltrerCles>"
