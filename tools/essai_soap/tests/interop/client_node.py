@@ -69,12 +69,6 @@ def selon(attendu, v):
     return v
 
 
-# node soap 1.5 looks an answer up in the description's first port type only
-# (1.6 looks in all, but needs node 20).
-LIMITES = {"version": ({"erreur": "Cannot read properties of undefined (reading 'description')"},
-                       "node soap 1.5 reads answers of the first port type only")}
-
-
 def main():
     (programme, modules), litteral = ei.arguments(sys.argv[1:])
     node = shutil.which("node")
@@ -111,7 +105,7 @@ def main():
             obtenus[cas] = v
     for e in erreurs:
         print(e, file=sys.stderr)
-    return ei.comparer("node", litteral, obtenus, LIMITES) or (1 if erreurs else 0)
+    return ei.comparer("node", litteral, obtenus) or (1 if erreurs else 0)
 
 
 if __name__ == "__main__":
