@@ -165,7 +165,7 @@ void TSerialisateurTableauNumerosArticles::DeserialiserValeur(TCustomParametre* 
       if (!table.ChercherArticleIdent(ident, a)) a = 0;
     }
   }
-  // What adding one by one to a sorted array gives, sorted once.
+  // Sorted once here, so that each addition below appends (n log n in all).
   if (toujoursTrie) {
     std::sort(articles.begin(), articles.end());
     if (!doublonsAutorises) articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
@@ -173,16 +173,15 @@ void TSerialisateurTableauNumerosArticles::DeserialiserValeur(TCustomParametre* 
   TArrayOfNumero* tableau = complet ? dynamic_cast<TArrayOfNumero*>(p->GetValeur()) : nullptr;
   if (tableau) {
     tableau->Vider();
-    tableau->SetToujoursTrie(false);
+    tableau->SetToujoursTrie(toujoursTrie);
+    tableau->SetDoublonsAutorises(doublonsAutorises);
   } else {
-    tableau = TArrayOfNumero::CreateAvecOptions(true, false);
+    tableau = TArrayOfNumero::CreateAvecOptions(doublonsAutorises, toujoursTrie);
     p->SetValeur(tableau);
     p->SetLibererValeur(true);
   }
   tableau->SetTaille(n);
   for (uint32_t a : articles) tableau->Ajouter(a);
-  tableau->SetToujoursTrie(toujoursTrie);
-  tableau->SetDoublonsAutorises(doublonsAutorises);
 }
 
 void TSerialisateurTableauNumerosArticles::Serialiser(IFormatter* formatter, TClasseFormat format) {
