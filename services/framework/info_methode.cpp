@@ -126,12 +126,8 @@ void TInfoParametre::Deserialiser(IFormatter* formatter, TClasseFormat format) {
 }
 
 void TInfoParametre::Decrire(IFormatter* formatter, TClasseFormat format) {
-  formatter->EcrireDebutBloc("Classe");
-  formatter->EcrireChaine(ClassName());
-  formatter->EcrireFinBloc();
-  formatter->EcrireDebutBloc("Nom");
-  formatter->EcrireChaine(nom_);
-  formatter->EcrireFinBloc();
+  DecrireTexte(formatter, "Classe", ClassName());
+  DecrireTexte(formatter, "Nom", nom_);
   formatter->EcrireDebutBloc("Serialisateur");
   if (serialisateur_) serialisateur_->Decrire(formatter, format);
   formatter->EcrireFinBloc();
@@ -235,12 +231,8 @@ void TInfoMethode::Deserialiser(IFormatter* formatter, TClasseFormat format) {
 }
 
 void TInfoMethode::Decrire(IFormatter* formatter, TClasseFormat format) {
-  formatter->EcrireDebutBloc("Classe");
-  formatter->EcrireChaine(ClassName());
-  formatter->EcrireFinBloc();
-  formatter->EcrireDebutBloc("Nom");
-  formatter->EcrireChaine(nom_);
-  formatter->EcrireFinBloc();
+  DecrireTexte(formatter, "Classe", ClassName());
+  DecrireTexte(formatter, "Nom", nom_);
   formatter->EcrireDebutBloc("Parametres");
   for (int32_t i = 0; i < NombreParametres(); ++i) {
     formatter->EcrireDebutBloc("Parametre");

@@ -69,6 +69,12 @@ std::vector<std::pair<TGUID, std::vector<TClasse>>>& ClassesParInterface() {
 
 }  // namespace
 
+void DecrireTexte(IFormatter* formatter, const char* bloc, const std::string& texte) {
+  formatter->EcrireDebutBloc(bloc);
+  formatter->EcrireChaine(texte);
+  formatter->EcrireFinBloc();
+}
+
 void VerifierSerialisateur(const TSerialisateurParametre* serialisateur) {
   if (!serialisateur) throw EFluxEndommage(ChargerRessource(SerialisateursParametres_RS_SerialisateurManquant));
 }
@@ -76,9 +82,7 @@ void VerifierSerialisateur(const TSerialisateurParametre* serialisateur) {
 // --------------------------------------------------- TSerialisateurParametre
 
 void TSerialisateurParametre::Decrire(IFormatter* formatter, TClasseFormat format) {
-  formatter->EcrireDebutBloc("Classe");
-  formatter->EcrireChaine(ClassName());
-  formatter->EcrireFinBloc();
+  DecrireTexte(formatter, "Classe", ClassName());
   DecrireEtat(formatter, format);
 }
 

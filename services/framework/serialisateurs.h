@@ -68,6 +68,9 @@ struct TLiberateurParametre {
 };
 using TParametrePossede = std::unique_ptr<TCustomParametre, TLiberateurParametre>;
 
+// A named block holding one text (the readable descriptions).
+void DecrireTexte(IFormatter* formatter, const char* bloc, const std::string& texte);
+
 // A serialiser that a description must hold, raised as a damaged stream.
 void VerifierSerialisateur(const TSerialisateurParametre* serialisateur);
 

@@ -27,17 +27,33 @@ void VerifierNombreIdents(int32_t nombre, int32_t extra, IFormatter* formatter) 
     throw EFluxEndommage(Formater(ChargerRessource(SerialisateursArticles_RS_NombreArticles_DD), {nombre, reste}));
 }
 
+// Each article's IDENT, 0 for one the table does not hold.
+template <class Articles>
+void EcrireIdents(TNetXi& table, const Articles& articles, IFormatter* formatter) {
+  for (uint32_t a : articles) {
+    uint32_t ident = 0;
+    if (!table.GetIdentArticle(a, ident)) ident = 0;
+    formatter->EcrireCardinal(ident);
+  }
+}
+
+// As many IDENTs as articles holds, each turned into its article (0 for one
+// the table does not hold).
+void LireArticles(TNetXi& table, std::vector<uint32_t>& articles, IFormatter* formatter) {
+  for (uint32_t& a : articles) {
+    uint32_t ident = 0;
+    VerifierLecture(formatter->LireCardinal(ident));
+    if (!table.ChercherArticleIdent(ident, a)) a = 0;
+  }
+}
+
 std::vector<uint32_t>* VecteurArticles(TParametreDynArray* p) {
   const TTableauDynamique& t = p->GetValeur();
   if (!t.Type() || t.Type()->Tableau != &kOperationsTableau<std::vector<uint32_t>>) return nullptr;
   return static_cast<std::vector<uint32_t>*>(t.Donnees());
 }
 
-void DecrireNomTable(IFormatter* formatter, const std::string& nom) {
-  formatter->EcrireDebutBloc("NomNetTable");
-  formatter->EcrireChaine(nom);
-  formatter->EcrireFinBloc();
-}
+void DecrireNomTable(IFormatter* formatter, const std::string& nom) { DecrireTexte(formatter, "NomNetTable", nom); }
 
 std::string LireNomTable(IFormatter* formatter) {
   std::string nom;
@@ -134,12 +150,9 @@ void TSerialisateurTableauNumerosArticles::SerialiserValeur(TCustomParametre* pa
   formatter->EcrireBooleen(tableau->ToujoursTrie());
   formatter->EcrireBooleen(tableau->DoublonsAutorises());
   if (!n) return;
-  TNetXi& table = table_.Table();
-  for (int32_t i = 0; i < n; ++i) {
-    uint32_t ident = 0;
-    if (!table.GetIdentArticle(tableau->GetElements(i), ident)) ident = 0;
-    formatter->EcrireCardinal(ident);
-  }
+  std::vector<uint32_t> articles(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) articles[static_cast<size_t>(i)] = tableau->GetElements(i);
+  EcrireIdents(table_.Table(), articles, formatter);
 }
 
 void TSerialisateurTableauNumerosArticles::DeserialiserValeur(TCustomParametre* parametre, IFormatter* formatter,
@@ -157,14 +170,7 @@ void TSerialisateurTableauNumerosArticles::DeserialiserValeur(TCustomParametre* 
   VerifierLecture(formatter->LireBooleen(toujoursTrie));
   VerifierLecture(formatter->LireBooleen(doublonsAutorises));
   std::vector<uint32_t> articles(static_cast<size_t>(n));
-  if (n) {
-    TNetXi& table = table_.Table();
-    for (uint32_t& a : articles) {
-      uint32_t ident = 0;
-      VerifierLecture(formatter->LireCardinal(ident));
-      if (!table.ChercherArticleIdent(ident, a)) a = 0;
-    }
-  }
+  if (n) LireArticles(table_.Table(), articles, formatter);
   // Sorted once here, so that each addition below appends (n log n in all).
   if (toujoursTrie) {
     std::sort(articles.begin(), articles.end());
@@ -229,12 +235,7 @@ void TSerialisateurDynArrayNumerosArticles::SerialiserValeur(TCustomParametre* p
   const int32_t n = articles ? static_cast<int32_t>(articles->size()) : 0;
   formatter->EcrireInteger(n);
   if (!n) return;
-  TNetXi& table = table_.Table();
-  for (uint32_t a : *articles) {
-    uint32_t ident = 0;
-    if (!table.GetIdentArticle(a, ident)) ident = 0;
-    formatter->EcrireCardinal(ident);
-  }
+  EcrireIdents(table_.Table(), *articles, formatter);
 }
 
 void TSerialisateurDynArrayNumerosArticles::DeserialiserValeur(TCustomParametre* parametre, IFormatter* formatter,
@@ -246,14 +247,7 @@ void TSerialisateurDynArrayNumerosArticles::DeserialiserValeur(TCustomParametre*
   TTableauDynamique nouveau(&InfoTypeCardinalDynArray());
   auto& articles = *static_cast<std::vector<uint32_t>*>(nouveau.Donnees());
   articles.resize(static_cast<size_t>(n));
-  if (n) {
-    TNetXi& table = table_.Table();
-    for (uint32_t& a : articles) {
-      uint32_t ident = 0;
-      VerifierLecture(formatter->LireCardinal(ident));
-      if (!table.ChercherArticleIdent(ident, a)) a = 0;
-    }
-  }
+  if (n) LireArticles(table_.Table(), articles, formatter);
   p->SetSerialisateurElements(SerialisateurElements());
   p->SetValeur(std::move(nouveau));
 }
