@@ -88,8 +88,13 @@ void TInfoParametre::LireDepuisTrame(const TValeurTrame& valeur, TCustomParametr
   serialisateur_->LireValeur(valeur, parametre);
 }
 
-void TInfoParametre::EcrireDansTrame(const TValeurTrame& valeur, bool dansTrame, TCustomParametre* parametre) {
+void TInfoParametre::EcrireDansTrame(TValeurTrame& valeur, bool dansTrame, TCustomParametre* parametre) {
   VerifierSerialisateur(serialisateur_);
+  if (dansTrame && ParReference())
+    if (void* propre = serialisateur_->AdresseDansDetenteur(valeur.Type, parametre)) {
+      valeur.Adresse = propre;
+      return;
+    }
   serialisateur_->EcrireValeur(valeur, parametre, dansTrame);
 }
 

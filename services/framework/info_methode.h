@@ -52,8 +52,11 @@ class TInfoParametre : public TObjetSerialisable, public virtual IDescriptible {
                int32_t& tailleCourante);
   // The call's value into the holder.
   void LireDepuisTrame(const TValeurTrame& valeur, TCustomParametre* parametre);
-  // The holder's value into the call's value.
-  void EcrireDansTrame(const TValeurTrame& valeur, bool dansTrame, TCustomParametre* parametre);
+  // The holder's value into the call's value. On the executing side
+  // (dansTrame) a by-reference value becomes the holder's own value when the
+  // holder keeps it as the call's C++ type, so that the implementation
+  // writes straight into the holder; otherwise it is copied.
+  void EcrireDansTrame(TValeurTrame& valeur, bool dansTrame, TCustomParametre* parametre);
 
   // Temporaire, Nom, Decalage (Integer), Direction (Octet), the serialiser
   // (object, "NIL" for none). Reading frees the serialiser held before.

@@ -99,6 +99,20 @@ void TSerialisateurParametre::VerifierType(const TValeurTrame& valeur, TypeGenre
     throw EFluxEndommage(Formater(ChargerRessource(SerialisateursParametres_RS_TypeIncompatible_S), {ClassName()}));
 }
 
+namespace {
+
+// The holder's value field when the holder is a P and the call's value of
+// genre (and of size taille when it is not 0).
+template <class P>
+void* ValeurPropre(const TInfoType* type, TCustomParametre* parametre, TypeGenreType genre, int32_t taille) {
+  auto* p = dynamic_cast<P*>(parametre);
+  void* adresse = nullptr;
+  if (!p || !type || type->Genre != genre || (taille && type->Taille != taille)) return nullptr;
+  return p->GetAdresseValeur(adresse) ? adresse : nullptr;
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------- holders
 
 int TMethodesByteDynArray::ComparerCroissant(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -219,6 +233,10 @@ void TParametreDynArray::DeserialiserValeur(IFormatter* formatter, TClasseFormat
 
 // --------------------------------------------------------------- the kinds
 
+void* TSerialisateurParametreCardinal::AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) {
+  return ValeurPropre<TParametreCardinal>(type, parametre, TypeGenreType::Entier, 4);
+}
+
 TCustomParametre* TSerialisateurParametreCardinal::CreerParametre() {
   return TParametreCardinal::CreateAvecNom({}, false);
 }
@@ -233,6 +251,10 @@ void TSerialisateurParametreCardinal::EcrireValeur(const TValeurTrame& valeur, T
   EcrireOrdinal(valeur.Adresse, valeur.Type->Taille, Detenteur<TParametreCardinal>(parametre)->GetValeur());
 }
 
+void* TSerialisateurParametreInt64::AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) {
+  return ValeurPropre<TParametreInt64>(type, parametre, TypeGenreType::Int64, 0);
+}
+
 TCustomParametre* TSerialisateurParametreInt64::CreerParametre() { return TParametreInt64::CreateAvecNom({}, false); }
 
 void TSerialisateurParametreInt64::LireValeur(const TValeurTrame& valeur, TCustomParametre* parametre) {
@@ -243,6 +265,10 @@ void TSerialisateurParametreInt64::LireValeur(const TValeurTrame& valeur, TCusto
 void TSerialisateurParametreInt64::EcrireValeur(const TValeurTrame& valeur, TCustomParametre* parametre, bool) {
   VerifierType(valeur, TypeGenreType::Int64);
   *static_cast<int64_t*>(valeur.Adresse) = Detenteur<TParametreInt64>(parametre)->GetValeur();
+}
+
+void* TSerialisateurParametreReal::AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) {
+  return ValeurPropre<TParametreReal>(type, parametre, TypeGenreType::Reel, 0);
 }
 
 TCustomParametre* TSerialisateurParametreReal::CreerParametre() { return TParametreReal::CreateAvecNom({}, false); }
@@ -257,6 +283,10 @@ void TSerialisateurParametreReal::EcrireValeur(const TValeurTrame& valeur, TCust
   *static_cast<double*>(valeur.Adresse) = Detenteur<TParametreReal>(parametre)->GetValeur();
 }
 
+void* TSerialisateurParametreString::AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) {
+  return ValeurPropre<TParametreString>(type, parametre, TypeGenreType::Chaine, 0);
+}
+
 TCustomParametre* TSerialisateurParametreString::CreerParametre() {
   return TParametreString::CreateAvecNom({}, false);
 }
@@ -269,6 +299,10 @@ void TSerialisateurParametreString::LireValeur(const TValeurTrame& valeur, TCust
 void TSerialisateurParametreString::EcrireValeur(const TValeurTrame& valeur, TCustomParametre* parametre, bool) {
   VerifierType(valeur, TypeGenreType::Chaine);
   *static_cast<std::string*>(valeur.Adresse) = Detenteur<TParametreString>(parametre)->GetValeur();
+}
+
+void* TSerialisateurParametreWideString::AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) {
+  return ValeurPropre<TParametreWideString>(type, parametre, TypeGenreType::ChaineLarge, 0);
 }
 
 TCustomParametre* TSerialisateurParametreWideString::CreerParametre() {
@@ -522,6 +556,13 @@ TCustomParametre* TSerialisateurParametreDynArray::CreerParametre() {
   auto* p = TParametreDynArray::CreateAvecNom({}, false);
   p->SetSerialisateurElements(elements_);
   return p;
+}
+
+void* TSerialisateurParametreDynArray::AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) {
+  auto* p = dynamic_cast<TParametreDynArray*>(parametre);
+  if (!p || !type || type->Genre != TypeGenreType::Tableau) return nullptr;
+  const TTableauDynamique& t = p->GetValeur();
+  return t.Type() && t.Type()->Tableau == type->Tableau ? t.Donnees() : nullptr;
 }
 
 void TSerialisateurParametreDynArray::LireValeur(const TValeurTrame& valeur, TCustomParametre* parametre) {

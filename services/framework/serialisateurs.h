@@ -47,6 +47,9 @@ class TSerialisateurParametre : public TObjetSerialisable, public virtual IDescr
   virtual void DeserialiserValeur(TCustomParametre* parametre, IFormatter* formatter, bool complet);
   // The fewest bytes a value takes on the wire (for the checks of counts).
   virtual int32_t TailleMinimale() const { return 4; }
+  // The address of the holder's value when the holder keeps it as a C++
+  // value of type; none otherwise (the value is then copied).
+  virtual void* AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) { return nullptr; }
 
  protected:
   virtual void DecrireEtat(IFormatter* formatter, TClasseFormat format) {}
@@ -165,6 +168,7 @@ class TSerialisateurParametreCardinal : public TSerialisateurParametre {
  public:
   TQ_CLASSE_SERIALISABLE(TSerialisateurParametreCardinal, TSerialisateurParametre)
   using TSerialisateurParametre::TSerialisateurParametre;
+  void* AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) override;
   int32_t GetTaille() const override { return 4; }
   TCustomParametre* CreerParametre() override;
   // Integers of 1, 2 or 4 bytes, widened without sign.
@@ -176,6 +180,7 @@ class TSerialisateurParametreInt64 : public TSerialisateurParametre {
  public:
   TQ_CLASSE_SERIALISABLE(TSerialisateurParametreInt64, TSerialisateurParametre)
   using TSerialisateurParametre::TSerialisateurParametre;
+  void* AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) override;
   int32_t GetTaille() const override { return 8; }
   int32_t TailleMinimale() const override { return 8; }
   TCustomParametre* CreerParametre() override;
@@ -187,6 +192,7 @@ class TSerialisateurParametreReal : public TSerialisateurParametre {
  public:
   TQ_CLASSE_SERIALISABLE(TSerialisateurParametreReal, TSerialisateurParametre)
   using TSerialisateurParametre::TSerialisateurParametre;
+  void* AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) override;
   int32_t GetTaille() const override { return 8; }
   int32_t TailleMinimale() const override { return 8; }
   TCustomParametre* CreerParametre() override;
@@ -198,6 +204,7 @@ class TSerialisateurParametreString : public TSerialisateurParametre {
  public:
   TQ_CLASSE_SERIALISABLE(TSerialisateurParametreString, TSerialisateurParametre)
   using TSerialisateurParametre::TSerialisateurParametre;
+  void* AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) override;
   int32_t GetTaille() const override { return 4; }
   TCustomParametre* CreerParametre() override;
   void LireValeur(const TValeurTrame& valeur, TCustomParametre* parametre) override;
@@ -209,6 +216,7 @@ class TSerialisateurParametreWideString : public TSerialisateurParametre {
  public:
   TQ_CLASSE_SERIALISABLE(TSerialisateurParametreWideString, TSerialisateurParametre)
   using TSerialisateurParametre::TSerialisateurParametre;
+  void* AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) override;
   int32_t GetTaille() const override { return 4; }
   TCustomParametre* CreerParametre() override;
   void LireValeur(const TValeurTrame& valeur, TCustomParametre* parametre) override;
@@ -320,6 +328,8 @@ class TSerialisateurParametreDynArray : public TSerialisateurParametre {
   int32_t GetTaille() const override { return 4; }
   // A TParametreDynArray over this element serialiser, without type.
   TCustomParametre* CreerParametre() override;
+  // The holder's vector when it is of type.
+  void* AdresseDansDetenteur(const TInfoType* type, TCustomParametre* parametre) override;
   // The call's vector copied into the holder (typed from it).
   void LireValeur(const TValeurTrame& valeur, TCustomParametre* parametre) override;
   // The caller's vector emptied, then given the holder's elements.

@@ -267,3 +267,39 @@ TEST(DescriptionsMethodes, ParameterDescriptionBytes) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(DescriptionsMethodes, ExecutingSideWritesStraightIntoTheHolders) {
+  auto proxy = ProxyDe(InfoInterface<IServiceEssai>());
+  TInfoMethode* mesurer = proxy->ChercherMethode("Mesurer");
+  TInfoParametre* total = mesurer->ChercherParametre("ATotal");
+  TInfoParametre* valeur = mesurer->ChercherParametre("AValeur");
+  static constexpr TInfoType kInt64{.Nom = "Int64", .Genre = TypeGenreType::Int64, .Taille = 8};
+  static constexpr TInfoType kDouble{.Nom = "Double", .Genre = TypeGenreType::Reel, .Taille = 8};
+  TParametrePossede detenteur(total->Serialisateur()->CreerParametre());
+  int64_t appelant = 5;
+  // By reference in the frame: the slot becomes the holder's own value.
+  TValeurTrame v{&appelant, &kInt64};
+  total->LireDepuisTrame(v, detenteur.get());
+  total->EcrireDansTrame(v, true, detenteur.get());
+  ASSERT_NE(v.Adresse, &appelant);
+  *static_cast<int64_t*>(v.Adresse) = 42;
+  EXPECT_EQ(static_cast<TParametreInt64*>(detenteur.get())->GetValeur(), 42);
+  // On the calling side, and for a value parameter, the value is copied.
+  TValeurTrame c{&appelant, &kInt64};
+  total->EcrireDansTrame(c, false, detenteur.get());
+  EXPECT_EQ(c.Adresse, &appelant);
+  EXPECT_EQ(appelant, 42);
+  double d = 0;
+  TParametrePossede reel(valeur->Serialisateur()->CreerParametre());
+  static_cast<TParametreReal*>(reel.get())->SetValeur(2.5);
+  TValeurTrame r{&d, &kDouble};
+  valeur->EcrireDansTrame(r, true, reel.get());
+  EXPECT_EQ(r.Adresse, &d);
+  EXPECT_EQ(d, 2.5);
+}
+
+}  // namespace
+}  // namespace tq
