@@ -330,5 +330,8 @@ function(tq_declarations_services name)
     VERBATIM)
   target_sources(${name} PRIVATE ${unite})
   set_source_files_properties(${unite} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # The unit registers its declarations at start-up: a program linking the
+  # library keeps it.
+  target_link_options(${name} INTERFACE "LINKER:--undefined=tq_services_${name}")
   target_include_directories(${name} PUBLIC ${dossier})
 endfunction()

@@ -2,7 +2,11 @@
 """Writes the C++ side of the service declarations (services/interfaces/*.idl):
 per declaration a header with the C++ interface and the declaration of its
 type information, and for the target one unit that defines the type
-information (the types' descriptions, the methods and their parameters).
+information (the types' descriptions, the methods and their parameters),
+each interface's proxy forwarder (a class implementing it that hands every
+call to its proxy) and executing dispatch (a method index called on an
+implementation), and registers them at start-up (the link keeps the unit:
+tq_services_<target>).
 Files are written only when their text changes; the stamp file is touched
 every time.
 
@@ -291,6 +295,8 @@ def decrire_type(t, types):
         else:
             champs.append(f".Element = &{types[t.element.lower()].ident()}")
         champs.append(f".Tableau = &tq::kOperationsTableau<{t.cpp}>")
+    cv = cpp_valeur(t)
+    champs += [f".CreerValeur = &tq::CreerValeurDe<{cv}>", f".DetruireValeur = &tq::DetruireValeurDe<{cv}>"]
     lignes = []
     if t.genre == "tableau" and t.element.startswith("brut:"):
         n = int(t.element[5:])
@@ -303,12 +309,95 @@ def decrire_type(t, types):
     return lignes
 
 
-def ecrire_unite(cible, liste, types):
+def lignee(i, interfaces):
+    """The interfaces from the furthest ancestor below IInterface to i."""
+    r = []
+    while True:
+        r.insert(0, i)
+        p = i["parent"].lower()
+        if p == "iinterface":
+            return r
+        i = interfaces[p]
+
+
+def methodes_par_slot(i, interfaces):
+    slot, r = 3, []
+    for a in lignee(i, interfaces):
+        for m in a["methodes"]:
+            r.append((slot, m))
+            slot += 1
+    return r
+
+
+def valeurs_trame(m):
+    """(C++ expression of the value's address, type) in marshalling order."""
+    r = []
+    stdcall_fonction = m["convention"] == "stdcall" and m["resultat"]
+    safecall = m["convention"] == "safecall"
+    if stdcall_fonction:
+        r.append(("&Result", "&" + m["resultat"].ident()))
+    if safecall:
+        r.append(("&HResult", "&kTypeHResult"))
+    for p in m["parametres"]:
+        r.append((f"tq::AdresseArgument({p['nom']})", "&" + p["type"].ident()))
+    if safecall and m["resultat"]:
+        r.append(("&Result", "&" + m["resultat"].ident()))
+    return r
+
+
+def ecrire_concentrateur(i, interfaces):
+    nom = i["nom"]
+    lignes = [f"class TConcentrateur{nom} final : public tq::TConcentrateurServiceInvocable, public virtual tq::{nom} {{",
+              f"  TQ_INTERFACES(tq::TConcentrateurServiceInvocable, tq::{nom})", "", " public:",
+              "  using TConcentrateurServiceInvocable::TConcentrateurServiceInvocable;"]
+    for slot, m in methodes_par_slot(i, interfaces):
+        r = m["resultat"]
+        rtype = "void" if not r else cpp_valeur(r)
+        params = ", ".join(cpp_parametre(p) for p in m["parametres"])
+        lignes.append(f"  {rtype} {m['nom']}({params}) override {{")
+        if r:
+            lignes.append(f"    {rtype} Result{{}};")
+        if m["convention"] == "safecall":
+            lignes.append("    uint32_t HResult = 0;")
+        lignes.append("    tq::TTrameAppel t;")
+        valeurs = ", ".join(f"{{{a}, {ty}}}" for a, ty in valeurs_trame(m))
+        lignes.append(f"    t.Valeurs = {{{valeurs}}};")
+        lignes.append(f"    Invoquer({slot}, t);")
+        if r:
+            lignes.append("    return Result;")
+        lignes.append("  }")
+    lignes += ["};", "",
+               f"tq::TConcentrateurServiceInvocable* CreerConcentrateur{nom}(tq::TProxyAutoServiceInvocable* proxy) {{",
+               f"  return tq::Nouveau<TConcentrateur{nom}>(proxy);", "}", "",
+               f"void Executer{nom}(tq::IInterface* implementation, int32_t index, tq::TTrameAppel& t) {{",
+               f"  tq::Ref<tq::{nom}> i = tq::Interroger<tq::{nom}>(implementation);",
+               f'  if (!i) tq::RefuserImplementation("{nom}");',
+               "  auto& v = t.Valeurs;", "  switch (index) {"]
+    for slot, m in methodes_par_slot(i, interfaces):
+        valeurs = valeurs_trame(m)
+        premier = 1 if (m["convention"] == "stdcall" and m["resultat"]) or m["convention"] == "safecall" else 0
+        args = ", ".join(f"*static_cast<{cpp_valeur(p['type'])}*>(v[{premier + k}].Adresse)"
+                         for k, p in enumerate(m["parametres"]))
+        appel = f"i->{m['nom']}({args})"
+        if m["resultat"]:
+            pos = 0 if m["convention"] == "stdcall" else len(valeurs) - 1
+            appel = f"*static_cast<{cpp_valeur(m['resultat'])}*>(v[{pos}].Adresse) = {appel}"
+        lignes += [f"    case {slot}:", f"      {appel};", "      return;"]
+    lignes += ["  }", "  tq::RefuserIndiceMethode(index);", "}", ""]
+    return lignes
+
+
+def ecrire_unite(cible, liste, types, interfaces=None):
+    interfaces = interfaces or {i["nom"].lower(): i for i in liste}
     utilises = fermeture(types, [t for i in liste for t in types_de(i)])
     lignes = [f"// Generated for {cible} by scripts/generer_services.py from its service declarations: do not edit.",
               ""]
+    lignes += ['#include "services/framework/concentrateur.h"']
     lignes += [f'#include "{i["entete"]}"' for i in liste]
-    lignes += ["", "namespace {", ""]
+    lignes += ["", "namespace {", "",
+               'constexpr tq::TInfoType kTypeHResult{.Nom = "HResult", .Genre = tq::TypeGenreType::Entier, '
+               '.Taille = 4, .CreerValeur = &tq::CreerValeurDe<uint32_t>, '
+               '.DetruireValeur = &tq::DetruireValeurDe<uint32_t>};']
     for t in utilises:
         lignes += decrire_type(t, types)
     lignes.append("")
@@ -332,13 +421,20 @@ def ecrire_unite(cible, liste, types):
             lignes.append(f'    {{"{m["nom"]}", tq::TypeConventionAppel::{convention}, {resultat}, {params}, '
                           f'{m["indicateurs"]}}},')
         lignes += ["};", ""]
+    for i in liste:
+        lignes += ecrire_concentrateur(i, interfaces)
     lignes += ["}  // namespace", "", "namespace tq {", ""]
     for i in liste:
         parent = "nullptr" if i["parent"].lower() == "iinterface" else "&kInfo" + i["parent_nom"]
         methodes = f"kMethodes{i['nom']}" if i["methodes"] else "{}"
         lignes.append(f'constinit const TInfoInterfaceService kInfo{i["nom"]}{{"{i["nom"]}", "{i["unite"]}", '
-                      f'TGUID::Lire("{i["guid"]}"), {parent}, true, {methodes}}};')
-    lignes += ["", "}  // namespace tq", ""]
+                      f'TGUID::Lire("{i["guid"]}"), {parent}, true, {methodes}, &CreerConcentrateur{i["nom"]}, '
+                      f'&Executer{i["nom"]}}};')
+    lignes += ["", "}  // namespace tq", "", "namespace {", "",
+               "[[maybe_unused]] const bool gServicesEnregistres = ("
+               + "".join(f"tq::EnregistrerInterfaceService(tq::kInfo{i['nom']}), " for i in liste) + "true);",
+               "", "}  // namespace", "",
+               f'extern "C" void tq_services_{re.sub(r"[^A-Za-z0-9_]", "_", cible)}() {{}}', ""]
     return "\n".join(lignes)
 
 
@@ -403,7 +499,7 @@ def main():
         sys.exit(f"generer_services.py: {e}")
     for i in ordre:
         ecrire_si_change(os.path.join(args.sortie, i["entete"]), ecrire_entete(i, interfaces, types))
-    ecrire_si_change(args.unite, ecrire_unite(args.cible or os.path.basename(args.unite), ordre, types))
+    ecrire_si_change(args.unite, ecrire_unite(args.cible or os.path.basename(args.unite), ordre, types, interfaces))
     if args.temoin:
         with open(args.temoin, "w", encoding="utf-8") as f:
             f.write("ok\n")

@@ -63,6 +63,10 @@ struct TInfoType {
   bool (*EcrireObjet)(void* adresse, TObject* objet) = nullptr;
   Ref<IInterface> (*LireInterface)(const void* adresse) = nullptr;
   bool (*EcrireInterface)(void* adresse, IInterface* i) = nullptr;
+  // A value-initialised C++ value of the type, and its destruction (the
+  // executing side's arguments).
+  void* (*CreerValeur)() = nullptr;
+  void (*DetruireValeur)(void* valeur) = nullptr;
 };
 
 // One value of a call.
@@ -113,6 +117,9 @@ struct TInfoMethodeInterface {
   uint32_t IndicateursAppel = 0;
 };
 
+class TConcentrateurServiceInvocable;
+class TProxyAutoServiceInvocable;
+
 struct TInfoInterfaceService {
   const char* Nom;
   const char* Unite;
@@ -122,6 +129,10 @@ struct TInfoInterfaceService {
   // False for an interface without method information.
   bool AvecMethodes;
   std::span<const TInfoMethodeInterface> Methodes;
+  // The generated forwarder of a proxy, and the call of method index
+  // (interface slot) of an implementation on the values of a call.
+  TConcentrateurServiceInvocable* (*CreerConcentrateur)(TProxyAutoServiceInvocable* proxy) = nullptr;
+  void (*Executer)(IInterface* implementation, int32_t index, TTrameAppel& trame) = nullptr;
 };
 
 // The type information of interface I (generated with its declaration).
@@ -141,6 +152,15 @@ inline constexpr TOperationsTableau kOperationsTableau{
     [](void* t, int32_t i) { return static_cast<void*>(&(*static_cast<V*>(t))[static_cast<size_t>(i)]); },
     [](void* d, const void* s) { *static_cast<V*>(d) = *static_cast<const V*>(s); },
 };
+
+template <class T>
+void* CreerValeurDe() {
+  return new T{};
+}
+template <class T>
+void DetruireValeurDe(void* v) {
+  delete static_cast<T*>(v);
+}
 
 template <class T>
 TClasse ClasseDe() {

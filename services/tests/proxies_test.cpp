@@ -1,0 +1,285 @@
+// Automatic proxies through bytes: a service of every kind of parameter runs
+// behind a proxy read from its own proxy's description, through a loopback
+// invoker; references on the generated interface are the proxy's; a method
+// whose received description differs from the declaration is refused alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/flux/flux.h"
+#include "base/resultats/resultat.h"
+#include "base/resultats/resultat_base.h"
+#include "base/tests/banc_formatter.h"
+#include "base/tests/octets_hex.h"
+#include "net/proxies/proxy_service.h"
+#include "services/framework/concentrateur.h"
+#include "services/framework/proxy_auto.h"
+#include "services/framework/services_base.h"
+#include "services/tests/descriptions_essai.h"
+#include "services/tests/service_essai.h"
+
+namespace tq {
+namespace {
+
+using namespace essai;
+
+class TServiceEssaiLocal : public TServiceInvocable, public virtual IServiceEssai {
+ public:
+  TQ_CLASSE(TServiceEssaiLocal, TServiceInvocable)
+  TQ_INTERFACES(TServiceInvocable, IServiceEssai)
+  using TServiceInvocable::TServiceInvocable;
+
+  std::string libelle;
+  bool actif = false;
+  bool echouer = false;
+  std::string recu;
+
+  Ref<IResultat> Creer(const std::string& ALibelle, uint32_t ANumeroModele, uint32_t& ANumeroCree) override {
+    libelle = ALibelle;
+    if (echouer) Ref<IResultat>(Nouveau<TResultatBaseArticleInexistant>())->Declencher();
+    ANumeroCree = ANumeroModele + 1;
+    return nullptr;
+  }
+  void Basculer(bool AActif) override { actif = AActif; }
+  uint32_t Semaines(const TypeDomaineHebdomadaire& ADomaine, TypeOptionOperationTableau AOption) override {
+    return ADomaine.Octets[6] * 1000u + static_cast<uint32_t>(AOption);
+  }
+  Ref<IResultat> Remplir(TArrayOfNumero* ATableau) override {
+    ATableau->Ajouter(7);
+    return Ref<IResultat>(Nouveau<TResultat>());
+  }
+  double Mesurer(double AValeur, int64_t& ATotal, std::u16string& ATexte) override {
+    ATotal += 10;
+    ATexte = u"ok";
+    return AValeur * 2;
+  }
+  std::vector<uint32_t> Lister(const std::vector<std::string>& ANoms, std::vector<uint8_t>& AMarques,
+                               TypeDomaineHebdomadaire ADomaine) override {
+    AMarques.assign(ANoms.size() + AMarques.size(), 1);
+    return {static_cast<uint32_t>(ANoms.size()), ADomaine.Octets[0]};
+  }
+  int32_t Compter(uint16_t AMot, uint8_t AOctet, int32_t AEntier, int32_t AAutre) override {
+    return AMot + AOctet + AEntier + AAutre;
+  }
+  void Transmettre(TStream* AFlux, const Ref<IResultat>& AResultat) override {
+    recu = std::string(static_cast<TMemoryStream*>(AFlux)->Contenu());
+    AFlux->Write("+", 1);
+    EXPECT_FALSE(AResultat);
+  }
+  TStream* Contenu(uint32_t ANumero) override {
+    auto* flux = new TMemoryStream;
+    flux->Write("contenu", 7);
+    flux->SetPosition(ANumero);
+    return flux;
+  }
+
+ protected:
+  void DeclarerProxies() override {
+    auto* p = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
+    p->DeclarerInterface(InfoInterface<IServiceEssai>());
+    p->ChercherMethode("Transmettre")->AffecterSerialisateur("AFlux", Nouveau<TSerialisateurParametreStream>(false, nullptr, false));
+    p->ChercherMethode("Contenu")->AffecterSerialisateur("Result", Nouveau<TSerialisateurParametreStream>(false, nullptr, false));
+    p->ChercherMethode("Contenu")->SetIndicateursAppel(6);
+    DeclarerProxy(IServiceEssai::IID, p);
+  }
+};
+
+// Runs every call on the proxies of a list of its own, through a copy of the
+// request's bytes.
+class TInvocateurBoucle : public TObjetInterfacable, public virtual IInvocateurService {
+ public:
+  TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
+  explicit TInvocateurBoucle(TListeProxiesServicesInvocables* serveur) : TObjetInterfacable(nullptr, true), serveur_(serveur) {}
+  void Invoquer(const TGUID& guid, int32_t methode, uint32_t options, TStream& parametres) override {
+    TMemoryStream requete;
+    requete.CopyFrom(parametres, 0);
+    requete.SetPosition(0);
+    octetsRequete = std::string(requete.Contenu());
+    indicateurs = options;
+    serveur_->ChercherProxy(guid)->ExecuterInvocation(methode, requete);
+    parametres.SetSize(0);
+    parametres.CopyFrom(requete, 0);
+    parametres.SetPosition(0);
+  }
+  uint32_t GetTypeDeClient() override { return 4; }
+  uint32_t GetIndicateursEnvoi() override { return 0; }
+  void SetIndicateursEnvoi(uint32_t) override {}
+  std::string octetsRequete;
+  uint32_t indicateurs = 0;
+
+ private:
+  TListeProxiesServicesInvocables* serveur_;
+};
+
+// A server's list with the service, and a client proxy read from the bytes
+// of the server's proxy.
+struct TBoucleEssai {
+  Possede<TListeProxiesServicesInvocables> serveur{Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false)};
+  TServiceEssaiLocal* service = Nouveau<TServiceEssaiLocal>(serveur.get());
+  Possede<TProxyAutoServiceInvocable> client;
+  Ref<IInvocateurService> invocateur{Nouveau<TInvocateurBoucle>(serveur.get())};
+
+  explicit TBoucleEssai(void (*alterer)(TProxyAutoServiceInvocable&) = nullptr) {
+    auto* proxy = static_cast<TProxyAutoServiceInvocable*>(serveur->ChercherProxy(IServiceEssai::IID));
+    if (alterer) alterer(*proxy);
+    Banc b;
+    b.f->EcrireObjet(static_cast<IObjetSerialisable*>(proxy), TFSComplet::Format());
+    b.Rembobiner();
+    b.f->SetClassesPermises({TObjetSerialisable::ClasseStatique()});
+    Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());
+    client.reset(dynamic_cast<TProxyAutoServiceInvocable*>(static_cast<IObjetSerialisable*>(Interroger<IObjetSerialisable>(lu).get())));
+    lu = nullptr;
+    client->SetInvocateur(invocateur);
+  }
+  TInvocateurBoucle& Boucle() { return *dynamic_cast<TInvocateurBoucle*>(invocateur.get()); }
+};
+
+TEST(Proxies, EveryKindOfValueTravelsBothWays) {
+  TBoucleEssai e;
+  Ref<IServiceEssai> s = Interroger<IServiceEssai>(static_cast<IObjetSerialisable*>(e.client.get()));
+  ASSERT_TRUE(s);
+  uint32_t cree = 0;
+  EXPECT_FALSE(s->Creer("déjà", 41, cree));
+  EXPECT_EQ(cree, 42u);
+  EXPECT_EQ(e.service->libelle, "déjà");
+  s->Basculer(true);
+  EXPECT_TRUE(e.service->actif);
+  TypeDomaineHebdomadaire semaines{};
+  semaines.Octets[6] = 0x10;
+  EXPECT_EQ(s->Semaines(semaines, OOT_ContinuerSiErreurRetourSucces), 16002u);
+  int64_t total = 5;
+  std::u16string texte = u"avant";
+  EXPECT_EQ(s->Mesurer(1.25, total, texte), 2.5);
+  EXPECT_EQ(total, 15);
+  EXPECT_EQ(texte, u"ok");
+  std::vector<uint8_t> marques{0};
+  semaines.Octets[0] = 3;
+  EXPECT_EQ(s->Lister({"a", "b"}, marques, semaines), (std::vector<uint32_t>{2, 3}));
+  EXPECT_EQ(marques, (std::vector<uint8_t>{1, 1, 1}));
+  EXPECT_EQ(s->Compter(1, 2, 3, -10), -4);
+  // A class instance by value comes back into the caller's own object.
+  Possede<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecOptions(true, false));
+  tableau->Ajouter(3);
+  EXPECT_TRUE(s->Remplir(tableau.get()));
+  ASSERT_EQ(tableau->GetNombreElements(), 2);
+  EXPECT_EQ(tableau->GetElements(1), 7u);
+  // Streams, the caller's refilled in place, and one handed back.
+  TMemoryStream flux;
+  flux.Write("abc", 3);
+  flux.SetPosition(1);
+  s->Transmettre(&flux, nullptr);
+  EXPECT_EQ(e.service->recu, "abc");
+  EXPECT_EQ(flux.Contenu(), "a+c");
+  std::unique_ptr<TStream> contenu(s->Contenu(2));
+  ASSERT_NE(contenu, nullptr);
+  EXPECT_EQ(contenu->Position(), 2);
+  EXPECT_EQ(e.Boucle().indicateurs, 6u);
+}
+
+TEST(Proxies, AFailureLeavesTheOutValuesAndTheRequestAsTheyWere) {
+  TBoucleEssai e;
+  Ref<IServiceEssai> s = Interroger<IServiceEssai>(static_cast<IObjetSerialisable*>(e.client.get()));
+  e.service->echouer = true;
+  uint32_t cree = 99;
+  EXPECT_THROW(s->Creer("x", 1, cree), EResultat);
+  EXPECT_EQ(cree, 99u);
+  // The request: the in values only (ALibelle, ANumeroModele).
+  EXPECT_EQ(Hex(e.Boucle().octetsRequete), Hex(Chaine("x") + std::string("\x01\0\0\0", 4)));
+}
+
+TEST(Proxies, TheGeneratedInterfaceCountsOnTheProxy) {
+  TBoucleEssai e;
+  IObjetSerialisable* proxy = e.client.get();
+  const int32_t avant = e.client->CompteurReferences();
+  Ref<IServiceEssai> s = Interroger<IServiceEssai>(proxy);
+  EXPECT_EQ(e.client->CompteurReferences(), avant + 1);
+  s->_AddRef();
+  EXPECT_EQ(e.client->CompteurReferences(), avant + 2);
+  s->_Release();
+  // Its IInterface is the proxy's; asked for its GUID it is itself.
+  Ref<IInterface> base = Interroger<IInterface>(static_cast<IInterface*>(s.get()));
+  EXPECT_EQ(base.get(), static_cast<IInterface*>(proxy));
+  EXPECT_EQ(Interroger<IServiceEssai>(static_cast<IInterface*>(s.get())).get(), s.get());
+  base = nullptr;
+  s = nullptr;
+  EXPECT_EQ(e.client->CompteurReferences(), avant);
+}
+
+TEST(Proxies, IndexesTheProxyDoesNotServeAreRefused) {
+  TBoucleEssai e;
+  for (int32_t index : {0, 2, 12, 999, -1}) {
+    TTrameAppel t;
+    try {
+      e.client->Invoquer(index, t);
+      ADD_FAILURE() << index;
+    } catch (const Exception& x) {
+      EXPECT_EQ(std::string(x.what()), "L'indice de méthode " + std::to_string(index) + " est invalide");
+    }
+  }
+  TMemoryStream vide;
+  EXPECT_THROW(e.serveur->ChercherProxy(IServiceEssai::IID)->ExecuterInvocation(1, vide), Exception);
+  // A request cut short.
+  TMemoryStream court;
+  court.Write("\x05\0\0\0ab", 6);
+  court.SetPosition(0);
+  EXPECT_THROW(e.serveur->ChercherProxy(IServiceEssai::IID)->ExecuterInvocation(3, court), EReadError);
+}
+
+TEST(Proxies, AReceivedMethodThatDiffersFromTheDeclarationIsRefusedAlone) {
+  struct Cas {
+    void (*alterer)(TProxyAutoServiceInvocable&);
+    const char* raison;
+  } cas[] = {
+      {[](TProxyAutoServiceInvocable& p) { p.GetMethode(5)->SetNom("Autre"); }, "elle s'appelle Semaines ici"},
+      {[](TProxyAutoServiceInvocable& p) { p.GetMethode(5)->GetParametre(1)->SetDirection(7); }, "le paramètre ADomaine diffère"},
+      {[](TProxyAutoServiceInvocable& p) {
+         p.GetMethode(5)->GetParametre(1)->SetSerialisateur(TSerialisateurParametreRaw::Creer(8));
+       },
+       "le paramètre ADomaine diffère"},
+      {[](TProxyAutoServiceInvocable& p) { p.GetMethode(5)->CreerParametre("AEnPlus"); }, "4 paramètres pour 3"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.raison);
+    TBoucleEssai e(c.alterer);
+    EXPECT_EQ(e.client->RefusMethode(5), c.raison);
+    Ref<IServiceEssai> s = Interroger<IServiceEssai>(static_cast<IObjetSerialisable*>(e.client.get()));
+    try {
+      s->Semaines(TypeDomaineHebdomadaire{}, OOT_AnnulerSiErreur);
+      ADD_FAILURE();
+    } catch (const Exception& x) {
+      EXPECT_NE(std::string(x.what()).find("Semaines"), std::string::npos) << x.what();
+      EXPECT_NE(std::string(x.what()).find(c.raison), std::string::npos) << x.what();
+    }
+    s->Basculer(true);
+    EXPECT_TRUE(e.service->actif);
+  }
+  // An article-number serialiser in place of a plain one is of its kind.
+  TBoucleEssai articles([](TProxyAutoServiceInvocable& p) {
+    p.ChercherMethode("Contenu")->AffecterSerialisateur("ANumero", TSerialisateurNumeroArticle::Creer("CALENDRIER", kAccepterNul));
+  });
+  EXPECT_EQ(articles.client->RefusMethode(11), "");
+}
+
+TEST(Proxies, TheProxysStateAndDescription) {
+  TBoucleEssai e;
+  auto* serveur = static_cast<TProxyAutoServiceInvocable*>(e.serveur->ChercherProxy(IServiceEssai::IID));
+  Banc a, b;
+  serveur->Serialiser(a.f, TFSComplet::Format());
+  e.client->Serialiser(b.f, TFSComplet::Format());
+  EXPECT_EQ(Hex(b.Octets()), Hex(a.Octets()));
+  // Temporaire, the GUID, the name, then the methods.
+  EXPECT_EQ(Hex(a.Octets().substr(0, 1 + 16 + 4 + 13)),
+            Hex(std::string(1, '\0') + std::string(reinterpret_cast<const char*>(&IServiceEssai::IID), 16) +
+                Chaine("IServiceEssai")));
+  TFormatterDescription f(nullptr);
+  e.client->Decrire(&f, TFSComplet::Format());
+  EXPECT_EQ(f.texte.rfind("Classe{TProxyAutoServiceInvocable}Service{" + IServiceEssai::IID.VersChaine() +
+                              "}NomService{IServiceEssai}Methodes{Methode{Classe{TInfoMethode}Nom{Creer}",
+                          0),
+            0u)
+      << f.texte;
+}
+
+}  // namespace
+}  // namespace tq
