@@ -1,6 +1,7 @@
 // The classes that a proxy description sent by the server may hold, declared
 // at start-up in this order so that such descriptions can be read back.
 #include "services/framework/info_methode.h"
+#include "services/framework/invocation.h"
 #include "services/framework/proxy_auto.h"
 #include "services/framework/serialisateurs.h"
 #include "services/framework/serialisateurs_articles.h"
@@ -23,5 +24,7 @@ TQ_DECLARER_CLASSE(TSerialisateurParametreWideString);
 TQ_DECLARER_CLASSE(TSerialisateurNumeroArticle);
 TQ_DECLARER_CLASSE(TSerialisateurTableauNumerosArticles);
 TQ_DECLARER_CLASSE(TSerialisateurDynArrayNumerosArticles);
+// The request that carries a call.
+TQ_DECLARER_CLASSE(TOrdreInvocationService);
 
 }  // namespace tq

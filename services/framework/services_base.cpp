@@ -30,6 +30,14 @@ void DeclencherSiEchec(TResultat* resultat) {
 
 }  // namespace
 
+void JournaliserSansEchec(const std::string& texte) noexcept {
+  try {
+    EcrireJournalDebug(texte);
+  } catch (...) {
+    // A log that cannot be written must not replace what is being reported.
+  }
+}
+
 // ------------------------------------------------------------ TServiceInvocable
 
 TServiceInvocable::TServiceInvocable(TListeProxiesServicesInvocables* proxies)
@@ -124,9 +132,9 @@ TGardeTransaction::~TGardeTransaction() noexcept(false) {
   try {
     service_.TerminerTransaction(transaction_, resultat_.get(), true);
   } catch (const std::exception& e) {
-    EcrireJournalDebug(std::string("Annulation de transaction en échec : ") + e.what());
+    JournaliserSansEchec(std::string("Annulation de transaction en échec : ") + e.what());
   } catch (...) {
-    EcrireJournalDebug("Annulation de transaction en échec.");
+    JournaliserSansEchec("Annulation de transaction en échec.");
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
 #include "base/core/objet_interfacable.h"
 #include "base/resultats/resultat.h"
@@ -19,6 +20,9 @@ namespace tq {
 
 class TListeProxiesServicesInvocables;
 class TProxyServiceInvocable;
+
+// The debug log's line, dropped when the log cannot be written.
+void JournaliserSansEchec(const std::string& texte) noexcept;
 class TNetBase;
 class TNetBaseTrans;
 class TNetTransaction;
