@@ -11,12 +11,14 @@
 #include "base/resultats/resultat.h"
 #include "base/tests/banc_formatter.h"
 #include "base/tests/octets_hex.h"
+#include "base/tests/reference_python.h"
 #include "net/ordres/interlocuteurs.h"
 #include "net/ordres/ordre_declencher_exception.h"
 #include "net/ordres/ordre_reseau.h"
 #include "services/framework/invocation.h"
 #include "services/framework/proxy_auto.h"
 #include "services/tests/service_local_essai.h"
+#include "services/tests/types_essai.h"
 
 namespace tq {
 namespace {
@@ -24,6 +26,7 @@ namespace {
 using namespace essai;
 
 IObjetSerialisable* ObjetOrdre(TOrdreReseau* o) { return o; }
+
 
 // Sends each request through bytes to this process's exported lists and
 // reads the answer back into it, as the connection does.
@@ -198,6 +201,44 @@ TEST(InvocationService, TheExecutingSideRefuses) {
   Ref<IInvocateurService> parDefaut = CreerInvocateurServiceParDefaut(e.serveur.get(), 4);
   EXPECT_EQ(dynamic_cast<TNetInvocateurService*>(parDefaut.get())->Identification(), kIdentificationServicesParDefaut);
   EXPECT_EQ(parDefaut->GetTypeDeClient(), 4u);
+}
+
+std::string HexMinuscules(const std::string& octets) {
+  std::string h = Hex(octets);
+  std::string r;
+  for (char c : h)
+    if (c != ' ') r += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+TEST(InvocationService, RequestsAndAnswersAgainstTheReference) {
+  TInvocationEssai e;
+  const std::string ident = e.identification.VersChaine();
+  const std::string guid = IServiceEssai::IID.VersChaine();
+  // Python's request for Creer("ab", 41) runs here; its answer decodes there.
+  const std::string appel = Chaine("ab") + std::string("\x29\0\0\0", 4);
+  std::vector<std::string> requete = LignesPython("invocation.py", "--requete " + ident + " " + guid + " 3 " +
+                                                  HexMinuscules(appel), "", "services/tests/tools");
+  ASSERT_EQ(requete.size(), 1u);
+  Banc b;
+  b.Remplacer(OctetsDeHex(requete[0]));
+  b.f->SetClassesPermises({TObject::ClasseStatique()});
+  std::unique_ptr<TOrdreReseau> ordre(LireOrdreReseau(b.f, TFSModeRequete::Format()));
+  EXPECT_FALSE(ordre->ExecuterLocalement());
+  EXPECT_EQ(e.service->libelle, "ab");
+  Banc reponse;
+  reponse.f->EcrireObjet(ObjetOrdre(ordre.get()), TFSModeReponse::Format());
+  std::vector<std::string> lue = LignesPython("invocation.py", "--lire-reponse", reponse.Octets(), "services/tests/tools");
+  ASSERT_EQ(lue.size(), 1u);
+  EXPECT_NE(lue[0].find("valeur=NIL"), std::string::npos) << lue[0];
+  EXPECT_NE(lue[0].find("reponse=" + HexMinuscules(Chaine("NIL") + std::string("\x2a\0\0\0", 4))), std::string::npos)
+      << lue[0];
+  // What this side sends decodes there: a procedure's call and its flag.
+  e.Service()->Basculer(true);
+  std::vector<std::string> envoyee =
+      LignesPython("invocation.py", "--lire-requete", e.communiquant.octetsRequete, "services/tests/tools");
+  ASSERT_EQ(envoyee.size(), 1u);
+  EXPECT_EQ(envoyee[0], "synchrone=1 identification=" + ident + " service=" + guid + " methode=4 appel=0100000001");
 }
 
 }  // namespace
