@@ -276,6 +276,31 @@ void TProxyAutoServiceInvocable::Invoquer(int32_t index, TTrameAppel& trame) {
   }
 }
 
+void TProxyAutoServiceInvocable::InvoquerDynamique(int32_t index, const std::vector<TCustomParametre*>& detenteurs) {
+  TInfoMethode* m = MethodeServie(index);
+  const int32_t n = m->NombreParametres();
+  if (static_cast<int32_t>(detenteurs.size()) != n)
+    throw Exception(Formater(ChargerRessource(ProxyAutoServiceInvocable_RS_TrameIncorrecte_DD),
+                             {static_cast<int32_t>(detenteurs.size()), n}));
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false);
+  f.SetLeverExceptions(true);
+  for (int32_t i = 0; i < n; ++i) {
+    TInfoParametre* p = m->GetParametre(i);
+    VerifierSerialisateur(p->Serialisateur());
+    if (p->Direction() & kDirectionEntree)
+      p->Serialisateur()->SerialiserValeur(detenteurs[static_cast<size_t>(i)], &f, false);
+  }
+  flux.SetPosition(0);
+  EnvoyerInvocation(index, flux, m->IndicateursAppel());
+  for (int32_t i = 0; i < n; ++i) {
+    TInfoParametre* p = m->GetParametre(i);
+    if (p->Direction() & kDirectionSortie)
+      p->Serialisateur()->DeserialiserValeur(detenteurs[static_cast<size_t>(i)], &f,
+                                             p->Direction() == (kDirectionEntree | kDirectionSortie));
+  }
+}
+
 void TProxyAutoServiceInvocable::ExecuterInvocation(int32_t methode, TStream& parametres) {
   const Ref<IInterface>& implementation = ImplementationLocale();
   if (!implementation)

@@ -53,6 +53,11 @@ class TProxyAutoServiceInvocable : public TProxyServiceInvocable {
   // (EnvoyerInvocation), then the out values written into the call's.
   // A failure the answer carries leaves the out values untouched.
   void Invoquer(int32_t index, TTrameAppel& trame);
+  // The calling side without a C++ declaration (a server's service this
+  // program does not declare): one holder per parameter, made by its
+  // received serialiser (CreerParametre), the in values set by the caller,
+  // the out values read back into them.
+  void InvoquerDynamique(int32_t index, const std::vector<TCustomParametre*>& detenteurs);
   // The executing side: the call read from parametres runs on the local
   // implementation; the answer replaces the request.
   void ExecuterInvocation(int32_t methode, TStream& parametres) override;

@@ -223,3 +223,51 @@ TEST(Proxies, TheProxysStateAndDescription) {
 
 }  // namespace
 }  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST(Proxies, AServiceWithoutDeclarationIsCalledThroughItsReceivedSerialisers) {
+  // The service's proxy read under a GUID this program does not declare.
+  TBoucleEssai e([](TProxyAutoServiceInvocable& p) {});
+  auto* serveur = static_cast<TProxyAutoServiceInvocable*>(e.serveur->ChercherProxy(IServiceEssai::IID));
+  Banc b;
+  serveur->Serialiser(b.f, TFSComplet::Format());
+  std::string octets = b.Octets();
+  const TGUID inconnu = TGUID::Lire("{00000000-0000-0000-0000-0000000000CC}");
+  octets.replace(1, 16, reinterpret_cast<const char*>(&inconnu), 16);
+  Possede<TProxyAutoServiceInvocable> dynamique(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
+  Banc l;
+  l.Remplacer(octets);
+  l.f->SetClassesPermises({TObjetSerialisable::ClasseStatique()});
+  dynamique->Deserialiser(l.f, TFSComplet::Format());
+  EXPECT_FALSE(Interroger<IServiceEssai>(static_cast<IObjetSerialisable*>(dynamique.get())));
+  // Its calls reach the service's proxy under its own GUID.
+  struct TInvocateurRenomme : TObjetInterfacable, IInvocateurService {
+    TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
+    explicit TInvocateurRenomme(IInvocateurService* i) : TObjetInterfacable(nullptr, true), vers(i) {}
+    void Invoquer(const TGUID&, int32_t m, uint32_t o, TStream& p) override { vers->Invoquer(IServiceEssai::IID, m, o, p); }
+    uint32_t GetTypeDeClient() override { return 4; }
+    uint32_t GetIndicateursEnvoi() override { return 0; }
+    void SetIndicateursEnvoi(uint32_t) override {}
+    Ref<IInvocateurService> vers;
+  };
+  dynamique->SetInvocateur(Ref<IInvocateurService>(Nouveau<TInvocateurRenomme>(e.invocateur.get())));
+  TInfoMethode* creer = dynamique->ChercherMethode("Creer");
+  std::vector<TParametrePossede> possedes;
+  std::vector<TCustomParametre*> detenteurs;
+  for (int32_t i = 0; i < creer->NombreParametres(); ++i) {
+    possedes.emplace_back(creer->GetParametre(i)->Serialisateur()->CreerParametre());
+    detenteurs.push_back(possedes.back().get());
+  }
+  static_cast<TParametreString*>(detenteurs[1])->SetValeur("dynamique");
+  static_cast<TParametreCardinal*>(detenteurs[2])->SetValeur(6);
+  dynamique->InvoquerDynamique(3, detenteurs);
+  EXPECT_EQ(e.service->libelle, "dynamique");
+  EXPECT_EQ(static_cast<TParametreCardinal*>(detenteurs[3])->GetValeur(), 7u);
+  EXPECT_FALSE(static_cast<TParametreInterface*>(detenteurs[0])->GetValeur());
+  EXPECT_THROW(dynamique->InvoquerDynamique(3, {}), Exception);
+}
+
+}  // namespace
+}  // namespace tq
