@@ -11,6 +11,7 @@
 #include "bench/service_mesure.h"
 #include "services/framework/proxy_auto.h"
 #include "services/framework/services_base.h"
+#include "services/tests/invocateur_boucle_essai.h"
 
 namespace tq {
 namespace {
@@ -32,28 +33,6 @@ class TServiceMesure : public TServiceInvocable, public virtual IServiceMesure {
   }
 };
 
-// Runs the call on the executing proxy, the request copied as bytes travel.
-class TInvocateurMesure : public TObjetInterfacable, public virtual IInvocateurService {
- public:
-  TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
-  explicit TInvocateurMesure(TProxyServiceInvocable* execution) : TObjetInterfacable(nullptr, true), execution_(execution) {}
-  void Invoquer(const TGUID&, int32_t methode, uint32_t, TStream& parametres) override {
-    TMemoryStream requete;
-    requete.CopyFrom(parametres, 0);
-    requete.SetPosition(0);
-    execution_->ExecuterInvocation(methode, requete);
-    parametres.SetSize(0);
-    parametres.CopyFrom(requete, 0);
-    parametres.SetPosition(0);
-  }
-  uint32_t GetTypeDeClient() override { return 4; }
-  uint32_t GetIndicateursEnvoi() override { return 0; }
-  void SetIndicateursEnvoi(uint32_t) override {}
-
- private:
-  TProxyServiceInvocable* execution_;
-};
-
 struct TAppelsMesure {
   TListeProxiesServicesInvocables* liste = Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false);
   TProxyAutoServiceInvocable* client = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
@@ -63,7 +42,7 @@ struct TAppelsMesure {
     client->DeclarerInterface(InfoInterface<IServiceMesure>());
     client->SetGuidService(IServiceMesure::IID);
     client->CreerConcentrateur();
-    client->SetInvocateur(Ref<IInvocateurService>(Nouveau<TInvocateurMesure>(liste->ChercherProxy(IServiceMesure::IID))));
+    client->SetInvocateur(Ref<IInvocateurService>(Nouveau<essai::TInvocateurBoucle>(liste)));
     service = Interroger<IServiceMesure>(static_cast<IObjetSerialisable*>(client));
   }
   ~TAppelsMesure() {

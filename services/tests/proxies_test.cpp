@@ -17,6 +17,7 @@
 #include "services/framework/proxy_auto.h"
 #include "services/framework/services_base.h"
 #include "services/tests/descriptions_essai.h"
+#include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/service_local_essai.h"
 #include "services/tests/service_essai.h"
 
@@ -24,33 +25,6 @@ namespace tq {
 namespace {
 
 using namespace essai;
-
-// Runs every call on the proxies of a list of its own, through a copy of the
-// request's bytes.
-class TInvocateurBoucle : public TObjetInterfacable, public virtual IInvocateurService {
- public:
-  TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
-  explicit TInvocateurBoucle(TListeProxiesServicesInvocables* serveur) : TObjetInterfacable(nullptr, true), serveur_(serveur) {}
-  void Invoquer(const TGUID& guid, int32_t methode, uint32_t options, TStream& parametres) override {
-    TMemoryStream requete;
-    requete.CopyFrom(parametres, 0);
-    requete.SetPosition(0);
-    octetsRequete = std::string(requete.Contenu());
-    indicateurs = options;
-    serveur_->ChercherProxy(guid)->ExecuterInvocation(methode, requete);
-    parametres.SetSize(0);
-    parametres.CopyFrom(requete, 0);
-    parametres.SetPosition(0);
-  }
-  uint32_t GetTypeDeClient() override { return 4; }
-  uint32_t GetIndicateursEnvoi() override { return 0; }
-  void SetIndicateursEnvoi(uint32_t) override {}
-  std::string octetsRequete;
-  uint32_t indicateurs = 0;
-
- private:
-  TListeProxiesServicesInvocables* serveur_;
-};
 
 // A server's list with the service, and a client proxy read from the bytes
 // of the server's proxy.
