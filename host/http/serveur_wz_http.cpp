@@ -50,22 +50,21 @@ void TWzConnexionHttp::Reinitialiser() {
 
 void TWzConnexionHttp::AjouterMessageJournal(std::string_view message) {
   std::string& t = texteJournal_;
+  // Escaped here: the event log writes the text as it stands inside its
+  // script line. A first message is cut to fit; once full, later messages
+  // are left out. The closing quote always stays.
   if (t.empty()) {
-    t.reserve(12 + message.size());
+    t.reserve(14 + message.size());
     t = "\"\", \"\", \"\", \"";
-    t += message;
+    AjouterChaineJavaScript(t, message, kTexteJournalMax - 1);
     t += '"';
-    if (t.size() > kTexteJournalMax) {
-      t.resize(kTexteJournalMax - 1);
-      t += '"';
-    }
     return;
   }
-  // Once full, later messages are left out; the closing quote stays.
-  if (t.size() + 4 + message.size() > kTexteJournalMax) return;
+  std::string suite = "<br>";
+  AjouterChaineJavaScript(suite, message);
+  if (t.size() + suite.size() > kTexteJournalMax) return;
   t.pop_back();
-  t += "<br>";
-  t += message;
+  t += suite;
   t += '"';
 }
 
