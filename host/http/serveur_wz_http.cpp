@@ -1,5 +1,6 @@
 #include "host/http/serveur_wz_http.h"
 
+#include "base/application/krw_timer.h"
 #include "base/core/format.h"
 #include "base/text/casse.h"
 #include "host/http/outils_http.h"
@@ -159,6 +160,7 @@ void TWzServeurHttp::Activer() {
 }
 
 void TWzServeurHttp::Desactiver() {
+  postsEnAttente_.clear();
   Arreter();
   Notifier<TDesactivationHttp>(*this);
 }
@@ -262,8 +264,42 @@ void TWzServeurHttp::TraiterEntetePost(TConnexionHttp& connexion, THttpGetFlag& 
 void TWzServeurHttp::TraiterDonneesPost(TConnexionHttp& connexion) {
   auto& c = static_cast<TWzConnexionHttp&>(connexion);
   Notifier<TReceptionDonneesRequeteHttp>(c);
+  if (postsEnAttente_.empty() && PeutTraiterPost())
+    TraiterPost(c);
+  else
+    postsEnAttente_.push_back(c.weak_from_this());
+  if (!postsEnAttente_.empty()) TraiterPostsEnAttente();
+}
+
+void TWzServeurHttp::TraiterPost(TWzConnexionHttp& c) {
+  postEnCours_ = true;
   THttpGetFlag flags = hgWillSendMySelf;
-  Servir(c, flags, TAiguilleurHttp::kMethodePost, false);
+  try {
+    Servir(c, flags, TAiguilleurHttp::kMethodePost, false);
+  } catch (...) {
+    postEnCours_ = false;
+    throw;
+  }
+  postEnCours_ = false;
+}
+
+void TWzServeurHttp::TraiterPostsEnAttente() {
+  while (!postsEnAttente_.empty() && PeutTraiterPost()) {
+    std::shared_ptr<TConnexionHttp> c = postsEnAttente_.front().lock();
+    postsEnAttente_.pop_front();
+    if (c && !c->Fermee()) TraiterPost(static_cast<TWzConnexionHttp&>(*c));
+  }
+  if (postsEnAttente_.empty() || postEnCours_) return;
+  // Held back by occupe_: nothing tells when that ends, so look again soon.
+  if (!relance_) {
+    relance_ = std::make_unique<TKrwTimer>();
+    relance_->SetInterval(5);
+    relance_->SetOnTimer([this](TObject*) {
+      relance_->SetEnabled(false);
+      TraiterPostsEnAttente();
+    });
+  }
+  relance_->SetEnabled(true);
 }
 
 void TWzServeurHttp::TraiterRefus(TConnexionHttp& c, int statut, std::string_view raison) {
