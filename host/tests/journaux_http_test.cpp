@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -400,6 +401,48 @@ TEST_F(JournauxHttpDuJour, NodeRunsEveryLineAndThePagesTable) {
   ASSERT_EQ(lu.erreur, "");
   ASSERT_EQ(lu.rangees.size(), 3u);
   EXPECT_EQ(lu.rangees[0][2], "14:07:09");
+}
+
+// A real browser loads the day's page from the viewer: every answer is a row,
+// and no request text runs as script.
+TEST_F(JournauxHttpDuJour, ABrowserShowsEveryRowAndRunsNoInjectedScript) {
+  log->SetActif(true);
+  const std::vector<std::string> chemins = {
+      "/manuel",
+      "/\");document.body.setAttribute(\"data-pwn\",\"1\");//",
+      "/x</SCRIPT><SCRIPT>document.body.setAttribute(\"data-pwn\",\"2\")</SCRIPT>",
+      "/<img/src=x/onerror=document.body.setAttribute('data-pwn','3')>",
+      "/'+document.body.setAttribute('data-pwn','4')+'",
+      "/%E9t%E9%3C%2FSCRIPT%3E"};
+  for (const std::string& c : chemins) essai.Echanger("GET " + c + " HTTP/1.1\r\n\r\n");
+  essai.Echanger("GET /echec HTTP/1.1\r\n\r\n");
+  const size_t lignes = chemins.size() + 1;
+  // Kept beside the test's output.
+  const std::string image = (std::filesystem::current_path() / "journal_http_chromium.png").string();
+  std::string dom;
+  int statut = -1;
+  AvecClient([&] {
+    std::string adresse = "http://127.0.0.1:" + std::to_string(essai.port) + "/log.html?d=20090317";
+    std::string options = "--headless --no-sandbox --disable-gpu --no-first-run --disable-extensions "
+                          "--user-data-dir=" + dossier.Chemin() + "/chromium ";
+    std::string commande = CommandeEnfant("timeout 120 chromium " + options + "--dump-dom '" + adresse + "' 2>/dev/null");
+    FILE* p = popen(commande.c_str(), "r");
+    if (!p) return;
+    char t[4096];
+    for (size_t n; (n = std::fread(t, 1, sizeof t, p)) > 0;) dom.append(t, n);
+    statut = pclose(p);
+    std::system(CommandeEnfant("timeout 120 chromium " + options + "--window-size=1400,900 --screenshot='" + image +
+                               "' '" + adresse + "' >/dev/null 2>&1")
+                    .c_str());
+  });
+  ASSERT_EQ(statut, 0) << dom;
+  size_t rangees = 0;
+  for (size_t p = dom.find("<tr style="); p != std::string::npos; p = dom.find("<tr style=", p + 1)) ++rangees;
+  EXPECT_EQ(rangees, lignes) << dom;
+  EXPECT_EQ(dom.find("data-pwn=\""), std::string::npos) << dom;
+  EXPECT_NE(dom.find("\\x&lt;\\SCRIPT&gt;&lt;SCRIPT&gt;"), std::string::npos) << dom;
+  EXPECT_NE(dom.find("&lt;b&gt;x&lt;/b&gt; &amp; \"y\""), std::string::npos) << dom;
+  std::printf("screenshot: %s\n", image.c_str());
 }
 
 }  // namespace
