@@ -42,17 +42,12 @@ struct TServiceBanc {
   static TServiceBanc& Instance() {
     static TServiceBanc* s = [] {
       auto* s = new TServiceBanc;
-      std::atomic<bool> pret{false};
-      std::thread([s, &pret] {
+      ServirSurBoucleBanc([s] {
         char modele[] = "/tmp/hote_service_bench_XXXXXX";
         if (!::mkdtemp(modele)) std::abort();
         EnregistrerPortsService(s->invocables, s->types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
         s->invocateur = std::make_unique<TInvocateurSoap>(s->invocables, s->types);
-        TParametresServeurHttp p;
-        p.Adresse = "127.0.0.1";
-        p.Port = 0;
-        p.ClientsMax = 0;
-        s->serveur = new TWzServeurHttp(p);
+        s->serveur = new TWzServeurHttp(ParametresServeurBanc());
         s->serveur->SetClasseConnexion<TConnexionServiceWeb>();
         auto wsdl = std::make_unique<TTraitementRequeteWsdlServiceWeb>();
         s->convertisseur = std::make_unique<TCompatibiliteVrexTq>(wsdl->DescriptionEncodee(), false);
@@ -65,10 +60,7 @@ struct TServiceBanc {
         s->serveur->Journaux().Ajouter(Ref<IJournalHttp>(s->log.get()));
         s->serveur->Journaux().Ajouter(Ref<IJournalHttp>(s->trace.get()));
         s->serveur->Activer();
-        pret = true;
-        TBoucle::Principale().Executer({});
-      }).detach();
-      while (!pret) std::this_thread::yield();
+      });
       return s;
     }();
     return *s;

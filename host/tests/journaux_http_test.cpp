@@ -297,39 +297,23 @@ struct LecturePageLog {
   std::string erreur;
 };
 
-std::string DepuisHexaLog(const std::string& h) {
-  std::string s;
-  for (size_t i = 0; i + 1 < h.size(); i += 2) s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-  return s;
-}
-
 LecturePageLog LireLogAvecNode(const std::string& fichier, const std::string& formulaire, const std::string& ip) {
   LecturePageLog r;
   std::string commande = CommandeEnfant("node " + std::string(DossierSource()) + "/host/tests/tools/lire_log_http.js '" +
                                         fichier + "' '" + formulaire + "' '" + ip + "' 2>&1");
-  FILE* p = popen(commande.c_str(), "r");
-  if (!p) {
+  std::string sortie;
+  if (!SortieEnfant(commande, sortie)) {
     r.erreur = "node cannot run";
     return r;
   }
-  std::string sortie;
-  char t[4096];
-  for (size_t n; (n = std::fread(t, 1, sizeof t, p)) > 0;) sortie.append(t, n);
-  pclose(p);
   std::istringstream lignes(sortie);
   for (std::string l; std::getline(lignes, l);) {
-    std::vector<std::string> champs(1);
-    for (char c : l) {
-      if (c == '\t')
-        champs.emplace_back();
-      else
-        champs.back() += c;
-    }
+    std::vector<std::string> champs = ChampsTabules(l);
     if (champs[0] == "E" && champs.size() == 10) {
-      for (auto& c : champs) c = DepuisHexaLog(c);
+      for (auto& c : champs) c = DepuisHexa(c);
       r.evenements.emplace_back(champs.begin() + 1, champs.end());
     } else if (champs[0] == "R" && champs.size() == 12) {
-      for (size_t i = 3; i < champs.size(); ++i) champs[i] = DepuisHexaLog(champs[i]);
+      for (size_t i = 3; i < champs.size(); ++i) champs[i] = DepuisHexa(champs[i]);
       r.rangees.emplace_back(champs.begin() + 1, champs.end());
     } else if (champs[0] == "IP" && champs.size() == 4) {
       r.ip.emplace_back(champs.begin() + 1, champs.end());

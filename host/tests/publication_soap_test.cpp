@@ -67,15 +67,7 @@ struct PublicationSoap : ::testing::Test {
     serveur.Activer();
     port = serveur.Port();
   }
-  std::string Echanger(const std::string& requete) {
-    std::string r;
-    AvecClient([&] {
-      TClientEssai c(port);
-      c.Envoyer(requete);
-      r = c.LireTout();
-    });
-    return r;
-  }
+  std::string Echanger(const std::string& requete) { return EchangerHote(port, requete); }
   std::string Directe(std::string_view action, std::string_view corps) {
     std::string r;
     invocateur.Invoquer(action, corps, r);
