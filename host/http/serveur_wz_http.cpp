@@ -176,7 +176,7 @@ std::string TWzServeurHttp::ComposerEnteteReponse(TWzConnexionHttp& c, TReponseH
   h += ' ';
   h += r.Raison;
   h += "\r\n";
-  if (!r.Corps.empty()) {
+  if (r.TailleCorps() != 0) {
     h += "Content-Type: ";
     h += r.TypeContenu;
     if (!r.Charset.empty()) {
@@ -189,7 +189,7 @@ std::string TWzServeurHttp::ComposerEnteteReponse(TWzConnexionHttp& c, TReponseH
     }
     h += "\r\n";
   }
-  AjouterLigneEntete(h, "Content-Length: ", std::to_string(r.Corps.size()));
+  AjouterLigneEntete(h, "Content-Length: ", std::to_string(r.TailleCorps()));
   if (!r.Connexion.empty()) AjouterLigneEntete(h, "Connection: ", r.Connexion);
   if (!r.ProxyConnexion.empty()) AjouterLigneEntete(h, "Proxy-Connection: ", r.ProxyConnexion);
   if (compresse) AjouterLigneEntete(h, "Content-Encoding: ", encodage);
@@ -208,7 +208,12 @@ void TWzServeurHttp::EnvoyerReponse(TWzConnexionHttp& c, std::unique_ptr<TRepons
   // without a copy of it.
   Notifier<TEnvoiReponseHttp>(c, *r, entete);
   try {
-    c.Envoyer(std::move(entete), std::move(r->Corps), garder);
+    if (r->Corps.empty() && r->Vues.NombreMorceaux() != 0) {
+      c.Envoyer(std::move(entete), std::move(r->Vues), garder);
+    } else {
+      r->AplatirCorps();
+      c.Envoyer(std::move(entete), std::move(r->Corps), garder);
+    }
   } catch (const std::exception&) {
   }
 }
@@ -227,7 +232,7 @@ void TWzServeurHttp::Servir(TWzConnexionHttp& c, THttpGetFlag& flags, uint8_t me
     c.AjouterMessageJournal(e.what());
     r->DefinirErreurInterne(e.what());
   }
-  if (sansCorps) r->Corps.clear();
+  if (sansCorps) r->ViderCorps();
   EnvoyerReponse(c, std::move(r));
 }
 

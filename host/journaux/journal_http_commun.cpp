@@ -227,6 +227,7 @@ void TTraceHttpCommun::Ecrire(const TEvenementHttp& e) {
       b += "\r\n";
       b += envoi.Entete;
       b += envoi.Reponse.Corps;
+      for (size_t i = 0; i < envoi.Reponse.Vues.NombreMorceaux(); ++i) b += envoi.Reponse.Vues.Morceau(i);
       b += "\r\n";
       break;
     }

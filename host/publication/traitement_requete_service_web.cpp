@@ -83,14 +83,12 @@ std::string TTraitementRequeteWsdlServiceWeb::TexteHote(std::string_view host, c
 
 void TTraitementRequeteWsdlServiceWeb::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {
   const std::vector<std::string_view>& m = litteral_ ? morceauxLitteral_ : morceauxEncode_;
+  // The pieces are views of the description, which the handler keeps.
   const std::string hote = TexteHote(c.Requete().Host, c.AdresseLocale(), c.PortLocal());
-  size_t taille = (m.size() - 1) * hote.size();
-  for (std::string_view s : m) taille += s.size();
-  r.Corps.clear();
-  r.Corps.reserve(taille);
+  r.ViderCorps();
   for (size_t i = 0; i < m.size(); ++i) {
-    if (i) r.Corps += hote;
-    r.Corps += m[i];
+    if (i) r.Vues.AjouterTexte(hote);
+    r.Vues.AjouterVue(m[i]);
   }
   r.TypeContenu = "text/xml";
   r.Charset = "iso-8859-1";

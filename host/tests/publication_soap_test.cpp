@@ -9,6 +9,7 @@
 
 #include "base/fichiers/ressource_texte.h"
 #include "base/tests/environnement_enfant.h"
+#include "host/journaux/journal_http_commun.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/tests/serveur_hote_essai.h"
 #include "platform/soap/ecrivain_wsdl.h"
@@ -249,6 +250,33 @@ TEST_F(PublicationSoap, CurlAndXmllintReadTheAnswers) {
   EXPECT_NE(ContenuFichier(dossier.Chemin() + "/faute.xml").find("<faultstring>&lt;&amp;</faultstring>"),
             std::string::npos);
   EXPECT_NE(ContenuFichier(dossier.Chemin() + "/reponse.xml").find("</return>"), std::string::npos);
+}
+
+// The description goes out as views of its text: the trace writes it as
+// sent, and a compressed answer holds all of it.
+TEST_F(PublicationSoap, TheDescriptionsPiecesAreTracedAndCompressedWhole) {
+  TDossierTemporaire dossier("publication_wsdl");
+  Ref<TTraceHttpCommun> trace(Nouveau<TTraceHttpCommun>(dossier.Chemin()));
+  serveur.Journaux().Ajouter(Ref<IJournalHttp>(trace.get()));
+  trace->SetActif(true);
+  const std::string r = Echanger("GET /wsdl HTTP/1.1\r\nHost: exemple.fr:81\r\n\r\n");
+  const std::string corps = CorpsReponseHote(r);
+  ASSERT_GT(corps.size(), 100000u);
+  EXPECT_NE(r.find("Content-Length: " + std::to_string(corps.size()) + "\r\n"), std::string::npos);
+  const std::string texte = ContenuFichier(trace->GetNomFichierCourant());
+  EXPECT_NE(texte.find(EnteteReponseHote(r) + corps + "\r\n"), std::string::npos);
+  trace->SetActif(false);
+  serveur.Compresseurs().Ajouter(Ref<ICompresseurHttp>(Nouveau<TZCompresseurHttp>()));
+  serveur.Compresseurs().SetActif(true);
+  const std::string z = Echanger("GET /wsdl HTTP/1.1\r\nHost: exemple.fr:81\r\nAccept-Encoding: deflate\r\n\r\n");
+  EXPECT_NE(z.find("Content-Encoding: deflate\r\n"), std::string::npos);
+  const std::string fichier = dossier.Chemin() + "/wsdl.z";
+  std::ofstream(fichier, std::ios::binary) << CorpsReponseHote(z);
+  std::string inflee;
+  ASSERT_TRUE(SortieEnfant(CommandeEnfant("python3 -c 'import sys, zlib; sys.stdout.buffer.write(zlib.decompress("
+                                          "open(sys.argv[1], \"rb\").read(), -15))' " + fichier),
+                           inflee));
+  EXPECT_EQ(inflee, corps);
 }
 
 }  // namespace
