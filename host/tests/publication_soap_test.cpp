@@ -116,8 +116,9 @@ TEST_F(PublicationSoap, CredentialsVersionsPathsAndFaults) {
     SCOPED_TRACE(c.requete);
     const std::string r = Echanger(c.requete);
     EXPECT_EQ(r.rfind(c.debut, 0), 0u) << r;
-    if (c.debut.find("401") != std::string::npos)
+    if (c.debut.find("401") != std::string::npos) {
       EXPECT_NE(r.find("WWW-Authenticate: Basic Realm=TqVrex\r\n"), std::string::npos) << r;
+    }
     if (c.corps.empty()) continue;
     EXPECT_EQ(CorpsReponseHote(r), c.corps);
     EXPECT_NE(r.find("Content-Type: text/xml; charset=ISO-8859-1\r\nContent-Length: "), std::string::npos) << r;
