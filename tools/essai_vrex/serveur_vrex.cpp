@@ -11,7 +11,8 @@ TServeurEssaiVrex::TServeurEssaiVrex(TParametresServeurHttp parametres, std::str
     : TWzServeurHttp(std::move(parametres)), identification_(std::move(identification)) {
   EnregistrerPortsService(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
                           litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
-  invocateur_ = std::make_unique<TInvocateurSoap>(invocables_, types_);
+  invocateur_ = std::make_unique<TInvocateurSoap>(invocables_, types_,
+                                                  TOptionsInvocateur{.EspaceDescription = kEspaceServiceVrex});
   compatibilite_ = std::make_unique<TCompatibiliteVrexTq>(DescriptionServie(description, litteral), typesSimples);
   SetClasseConnexion<TConnexionServiceWeb>();
   auto wsdl = std::make_unique<TTraitementRequeteWsdlServiceWeb>();
