@@ -401,8 +401,9 @@ TEST_F(JournauxHttpDuJour, ABrowserShowsEveryRowAndRunsNoInjectedScript) {
   for (const std::string& c : chemins) essai.Echanger("GET " + c + " HTTP/1.1\r\n\r\n");
   essai.Echanger("GET /echec HTTP/1.1\r\n\r\n");
   const size_t lignes = chemins.size() + 1;
-  // Kept beside the test's output.
-  const std::string image = (std::filesystem::current_path() / "journal_http_chromium.png").string();
+  // Kept beside the test program, wherever it runs from.
+  const std::string image =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "journal_http_chromium.png").string();
   std::string dom;
   int statut = -1;
   AvecClient([&] {
