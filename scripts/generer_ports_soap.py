@@ -191,7 +191,7 @@ def ecrire_ports_h(ports, types):
     L = ["// Generated from soap/catalogue/: do not edit.",
          "// The classes of the service's ports, one method per operation in port-type",
          "// order, and the routines that register them.",
-         "#pragma once", "", "#include <string>", "",
+         "#pragma once", "", "#include <cstddef>", "#include <string>", "",
          '#include "platform/soap/ecrivain_wsdl.h"', '#include "platform/soap/registre_invocables.h"',
          '#include "platform/soap/registre_types.h"', '#include "soap/catalogue/types_vrex.h"', "",
          "namespace tq {", ""]
@@ -221,6 +221,17 @@ def ecrire_ports_h(ports, types):
           "                                      TOptionsInvocation options);",
           "// The ports' services, addresses, documentation and facets in the description.",
           "void CompleterParametresDescriptionVrex(TParametresWsdl& parametres);",
+          "",
+          "// One row of the catalogue: its port's name and namespace, its operation, and",
+          "// whether it is written (its family parameters are not empty).",
+          "struct TLigneCatalogueVrex {",
+          "  const char* Port;",
+          "  const char* Espace;",
+          "  const char* Operation;",
+          "  bool Ecrite;",
+          "};",
+          "extern const TLigneCatalogueVrex kLignesCatalogueVrex[];",
+          "extern const size_t kNombreLignesCatalogueVrex;",
           "", "}  // namespace tq", ""]
     return "\n".join(L)
 
@@ -282,7 +293,7 @@ def ecrire_port_cpp(p, types):
 def ecrire_ports_cpp(ports, types, partages):
     par_nom = {t["nom"]: t for t in types}
     L = ["// Generated from soap/catalogue/: do not edit.", "", '#include "soap/catalogue/ports_vrex.h"', "",
-         '#include "platform/soap/remotable_exception.h"', "", "namespace tq {", "",
+         "#include <iterator>", "", '#include "platform/soap/remotable_exception.h"', "", "namespace tq {", "",
          "void OperationNonDisponibleVrex(const char* nom) {",
          "  // Developer text, not translated: the port is not written yet.",
          '  throw ERemotableException(std::string("Opération non disponible : ") + nom);',
@@ -311,7 +322,14 @@ def ecrire_ports_cpp(ports, types, partages):
         if t["sorte"] == "restriction" and t["facettes"]:
             mini, _, maxi = t["facettes"].partition("..")
             L.append(f"  parametres.Bornes.push_back({{{chaine(t['nom'])}, {int(mini)}, {int(maxi)}}});")
-    L += ["}", "", "}  // namespace tq", ""]
+    L += ["}", ""]
+    L.append("const TLigneCatalogueVrex kLignesCatalogueVrex[] = {")
+    for p in sorted(ports, key=lambda p: p["rang_enregistrement"]):
+        for o in p["operations"]:
+            L.append(f"    {{{chaine(p['nom'])}, {chaine(p['espace'])}, {chaine(o['nom'])}, "
+                     f"{'true' if o['parametres'] else 'false'}}},")
+    L += ["};", "const size_t kNombreLignesCatalogueVrex = std::size(kLignesCatalogueVrex);", "",
+          "}  // namespace tq", ""]
     return "\n".join(L)
 
 

@@ -18,6 +18,7 @@ struct TFicheEssaiVrex {
   Type_ChaineCourte30 Nom;
   Type_ChaineCourte16 Code;
   uint8_t Extrait;
+  uint8_t Reserve;  // records are an even number of bytes
 };
 
 // A key kind over a small record table, with the subjects' sentences.
