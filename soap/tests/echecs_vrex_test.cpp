@@ -77,8 +77,9 @@ TEST_F(EchecsVrex, FaultDocumentEscapesTheMessage) {
   const std::string texte = TexteMessageVrex(SupVrexMatieresIntrouvable_SS, "a<b&c>", "x\ry");
   EXPECT_EQ(texte, "Aucune matière ne porte le nom « a<b&c> » et le code « x\ry ».");
   const std::string document = DocumentFauteSoap(AvecErreurServeurVrex(texte));
-  EXPECT_NE(document.find("<faultstring>Aucune mati\xE8re ne porte le nom \xAB a&lt;b&amp;c&gt; \xBB et le code \xAB "
-                          "x&#13;y \xBB.&#13;\n"),
+  // Characters outside ASCII as character references.
+  EXPECT_NE(document.find("<faultstring>Aucune mati&#232;re ne porte le nom &#171; a&lt;b&amp;c&gt; &#187; et le code "
+                          "&#171; x&#13;y &#187;.&#13;\nLe serveur de planification a refus&#233; la demande"),
             std::string::npos)
       << document;
 }
