@@ -24,6 +24,21 @@
 
 namespace tq {
 
+// The service's keys are enumerations over their number: the generated
+// methods hand the families numbers and answer keys.
+template <class E>
+std::vector<uint32_t> NumerosVrex(const std::vector<E>& cles) {
+  std::vector<uint32_t> r(cles.size());
+  for (size_t i = 0; i < cles.size(); ++i) r[i] = static_cast<uint32_t>(cles[i]);
+  return r;
+}
+template <class E>
+std::vector<E> ClesDeNumerosVrex(const std::vector<uint32_t>& numeros) {
+  std::vector<E> r(numeros.size());
+  for (size_t i = 0; i < numeros.size(); ++i) r[i] = static_cast<E>(numeros[i]);
+  return r;
+}
+
 template <class A>
 typename A::Enregistrement& CourantVrex() {
   return *static_cast<typename A::Enregistrement*>(A::Tampon());

@@ -268,6 +268,24 @@ TEST_F(FamillesVrex, LookupAndCreation) {
   EXPECT_EQ(XiNombreArticles(A::tampon), avant + 1);
 }
 
+// The statements the catalogue's generator writes for family rows, on keys
+// that are enumerations.
+enum class TCleEnumEssaiVrex : uint32_t {};
+using TableauEnumEssaiVrex = std::vector<TCleEnumEssaiVrex>;
+
+TEST_F(FamillesVrex, GeneratedFormsOnEnumeratedKeys) {
+  const TableauEnumEssaiVrex tableau{TCleEnumEssaiVrex{5}, TCleEnumEssaiVrex{2}, TCleEnumEssaiVrex{5}};
+  const TCleEnumEssaiVrex cle{3};
+  EXPECT_TRUE(EstCleValideVrex<A>(static_cast<uint32_t>(cle)));
+  const TableauEnumEssaiVrex tries = ClesDeNumerosVrex<TCleEnumEssaiVrex>(TrierVrex<A>(NumerosVrex(tableau), 0));
+  EXPECT_EQ(tries, (TableauEnumEssaiVrex{TCleEnumEssaiVrex{2}, TCleEnumEssaiVrex{5}, TCleEnumEssaiVrex{5}}));
+  EXPECT_EQ(ClesDeNumerosVrex<TCleEnumEssaiVrex>(FiltrerClesVrex<A>(NumerosVrex(tableau), true)), tableau);
+  ExtraireTableauVrex<A>(std::vector<uint32_t>{static_cast<uint32_t>(cle)}, true);
+  EXPECT_TRUE(EstExtraitVrex<A>(static_cast<uint32_t>(cle)));
+  EcrireValeurVrex(kLibelle, static_cast<uint32_t>(cle), std::string("d"));
+  EXPECT_EQ(LireValeurVrex<A>(static_cast<uint32_t>(cle), Nom), "d");
+}
+
 TEST_F(FamillesVrex, TextAndDurationValidators) {
   const TRegleTexteVrex code{nullptr, &SupVrexMatieresCodeAvecEspaces, 16, &SupVrexMatieresCodeTropLong_D};
   struct Cas {
