@@ -5,13 +5,12 @@
 #include <string>
 
 #include "base/fichiers/ressource_texte.h"
-#include "base/tests/langue_essai.h"
-#include "platform/tests/chemins_essai.h"
 #include "platform/tests/serveur_http_essai.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/titre_version.h"
 #include "tools/essai_vrex/serveur_vrex.h"
 #include "tools/essai_vrex/tests/cas_vrex.h"
+#include "tools/essai_vrex/tests/planning_vrex_essai.h"
 
 namespace tq {
 
@@ -40,21 +39,12 @@ std::string PosterCasVrex(uint16_t port, const std::string& chemin, const std::s
   return i == std::string::npos ? std::string() : r.substr(i + 4);
 }
 
-// The service's texts are the shipped French module's.
-class CasVrex : public essai::TLangueEssai {
- protected:
-  void SetUp() override {
-    essai::TLangueEssai::SetUp();
-    TChangementDeLangue::DefinirRepertoireExecutable(CheminEssai("langues"));
-  }
-};
+class CasVrex : public essai::EssaiPlanningVrex {};
 
 TEST_F(CasVrex, EveryCaseInTheThreeModesAndEveryWrittenRowCalled) {
   std::map<std::string, std::string> espaces;
   for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
     espaces[kLignesCatalogueVrex[i].Port] = kLignesCatalogueVrex[i].Espace;
-  // Articles of the fixture by symbolic name.
-  const std::map<std::string, uint32_t> articles;
   std::set<std::pair<std::string, std::string>> appelees;
   const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
   for (TModeVrex mode : {TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples}) {
