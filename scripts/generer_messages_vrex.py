@@ -19,6 +19,8 @@ import os
 import re
 import sys
 
+from generer_ports_soap import ecrire_si_change
+
 ENTIERS, TEXTES = set("duxX"), set("s")
 FORMES = {"$1": 1, "$1$2": 2, "$1$2$3": 3}
 # "%" [index ":"] ["-"] [width] ["." precision] kind, or "%%".
@@ -116,16 +118,7 @@ def main():
     lignes += ["", "}  // namespace tq", ""]
     dossier = os.path.join(sortie, "soap", "catalogue")
     os.makedirs(dossier, exist_ok=True)
-    chemin = os.path.join(dossier, "messages_vrex.h")
-    texte = "\n".join(lignes)
-    try:
-        if open(chemin, encoding="utf-8").read() == texte:
-            return
-    except FileNotFoundError:
-        pass
-    with open(chemin + ".tmp", "w", encoding="utf-8") as f:
-        f.write(texte)
-    os.replace(chemin + ".tmp", chemin)
+    ecrire_si_change(os.path.join(dossier, "messages_vrex.h"), "\n".join(lignes))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@
 
 #include "base/chaines/chaine_courte.h"
 #include "base/tests/langue_essai.h"
-#include "platform/soap/remotable_exception.h"
+#include "soap/tests/faute_vrex_essai.h"
 #include "platform/tests/chemins_essai.h"
 #include "soap/catalogue/messages_vrex.h"
 #include "soap/familles/familles_vrex.h"
@@ -66,15 +66,7 @@ class FamillesVrex : public essai::TLangueEssai {
   }
 };
 
-template <class F>
-std::string Faute(F&& f) {
-  try {
-    f();
-  } catch (const ERemotableException& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
+using essai::FauteVrex;
 
 std::string Serveur() { return "\r\n" + TraduireDefaut("SupVrexImplementationsErreurServeur"); }
 
@@ -92,7 +84,7 @@ TEST_F(FamillesVrex, KeyChecksAndFilters) {
   EXPECT_EQ(NombreVrex<A>(false), 6u);
   EXPECT_EQ(TousLesVrex<A>(5), (Cles{2, 3, 4, 5, 6}));
   EXPECT_EQ(TousLesVrex<A>(2), (Cles{2, 3}));
-  EXPECT_EQ(Faute([] { VerifierCleVrex<A>(1); }), "Clé de matière invalide : 1.");
+  EXPECT_EQ(FauteVrex([] { VerifierCleVrex<A>(1); }), "Clé de matière invalide : 1.");
 }
 
 TEST_F(FamillesVrex, CollectedChecksKeepWhatWasDone) {
@@ -106,23 +98,23 @@ TEST_F(FamillesVrex, CollectedChecksKeepWhatWasDone) {
            {{97, 2, 98, 1, 7}, "Clés de matières invalides : 97, 98, 1 et 7."},
        }) {
     Cles vues;
-    EXPECT_EQ(Faute([&] { PourChaqueCleValideVrex<A>(k.cles, [&](size_t, uint32_t c) { vues.push_back(c); }); }),
+    EXPECT_EQ(FauteVrex([&] { PourChaqueCleValideVrex<A>(k.cles, [&](size_t, uint32_t c) { vues.push_back(c); }); }),
               k.faute);
     EXPECT_EQ(vues, FiltrerClesVrex<A>(k.cles, true)) << "valid keys processed during the walk";
   }
   // Array and value reads answer nothing on an invalid key; duplicates answer at each place.
   EXPECT_EQ(LireTableauVrex<A>({2, 5, 2}, Nom), (std::vector<std::string>{"e", "b", "e"}));
-  EXPECT_EQ(Faute([] { LireTableauVrex<A>({2, 98, 99}, Nom); }), "Clés de matières invalides : 98 et 99.");
+  EXPECT_EQ(FauteVrex([] { LireTableauVrex<A>({2, 98, 99}, Nom); }), "Clés de matières invalides : 98 et 99.");
   EXPECT_EQ(LireValeurVrex<A>(6, Nom), "a");
-  EXPECT_EQ(Faute([] { LireValeurVrex<A>(99, Nom); }), "Clé de matière invalide : 99.");
+  EXPECT_EQ(FauteVrex([] { LireValeurVrex<A>(99, Nom); }), "Clé de matière invalide : 99.");
 }
 
 TEST_F(FamillesVrex, SortRestrictAndExtract) {
   EXPECT_EQ(TrierVrex<A>({5, 2, 5}, 0), (Cles{2, 5, 5}));
   EXPECT_EQ(TrierVrex<A>({2, 6, 4, 2}, kIndexNom), (Cles{6, 4, 2, 2}));
-  EXPECT_EQ(Faute([] { TrierVrex<A>({2, 1}, 0); }), "Clé de matière invalide : 1.");
+  EXPECT_EQ(FauteVrex([] { TrierVrex<A>({2, 1}, 0); }), "Clé de matière invalide : 1.");
   // The flag of the valid key is written before the invalid one is reported.
-  EXPECT_EQ(Faute([] { ExtraireTableauVrex<A>({3, 99, 3}, true); }), "Clé de matière invalide : 99.");
+  EXPECT_EQ(FauteVrex([] { ExtraireTableauVrex<A>({3, 99, 3}, true); }), "Clé de matière invalide : 99.");
   EXPECT_TRUE(EstExtraitVrex<A>(3));
   EXPECT_FALSE(EstExtraitVrex<A>(4));
   TFicheEssaiVrex lue{};
@@ -132,7 +124,7 @@ TEST_F(FamillesVrex, SortRestrictAndExtract) {
             (Cles{3, 3}));
   ExtraireTableauVrex<A>({3}, false);
   EXPECT_FALSE(EstExtraitVrex<A>(3));
-  EXPECT_EQ(Faute([] { EstExtraitVrex<A>(1); }), "Clé de matière invalide : 1.");
+  EXPECT_EQ(FauteVrex([] { EstExtraitVrex<A>(1); }), "Clé de matière invalide : 1.");
 }
 
 // A property whose change routine records what it is sent.
@@ -164,12 +156,12 @@ TEST_F(FamillesVrex, ValueWriteSendsOnlyAChange) {
   EXPECT_EQ(envois, Cles{4}) << "sent for the tested article";
   EXPECT_EQ(valeursEnvoyees, std::vector<std::string>{"neuf"});
   reussir = false;
-  EXPECT_EQ(Faute([] { EcrireValeurVrex(kLibelle, 4, "autre"); }),
+  EXPECT_EQ(FauteVrex([] { EcrireValeurVrex(kLibelle, 4, "autre"); }),
             "Échec de la modification du libellé de la matière 4." + Serveur());
   // The key first, then the validator, both before anything is sent.
   envois.clear();
-  EXPECT_EQ(Faute([] { EcrireValeurVrex(kLibelle, 99, ""); }), "Clé de matière invalide : 99.");
-  EXPECT_EQ(Faute([] { EcrireValeurVrex(kLibelle, 4, ""); }), "Le libellé ne doit pas être vide.");
+  EXPECT_EQ(FauteVrex([] { EcrireValeurVrex(kLibelle, 99, ""); }), "Clé de matière invalide : 99.");
+  EXPECT_EQ(FauteVrex([] { EcrireValeurVrex(kLibelle, 4, ""); }), "Le libellé ne doit pas être vide.");
   EXPECT_TRUE(envois.empty());
 }
 
@@ -185,13 +177,13 @@ TEST_F(FamillesVrex, DeletionVariants) {
   };
   SupprimerVarianteAVrex<A>({5, 99, 5}, serviceA({}, true));
   EXPECT_EQ(recus, (Cles{5, 99, 5})) << "every key goes, unchecked";
-  EXPECT_EQ(Faute([&] { SupprimerVarianteAVrex<A>({2, 3}, serviceA({3, 2}, false)); }),
+  EXPECT_EQ(FauteVrex([&] { SupprimerVarianteAVrex<A>({2, 3}, serviceA({3, 2}, false)); }),
             "Impossible de supprimer les matières de clés 3 et 2.");
   // A failed call that names nothing is not a success.
-  EXPECT_EQ(Faute([&] { SupprimerVarianteAVrex<A>({4, 99, 2, 4}, serviceA({}, false)); }),
+  EXPECT_EQ(FauteVrex([&] { SupprimerVarianteAVrex<A>({4, 99, 2, 4}, serviceA({}, false)); }),
             "Impossible de supprimer les matières de clés 2 et 4.");
   // B: a sorted set; then every key that still exists, ascending.
-  EXPECT_EQ(Faute([&] {
+  EXPECT_EQ(FauteVrex([&] {
               SupprimerVarianteBVrex<A>({6, 99, 2, 6, 3}, [&](const Cles& cles) {
                 recus = cles;
                 XiSupprimer(A::tampon, 3);
@@ -201,10 +193,10 @@ TEST_F(FamillesVrex, DeletionVariants) {
   EXPECT_EQ(recus, (Cles{2, 3, 6, 99}));
   // C: nothing is deleted while a key is invalid.
   recus = {0};
-  EXPECT_EQ(Faute([&] { SupprimerVarianteCVrex<A>({2, 99}, serviceA({}, true)); }),
+  EXPECT_EQ(FauteVrex([&] { SupprimerVarianteCVrex<A>({2, 99}, serviceA({}, true)); }),
             "Clé de matière invalide : 99.");
   EXPECT_EQ(recus, Cles{0});
-  EXPECT_EQ(Faute([&] { SupprimerVarianteCVrex<A>({6, 2, 6, 4}, serviceA({4, 99, 6}, false)); }),
+  EXPECT_EQ(FauteVrex([&] { SupprimerVarianteCVrex<A>({6, 2, 6, 4}, serviceA({4, 99, 6}, false)); }),
             "Impossible de supprimer les matières de clés 4 et 6.");
   EXPECT_EQ(recus, (Cles{2, 4, 6}));
 }
@@ -221,11 +213,11 @@ TEST_F(FamillesVrex, RelationsSendOnlyAChange) {
   ChangerRelationVrex<A, A>(2, 3, true, existe, changer(true), SupVrexMatieresEchecAjoutImcompatibilite_DD);
   ChangerRelationVrex<A, A>(2, 4, false, existe, changer(true), SupVrexMatieresEchecSuppressionImcompatibilite_DD);
   EXPECT_EQ(appels, 0);
-  EXPECT_EQ(Faute([&] {
+  EXPECT_EQ(FauteVrex([&] {
               ChangerRelationVrex<A, A>(2, 4, true, existe, changer(false), SupVrexMatieresEchecAjoutImcompatibilite_DD);
             }),
             "Échec de l'ajout de l'incompatibilité entre les matières 2 et 4." + Serveur());
-  EXPECT_EQ(Faute([&] {
+  EXPECT_EQ(FauteVrex([&] {
               ChangerRelationVrex<A, A>(98, 99, true, existe, changer(true), SupVrexMatieresEchecAjoutImcompatibilite_DD);
             }),
             "Clé de matière invalide : 98.");
@@ -244,7 +236,7 @@ TEST_F(FamillesVrex, LookupAndCreation) {
         [&] { LeverEchecVrex(SupVrexMatieresIntrouvable_SS, nom, ""); });
   };
   EXPECT_EQ(acceder("c"), 4u);
-  EXPECT_EQ(Faute([&] { acceder("cc"); }), "Aucune matière ne porte le nom « cc » et le code «  ».");
+  EXPECT_EQ(FauteVrex([&] { acceder("cc"); }), "Aucune matière ne porte le nom « cc » et le code «  ».");
   // The created article stays when its identifier cannot be set.
   auto creer = [](bool reussie, const char* nom = "neuve") {
     return [reussie, nom] {
@@ -255,10 +247,10 @@ TEST_F(FamillesVrex, LookupAndCreation) {
   auto echec = [] { LeverEchecServiceVrex(SupVrexMatieresCreationImpossible_SS, "neuve", ""); };
   const uint32_t creee = CreerVrex<A>(creer(true), echec);
   EXPECT_EQ(LireValeurVrex<A>(creee, Nom), "neuve");
-  EXPECT_EQ(Faute([&] { CreerVrex<A>(creer(false), echec); }),
+  EXPECT_EQ(FauteVrex([&] { CreerVrex<A>(creer(false), echec); }),
             "Impossible de créer la matière « neuve » (code «  »)." + Serveur());
   const uint32_t avant = XiNombreArticles(A::tampon);
-  EXPECT_EQ(Faute([&] {
+  EXPECT_EQ(FauteVrex([&] {
               CreerAvecIdentifiantVrex<A>(
                   creer(true, "autre"), echec, [] { return false; },
                   [] { LeverEchecServiceVrex(SupVrexMatieresCreationIdentifiantImpossible_SS, "ID", "neuve", ""); });
@@ -304,7 +296,7 @@ TEST_F(FamillesVrex, TextAndDurationValidators) {
            {&code, "", nullptr},
            {&code, std::string(17, 'c'), "Le code ne doit pas dépasser 16 caractères."},
        }) {
-    const std::string faute = Faute([&] { VerifierTexteVrex(*k.regle, k.texte); });
+    const std::string faute = FauteVrex([&] { VerifierTexteVrex(*k.regle, k.texte); });
     EXPECT_EQ(faute, k.faute ? k.faute : "(nothing raised)") << "[" << k.texte << "]";
   }
   // The daily maximum of subjects: one place of 30 minutes, 20 places a day.
@@ -318,12 +310,12 @@ TEST_F(FamillesVrex, TextAndDurationValidators) {
   EXPECT_EQ(LireDureeValideeVrex(jour, "1h30"), 3);
   EXPECT_EQ(LireDureeValideeVrex(jour, "-2"), 0) << "below the minimum: clamped, no fault";
   EXPECT_EQ(LireDureeValideeVrex(jour, ""), 0);
-  EXPECT_EQ(Faute([&] { LireDureeValideeVrex(jour, "1h15"); }), TraduireDefaut("SupVrexMatieresMHNonCompatiblepasHoraire"));
-  EXPECT_EQ(Faute([&] { LireDureeValideeVrex(jour, "11"); }), TraduireDefaut("SupVrexMatieresSeuilJourDepasse"));
-  EXPECT_EQ(Faute([&] { LireDureeValideeVrex(jour, "1h60"); }), TraduireDefaut("SupVrexMatieresMHChampMalForme"));
-  EXPECT_EQ(Faute([&] { LireDureeValideeVrex(jour, " 1"); }), TraduireDefaut("SupVrexMatieresMHAvecEspaces"));
+  EXPECT_EQ(FauteVrex([&] { LireDureeValideeVrex(jour, "1h15"); }), TraduireDefaut("SupVrexMatieresMHNonCompatiblepasHoraire"));
+  EXPECT_EQ(FauteVrex([&] { LireDureeValideeVrex(jour, "11"); }), TraduireDefaut("SupVrexMatieresSeuilJourDepasse"));
+  EXPECT_EQ(FauteVrex([&] { LireDureeValideeVrex(jour, "1h60"); }), TraduireDefaut("SupVrexMatieresMHChampMalForme"));
+  EXPECT_EQ(FauteVrex([&] { LireDureeValideeVrex(jour, " 1"); }), TraduireDefaut("SupVrexMatieresMHAvecEspaces"));
   EXPECT_EQ(LireMinutesValideesVrex(nullptr, &SupVrexMatieresMHChampMalForme, "-0h45"), -45);
-  EXPECT_EQ(Faute([&] { LireMinutesValideesVrex(nullptr, &SupVrexMatieresMHChampMalForme, "1h2h"); }),
+  EXPECT_EQ(FauteVrex([&] { LireMinutesValideesVrex(nullptr, &SupVrexMatieresMHChampMalForme, "1h2h"); }),
             TraduireDefaut("SupVrexMatieresMHChampMalForme"));
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/chaines/chaine_courte.h"
-#include "platform/soap/remotable_exception.h"
+#include "soap/tests/faute_vrex_essai.h"
 #include "soap/catalogue/messages_vrex.h"
 #include "soap/familles/familles_vrex.h"
 #include "tools/essai_vrex/tests/planning_vrex_essai.h"
@@ -36,15 +36,7 @@ class FamillesMatieresVrex : public essai::EssaiPlanningVrex {
   uint32_t A(const std::string& nom) { return articles.at(nom); }
 };
 
-template <class F>
-std::string FauteMatiere(F&& f) {
-  try {
-    f();
-  } catch (const ERemotableException& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
+using essai::FauteVrex;
 
 std::string LibelleCourant(const TypeMatiereMemoire& m) { return LibelleMatiere(m); }
 
@@ -65,7 +57,7 @@ TEST_F(FamillesMatieresVrex, KeyChecksCountsAndLists) {
   EXPECT_TRUE(std::is_sorted(toutes.begin(), toutes.end()));
   EXPECT_EQ(std::count(toutes.begin(), toutes.end(), A("matiere_vide")), 0);
   // One valid and two invalid keys: the two-key sentence, nothing answered.
-  EXPECT_EQ(FauteMatiere([&] { LireTableauVrex<M>({m2, A("matiere_vide"), 0}, LibelleCourant); }),
+  EXPECT_EQ(FauteVrex([&] { LireTableauVrex<M>({m2, A("matiere_vide"), 0}, LibelleCourant); }),
             "Clés de matières invalides : " + std::to_string(A("matiere_vide")) + " et 0.");
 }
 
@@ -77,7 +69,7 @@ TEST_F(FamillesMatieresVrex, SortsExtractionAndWritesOnTheCurrentSubject) {
   EXPECT_EQ(TrierVrex<M>({m3, m1, m2}, TNetMatiere::kIndexLibelleCode), (std::vector<uint32_t>{m1, m2, m3}));
   // The valid subject's flag is written, then the invalid key reported.
   ExtraireTableauVrex<M>({m1}, false);
-  EXPECT_EQ(FauteMatiere([&] { ExtraireTableauVrex<M>({m1, A("matiere_supprimee")}, true); }),
+  EXPECT_EQ(FauteVrex([&] { ExtraireTableauVrex<M>({m1, A("matiere_supprimee")}, true); }),
             "Clé de matière invalide : " + std::to_string(A("matiere_supprimee")) + ".");
   EXPECT_TRUE(EstExtraitVrex<M>(m1));
   EXPECT_EQ(RestreindreVrex<M>({m2, m1, m1}, [](const TypeMatiereMemoire& m) { return m.Extrait != 0; }).size(),
