@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "evaluator/course/crochets_evaluateur.h"
 #include "evaluator/course/evaluation_cours.h"
+#include "model/base/crochets_modele.h"
 #include "evaluator/tests/essai_evaluateur.h"
 #include "model/settings/parametres_demi_pension.h"
 #include "model/tests/planning_occupations_essai.h"
@@ -164,6 +167,38 @@ TEST_F(EntreesEvaluation, AFatherWhoseChildrenTakeItsWeeksNeedsNoMore) {
   const TypeResultatEvaluationCours r = Evaluer(pere, s, nullptr, true);
   EXPECT_TRUE(r.SansSemaine);
   EXPECT_FALSE(r.Trouve) << "its imposed children took every week away";
+}
+
+// The hooks are there from start-up and answer as the direct calls do.
+TEST_F(EntreesEvaluation, TheModelsHooksAnswerAsTheDirectCalls) {
+  const TCrochetsEvaluateur& e = CrochetsModele().Evaluateur;
+  ASSERT_TRUE(e.ViderCoursEvalues && e.PlacesLibresCours && e.SemainesNonLibresRessource);
+  AjouterCoursEvalue(CoursEvalues(), 5);
+  e.ViderCoursEvalues();
+  EXPECT_TRUE(CoursEvalues().empty());
+
+  const uint32_t prof = Ressource(GenreProfesseur, "P");
+  const uint32_t c = Cours({.place = 1, .duree = 2, .etat = Pose, .semaines = SemainesEval({1, 2})});
+  Relation(prof, c, SemainesEval({1, 2}));
+  std::vector<uint8_t> libres{7};
+  EXPECT_FALSE(e.PlacesLibresCours(c, SemainesEval({3}), true, libres)) << "no potential week";
+  EXPECT_FALSE(e.PlacesLibresCours(9999, SemainesEval({1}), true, libres)) << "no course";
+  for (bool parPlace : {true, false}) {
+    ASSERT_TRUE(e.PlacesLibresCours(c, SemainesEval({1, 2}), parPlace, libres));
+    ASSERT_EQ(libres.size(), size_t(places));
+    TValPlaces table(places);
+    TypeResultatEvaluationCours r;
+    EvaluerPlacesCours(c, SemainesEval({1, 2}), &table, nullptr, false, false, false, 0, kParametresEvaluationDefaut,
+                       r);
+    for (int32_t i = 0; i < places; ++i) {
+      // Off the grid is not another course: free for the diagnosis.
+      const bool libre = !parPlace || table.GetDomainePlace(i).EstVide();
+      EXPECT_EQ(libres[size_t(i)] != 0, libre) << parPlace << " " << i;
+    }
+  }
+  EXPECT_TRUE(e.SemainesNonLibresRessource(c, prof, SemainesEval({1, 2})).EstVide());
+  const uint32_t nonPlace = Cours({.place = 1, .etat = APoser, .semaines = SemainesEval({1})});
+  EXPECT_TRUE(e.SemainesNonLibresRessource(nonPlace, prof, SemainesEval({1})).EstVide());
 }
 
 }  // namespace
