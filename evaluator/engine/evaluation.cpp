@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <map>
 
 #include "model/settings/parametres_demi_pension.h"
 #include "replica/base/application_netlib.h"
@@ -51,6 +50,16 @@ int TEvaluateurDomainePossibilite::Categorie(int semaine) {
       if (groupes[g]) c = static_cast<int8_t>(g + 2);
   }
   return c;
+}
+
+bool TEvaluateurDomainePossibilite::MasquesCategories(uint64_t (&masques)[3]) const {
+  const auto* d = dynamic_cast<const TDiagnosticPlaceCours*>(diagnostic_.get());
+  if (!d) return false;
+  // A week takes the last group that holds it.
+  masques[2] = d->SemainesGroupe(2);
+  masques[1] = d->SemainesGroupe(1) & ~masques[2];
+  masques[0] = d->SemainesGroupe(0) & ~masques[1] & ~masques[2];
+  return true;
 }
 
 int TEvaluateurDomainePossibilite::Accepter(int semaine, bool, const TypeDomaine&) {
@@ -117,6 +126,8 @@ std::span<const std::unique_ptr<TEvaluateurDomaine>> TEvaluation::CollecterEvalu
   if (!collectes_) {
     collectes_ = true;
     EvaluateursDomaine(evaluateurs_);
+    possibilite_ = evaluateurs_.size() == 1 ? dynamic_cast<TEvaluateurDomainePossibilite*>(evaluateurs_[0].get())
+                                            : nullptr;
     for (auto& c : contraintes_)
       if (auto e = c->GetEvaluateurDomaine()) evaluateurs_.push_back(std::move(e));
   }
@@ -129,25 +140,48 @@ void TEvaluation::ChoisirDomaine(const TypePlace& p, const TypeDomaine& demandee
   impossibles = {};
   const auto evaluateurs = CollecterEvaluateursDomaine();
   for (const auto& e : evaluateurs) e->Preparer(p, d);
-  // Best score first; equal scores by week.
-  std::map<int64_t, std::vector<int>> parCle;
+  // The possibility evaluator alone: the weeks of the best category present,
+  // those of a blocking one impossible. The same answer as the walk below.
+  uint64_t masques[3];
+  if (evaluateurs.size() == 1 && possibilite_ && possibilite_->MasquesCategories(masques)) {
+    const uint64_t semaines = d.Bits & kSemainesValides;
+    const uint64_t bloquees = semaines & (masques[0] | masques[1] | masques[2]);
+    impossibles.Bits = bloquees;
+    choisies.Bits = semaines & ~bloquees;
+    for (int k = 0; k < 3 && !choisies.Bits; ++k) choisies.Bits = semaines & masques[k];
+    if (completer && choisies.EstVide()) {
+      const TypeDomaine possibles{demandees.Bits & ~impossibles.Bits & kSemainesValides};
+      possibilite_->Completer(p, possibles, impossibles, demandees);
+    }
+    return;
+  }
+  // Best score first; equal scores by week (the order they are filed in).
+  struct TSemaineNotee {
+    int64_t Cle;
+    int Semaine;
+  };
+  TSemaineNotee notees[52];
+  int nombre = 0;
   PourChaqueSemaineValide(d, [&](int s) {
     int64_t score = 0;
     for (const auto& e : evaluateurs) score += e->Valeur(s) * e->Poids();
-    parCle[-score].push_back(s);
+    notees[nombre++] = {-score, s};
     if (score <= -2147483648LL) impossibles.Bits |= uint64_t{1} << s;
   });
+  std::sort(notees, notees + nombre, [](const TSemaineNotee& a, const TSemaineNotee& b) {
+    return a.Cle != b.Cle ? a.Cle < b.Cle : a.Semaine < b.Semaine;
+  });
   choisies = {};
-  for (const auto& [cle, semaines] : parCle)
-    for (int s : semaines) {
-      int reponse = TEvaluateurDomaine::kAccepter;
-      for (const auto& e : evaluateurs) {
-        reponse = e->Accepter(s, completer, choisies);
-        if (reponse != TEvaluateurDomaine::kAccepter) break;
-      }
-      if (reponse == TEvaluateurDomaine::kArreter) return;
-      if (reponse == TEvaluateurDomaine::kAccepter) choisies.Bits |= uint64_t{1} << s;
+  for (int k = 0; k < nombre; ++k) {
+    const int s = notees[k].Semaine;
+    int reponse = TEvaluateurDomaine::kAccepter;
+    for (const auto& e : evaluateurs) {
+      reponse = e->Accepter(s, completer, choisies);
+      if (reponse != TEvaluateurDomaine::kAccepter) break;
     }
+    if (reponse == TEvaluateurDomaine::kArreter) return;
+    if (reponse == TEvaluateurDomaine::kAccepter) choisies.Bits |= uint64_t{1} << s;
+  }
   if (completer && choisies.EstVide()) {
     const TypeDomaine possibles{demandees.Bits & ~impossibles.Bits & kSemainesValides};
     for (const auto& e : evaluateurs) e->Completer(p, possibles, impossibles, demandees);

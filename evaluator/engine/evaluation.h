@@ -53,6 +53,9 @@ class TEvaluateurDomainePossibilite : public TEvaluateurDomaine {
   int64_t Valeur(int semaine) override { return -Categorie(semaine); }
   int Accepter(int semaine, bool completer, const TypeDomaine& choisies) override;
   int Categorie(int semaine);
+  // After Preparer, the weeks of categories 2, 3 and 4; false when the
+  // diagnostic does not give them as masks.
+  bool MasquesCategories(uint64_t (&masques)[3]) const;
 
  private:
   TEvaluation& evaluation_;
@@ -119,6 +122,8 @@ class TEvaluation : public TObject {
   std::unique_ptr<TContexteEvalCours> contexte_;
   std::vector<std::unique_ptr<TContrainteEval>> contraintes_;
   std::vector<std::unique_ptr<TEvaluateurDomaine>> evaluateurs_;
+  // The default evaluator when it is the only one (the fast choice).
+  TEvaluateurDomainePossibilite* possibilite_ = nullptr;
   bool collectes_ = false;
 };
 
