@@ -4,7 +4,9 @@
 
 #include "base/meta/meta_info.h"
 #include "evaluator/course/evaluation_cours.h"
+#include "model/base/contexte_modele.h"
 #include "model/base/crochets_modele.h"
+#include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/walks/diagnostics.h"
@@ -12,14 +14,29 @@
 
 namespace tq {
 
-std::unordered_set<uint32_t>& CoursEvalues() {
-  static std::unordered_set<uint32_t> ensemble;
-  return ensemble;
+namespace {
+
+struct TEtatEvaluateurBase : TObject {
+  std::unordered_set<uint32_t> CoursEvalues;
+};
+
+}  // namespace
+
+std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base) {
+  if (!base) {
+    static std::unordered_set<uint32_t> sansBase;
+    sansBase.clear();
+    return sansBase;
+  }
+  std::unique_ptr<TObject>& etat = base->Contexte().EtatEvaluateur();
+  if (!etat) etat = std::make_unique<TEtatEvaluateurBase>();
+  return static_cast<TEtatEvaluateurBase*>(etat.get())->CoursEvalues;
 }
 
+std::unordered_set<uint32_t>& CoursEvalues() { return CoursEvaluesDe(GetBaseCourante()); }
 void AjouterCoursEvalue(std::unordered_set<uint32_t>& ensemble, uint32_t cours) { ensemble.insert(cours); }
-void ViderCoursEvaluesOuverture() { CoursEvalues().clear(); }
-void ViderCoursEvaluesFermeture() { CoursEvalues().clear(); }
+void ViderCoursEvaluesOuverture(TSupNetBase* base) { CoursEvaluesDe(base).clear(); }
+void ViderCoursEvaluesFermeture(TSupNetBase* base) { CoursEvaluesDe(base).clear(); }
 
 namespace {
 
@@ -75,7 +92,7 @@ TypeDomaine SemainesNonLibres(uint32_t cours, uint32_t ressource, const TypeDoma
 
 void InstallerEvaluateur() {
   TCrochetsEvaluateur& e = CrochetsModele().Evaluateur;
-  e.ViderCoursEvalues = [] { CoursEvalues().clear(); };
+  e.ViderCoursEvalues = [](TSupNetBase* base) { CoursEvaluesDe(base).clear(); };
   e.PlacesLibresCours = PlacesLibres;
   e.SemainesNonLibresRessource = SemainesNonLibres;
 }

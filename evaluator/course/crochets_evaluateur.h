@@ -11,12 +11,17 @@ namespace tq {
 
 void InstallerEvaluateur();
 
-// The courses the placement has evaluated (process-wide, main thread).
+class TSupNetBase;
+
+// The courses the placement has evaluated on a base (made on first use,
+// kept with the base), on the current base; a process-wide empty set
+// stands in without a base.
+std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base);
 std::unordered_set<uint32_t>& CoursEvalues();
 void AjouterCoursEvalue(std::unordered_set<uint32_t>& ensemble, uint32_t cours);
-// The base object calls the first when it makes its base parameters, the
-// second when it frees them.
-void ViderCoursEvaluesOuverture();
-void ViderCoursEvaluesFermeture();
+// The base object empties its set when it makes its base parameters and
+// when it frees them.
+void ViderCoursEvaluesOuverture(TSupNetBase* base);
+void ViderCoursEvaluesFermeture(TSupNetBase* base);
 
 }  // namespace tq

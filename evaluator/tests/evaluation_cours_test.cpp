@@ -174,8 +174,13 @@ TEST_F(EntreesEvaluation, TheModelsHooksAnswerAsTheDirectCalls) {
   const TCrochetsEvaluateur& e = CrochetsModele().Evaluateur;
   ASSERT_TRUE(e.ViderCoursEvalues && e.PlacesLibresCours && e.SemainesNonLibresRessource);
   AjouterCoursEvalue(CoursEvalues(), 5);
-  e.ViderCoursEvalues();
+  EXPECT_EQ(CoursEvaluesDe(base).count(5), 1u) << "kept with the current base";
+  e.ViderCoursEvalues(base);
   EXPECT_TRUE(CoursEvalues().empty());
+  AjouterCoursEvalue(CoursEvalues(), 6);
+  base->LibererParametresBase();
+  EXPECT_TRUE(CoursEvaluesDe(base).empty()) << "emptied with the base parameters";
+  base->CreerParametresBase();
 
   const uint32_t prof = Ressource(GenreProfesseur, "P");
   const uint32_t c = Cours({.place = 1, .duree = 2, .etat = Pose, .semaines = SemainesEval({1, 2})});
