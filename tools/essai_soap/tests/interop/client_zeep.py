@@ -57,9 +57,10 @@ def client(base, identification):
     return zeep.Client(base + "/wsdl", transport=TransportLocal(session=session))
 
 
-def lister(base, dossier):
+def lister(base, dossier, operations=None):
     """The description's listing by zeep's own command line, run through a
-    small wrapper that installs the same local schema."""
+    small wrapper that installs the same local schema: the names of
+    operations (the shared table's by default) that it lacks."""
     code = ("import sys, zeep.__main__ as m, client_zeep as c\n"
             "m.Transport = c.TransportLocal\n"
             "sys.argv = ['zeep', sys.argv[1]]\n"
@@ -69,7 +70,9 @@ def lister(base, dossier):
     if r.returncode != 0:
         print(r.stderr, file=sys.stderr)
         return ["python3 -m zeep failed"]
-    manque = ["python3 -m zeep does not list " + op for _, _, op, _, _ in ei.CAS if " " + op + "(" not in r.stdout]
+    if operations is None:
+        operations = [op for _, _, op, _, _ in ei.CAS]
+    manque = ["python3 -m zeep does not list " + op for op in operations if " " + op + "(" not in r.stdout]
     return manque
 
 

@@ -98,20 +98,22 @@ def dossier_temporaire():
 
 
 class Serveur:
-    """tq_essai_soap on 127.0.0.1, port picked by the kernel, with a Basic
-    credentials file of mode 0600."""
+    """A SOAP server program (tq_essai_soap, tq_essai_vrex) on 127.0.0.1,
+    port picked by the kernel, with a Basic credentials file of mode 0600;
+    autres: further options of the program."""
 
-    def __init__(self, programme, dossier, litteral):
+    def __init__(self, programme, dossier, litteral, autres=()):
         fichier = os.path.join(dossier, "identification")
         with open(os.open(fichier, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, stat.S_IRUSR | stat.S_IWUSR), "w") as f:
             f.write("%s:%s\n" % (UTILISATEUR, MOT_DE_PASSE))
-        argv = [os.path.abspath(programme), "--identification", fichier] + (["--litteral"] if litteral else [])
+        argv = [os.path.abspath(programme), "--identification", fichier] + (["--litteral"] if litteral else []) + \
+            list(autres)
         self.processus = subprocess.Popen(argv, stdout=subprocess.PIPE, env=environnement(dossier), cwd=dossier,
                                           text=True)
         ligne = self.processus.stdout.readline()
         if not ligne.startswith("listening on 127.0.0.1:"):
             self.processus.kill()
-            raise RuntimeError("tq_essai_soap did not start: %r" % ligne)
+            raise RuntimeError("%s did not start: %r" % (os.path.basename(programme), ligne))
         self.port = int(ligne.rsplit(":", 1)[1])
         self.base = "http://127.0.0.1:%d" % self.port
 
@@ -130,12 +132,15 @@ def arguments(ligne_de_commande):
     return reste, litteral
 
 
-def comparer(client, litteral, obtenus, limites=None):
+def comparer(client, litteral, obtenus, limites=None, attendus=None):
     """obtenus: case -> neutral result. limites: case -> (result, reason) for
-    what the client itself cannot do, printed with the reason. Prints every
+    what the client itself cannot do, printed with the reason. attendus:
+    case -> result, the sample's table and refusals by default. Prints every
     difference; returns the exit status."""
-    attendus = {c[0]: c[4] for c in CAS}
-    attendus.update({r[0]: r[2] for r in REFUS})
+    if attendus is None:
+        attendus = {c[0]: c[4] for c in CAS}
+        attendus.update({r[0]: r[2] for r in REFUS})
+    attendus = dict(attendus)
     for cas, (attendu, raison) in (limites or {}).items():
         print("%s %s: %s" % (client, cas, raison))
         attendus[cas] = attendu
