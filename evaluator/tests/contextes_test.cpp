@@ -56,11 +56,13 @@ std::string TexteCousin(const TCousinVu& c) {
 class ContextesEvaluation : public EssaiPlanningOccupations {
  protected:
   static constexpr int32_t kJours = 5, kHeures = 22;
+  // The grid of the contexts Cousins builds.
+  int32_t jours = kJours, heures = kHeures;
 
   std::unique_ptr<TContexteEvalCours> Production(uint32_t c, const TypeDomaine& domaine,
                                                  const std::vector<uint32_t>& requises = {},
                                                  uint32_t temporaire = 0) {
-    auto m = std::make_unique<TContexteMasterTQ>(kJours, domaine, kHeures);
+    auto m = std::make_unique<TContexteMasterTQ>(jours, domaine, heures);
     if (temporaire) m->AjouterPlacementsTemporaires({temporaire}, domaine);
     TypeCoursMemoire k;
     TCours::Lire(c, k);
@@ -73,7 +75,7 @@ class ContextesEvaluation : public EssaiPlanningOccupations {
   std::unique_ptr<reference::TContexteEvalCours> Reference(uint32_t c, const TypeDomaine& domaine,
                                                            const std::vector<uint32_t>& requises = {},
                                                            uint32_t temporaire = 0) {
-    auto m = std::make_unique<reference::TContexteMasterTQ>(kJours, domaine, kHeures);
+    auto m = std::make_unique<reference::TContexteMasterTQ>(jours, domaine, heures);
     if (temporaire) m->AjouterPlacementsTemporaires({temporaire}, domaine);
     TypeCoursMemoire k;
     TCours::Lire(c, k);
@@ -307,10 +309,14 @@ TEST_F(ContextesEvaluation, ResourcesAndRelationWeeksOfTheCourseContext) {
 // required, sometimes with another course taken off the grid.
 TEST_F(ContextesEvaluation, BothEnginesBuildTheSameCousinsOnRandomPlannings) {
   const char* env = std::getenv("TQ_GRAINES_EVALUATEUR");
-  const int graines = env ? std::max(1, std::atoi(env)) : 3;
+  const int graines = env ? std::max(1, std::atoi(env)) : 4;
   size_t vus = 0;
   for (int graine = 1; graine <= graines; ++graine) {
-    SCOPED_TRACE("seed " + std::to_string(graine));
+    // Grids from one place to 7 days of 144 slots.
+    const int32_t grilles[][2] = {{1, 1}, {5, 22}, {7, 144}, {6, 20}};
+    jours = grilles[graine % 4][0];
+    heures = grilles[graine % 4][1];
+    SCOPED_TRACE("seed " + std::to_string(graine) + ", grid " + std::to_string(jours) + "x" + std::to_string(heures));
     std::mt19937 aleas(static_cast<uint32_t>(graine));
     auto tirage = [&](int n) { return static_cast<int>(aleas() % static_cast<uint32_t>(n)); };
     auto semaines = [&](int probabilite) {
@@ -352,7 +358,7 @@ TEST_F(ContextesEvaluation, BothEnginesBuildTheSameCousinsOnRandomPlannings) {
     for (int i = 0; i < 40; ++i) {
       const uint8_t parente = tirage(5) == 0 ? CoursPere : tirage(4) == 0 ? CoursFils : CoursSimple;
       const TypeDomaine d = semaines(30);
-      const uint32_t c = Cours({.place = static_cast<uint32_t>(tirage(kJours * kHeures + 3)),
+      const uint32_t c = Cours({.place = static_cast<uint32_t>(tirage(jours * heures + 3)),
                                 .duree = static_cast<uint32_t>(1 + tirage(4)),
                                 .etat = static_cast<uint8_t>(tirage(5)),
                                 .semaines = d,
