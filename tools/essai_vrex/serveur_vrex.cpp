@@ -7,7 +7,7 @@ namespace tq {
 TServeurEssaiVrex::TServeurEssaiVrex(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                                      std::string identification, bool typesSimples)
     : TServeurEssaiSoap(std::move(parametres), description, litteral, std::move(identification),
-                        EnregistrerPortsService, "TqVrex"),
+                        EnregistrerPortsService, "TqVrex", kEspaceServiceVrex),
       compatibilite_(std::make_unique<TCompatibiliteVrexTq>(DescriptionServie(description, litteral), typesSimples)) {}
 
 void TServeurEssaiVrex::AppelerSoap(std::string_view soapAction, std::string_view corps, std::string& reponse) {
