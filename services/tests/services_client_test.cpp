@@ -12,6 +12,7 @@
 #include "base/serialisation/formatter.h"
 #include "base/tests/banc_formatter.h"
 #include "base/tests/octets_hex.h"
+#include "base/tests/reference_python.h"
 #include "model/base/crochets_modele.h"
 #include "model/entities/calendrier.h"
 #include "model/tests/application_modele_essai.h"
@@ -93,6 +94,20 @@ TEST(DictionnaireFlux, NamesInOrderEachWithItsWholeStream) {
   EXPECT_EQ(relu.Flux("a")->Contenu(), "xy");
   EXPECT_EQ(relu.Flux("a")->Position(), 0);
   EXPECT_EQ(relu.Flux("ancien"), nullptr);
+}
+
+TEST(DictionnaireFlux, TheObjectAsThePythonReferenceReadsIt) {
+  TDictionnaireFlux d(false, nullptr, false);
+  d.Ajouter("zeta", Flux("\x01\x02"));
+  d.Ajouter("alpha", Flux("xy"));
+  Banc b;
+  b.f->EcrireObjet(static_cast<IObjetSerialisable*>(&d), TFSComplet::Format());
+  std::string octets = b.Octets();
+  EXPECT_EQ(LignesPython("flux_objets.py", "", octets),
+            (std::vector<std::string>{"TDICTIONNAIREFLUX(temporaire=0, 'alpha'=7879, 'zeta'=0102)"}));
+  // A name given twice is damaged for both readers.
+  const std::string deux = Chaine("TDICTIONNAIREFLUX") + std::string(1, '\0') + Entier(2) + Chaine("a") + Chaine("1");
+  EXPECT_EQ(LignesPython("flux_objets.py", "", deux + Chaine("a") + Chaine("2")).back().rfind("damaged", 0), 0u);
 }
 
 TEST(DictionnaireFlux, DamagedStatesAreRefused) {
