@@ -81,26 +81,29 @@ class Type:
         return "kType" + re.sub(r"\W", "_", self.nom)
 
 
-def lire_types(chemin):
-    types = {}
+def champs_des_lignes(chemin):
+    """(place, fields) of each line of a table, comments and blank lines left out."""
     with open(chemin, encoding="utf-8") as f:
         for no, ligne in enumerate(f, 1):
             ligne = ligne.split("#", 1)[0].strip()
-            if not ligne:
-                continue
-            champs = ligne.split()
-            ou = f"{chemin}:{no}"
-            if len(champs) < 4 or champs[1] not in GENRES:
-                raise Erreur(f"{ou}: expected NAME KIND C++TYPE HEADER [options]")
-            options = {}
-            for o in champs[4:]:
-                if "=" not in o:
-                    raise Erreur(f"{ou}: option {o} is not key=value")
-                k, v = o.split("=", 1)
-                options[k] = v
-            if champs[0].lower() in types:
-                raise Erreur(f"{ou}: the type {champs[0]} is declared twice")
-            types[champs[0].lower()] = Type(champs[0], champs[1], champs[2], champs[3], options, ou)
+            if ligne:
+                yield f"{chemin}:{no}", ligne.split()
+
+
+def lire_types(chemin):
+    types = {}
+    for ou, champs in champs_des_lignes(chemin):
+        if len(champs) < 4 or champs[1] not in GENRES:
+            raise Erreur(f"{ou}: expected NAME KIND C++TYPE HEADER [options]")
+        options = {}
+        for o in champs[4:]:
+            if "=" not in o:
+                raise Erreur(f"{ou}: option {o} is not key=value")
+            k, v = o.split("=", 1)
+            options[k] = v
+        if champs[0].lower() in types:
+            raise Erreur(f"{ou}: the type {champs[0]} is declared twice")
+        types[champs[0].lower()] = Type(champs[0], champs[1], champs[2], champs[3], options, ou)
     for t in types.values():
         if t.element and not t.element.startswith("brut:") and t.element.lower() not in types:
             raise Erreur(f"{t.ou}: unknown element type {t.element}")
@@ -312,16 +315,11 @@ def getters(interface):
 def lire_table(chemin):
     """The rows of the service table: interface name (lower case) -> row."""
     table = {}
-    with open(chemin, encoding="utf-8") as f:
-        for no, ligne in enumerate(f, 1):
-            ligne = ligne.split("#", 1)[0].strip()
-            if not ligne:
-                continue
-            champs = ligne.split()
-            if len(champs) != 6 or not champs[0].isdigit() or not champs[5].isdigit():
-                raise Erreur(f"{chemin}:{no}: expected ROW CLASS PARENT INTERFACE GUID COUNT")
-            table[champs[3].lower()] = {"ligne": int(champs[0]), "classe": champs[1], "parent": champs[2],
-                                        "guid": champs[4].upper(), "nombre": int(champs[5])}
+    for ou, champs in champs_des_lignes(chemin):
+        if len(champs) != 6 or not champs[0].isdigit() or not champs[5].isdigit():
+            raise Erreur(f"{ou}: expected ROW CLASS PARENT INTERFACE GUID COUNT")
+        table[champs[3].lower()] = {"ligne": int(champs[0]), "classe": champs[1], "parent": champs[2],
+                                    "guid": champs[4].upper(), "nombre": int(champs[5])}
     return table
 
 

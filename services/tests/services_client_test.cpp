@@ -26,7 +26,13 @@
 #include "services/framework/proxy_auto.h"
 #include "services/framework/service_gestion_proxies.h"
 #include "services/interfaces/service_calendrier.h"
+#include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_filaro.h"
+#include "services/interfaces/service_jour_ferie.h"
+#include "services/interfaces/service_lieu.h"
+#include "services/interfaces/service_modalite_admission.h"
+#include "services/interfaces/service_pays.h"
+#include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/tests/invocateur_boucle_essai.h"
 
 namespace tq {
@@ -68,7 +74,10 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
     const TInfoInterfaceService& info;
     int32_t propres;
   } cas[] = {{InfoInterface<IServiceGestionProxies>(), 1}, {InfoInterface<IServiceCalendrier>(), 5},
-             {InfoInterface<IServiceFilaro>(), 1}};
+             {InfoInterface<IServiceFilaro>(), 1}, {InfoInterface<IServiceCivilite>(), 4},
+             {InfoInterface<IServiceJourFerie>(), 4}, {InfoInterface<IServiceLieu>(), 5},
+             {InfoInterface<IServiceModaliteAdmission>(), 3}, {InfoInterface<IServicePays>(), 5},
+             {InfoInterface<IServicePersonnalisationCursus>(), 7}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
