@@ -21,7 +21,9 @@ constexpr std::string_view kHote = "{RequestHost}";
 
 std::string Entete(std::string_view version, int statut, std::string_view raison, std::string_view type,
                    size_t taille, std::string_view autres = {}) {
-  std::string e(version);
+  std::string e;
+  e.reserve(160 + autres.size());
+  e += version;
   e += ' ';
   e += std::to_string(statut);
   e += ' ';
@@ -86,13 +88,13 @@ std::string LireIdentificationBasic(const std::string& chemin) {
 TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                                      std::string identification)
     : TServeurEssaiSoap(std::move(parametres), description, litteral, std::move(identification), EnregistrerPortsEssai,
-                        "TqEssai") {}
+                        "TqEssai", kEspaceEssai) {}
 
 TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                                      std::string identification, const TEnregistrementPortsSoap& enregistrer,
-                                     std::string royaume)
+                                     std::string royaume, std::string espaceDescription)
     : TServeurHttp(std::move(parametres)),
-      invocateur_(invocables_, types_),
+      invocateur_(invocables_, types_, TOptionsInvocateur{.EspaceDescription = std::move(espaceDescription)}),
       identification_(std::move(identification)),
       defi_("WWW-Authenticate: Basic Realm=" + royaume + "\r\n") {
   enregistrer(invocables_, types_, std::string(TInvocateurSoap::kEncodage),

@@ -29,11 +29,13 @@ class TServeurEssaiSoap : public TServeurHttp {
   // description: the encoded text as stored, "{DateCopyright}" still in it;
   // the literal form is derived from it. identification: the Authorization
   // value expected ("Basic ..."), empty for none; royaume: the realm of the
-  // 401 challenge.
+  // 401 challenge; espaceDescription: the description's target namespace,
+  // where some clients write the operation element.
   TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                     std::string identification);
   TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
-                    std::string identification, const TEnregistrementPortsSoap& enregistrer, std::string royaume);
+                    std::string identification, const TEnregistrementPortsSoap& enregistrer, std::string royaume,
+                    std::string espaceDescription);
 
   void TraiterGet(TConnexionHttp& c, THttpGetFlag& flags) override;
   void TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags) override;

@@ -1,22 +1,31 @@
 #include "tools/essai_vrex/serveur_vrex.h"
 
+#include "host/publication/traitement_requete_service_web.h"
+#include "host/publication/traitement_requete_soap.h"
 #include "soap/enregistrement_ports.h"
 
 namespace tq {
 
 TServeurEssaiVrex::TServeurEssaiVrex(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                                      std::string identification, bool typesSimples)
-    : TServeurEssaiSoap(std::move(parametres), description, litteral, std::move(identification),
-                        EnregistrerPortsService, "TqVrex"),
-      compatibilite_(std::make_unique<TCompatibiliteVrexTq>(DescriptionServie(description, litteral), typesSimples)) {}
-
-void TServeurEssaiVrex::AppelerSoap(std::string_view soapAction, std::string_view corps, std::string& reponse) {
-  std::string action, version;
-  compatibilite_->AnalyserSOAPAction(soapAction, action, version);
-  const TypeFiltreMessagesVrex filtre = compatibilite_->GetFiltre(version);
-  compatibilite_->ConvertirRequete(corps, requete_, filtre);
-  Invocateur().Invoquer(action, requete_, brute_);
-  compatibilite_->ConvertirReponse(brute_, reponse, filtre);
+    : TWzServeurHttp(std::move(parametres)), identification_(std::move(identification)) {
+  EnregistrerPortsService(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
+                          litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
+  invocateur_ = std::make_unique<TInvocateurSoap>(invocables_, types_,
+                                                  TOptionsInvocateur{.EspaceDescription = kEspaceServiceVrex});
+  compatibilite_ = std::make_unique<TCompatibiliteVrexTq>(DescriptionServie(description, litteral), typesSimples);
+  SetClasseConnexion<TConnexionServiceWeb>();
+  auto wsdl = std::make_unique<TTraitementRequeteWsdlServiceWeb>();
+  if (litteral) wsdl->UtiliserLitteral();
+  Aiguilleur().AjouterLienUrl(TAiguilleurHttp::kMethodeGet, "wsdl", std::move(wsdl));
+  if (identification_.empty())
+    Aiguilleur().SetTraitementParDefaut(TAiguilleurHttp::kMethodePost,
+                                        std::make_unique<TTraitementRequeteSoap>(*invocateur_, *compatibilite_));
+  else
+    Aiguilleur().SetTraitementParDefaut(
+        TAiguilleurHttp::kMethodePost,
+        std::make_unique<TTraitementRequeteSoapServiceWeb>(*invocateur_, *compatibilite_,
+                                                           [this] { return identification_; }));
 }
 
 }  // namespace tq

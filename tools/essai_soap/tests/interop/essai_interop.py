@@ -5,7 +5,9 @@ running of the server itself.
 Results are compared in one neutral form: numbers, texts, lists, dicts of
 parts or fields, dates "YYYY-MM-DD", date-times as the UTC instant
 "YYYY-MM-DDTHH:MM:SSZ", a fault as {"faute": [local code, exact text]}, an
-HTTP refusal as {"http": status}.
+HTTP refusal as {"http": status}. Types count: a number given as its text
+differs, unless the driver lists it as what the client itself gives, with
+the reason.
 """
 import json
 import os
@@ -74,10 +76,6 @@ CAS = [
 
 # case -> (operation, arguments)
 CAS_PAR_NOM = {c[0]: (c[2], c[3]) for c in CAS}
-
-# Operations whose result is an array: a client that gives nothing for an
-# empty array is read as giving [].
-TABLEAUX_RENDUS = {"TousLesCles", "FiltrerCles", "Seances"}
 
 # Calls made without credentials, then with wrong ones.
 REFUS = [("sans_identification", None, {"http": 401}),
@@ -184,35 +182,15 @@ def neutre(v):
     return v
 
 
-def selon(attendu, v):
-    """Reads a client's untyped values with the shape of the expected
-    result: XML texts of numbers, a field in a list of one, an array as
-    its "item" list (or nothing, or "" when empty), a value wrapped with its
-    attributes ({"attributes": ..., "$value": v}), a date as the UTC midnight
-    of its day, a date-time with its offset."""
-    import datetime
-    if isinstance(v, dict) and "$value" in v:
-        v = v["$value"]
-    elif isinstance(v, dict):
-        v = {k: x for k, x in v.items() if k != "attributes"}
-        if isinstance(attendu, list) and set(v) <= {"item"}:
-            v = v.get("item", [])
-            if not isinstance(v, list):
-                v = [v]
-    if isinstance(attendu, list) and v in ("", None):
-        return []
-    if isinstance(v, list) and len(v) == 1 and (not isinstance(attendu, list) or
-                                                 (isinstance(v[0], list) and len(attendu) != 1)):
-        v = v[0]
-    if isinstance(v, str) and isinstance(attendu, (int, float)) and not isinstance(attendu, bool):
-        return type(attendu)(v)
-    if isinstance(v, str) and isinstance(attendu, str):
-        if len(attendu) == 10 and attendu[4] == "-" and v.endswith("T00:00:00Z"):
-            return v[:10]
-        if attendu.endswith("Z") and "T" in v:
-            return neutre(datetime.datetime.fromisoformat(v.replace("Z", "+00:00")))
-    if isinstance(v, list) and isinstance(attendu, list) and len(v) == len(attendu):
-        return [selon(a, x) for a, x in zip(attendu, v)]
-    if isinstance(v, dict) and isinstance(attendu, dict):
-        return {k: selon(attendu.get(k), x) for k, x in v.items()}
+def textes(v):
+    """v with its numbers as their XML texts: what a client gives for values
+    it does not type."""
+    if isinstance(v, bool):
+        return v
+    if isinstance(v, (int, float)):
+        return repr(v)
+    if isinstance(v, list):
+        return [textes(x) for x in v]
+    if isinstance(v, dict):
+        return {k: textes(x) for k, x in v.items()}
     return v

@@ -21,6 +21,7 @@ import urllib.request
 ICI = os.path.dirname(os.path.abspath(__file__))
 INTEROP_ESSAI = os.path.join(ICI, "..", "..", "..", "essai_soap", "tests", "interop")
 sys.path.insert(0, INTEROP_ESSAI)
+import client_node as cn  # noqa: E402
 import essai_interop as ei  # noqa: E402
 
 SAUT = 77  # CTest's skip status
@@ -60,7 +61,7 @@ def avec_node(serveur, dossier, _catalogue, modules):
     node = shutil.which("node")
     if node is None or not modules or not os.path.isdir(os.path.join(modules, "node_modules", "soap")):
         return None, []
-    appels = [{"cas": cas, "service": ADMIN[0], "port": ADMIN[1], "espace": ADMIN[2], "op": "Version", "args": [],
+    appels = [{"cas": cas, "service": ADMIN[0], "port": ADMIN[1], "op": "Version", "args": [],
                "identification": list(ident) if ident else None} for cas, ident in APPELS]
     fichier = os.path.join(dossier, "appels.json")
     with open(fichier, "w") as f:
@@ -77,7 +78,7 @@ def avec_node(serveur, dossier, _catalogue, modules):
             v = v["ok"]
             if isinstance(v, dict) and set(v) == {"return"}:
                 v = v["return"]
-            v = ei.selon(ATTENDUS.get(cas), v)
+            v = cn.selon(ATTENDUS.get(cas), v)
         obtenus[cas] = v
     return obtenus, []
 
