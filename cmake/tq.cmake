@@ -311,6 +311,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/ressources_embarquees.cmake)
 # written again.
 function(tq_declarations_services name)
   set(types ${PROJECT_SOURCE_DIR}/services/interfaces/types.idl)
+  set(table ${PROJECT_SOURCE_DIR}/services/interfaces/services.table)
   set(dossier ${CMAKE_BINARY_DIR}/generated)
   set(unite ${dossier}/services_${name}.cpp)
   set(temoin ${dossier}/services_${name}.ok)
@@ -324,8 +325,8 @@ function(tq_declarations_services name)
   add_custom_command(OUTPUT ${sorties}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/generer_services.py
             --types ${types} --racine ${PROJECT_SOURCE_DIR} --sortie ${dossier} --unite ${unite}
-            --temoin ${temoin} --cible ${name} ${ARGN}
-    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/generer_services.py ${types} ${entrees}
+            --temoin ${temoin} --cible ${name} --table ${table} ${ARGN}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/generer_services.py ${types} ${table} ${entrees}
     COMMENT "Generating the service declarations of ${name}"
     VERBATIM)
   target_sources(${name} PRIVATE ${unite})

@@ -17,6 +17,9 @@ A declaration, one interface per file ('#' starts a comment):
     procedure Y(A, B: Cardinal); safecall; {indicateurs 6}
   end;
 Parameter annotations: {numero TABLE}, {tableau TABLE}, {flux}.
+A line 'acces complet;' inside the interface gives it the getters
+GetService<X>DeListe, GetService<X>DeBase and GetService<X>; 'acces liste;'
+the first only.
 
 The type table, one type a line:
   NAME KIND C++TYPE HEADER [taille=N] [ordinaux=A..B] [elements=A..B]
@@ -26,8 +29,9 @@ The type table, one type a line:
   forward and cannot be marshalled yet).
 
 Usage: generer_services.py --types types.idl --racine SRC --sortie DIR
-                           --unite UNIT.cpp --temoin STAMP file.idl...
-(the .idl paths relative to SRC; headers go to DIR/<path>.h)
+                           --unite UNIT.cpp --temoin STAMP [--table services.table] file.idl...
+(the .idl paths relative to SRC; headers go to DIR/<path>.h; a declaration of
+an interface of the table must have its row's GUID, parent and own method count)
 """
 import argparse
 import os
@@ -77,26 +81,29 @@ class Type:
         return "kType" + re.sub(r"\W", "_", self.nom)
 
 
-def lire_types(chemin):
-    types = {}
+def champs_des_lignes(chemin):
+    """(place, fields) of each line of a table, comments and blank lines left out."""
     with open(chemin, encoding="utf-8") as f:
         for no, ligne in enumerate(f, 1):
             ligne = ligne.split("#", 1)[0].strip()
-            if not ligne:
-                continue
-            champs = ligne.split()
-            ou = f"{chemin}:{no}"
-            if len(champs) < 4 or champs[1] not in GENRES:
-                raise Erreur(f"{ou}: expected NAME KIND C++TYPE HEADER [options]")
-            options = {}
-            for o in champs[4:]:
-                if "=" not in o:
-                    raise Erreur(f"{ou}: option {o} is not key=value")
-                k, v = o.split("=", 1)
-                options[k] = v
-            if champs[0].lower() in types:
-                raise Erreur(f"{ou}: the type {champs[0]} is declared twice")
-            types[champs[0].lower()] = Type(champs[0], champs[1], champs[2], champs[3], options, ou)
+            if ligne:
+                yield f"{chemin}:{no}", ligne.split()
+
+
+def lire_types(chemin):
+    types = {}
+    for ou, champs in champs_des_lignes(chemin):
+        if len(champs) < 4 or champs[1] not in GENRES:
+            raise Erreur(f"{ou}: expected NAME KIND C++TYPE HEADER [options]")
+        options = {}
+        for o in champs[4:]:
+            if "=" not in o:
+                raise Erreur(f"{ou}: option {o} is not key=value")
+            k, v = o.split("=", 1)
+            options[k] = v
+        if champs[0].lower() in types:
+            raise Erreur(f"{ou}: the type {champs[0]} is declared twice")
+        types[champs[0].lower()] = Type(champs[0], champs[1], champs[2], champs[3], options, ou)
     for t in types.values():
         if t.element and not t.element.startswith("brut:") and t.element.lower() not in types:
             raise Erreur(f"{t.ou}: unknown element type {t.element}")
@@ -124,12 +131,18 @@ def lire_declaration(chemin, relatif, types):
             if m:
                 unite = m.group(1)
                 continue
+            m = re.match(r"^acces\s+(complet|liste)\s*;$", ligne, re.I)
+            if m:
+                if not interface or interface["fin"]:
+                    raise Erreur(f"{ou}: acces outside an interface")
+                interface["acces"] = m.group(1).lower()
+                continue
             m = TETE.match(ligne)
             if m:
                 if interface:
                     raise Erreur(f"{ou}: one interface per declaration file")
                 interface = {"nom": m.group(1), "parent": m.group(2), "guid": m.group(3).upper(), "unite": unite,
-                             "methodes": [], "fichier": relatif, "fin": False}
+                             "methodes": [], "fichier": relatif, "fin": False, "acces": ""}
                 continue
             if re.match(r"^end\s*;$", ligne, re.I):
                 if not interface:
@@ -196,7 +209,8 @@ def cpp_parametre(p):
     v = cpp_valeur(t)
     if mode in ("var", "out"):
         return f"{v}& {p['nom']}"
-    if mode == "const" or (t.genre not in SCALAIRES and t.genre != "classe"):
+    # A const object is still the caller's pointer, passed as it is.
+    if t.genre != "classe" and (mode == "const" or t.genre not in SCALAIRES):
         return f"const {v}& {p['nom']}"
     return f"{v} {p['nom']}"
 
@@ -252,6 +266,8 @@ def ecrire_entete(interface, interfaces, types):
     lignes.append("")
     parent = interface["parent"]
     inclus = ["services/framework/info_type.h"] + projet
+    if interface["acces"]:
+        inclus.append("services/client/acces_services.h")
     if parent.lower() != "iinterface":
         inclus.append(interfaces[parent.lower()]["entete"])
     lignes += [f'#include "{e}"' for e in sorted(set(inclus))]
@@ -273,8 +289,55 @@ def ecrire_entete(interface, interfaces, types):
                "template <>",
                f"inline const TInfoInterfaceService& InfoInterface<{nom}>() {{",
                f"  return kInfo{nom};",
-               "}", "", "}  // namespace tq", ""]
+               "}", ""]
+    lignes += getters(interface)
+    lignes += ["}  // namespace tq", ""]
     return "\n".join(lignes)
+
+
+def getters(interface):
+    """The named getters a declaration asks for ('acces liste' or 'acces complet')."""
+    if not interface["acces"]:
+        return []
+    nom = interface["nom"]
+    if not nom.startswith("IService"):
+        raise Erreur(f"{interface['fichier']}: getters need a name IService<X>")
+    x = nom[len("IService"):]
+    lignes = [f"inline void GetService{x}DeListe(TListeProxiesServicesInvocables* AListe, Ref<{nom}>& AService) {{",
+              f"  AService = ServiceDeListe<{nom}>(AListe);", "}"]
+    if interface["acces"] == "complet":
+        lignes += [f"inline void GetService{x}DeBase(int32_t AIndexBase, Ref<{nom}>& AService) {{",
+                   f"  GetService{x}DeListe(ListeProxiesDeBase(AIndexBase), AService);", "}",
+                   f"inline void GetService{x}(Ref<{nom}>& AService) {{ GetService{x}DeBase(IndexBaseServices(), AService); }}"]
+    return lignes + [""]
+
+
+def lire_table(chemin):
+    """The rows of the service table: interface name (lower case) -> row."""
+    table = {}
+    for ou, champs in champs_des_lignes(chemin):
+        if len(champs) != 6 or not champs[0].isdigit() or not champs[5].isdigit():
+            raise Erreur(f"{ou}: expected ROW CLASS PARENT INTERFACE GUID COUNT")
+        table[champs[3].lower()] = {"ligne": int(champs[0]), "classe": champs[1], "parent": champs[2],
+                                    "guid": champs[4].upper(), "nombre": int(champs[5])}
+    return table
+
+
+def verifier_table(table, interfaces):
+    """Each declaration of a tabled interface has its row's GUID, own method
+    count and parent (IServiceRessource for the services of resources)."""
+    for cle, i in interfaces.items():
+        r = table.get(cle)
+        if not r:
+            continue
+        if i["guid"] != r["guid"]:
+            raise Erreur(f"{i['fichier']}: the GUID of {i['nom']} is {r['guid']} (row {r['ligne']})")
+        if len(i["methodes"]) != r["nombre"]:
+            raise Erreur(f"{i['fichier']}: {i['nom']} has {len(i['methodes'])} methods of its own, "
+                         f"its row {r['ligne']} says {r['nombre']}")
+        parent = "IServiceRessource" if r["parent"] == "TServiceRessource" else "IInterface"
+        if i["parent"].lower() != parent.lower():
+            raise Erreur(f"{i['fichier']}: the parent of {i['nom']} is {parent} (row {r['ligne']})")
 
 
 def decrire_type(t, types):
@@ -458,6 +521,7 @@ def main():
     a.add_argument("--unite", required=True)
     a.add_argument("--temoin")
     a.add_argument("--cible", default="")
+    a.add_argument("--table", help="the service table the declarations are checked against")
     a.add_argument("declarations", nargs="+")
     args = a.parse_args()
     try:
@@ -485,6 +549,8 @@ def main():
             repetes = sorted({m["nom"] for m in i["methodes"] if m["nom"].lower() in herites})
             if repetes:
                 raise Erreur(f"{i['fichier']}: methods declared twice: {', '.join(repetes)}")
+        if args.table:
+            verifier_table(lire_table(args.table), interfaces)
         # Parents before their children in the unit.
         ordre = []
         def placer(i):

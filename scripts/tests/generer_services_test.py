@@ -19,15 +19,28 @@ Semaines     ensemble    tq::TypeDomaineHebdomadaire base/domaines/domaine_hebdo
 TETE = "IServiceX = interface(IInterface) ['{11111111-2222-3333-4444-555555555555}']\n"
 
 
-def generer(dossier, declaration, types=TYPES):
+TABLE = """\
+# row class parent interface guid count
+0  TServiceX  TServiceInvocable  IServiceX  {11111111-2222-3333-4444-555555555555} 1
+1  TServiceY  TServiceRessource  IServiceY  {11111111-2222-3333-4444-666666666666} 1
+"""
+TETE_Y = "IServiceY = interface(IServiceX) ['{11111111-2222-3333-4444-666666666666}']\n"
+
+
+def generer(dossier, declaration, types=TYPES, table=None):
     with open(os.path.join(dossier, "types.idl"), "w") as f:
         f.write(types)
     with open(os.path.join(dossier, "x.idl"), "w") as f:
         f.write(declaration)
+    options = []
+    if table is not None:
+        with open(os.path.join(dossier, "services.table"), "w") as f:
+            f.write(table)
+        options = ["--table", os.path.join(dossier, "services.table")]
     return subprocess.run(
         [sys.executable, SCRIPT, "--types", os.path.join(dossier, "types.idl"), "--racine", dossier,
          "--sortie", os.path.join(dossier, "gen"), "--unite", os.path.join(dossier, "gen", "u.cpp"),
-         "--temoin", os.path.join(dossier, "gen", "u.ok"), "x.idl"],
+         "--temoin", os.path.join(dossier, "gen", "u.ok")] + options + ["x.idl"],
         capture_output=True, text=True)
 
 
@@ -43,10 +56,19 @@ class Generation(unittest.TestCase):
             ("IServiceX = interface(IServiceY) ['{11111111-2222-3333-4444-555555555555}']\nend;\n", TYPES,
              "parent IServiceY"),
             (TETE, TYPES, "no complete interface"),
+            ("  acces complet;\n" + TETE + "end;\n", TYPES, "acces outside an interface"),
         ]
-        for declaration, types, message in cas:
+        un = "  function A: IResultat; stdcall;\n"
+        # Declarations checked against the service table.
+        cas += [
+            (TETE.replace("5555}", "5556}") + un + "end;\n", TYPES, "the GUID of IServiceX is", TABLE),
+            (TETE + un + "  function B: IResultat; stdcall;\nend;\n", TYPES, "its row 0 says 1", TABLE),
+            (TETE_Y.replace("IServiceX", "IInterface") + un + "end;\n", TYPES, "is IServiceRessource", TABLE),
+            (TETE + un + "end;\n", TYPES, "expected ROW CLASS", TABLE + "2 TServiceZ\n"),
+        ]
+        for declaration, types, message, *table in cas:
             with self.subTest(message), tempfile.TemporaryDirectory() as d:
-                r = generer(d, declaration, types)
+                r = generer(d, declaration, types, *table)
                 self.assertNotEqual(r.returncode, 0)
                 self.assertIn(message, r.stderr)
                 self.assertFalse(os.path.exists(os.path.join(d, "gen", "u.cpp")))
@@ -74,6 +96,22 @@ class Generation(unittest.TestCase):
             self.assertEqual(os.stat(entete).st_mtime, 1)
             self.assertEqual(os.stat(os.path.join(d, "gen", "u.cpp")).st_mtime, 1)
             self.assertNotEqual(os.stat(os.path.join(d, "gen", "u.ok")).st_mtime, 1)
+
+    def test_getters_follow_the_access_line(self):
+        for acces, presents, absents in [
+            ("  acces complet;\n", ["GetServiceXDeListe(", "GetServiceXDeBase(", "GetServiceX("], []),
+            ("  acces liste;\n", ["GetServiceXDeListe("], ["GetServiceXDeBase(", "GetServiceX("]),
+            ("", [], ["GetServiceX", "acces_services.h"]),
+        ]:
+            with self.subTest(acces), tempfile.TemporaryDirectory() as d:
+                r = generer(d, TETE + acces + "  function A: IResultat; stdcall;\nend;\n", TYPES, TABLE)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(os.path.join(d, "gen", "x.h")) as f:
+                    texte = f.read()
+                for p in presents:
+                    self.assertIn(p, texte)
+                for a in absents:
+                    self.assertNotIn(a, texte)
 
 
 if __name__ == "__main__":

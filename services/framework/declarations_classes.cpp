@@ -27,4 +27,15 @@ TQ_DECLARER_CLASSE(TSerialisateurDynArrayNumerosArticles);
 // The request that carries a call.
 TQ_DECLARER_CLASSE(TOrdreInvocationService);
 
+namespace {
+// A proxy received as a parameter (the server's table) holds descriptions
+// and serialisers, and nothing else.
+const bool gContenusProxies = [] {
+  DeclarerClassesContenues(TProxyServiceInvocable::ClasseStatique(),
+                           {TInfoMethode::ClasseStatique(), TInfoParametre::ClasseStatique(),
+                            TSerialisateurParametre::ClasseStatique()});
+  return true;
+}();
+}  // namespace
+
 }  // namespace tq

@@ -67,6 +67,12 @@ std::vector<std::pair<TGUID, std::vector<TClasse>>>& ClassesParInterface() {
   return table;
 }
 
+// The classes an object holds in its state, by the object's class.
+std::vector<std::pair<TClasse, std::vector<TClasse>>>& ClassesParContenant() {
+  static std::vector<std::pair<TClasse, std::vector<TClasse>>> table;
+  return table;
+}
+
 }  // namespace
 
 void DecrireTexte(IFormatter* formatter, const char* bloc, const std::string& texte) {
@@ -228,6 +234,8 @@ void TParametreDynArray::DeserialiserValeur(IFormatter* formatter, TClasseFormat
   for (int32_t i = 0; i < static_cast<int32_t>(n); ++i) {
     elements_->DeserialiserValeur(element.get(), formatter, false);
     elements_->EcrireValeur(t.Element(i), element.get(), false);
+    // An object read is the array's from now on (the next read would free it).
+    element->SetLibererValeur(false);
   }
 }
 
@@ -446,11 +454,29 @@ void TSerialisateurParametreObject::DeserialiserValeur(TCustomParametre* paramet
     if (auto* s = dynamic_cast<IObjetSerialisable*>(p->GetValeur())) s->Deserialiser(formatter, TFSComplet::Format());
     return;
   }
-  TRestrictionClasses restriction(formatter, RestrictionOuRien({classe_}));
+  std::vector<TClasse> admises{classe_};
+  if (classe_)
+    for (TClasse c : ClassesContenues(classe_)) admises.push_back(c);
+  TRestrictionClasses restriction(formatter, RestrictionOuRien(std::move(admises)));
   TSerialisateurParametre::DeserialiserValeur(parametre, formatter, complet);
 }
 
 // ----------------------------------------------------------------- Interface
+
+void DeclarerClassesContenues(TClasse classe, std::vector<TClasse> classes) {
+  for (auto& [k, c] : ClassesParContenant())
+    if (k == classe) {
+      c = std::move(classes);
+      return;
+    }
+  ClassesParContenant().emplace_back(classe, std::move(classes));
+}
+
+std::vector<TClasse> ClassesContenues(TClasse classe) {
+  for (const auto& [k, c] : ClassesParContenant())
+    if (k == classe) return c;
+  return {};
+}
 
 void DeclarerClassesInterface(const TGUID& guid, std::vector<TClasse> classes) {
   for (auto& [g, c] : ClassesParInterface())

@@ -314,6 +314,10 @@ class TSerialisateurParametreInterface : public TSerialisateurParametre {
 // above registers its own (results are known here).
 void DeclarerClassesInterface(const TGUID& guid, std::vector<TClasse> classes);
 std::vector<TClasse> ClassesInterface(const TGUID& guid);
+// The classes an object parameter of exactly that class may hold in its
+// state (the descriptions of a proxy), admitted with it when it is read.
+void DeclarerClassesContenues(TClasse classe, std::vector<TClasse> classes);
+std::vector<TClasse> ClassesContenues(TClasse classe);
 
 class TSerialisateurParametreDynArray : public TSerialisateurParametre {
  public:

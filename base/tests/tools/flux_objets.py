@@ -44,6 +44,10 @@ Grammar (little-endian):
         NUMEROARTICLE string table, uint32 options; TABLEAUNUMEROSARTICLES
         string table; DYNARRAYNUMEROSARTICLES object, string table; the
         other kinds nothing
+  stream dictionary (complete format):
+    TDICTIONNAIREFLUX: bool temporaire, int32 count (each entry takes at
+        least 8 bytes), then per entry string name (names in strictly
+        increasing byte order), string stream bytes
 
 Reads the stream from stdin; prints one line per top-level object.
 Usage: flux_objets.py [--elements | --requete | --reponse]
@@ -346,6 +350,21 @@ def valeurs():
     ]
 
 
+def dictionary(r):
+    temporaire = r.unpack("<B")
+    n = r.unpack("<i")
+    if n < 0 or n * 8 > len(r.data) - r.pos:
+        raise Damaged("stream count %d" % n)
+    entries, previous = [], None
+    for _ in range(n):
+        name = r.string()
+        if previous is not None and name <= previous:
+            raise Damaged("stream name out of order or twice: %s" % text(name, "cp1252"))
+        previous = name
+        entries.append("%s=%s" % (text(name, "cp1252"), r.string().hex()))
+    return "TDICTIONNAIREFLUX(temporaire=%d%s)" % (temporaire, "".join(", " + e for e in entries))
+
+
 def obj(r, elements, depth=0):
     if depth > PROFONDEUR_MAX:
         raise Damaged("nested too deep")
@@ -356,6 +375,8 @@ def obj(r, elements, depth=0):
         return description(r, name, elements, depth)
     if name in ARRAY_KINDS:
         return array(r, name, elements, depth)
+    if name == "TDICTIONNAIREFLUX":
+        return dictionary(r)
     if MODE[0] and name in ORDERS:
         return order(r, name, elements, depth)
     if name in RESULTS:
