@@ -7,7 +7,11 @@ registration in the order of the description, the description's parameters,
 and catalogue.json for the tests, the interop drivers and the page of calls.
 
 A row whose family parameters are empty answers "Opération non disponible"
-until its port is written; "manuel" marks a method written by hand.
+until its port is written; "manuel" marks a method written by hand, and so
+does any parameter of a "particulier" row. Other rows get a body that calls
+their family (soap/familles/familles_vrex.h) with the parameters
+"genre=KIND" and those the family takes (see CORPS), "entete=HEADER" naming
+a header the port's file includes.
 
 The catalogue is refused (exit status 1, one line per fault) on a per-port
 count other than the published one, totals other than 844 operations, 1688
@@ -34,6 +38,29 @@ XSD = {"string": "std::string", "boolean": "bool", "unsignedInt": "uint32_t", "u
 # Operation names that documentation texts may mention: CamelCase words of
 # three capitals or more.
 MOT_OPERATION = re.compile(r"\b[A-Z][a-z]+(?:[A-Z0-9][a-z0-9]*){2,}\b")
+
+# The body of each family, from its parameters ({genre}, {lire}...) and its
+# parts ({a0}, {a1}: converted to numbers where they are keys).
+CORPS = {
+    "cle": "return EstCleValideVrex<{genre}>({a0});",
+    "cles_valides": "return {r}FiltrerClesVrex<{genre}>({a0}, true){fin};",
+    "cles_invalides": "return {r}FiltrerClesVrex<{genre}>({a0}, false){fin};",
+    "nombre": "return NombreVrex<{genre}>({sans_exclu});",
+    "liste": "return {r}TousLesVrex<{genre}>(NombreVrex<{genre}>({sans_exclu})){fin};",
+    "lecture": "return {r}LireValeurVrex<{genre}>({a0}, {lire}){fin};",
+    "lecture_tableau": "return {r}LireTableauVrex<{genre}>({a0}, {lire}){fin};",
+    "ecriture": "EcrireValeurVrex({propriete}, {a0}, {a1});",
+    "tri": "return {r}TrierVrex<{genre}>({a0}, {index}){fin};",
+    "restriction": "return {r}RestreindreVrex<{genre}>({a0}, {condition}){fin};",
+    "relation": "return {r}RelationVrex<{genre}>({a0}, {marche}){fin};",
+    "relation_ajout": "ChangerRelationVrex<{genre}, {genre2}>({a0}, {a1}, true, {existe}, {service}, {echec});",
+    "relation_retrait": "ChangerRelationVrex<{genre}, {genre2}>({a0}, {a1}, false, {existe}, {service}, {echec});",
+    "suppression": "SupprimerVariante{variante}Vrex<{genre}>({t0}, {service});",
+    "extraction": "ExtraireTableauVrex<{genre}>({t0}, {a1});",
+    "extraction_lecture": "return EstExtraitVrex<{genre}>({a0});",
+}
+# Parameters that a family may leave out, with their default.
+DEFAUTS = {"sans_exclu": "true", "genre2": "{genre}"}
 
 fautes = []
 
@@ -90,6 +117,7 @@ def lire_port(chemin):
 
 
 def verifier(types, partages, ports):
+    par_nom = {t["nom"]: t for t in types}
     connus = {t["nom"] for t in types} | set(XSD)
     if len(connus) != len(types) + len(XSD):
         faute("types.vrex: a type is declared twice")
@@ -116,6 +144,14 @@ def verifier(types, partages, ports):
                     faute(f"{where}: unknown type {t}")
             if len({x["nom"] for x in o["parties"]}) != len(o["parties"]):
                 faute(f"{where}: a part is named twice")
+            if o["parametres"] and not ecrite_a_la_main(o):
+                corps = corps_famille(o, par_nom)
+                if corps is None:
+                    faute(f"{where}: the family {o['famille']} is written by hand (manuel)")
+                elif "(" not in corps:
+                    faute(f"{where}: the family {o['famille']} needs the parameter {corps}")
+                elif "genre" not in parametres_famille(o):
+                    faute(f"{where}: no genre= parameter")
             messages += 2
             retours += bool(o["retour"])
         for texte, ou in [(p["documentation"], p["fichier"])] + [(o["documentation"], o["nom"]) for o in p["operations"]]:
@@ -191,7 +227,7 @@ def ecrire_ports_h(ports, types):
     L = ["// Generated from soap/catalogue/: do not edit.",
          "// The classes of the service's ports, one method per operation in port-type",
          "// order, and the routines that register them.",
-         "#pragma once", "", "#include <string>", "",
+         "#pragma once", "", "#include <cstddef>", "#include <string>", "",
          '#include "platform/soap/ecrivain_wsdl.h"', '#include "platform/soap/registre_invocables.h"',
          '#include "platform/soap/registre_types.h"', '#include "soap/catalogue/types_vrex.h"', "",
          "namespace tq {", ""]
@@ -221,6 +257,17 @@ def ecrire_ports_h(ports, types):
           "                                      TOptionsInvocation options);",
           "// The ports' services, addresses, documentation and facets in the description.",
           "void CompleterParametresDescriptionVrex(TParametresWsdl& parametres);",
+          "",
+          "// One row of the catalogue: its port's name and namespace, its operation, and",
+          "// whether it is written (its family parameters are not empty).",
+          "struct TLigneCatalogueVrex {",
+          "  const char* Port;",
+          "  const char* Espace;",
+          "  const char* Operation;",
+          "  bool Ecrite;",
+          "};",
+          "extern const TLigneCatalogueVrex kLignesCatalogueVrex[];",
+          "extern const size_t kNombreLignesCatalogueVrex;",
           "", "}  // namespace tq", ""]
     return "\n".join(L)
 
@@ -244,18 +291,75 @@ def enregistrer_type(t, types):
     return L
 
 
+def parametres_famille(o):
+    """A row's family parameters as a dictionary (a bare word maps to "")."""
+    return dict((m.split("=", 1) + [""])[:2] for m in o["parametres"].split())
+
+
+def ecrite_a_la_main(o):
+    return o["parametres"] == "manuel" or (o["famille"] == "particulier" and o["parametres"])
+
+
+def est_cle(t, par_nom):
+    return t in par_nom and par_nom[t]["cpp"] == "enum uint32_t"
+
+
+def cle_de_tableau(t, par_nom):
+    """The key type of an array of keys, None for any other type."""
+    if t in par_nom and par_nom[t]["sorte"] == "array" and est_cle(par_nom[t]["base"], par_nom):
+        return par_nom[t]["base"]
+    return None
+
+
+def corps_famille(o, par_nom):
+    """The body of a row written by its family, or None with a fault."""
+    famille = o["famille"]
+    if famille == "extraction" and o["retour"] == "boolean":
+        famille = "extraction_lecture"
+    if famille not in CORPS:
+        return None
+    valeurs = dict(DEFAUTS)
+    valeurs.update({k: v for k, v in parametres_famille(o).items() if k != "entete"})
+    for i, x in enumerate(o["parties"]):
+        n, t = x["nom"], x["type"]
+        valeurs[f"a{i}"] = (f"static_cast<uint32_t>({n})" if est_cle(t, par_nom)
+                            else f"NumerosVrex({n})" if cle_de_tableau(t, par_nom) else n)
+        # A key where the family takes an array: an array of one.
+        valeurs[f"t{i}"] = valeurs[f"a{i}"] if cle_de_tableau(t, par_nom) else f"std::vector<uint32_t>{{{valeurs[f'a{i}']}}}"
+    r = o["retour"]
+    valeurs["r"] = (f"static_cast<{r}>(" if est_cle(r, par_nom)
+                    else f"ClesDeNumerosVrex<{cle_de_tableau(r, par_nom)}>(" if cle_de_tableau(r, par_nom) else "")
+    valeurs["fin"] = ")" if valeurs["r"] else ""
+    valeurs["genre2"] = valeurs["genre2"].replace("{genre}", valeurs.get("genre", ""))
+    try:
+        return CORPS[famille].format(**valeurs)
+    except KeyError as e:
+        return e.args[0]
+
+
 def ecrire_port_cpp(p, types):
     """One port's methods not yet written and its registration routines."""
     par_nom = {t["nom"]: t for t in types}
+    entetes = sorted({parametres_famille(o)["entete"] for o in p["operations"]
+                      if not ecrite_a_la_main(o) and "entete" in parametres_famille(o)})
+    ecrites = [o for o in p["operations"] if o["parametres"] and not ecrite_a_la_main(o)]
     L = [f"// Generated from soap/catalogue/{p['nom'].lower()}.vrex: do not edit.", "",
-         '#include "soap/catalogue/ports_vrex.h"', "", "namespace tq {", ""]
+         '#include "soap/catalogue/ports_vrex.h"']
+    if ecrites:
+        L.append('#include "soap/familles/familles_vrex.h"')
+    L += [f'#include "{e}"' for e in entetes]
+    L += ["", "namespace tq {", ""]
     if True:
         for o in p["operations"]:
-            if o["parametres"]:
+            if ecrite_a_la_main(o):
                 continue
             r = cpp(o["retour"], types) if o["retour"] else "void"
             args = ", ".join(parametre(x, types).rsplit(" ", 1)[0] for x in o["parties"])
-            L.append(f"{r} {p['classe']}::{o['nom']}({args}) {{ OperationNonDisponibleVrex({chaine(o['nom'])}); }}")
+            if not o["parametres"]:
+                L.append(f"{r} {p['classe']}::{o['nom']}({args}) {{ OperationNonDisponibleVrex({chaine(o['nom'])}); }}")
+                continue
+            noms = ", ".join(parametre(x, types) for x in o["parties"])
+            L += [f"{r} {p['classe']}::{o['nom']}({noms}) {{", f"  {corps_famille(o, par_nom)}", "}"]
         L.append("")
     if True:
         L.append(f"void EnregistrerInterface{p['nom']}(TRegistreInvocables& invocables, "
@@ -282,7 +386,7 @@ def ecrire_port_cpp(p, types):
 def ecrire_ports_cpp(ports, types, partages):
     par_nom = {t["nom"]: t for t in types}
     L = ["// Generated from soap/catalogue/: do not edit.", "", '#include "soap/catalogue/ports_vrex.h"', "",
-         '#include "platform/soap/remotable_exception.h"', "", "namespace tq {", "",
+         "#include <iterator>", "", '#include "platform/soap/remotable_exception.h"', "", "namespace tq {", "",
          "void OperationNonDisponibleVrex(const char* nom) {",
          "  // Developer text, not translated: the port is not written yet.",
          '  throw ERemotableException(std::string("Opération non disponible : ") + nom);',
@@ -311,7 +415,14 @@ def ecrire_ports_cpp(ports, types, partages):
         if t["sorte"] == "restriction" and t["facettes"]:
             mini, _, maxi = t["facettes"].partition("..")
             L.append(f"  parametres.Bornes.push_back({{{chaine(t['nom'])}, {int(mini)}, {int(maxi)}}});")
-    L += ["}", "", "}  // namespace tq", ""]
+    L += ["}", ""]
+    L.append("const TLigneCatalogueVrex kLignesCatalogueVrex[] = {")
+    for p in sorted(ports, key=lambda p: p["rang_enregistrement"]):
+        for o in p["operations"]:
+            L.append(f"    {{{chaine(p['nom'])}, {chaine(p['espace'])}, {chaine(o['nom'])}, "
+                     f"{'true' if o['parametres'] else 'false'}}},")
+    L += ["};", "const size_t kNombreLignesCatalogueVrex = std::size(kLignesCatalogueVrex);", "",
+          "}  // namespace tq", ""]
     return "\n".join(L)
 
 

@@ -55,6 +55,9 @@ class Catalogue(unittest.TestCase):
             ("cours.vrex", "| TTqVrexDuree | lecture |", "|  | lecture |", "return parts"),
             ("matieres.vrex", "| cle |", "| verification |", "unknown family verification"),
             ("partages.vrex", " ArrayOfdate\n", "\n", "types.vrex once"),
+            ("matieres.vrex", "| creation |  |", "| creation | genre=TCleMatiereVrex |", "written by hand"),
+            ("matieres.vrex", "| tri |  |", "| tri | genre=TCleMatiereVrex |", "needs the parameter index"),
+            ("matieres.vrex", "| cle |  |", "| cle | entete=x.h |", "needs the parameter genre"),
         ]
         for fichier, avant, apres, message in cas:
             with self.subTest(message=message):
@@ -65,6 +68,44 @@ class Catalogue(unittest.TestCase):
                 self.assertEqual(r.returncode, 1)
                 self.assertIn(message, r.stderr)
                 self.assertFalse(os.path.exists(os.path.join(self.tmp, "sortie")))
+
+    def test_family_rows_get_their_bodies(self):
+        lignes = {
+            "| cle |  |": "| cle | genre=G entete=soap/ports/g.h |",
+            "| cles_valides |  |": "| cles_valides | genre=G |",
+            "| unsignedInt | nombre |  |": "| unsignedInt | nombre | genre=G sans_exclu=false |",
+            "| lecture |  |": "| lecture | genre=G lire=LireLibelle |",
+            "| ecriture |  |": "| ecriture | genre=G propriete=kLibelle |",
+            "| suppression |  |": "| suppression | genre=G variante=A service=Supprimer |",
+            "| TrierTableauDeMatieresParCle | ATableau: ArrayOfTTqVrexCleMatiere | ArrayOfTTqVrexCleMatiere | tri |  |":
+                "| TrierTableauDeMatieresParCle | ATableau: ArrayOfTTqVrexCleMatiere | ArrayOfTTqVrexCleMatiere | tri "
+                "| genre=G index=0 |",
+            "AMatiere: TTqVrexCleMatiere | boolean | extraction |  |":
+                "AMatiere: TTqVrexCleMatiere | boolean | extraction | genre=G |",
+            "AEstExtraite: boolean |  | extraction |  |": "AEstExtraite: boolean |  | extraction | genre=G |",
+        }
+        for avant, apres in lignes.items():
+            self.modifier("matieres.vrex", avant, apres)
+        r = generer(self.copie, os.path.join(self.tmp, "sortie"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(self.tmp, "sortie", "soap", "catalogue", "port_matieres.cpp"), encoding="utf-8") as f:
+            port = f.read()
+        for attendu in [
+                '#include "soap/familles/familles_vrex.h"\n#include "soap/ports/g.h"',
+                "bool TVrexMatieres::CleMatiereEstValide(TTqVrexCleMatiere AMatiere) {\n"
+                "  return EstCleValideVrex<G>(static_cast<uint32_t>(AMatiere));\n}",
+                "  return ClesDeNumerosVrex<TTqVrexCleMatiere>(FiltrerClesVrex<G>(NumerosVrex(ATableau), true));",
+                "  return NombreVrex<G>(false);",
+                "  return LireValeurVrex<G>(static_cast<uint32_t>(AMatiere), LireLibelle);",
+                "  EcrireValeurVrex(kLibelle, static_cast<uint32_t>(AMatiere), ALibelle);",
+                "  SupprimerVarianteAVrex<G>(std::vector<uint32_t>{static_cast<uint32_t>(AMatiere)}, Supprimer);",
+                "  return ClesDeNumerosVrex<TTqVrexCleMatiere>(TrierVrex<G>(NumerosVrex(ATableau), 0));",
+                "  return EstExtraitVrex<G>(static_cast<uint32_t>(AMatiere));",
+                "  ExtraireTableauVrex<G>(std::vector<uint32_t>{static_cast<uint32_t>(AMatiere)}, AEstExtraite);",
+        ]:
+            self.assertIn(attendu, port)
+        # The rows left unwritten still answer that they are not available.
+        self.assertIn('OperationNonDisponibleVrex("CreerMatiere")', port)
 
 
 if __name__ == "__main__":
