@@ -25,12 +25,20 @@
 #include "services/framework/dictionnaire_flux.h"
 #include "services/framework/proxy_auto.h"
 #include "services/framework/service_gestion_proxies.h"
+#include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_demi_pension.h"
 #include "services/interfaces/service_filaro.h"
 #include "services/interfaces/service_jour_ferie.h"
+#include "services/interfaces/service_libelle_heure.h"
 #include "services/interfaces/service_lieu.h"
 #include "services/interfaces/service_modalite_admission.h"
+#include "services/interfaces/service_parametres_configuration.h"
+#include "services/interfaces/service_parametres_etablissement_entete.h"
+#include "services/interfaces/service_parametres_statut_professeur.h"
+#include "services/interfaces/service_parametres_taches.h"
+#include "services/interfaces/service_parametres_temps.h"
 #include "services/interfaces/service_pays.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/tests/invocateur_boucle_essai.h"
@@ -77,7 +85,12 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceFilaro>(), 1}, {InfoInterface<IServiceCivilite>(), 4},
              {InfoInterface<IServiceJourFerie>(), 4}, {InfoInterface<IServiceLieu>(), 5},
              {InfoInterface<IServiceModaliteAdmission>(), 3}, {InfoInterface<IServicePays>(), 5},
-             {InfoInterface<IServicePersonnalisationCursus>(), 7}};
+             {InfoInterface<IServicePersonnalisationCursus>(), 7}, {InfoInterface<IServiceDemiPension>(), 11},
+             {InfoInterface<IServiceLibelleHeure>(), 6}, {InfoInterface<IServiceParametresTaches>(), 6},
+             {InfoInterface<IServiceParametresStatutProfesseur>(), 9},
+             {InfoInterface<IServiceParametresConfiguration>(), 11}, {InfoInterface<IServiceParametresTemps>(), 4},
+             {InfoInterface<IServiceParametresEtablissementEntete>(), 15},
+             {InfoInterface<IServiceApportMatiere>(), 9}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
