@@ -28,17 +28,23 @@
 #include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_demi_pension.h"
+#include "services/interfaces/service_document_joint.h"
 #include "services/interfaces/service_filaro.h"
+#include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_jour_ferie.h"
 #include "services/interfaces/service_libelle_heure.h"
 #include "services/interfaces/service_lieu.h"
+#include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_modalite_admission.h"
+#include "services/interfaces/service_module.h"
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_statut_professeur.h"
 #include "services/interfaces/service_parametres_taches.h"
 #include "services/interfaces/service_parametres_temps.h"
+#include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_pays.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/tests/invocateur_boucle_essai.h"
@@ -90,7 +96,10 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceParametresStatutProfesseur>(), 9},
              {InfoInterface<IServiceParametresConfiguration>(), 11}, {InfoInterface<IServiceParametresTemps>(), 4},
              {InfoInterface<IServiceParametresEtablissementEntete>(), 15},
-             {InfoInterface<IServiceApportMatiere>(), 9}};
+             {InfoInterface<IServiceApportMatiere>(), 9}, {InfoInterface<IServiceCursus>(), 8},
+             {InfoInterface<IServiceDocumentJoint>(), 7}, {InfoInterface<IServiceIncompatibiliteMatieres>(), 4},
+             {InfoInterface<IServiceMatiere>(), 21}, {InfoInterface<IServiceModule>(), 6},
+             {InfoInterface<IServicePartition>(), 7}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
