@@ -28,10 +28,13 @@
 #include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_courrier_envoye.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_demi_pension.h"
 #include "services/interfaces/service_document_joint.h"
+#include "services/interfaces/service_etablissement.h"
 #include "services/interfaces/service_filaro.h"
+#include "services/interfaces/service_genre_etablissement.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_jour_ferie.h"
 #include "services/interfaces/service_libelle_heure.h"
@@ -47,6 +50,13 @@
 #include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_pays.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
+#include "services/interfaces/service_ponderation.h"
+#include "services/interfaces/service_regroupement_cours.h"
+#include "services/interfaces/service_relation_ressources.h"
+#include "services/interfaces/service_sms.h"
+#include "services/interfaces/service_sms_type.h"
+#include "services/interfaces/service_sous_famille.h"
+#include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/invocateur_boucle_essai.h"
 
 namespace tq {
@@ -99,7 +109,12 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceApportMatiere>(), 9}, {InfoInterface<IServiceCursus>(), 8},
              {InfoInterface<IServiceDocumentJoint>(), 7}, {InfoInterface<IServiceIncompatibiliteMatieres>(), 4},
              {InfoInterface<IServiceMatiere>(), 21}, {InfoInterface<IServiceModule>(), 6},
-             {InfoInterface<IServicePartition>(), 7}};
+             {InfoInterface<IServicePartition>(), 7}, {InfoInterface<IServicePonderation>(), 4},
+             {InfoInterface<IServiceRegroupementCours>(), 2}, {InfoInterface<IServiceRelationRessources>(), 3},
+             {InfoInterface<IServiceSousFamille>(), 4}, {InfoInterface<IServiceTypologieCours>(), 7},
+             {InfoInterface<IServiceCourrierEnvoye>(), 7}, {InfoInterface<IServiceSMSType>(), 7},
+             {InfoInterface<IServiceSMS>(), 7}, {InfoInterface<IServiceGenreEtablissement>(), 4},
+             {InfoInterface<IServiceEtablissement>(), 12}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
