@@ -33,6 +33,7 @@
 #include "services/interfaces/service_demi_pension.h"
 #include "services/interfaces/service_document_joint.h"
 #include "services/interfaces/service_etablissement.h"
+#include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_filaro.h"
 #include "services/interfaces/service_genre_etablissement.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
@@ -51,11 +52,15 @@
 #include "services/interfaces/service_pays.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ponderation.h"
+#include "services/interfaces/service_programme.h"
+#include "services/interfaces/service_programme_contenu.h"
+#include "services/interfaces/service_publication_sur_internet.h"
 #include "services/interfaces/service_regroupement_cours.h"
 #include "services/interfaces/service_relation_ressources.h"
 #include "services/interfaces/service_sms.h"
 #include "services/interfaces/service_sms_type.h"
 #include "services/interfaces/service_sous_famille.h"
+#include "services/interfaces/service_tests.h"
 #include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/invocateur_boucle_essai.h"
 
@@ -114,7 +119,9 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceSousFamille>(), 4}, {InfoInterface<IServiceTypologieCours>(), 7},
              {InfoInterface<IServiceCourrierEnvoye>(), 7}, {InfoInterface<IServiceSMSType>(), 7},
              {InfoInterface<IServiceSMS>(), 7}, {InfoInterface<IServiceGenreEtablissement>(), 4},
-             {InfoInterface<IServiceEtablissement>(), 12}};
+             {InfoInterface<IServiceEtablissement>(), 12}, {InfoInterface<IServiceProgramme>(), 6},
+             {InfoInterface<IServiceProgrammeContenu>(), 6}, {InfoInterface<IServicePublicationSurInternet>(), 5},
+             {InfoInterface<IServiceTests>(), 2}, {InfoInterface<IServiceFamille>(), 12}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
