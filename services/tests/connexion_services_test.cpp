@@ -12,6 +12,7 @@
 #include "model/tests/application_modele_essai.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "replica/base/net_base.h"
+#include "services/client/acces_lettre_type.h"
 #include "services/client/acces_services.h"
 #include "services/framework/connexion_services.h"
 #include "services/framework/creation_services.h"
@@ -180,6 +181,16 @@ TEST_F(ConnexionServices, WithoutConnectionEveryLookupOnBaseZeroFails) {
   EXPECT_TRUE(ServiceDeListe<IServiceFilaro>(base->ProxiesLocaux()));
   EXPECT_TRUE(ServiceDeListe<IServiceFilaro>(ListeProxiesDeBase(1)));
   EXPECT_EQ(ListeProxiesDeBase(0, true), base->ProxiesServeur());
+  // The letter templates may be asked of the server's list itself.
+  for (bool listeServeur : {false, true}) {
+    try {
+      Ref<IServiceLettreType> s;
+      GetServiceLettreTypeDeBase(0, listeServeur, s);
+      FAIL();
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Service non recensé " + IServiceLettreType::IID.VersChaine());
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "model/tests/application_modele_essai.h"
 #include "replica/base/net_base.h"
 #include "replica/base/net_xi.h"
+#include "services/client/acces_lettre_type.h"
 #include "services/client/acces_services.h"
 #include "services/client/journal_operations.h"
 #include "services/client/routine_client.h"
@@ -30,6 +31,7 @@
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_courrier_envoye.h"
 #include "services/interfaces/service_cursus.h"
+#include "services/interfaces/service_demande_reservation.h"
 #include "services/interfaces/service_demi_pension.h"
 #include "services/interfaces/service_document_joint.h"
 #include "services/interfaces/service_etablissement.h"
@@ -38,6 +40,7 @@
 #include "services/interfaces/service_genre_etablissement.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_jour_ferie.h"
+#include "services/interfaces/service_lettre_type.h"
 #include "services/interfaces/service_libelle_heure.h"
 #include "services/interfaces/service_lieu.h"
 #include "services/interfaces/service_matiere.h"
@@ -60,6 +63,7 @@
 #include "services/interfaces/service_sms.h"
 #include "services/interfaces/service_sms_type.h"
 #include "services/interfaces/service_sous_famille.h"
+#include "services/interfaces/service_statut_professeur.h"
 #include "services/interfaces/service_tests.h"
 #include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/invocateur_boucle_essai.h"
@@ -121,7 +125,9 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceSMS>(), 7}, {InfoInterface<IServiceGenreEtablissement>(), 4},
              {InfoInterface<IServiceEtablissement>(), 12}, {InfoInterface<IServiceProgramme>(), 6},
              {InfoInterface<IServiceProgrammeContenu>(), 6}, {InfoInterface<IServicePublicationSurInternet>(), 5},
-             {InfoInterface<IServiceTests>(), 2}, {InfoInterface<IServiceFamille>(), 12}};
+             {InfoInterface<IServiceTests>(), 2}, {InfoInterface<IServiceFamille>(), 12},
+             {InfoInterface<IServiceStatutProfesseur>(), 14}, {InfoInterface<IServiceDemandeReservation>(), 8},
+             {InfoInterface<IServiceLettreType>(), 10}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
