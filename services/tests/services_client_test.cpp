@@ -60,6 +60,7 @@
 #include "services/interfaces/service_publication_sur_internet.h"
 #include "services/interfaces/service_regroupement_cours.h"
 #include "services/interfaces/service_relation_ressources.h"
+#include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_site.h"
 #include "services/interfaces/service_sms.h"
 #include "services/interfaces/service_sms_type.h"
@@ -128,7 +129,8 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceProgrammeContenu>(), 6}, {InfoInterface<IServicePublicationSurInternet>(), 5},
              {InfoInterface<IServiceTests>(), 2}, {InfoInterface<IServiceFamille>(), 12},
              {InfoInterface<IServiceStatutProfesseur>(), 14}, {InfoInterface<IServiceDemandeReservation>(), 8},
-             {InfoInterface<IServiceLettreType>(), 10}, {InfoInterface<IServiceSite>(), 10}};
+             {InfoInterface<IServiceLettreType>(), 10}, {InfoInterface<IServiceSite>(), 10},
+             {InfoInterface<IServiceRessource>(), 60}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
