@@ -29,6 +29,7 @@
 #include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_classe.h"
 #include "services/interfaces/service_courrier_envoye.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_demande_reservation.h"
@@ -38,6 +39,7 @@
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_filaro.h"
 #include "services/interfaces/service_genre_etablissement.h"
+#include "services/interfaces/service_groupe.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_jour_ferie.h"
 #include "services/interfaces/service_lettre_type.h"
@@ -46,6 +48,7 @@
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_modalite_admission.h"
 #include "services/interfaces/service_module.h"
+#include "services/interfaces/service_option.h"
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_statut_professeur.h"
@@ -61,11 +64,13 @@
 #include "services/interfaces/service_regroupement_cours.h"
 #include "services/interfaces/service_relation_ressources.h"
 #include "services/interfaces/service_ressource.h"
+#include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_site.h"
 #include "services/interfaces/service_sms.h"
 #include "services/interfaces/service_sms_type.h"
 #include "services/interfaces/service_sous_famille.h"
 #include "services/interfaces/service_statut_professeur.h"
+#include "services/interfaces/service_td.h"
 #include "services/interfaces/service_tests.h"
 #include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/invocateur_boucle_essai.h"
@@ -130,7 +135,9 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceTests>(), 2}, {InfoInterface<IServiceFamille>(), 12},
              {InfoInterface<IServiceStatutProfesseur>(), 14}, {InfoInterface<IServiceDemandeReservation>(), 8},
              {InfoInterface<IServiceLettreType>(), 10}, {InfoInterface<IServiceSite>(), 10},
-             {InfoInterface<IServiceRessource>(), 60}};
+             {InfoInterface<IServiceRessource>(), 60}, {InfoInterface<IServiceClasse>(), 60 + 5},
+             {InfoInterface<IServiceGroupe>(), 60 + 4}, {InfoInterface<IServiceOption>(), 60 + 2},
+             {InfoInterface<IServiceTD>(), 60 + 4}, {InfoInterface<IServiceSalle>(), 60 + 11}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
