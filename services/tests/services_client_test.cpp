@@ -58,6 +58,7 @@
 #include "services/interfaces/service_pays.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ponderation.h"
+#include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_programme.h"
 #include "services/interfaces/service_programme_contenu.h"
 #include "services/interfaces/service_publication_sur_internet.h"
@@ -137,7 +138,8 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceLettreType>(), 10}, {InfoInterface<IServiceSite>(), 10},
              {InfoInterface<IServiceRessource>(), 60}, {InfoInterface<IServiceClasse>(), 60 + 5},
              {InfoInterface<IServiceGroupe>(), 60 + 4}, {InfoInterface<IServiceOption>(), 60 + 2},
-             {InfoInterface<IServiceTD>(), 60 + 4}, {InfoInterface<IServiceSalle>(), 60 + 11}};
+             {InfoInterface<IServiceTD>(), 60 + 4}, {InfoInterface<IServiceSalle>(), 60 + 11},
+             {InfoInterface<IServiceProfesseur>(), 60 + 43}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
