@@ -31,6 +31,7 @@
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_classe.h"
 #include "services/interfaces/service_courrier_envoye.h"
+#include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_demande_reservation.h"
 #include "services/interfaces/service_demi_pension.h"
@@ -139,7 +140,7 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceRessource>(), 60}, {InfoInterface<IServiceClasse>(), 60 + 5},
              {InfoInterface<IServiceGroupe>(), 60 + 4}, {InfoInterface<IServiceOption>(), 60 + 2},
              {InfoInterface<IServiceTD>(), 60 + 4}, {InfoInterface<IServiceSalle>(), 60 + 11},
-             {InfoInterface<IServiceProfesseur>(), 60 + 43}};
+             {InfoInterface<IServiceProfesseur>(), 60 + 43}, {InfoInterface<IServiceCours>(), 46}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
