@@ -36,6 +36,7 @@
 #include "services/interfaces/service_demande_reservation.h"
 #include "services/interfaces/service_demi_pension.h"
 #include "services/interfaces/service_document_joint.h"
+#include "services/interfaces/service_eleve.h"
 #include "services/interfaces/service_etablissement.h"
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_filaro.h"
@@ -140,7 +141,8 @@ TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInte
              {InfoInterface<IServiceRessource>(), 60}, {InfoInterface<IServiceClasse>(), 60 + 5},
              {InfoInterface<IServiceGroupe>(), 60 + 4}, {InfoInterface<IServiceOption>(), 60 + 2},
              {InfoInterface<IServiceTD>(), 60 + 4}, {InfoInterface<IServiceSalle>(), 60 + 11},
-             {InfoInterface<IServiceProfesseur>(), 60 + 43}, {InfoInterface<IServiceCours>(), 46}};
+             {InfoInterface<IServiceProfesseur>(), 60 + 43}, {InfoInterface<IServiceCours>(), 46},
+             {InfoInterface<IServiceEleve>(), 46}};
   for (const auto& c : cas) {
     Possede<TProxyAutoServiceInvocable> p(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
     p->DeclarerInterface(c.info);
