@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "base/fichiers/fichier.h"
 #include "net/ordres/exceptions_reseau.h"
+#include "platform/fichiers/chemins.h"
 #include "platform/fichiers/fichier_partage.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "platform/tests/fichier_tenu_ailleurs.h"
@@ -125,6 +127,48 @@ TEST(FichierBaseProcessus, UnEnregistrementInterrompuLaisseLAncienneOuLaNouvelle
     ASSERT_TRUE(lus == attendu || lus == attendu + 300) << "essai " << essai << " : " << lus;
     attendu = lus;
   }
+}
+
+// The temporary files that replacements of nom left in its folder.
+int CopiesAbandonneesDe(const std::string& nom) {
+  int n = 0;
+  const std::string prefixe = tq::NomDe(nom) + ".tmp";
+  for (const auto& e : std::filesystem::directory_iterator(DossierDe(nom)))
+    if (e.path().filename().string().rfind(prefixe, 0) == 0) ++n;
+  return n;
+}
+
+TEST(FichierBaseProcessus, LOuvertureEnEcritureRetireLesCopiesDesEnregistrementsTues) {
+  TDossierTemporaire dossier("kill_copies");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  SauverLieux(nom, 20000);
+  std::mt19937 aleas(20261219);
+  // Killed while they save, writers leave their copies; each writer that
+  // opens the base removes those of the writers before it.
+  int restes = 0;
+  for (int essai = 0; essai < 60 && restes == 0; ++essai) {
+    TuerEnfantAuTravail(
+        aleas,
+        [&] {
+          auto b = BaseProcessusNommee(nom);
+          b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+          Ref<IResultat> r(b->Lire(nullptr, nullptr));
+          return b;
+        },
+        [](std::unique_ptr<TBaseFichierEssai>& b) { Ref<IResultat> e(b->Enregistrer(nullptr)); });
+    restes = CopiesAbandonneesDe(nom);
+    ASSERT_LE(restes, 1) << "essai " << essai;
+  }
+  ASSERT_EQ(restes, 1) << "no save was killed while it wrote";
+  // A reader that lets others write leaves them: it cannot tell a writer at work.
+  EXPECT_EQ(LieuxDuFichier(nom), 20000);
+  EXPECT_EQ(CopiesAbandonneesDe(nom), 1);
+  auto b = BaseProcessusNommee(nom);
+  b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  ASSERT_TRUE(b->FichierControleOuvert());
+  EXPECT_EQ(CopiesAbandonneesDe(nom), 0);
+  Ref<IResultat> r(b->Lire(nullptr, nullptr));
+  EXPECT_EQ(b->lieux->NombreArticles(), 20000u);
 }
 
 }  // namespace
