@@ -36,6 +36,16 @@ void SauverLieux(const std::string& nom, int nombre) {
   Ref<IResultat> r(b->Enregistrer(nullptr));
 }
 
+// The base of the file, opened to be written and read.
+std::unique_ptr<TBaseFichierEssai> BaseLueEnEcriture(const std::string& nom) {
+  auto b = BaseProcessusNommee(nom);
+  b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  Ref<IResultat> r(b->Lire(nullptr, nullptr));
+  return b;
+}
+
+void EnregistrerBaseProcessus(std::unique_ptr<TBaseFichierEssai>& b) { Ref<IResultat> e(b->Enregistrer(nullptr)); }
+
 // The number of places of the file, -1 when it does not load cleanly.
 int LieuxDuFichier(const std::string& nom) {
   auto b = BaseProcessusNommee(nom);
@@ -113,16 +123,14 @@ TEST(FichierBaseProcessus, UnEnregistrementInterrompuLaisseLAncienneOuLaNouvelle
     TuerEnfantAuTravail(
         aleas,
         [&] {
-          auto b = BaseProcessusNommee(nom);
-          b->OuvrirFichiers({GOF_LectureEcriture}, 0);
-          Ref<IResultat> r(b->Lire(nullptr, nullptr));
+          auto b = BaseLueEnEcriture(nom);
           const int depart = static_cast<int>(b->lieux->NombreArticles());
           for (int i = 0; i < 300; ++i)
             CreerLieu(b->lieux, "Essai " + std::to_string(essai) + " " + std::to_string(i),
                       static_cast<uint32_t>(depart + i));
           return b;
         },
-        [](std::unique_ptr<TBaseFichierEssai>& b) { Ref<IResultat> e(b->Enregistrer(nullptr)); });
+        EnregistrerBaseProcessus);
     const int lus = LieuxDuFichier(nom);
     ASSERT_TRUE(lus == attendu || lus == attendu + 300) << "essai " << essai << " : " << lus;
     attendu = lus;
@@ -149,13 +157,7 @@ TEST(FichierBaseProcessus, LOuvertureEnEcritureRetireLesCopiesDesEnregistrements
   for (int essai = 0; essai < 60 && restes == 0; ++essai) {
     TuerEnfantAuTravail(
         aleas,
-        [&] {
-          auto b = BaseProcessusNommee(nom);
-          b->OuvrirFichiers({GOF_LectureEcriture}, 0);
-          Ref<IResultat> r(b->Lire(nullptr, nullptr));
-          return b;
-        },
-        [](std::unique_ptr<TBaseFichierEssai>& b) { Ref<IResultat> e(b->Enregistrer(nullptr)); });
+        [&] { return BaseLueEnEcriture(nom); }, EnregistrerBaseProcessus);
     restes = CopiesAbandonneesDe(nom);
     ASSERT_LE(restes, 1) << "essai " << essai;
   }
@@ -163,11 +165,9 @@ TEST(FichierBaseProcessus, LOuvertureEnEcritureRetireLesCopiesDesEnregistrements
   // A reader that lets others write leaves them: it cannot tell a writer at work.
   EXPECT_EQ(LieuxDuFichier(nom), 20000);
   EXPECT_EQ(CopiesAbandonneesDe(nom), 1);
-  auto b = BaseProcessusNommee(nom);
-  b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  auto b = BaseLueEnEcriture(nom);
   ASSERT_TRUE(b->FichierControleOuvert());
   EXPECT_EQ(CopiesAbandonneesDe(nom), 0);
-  Ref<IResultat> r(b->Lire(nullptr, nullptr));
   EXPECT_EQ(b->lieux->NombreArticles(), 20000u);
 }
 
