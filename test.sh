@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 # Layering: no library or topic folder includes one above it.
 python3 scripts/verifier_inclusions.py
+# Documents: every relative link and repository path they name exists.
+python3 scripts/verifier_liens.py
 source scripts/build.sh
 # Temporaries in the build folder: checkouts that test at the same time on one
 # machine never share a test's folder.

@@ -2,17 +2,15 @@
 // requests per second through the whole layer over loopback at several
 // connection counts (kept alive, and one connection per request).
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/client_http_banc.h"
 #include "platform/boucle/boucle.h"
 #include "platform/http/requete_http.h"
 #include "platform/http/serveur_http.h"
@@ -90,31 +88,6 @@ class TServeurBanc : public TServeurHttp {
   std::string reponse_ = std::string(2226, 'r');
 };
 
-int Connecter(uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int un = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
-  return fd;
-}
-
-// Reads one whole answer of the sample server (header, then 2,226 bytes).
-bool LireReponse(int fd, std::string& tampon) {
-  tampon.clear();
-  char t[8192];
-  for (;;) {
-    size_t f = tampon.find("\r\n\r\n");
-    if (f != std::string::npos && tampon.size() >= f + 4 + 2226) return true;
-    ssize_t n = ::recv(fd, t, sizeof t, 0);
-    if (n <= 0) return false;
-    tampon.append(t, static_cast<size_t>(n));
-  }
-}
-
 std::string Requete(bool garder) {
   return std::string("POST /soap HTTP/1.1\r\nHost: 127.0.0.1\r\nSOAPAction: \"\"\r\nContent-Type: text/xml\r\n") +
          (garder ? "Connection: keep-alive\r\n" : "Connection: close\r\n") + "Content-Length: 2226\r\n\r\n" +
@@ -128,12 +101,12 @@ void BM_RequetesGardees(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   const std::string requete = Requete(true);
   std::vector<int> fds;
-  for (size_t i = 0; i < n; ++i) fds.push_back(Connecter(port));
+  for (size_t i = 0; i < n; ++i) fds.push_back(ConnecterHttpBanc(port));
   std::string tampon;
   for (auto _ : state) {
     for (int fd : fds) ::send(fd, requete.data(), requete.size(), MSG_NOSIGNAL);
     for (int fd : fds)
-      if (!LireReponse(fd, tampon)) state.SkipWithError("answer lost");
+      if (!LireReponseHttpBanc(fd, tampon, 2226)) state.SkipWithError("answer lost");
   }
   for (int fd : fds) ::close(fd);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
@@ -150,11 +123,11 @@ void BM_RequetesFermees(benchmark::State& state) {
   std::string tampon;
   for (auto _ : state) {
     for (int& fd : fds) {
-      fd = Connecter(port);
+      fd = ConnecterHttpBanc(port);
       ::send(fd, requete.data(), requete.size(), MSG_NOSIGNAL);
     }
     for (int fd : fds) {
-      if (!LireReponse(fd, tampon)) state.SkipWithError("answer lost");
+      if (!LireReponseHttpBanc(fd, tampon, 2226)) state.SkipWithError("answer lost");
       ::close(fd);
     }
   }

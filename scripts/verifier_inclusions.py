@@ -23,7 +23,7 @@ BESOINS = {
     "soap": ["services", "evaluator", "platform/soap"],
     "ui/controls": ["base"],
     "ui/skin": ["ui/controls"],
-    "host": ["soap", "ui/skin", "platform/soap"],
+    "host": ["soap", "platform/soap"],
     "ui/admin": ["host"],
     "print": ["model", "ui/skin"],
     "mail": ["model", "ui/skin"],

@@ -95,7 +95,11 @@ bool LireListe(TStream& flux, const TypeVersion& version, std::vector<TMarqueLue
   if (flux.Read(cellule, 4) != 4) return false;
   const uint32_t taille = LireCardinalLE(cellule);
   const int64_t debut = flux.Position();
-  const int64_t fin = std::min<int64_t>(flux.GetSize(), debut + static_cast<int64_t>(nombre) * taille);
+  // Count and size come from the stream: their product may pass 2^63.
+  const uint64_t longueur = static_cast<uint64_t>(nombre) * taille;
+  const int64_t fin = longueur > static_cast<uint64_t>(flux.GetSize())
+                          ? flux.GetSize()
+                          : std::min<int64_t>(flux.GetSize(), debut + static_cast<int64_t>(longueur));
   if (taille != static_cast<uint32_t>(kTailleMarque)) {
     flux.SetPosition(fin);
     return false;

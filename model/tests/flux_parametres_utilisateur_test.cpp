@@ -537,6 +537,17 @@ TEST_F(FluxParametresUtilisateur, LinkFlagsByGenreAndSpreadOverTheirResource) {
   EXPECT_EQ(marques(), (std::vector<int>{1, 1, 0, 1}));
 }
 
+// A list header whose count times record size passes 2^63 is refused and
+// ends at the stream's end (the product is not computed in signed 64 bits).
+TEST_F(FluxParametresUtilisateur, AHugeListHeaderIsRefusedAtTheStreamsEnd) {
+  TMemoryStream flux;
+  const uint8_t entete[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3};
+  flux.Write(entete, sizeof entete);
+  flux.SetPosition(0);
+  EXPECT_FALSE(LireMarquesArticles(base, flux, essai::VersionModeleEssai(7, 0, 7, 5)));
+  EXPECT_EQ(flux.Position(), flux.GetSize());
+}
+
 // After a stream of 6.0.4 or 6.0.5, a visible course without the relations
 // of its weeks brings one message.
 TEST_F(FluxParametresUtilisateur, PostLoadMessageForCoursesWithoutRelations) {

@@ -17,8 +17,8 @@ constexpr size_t kPasSortie = 64 * 1024;
 
 }  // namespace
 
-TDeflateur::TDeflateur() : flux_(new z_stream{}) {
-  if (deflateInit(Z(flux_), Z_DEFAULT_COMPRESSION) != Z_OK) {
+TDeflateur::TDeflateur(const TOptionsDeflate& o) : flux_(new z_stream{}) {
+  if (deflateInit2(Z(flux_), o.Niveau, Z_DEFLATED, o.Fenetre, o.NiveauMemoire, Z_DEFAULT_STRATEGY) != Z_OK) {
     delete Z(flux_);
     flux_ = nullptr;
   }
@@ -125,9 +125,9 @@ bool TInflateur::Ajouter(const void* donnees, size_t taille, std::vector<uint8_t
   return true;
 }
 
-bool Deflater(const void* donnees, size_t taille, std::vector<uint8_t>& sortie) {
+bool Deflater(const void* donnees, size_t taille, std::vector<uint8_t>& sortie, const TOptionsDeflate& options) {
   sortie.clear();
-  TDeflateur d;
+  TDeflateur d(options);
   return d.Ajouter(donnees, taille, sortie) && d.Terminer(sortie);
 }
 

@@ -1,5 +1,6 @@
 // zlib streams (RFC 1950: header, deflate data, checksum) at zlib's default
-// level, whole or piece by piece. Inflating always takes a cap on the output:
+// level, whole or piece by piece; or, with other options, raw deflate data
+// (RFC 1951) at a chosen level and memory level. Inflating always takes a cap on the output:
 // the input comes from outside and a small stream can inflate enormously.
 // Failures answer false; nothing is thrown.
 #pragma once
@@ -10,11 +11,19 @@
 
 namespace tq {
 
+// zlib's deflateInit2 settings. A negative window writes raw deflate data,
+// without header and checksum.
+struct TOptionsDeflate {
+  int Niveau = -1;  // zlib's default level
+  int Fenetre = 15;
+  int NiveauMemoire = 8;
+};
+
 // Compresses a piece at a time; one object can serve many streams
 // (Reinitialiser between them), which spares zlib's allocations.
 class TDeflateur {
  public:
-  TDeflateur();
+  explicit TDeflateur(const TOptionsDeflate& options = {});
   ~TDeflateur();
   TDeflateur(const TDeflateur&) = delete;
   TDeflateur& operator=(const TDeflateur&) = delete;
@@ -55,7 +64,8 @@ class TInflateur {
 };
 
 // The whole stream of the bytes into sortie (replaced).
-bool Deflater(const void* donnees, size_t taille, std::vector<uint8_t>& sortie);
+bool Deflater(const void* donnees, size_t taille, std::vector<uint8_t>& sortie,
+              const TOptionsDeflate& options = {});
 // A whole stream into sortie (replaced): false when damaged, cut short, or
 // inflating to more than plafond bytes.
 bool Inflater(const void* donnees, size_t taille, size_t plafond, std::vector<uint8_t>& sortie);

@@ -33,22 +33,18 @@ void MettreEnMajuscules(std::string_view s) {
   for (size_t i = 0; i < s.size(); ++i) p[i] = MajusculeAscii(p[i]);
 }
 
-// A decimal Content-Length: -1 for a signed or too large value (refused);
-// 0 for a text that is not an integer.
+// A Content-Length: its plain decimal value, or -1 (refused) for anything
+// else: a sign, a list, another base, an empty value, more than 31 bits.
+// A value read as 0 would let a kept-alive connection serve the body as the
+// next request.
 int64_t LireLongueur(std::string_view v) {
   v = Elaguer(v);
-  if (v.empty()) return 0;
-  if (v.front() == '+' || v.front() == '-') return -1;
+  if (v.empty()) return -1;
   int64_t n = 0;
   for (char c : v) {
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') return -1;
     n = n * 10 + (c - '0');
-    if (n > kEntierMax) {
-      // Still an integer only when every remaining character is a digit.
-      for (char d : v)
-        if (d < '0' || d > '9') return 0;
-      return -1;
-    }
+    if (n > kEntierMax) return -1;
   }
   return n;
 }

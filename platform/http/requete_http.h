@@ -34,8 +34,8 @@ struct TRequeteHttp {
   // Values start after the colon and its blanks; trailing blanks removed.
   std::string_view ContentType, Accept, Referer, AcceptLanguage, AcceptEncoding, UserAgent, Authorization,
       Cookie, Host, HoteNom, HotePort, Connection, Range;
-  // 0 when absent or not an integer; for a chunked body, its decoded size
-  // once it is complete.
+  // 0 when absent (a value that is not a plain decimal number is refused);
+  // for a chunked body, its decoded size once it is complete.
   int64_t ContentLength = 0;
   bool GarderOuverte = false;  // the keep-alive flag
   bool Morceaux = false;       // Transfer-Encoding: chunked

@@ -1,9 +1,6 @@
 // The sample server against independent clients: curl, Python (http.client
 // and h11) and node, run as children with a controlled environment.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -11,44 +8,13 @@
 
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "platform/tests/programme_essai.h"
 #include "platform/tests/serveur_http_essai.h"
 
 namespace tq {
 namespace {
 
-struct Sortie {
-  int statut = -1;
-  std::string texte;  // stdout and stderr
-};
-
-// Runs a program to its end (on the client thread of AvecClient).
-Sortie Executer(std::vector<std::string> argv, const std::string& home) {
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + home, "LANG=C", "PYTHONDONTWRITEBYTECODE=1"};
-  std::vector<char*> a, e;
-  for (auto& s : argv) a.push_back(s.data());
-  a.push_back(nullptr);
-  for (auto& s : env) e.push_back(s.data());
-  e.push_back(nullptr);
-  int tube[2];
-  Sortie r;
-  if (::pipe2(tube, O_CLOEXEC) != 0) return r;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(tube[1], 1);
-    ::dup2(tube[1], 2);
-    ::execve(a[0], a.data(), e.data());
-    ::_exit(127);
-  }
-  ::close(tube[1]);
-  char t[4096];
-  ssize_t n;
-  while ((n = ::read(tube[0], t, sizeof t)) > 0) r.texte.append(t, static_cast<size_t>(n));
-  ::close(tube[0]);
-  int s = 0;
-  ::waitpid(pid, &s, 0);
-  r.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  return r;
-}
+using Sortie = TSortieProgramme;
 
 struct ClientsHttp : ::testing::Test {
   void SetUp() override {
@@ -59,7 +25,7 @@ struct ClientsHttp : ::testing::Test {
   }
   Sortie Lancer(std::vector<std::string> argv) {
     Sortie r;
-    AvecClient([&] { r = Executer(std::move(argv), dossier.Chemin()); });
+    AvecClient([&] { r = ExecuterProgramme(std::move(argv), dossier.Chemin()); });
     return r;
   }
   TDossierTemporaire dossier{"clients_http"};

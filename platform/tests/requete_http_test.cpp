@@ -117,8 +117,14 @@ TEST(RequeteHttp, ContentLengthRules) {
   };
   const Cas cas[] = {
       {"Content-Length: 42\r\n", 0, 42},
-      {"Content-Length: abc\r\n", 0, 0},  // not an integer counts as 0
-      {"Content-Length: 4x\r\n", 0, 0},
+      {"Content-Length:  7 \r\n", 0, 7},
+      {"Content-Length: abc\r\n", 400, 0},  // only a plain decimal number
+      {"Content-Length: 4x\r\n", 400, 0},
+      {"Content-Length: 5, 6\r\n", 400, 0},
+      {"Content-Length: 0x10\r\n", 400, 0},
+      {"Content-Length: 1e3\r\n", 400, 0},
+      {"Content-Length: 1 2\r\n", 400, 0},
+      {"Content-Length:\r\n", 400, 0},
       {"Content-Length: 2147483647\r\n", 413, 0},
       {"Content-Length: 2147483648\r\n", 400, 0},
       {"Content-Length: 99999999999999999999999\r\n", 400, 0},

@@ -169,6 +169,30 @@ TEST_F(ServeurHttp, LayerAnswersAndRefusals) {
   AttendreFermetures();
 }
 
+// A length the layer cannot read exactly must not leave the body to be read
+// as the next request of a kept-alive connection.
+TEST_F(ServeurHttp, ContentLengthNotADecimalNumberIsRefused) {
+  const char* valeurs[] = {"5, 6", "abc", "0x10", "1e3", "", "+5", "-0", "4x", "99999999999999999999"};
+  for (const char* v : valeurs) {
+    serveur->refus.clear();
+    serveur->gets = serveur->posts = 0;
+    std::string r, suite;
+    AvecClient([&] {
+      TClientEssai c(port);
+      c.Envoyer(std::string("POST /p HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: ") + v +
+                "\r\n\r\nGET /cache HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+      r = c.LireReponse();
+      suite = c.LireTout();
+    });
+    EXPECT_EQ(LigneStatut(r), "HTTP/1.1 400 Bad Request") << v;
+    EXPECT_EQ(suite, "") << v;
+    EXPECT_EQ(serveur->gets, 0) << v;
+    EXPECT_EQ(serveur->posts, 0) << v;
+    EXPECT_EQ(serveur->refus, std::vector<int>{400}) << v;
+  }
+  AttendreFermetures();
+}
+
 TEST_F(ServeurHttp, UnreadBodiesAndContinue) {
   std::string r1, r2, r3, brut;
   bool ferme = false;

@@ -12,46 +12,9 @@ import sys
 
 import h11
 
+from echange_h11 import check, h11_exchange, header
+
 PORT = int(sys.argv[1])
-
-
-def check(condition, what):
-    if not condition:
-        print("FAILED:", what)
-        sys.exit(1)
-    print("ok", what)
-
-
-def h11_exchange(sock, conn, request, body_parts=()):
-    """Sends one request, returns (response, body) parsed by h11."""
-    sock.sendall(conn.send(request))
-    for part in body_parts:
-        sock.sendall(conn.send(h11.Data(data=part)))
-    sock.sendall(conn.send(h11.EndOfMessage()))
-    response, body = None, b""
-    while True:
-        event = conn.next_event()
-        if event is h11.NEED_DATA:
-            data = sock.recv(65536)
-            conn.receive_data(data)
-            continue
-        if isinstance(event, h11.InformationalResponse):
-            continue
-        if isinstance(event, h11.Response):
-            response = event
-        elif isinstance(event, h11.Data):
-            body += event.data
-        elif isinstance(event, h11.EndOfMessage):
-            return response, body
-        elif isinstance(event, h11.ConnectionClosed):
-            return response, body
-
-
-def header(response, name):
-    for k, v in response.headers:
-        if k == name:
-            return v
-    return None
 
 
 # http.client: a GET (HTTP/1.1, no Connection header: closed after) and a 2 KB POST.

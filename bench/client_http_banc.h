@@ -1,0 +1,42 @@
+// A blocking loopback client of the HTTP benchmarks: a connection without
+// Nagle's delay, and the reading of one whole answer of a known body size.
+#pragma once
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace tq {
+
+inline int ConnecterHttpBanc(uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int un = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &un, sizeof un);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) std::abort();
+  return fd;
+}
+
+// The header, then tailleCorps bytes; false when the connection ends first.
+inline bool LireReponseHttpBanc(int fd, std::string& tampon, size_t tailleCorps) {
+  tampon.clear();
+  char t[8192];
+  for (;;) {
+    size_t f = tampon.find("\r\n\r\n");
+    if (f != std::string::npos && tampon.size() >= f + 4 + tailleCorps) return true;
+    ssize_t n = ::recv(fd, t, sizeof t, 0);
+    if (n <= 0) return false;
+    tampon.append(t, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace tq

@@ -1,0 +1,74 @@
+// The host's readers of request texts on any bytes (the first byte chooses):
+// an HTTP date, an Accept-Encoding list, a multipart field, a path through
+// the router. Each ends in a value or EConvertError, within the bytes given.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "base/core/exception.h"
+#include "host/http/aiguilleur_http.h"
+#include "host/http/compression_http.h"
+#include "host/http/outils_http.h"
+#include "host/http/serveur_wz_http.h"
+
+namespace {
+
+class TPageFuzz : public tq::TTraitementRequeteHttp {
+ public:
+  void Traiter(tq::TWzConnexionHttp&, tq::THttpGetFlag& flags, tq::TReponseHttp&) override { flags = tq::hgWillSendMySelf; }
+};
+
+tq::TAiguilleurHttp& AiguilleurFuzz() {
+  static tq::TAiguilleurHttp* a = [] {
+    auto* a = tq::Nouveau<tq::TAiguilleurHttp>();
+    a->_AddRef();
+    for (const char* r : {"", "manuel", "appels", "wsdl", "log.html", "trace.html"})
+      a->AjouterLienUrl(0, r, std::make_unique<TPageFuzz>());
+    return a;
+  }();
+  return *a;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  using namespace tq;
+  if (taille == 0) return 0;
+  std::string_view texte(reinterpret_cast<const char*>(donnees + 1), taille - 1);
+  switch (donnees[0] % 4) {
+    case 0:
+      try {
+        TDateTime d = LireDateHttp(texte);
+        if (LireDateHttp(FormaterDateHttp(d)) != d) std::abort();
+      } catch (const EConvertError&) {
+      }
+      break;
+    case 1: {
+      double precedente = 1e308;
+      for (const TFormatCompressionHttp& f : LireFormatsCompression(texte)) {
+        if (f.Nom.empty() || !(f.Qualite > 0) || f.Qualite > precedente) std::abort();
+        precedente = f.Qualite;
+      }
+      break;
+    }
+    case 2: {
+      size_t fin = texte.find('\n');
+      std::string_view frontiere = texte.substr(0, fin == std::string_view::npos ? 0 : fin);
+      std::string_view corps = fin == std::string_view::npos ? texte : texte.substr(fin + 1);
+      std::string valeur, fichier;
+      if (TWzConnexionHttp::LireChampsMultipart(corps, frontiere, "d", valeur, fichier) &&
+          (corps.find(valeur) == std::string_view::npos || corps.find(fichier) == std::string_view::npos))
+        std::abort();
+      break;
+    }
+    default: {
+      std::string n = NormaliserCheminUrl(DecoderCheminUrl(texte));
+      if (n.empty() || n[0] != '/' || n.find('\\') != std::string::npos) std::abort();
+      AiguilleurFuzz().ChercherTraitement(0, texte);
+      break;
+    }
+  }
+  return 0;
+}
