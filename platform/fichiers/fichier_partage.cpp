@@ -111,7 +111,7 @@ bool TFichierPartage::PrendreVerrous(const std::string& chemin, TModeFichier mod
   if (verrou_.Prendre(chemin, verrous, false)) {
     // Holding W, no replacement of the file is in progress anywhere: the
     // temporary files beside it were left by a writer that was killed.
-    if (verrous.W != TVerrouOctet::Aucun) SupprimerTemporairesAbandonnes(chemin);
+    if (verrous.W != TVerrouOctet::Aucun && verrou_.Tenu()) SupprimerTemporairesAbandonnes(chemin);
     return true;
   }
   int e = errno;
