@@ -34,8 +34,8 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
 
   // A connection accepted beyond MaxConnexions is closed at once (0: no
   // cap); one whose frame is still partial DelaiTrame after its first bytes
-  // came is closed (0: no deadline). Read when the communication starts.
-  size_t MaxConnexions = 1000;
+  // came is closed (0: no deadline; read when the communication starts).
+  size_t MaxConnexions = 256;
   std::chrono::milliseconds DelaiTrame{std::chrono::minutes(2)};
 
   // The port listened on (PortLocal "0": the system's choice).

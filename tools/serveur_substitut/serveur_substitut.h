@@ -58,7 +58,7 @@ class TServeurSubstitut {
   int NiveauJournal = 0;
   // For each TCP role, set before Demarrer: the connections it keeps at
   // most, and how long a frame begun may take to arrive whole (0: no limit).
-  size_t MaxConnexions = 1000;
+  size_t MaxConnexions = 256;
   std::chrono::milliseconds DelaiTrame{std::chrono::minutes(2)};
 
   // The profile announced in the host record: the first one loaded and

@@ -6,7 +6,7 @@
 // It listens on A (127.0.0.1 by default): the data server at --port-donnees
 // (0, the default: a free port), the controller at --port-controleur and the
 // discovery at --port-udp (49300 each by default, 0: a free one). Each TCP
-// role keeps --connexions-max connections at most (1000) and closes one
+// role keeps --connexions-max connections at most (256) and closes one
 // whose frame has not arrived whole --delai-trame seconds after it began
 // (120; 0 for either: no limit). Once it
 // does it prints one line "listening donnees=A:P controleur=A:P udp=A:P",
@@ -33,7 +33,7 @@ struct TOptionsSubstitut {
   std::string Adresse = "127.0.0.1";
   TServeurSubstitut::TPorts Ports;
   int NiveauJournal = 0;
-  unsigned long MaxConnexions = 1000;
+  unsigned long MaxConnexions = 256;
   unsigned long DelaiTrame = 120;  // seconds
 };
 
