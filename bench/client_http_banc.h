@@ -1,5 +1,6 @@
 // A blocking loopback client of the HTTP benchmarks: a connection without
-// Nagle's delay, and the reading of one whole answer of a known body size.
+// Nagle's delay, and the reading of one whole answer of a known body size;
+// and the servers' side: their parameters and the main loop they run on.
 #pragma once
 
 #include <netinet/in.h>
@@ -8,9 +9,15 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
+
+#include "platform/boucle/boucle.h"
+#include "platform/http/serveur_http.h"
 
 namespace tq {
 
@@ -37,6 +44,27 @@ inline bool LireReponseHttpBanc(int fd, std::string& tampon, size_t tailleCorps)
     if (n <= 0) return false;
     tampon.append(t, static_cast<size_t>(n));
   }
+}
+
+// 127.0.0.1, a port the kernel picks, no limit on connections.
+inline TParametresServeurHttp ParametresServeurBanc() {
+  TParametresServeurHttp p;
+  p.Adresse = "127.0.0.1";
+  p.Port = 0;
+  p.ClientsMax = 0;
+  return p;
+}
+
+// Runs preparer, then the main loop, on a thread of its own for the whole
+// program; returns once preparer is done.
+inline void ServirSurBoucleBanc(const std::function<void()>& preparer) {
+  std::atomic<bool> pret{false};
+  std::thread([&preparer, &pret] {
+    preparer();
+    pret = true;
+    TBoucle::Principale().Executer({});
+  }).detach();
+  while (!pret) std::this_thread::yield();
 }
 
 }  // namespace tq

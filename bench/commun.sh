@@ -32,7 +32,8 @@ tq_nettoyer_mesure() {
 # tq_demarrer_nginx PORT TYPE [LOCATIONS]: nginx, one worker, no access log,
 # on 127.0.0.1:PORT, sending $dir/www/reponse.xml (as TYPE) to any request
 # of another path than those LOCATIONS name; a POST to a static file is 405,
-# answered with the file instead.
+# answered with the file instead. TQ_NGINX: the command that runs nginx
+# ("taskset -c 2 nginx").
 tq_demarrer_nginx() {
   mkdir -p "$dir/logs"
   cat > "$dir/nginx.conf" <<CONF
@@ -56,6 +57,6 @@ http {
   }
 }
 CONF
-  nginx -p "$dir" -c "$dir/nginx.conf" 2> "$dir/logs/nginx.err" &
+  ${TQ_NGINX:-nginx} -p "$dir" -c "$dir/nginx.conf" 2> "$dir/logs/nginx.err" &
   pids+=($!)
 }

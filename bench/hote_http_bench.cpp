@@ -58,12 +58,8 @@ struct TServeursBanc {
   static TServeursBanc& Instance() {
     static TServeursBanc* s = [] {
       auto* s = new TServeursBanc;
-      std::atomic<bool> pret{false};
-      std::thread([s, &pret] {
-        TParametresServeurHttp p;
-        p.Adresse = "127.0.0.1";
-        p.Port = 0;
-        p.ClientsMax = 0;
+      ServirSurBoucleBanc([s] {
+        TParametresServeurHttp p = ParametresServeurBanc();
         s->hote = new TWzServeurHttp(p);
         s->hote->SetClasseConnexion<TConnexionServiceWeb>();
         TAiguilleurHttp& a = s->hote->Aiguilleur();
@@ -75,10 +71,7 @@ struct TServeursBanc {
         s->nu->Parametres() = p;
         std::string erreur;
         if (!s->nu->Demarrer(erreur)) std::abort();
-        pret = true;
-        TBoucle::Principale().Executer({});
-      }).detach();
-      while (!pret) std::this_thread::yield();
+      });
       return s;
     }();
     return *s;

@@ -57,18 +57,11 @@ class TServeurBanc : public TServeurHttp {
   static TServeurBanc& Instance() {
     static TServeurBanc* s = [] {
       auto* s = new TServeurBanc;
-      std::atomic<bool> pret{false};
-      std::thread([s, &pret] {
+      ServirSurBoucleBanc([s] {
         std::string erreur;
-        TParametresServeurHttp& p = s->Parametres();
-        p.Adresse = "127.0.0.1";
-        p.Port = 0;
-        p.ClientsMax = 0;
+        s->Parametres() = ParametresServeurBanc();
         if (!s->Demarrer(erreur)) std::abort();
-        pret = true;
-        TBoucle::Principale().Executer({});
-      }).detach();
-      while (!pret) std::this_thread::yield();
+      });
       return s;
     }();
     return *s;

@@ -116,6 +116,49 @@ static void BM_Soap_InvoquerFiltrerCles(benchmark::State& state) {
 }
 BENCHMARK(BM_Soap_InvoquerFiltrerCles)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmark::oN);
 
+// A text of n bytes in and out (Renverser): French text with accents, a
+// euro sign and markup characters, sent in UTF-8 as clients do.
+std::string RequeteRenverser(int64_t n) {
+  static const std::string kMotif = reinterpret_cast<const char*>(u8"Le cours de mathématiques a lieu à 8 h 30 en salle « B½ » & coûte 5 € ; ");
+  std::string texte;
+  texte.reserve(static_cast<size_t>(n) + kMotif.size());
+  while (static_cast<int64_t>(texte.size()) < n) texte += kMotif;
+  std::string echappe;
+  for (char c : texte) {
+    if (c == '&') echappe += "&amp;";
+    else echappe += c;
+  }
+  return kEntete + "<ns2:Renverser><ATexte>" + echappe + "</ATexte></ns2:Renverser>" + kFin;
+}
+
+static void BM_Soap_InvoquerRenverser(benchmark::State& state) {
+  TPorts p;
+  const std::string requete = RequeteRenverser(state.range(0));
+  std::string reponse;
+  for (auto _ : state) {
+    p.invocateur.Invoquer("", requete, reponse);
+    benchmark::DoNotOptimize(reponse.data());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+// Reading the same request alone: what libxml2 and the reader's table cost.
+static void BM_Soap_LireTexte(benchmark::State& state) {
+  const std::string requete = RequeteRenverser(state.range(0));
+  TLecteurSoap lecteur;
+  for (auto _ : state) {
+    lecteur.Charger(requete);
+    benchmark::DoNotOptimize(lecteur.Body());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Soap_LireTexte)->RangeMultiplier(16)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_Soap_InvoquerRenverser)->RangeMultiplier(16)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
 // Parse an answer of n structures into a DOM, rewrite every attribute that
 // names a service key type to its base type, save it in ISO-8859-1.
 static void BM_Soap_ReductionDom(benchmark::State& state) {

@@ -18,13 +18,20 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/fichiers_ressources.txt CONT
 
 set(TQ_DRC_CPP ${CMAKE_BINARY_DIR}/generated/ressources_programme.cpp)
 set(TQ_DOSSIER_LANGUES ${CMAKE_BINARY_DIR}/langues)
+# Each library's keyed texts, merged into the one French module.
 set(tq_cles ${PROJECT_SOURCE_DIR}/base/traduction/langues/francais.xml)
+foreach(bibliotheque soap host)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${bibliotheque}/langues/francais.xml)
+    list(APPEND tq_cles ${PROJECT_SOURCE_DIR}/${bibliotheque}/langues/francais.xml)
+  endif()
+endforeach()
+list(TRANSFORM tq_cles PREPEND "--cles;" OUTPUT_VARIABLE tq_options_cles)
 set(tq_script ${PROJECT_SOURCE_DIR}/scripts/generer_ressources.py)
 add_custom_command(
   OUTPUT ${TQ_DRC_CPP} ${TQ_DOSSIER_LANGUES}/Francais.langue ${TQ_DOSSIER_LANGUES}/Config.lng
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TQ_DOSSIER_LANGUES}
   COMMAND Python3::Interpreter ${tq_script} --sortie-cpp ${TQ_DRC_CPP}
-          --module ${TQ_DOSSIER_LANGUES}/Francais.langue --cles ${tq_cles}
+          --module ${TQ_DOSSIER_LANGUES}/Francais.langue ${tq_options_cles}
           --config ${TQ_DOSSIER_LANGUES}/Config.lng
           --liste ${CMAKE_BINARY_DIR}/generated/fichiers_ressources.txt
   DEPENDS ${tq_script} ${tq_cles} ${tq_fichiers_ressources} ${CMAKE_BINARY_DIR}/generated/fichiers_ressources.txt

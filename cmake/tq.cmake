@@ -302,3 +302,37 @@ function(tq_programmes_tous_listes suffixe)
   endforeach()
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/ressources_embarquees.cmake)
+
+# tq_declarations_services(TARGET file.idl ...): the service declarations
+# (paths below the checkout), written by scripts/generer_services.py with the
+# types of services/interfaces/types.idl into the build's generated folder:
+# one header per declaration (<path>.h, included as "services/interfaces/x.h")
+# and one unit of type information that TARGET compiles. Only what changed is
+# written again.
+function(tq_declarations_services name)
+  set(types ${PROJECT_SOURCE_DIR}/services/interfaces/types.idl)
+  set(table ${PROJECT_SOURCE_DIR}/services/interfaces/services.table)
+  set(dossier ${CMAKE_BINARY_DIR}/generated)
+  set(unite ${dossier}/services_${name}.cpp)
+  set(temoin ${dossier}/services_${name}.ok)
+  set(entrees)
+  set(sorties ${unite} ${temoin})
+  foreach(f ${ARGN})
+    string(REGEX REPLACE "\\.idl$" ".h" entete ${f})
+    list(APPEND entrees ${PROJECT_SOURCE_DIR}/${f})
+    list(APPEND sorties ${dossier}/${entete})
+  endforeach()
+  add_custom_command(OUTPUT ${sorties}
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/generer_services.py
+            --types ${types} --racine ${PROJECT_SOURCE_DIR} --sortie ${dossier} --unite ${unite}
+            --temoin ${temoin} --cible ${name} --table ${table} ${ARGN}
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/generer_services.py ${types} ${table} ${entrees}
+    COMMENT "Generating the service declarations of ${name}"
+    VERBATIM)
+  target_sources(${name} PRIVATE ${unite})
+  set_source_files_properties(${unite} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # The unit registers its declarations at start-up: a program linking the
+  # library keeps it.
+  target_link_options(${name} INTERFACE "LINKER:--undefined=tq_services_${name}")
+  target_include_directories(${name} PUBLIC ${dossier})
+endfunction()

@@ -1,6 +1,8 @@
 // The host's readers of request texts on any bytes (the first byte chooses):
 // an HTTP date, an Accept-Encoding list, a multipart field, a path through
-// the router. Each ends in a value or EConvertError, within the bytes given.
+// the router, the description's Host, the viewers' day and address ranges,
+// and the escaping of the event log's items. Each ends in a value or
+// EConvertError, within the bytes given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,9 @@
 #include "host/http/compression_http.h"
 #include "host/http/outils_http.h"
 #include "host/http/serveur_wz_http.h"
+#include "host/journaux/consultation_journal_http.h"
+#include "host/journaux/plages_adresses_ip.h"
+#include "host/publication/traitement_requete_service_web.h"
 
 namespace {
 
@@ -37,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace tq;
   if (taille == 0) return 0;
   std::string_view texte(reinterpret_cast<const char*>(donnees + 1), taille - 1);
-  switch (donnees[0] % 4) {
+  switch (donnees[0] % 8) {
     case 0:
       try {
         TDateTime d = LireDateHttp(texte);
@@ -61,6 +66,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
       if (TWzConnexionHttp::LireChampsMultipart(corps, frontiere, "d", valeur, fichier) &&
           (corps.find(valeur) == std::string_view::npos || corps.find(fichier) == std::string_view::npos))
         std::abort();
+      break;
+    }
+    case 4: {
+      std::string h = TTraitementRequeteWsdlServiceWeb::TexteHote(texte, "127.0.0.1", 80);
+      if (h != texte && h != "127.0.0.1:80") std::abort();
+      if (h.size() > 255 || h.find_first_of("\"'<>&\r\n /") != std::string::npos) std::abort();
+      break;
+    }
+    case 5: {
+      TPlagesAdressesIp p;
+      bool lu = p.Analyser(texte);
+      if (p.Nombre() == 0 && !texte.empty()) std::abort();
+      for (size_t i = 0; i < p.Nombre(); ++i)
+        if (lu && !p.Plage(i).Premiere) std::abort();
+      break;
+    }
+    case 6:
+      try {
+        TTraitementRequeteConsultationJournalHttp::DateDemandee(texte, 39889.5);
+      } catch (const EConvertError&) {
+      }
+      break;
+    case 7: {
+      std::string s;
+      AjouterChaineJavaScript(s, texte);
+      for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == '<' || c == '>' || c == '&') std::abort();
+        if (s[i] == '\\') {
+          if (i + 1 >= s.size()) std::abort();
+          ++i;
+        } else if (s[i] == '"' || s[i] == '\'') {
+          std::abort();
+        }
+      }
       break;
     }
     default: {

@@ -14,6 +14,8 @@ TQ_PACKAGES=(
 # and soapcpp2 (test-only), node soap through npm (nodesource's nodejs
 # carries npm; Debian's nodejs needs the npm package).
 TQ_PACKAGES+=(python3-zeep python3-suds gsoap libgsoap-dev)
+# A real browser runs the HTTP event log's page headless (test-only).
+TQ_PACKAGES+=(chromium)
 command -v npm >/dev/null 2>&1 || TQ_PACKAGES+=(npm)
 # systemd: systemd-analyze checks the service unit; ccache: faster rebuilds;
 # lld: a faster linker (cmake/tq.cmake);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Collects the TQ_RESSOURCE declarations of the source tree.
 
-  generer_ressources.py --sortie-cpp OUT.cpp [--module OUT.langue --cles CLES.xml
+  generer_ressources.py --sortie-cpp OUT.cpp [--module OUT.langue --cles CLES.xml...
                         --config OUT/Config.lng] [--liste LIST.txt] [FILE...]
 
 LIST.txt names further source files, one a line.
@@ -192,7 +192,7 @@ def main():
     a = argparse.ArgumentParser()
     a.add_argument('--sortie-cpp', required=True)
     a.add_argument('--module')
-    a.add_argument('--cles')
+    a.add_argument('--cles', action='append', default=[])
     a.add_argument('--config')
     a.add_argument('--liste')
     a.add_argument('fichiers', nargs='*')
@@ -205,7 +205,7 @@ def main():
         liste = collecter(fichiers)
         ecrire_si_change(args.sortie_cpp, source_cpp(liste).encode('ascii'))
         if args.module:
-            ecrire_si_change(args.module, module(liste, lire_cles(args.cles)))
+            ecrire_si_change(args.module, module(liste, [c for chemin in args.cles for c in lire_cles(chemin)]))
         if args.config:
             nom = args.module.replace('\\', '/').rsplit('/', 1)[-1]
             ecrire_si_change(args.config, f"Defaut={nom}\r\n".encode('ascii'))

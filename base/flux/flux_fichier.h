@@ -47,6 +47,8 @@ class TFileStream : public TStream {
   bool EnRemplacement() const { return fichier_.EnRemplacement(); }
   // Still open on the file that its name gives.
   bool EstValide() const { return fichier_.EstValide(); }
+  // The open file's descriptor (for a read-only mapping), -1 when none.
+  int Descripteur() const { return fichier_.Descripteur(); }
 
  private:
   [[noreturn]] void Echouer(TModeFichier mode);

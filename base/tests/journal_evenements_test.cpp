@@ -24,12 +24,6 @@ std::string ContenuJournalEvenements(const std::string& f) {
   return o.str();
 }
 
-std::string DepuisHexa(const std::string& h) {
-  std::string r;
-  for (size_t i = 0; i + 1 < h.size(); i += 2) r += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-  return r;
-}
-
 // What Node's parser makes of a journal page: the events' seven fields
 // (UTF-8) and the order the page shows them in.
 struct LecturePage {
@@ -43,24 +37,14 @@ LecturePage LireAvecNode(const std::string& fichier) {
   LecturePage r;
   std::string commande =
       CommandeEnfant("node " + std::string(DossierSource()) + "/base/tests/tools/lire_journal.js '" + fichier + "' 2>&1");
-  FILE* p = popen(commande.c_str(), "r");
-  if (!p) {
+  std::string sortie;
+  if (!SortieEnfant(commande, sortie)) {
     r.erreur = "node cannot run";
     return r;
   }
-  std::string sortie;
-  char t[4096];
-  for (size_t n; (n = std::fread(t, 1, sizeof t, p)) > 0;) sortie.append(t, n);
-  pclose(p);
   std::istringstream lignes(sortie);
   for (std::string l; std::getline(lignes, l);) {
-    std::vector<std::string> champs(1);
-    for (char c : l) {
-      if (c == '\t')
-        champs.emplace_back();
-      else
-        champs.back() += c;
-    }
+    const std::vector<std::string> champs = ChampsTabules(l);
     if (!champs.empty() && champs[0] == "E" && champs.size() == 8) {
       std::array<std::string, 7> e;
       for (int i = 0; i < 7; ++i) e[i] = DepuisHexa(champs[i + 1]);

@@ -38,5 +38,28 @@ TEST(Texte1252, Utf8RoundTripAndUnmappable) {
   }
 }
 
+// Long texts are converted run by run: the result is the character-by-character
+// decoding, at every position of a non-ASCII byte and every length.
+TEST(Texte1252, Utf8OfAnyLengthReadsAsCharacterByCharacter) {
+  const std::string morceaux[] = {"a",        "bcdefgh",  "\xC3\xA9",      "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                  "\xC3",     "\x80",     "\xED\xA0\x80", "\xC2\x81",     "<&>",
+                                  "\xC5\x93", "\xFF\xFE"};
+  uint32_t graine = 12345;
+  for (int essai = 0; essai < 2000; ++essai) {
+    std::string u;
+    const int n = essai % 40;
+    for (int k = 0; k < n; ++k) {
+      graine = graine * 1103515245u + 12345u;
+      u += morceaux[(graine >> 16) % std::size(morceaux)];
+    }
+    std::string attendu;
+    for (size_t i = 0; i < u.size();) {
+      const int b = UnicodeVersCp1252(LireUtf8(u, i));
+      attendu += b < 0 ? '?' : static_cast<char>(b);
+    }
+    ASSERT_EQ(Utf8VersCp1252(u), attendu) << u;
+  }
+}
+
 }  // namespace
 }  // namespace tq

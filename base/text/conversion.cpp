@@ -1,6 +1,7 @@
 #include "base/text/conversion.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/core/exception.h"
 
@@ -205,12 +206,33 @@ std::string PageVersUtf8(std::string_view texte, uint32_t page) {
   return r;
 }
 
+// The end of the run of ASCII bytes from i, eight at a time.
+size_t FinAscii(std::string_view s, size_t i) {
+  uint64_t mot;
+  while (i + 8 <= s.size()) {
+    std::memcpy(&mot, s.data() + i, 8);
+    if (mot & 0x8080808080808080ULL) break;
+    i += 8;
+  }
+  while (i < s.size() && static_cast<uint8_t>(s[i]) < 0x80) ++i;
+  return i;
+}
+
 std::string Utf8VersPage(std::string_view utf8, uint32_t page) {
   if (utf8.empty() || page == kPageUtf8) return std::string(utf8);
   page = PageSimple(page);
-  std::string r;
-  r.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) r += EncoderCaractere(page, LireUtf8(utf8, i));
+  // Each character takes at least one byte of UTF-8: the result is never
+  // longer. Runs of ASCII are copied whole, the rest decoded one by one.
+  std::string r(utf8.size(), '\0');
+  char* o = r.data();
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t j = FinAscii(utf8, i);
+    std::memcpy(o, utf8.data() + i, j - i);
+    o += j - i;
+    i = j;
+    if (i < utf8.size()) *o++ = EncoderCaractere(page, LireUtf8(utf8, i));
+  }
+  r.resize(static_cast<size_t>(o - r.data()));
   return r;
 }
 

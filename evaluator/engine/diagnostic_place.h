@@ -96,6 +96,8 @@ class TDiagnosticPlaceCours : public TDiagnosticPlace {
   void Vider() override;
   int32_t Ajouter(const TypeEntreeDiagnostic& entree) override;
   void GroupesSemaine(int semaine, bool (&groupes)[3]) const override;
+  // The weeks of GroupesSemaine's group g (0 to 2), as a mask.
+  uint64_t SemainesGroupe(int g) const { return semainesGroupes_[g]; }
 
  private:
   // The weeks held by an entry of each group.

@@ -76,13 +76,14 @@ void TGestionnaireCompresseursHttp::Ajouter(Ref<ICompresseurHttp> c) {
 }
 
 bool TGestionnaireCompresseursHttp::ChoisirCompresseur(TReponseHttp& r, TWzConnexionHttp& c, std::string& encodage) {
-  if (!actif_ || r.Corps.empty() || compresseurs_.empty()) return false;
+  if (!actif_ || r.TailleCorps() == 0 || compresseurs_.empty()) return false;
   std::string_view agent = c.Requete().UserAgent;
   for (const TFormatCompressionHttp& f : c.LireEncodagesAcceptes()) {
     for (const Ref<ICompresseurHttp>& z : compresseurs_) {
       if (z->AccepteAgent(f.Nom, agent)) {
         // A compressor that fails leaves the body as it was: it goes out plain.
         try {
+          r.AplatirCorps();
           z->Compresser(r.Corps);
         } catch (const std::exception&) {
           return false;

@@ -140,4 +140,26 @@ std::string EncoderBase64(std::string_view texte) {
   return s;
 }
 
+void AjouterChaineJavaScript(std::string& dest, std::string_view texte, size_t max) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (char ch : texte) {
+    auto o = static_cast<uint8_t>(ch);
+    char unite[4];
+    size_t n = 0;
+    if (ch == '\\' || ch == '"' || ch == '\'') {
+      unite[n++] = '\\';
+      unite[n++] = ch;
+    } else if (o < 0x20 || o == 0x7F || ch == '<' || ch == '>' || ch == '&') {
+      unite[n++] = '\\';
+      unite[n++] = 'x';
+      unite[n++] = kHex[o >> 4];
+      unite[n++] = kHex[o & 15];
+    } else {
+      unite[n++] = ch;
+    }
+    if (max != std::string::npos && dest.size() + n > max) return;
+    dest.append(unite, n);
+  }
+}
+
 }  // namespace tq

@@ -29,5 +29,11 @@ bool EgauxSansCasseAnsi(std::string_view a, std::string_view b);
 std::string DecoderUrl(std::string_view texte, bool plusEnBlanc);
 // RFC 4648, padded, on one line.
 std::string EncoderBase64(std::string_view texte);
+// Appends texte (code page 1252 bytes) as the inside of a JavaScript string
+// literal in an HTML script element: backslash, both quotes, "<", ">", "&"
+// and the control characters become escapes, so that no byte ends the string
+// or the element. Stops before the escape that would take dest past max, so
+// a cut never splits one.
+void AjouterChaineJavaScript(std::string& dest, std::string_view texte, size_t max = std::string::npos);
 
 }  // namespace tq

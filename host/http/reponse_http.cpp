@@ -79,4 +79,16 @@ TReponseHttp& TReponseHttp::DefinirErreurInterne(std::string_view message) {
   return DefinirPageHtml(500, "Internal Server Error", html);
 }
 
+void TReponseHttp::AplatirCorps() {
+  if (Vues.NombreMorceaux() == 0) return;
+  Corps.reserve(TailleCorps());
+  for (size_t i = 0; i < Vues.NombreMorceaux(); ++i) Corps += Vues.Morceau(i);
+  Vues = TCorpsHttp();
+}
+
+void TReponseHttp::ViderCorps() {
+  Corps.clear();
+  Vues = TCorpsHttp();
+}
+
 }  // namespace tq

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/temps/date_heure.h"
+#include "platform/http/serveur_http.h"
 
 namespace tq {
 
@@ -32,9 +33,17 @@ class TReponseHttp {
   TReponseHttp& DefinirNonTrouve();
   TReponseHttp& DefinirErreurInterne(std::string_view message);
 
+  // The body: Corps, followed by Vues, pieces of texts that outlive the
+  // sending (a text the handler keeps), which go out without a copy.
+  size_t TailleCorps() const { return Corps.size() + Vues.Taille(); }
+  // Vues appended to Corps (before the body is compressed).
+  void AplatirCorps();
+  void ViderCorps();
+
   int32_t Statut = 200;
   std::string Raison;
   std::string Corps;
+  TCorpsHttp Vues;
   std::string TypeContenu;
   std::string Charset;
   std::string Frontiere;

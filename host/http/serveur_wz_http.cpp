@@ -1,5 +1,6 @@
 #include "host/http/serveur_wz_http.h"
 
+#include "base/application/krw_timer.h"
 #include "base/core/format.h"
 #include "base/text/casse.h"
 #include "host/http/outils_http.h"
@@ -50,22 +51,21 @@ void TWzConnexionHttp::Reinitialiser() {
 
 void TWzConnexionHttp::AjouterMessageJournal(std::string_view message) {
   std::string& t = texteJournal_;
+  // Escaped here: the event log writes the text as it stands inside its
+  // script line. A first message is cut to fit; once full, later messages
+  // are left out. The closing quote always stays.
   if (t.empty()) {
-    t.reserve(12 + message.size());
+    t.reserve(14 + message.size());
     t = "\"\", \"\", \"\", \"";
-    t += message;
+    AjouterChaineJavaScript(t, message, kTexteJournalMax - 1);
     t += '"';
-    if (t.size() > kTexteJournalMax) {
-      t.resize(kTexteJournalMax - 1);
-      t += '"';
-    }
     return;
   }
-  // Once full, later messages are left out; the closing quote stays.
-  if (t.size() + 4 + message.size() > kTexteJournalMax) return;
+  std::string suite = "<br>";
+  AjouterChaineJavaScript(suite, message);
+  if (t.size() + suite.size() > kTexteJournalMax) return;
   t.pop_back();
-  t += "<br>";
-  t += message;
+  t += suite;
   t += '"';
 }
 
@@ -160,6 +160,7 @@ void TWzServeurHttp::Activer() {
 }
 
 void TWzServeurHttp::Desactiver() {
+  postsEnAttente_.clear();
   Arreter();
   Notifier<TDesactivationHttp>(*this);
 }
@@ -175,7 +176,7 @@ std::string TWzServeurHttp::ComposerEnteteReponse(TWzConnexionHttp& c, TReponseH
   h += ' ';
   h += r.Raison;
   h += "\r\n";
-  if (!r.Corps.empty()) {
+  if (r.TailleCorps() != 0) {
     h += "Content-Type: ";
     h += r.TypeContenu;
     if (!r.Charset.empty()) {
@@ -188,7 +189,7 @@ std::string TWzServeurHttp::ComposerEnteteReponse(TWzConnexionHttp& c, TReponseH
     }
     h += "\r\n";
   }
-  AjouterLigneEntete(h, "Content-Length: ", std::to_string(r.Corps.size()));
+  AjouterLigneEntete(h, "Content-Length: ", std::to_string(r.TailleCorps()));
   if (!r.Connexion.empty()) AjouterLigneEntete(h, "Connection: ", r.Connexion);
   if (!r.ProxyConnexion.empty()) AjouterLigneEntete(h, "Proxy-Connection: ", r.ProxyConnexion);
   if (compresse) AjouterLigneEntete(h, "Content-Encoding: ", encodage);
@@ -207,7 +208,12 @@ void TWzServeurHttp::EnvoyerReponse(TWzConnexionHttp& c, std::unique_ptr<TRepons
   // without a copy of it.
   Notifier<TEnvoiReponseHttp>(c, *r, entete);
   try {
-    c.Envoyer(std::move(entete), std::move(r->Corps), garder);
+    if (r->Corps.empty() && r->Vues.NombreMorceaux() != 0) {
+      c.Envoyer(std::move(entete), std::move(r->Vues), garder);
+    } else {
+      r->AplatirCorps();
+      c.Envoyer(std::move(entete), std::move(r->Corps), garder);
+    }
   } catch (const std::exception&) {
   }
 }
@@ -226,7 +232,7 @@ void TWzServeurHttp::Servir(TWzConnexionHttp& c, THttpGetFlag& flags, uint8_t me
     c.AjouterMessageJournal(e.what());
     r->DefinirErreurInterne(e.what());
   }
-  if (sansCorps) r->Corps.clear();
+  if (sansCorps) r->ViderCorps();
   EnvoyerReponse(c, std::move(r));
 }
 
@@ -263,8 +269,42 @@ void TWzServeurHttp::TraiterEntetePost(TConnexionHttp& connexion, THttpGetFlag& 
 void TWzServeurHttp::TraiterDonneesPost(TConnexionHttp& connexion) {
   auto& c = static_cast<TWzConnexionHttp&>(connexion);
   Notifier<TReceptionDonneesRequeteHttp>(c);
+  if (postsEnAttente_.empty() && PeutTraiterPost())
+    TraiterPost(c);
+  else
+    postsEnAttente_.push_back(c.weak_from_this());
+  if (!postsEnAttente_.empty()) TraiterPostsEnAttente();
+}
+
+void TWzServeurHttp::TraiterPost(TWzConnexionHttp& c) {
+  postEnCours_ = true;
   THttpGetFlag flags = hgWillSendMySelf;
-  Servir(c, flags, TAiguilleurHttp::kMethodePost, false);
+  try {
+    Servir(c, flags, TAiguilleurHttp::kMethodePost, false);
+  } catch (...) {
+    postEnCours_ = false;
+    throw;
+  }
+  postEnCours_ = false;
+}
+
+void TWzServeurHttp::TraiterPostsEnAttente() {
+  while (!postsEnAttente_.empty() && PeutTraiterPost()) {
+    std::shared_ptr<TConnexionHttp> c = postsEnAttente_.front().lock();
+    postsEnAttente_.pop_front();
+    if (c && !c->Fermee()) TraiterPost(static_cast<TWzConnexionHttp&>(*c));
+  }
+  if (postsEnAttente_.empty() || postEnCours_) return;
+  // Held back by occupe_: nothing tells when that ends, so look again soon.
+  if (!relance_) {
+    relance_ = std::make_unique<TKrwTimer>();
+    relance_->SetInterval(5);
+    relance_->SetOnTimer([this](TObject*) {
+      relance_->SetEnabled(false);
+      TraiterPostsEnAttente();
+    });
+  }
+  relance_->SetEnabled(true);
 }
 
 void TWzServeurHttp::TraiterRefus(TConnexionHttp& c, int statut, std::string_view raison) {

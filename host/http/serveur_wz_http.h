@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ class EServeurHttp : public Exception {
 };
 
 class TWzServeurHttp;
+class TKrwTimer;
 
 class TWzConnexionHttp : public TConnexionHttp {
  public:
@@ -105,6 +107,15 @@ class TWzServeurHttp : public TServeurHttp {
   void TraiterDonneesPost(TConnexionHttp& c) override;
   void TraiterRefus(TConnexionHttp& c, int statut, std::string_view raison) override;
 
+  // POST bodies (the SOAP requests) go to their handler one at a time, in
+  // arrival order: one that arrives while another is processed (its
+  // operation waiting in a nested loop), or while occupe answers true (a
+  // synchronous wait of the program, a reload of the base), waits
+  // unanswered, and its connection reads nothing more meanwhile. GETs are
+  // served all the while.
+  void SetOccupe(std::function<bool()> occupe) { occupe_ = std::move(occupe); }
+  size_t PostsEnAttente() const { return postsEnAttente_.size(); }
+
  private:
   // Routes and answers one request; HEAD goes out without a body.
   void Servir(TWzConnexionHttp& c, THttpGetFlag& flags, uint8_t methode, bool sansCorps);
@@ -113,6 +124,16 @@ class TWzServeurHttp : public TServeurHttp {
   TGestionnaireJournauxHttp journaux_;
   TGestionnaireCompresseursHttp compresseurs_;
   std::function<std::shared_ptr<TWzConnexionHttp>()> classeConnexion_;
+
+  bool PeutTraiterPost() const { return !postEnCours_ && !(occupe_ && occupe_()); }
+  void TraiterPost(TWzConnexionHttp& c);
+  // The next waiting bodies, as long as nothing holds them back; otherwise
+  // looks again shortly.
+  void TraiterPostsEnAttente();
+  std::function<bool()> occupe_;
+  std::deque<std::weak_ptr<TConnexionHttp>> postsEnAttente_;
+  bool postEnCours_ = false;
+  std::unique_ptr<TKrwTimer> relance_;
 };
 
 }  // namespace tq

@@ -72,6 +72,17 @@ class TJournalEssai : public TObjetInterfacable, public virtual IJournalHttp {
   std::vector<int> statuts;
 };
 
+// The whole answer to one request on a connection of its own.
+inline std::string EchangerHote(uint16_t port, const std::string& requete) {
+  std::string r;
+  AvecClient([&] {
+    TClientEssai c(port);
+    c.Envoyer(requete);
+    r = c.LireTout();
+  });
+  return r;
+}
+
 // The routes of the program's table with fixed texts in place of the pages,
 // "echec" raising, "vide" answering an empty body, the home page as the GET
 // default and the echo as the POST default.
@@ -100,16 +111,7 @@ class TServeurHoteEssai {
     p.Port = 0;
     return p;
   }
-  // The whole answer to one request on a connection of its own.
-  std::string Echanger(const std::string& requete) {
-    std::string r;
-    AvecClient([&] {
-      TClientEssai c(port);
-      c.Envoyer(requete);
-      r = c.LireTout();
-    });
-    return r;
-  }
+  std::string Echanger(const std::string& requete) { return EchangerHote(port, requete); }
 
   TWzServeurHttp serveur;
   Ref<TJournalEssai> journal;

@@ -228,7 +228,8 @@ TEST_F(ServeurWzHttp, FailureMessagesPileUpOnAKeptAliveConnection) {
       c.LireReponse();
     }
   });
-  const std::string m = "<b>x</b> & \"y\"";
+  // Escaped for the event log's script line.
+  const std::string m = "\\x3Cb\\x3Ex\\x3C/b\\x3E \\x26 \\\"y\\\"";
   EXPECT_EQ(textes, (std::vector<std::string>{"\"\", \"\", \"\", \"" + m + "\"", "\"\", \"\", \"\", \"" + m + "\"",
                                               "\"\", \"\", \"\", \"" + m + "<br>" + m + "\""}));
 }

@@ -126,6 +126,9 @@ class TContexteModele {
   // stream fills first (model/settings/), made on first use there.
   std::unique_ptr<TObject>& CopiesParametres() { return copiesParametres_; }
 
+  // The evaluator's state for the base (the evaluated courses), made there.
+  std::unique_ptr<TObject>& EtatEvaluateur() { return etatEvaluateur_; }
+
   // The nesting counter of course treatments (placement properties).
   uint32_t& SectionTraitementCours() { return sectionTraitementCours_; }
 
@@ -211,6 +214,7 @@ class TContexteModele {
   bool testsDeBaseEnCours_ = false;
   std::unique_ptr<TParametresUtilisateur, TLiberationParametresUtilisateur> parametresUtilisateur_;
   std::unique_ptr<TParametresTraitement, TLiberationParametresUtilisateur> parametresTraitement_;
+  std::unique_ptr<TObject> etatEvaluateur_;
   std::unique_ptr<TDiagnostics, TLiberationDiagnostics> diagnostics_;
   std::unique_ptr<TypeFicheCours, TLiberationFicheCours> ficheCours_;
   std::unique_ptr<TCompteursFamille, TLiberationCompteursFamille> compteursFamille_;

@@ -168,8 +168,8 @@ bool TraiterPromotionServeur(const std::string& identite, uint32_t classe) {
   return AppelerOuFaux(CrochetsModele().Serveur.TraiterPromotion, identite, classe);
 }
 
-void ViderCoursEvalues() {
-  if (const auto& routine = CrochetsModele().Evaluateur.ViderCoursEvalues) routine();
+void ViderCoursEvalues(TSupNetBase* base) {
+  if (const auto& routine = CrochetsModele().Evaluateur.ViderCoursEvalues) routine(base);
 }
 
 TypeDomaine SemainesNonLibresRessource(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines) {

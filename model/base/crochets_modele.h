@@ -17,6 +17,7 @@
 namespace tq {
 
 class TNetBase;
+class TSupNetBase;
 class TListeProxiesServicesInvocables;
 class TStream;
 struct IResultat;
@@ -127,8 +128,9 @@ struct TServiceFamilleModele {
 };
 
 struct TCrochetsEvaluateur {
-  // Empties the evaluator's set of evaluated courses.
-  std::function<void()> ViderCoursEvalues;
+  // Empties the evaluator's set of evaluated courses of the base (which may
+  // not be the current one).
+  std::function<void(TSupNetBase* base)> ViderCoursEvalues;
   // Evaluates the course over every place of the week on the weeks given,
   // into per-place values (parPlace) or a per-place diagnosis, and answers
   // for each place whether it is free (its week set, or its symptoms 1 to 4,
@@ -247,7 +249,7 @@ bool TraiterRegroupementCourantServeur();
 bool TraiterRessourceRegroupementServeur(uint32_t ressource, uint32_t classe);
 bool TraiterPromotionServeur(const std::string& identite, uint32_t classe);
 
-void ViderCoursEvalues();
+void ViderCoursEvalues(TSupNetBase* base);
 // Absent: every week free / nothing placed.
 TypeDomaine SemainesNonLibresRessource(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines);
 uint32_t PlacerCoursParEvaluateur(uint32_t cours);

@@ -259,7 +259,7 @@ void TSupNetBase::CreerParametresBase() {
     else DonnerParametresSite(this, ensemble);
   }
   CreerTableChoixAffichagePlanning(this);
-  ViderCoursEvalues();
+  ViderCoursEvalues(this);
   if (TParametresBase* temps = EnsembleParametres(kEnsembleTemps)) temps->InitialiserValeurs();
   ReinitialiserParametresBase(this, EstDansEtat(5));
   CreerCachesModules(this);
@@ -274,7 +274,7 @@ void TSupNetBase::LibererParametresBase() {
   LibererDiagnostics(this);
   LibererFicheCours(this);
   DetruireTableChoixAffichagePlanning(this);
-  ViderCoursEvalues();
+  ViderCoursEvalues(this);
 }
 
 void TSupNetBase::AfficherCompteRendu(IResultat* resultat) {

@@ -1,7 +1,9 @@
 #include "model/entities/cours.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "base/core/format.h"
 #include "base/core/ressources.h"
@@ -402,7 +404,49 @@ void TNetCours::ApresAppliquerModification(int genre, uint32_t article) {
   }
 }
 
+namespace {
+
+// The fields that no occupation total reads: what the course shows and who
+// changed it last, and what is never stored.
+constexpr std::pair<size_t, size_t> kChampsHorsTotaux[] = {
+    {offsetof(TypeCoursMemoire, Numero), sizeof(int32_t)},
+    {offsetof(TypeCoursMemoire, Travail), 3},  // Travail, Extrait, Filtre
+    {offsetof(TypeCoursMemoire, Tri), sizeof(TypeCoursMemoire::Tri)},
+    {offsetof(TypeCoursMemoire, Couleur), sizeof(int32_t)},
+    {offsetof(TypeCoursMemoire, DrapeauUtilisateur), 1},
+    {offsetof(TypeCoursMemoire, Reserve), sizeof(TypeCoursMemoire::Reserve)},
+    {offsetof(TypeCoursMemoire, Memo), sizeof(uint32_t)},
+    {offsetof(TypeCoursMemoire, DernierModificateur), sizeof(TypeReferenceUtilisateur)},
+    {offsetof(TypeCoursMemoire, DateModif), sizeof(double)},
+    {offsetof(TypeCoursMemoire, DerniereModif), sizeof(uint32_t)},
+    {offsetof(TypeCoursMemoire, Local), 1},
+    {offsetof(TypeCoursMemoire, ValeurTravail), sizeof(uint32_t)},
+    {offsetof(TypeCoursMemoire, StatusExportation), 1},
+    {offsetof(TypeCoursMemoire, PlaceReference), sizeof(TypeCoursMemoire) - offsetof(TypeCoursMemoire, PlaceReference)},
+};
+static_assert(offsetof(TypeCoursMemoire, Anomalies) + sizeof(TypeCoursMemoire::Anomalies) <= sizeof(TypeCoursMemoire));
+
+// The change from ancien to nouveau touches no occupation total: it leaves
+// every resource's count as it was.
+bool ChangementHorsTotaux(const TypeCoursMemoire& ancien, const void* nouveau) {
+  uint8_t a[sizeof(TypeCoursMemoire)], n[sizeof(TypeCoursMemoire)];
+  std::memcpy(a, &ancien, sizeof a);
+  std::memcpy(n, nouveau, sizeof n);
+  for (auto [debut, taille] : kChampsHorsTotaux) {
+    std::memset(a + debut, 0, taille);
+    std::memset(n + debut, 0, taille);
+  }
+  return std::memcmp(a, n, sizeof a) == 0;
+}
+
+}  // namespace
+
 void TNetCours::AvantModification(int genre, uint32_t article, const void* enregistrement) {
+  TypeCoursMemoire ancien{};
+  if (genre == 1 && enregistrement && LireCours(article, ancien) && ChangementHorsTotaux(ancien, enregistrement)) {
+    TNetXiTQ::AvantModification(genre, article, enregistrement);
+    return;
+  }
   if ((genre == 1 || genre == 2) && !BaseApplicationLocale()) {
     std::vector<uint32_t> ressources;
     CollecterRessourcesDuCoursDomaine(Base(), article, true, TypeDomaine{}, ressources);

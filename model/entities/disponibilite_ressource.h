@@ -47,6 +47,10 @@ bool PourChaqueDisponibilite(TRoutineXi routine, void* donnees, TypeGenreDisponi
 // The availabilities of the resource (both genres) whose weeks meet
 // semaines, in index 3 order.
 void ListerDisponibilitesSemaines(uint32_t ressource, const TypeDomaine& semaines, std::vector<uint32_t>& liste);
+inline void ListerDisponibilitesRessource(uint32_t ressource, const TypeDomaine& semaines,
+                                          std::vector<uint32_t>& liste) {
+  ListerDisponibilitesSemaines(ressource, semaines, liste);
+}
 void SauverPositionDisponibilites();
 void RestaurerPositionDisponibilites();
 

@@ -80,6 +80,7 @@ TNetPartition* TablePartitionsCourante();
 
 class TPartition : public TClasseNonInstanciable {
  public:
+  static int32_t GetTDs(uint32_t partition, std::vector<uint32_t>& ressources);
   // Through index 1; the cursor does not move.
   static bool ChercherParIdent(uint32_t ident, uint32_t& partition);
   static bool ExisteIdent(uint32_t ident);
@@ -109,6 +110,9 @@ int32_t ListerPartitionsDeClasseSelonGenre(uint32_t classe, uint8_t genre, std::
 // The TD groups / options whose partition is that one, in the resources'
 // (partition, name) order.
 int32_t ListerTDsDePartition(uint32_t partition, std::vector<uint32_t>& ressources);
+inline int32_t TPartition::GetTDs(uint32_t partition, std::vector<uint32_t>& ressources) {
+  return ListerTDsDePartition(partition, ressources);
+}
 int32_t ListerOptionsDePartition(uint32_t partition, std::vector<uint32_t>& ressources);
 // 0 when the article is none.
 uint32_t GetIdentPartition(uint32_t partition);

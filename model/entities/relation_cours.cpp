@@ -8,6 +8,7 @@
 #include "base/core/ressources.h"
 #include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/resultat.h"
+#include "base/xi/xi.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
@@ -111,13 +112,36 @@ const TypeRelationCoursMemoire* TNetRelationCours::Adresse(uint32_t relation) co
              : nullptr;
 }
 
+void TNetRelationCours::LireDonnees(IFormatter* reader, TResultat*& resultat) {
+  genresLus_.clear();
+  auto* ressources = dynamic_cast<TNetRessource*>(TableReferencee(kChampRessource));
+  if (const TOldXi* t = ressources ? XiObjet(ressources->GetXi()) : nullptr) {
+    genresLus_.assign(static_cast<size_t>(t->PlusGrandNumero()) + 1, 0);
+    for (uint32_t a = 1; a <= t->PlusGrandNumero(); ++a)
+      if (const TypeRessourceMemoire* x = RessourceExistante(ressources, a)) genresLus_[a] = uint16_t{x->Genre} + 1;
+  }
+  struct TOubli {
+    std::vector<uint16_t>& genres;
+    ~TOubli() { std::vector<uint16_t>().swap(genres); }
+  } oubli{genresLus_};
+  TNetXiTQ::LireDonnees(reader, resultat);
+}
+
 void TNetRelationCours::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int, TErreur*& erreurs) {
   auto& r = *reinterpret_cast<MemRelationCours*>(memoire);
   r.Locale = 0;
-  const TypeRessourceMemoire* x =
-      RessourceExistante(dynamic_cast<TNetRessource*>(TableReferencee(kChampRessource)), r.Ressource);
-  r.GenreRessource = x ? x->Genre : 0;
-  if (!x)
+  bool existe = false;
+  if (!genresLus_.empty()) {
+    const uint16_t g = r.Ressource < genresLus_.size() ? genresLus_[r.Ressource] : 0;
+    existe = g != 0;
+    r.GenreRessource = existe ? static_cast<uint8_t>(g - 1) : 0;
+  } else {
+    const TypeRessourceMemoire* x =
+        RessourceExistante(dynamic_cast<TNetRessource*>(TableReferencee(kChampRessource)), r.Ressource);
+    existe = x != nullptr;
+    r.GenreRessource = x ? x->Genre : 0;
+  }
+  if (!existe)
     ChainerErreur(TErreur::Create(ChargerRessource(RelationCours_RS_RessourceInaccessible)), erreurs,
                   ChargerRessource(RelationCours_RS_Export));
 }

@@ -55,6 +55,9 @@ class TNetRelationCours : public TNetXiTQ {
   // The genre is the resource's before the index sees the record.
   TResultat* CreerArticle(void* enregistrement, uint32_t& article) override;
   TResultat* ModifierArticle(uint32_t article, void* enregistrement) override;
+  // While the table is read, the genres of the resources are taken from one
+  // pass over their table rather than from a record per relation.
+  void LireDonnees(IFormatter* reader, TResultat*& resultat) override;
   // A local relation raises EExceptionSerialisationArticle.
   TResultat* EcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, int drapeau, uint32_t article) override;
   // Before a modification or a deletion: refresh notice, resource to
@@ -73,6 +76,11 @@ class TNetRelationCours : public TNetXiTQ {
   // The genre from the resource's record; not local.
   void ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice,
                                TErreur*& erreurs) override;
+
+ private:
+  // By resource article while the table is read: 0 for no resource, else
+  // its genre + 1.
+  std::vector<uint16_t> genresLus_;
 };
 
 // The course / the resource must exist; corrected by deletion. Local

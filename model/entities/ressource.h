@@ -280,6 +280,7 @@ class TSalle : public TClasseNonInstanciable {
   static uint32_t GetGroupeDeSalle(uint32_t salle);
   static bool EstGroupeDeSalles(const TypeRessourceMemoire& enregistrement);
   static uint32_t GetNombreSalles(uint32_t salle);
+  static uint32_t NombreSallesDuGroupe(uint32_t salle) { return GetNombreSalles(salle); }
   // ChercherSallesCompatibles under the name callers use.
   static void ListerSallesPourDemande(uint32_t site, uint32_t effectifMinimum, const std::vector<uint32_t>& familles,
                                       std::vector<uint32_t>& salles);

@@ -214,7 +214,7 @@ TEST(CrochetsModele, AbsentsPuisInstalles) {
   EXPECT_FALSE(SupprimerApportMatiereCourantParService());
   EXPECT_FALSE(TraiterPromotionServeur("x", 3));
   EXPECT_EQ(ModifierTypologieCoursParService(12, 4, semaines), 12u);
-  EXPECT_NO_THROW(ViderCoursEvalues());
+  EXPECT_NO_THROW(ViderCoursEvalues(nullptr));
   EXPECT_NO_THROW(CreerServices(nullptr, nullptr, kServicesSansGestionProxies));
 
   std::string vu;
@@ -224,12 +224,17 @@ TEST(CrochetsModele, AbsentsPuisInstalles) {
   };
   CrochetsModele().Client.ModifierTypologieCours = [](uint32_t, uint32_t, const TypeDomaine&) { return 99u; };
   int vidages = 0;
-  CrochetsModele().Evaluateur.ViderCoursEvalues = [&] { ++vidages; };
+  bool avecBase = true;
+  CrochetsModele().Evaluateur.ViderCoursEvalues = [&](TSupNetBase* b) {
+    ++vidages;
+    avecBase = b != nullptr;
+  };
   EXPECT_TRUE(CreerMatiereParService("MATH", "Maths"));
   EXPECT_EQ(vu, "MATH/Maths");
   EXPECT_EQ(ModifierTypologieCoursParService(12, 4, semaines), 99u);
-  ViderCoursEvalues();
+  ViderCoursEvalues(nullptr);
   EXPECT_EQ(vidages, 1);
+  EXPECT_FALSE(avecBase);
   CrochetsModele() = TCrochetsModele{};
   EXPECT_FALSE(CreerMatiereParService("MATH", "Maths"));
 }

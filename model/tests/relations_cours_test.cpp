@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/digests/hexa.h"
+#include "base/flux/flux.h"
 #include "base/resultats/affichage_resultat.h"
 #include "base/resultats/resultat.h"
+#include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
+#include "base/xi/xi.h"
 #include "model/base/crochets_modele.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
@@ -153,6 +157,48 @@ TEST(RelationsCours, CurrentLayoutBothWaysAgainstThePythonCodec) {
   EXPECT_THROW(
       Ref<IResultat>(b.relations->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&r), stocke.data(), 0, rel)),
       EExceptionSerialisationArticle);
+}
+
+// A table read whole takes each relation's genre from its resource, as one
+// record read alone does; a resource that is no article is reported.
+TEST(RelationsCours, ATableReadWholeTakesTheGenresOfItsResources) {
+  TBaseRC b;
+  const uint32_t prof = b.Ressource(GenreProfesseur, "Durand"), salle = b.Ressource(GenreSalle, "S1");
+  const uint32_t classe = b.Ressource(GenreClasse, "6A"), c = b.Cours(SemainesRC({1}));
+  std::string octets;
+  for (uint32_t ressource : {salle, prof, classe, salle}) {
+    const uint32_t rel = b.Relation(ressource, c, SemainesRC({1}));
+    TypeRelationCoursMemoire r{};
+    ASSERT_TRUE(b.relations->GetArticle(rel, &r));
+    std::vector<uint8_t> stocke(kTailleRelationCoursStockee, 0);
+    ASSERT_EQ(Ref<IResultat>(b.relations->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&r), stocke.data(), 0, rel)),
+              nullptr);
+    octets.append(stocke.begin(), stocke.end());
+    ASSERT_EQ(Ref<IResultat>(b.relations->SupprimerArticle(rel)), nullptr);
+  }
+  octets += HexaEnChaine(CodecRC("encode 20", "78 999 " + std::to_string(b.Ident(b.cours, c)) + " 12\n"));
+  TMemoryStream flux;
+  flux.Write(octets.data(), static_cast<int32_t>(octets.size()));
+  flux.SetPosition(0);
+  TBinaryFormatter lecteur(&flux, false, nullptr);
+  b.relations->SetNombreEnregistrements(5);
+  TResultat* r = nullptr;
+  b.relations->LireDonnees(&lecteur, r);
+  Ref<IResultat> garde(r);
+  const std::string texte = r ? TexteResultatDetaille(r) : "";
+  EXPECT_NE(texte.find("Impossible d'accéder à la ressource"), std::string::npos) << texte;
+  std::vector<std::pair<uint32_t, uint8_t>> lues;
+  std::vector<uint32_t> articles;
+  XiObjet(b.relations->GetXi())->IndexNumero(1)->ListerArticles(articles);
+  for (uint32_t a : articles) {
+    TypeRelationCoursMemoire x{};
+    if (b.relations->GetArticle(a, &x)) lues.emplace_back(x.Ressource, x.GenreRessource);
+  }
+  std::sort(lues.begin(), lues.end());
+  std::vector<std::pair<uint32_t, uint8_t>> attendues = {
+      {prof, GenreProfesseur}, {salle, GenreSalle}, {salle, GenreSalle}, {classe, GenreClasse}, {0u, 0}};
+  std::sort(attendues.begin(), attendues.end());
+  EXPECT_EQ(lues, attendues);
 }
 
 TEST(RelationsCours, OlderLayoutReadByNumeroWithSevenByteWeeksAndNewIdents) {

@@ -124,6 +124,27 @@ TEST_F(RessourcesAssociees, ListsByGenreAndOptions) {
   EXPECT_TRUE(l.empty());
 }
 
+TEST_F(RessourcesAssociees, LinkedResourcesOfModeSevenStartWithTheResourceAndNeverRepeat) {
+  struct Cas {
+    const char* quoi;
+    uint32_t ressource;
+    ListeAssociees attendu;
+  } cas[] = {
+      {"teacher", prof, {prof}},
+      {"room of a room group: itself, then its group and the group's rooms", a1, {a1, amphis, a2}},
+      {"the room group", amphis, {amphis, a1, a2}},
+      {"TD group: itself, then its class", tdB1, {tdB1, classeB}},
+      {"option in two classes", latin, {latin, classeA, classeB}},
+      {"grouping: every member once", groupe, {groupe, classeA, tdA1, tdA2, latin, classeB, tdB1}},
+      {"no resource", 9999, {}},
+  };
+  for (const Cas& c : cas) {
+    ListeAssociees l{999};
+    ListerRessourcesLieesParMode(c.ressource, 7, l);
+    EXPECT_EQ(l, c.attendu) << c.quoi;
+  }
+}
+
 TEST_F(RessourcesAssociees, WalksCallEachResourceMadeCurrent) {
   struct Cas {
     const char* quoi;

@@ -566,6 +566,42 @@ TEST_F(TotauxOccupation, ChangesOfTheTablesPutTheirResourcesOnTheList) {
   }
 }
 
+// A course change puts the course's resources on the list when it touches
+// what their totals count; what the course only shows (its colour, its
+// memo, who changed it last) leaves the list as it was.
+TEST_F(TotauxOccupation, ACourseChangeListsItsResourcesOnlyWhenItTouchesTheirTotals) {
+  const uint32_t prof = Ressource(GenreProfesseur, "Dupont");
+  const uint32_t groupe = Ressource(GenreSalle, "Amphis", 2), salle = Ressource(GenreSalle, "A1");
+  Contenir(groupe, salle);
+  const uint32_t c = CoursT({.place = 10, .placees = SemainesTotaux({1})});
+  Relation(prof, c, kAnnee);
+  Relation(salle, c, kAnnee);
+  struct TCas {
+    const char* nom;
+    std::function<void(TypeCoursMemoire&)> changer;
+    bool listees;
+  };
+  const std::vector<TCas> cas = {
+      {"colour", [](TypeCoursMemoire& x) { x.Couleur += 7; }, false},
+      {"memo", [](TypeCoursMemoire& x) { x.Memo += 1; }, false},
+      {"date of the last change", [](TypeCoursMemoire& x) { x.DateModif += 1.5; }, false},
+      {"nothing", [](TypeCoursMemoire&) {}, false},
+      {"duration", [](TypeCoursMemoire& x) { x.Duree += 1; }, true},
+      {"place", [](TypeCoursMemoire& x) { x.Place += 1; }, true},
+      {"placed weeks", [](TypeCoursMemoire& x) { x.DomaineCours = SemainesTotaux({1, 2}); }, true},
+      {"state", [](TypeCoursMemoire& x) { x.Etat = x.Etat == 0 ? 1 : 0; }, true},
+      {"colour and duration", [](TypeCoursMemoire& x) { x.Couleur += 1, x.Duree += 1; }, true},
+  };
+  for (const TCas& k : cas) {
+    ReinitialiserRessourcesARecompter();
+    TypeCoursMemoire x{};
+    ASSERT_TRUE(cours->GetArticle(c, &x));
+    k.changer(x);
+    EXPECT_FALSE(Ref<IResultat>(cours->ModifierArticle(c, &x))) << k.nom;
+    for (uint32_t r : {prof, salle, groupe}) EXPECT_EQ(EstRessourceARecompter(r), k.listees) << k.nom << " " << r;
+  }
+}
+
 // ---------------------------------------------------- settings and places
 
 TEST_F(TotauxOccupation, TheNineSettingsAreReadUntilTheFirstBlockThatFails) {

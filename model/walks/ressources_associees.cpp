@@ -1,6 +1,7 @@
 #include "model/walks/ressources_associees.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "base/containers/liste_numeros.h"
 #include "base/trace/traceur.h"
@@ -168,6 +169,17 @@ void GetRessourcesAssocieesSelon(uint32_t ressource, bool contenus, bool tous, s
   GetRessourcesAssociees(ressource,
                          static_cast<uint8_t>((contenus ? kAssocieesAvecContenus : 0) | (tous ? kAssocieesToutes : 0)),
                          associees);
+}
+
+void ListerRessourcesLieesParMode(uint32_t ressource, uint8_t mode, std::vector<uint32_t>& liees) {
+  liees.clear();
+  std::vector<uint32_t> associees;
+  GetRessourcesAssociees(ressource, mode, associees);
+  if (associees.empty()) return;
+  std::unordered_set<uint32_t> vues{ressource};
+  liees.push_back(ressource);
+  for (uint32_t a : associees)
+    if (vues.insert(a).second) liees.push_back(a);
 }
 
 bool EmpilerRoutineParcours(bool parContenus, bool tous, const TRoutineParcours& routine, void* argument) {

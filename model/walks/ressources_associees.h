@@ -33,6 +33,10 @@ void GetRessourcesAssocieesSelon(uint32_t ressource, bool contenus, bool tous, s
 // A class: itself then what it contains; another resource: the classes that
 // contain it, then what it contains.
 void GetRessourcesAssocieesClasse(uint32_t ressource, bool tous, std::vector<uint32_t>& associees);
+// The resources whose courses meet the resource's: the resource itself, then
+// GetRessourcesAssociees with the mode as its options, each once. The
+// evaluator asks mode 7 (contents, all, room groups). Empty for no resource.
+void ListerRessourcesLieesParMode(uint32_t ressource, uint8_t mode, std::vector<uint32_t>& liees);
 
 // The routine of a walk: its argument; true ends the walk.
 using TRoutineParcours = std::function<bool(void*)>;

@@ -63,5 +63,32 @@ TEST(Compression, FluxEndommagesEtMorceaux) {
   }
 }
 
+// Streams that inflate to far more than their own size, read whole and a
+// byte at a time; a deflater that served other streams (reset or not) gives
+// the bytes of a fresh one.
+TEST(Compression, ForteExpansionEtDeflateurReutilise) {
+  const std::vector<std::vector<uint8_t>> clairs = {
+      std::vector<uint8_t>(1 << 20, 0), std::vector<uint8_t>(70000, 'x'), std::vector<uint8_t>(15, 7), {}};
+  TDeflateur reutilise;
+  std::vector<uint8_t> jete;
+  ASSERT_TRUE(reutilise.Ajouter("entame", 6, jete));  // left unfinished
+  for (const auto& clair : clairs) {
+    SCOPED_TRACE(clair.size());
+    std::vector<uint8_t> z, relu, encore;
+    ASSERT_TRUE(Deflater(clair.data(), clair.size(), z));
+    reutilise.Reinitialiser();
+    ASSERT_TRUE(reutilise.Ajouter(clair.data(), clair.size(), encore) && reutilise.Terminer(encore));
+    EXPECT_EQ(encore, z);
+    ASSERT_TRUE(Inflater(z.data(), z.size(), clair.size(), relu));
+    EXPECT_EQ(relu, clair);
+    TInflateur inf(clair.size());
+    relu.clear();
+    for (size_t i = 0; i < z.size(); ++i) ASSERT_TRUE(inf.Ajouter(&z[i], 1, relu));
+    EXPECT_TRUE(inf.Termine());
+    EXPECT_EQ(relu, clair);
+    if (!clair.empty()) EXPECT_FALSE(Inflater(z.data(), z.size(), clair.size() - 1, relu));
+  }
+}
+
 }  // namespace
 }  // namespace tq

@@ -13,7 +13,9 @@ z_stream* Z(void* p) { return static_cast<z_stream*>(p); }
 
 // zlib counts in uInt: feed large inputs in slices.
 constexpr size_t kTranche = UINT_MAX / 2;
-constexpr size_t kPasSortie = 64 * 1024;
+// Output room is added in steps of about what the input needs: a small
+// record never zero-fills a large buffer.
+constexpr size_t kPasSortie = 1024;
 
 }  // namespace
 
@@ -32,12 +34,16 @@ TDeflateur::~TDeflateur() {
 }
 
 void TDeflateur::Reinitialiser() {
-  if (flux_) deflateReset(Z(flux_));
+  // A reset clears zlib's whole hash table: none is needed on a stream that
+  // has not started.
+  if (flux_ && entame_) deflateReset(Z(flux_));
+  entame_ = false;
 }
 
 bool TDeflateur::Pousser(const void* donnees, size_t taille, int flush, std::vector<uint8_t>& sortie) {
   if (!flux_) return false;
   z_stream* z = Z(flux_);
+  entame_ = true;
   auto* entree = static_cast<const Bytef*>(donnees);
   for (;;) {
     size_t tranche = std::min(taille, kTranche);
@@ -48,7 +54,7 @@ bool TDeflateur::Pousser(const void* donnees, size_t taille, int flush, std::vec
     int r;
     do {
       size_t avant = sortie.size();
-      size_t pas = std::max<size_t>(kPasSortie, deflateBound(z, z->avail_in) + 64);
+      size_t pas = deflateBound(z, z->avail_in) + 64;
       sortie.resize(avant + pas);
       z->next_out = sortie.data() + avant;
       z->avail_out = static_cast<uInt>(pas);
@@ -60,7 +66,10 @@ bool TDeflateur::Pousser(const void* donnees, size_t taille, int flush, std::vec
     taille -= tranche;
     if (derniere) break;
   }
-  if (flush == Z_FINISH) deflateReset(z);
+  if (flush == Z_FINISH) {
+    deflateReset(z);
+    entame_ = false;
+  }
   return true;
 }
 
@@ -99,7 +108,11 @@ bool TInflateur::Ajouter(const void* donnees, size_t taille, std::vector<uint8_t
     size_t tranche = std::min(taille, kTranche);
     z->next_in = const_cast<Bytef*>(entree);
     z->avail_in = static_cast<uInt>(tranche);
-    while (z->avail_in > 0 && !termine_) {
+    // A full output may hide more: zlib is called again even once the input
+    // is all taken.
+    bool plein = false;
+    while ((z->avail_in > 0 || plein) && !termine_) {
+      const uInt disponible = z->avail_in;
       // One byte of room past the cap tells a stream that fits from one that
       // does not.
       size_t reste = plafond_ - produit_ + 1;
@@ -112,6 +125,8 @@ bool TInflateur::Ajouter(const void* donnees, size_t taille, std::vector<uint8_t
       size_t fait = pas - z->avail_out;
       sortie.resize(avant + fait);
       produit_ += fait;
+      plein = z->avail_out == 0;
+      if (r == Z_BUF_ERROR && fait == 0 && disponible == 0) break;  // the next piece is needed
       if (produit_ > plafond_ || (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) ||
           (r == Z_BUF_ERROR && fait == 0 && z->avail_out > 0)) {
         echec_ = true;

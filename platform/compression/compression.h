@@ -37,6 +37,7 @@ class TDeflateur {
  private:
   bool Pousser(const void* donnees, size_t taille, int flush, std::vector<uint8_t>& sortie);
   void* flux_;
+  bool entame_ = false;
 };
 
 // Inflates a piece at a time, failing once the output would pass plafond

@@ -84,6 +84,7 @@ struct TServeurHttp::TInterne {
   uint16_t port = 0;
   uint64_t recus = 0, envoyes = 0;
   size_t corpsTenus = 0;
+  tcp::endpoint pairAccepte;  // filled by the accept in flight
 };
 
 struct TConnexionHttp::TInterne {
@@ -125,8 +126,14 @@ struct TConnexionHttp::TInterne {
   std::shared_ptr<TServeurHttp::TInterne> serveur;
   std::list<std::shared_ptr<TConnexionHttp>>::iterator place;
   tcp::socket socket;
+  // The addresses are formatted when first asked for: most connections
+  // never are.
+  tcp::endpoint pairBrut;
   std::string pair, locale;
   uint16_t portLocal = 0;
+  bool pairFormate = false, localeLue = false;
+  const std::string& Pair();
+  void LireLocale();
 
   // Received bytes: [debut, fin) of tampon; the current request's body
   // starts at position once its header is read.
@@ -177,16 +184,28 @@ bool TConnexionHttp::TInterne::Reserver(size_t total) {
   return true;
 }
 
+const std::string& TConnexionHttp::TInterne::Pair() {
+  if (!pairFormate) {
+    pair = TexteAdresse(pairBrut.address());
+    pairFormate = true;
+  }
+  return pair;
+}
+
+// Asked of the socket: after the connection has closed it is empty.
+void TConnexionHttp::TInterne::LireLocale() {
+  if (localeLue || phase == Ferme) return;
+  localeLue = true;
+  asio::error_code ec;
+  const tcp::endpoint e = socket.local_endpoint(ec);
+  if (ec) return;
+  locale = TexteAdresse(e.address());
+  portLocal = e.port();
+}
+
 void TConnexionHttp::TInterne::Demarrer() {
   asio::error_code ec;
   socket.set_option(tcp::no_delay(true), ec);
-  tcp::endpoint e = socket.remote_endpoint(ec);
-  if (!ec) pair = TexteAdresse(e.address());
-  e = socket.local_endpoint(ec);
-  if (!ec) {
-    locale = TexteAdresse(e.address());
-    portLocal = e.port();
-  }
   tampon.resize(kTamponInitial);
   debutRequete = dernierOctet = Horloge::now();
   size_t max = P().ClientsMax;
@@ -593,9 +612,15 @@ TConnexionHttp::~TConnexionHttp() = default;
 
 const TRequeteHttp& TConnexionHttp::Requete() const { return interne_->lecteur.Requete(); }
 std::string& TConnexionHttp::Corps() { return interne_->corps; }
-const std::string& TConnexionHttp::AdressePair() const { return interne_->pair; }
-const std::string& TConnexionHttp::AdresseLocale() const { return interne_->locale; }
-uint16_t TConnexionHttp::PortLocal() const { return interne_->portLocal; }
+const std::string& TConnexionHttp::AdressePair() const { return interne_->Pair(); }
+const std::string& TConnexionHttp::AdresseLocale() const {
+  interne_->LireLocale();
+  return interne_->locale;
+}
+uint16_t TConnexionHttp::PortLocal() const {
+  interne_->LireLocale();
+  return interne_->portLocal;
+}
 bool TConnexionHttp::Fermee() const { return interne_->phase == TInterne::Ferme; }
 TServeurHttp* TConnexionHttp::Serveur() const { return interne_->Serveur(); }
 void TConnexionHttp::Fermer() { interne_->Terminer(); }
@@ -686,7 +711,7 @@ void TServeurHttp::TInterne::Accepter() {
   if (!actif) return;
   std::shared_ptr<TInterne> soi(serveur->interne_);
   uint64_t g = generation;
-  accepteur.async_accept([soi, g](const asio::error_code& ec, tcp::socket s) {
+  accepteur.async_accept(pairAccepte, [soi, g](const asio::error_code& ec, tcp::socket s) {
     TInterne& i = *soi;
     if (!i.actif || g != i.generation || !i.serveur) return;
     if (ec) {
@@ -703,6 +728,7 @@ void TServeurHttp::TInterne::Accepter() {
     }
     std::shared_ptr<TConnexionHttp> c = i.serveur->CreerConnexion();
     c->interne_ = std::make_unique<TConnexionHttp::TInterne>(c.get(), soi, std::move(s));
+    c->interne_->pairBrut = i.pairAccepte;
     c->interne_->place = i.connexions.insert(i.connexions.end(), c);
     i.Accepter();
     c->interne_->Demarrer();

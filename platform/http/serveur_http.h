@@ -84,6 +84,8 @@ class TConnexionHttp : public std::enable_shared_from_this<TConnexionHttp> {
   std::string& Corps();
 
   const std::string& AdressePair() const;  // dotted IPv4 for IPv4 clients
+  // Read from the socket when first asked; empty (0) when first asked once
+  // the connection is closed.
   const std::string& AdresseLocale() const;
   uint16_t PortLocal() const;
 

@@ -1,5 +1,9 @@
 #include "platform/soap/ecrivain_soap.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 #include "base/core/format.h"
 #include "base/core/ressources.h"
 #include "base/text/conversion.h"
@@ -18,44 +22,79 @@ namespace {
 constexpr std::string_view kEnveloppe = kEspaceEnveloppeSoap;
 constexpr std::string_view kXsi = kEspaceXsi;
 constexpr int kProfondeurTypes = 32;
+constexpr size_t kReserveMaximale = 256 * 1024;
 
-// What each code page 1252 byte needs: 0 as is, else a special form.
-struct TClasses {
-  uint8_t c[256];
-  constexpr TClasses() : c() {
-    for (int i = 0; i < 256; ++i) c[i] = (i < 0x20 && i != '\t' && i != '\n') || (i >= 0x80 && i < 0xA0) ||
-                                          i == '&' || i == '<' || i == '>' || i == '"';
+// What each code page 1252 byte becomes: itself (Longueur 0) or a text.
+struct TEchappement {
+  uint8_t Longueur[256] = {};
+  char Texte[256][8] = {};
+
+  TEchappement(bool latin1, bool attribut) {
+    auto definir = [this](int c, std::string_view t) {
+      Longueur[c] = static_cast<uint8_t>(t.size());
+      t.copy(Texte[c], t.size());
+    };
+    for (int c = 0; c < 256; ++c) {
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        definir(c, "?");
+      } else if (c == '\r' || (c >= 0x80 && (!latin1 || c < 0xA0))) {
+        std::string r = "&#";
+        AjouterEntierXsd(r, static_cast<int64_t>(Cp1252VersUnicode(static_cast<uint8_t>(c))));
+        definir(c, r + ";");
+      }
+    }
+    definir('&', "&amp;");
+    definir('<', "&lt;");
+    definir('>', "&gt;");
+    if (attribut) definir('"', "&quot;");
   }
 };
-constexpr TClasses kClasses;
+
+// Sized first, then copied run by run: a long text is written in one pass
+// over its bytes and no growth of the buffer.
+void Echapper(std::string& s, std::string_view texte, const TEchappement& e) {
+  const auto* octets = reinterpret_cast<const uint8_t*>(texte.data());
+  const size_t n = texte.size();
+  size_t taille = 0;
+  uint8_t speciaux = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t l = e.Longueur[octets[i]];
+    taille += l ? l : 1;
+    speciaux |= l;
+  }
+  if (!speciaux) {
+    s.append(texte);
+    return;
+  }
+  const size_t debut = s.size();
+  s.resize(debut + taille);
+  char* o = s.data() + debut;
+  for (size_t i = 0; i < n;) {
+    size_t j = i;
+    while (j < n && !e.Longueur[octets[j]]) ++j;
+    std::memcpy(o, texte.data() + i, j - i);
+    o += j - i;
+    if (j == n) break;
+    const uint8_t c = octets[j];
+    std::memcpy(o, e.Texte[c], e.Longueur[c]);
+    o += e.Longueur[c];
+    i = j + 1;
+  }
+}
+
+const TEchappement& Echappement(bool latin1, bool attribut) {
+  static const TEchappement tables[4] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  return tables[latin1 * 2 + attribut];
+}
 
 }  // namespace
 
 void TEcrivainSoap::AjouterTexte(std::string& s, std::string_view texte, bool attribut) {
-  size_t debut = 0;
-  for (size_t i = 0; i < texte.size(); ++i) {
-    const uint8_t c = static_cast<uint8_t>(texte[i]);
-    if (!kClasses.c[c]) continue;
-    if (c == '"' && !attribut) continue;
-    s.append(texte.data() + debut, i - debut);
-    debut = i + 1;
-    switch (c) {
-      case '&': s += "&amp;"; break;
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      case '"': s += "&quot;"; break;
-      case '\r': s += "&#13;"; break;
-      default:
-        if (c < 0x20) {
-          s += '?';
-        } else {
-          s += "&#";
-          AjouterEntierXsd(s, static_cast<int64_t>(Cp1252VersUnicode(c)));
-          s += ';';
-        }
-    }
-  }
-  s.append(texte.data() + debut, texte.size() - debut);
+  Echapper(s, texte, Echappement(false, attribut));
+}
+
+void TEcrivainSoap::AjouterTexteLatin1(std::string& s, std::string_view texte, bool attribut) {
+  Echapper(s, texte, Echappement(true, attribut));
 }
 
 const TTypeEnregistre& TEcrivainSoap::Enregistre(const TTypeCpp& type) const {
@@ -64,14 +103,26 @@ const TTypeEnregistre& TEcrivainSoap::Enregistre(const TTypeCpp& type) const {
   return *t;
 }
 
+const TEcrivainSoap::TTypeReponse& TEcrivainSoap::Resolu(const TTypeCpp& type) const {
+  for (size_t i = 0; i < nombreResolus_; ++i)
+    if (resolus_[i].Type == &type) return resolus_[i];
+  // Only a type nested deeper than any real answer's is not prepared.
+  throw ERemotableException(Formater(ChargerRessource(EcrivainSoap_RS_TypeNonEnregistre_S), {type.Id.name()}));
+}
+
 // Finds the namespaces the answer's types need, before the Envelope is written.
 void TEcrivainSoap::Preparer(const TTypeCpp& type, int profondeur) {
-  if (profondeur > kProfondeurTypes || noms_.count(type.Id)) return;
+  if (profondeur > kProfondeurTypes) return;
+  for (size_t i = 0; i < nombreResolus_; ++i)
+    if (resolus_[i].Type == &type) return;
   const bool aNommer = !litteral_ || type.Genre == TGenreCpp::Enumere || type.Genre == TGenreCpp::Structure;
   const TTypeEnregistre* t = aNommer ? &Enregistre(type) : types_->Chercher(type.Id);
-  if (litteral_) {
-    noms_[type.Id];
-  } else {
+  if (nombreResolus_ == resolus_.size()) resolus_.emplace_back();
+  TTypeReponse& r = resolus_[nombreResolus_++];
+  r.Type = &type;
+  r.Enregistre = t;
+  r.Nom.clear();
+  if (!litteral_) {
     std::string prefixe;
     for (const auto& [espace, p] : prefixes_)
       if (espace == t->EspaceDeNoms) prefixe = p;
@@ -81,19 +132,20 @@ void TEcrivainSoap::Preparer(const TTypeCpp& type, int profondeur) {
       prefixe = t->EspaceDeNoms == kEspaceXsd ? "xsd" : "NS" + std::to_string(n);
       prefixes_.emplace_back(t->EspaceDeNoms, prefixe);
     }
-    noms_[type.Id] = prefixe + ":" + t->Nom;
+    r.Nom += prefixe;
+    r.Nom += ':';
+    r.Nom += t->Nom;
   }
   if (type.Genre == TGenreCpp::Tableau) Preparer(*type.TypeElement, profondeur + 1);
   if (type.Genre == TGenreCpp::Structure)
     for (const TChampStructure& c : t->Champs) Preparer(*c.Type, profondeur + 1);
 }
 
-const std::string& TEcrivainSoap::NomQualifie(const TTypeCpp& type) { return noms_[type.Id]; }
-
-void TEcrivainSoap::EcrireSimple(const TTypeCpp& type, const void* v) {
+// enregistre: the type's registration, for an enumeration.
+void TEcrivainSoap::EcrireSimple(const TTypeCpp& type, const TTypeEnregistre* enregistre, const void* v) {
   std::string& s = *s_;
   if (type.Genre == TGenreCpp::Enumere) {
-    const TTypeEnregistre& t = Enregistre(type);
+    const TTypeEnregistre& t = *enregistre;
     const int64_t e = type.LireEntier(v);
     if (t.Sorte == TSorteType::Enumeration) {
       if (e < 0 || e >= static_cast<int64_t>(t.Valeurs.size()))
@@ -123,15 +175,65 @@ void TEcrivainSoap::EcrireChamps(const TTypeEnregistre& t, const void* valeur) {
   for (const TChampStructure& c : t.Champs) EcrireValeur(c.Nom, *c.Type, c.Acces(valeur), true);
 }
 
+// The items of an array of simple values, the hot path: the item type is
+// resolved once and, in the encoded form, named on every item so that a
+// client reads typed values without looking at arrayType.
+void TEcrivainSoap::EcrireTableauSimple(const TTypeCpp& type, const void* v, size_t n) {
+  std::string& s = *s_;
+  const TTypeCpp& e = *type.TypeElement;
+  const TTypeReponse& r = Resolu(e);
+  item_ = "<item";
+  if (!litteral_) {
+    item_ += " xsi:type=\"";
+    item_ += r.Nom;
+    item_ += '"';
+  }
+  item_ += '>';
+  constexpr std::string_view kFinItem = "</item>";
+  // Integers, the commonest items (keys), are written whole into a buffer
+  // and appended once each.
+  const bool entier = (e.Genre == TGenreCpp::Enumere && r.Enregistre->Sorte != TSorteType::Enumeration) ||
+                      (e.Genre == TGenreCpp::Simple && (e.Base == TBaseXsd::Int || e.Base == TBaseXsd::UnsignedInt ||
+                                                        e.Base == TBaseXsd::UnsignedShort));
+  char tampon[160];
+  if (entier && item_.size() + 24 + kFinItem.size() <= sizeof tampon) {
+    s.reserve(s.size() + n * (item_.size() + 6 + kFinItem.size()));
+    std::memcpy(tampon, item_.data(), item_.size());
+    char* const chiffres = tampon + item_.size();
+    for (size_t i = 0; i < n; ++i) {
+      const void* x = type.ElementConst(v, i);
+      int64_t valeur;
+      if (e.Genre == TGenreCpp::Enumere) valeur = e.LireEntier(x);
+      else if (e.Base == TBaseXsd::Int) valeur = *static_cast<const int32_t*>(x);
+      else if (e.Base == TBaseXsd::UnsignedInt) valeur = *static_cast<const uint32_t*>(x);
+      else valeur = *static_cast<const uint16_t*>(x);
+      char* fin = std::to_chars(chiffres, chiffres + 24, valeur).ptr;
+      kFinItem.copy(fin, kFinItem.size());
+      s.append(tampon, static_cast<size_t>(fin + kFinItem.size() - tampon));
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    s += item_;
+    if (type.ElementConst) {
+      EcrireSimple(e, r.Enregistre, type.ElementConst(v, i));
+    } else {
+      const bool b = type.LireBooleen(v, i);
+      EcrireSimple(e, r.Enregistre, &b);
+    }
+    s += kFinItem;
+  }
+}
+
 // avecType: an accessor of its own (false for the items of a typed array).
 void TEcrivainSoap::EcrireValeur(std::string_view nom, const TTypeCpp& type, const void* v, bool avecType) {
   std::string& s = *s_;
   s += '<';
   s += nom;
   if (type.Genre == TGenreCpp::Structure) {
-    const TTypeEnregistre& t = Enregistre(type);
+    const TTypeReponse& r = Resolu(type);
     if (!litteral_ && multiRef_) {
-      references_.push_back({v, &t});
+      references_.push_back({v, &r});
       s += " href=\"#";
       AjouterEntierXsd(s, static_cast<int64_t>(references_.size()));
       s += "\"/>";
@@ -139,16 +241,16 @@ void TEcrivainSoap::EcrireValeur(std::string_view nom, const TTypeCpp& type, con
     }
     if (!litteral_) {
       s += " xsi:type=\"";
-      s += NomQualifie(type);
+      s += r.Nom;
       s += '"';
     }
     s += '>';
-    EcrireChamps(t, v);
+    EcrireChamps(*r.Enregistre, v);
   } else if (type.Genre == TGenreCpp::Tableau) {
     const size_t n = type.Taille(v);
     if (!litteral_) {
       s += " xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"";
-      s += NomQualifie(*type.TypeElement);
+      s += Resolu(*type.TypeElement).Nom;
       s += '[';
       AjouterEntierXsd(s, static_cast<int64_t>(n));
       s += "]\"";
@@ -160,28 +262,19 @@ void TEcrivainSoap::EcrireValeur(std::string_view nom, const TTypeCpp& type, con
     s += '>';
     const TTypeCpp& e = *type.TypeElement;
     if (e.Genre == TGenreCpp::Simple || e.Genre == TGenreCpp::Enumere) {
-      // The hot path: items of simple values.
-      for (size_t i = 0; i < n; ++i) {
-        s += "<item>";
-        if (type.ElementConst) {
-          EcrireSimple(e, type.ElementConst(v, i));
-        } else {
-          const bool b = type.LireBooleen(v, i);
-          EcrireSimple(e, &b);
-        }
-        s += "</item>";
-      }
+      EcrireTableauSimple(type, v, n);
     } else {
       for (size_t i = 0; i < n; ++i) EcrireValeur("item", e, type.ElementConst(v, i), true);
     }
   } else {
+    const TTypeReponse& r = Resolu(type);
     if (avecType && !litteral_) {
       s += " xsi:type=\"";
-      s += NomQualifie(type);
+      s += r.Nom;
       s += '"';
     }
     s += '>';
-    EcrireSimple(type, v);
+    EcrireSimple(type, r.Enregistre, v);
   }
   s += "</";
   s += nom;
@@ -196,9 +289,12 @@ void TEcrivainSoap::Ecrire(std::string& sortie, const TDescriptionInterface& int
   litteral_ = EstLitteral(interface.Options);
   multiRef_ = multiRef;
   prefixes_.clear();
-  noms_.clear();
+  nombreResolus_ = 0;
   references_.clear();
   sortie.clear();
+  // A caller that hands a new buffer each time gets one allocation of the
+  // previous answer's size rather than a growth from nothing.
+  sortie.reserve(std::min(tailleReservee_, kReserveMaximale));
   prefixes_.emplace_back(interface.EspaceDeNoms, "NS1");
   if (retour) Preparer(*operation.Retour, 0);
   for (const TDescriptionPartie& p : operation.Parties)
@@ -247,7 +343,7 @@ void TEcrivainSoap::Ecrire(std::string& sortie, const TDescriptionInterface& int
   // Structures referred to, at Body level; their fields may add more.
   for (size_t k = 0; k < references_.size(); ++k) {
     const TReference r = references_[k];
-    const std::string& nom = NomQualifie(*r.Type->Type);
+    const std::string& nom = r.Type->Nom;
     s += '<';
     s += nom;
     s += " id=\"";
@@ -255,12 +351,13 @@ void TEcrivainSoap::Ecrire(std::string& sortie, const TDescriptionInterface& int
     s += "\" SOAP-ENC:root=\"0\" xsi:type=\"";
     s += nom;
     s += "\">";
-    EcrireChamps(*r.Type, r.Valeur);
+    EcrireChamps(*r.Type->Enregistre, r.Valeur);
     s += "</";
     s += nom;
     s += '>';
   }
   s += "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  tailleReservee_ = s.size();
 }
 
 }  // namespace tq

@@ -6,8 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/soap/registre_invocables.h"
@@ -24,29 +22,45 @@ class TEcrivainSoap {
   void Ecrire(std::string& sortie, const TDescriptionInterface& interface, const TDescriptionOperation& operation,
               const void* retour, const void* const* valeurs, const TRegistreTypes& types, bool multiRef);
 
-  // Appends a code page 1252 text escaped for ISO-8859-1 XML: "&", "<", ">"
-  // (and '"' in an attribute) as entities, CR as "&#13;", characters outside
-  // Latin-1 as "&#N;", characters that XML 1.0 forbids as "?".
+  // Appends a code page 1252 text escaped for XML in ASCII: "&", "<", ">"
+  // (and '"' in an attribute) as entities, CR and every character outside
+  // ASCII as "&#N;", characters that XML 1.0 forbids as "?". An answer so
+  // written reads the same whatever encoding a client takes it in.
   static void AjouterTexte(std::string& sortie, std::string_view texte, bool attribut = false);
+  // The same, keeping the characters of Latin-1 as they stand (the service
+  // description, whose bytes are stored and served as written).
+  static void AjouterTexteLatin1(std::string& sortie, std::string_view texte, bool attribut = false);
 
  private:
+  // A type of this answer, resolved once: its registration (null for a
+  // simple type of the literal form) and its qualified name.
+  struct TTypeReponse {
+    const TTypeCpp* Type;
+    const TTypeEnregistre* Enregistre;
+    std::string Nom;
+  };
   struct TReference {
     const void* Valeur;
-    const TTypeEnregistre* Type;
+    const TTypeReponse* Type;
   };
   void Preparer(const TTypeCpp& type, int profondeur);
   const TTypeEnregistre& Enregistre(const TTypeCpp& type) const;
-  const std::string& NomQualifie(const TTypeCpp& type);
+  const TTypeReponse& Resolu(const TTypeCpp& type) const;
   void EcrireValeur(std::string_view nom, const TTypeCpp& type, const void* valeur, bool avecType);
-  void EcrireSimple(const TTypeCpp& type, const void* valeur);
+  void EcrireTableauSimple(const TTypeCpp& type, const void* valeur, size_t n);
+  void EcrireSimple(const TTypeCpp& type, const TTypeEnregistre* enregistre, const void* valeur);
   void EcrireChamps(const TTypeEnregistre& t, const void* valeur);
 
   std::string* s_ = nullptr;
   const TRegistreTypes* types_ = nullptr;
   bool litteral_ = false, multiRef_ = false;
   std::vector<std::pair<std::string, std::string>> prefixes_;  // namespace, prefix
-  std::unordered_map<std::type_index, std::string> noms_;      // qualified names of this answer
+  // The answer's types, found by descriptor address: an answer names few.
+  std::vector<TTypeReponse> resolus_;
+  size_t nombreResolus_ = 0;  // entries of resolus_ in use (their names keep their capacity)
   std::vector<TReference> references_;
+  std::string item_;  // the opening tag of the items of one array
+  size_t tailleReservee_ = 0;  // the previous answer's size
 };
 
 }  // namespace tq

@@ -28,7 +28,7 @@ class TRedaction {
   // An escaped attribute value or text.
   static std::string Echappe(std::string_view texte, bool attribut) {
     std::string s;
-    TEcrivainSoap::AjouterTexte(s, texte, attribut);
+    TEcrivainSoap::AjouterTexteLatin1(s, texte, attribut);
     return s;
   }
   static std::string Attr(std::string_view texte) { return Echappe(texte, true); }

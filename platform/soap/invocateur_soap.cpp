@@ -9,6 +9,8 @@ namespace tq {
 
 TQ_RESSOURCE(InvocateurSoap, RS_TropGrande_D, "Requête SOAP refusée : plus de %d octets");
 TQ_RESSOURCE(InvocateurSoap, RS_PasDOperation, "Requête SOAP sans opération d'un port enregistré");
+TQ_RESSOURCE(InvocateurSoap, RS_OperationAmbigue_S,
+             "L'opération « %s » existe dans plusieurs ports : elle doit être dans l'espace de noms de son port");
 TQ_RESSOURCE(InvocateurSoap, RS_OperationInconnue_SS, "Opération « %s » inconnue du port « %s »");
 TQ_RESSOURCE(InvocateurSoap, RS_ActionIncorrecte_SS, "L'action SOAP « %s » ne désigne pas l'opération « %s »");
 TQ_RESSOURCE(InvocateurSoap, RS_PasDeClasse_S, "Aucune classe n'implémente le port « %s »");
@@ -64,6 +66,19 @@ TInvocateurSoap::TInvocateurSoap(const TRegistreInvocables& invocables, const TR
                                  TOptionsInvocateur options)
     : invocables_(invocables), types_(types), options_(options) {}
 
+void TInvocateurSoap::ChercherDansLaDescription(std::string_view nom, const TDescriptionInterface*& interface,
+                                                const TDescriptionOperation*& operation) const {
+  for (size_t i = 0; i < invocables_.NombreInterfaces(); ++i) {
+    const TDescriptionInterface& itf = invocables_.Interface(i);
+    const TDescriptionOperation* op = itf.ChercherOperation(nom);
+    if (!op) continue;
+    if (operation)
+      throw ERemotableException(Formater(ChargerRessource(InvocateurSoap_RS_OperationAmbigue_S), {std::string(nom)}));
+    interface = &itf;
+    operation = op;
+  }
+}
+
 void TInvocateurSoap::Invoquer(std::string_view action, std::string_view requete, std::string& reponse) {
   reponse.clear();
   try {
@@ -77,9 +92,16 @@ void TInvocateurSoap::Invoquer(std::string_view action, std::string_view requete
       const std::string_view espace = lecteur_.EspaceDeNoms(element);
       if (!espace.empty() && (interface = invocables_.ChercherParEspace(espace))) break;
     }
+    const TDescriptionOperation* operation = nullptr;
+    if (!interface && !options_.EspaceDescription.empty()) {
+      element = lecteur_.PremierEnfant(lecteur_.Body());
+      while (element >= 0 && lecteur_.EspaceDeNoms(element) != options_.EspaceDescription)
+        element = lecteur_.Suivant(element);
+      if (element >= 0) ChercherDansLaDescription(lecteur_.NomLocal(element), interface, operation);
+    }
     if (!interface) throw ERemotableException(ChargerRessource(InvocateurSoap_RS_PasDOperation));
     const std::string nom(lecteur_.NomLocal(element));
-    const TDescriptionOperation* operation = interface->ChercherOperation(nom);
+    if (!operation) operation = interface->ChercherOperation(nom);
     if (!operation)
       throw ERemotableException(
           Formater(ChargerRessource(InvocateurSoap_RS_OperationInconnue_SS), {nom, interface->EspaceDeNoms}));

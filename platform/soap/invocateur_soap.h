@@ -2,7 +2,10 @@
 // operation it names and writes the answer.
 //
 // The operation is the first element of the Body whose namespace is the
-// namespace of a registered interface; its local name is the operation's. A
+// namespace of a registered interface; its local name is the operation's.
+// Failing that, an element in the description's target namespace (as some
+// clients write it) names the one operation of that name among all the
+// interfaces; a name that several interfaces share is refused. A
 // non-empty SOAP action must read "namespace#operation" for that element.
 // An object of the interface's class is created for the call and destroyed
 // after it. Parts are the operation element's children, found by local name
@@ -16,7 +19,8 @@
 //     <NS1:OpResponse>
 //      <return xsi:type="NS2:TCle">3</return>                      a simple value
 //      <return xsi:type="SOAP-ENC:Array" SOAP-ENC:arrayType="NS2:TCle[2]">
-//        <item>1</item><item>2</item></return>                     an array
+//        <item xsi:type="NS2:TCle">1</item>
+//        <item xsi:type="NS2:TCle">2</item></return>               an array
 //      <return href="#1"/>                                          a structure
 //      <AReste xsi:type="xsd:int">1</AReste>                        output parts
 //     </NS1:OpResponse>
@@ -25,6 +29,8 @@
 //    </SOAP-ENV:Body></SOAP-ENV:Envelope>
 // Without the multiRef option, structures are written inline with their
 // xsi:type. Each namespace has one prefix, declared once on the Envelope.
+// Texts are ASCII: every character outside it is a character reference, so
+// the ISO-8859-1 answer reads the same to a client that takes it as UTF-8.
 //
 // Literal form (the document option, 34): the same elements without the
 // encodingStyle, xsi:type and arrayType attributes; structures are inline:
@@ -60,6 +66,9 @@ struct TOptionsInvocateur {
   bool EnvoyerObjetsMultiRef = true;
   // Requests larger than this are refused unread.
   size_t TailleMaximale = 64u << 20;
+  // The target namespace of the service description; empty: an operation
+  // is read only in its port's namespace.
+  std::string EspaceDescription;
 };
 
 class TInvocateurSoap {
@@ -76,6 +85,11 @@ class TInvocateurSoap {
   const TOptionsInvocateur& Options() const { return options_; }
 
  private:
+  // The interface and operation of that name when exactly one interface has
+  // it (both left null when none has).
+  void ChercherDansLaDescription(std::string_view nom, const TDescriptionInterface*& interface,
+                                 const TDescriptionOperation*& operation) const;
+
   const TRegistreInvocables& invocables_;
   const TRegistreTypes& types_;
   TOptionsInvocateur options_;

@@ -139,7 +139,6 @@ void TLecteurSoap::Charger(std::string_view requete) {
   arene_.clear();
   elements_.clear();
   extras_.clear();
-  noms_.assign(1, std::string());
   parId_.clear();
   body_ = -1;
   if (ContientDoctype(requete)) Refuser(LecteurSoap_RS_Doctype);
@@ -150,19 +149,26 @@ void TLecteurSoap::Charger(std::string_view requete) {
   // The dictionary of a reused reader keeps the names it has seen.
   octetsLus_ += requete.size();
   const bool simple = EstUtf8Simple(requete);
-  if (xml_ && (octetsLus_ > kOctetsParLecteur || !simple || !precedentSimple_)) {
+  // The names interned stay while the reader, and its dictionary, stay.
+  auto liberer = [this] {
     xmlFreeTextReader(static_cast<xmlTextReaderPtr>(xml_));
     xml_ = nullptr;
+    noms_.assign(1, std::string());
+    interne_.clear();
+  };
+  if (xml_ && (octetsLus_ > kOctetsParLecteur || !simple || !precedentSimple_)) {
+    liberer();
     octetsLus_ = requete.size();
   }
   precedentSimple_ = simple;
   const int taille = static_cast<int>(requete.size());
   if (!xml_) {
+    noms_.assign(1, std::string());
+    interne_.clear();
     xml_ = xmlReaderForMemory(requete.data(), taille, nullptr, nullptr, kOptionsXml);
   } else if (xmlReaderNewMemory(static_cast<xmlTextReaderPtr>(xml_), requete.data(), taille, nullptr, nullptr,
                                 kOptionsXml) != 0) {
-    xmlFreeTextReader(static_cast<xmlTextReaderPtr>(xml_));
-    xml_ = nullptr;
+    liberer();
   }
   if (!xml_) Refuser(LecteurSoap_RS_XmlIncorrect_S, {"mémoire insuffisante"});
   const xmlTextReaderPtr r = static_cast<xmlTextReaderPtr>(xml_);
@@ -176,13 +182,18 @@ void TLecteurSoap::Charger(std::string_view requete) {
     }
   } fin{r};
 
-  // Names and namespaces come from the parser's dictionary: one pointer each.
-  interne_.clear();
+  // Names and namespaces come from the parser's dictionary: one pointer each,
+  // kept from request to request. A pointer whose text differs (the
+  // dictionary let it go) is interned again.
   auto interner = [&](const xmlChar* nom) -> uint32_t {
     if (!nom || !*nom) return 0;
-    const auto [it, nouveau] = interne_.emplace(nom, static_cast<uint32_t>(noms_.size()));
-    if (nouveau) noms_.emplace_back(Vue(nom));
-    return it->second;
+    const std::string_view texte = Vue(nom);
+    const auto it = interne_.find(nom);
+    if (it != interne_.end() && noms_[it->second] == texte) return it->second;
+    const uint32_t n = static_cast<uint32_t>(noms_.size());
+    noms_.emplace_back(texte);
+    interne_[nom] = n;
+    return n;
   };
   std::vector<int>& ouverts = ouverts_;
   std::vector<int>& derniers = derniers_;
@@ -292,11 +303,9 @@ void TLecteurSoap::Verifier() {
 }
 
 int TLecteurSoap::Accesseur(int e, std::string_view nom) const {
-  const auto it = std::find(noms_.begin(), noms_.end(), nom);
-  if (it == noms_.end() || nom.empty()) return -1;
-  const uint32_t n = static_cast<uint32_t>(it - noms_.begin());
+  if (nom.empty()) return -1;
   for (int c = PremierEnfant(e); c >= 0; c = Suivant(c))
-    if (elements_[c].Nom == n) return c;
+    if (NomLocal(c) == nom) return c;
   return -1;
 }
 

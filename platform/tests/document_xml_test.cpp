@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tq {
 namespace {
@@ -94,6 +95,32 @@ TEST(DocumentXml, SelectsNamespaceNodesAndRewritesAttributes) {
   EXPECT_EQ(doc.Selectionner("//@*[", &erreur).Nombre(), 0u);
   EXPECT_FALSE(erreur.empty());
   EXPECT_EQ(doc.Selectionner("count(//r)", &erreur).Nombre(), 0u);
+}
+
+// The same facts by a walk: an element's own declarations and attributes.
+TEST(DocumentXml, WalksAnElementsDeclarationsAndAttributes) {
+  TDocumentXml doc;
+  ASSERT_TRUE(doc.Charger("<e xmlns=\"urn:defaut\" xmlns:p=\"urn:p\" xmlns:q=\"urn:p\" a=\"1\" p:b=\"2\"><f c=\"3\"/></e>"));
+  const TNoeudXml e = doc.Racine();
+  std::string prefixe = "x";
+  EXPECT_TRUE(e.DeclareEspace("urn:p", prefixe));
+  EXPECT_EQ(prefixe, "p");  // the first declared
+  EXPECT_TRUE(e.DeclareEspace("urn:defaut", prefixe));
+  EXPECT_EQ(prefixe, "");
+  EXPECT_FALSE(e.DeclareEspace("urn:absent", prefixe));
+  const TNoeudXml f = e.PremierEnfant();
+  EXPECT_FALSE(f.DeclareEspace("urn:p", prefixe));  // in scope, but not declared there
+  std::vector<std::string> attributs;
+  for (TNoeudXml a = e.PremierAttribut(); a; a = a.Suivant()) {
+    EXPECT_TRUE(a.EstAttribut());
+    attributs.push_back(a.NomLocal() + "=" + a.Texte());
+    a.DefinirValeur(a.Texte() + "0");
+  }
+  EXPECT_EQ(attributs, (std::vector<std::string>{"a=1", "b=2"}));
+  EXPECT_EQ(e.Attribut("a"), "10");
+  EXPECT_EQ(f.PremierAttribut().Texte(), "3");
+  EXPECT_FALSE(f.PremierAttribut().Suivant());
+  EXPECT_FALSE(f.PremierEnfant().PremierAttribut());
 }
 
 }  // namespace

@@ -101,6 +101,22 @@ TNoeudXml TNoeudXml::AjouterElement(std::string_view nom) {
 TNoeudXml TNoeudXml::PremierEnfant() const { return TNoeudXml(noeud_ ? N(noeud_)->children : nullptr); }
 TNoeudXml TNoeudXml::Suivant() const { return TNoeudXml(noeud_ ? N(noeud_)->next : nullptr); }
 
+TNoeudXml TNoeudXml::PremierAttribut() const {
+  return TNoeudXml(EstElement() ? reinterpret_cast<xmlNodePtr>(N(noeud_)->properties) : nullptr);
+}
+
+bool TNoeudXml::DeclareEspace(std::string_view uri, std::string& prefixe) const {
+  if (!EstElement()) return false;
+  for (xmlNsPtr ns = N(noeud_)->nsDef; ns; ns = ns->next) {
+    const char* h = reinterpret_cast<const char*>(ns->href);
+    if (h && uri == h) {
+      prefixe = ns->prefix ? reinterpret_cast<const char*>(ns->prefix) : "";
+      return true;
+    }
+  }
+  return false;
+}
+
 TDocumentXml::TDocumentXml() : doc_(xmlNewDoc(BAD_CAST "1.0")) {}
 
 TDocumentXml::~TDocumentXml() { xmlFreeDoc(static_cast<xmlDocPtr>(doc_)); }

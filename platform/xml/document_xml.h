@@ -40,6 +40,12 @@ class TNoeudXml {
 
   TNoeudXml PremierEnfant() const;
   TNoeudXml Suivant() const;
+  // An element's first attribute; Suivant goes on to the next one. The
+  // namespace declarations are not attributes.
+  TNoeudXml PremierAttribut() const;
+  // The prefix under which this element itself declares uri ("" for the
+  // default namespace); false when it declares no such prefix.
+  bool DeclareEspace(std::string_view uri, std::string& prefixe) const;
 
  private:
   friend class TDocumentXml;

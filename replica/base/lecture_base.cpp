@@ -70,6 +70,12 @@ void TNetBase::FermerFichiers() {
 TResultat* TNetBase::Lire(IFormatter* source, IProgression* progression) {
   identifiantEcriture_.clear();
   if (progression) progression->SetValeur(0);
+  // A base that holds a read starts again from empty tables, as a read
+  // again from a stream does once its header is read.
+  if (EstDansEtat(13) && !EstDansEtat(10)) {
+    SortirDeEtat(13);
+    CreerParametresBase();
+  }
   TResultat* chaine = TraiterAvantLecture();
   const std::string titre = "Erreur lecture base";
   const bool propres = source == nullptr;

@@ -666,7 +666,31 @@ bool TNetXi::ChercherArticleIdent(uint32_t ident, uint32_t& article) {
     article = ident < parIdent->size() ? (*parIdent)[ident] : 0;
     return article != 0;
   }
+  // Changes in between (a run of modification commands) leave most of the
+  // table built before right: its article is checked, the index asked only
+  // when it does not hold the IDENT, and the answer kept. Without such a
+  // table, one is built once look-ups outnumber a sixteenth of the articles,
+  // changes or not.
+  TCacheIdents& c = cacheIdents_;
+  TOldXi* t = XiObjet(xi_);
+  if (t && c.TableUnique != t->Identite() && ++c.RecherchesSansTable >= 16 + t->Nombre() / 16) {
+    c.RecherchesSansTable = 0;
+    c.Suivre(*t);
+    if (ConstruireArticlesParIdent(*t)) {
+      article = ident < c.Articles.size() ? c.Articles[ident] : 0;
+      return article != 0;
+    }
+  }
+  const bool ancienne = t && c.TableUnique == t->Identite() && ident < c.Articles.size();
+  if (ancienne) {
+    const uint32_t a = c.Articles[ident];
+    if (a && t->EstArticleValide(a) && IdentDe(t->AdresseArticle(a)) == ident) {
+      article = a;
+      return true;
+    }
+  }
   article = ChercherArticleDeCle(1, ident);
+  if (ancienne) c.Articles[ident] = article;
   return article != 0;
 }
 
@@ -706,14 +730,21 @@ const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
   const bool construire = c.AConstruire(*t);
   if (c.Construit) return &c.Articles;
   if (!construire) return nullptr;
+  return ConstruireArticlesParIdent(*t) ? &c.Articles : nullptr;
+}
+
+bool TNetXi::ConstruireArticlesParIdent(TOldXi& table) {
+  TOldXi* t = &table;
+  TCacheIdents& c = cacheIdents_;
   c.Articles.clear();
+  c.TableUnique = 0;
   // Only for index 1 on the IDENT and IDENTs that an array can hold.
   TIndexComparaisonChamps* index = t->IndexComparaison(1);
   const TRoutineComparaisonChamp cardinal = ComparerCardinal;
   if (!index || index->Champs().size() != 1 || index->Champs()[0].Routine != cardinal ||
       index->Champs()[0].Decalage != 4 || plusGrandIdent_ > 4 * static_cast<uint64_t>(t->Nombre()) + 1024) {
     c.Recherches = 0;
-    return nullptr;
+    return false;
   }
   std::vector<uint32_t> articles;
   index->ListerArticles(articles);
@@ -721,7 +752,7 @@ const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
   for (uint32_t a : articles) plusGrand = std::max(plusGrand, IdentDe(t->AdresseArticle(a)));
   if (plusGrand > 4 * static_cast<uint64_t>(t->Nombre()) + 1024) {
     c.Recherches = 0;
-    return nullptr;
+    return false;
   }
   c.Articles.assign(static_cast<size_t>(plusGrand) + 1, 0);
   // In index order: with equal IDENTs the first is the one the index finds.
@@ -730,7 +761,8 @@ const std::vector<uint32_t>* TNetXi::ArticlesParIdent() {
     if (!place) place = a;
   }
   c.Construit = true;
-  return &c.Articles;
+  if (index->Unique) c.TableUnique = t->Identite();
+  return true;
 }
 
 const std::vector<std::pair<int32_t, uint32_t>>* TNetXi::ArticlesParNumero() {

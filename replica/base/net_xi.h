@@ -209,6 +209,9 @@ class TNetXi : public TCustomNetTable {
   // IDENT -> article (0: none), kept while the record table does not change;
   // none while it is not worth building.
   const std::vector<uint32_t>* ArticlesParIdent();
+  // Builds cacheIdents_ from the table as it is: false when its IDENTs do
+  // not suit an array.
+  bool ConstruireArticlesParIdent(TOldXi& t);
   // Index 2's entries as (Numero, article), in its order; none as above.
   const std::vector<std::pair<int32_t, uint32_t>>* ArticlesParNumero();
 
@@ -227,6 +230,11 @@ class TNetXi : public TCustomNetTable {
   };
   struct TCacheIdents : TCacheTable {
     std::vector<uint32_t> Articles;
+    // The table Articles was built from, on its unique IDENT index: after a
+    // change, an article it names still answers once it holds the IDENT.
+    uint64_t TableUnique = 0;
+    // Look-ups without such a table, changes or not.
+    uint32_t RecherchesSansTable = 0;
   };
   struct TCacheNumeros : TCacheTable {
     std::vector<std::pair<int32_t, uint32_t>> Entrees;

@@ -19,6 +19,7 @@
 #include "net/ordres/exceptions_reseau.h"
 #include "net/ordres/ordre_reseau.h"
 #include "platform/fichiers/ecriture_atomique.h"
+#include "platform/fichiers/projection_lecture.h"
 #include "replica/files/format_base.h"
 #include "replica/files/net_fichier.h"
 
@@ -101,6 +102,7 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
   if (!source && !fichierOuvert_) throw EExceptionLectureFichier(Ref<IResultat>(TErreur::Create(titre)));
   TMemoryStream memoire;
   // A source that holds the value in memory is read where it lies.
+  std::optional<TProjectionLecture> projection;
   std::optional<TFluxVue> vue;
   if (source) {
     Ref<IBinaryFormatter> g;
@@ -123,7 +125,16 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
     bool complet = false;
     try {
       const int64_t taille = flux ? flux->Size() : -1;
-      if (taille >= 0) {
+      // A file on disk is read where it lies, never copied whole.
+      auto* disque = dynamic_cast<TFileStream*>(flux);
+      if (disque && !disque->EnRemplacement() && taille > 0) {
+        projection.emplace(disque->Descripteur(), taille);
+        if (projection->Octets()) vue.emplace(projection->Octets(), taille);
+        else projection.reset();
+      }
+      if (vue) {
+        complet = true;
+      } else if (taille >= 0) {
         flux->SetPosition(0);
         memoire.Reserver(taille);
         complet = memoire.CopyFrom(*flux, taille) == taille;
@@ -156,6 +167,9 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
         if (auto* d = dynamic_cast<TDonneeFichier*>(donnee)) noms->push_back(d->NomDonnee());
       if (r) ChainerResultat(r.get(), chaine, titreDonnees);
       if (progression) progression->Avancer(1);
+      // What was read of a mapped file leaves memory: the peak of a load is
+      // its tables and the data being read, not the file besides.
+      if (projection) projection->OublierAvant(contenu->Position());
     }
     const std::string titreCommandes = Formater("%s : Erreur de lecture", {nomFichier_});
     while (lecteur->LireCommandes()) {

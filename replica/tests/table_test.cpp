@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "base/containers/arrays.h"
 #include "base/flux/flux.h"
@@ -80,6 +81,63 @@ TEST(TableArticles, CreationsLocalesDonnentLesIdentsSuivantsEtLesRefusSontTypes)
   EXPECT_FALSE(t->ExisteArticle(a1));
   Ref<IResultat> sup(t->SupprimerArticle(a1));
   EXPECT_NE(dynamic_cast<TResultatBaseSuppressionImpossible*>(sup.get()), nullptr);
+}
+
+// Looked up by IDENT many times, then changed between look-ups (names,
+// IDENTs, deletions, creations in freed places): every IDENT still gives its
+// article, and a missing one none.
+TEST(TableArticles, LaRechercheParIdentSuitLesChangementsEntreLesRecherches) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  std::map<uint32_t, uint32_t> attendus;
+  auto creer = [&](const std::string& nom) {
+    const uint32_t a = CreerNom(t, nom);
+    uint32_t ident = 0;
+    ASSERT_TRUE(a && t->GetIdentArticle(a, ident)) << nom;
+    attendus[ident] = a;
+  };
+  for (int i = 0; i < 300; ++i) creer("Nom " + std::to_string(i));
+  // The IDENTs a change touched first, before enough look-ups build the
+  // table again, then all of them.
+  auto verifier = [&](const char* etape, std::vector<uint32_t> idents) {
+    for (uint32_t ident = 0; ident <= attendus.rbegin()->first + 3; ++ident) idents.push_back(ident);
+    for (uint32_t ident : idents) {
+      uint32_t a = 77;
+      const auto it = attendus.find(ident);
+      EXPECT_EQ(t->ChercherArticleIdent(ident, a), it != attendus.end()) << etape << " " << ident;
+      EXPECT_EQ(a, it != attendus.end() ? it->second : 0u) << etape << " " << ident;
+    }
+  };
+  verifier("built", {});
+  verifier("built again", {});
+  for (int k = 0; k < 40; ++k) {
+    auto it = std::next(attendus.begin(), (k * 37) % attendus.size());
+    const auto [ident, article] = *it;
+    TypeNomMemoire m{};
+    ASSERT_TRUE(t->GetArticle(article, &m));
+    switch (k % 4) {
+      case 0:
+        EcrireNom(m.Nom, "Renommé " + std::to_string(k));
+        EXPECT_FALSE(Ref<IResultat>(t->ModifierArticle(article, &m)));
+        verifier("renamed", {ident});
+        break;
+      case 1:
+        m.Ident = 5000 + static_cast<uint32_t>(k);
+        EXPECT_FALSE(Ref<IResultat>(t->ModifierArticle(article, &m)));
+        attendus.erase(it);
+        attendus[m.Ident] = article;
+        verifier("IDENT changed", {ident, m.Ident});
+        break;
+      case 2:
+        EXPECT_FALSE(Ref<IResultat>(t->SupprimerArticle(article)));
+        attendus.erase(it);
+        verifier("deleted", {ident});
+        break;
+      default:
+        creer("Nouveau " + std::to_string(k));
+        verifier("created", {attendus.rbegin()->first});
+    }
+  }
 }
 
 TEST(TableArticles, ApresLeDernierIdentLaCreationEstRefusee) {

@@ -6,6 +6,7 @@
 #include "base/core/format.h"
 #include "base/core/ressources.h"
 #include "platform/soap/remotable_exception.h"
+#include "platform/soap/vidage_registres.h"
 
 namespace tq {
 
@@ -94,20 +95,7 @@ std::string TPortAdminEssai::Version() { return "Essai SOAP 1.0"; }
 
 void EnregistrerPortsEssai(TRegistreInvocables& invocables, TRegistreTypes& types, const std::string& encodage,
                            TOptionsInvocation options) {
-  while (invocables.NombreInterfaces()) {
-    const std::string nom = invocables.Interface(0).Nom;
-    if (invocables.AClasse(nom)) invocables.DesenregistrerClasse(nom);
-    invocables.DesenregistrerInterface(nom);
-  }
-  for (size_t i = 0; i < types.Nombre();) {
-    if (types.Entree(i).EspaceDeNoms != kEspaceXsd) {
-      types.Desenregistrer(types.Entree(i).Type->Id);
-      i = 0;
-    } else {
-      ++i;
-    }
-  }
-  types.Desenregistrer<double>();
+  ViderRegistresSoap(invocables, types);
   const std::string ns = kEspaceEssai;
   types.RegistrerBase<double>("TTqEssaiDuree", ns);
   types.RegistrerTableau<std::vector<double>>("ArrayOfTTqEssaiDuree", ns);

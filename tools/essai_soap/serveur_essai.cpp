@@ -3,9 +3,12 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "base/core/exception.h"
+#include "platform/boucle/boucle.h"
+#include "platform/boucle/signaux.h"
 #include "platform/soap/ecrivain_wsdl.h"
 #include "platform/soap/remotable_exception.h"
 #include "tools/essai_soap/port_essai.h"
@@ -18,7 +21,9 @@ constexpr std::string_view kHote = "{RequestHost}";
 
 std::string Entete(std::string_view version, int statut, std::string_view raison, std::string_view type,
                    size_t taille, std::string_view autres = {}) {
-  std::string e(version);
+  std::string e;
+  e.reserve(160 + autres.size());
+  e += version;
   e += ' ';
   e += std::to_string(statut);
   e += ' ';
@@ -48,6 +53,21 @@ std::string DescriptionServie(std::string_view stockee, bool litteral) {
   return litteral ? DescriptionLitterale(texte) : texte;
 }
 
+int ServirJusquAuSignal(TServeurHttp& serveur, const char* programme) {
+  std::string erreur;
+  if (!serveur.Demarrer(erreur)) {
+    std::fprintf(stderr, "%s: %s\n", programme, erreur.c_str());
+    return 1;
+  }
+  TBoucle& boucle = TBoucle::Principale();
+  TSignauxArret signaux(boucle, [&](int) { boucle.Terminer(); });
+  std::printf("listening on 127.0.0.1:%u\n", serveur.Port());
+  std::fflush(stdout);
+  boucle.Executer({});
+  serveur.Arreter();
+  return 0;
+}
+
 std::string LireIdentificationBasic(const std::string& chemin) {
   struct stat s {};
   if (stat(chemin.c_str(), &s) != 0) throw Exception("Fichier d'identification introuvable : " + chemin);
@@ -67,9 +87,18 @@ std::string LireIdentificationBasic(const std::string& chemin) {
 
 TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
                                      std::string identification)
-    : TServeurHttp(std::move(parametres)), invocateur_(invocables_, types_), identification_(std::move(identification)) {
-  EnregistrerPortsEssai(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
-                        litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
+    : TServeurEssaiSoap(std::move(parametres), description, litteral, std::move(identification), EnregistrerPortsEssai,
+                        "TqEssai", kEspaceEssai) {}
+
+TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::string_view description, bool litteral,
+                                     std::string identification, const TEnregistrementPortsSoap& enregistrer,
+                                     std::string royaume, std::string espaceDescription)
+    : TServeurHttp(std::move(parametres)),
+      invocateur_(invocables_, types_, TOptionsInvocateur{.EspaceDescription = std::move(espaceDescription)}),
+      identification_(std::move(identification)),
+      defi_("WWW-Authenticate: Basic Realm=" + royaume + "\r\n") {
+  enregistrer(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
+              litteral ? ioHasNamespace | ioDocument : ioHasNamespace);
   const std::string texte = DescriptionServie(description, litteral);
   size_t debut = 0;
   for (size_t i = texte.find(kHote); i != std::string::npos; i = texte.find(kHote, debut)) {
@@ -102,9 +131,7 @@ void TServeurEssaiSoap::TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags
       static const std::string k403 = "<html><body><h1>403 Forbidden</h1></body></html>";
       flags = hgWillSendMySelf;
       if (donnee.empty())
-        c.Envoyer(Entete(c.Requete().Version, 401, "Unauthorized", "text/html", k401.size(),
-                         "WWW-Authenticate: Basic Realm=TqEssai\r\n"),
-                  k401, false);
+        c.Envoyer(Entete(c.Requete().Version, 401, "Unauthorized", "text/html", k401.size(), defi_), k401, false);
       else
         c.Envoyer(Entete(c.Requete().Version, 403, "Forbidden", "text/html", k403.size()), k403, false);
       return;
@@ -113,13 +140,18 @@ void TServeurEssaiSoap::TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags
   flags = hgAcceptData;
 }
 
+void TServeurEssaiSoap::AppelerSoap(std::string_view soapAction, std::string_view corps, std::string& reponse) {
+  std::string_view action = Rogner(soapAction);
+  if (action.size() >= 2 && action.front() == '"' && action.back() == '"') action = action.substr(1, action.size() - 2);
+  invocateur_.Invoquer(action, corps, reponse);
+}
+
 void TServeurEssaiSoap::TraiterDonneesPost(TConnexionHttp& c) {
   std::string reponse;
   try {
-    std::string_view action = Rogner(c.Requete().Valeur("SOAPAction"));
-    if (action.size() >= 2 && action.front() == '"' && action.back() == '"') action = action.substr(1, action.size() - 2);
+    // The posted bytes up to the first zero byte.
     const std::string& corps = c.Corps();
-    invocateur_.Invoquer(action, std::string_view(corps.c_str()), reponse);
+    AppelerSoap(c.Requete().Valeur("SOAPAction"), std::string_view(corps.c_str()), reponse);
   } catch (const ERemotableException& e) {
     reponse = DocumentFauteSoap(e.Message());
   } catch (const Exception& e) {

@@ -33,15 +33,36 @@ Grammar (little-endian):
     composed command (TCOMMANDERESEAUCOMPOSEE, TNOTIFICATIONSRESEAU):
         request: bool synchrone, int32 count, count objects; answer: nothing
 
+  method and parameter descriptions and their serialisers (complete format):
+    TINFOMETHODE: bool temporaire, string nom, uint16 taille, bool registre,
+        int32 indicateurs, the state of a TARRAYOFOBJECT (its elements
+        TINFOPARAMETRE objects)
+    TINFOPARAMETRE: bool temporaire, string nom, int32 decalage,
+        uint8 direction, object serialiser (or NIL)
+    TSERIALISATEUR<kind>: bool temporaire, then RAW int32 taille;
+        INTERFACE guid (16 bytes, little-endian fields); DYNARRAY object;
+        NUMEROARTICLE string table, uint32 options; TABLEAUNUMEROSARTICLES
+        string table; DYNARRAYNUMEROSARTICLES object, string table; the
+        other kinds nothing
+  stream dictionary (complete format):
+    TDICTIONNAIREFLUX: bool temporaire, int32 count (each entry takes at
+        least 8 bytes), then per entry string name (names in strictly
+        increasing byte order), string stream bytes
+
 Reads the stream from stdin; prints one line per top-level object.
 Usage: flux_objets.py [--elements | --requete | --reponse]
                       [--ordre NAME=KIND,KIND...]...
+       flux_objets.py --ecrire-descriptions | --ecrire-valeurs
+(the writers print, one line each, hexadecimal bytes written from this
+grammar: descriptions of every serialiser kind, and the value forms of the
+parameter serialisers as "name hex")
 (the format of the top-level objects; nested objects use the same format;
 --ordre names an order class and the kinds of its parameters, index 0 first).
 A damaged stream ends the output with a line "damaged: ...".
 """
 import struct
 import sys
+import uuid
 
 PROFONDEUR_MAX = 64
 
@@ -206,14 +227,156 @@ def parameter(name, r, elements, depth):
         name, temporaire, nom, liberer, reserve, v)
 
 
+SERIALISEURS = {
+    "TSERIALISATEURPARAMETRECARDINAL", "TSERIALISATEURPARAMETREDYNARRAY", "TSERIALISATEURPARAMETREINT64",
+    "TSERIALISATEURPARAMETREINTERFACE", "TSERIALISATEURPARAMETREOBJECT", "TSERIALISATEURPARAMETRESTREAM",
+    "TSERIALISATEURPARAMETRERAW", "TSERIALISATEURPARAMETREREAL", "TSERIALISATEURPARAMETRESTRING",
+    "TSERIALISATEURPARAMETREWIDESTRING", "TSERIALISATEURNUMEROARTICLE", "TSERIALISATEURTABLEAUNUMEROSARTICLES",
+    "TSERIALISATEURDYNARRAYNUMEROSARTICLES",
+}
+
+
+def description(r, name, elements, depth):
+    temporaire = value(r, "BOOLEEN", elements, depth)
+    if name == "TINFOMETHODE":
+        nom = text(r.string(), "cp1252")
+        taille = r.unpack("<H")
+        registre = value(r, "BOOLEEN", elements, depth)
+        indicateurs = r.unpack("<i")
+        parametres = array(r, "TARRAYOFOBJECT", elements, depth + 1)
+        return ("TINFOMETHODE(temporaire=%s, nom=%s, taille=%d, registre=%s, indicateurs=%d, parametres=%s)"
+                % (temporaire, nom, taille, registre, indicateurs, parametres))
+    if name == "TINFOPARAMETRE":
+        nom = text(r.string(), "cp1252")
+        decalage = r.unpack("<i")
+        direction = r.unpack("<B")
+        return ("TINFOPARAMETRE(temporaire=%s, nom=%s, decalage=%d, direction=%d, serialisateur=%s)"
+                % (temporaire, nom, decalage, direction, obj(r, elements, depth + 1)))
+    fields = ["temporaire=%s" % temporaire]
+    if name == "TSERIALISATEURPARAMETRERAW":
+        fields.append("taille=%d" % r.unpack("<i"))
+    if name == "TSERIALISATEURPARAMETREINTERFACE":
+        fields.append("guid={%s}" % str(uuid.UUID(bytes_le=r.take(16))).upper())
+    if name in ("TSERIALISATEURPARAMETREDYNARRAY", "TSERIALISATEURDYNARRAYNUMEROSARTICLES"):
+        fields.append("elements=%s" % obj(r, elements, depth + 1))
+    if name in ("TSERIALISATEURNUMEROARTICLE", "TSERIALISATEURTABLEAUNUMEROSARTICLES",
+                "TSERIALISATEURDYNARRAYNUMEROSARTICLES"):
+        fields.append("table=%s" % text(r.string(), "cp1252"))
+    if name == "TSERIALISATEURNUMEROARTICLE":
+        fields.append("options=%d" % r.unpack("<I"))
+    return "%s(%s)" % (name, ", ".join(fields))
+
+
+# ------------------------------------------------------------------ writers
+
+def w_string(b):
+    return struct.pack("<i", len(b)) + b
+
+
+def w_obj(name, state=b""):
+    return w_string(name.encode("ascii")) + state
+
+
+NIL = w_string(b"NIL")
+CALENDRIER = w_string(b"CALENDRIER")
+GUID_RESULTAT = "{AC15BF1D-9D54-4066-8558-52E28EF62EC8}"
+
+
+def w_serialiser(kind, state=b""):
+    return w_obj("TSERIALISATEUR" + kind, b"\0" + state)
+
+
+def w_parameter(nom, decalage, direction, serialiser):
+    return w_obj("TINFOPARAMETRE", b"\0" + w_string(nom.encode("cp1252")) +
+                 struct.pack("<iB", decalage, direction) + serialiser)
+
+
+def w_objects_array(items):
+    # The state of a TArrayOfObject made with capacity 0 and step 100 and
+    # filled by appending: capacity 100 once it holds an element, sorted
+    # while it holds none.
+    return (b"\0" + struct.pack("<ii", 100 if items else 0, 100) + b"\1" + (b"\0" if items else b"\1") +
+            struct.pack("<i", 0) + NIL +
+            b"\0\1\1" + struct.pack("<i", len(items)) + b"".join(items))
+
+
+def w_method(nom, taille, registre, indicateurs, parametres):
+    return w_obj("TINFOMETHODE", b"\0" + w_string(nom.encode("cp1252")) + struct.pack("<H?i", taille, registre,
+                                                                                          indicateurs) +
+                 w_objects_array(parametres))
+
+
+def descriptions():
+    cardinal = w_serialiser("PARAMETRECARDINAL")
+    every_kind = [
+        w_parameter("Result", 8, 6, w_serialiser("PARAMETREINTERFACE", uuid.UUID(GUID_RESULTAT).bytes_le)),
+        w_parameter("ANumero", 16, 1, w_serialiser("NUMEROARTICLE", CALENDRIER + struct.pack("<I", 2))),
+        w_parameter("ATableau", 20, 3, w_serialiser("TABLEAUNUMEROSARTICLES", CALENDRIER)),
+        w_parameter("AArticles", 24, 1, w_serialiser("DYNARRAYNUMEROSARTICLES", cardinal + CALENDRIER)),
+        w_parameter("ANombre", 28, 1, cardinal),
+        w_parameter("ATotal", 32, 7, w_serialiser("PARAMETREINT64")),
+        w_parameter("AValeur", 36, 1, w_serialiser("PARAMETREREAL")),
+        w_parameter("ALibelle", 44, 1, w_serialiser("PARAMETRESTRING")),
+        w_parameter("ATexte", 48, 6, w_serialiser("PARAMETREWIDESTRING")),
+        w_parameter("ASemaines", 52, 5, w_serialiser("PARAMETRERAW", struct.pack("<i", 7))),
+        w_parameter("AObjet", 56, 3, w_serialiser("PARAMETREOBJECT")),
+        w_parameter("AFlux", 60, 3, w_serialiser("PARAMETRESTREAM")),
+        w_parameter("ANoms", 64, 1, w_serialiser("PARAMETREDYNARRAY", w_serialiser("PARAMETRESTRING"))),
+        w_parameter("ARien", 68, 1, NIL),
+    ]
+    return [
+        w_method("QueryInterface", 12, False, 0, []),
+        w_method("Tout", 64, False, 6, every_kind),
+        w_method("Basculer", 8, False, 0, [w_parameter("AActif", 12, 1, w_serialiser("PARAMETRERAW",
+                                                                                      struct.pack("<i", 1)))]),
+    ]
+
+
+def valeurs():
+    semaines = bytes([0x02, 0, 0, 0, 0, 0, 0x10])  # weeks 1 and 52
+    return [
+        ("cardinal", struct.pack("<I", 0x01020304)),
+        ("int64", struct.pack("<q", -2)),
+        ("reel", struct.pack("<d", 1.5)),
+        ("chaine", w_string("déjà".encode("cp1252"))),
+        ("chaine_large", w_string("déjà Ω".encode("utf-8"))),
+        ("booleen", struct.pack("<i", 1) + b"\1"),
+        ("semaines", struct.pack("<i", 7) + semaines),
+        ("chaines", struct.pack("<I", 3) + b"".join(w_string(t.encode("cp1252")) for t in ("un", "", "trois"))),
+        ("resultat_nil", NIL),
+        ("flux", struct.pack("<ii", 4, 10) + bytes(range(10))),
+        ("tableau_nil", struct.pack("<i", -1)),
+        ("guid_resultat", b"\0" + uuid.UUID(GUID_RESULTAT).bytes_le),
+    ]
+
+
+def dictionary(r):
+    temporaire = r.unpack("<B")
+    n = r.unpack("<i")
+    if n < 0 or n * 8 > len(r.data) - r.pos:
+        raise Damaged("stream count %d" % n)
+    entries, previous = [], None
+    for _ in range(n):
+        name = r.string()
+        if previous is not None and name <= previous:
+            raise Damaged("stream name out of order or twice: %s" % text(name, "cp1252"))
+        previous = name
+        entries.append("%s=%s" % (text(name, "cp1252"), r.string().hex()))
+    return "TDICTIONNAIREFLUX(temporaire=%d%s)" % (temporaire, "".join(", " + e for e in entries))
+
+
 def obj(r, elements, depth=0):
     if depth > PROFONDEUR_MAX:
         raise Damaged("nested too deep")
     name = r.string().decode("ascii")
     if name == "NIL":
         return "NIL"
+    if name in ("TINFOMETHODE", "TINFOPARAMETRE") or name in SERIALISEURS:
+        return description(r, name, elements, depth)
     if name in ARRAY_KINDS:
         return array(r, name, elements, depth)
+    if name == "TDICTIONNAIREFLUX":
+        return dictionary(r)
     if MODE[0] and name in ORDERS:
         return order(r, name, elements, depth)
     if name in RESULTS:
@@ -229,6 +392,14 @@ def obj(r, elements, depth=0):
 
 def main():
     args = sys.argv[1:]
+    if "--ecrire-descriptions" in args:
+        for d in descriptions():
+            print(d.hex())
+        return
+    if "--ecrire-valeurs" in args:
+        for nom, b in valeurs():
+            print(nom, b.hex())
+        return
     elements = "--elements" in args
     if "--requete" in args:
         MODE[0] = "requete"

@@ -10,8 +10,6 @@
 
 #include "base/core/exception.h"
 #include "base/fichiers/ressource_texte.h"
-#include "platform/boucle/boucle.h"
-#include "platform/boucle/signaux.h"
 #include "tools/essai_soap/serveur_essai.h"
 
 int main(int argc, char** argv) {
@@ -44,20 +42,9 @@ int main(int argc, char** argv) {
     const std::string identification = fichier.empty() ? std::string() : LireIdentificationBasic(fichier);
     const std::string description = TRessourceTexte("EssaiDocumentWSDL", "RCDATA").LireTexte();
     TServeurEssaiSoap serveur(p, description, litteral, identification);
-    std::string erreur;
-    if (!serveur.Demarrer(erreur)) {
-      std::fprintf(stderr, "tq_essai_soap: %s\n", erreur.c_str());
-      return 1;
-    }
-    TBoucle& boucle = TBoucle::Principale();
-    TSignauxArret signaux(boucle, [&](int) { boucle.Terminer(); });
-    std::printf("listening on 127.0.0.1:%u\n", serveur.Port());
-    std::fflush(stdout);
-    boucle.Executer({});
-    serveur.Arreter();
+    return ServirJusquAuSignal(serveur, "tq_essai_soap");
   } catch (const Exception& e) {
     std::fprintf(stderr, "tq_essai_soap: %s\n", e.Message().c_str());
     return 1;
   }
-  return 0;
 }

@@ -28,7 +28,7 @@ constexpr const char* kFin = "</soap:Body></soap:Envelope>";
 std::string Enveloppe(const std::string& corps) { return kEntete + corps + kFin; }
 
 struct TPorts {
-  explicit TPorts(TOptionsInvocation options, TOptionsInvocateur o = {}) : invocateur(invocables, types, o) {
+  explicit TPorts(TOptionsInvocation options, TOptionsInvocateur o = {.EspaceDescription = kEspaceEssai}) : invocateur(invocables, types, o) {
     EnregistrerPortsEssai(invocables, types, "iso-8859-1", options);
   }
   std::string Invoquer(const std::string& requete, const std::string& action = "") {
@@ -146,7 +146,7 @@ TEST_F(EssaiSoap, RequestsOfTheUsualClientsGiveTheSameCall) {
   const std::string eteLatin1 = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + std::string(kEntete).substr(38) +
                                 "<p:Renverser><ATexte>\xE9t\xE9!</ATexte></p:Renverser>" + kFin;
   const std::string reponseEte = encode.Invoquer(ete);
-  EXPECT_NE(reponseEte.find("<return xsi:type=\"xsd:string\">!\xE9t\xE9</return>"), std::string::npos) << reponseEte;
+  EXPECT_NE(reponseEte.find("<return xsi:type=\"xsd:string\">!&#233;t&#233;</return>"), std::string::npos) << reponseEte;
   for (const std::string* r : std::vector<const std::string*>{&eteLatin1, &ete, &utf16, &ete, &eteLatin1, &eteLatin1, &ete})
     EXPECT_EQ(encode.Repondre(*r), r == &utf16 ? attendu : reponseEte);
   EXPECT_EQ(encode.Invoquer(gsoap, "urn:TqEssai-PortEssai#FiltrerCles"), attendu);
@@ -210,8 +210,9 @@ TEST_F(EssaiSoap, AnswersHaveTheirFormsWireShape) {
             " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" xmlns:NS1=\"urn:TqEssai-PortEssai\""
             " xmlns:NS2=\"urn:TqEssai\"><SOAP-ENV:Body"
             " SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><NS1:TousLesClesResponse>"
-            "<return xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:TTqEssaiCle[2]\"><item>1</item>"
-            "<item>2</item></return></NS1:TousLesClesResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+            "<return xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:TTqEssaiCle[2]\">"
+            "<item xsi:type=\"NS2:TTqEssaiCle\">1</item><item xsi:type=\"NS2:TTqEssaiCle\">2</item></return>"
+            "</NS1:TousLesClesResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
   const std::string l = litteral.Invoquer(Enveloppe("<p:Diviser><ADividende>7</ADividende><ADiviseur>2</ADiviseur></p:Diviser>"));
   EXPECT_EQ(l,
             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><SOAP-ENV:Envelope"
@@ -224,6 +225,15 @@ TEST_F(EssaiSoap, AnswersHaveTheirFormsWireShape) {
   const std::string seances = encode.Invoquer(Enveloppe("<p:Seances><n>3</n></p:Seances>"));
   EXPECT_EQ(seances.find("\"urn:TqEssai\""), seances.rfind("\"urn:TqEssai\""));
   EXPECT_NE(seances.find("<item href=\"#3\"/></return>"), std::string::npos);
+  EXPECT_NE(seances.find("<TableauSalle xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:TTqEssaiCle[2]\">"
+                         "<item xsi:type=\"NS2:TTqEssaiCle\">100</item><item xsi:type=\"NS2:TTqEssaiCle\">200</item>"
+                         "</TableauSalle>"),
+            std::string::npos)
+      << seances;
+  // The literal form names no type, on items neither.
+  EXPECT_NE(litteral.Invoquer(Enveloppe("<p:TousLesCles><n>2</n></p:TousLesCles>"))
+                .find("<return><item>1</item><item>2</item></return>"),
+            std::string::npos);
   TPorts inline_(ioHasNamespace, TOptionsInvocateur{.EnvoyerObjetsMultiRef = false});
   const std::string enLigne = inline_.Invoquer(Enveloppe("<p:Seances><n>1</n></p:Seances>"));
   EXPECT_EQ(enLigne.find("href="), std::string::npos);
@@ -231,6 +241,50 @@ TEST_F(EssaiSoap, AnswersHaveTheirFormsWireShape) {
             std::string::npos)
       << enLigne;
   EXPECT_EQ(Lire({enLigne}).at(0).substr(0, 33), "Seances return=[{Matiere:1,Duree:");
+}
+
+// Some clients write the operation element in the description's target
+// namespace: it is read there for an operation that only one port has.
+TEST_F(EssaiSoap, AnOperationInTheDescriptionNamespaceIsFoundWhenOnlyOnePortHasIt) {
+  const std::string cles = "<p:TousLesCles><n>2</n></p:TousLesCles>";
+  const std::string attendu = encode.Invoquer(Enveloppe(cles));
+  const std::string version = encode.Invoquer(Enveloppe("<a:Version xmlns:a=\"urn:TqEssai-PortAdminEssai\"/>"));
+  TPorts sans(ioHasNamespace, TOptionsInvocateur{});
+  TPorts double_(ioHasNamespace);
+  TDescriptionInterface& d = double_.invocables.RegistrerInterface("IDouble", "urn:Double", "iso-8859-1");
+  d.AjouterOperation("Version", &TPortAdminEssai::Version, {});
+  double_.invocables.RegistrerClasse<TPortAdminEssai>("IDouble");
+  struct TCas {
+    const char* Nom;
+    TPorts* Ports;
+    std::string Corps, Action;
+    std::string Attendu;  // the answer, or part of the refusal's text
+  };
+  const TCas cas[] = {
+      {"cles", &encode, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "", attendu},
+      {"cles et action", &encode, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "urn:TqEssai-PortEssai#TousLesCles",
+       attendu},
+      {"autre port", &encode, "<tq:Version/>", "\"urn:TqEssai-PortAdminEssai#Version\"", version},
+      {"litteral", &litteral, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "", litteral.Invoquer(Enveloppe(cles))},
+      {"action d'un autre port", &encode, "<tq:TousLesCles><n>2</n></tq:TousLesCles>",
+       "urn:TqEssai-PortAdminEssai#TousLesCles", "ne désigne pas"},
+      {"inconnue", &encode, "<tq:Effacer/>", "", "sans opération"},
+      {"autre espace", &encode, "<x:TousLesCles xmlns:x=\"urn:TqEssai-Autre\"><n>2</n></x:TousLesCles>", "",
+       "sans opération"},
+      {"sans espace de description", &sans, "<tq:TousLesCles><n>2</n></tq:TousLesCles>", "", "sans opération"},
+      {"deux ports", &double_, "<tq:Version/>", "", "existe dans plusieurs ports"},
+      {"deux ports, l'un nomme", &double_, "<d:Version xmlns:d=\"urn:Double\"/>", "",
+       "<NS1:VersionResponse><return xsi:type=\"xsd:string\">Essai SOAP 1.0</return>"},
+  };
+  for (const TCas& c : cas) {
+    std::string r;
+    try {
+      r = c.Ports->Invoquer(Enveloppe(c.Corps), c.Action);
+    } catch (const ERemotableException& e) {
+      r = e.Message();
+    }
+    EXPECT_NE(r.find(c.Attendu), std::string::npos) << c.Nom << ": " << r;
+  }
 }
 
 struct CasRefus {
@@ -356,6 +410,23 @@ TEST(EssaiSoapRegistration, RegisteringAgainReplacesEverythingOnce) {
 }
 
 // Random damage to valid requests: every outcome is an answer or a refusal.
+// One reader serves a long run of requests with names it has not seen,
+// across the renewals of its libxml2 reader (after 1 MiB of input, and at
+// each change of encoding): every part is still found by its own name.
+TEST_F(EssaiSoap, NamesReadStayRightAcrossManyRequests) {
+  for (int i = 0; i < 3000; ++i) {
+    const std::string a = std::to_string(i), b = std::to_string(i % 7);
+    std::string corps = "<p:Additionner><z" + a + " xmlns:q" + a + "=\"urn:q" + a + "\">1</z" + a + "><A>" + a +
+                        "</A><B>" + b + "</B><y" + a + "/></p:Additionner>";
+    std::string requete = Enveloppe(corps);
+    if (i % 500 == 250)
+      requete = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + std::string(kEntete).substr(38) + corps + kFin;
+    const std::string r = encode.Invoquer(requete);
+    ASSERT_NE(r.find("<return xsi:type=\"xsd:int\">" + std::to_string(i + i % 7) + "</return>"), std::string::npos)
+        << i << ": " << r;
+  }
+}
+
 TEST_F(EssaiSoap, DamagedRequestsNeverCrash) {
   const std::vector<std::string> graines = {
       Enveloppe("<p:FiltrerCles><ATableau href=\"#a\"/><AMinimum>2</AMinimum></p:FiltrerCles>"

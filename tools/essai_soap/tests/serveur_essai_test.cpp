@@ -84,19 +84,25 @@ TEST_F(ServeurEssai, DescriptionNamesTheRequestsHost) {
 
 TEST_F(ServeurEssai, PostIsACallAnsweredWith200AndClosedEvenAsAFault) {
   Demarrer(false);
-  std::string cles, faute, litterale;
+  std::string cles, faute, litterale, description;
   const uint16_t port = serveur->Port();
   AvecClient([&] {
     cles = Post(port, "urn:TqEssai-PortEssai#TousLesCles", Appel("TousLesCles", "<n>3</n>"));
     faute = Post(port, "", Appel("Diviser", "<ADividende>1</ADividende><ADiviseur>0</ADiviseur>"));
+    // As some clients write it: in the description's namespace.
+    std::string espaceDescription = Appel("TousLesCles", "<n>3</n>");
+    const std::string espacePort = "\"urn:TqEssai-PortEssai\"";
+    espaceDescription.replace(espaceDescription.find(espacePort), espacePort.size(), "\"urn:TqEssai\"");
+    description = Post(port, "urn:TqEssai-PortEssai#TousLesCles", espaceDescription);
   });
+  EXPECT_EQ(description.substr(description.find("\r\n\r\n")), cles.substr(cles.find("\r\n\r\n")));
   for (const std::string* r : {&cles, &faute}) {
     EXPECT_EQ(r->rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << *r;
     EXPECT_NE(r->find("Content-Type: text/xml; charset=ISO-8859-1\r\n"), std::string::npos);
     EXPECT_NE(r->find("Connection: close\r\nProxy-Connection: close\r\n"), std::string::npos);
   }
-  EXPECT_NE(cles.find("<item>3</item>"), std::string::npos) << cles;
-  EXPECT_NE(faute.find("<faultstring>Division par z\xE9ro</faultstring>"), std::string::npos) << faute;
+  EXPECT_NE(cles.find("<item xsi:type=\"NS2:TTqEssaiCle\">3</item>"), std::string::npos) << cles;
+  EXPECT_NE(faute.find("<faultstring>Division par z&#233;ro</faultstring>"), std::string::npos) << faute;
 
   serveur.reset();
   Demarrer(true);

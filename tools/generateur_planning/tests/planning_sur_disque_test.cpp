@@ -213,5 +213,39 @@ TEST_F(PlanningSurDisque, AGeneratedPlanningLoadsWholeAndIsWrittenBackAsItWas) {
   EXPECT_EQ(FichiersSousDossier(documents), fichiers);
 }
 
+// Read a second time in the same process, a planning gives the same tables
+// as the first time: read again in place on the loaded base (as after a
+// reconnection), and read again once the base was closed and reopened.
+TEST_F(PlanningSurDisque, APlanningReadASecondTimeGivesTheSameTables) {
+  const std::string f = dossier.Chemin() + "/Deux.tvq";
+  const auto [code, sortie] = ProgrammeGenerateur({"--cours", "600", "--eleves", "120", "--graine", "5", f});
+  ASSERT_EQ(code, 0) << sortie;
+  ASSERT_TRUE(base->SetNomFichier(f));
+  base->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  auto lire = [&](const char* route) {
+    Ref<IResultat> lu;
+    EXPECT_NO_THROW(lu = Ref<IResultat>(base->Lire(nullptr, nullptr))) << route;
+    EXPECT_FALSE(lu && lu->EstErreur()) << route << ": " << TexteResultatDetaille(lu.get()).substr(0, 2000);
+    EXPECT_EQ(TableCoursCourante()->NombreArticles(), 600u) << route;
+    return essai::EcrireBaseModele(*base);
+  };
+  const std::string premiere = lire("first read");
+  ASSERT_FALSE(premiere.empty());
+  EXPECT_TRUE(lire("read again in place") == premiere);
+  {
+    Ref<IResultat> lu;
+    EXPECT_NO_THROW(lu = essai::RelireBaseModele(*base, premiere));
+    EXPECT_FALSE(lu && lu->EstErreur()) << "stream read again: " << TexteResultatDetaille(lu.get()).substr(0, 2000);
+    EXPECT_TRUE(essai::EcrireBaseModele(*base) == premiere);
+  }
+
+  base->Fermer(false, nullptr);
+  base->FermerFichiers();
+  base->CreerParametresBase();
+  ASSERT_TRUE(base->SetNomFichier(f));
+  base->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  EXPECT_TRUE(lire("read after closing") == premiere);
+}
+
 }  // namespace
 }  // namespace tq

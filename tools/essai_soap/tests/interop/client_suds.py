@@ -69,6 +69,8 @@ def en_python(v):
         return [en_python(x) for x in v]
     if isinstance(v, suds.sax.text.Text):
         return str(v)
+    if v is None:
+        return None
     return v
 
 
@@ -106,10 +108,28 @@ def appeler(service, op, args):
     return ei.neutre(en_python(resultat))
 
 
-# suds gives values of the description's own simple types (keys, weeks,
-# durations) as their XML text, and, in the literal form, the content of
-# arrays (xsd:any in the description) untyped: texts, each field in a list
-# of one, an empty array as "". They are read with the expected shape.
+# suds translates XML Schema's own types only: a value of one of the
+# description's simple types (keys, weeks, durations) comes back as its text,
+# whatever xsi:type names it. In the literal form the content of an array is
+# xsd:any in the description: suds reads it untyped, each field of a
+# structure as a list of one and an empty array as "".
+PROPRES = "suds gives values of the description's own simple types as their text"
+NON_TYPES = "suds reads the content of a literal array untyped"
+
+
+def seance_non_typee(i):
+    s = ei.textes(ei.seance(i))
+    s["JourEtHeureDebut"] = "2009-09-%02dT08:00:00+02:00" % (7 + i)  # the server's local time, as written
+    return {k: [v] for k, v in s.items()}
+
+
+def limites(litteral):
+    attendus = {c[0]: c[4] for c in ei.CAS}
+    r = {cas: (ei.textes(attendus[cas]), PROPRES) for cas in ("cles", "filtrer_maximum", "semaine", "doubler", "seances")}
+    if litteral:
+        r.update({cas: ("", NON_TYPES) for cas in ("cles_vide", "filtrer_vide", "seances_vide")})
+        r["seances"] = ([seance_non_typee(0), seance_non_typee(1)], NON_TYPES)
+    return r
 
 
 def main():
@@ -124,7 +144,7 @@ def main():
         c = client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
         services = {"Essai": c.service["TqEssai"]["PortEssai"], "AdminEssai": c.service["TqEssaiAdmin"]["PortAdminEssai"]}
         for cas, port, op, args, attendu in ei.CAS:
-            obtenus[cas] = ei.selon(attendu, appeler(services[port], op, valeurs(c, litteral, port, op, args)))
+            obtenus[cas] = appeler(services[port], op, valeurs(c, litteral, port, op, args))
             if not litteral and any(isinstance(v, list) and v for _, v in args) and \
                     b"arrayType=" not in bytes(c.last_sent().str(), "utf-8"):
                 erreurs.append("suds/%s sent an array without arrayType" % cas)
@@ -132,7 +152,7 @@ def main():
             obtenus[cas] = appeler(client(serveur.base, identification).service["TqEssai"]["PortEssai"], "Rien", [])
     for e in erreurs:
         print(e, file=sys.stderr)
-    return ei.comparer("suds", litteral, obtenus) or (1 if erreurs else 0)
+    return ei.comparer("suds", litteral, obtenus, limites(litteral)) or (1 if erreurs else 0)
 
 
 if __name__ == "__main__":

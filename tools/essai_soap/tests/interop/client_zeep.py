@@ -57,9 +57,10 @@ def client(base, identification):
     return zeep.Client(base + "/wsdl", transport=TransportLocal(session=session))
 
 
-def lister(base, dossier):
+def lister(base, dossier, operations=None):
     """The description's listing by zeep's own command line, run through a
-    small wrapper that installs the same local schema."""
+    small wrapper that installs the same local schema: the names of
+    operations (the shared table's by default) that it lacks."""
     code = ("import sys, zeep.__main__ as m, client_zeep as c\n"
             "m.Transport = c.TransportLocal\n"
             "sys.argv = ['zeep', sys.argv[1]]\n"
@@ -69,25 +70,10 @@ def lister(base, dossier):
     if r.returncode != 0:
         print(r.stderr, file=sys.stderr)
         return ["python3 -m zeep failed"]
-    manque = ["python3 -m zeep does not list " + op for _, _, op, _, _ in ei.CAS if " " + op + "(" not in r.stdout]
+    if operations is None:
+        operations = [op for _, _, op, _, _ in ei.CAS]
+    manque = ["python3 -m zeep does not list " + op for op in operations if " " + op + "(" not in r.stdout]
     return manque
-
-
-def elements_en_valeurs(c, v):
-    """zeep reads the items of an array typed SOAP-ENC:Array as raw
-    elements (it does not use arrayType): each is read here with the item
-    type that the array's arrayType names, through zeep's own types."""
-    from lxml import etree
-    if isinstance(v, list):
-        return [elements_en_valeurs(c, x) for x in v]
-    if isinstance(v, dict):
-        return {k: elements_en_valeurs(c, x) for k, x in v.items()}
-    if isinstance(v, etree._Element):
-        type_tableau = v.getparent().get("{%s}arrayType" % ENCODAGE)
-        prefixe, nom = type_tableau.split("[", 1)[0].split(":")
-        qname = etree.QName(v.getparent().nsmap[prefixe], nom)
-        return c.wsdl.types.get_type(qname).pythonvalue(v.text or "")
-    return v
 
 
 def appeler(c, service, op, args):
@@ -101,12 +87,7 @@ def appeler(c, service, op, args):
         return {"http": e.status_code}
     except zeep.exceptions.ValidationError as e:
         return {"client": str(e)}
-    resultat = elements_en_valeurs(c, zeep.helpers.serialize_object(resultat, dict))
-    if isinstance(resultat, dict) and set(resultat) == {"_value_1"}:
-        resultat = resultat["_value_1"]
-    if resultat is None and op in ei.TABLEAUX_RENDUS:
-        resultat = []
-    return ei.neutre(resultat)
+    return ei.neutre(zeep.helpers.serialize_object(resultat, dict))
 
 
 # zeep makes the content of a SOAP-encoded array one xsd:any of minOccurs 1:
@@ -114,6 +95,8 @@ def appeler(c, service, op, args):
 VIDE = "zeep cannot send an empty SOAP-encoded array (refused by zeep itself)"
 LIMITES = {"filtrer_vide": ({"client": "Expected at least 1 items (minOccurs check)"}, VIDE),
            "textes_vide": ({"client": "Expected at least 1 items (minOccurs check)"}, VIDE)}
+# An empty literal array is an empty element, which zeep gives as None.
+LIMITES_LITTERAL = {cas: (None, "zeep reads an empty literal array as None") for cas in ("cles_vide", "seances_vide")}
 
 
 def main():
@@ -131,7 +114,8 @@ def main():
             obtenus[cas] = appeler(autre, autre.bind("TqEssai", "PortEssai"), "Rien", [])
     for e in erreurs:
         print(e, file=sys.stderr)
-    return ei.comparer("zeep", litteral, obtenus, LIMITES) or (1 if erreurs else 0)
+    limites = dict(LIMITES, **(LIMITES_LITTERAL if litteral else {}))
+    return ei.comparer("zeep", litteral, obtenus, limites) or (1 if erreurs else 0)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,9 @@ running of the server itself.
 Results are compared in one neutral form: numbers, texts, lists, dicts of
 parts or fields, dates "YYYY-MM-DD", date-times as the UTC instant
 "YYYY-MM-DDTHH:MM:SSZ", a fault as {"faute": [local code, exact text]}, an
-HTTP refusal as {"http": status}.
+HTTP refusal as {"http": status}. Types count: a number given as its text
+differs, unless the driver lists it as what the client itself gives, with
+the reason.
 """
 import json
 import os
@@ -75,10 +77,6 @@ CAS = [
 # case -> (operation, arguments)
 CAS_PAR_NOM = {c[0]: (c[2], c[3]) for c in CAS}
 
-# Operations whose result is an array: a client that gives nothing for an
-# empty array is read as giving [].
-TABLEAUX_RENDUS = {"TousLesCles", "FiltrerCles", "Seances"}
-
 # Calls made without credentials, then with wrong ones.
 REFUS = [("sans_identification", None, {"http": 401}),
          ("mauvaise_identification", (UTILISATEUR, "faux"), {"http": 403})]
@@ -98,20 +96,22 @@ def dossier_temporaire():
 
 
 class Serveur:
-    """tq_essai_soap on 127.0.0.1, port picked by the kernel, with a Basic
-    credentials file of mode 0600."""
+    """A SOAP server program (tq_essai_soap, tq_essai_vrex) on 127.0.0.1,
+    port picked by the kernel, with a Basic credentials file of mode 0600;
+    autres: further options of the program."""
 
-    def __init__(self, programme, dossier, litteral):
+    def __init__(self, programme, dossier, litteral, autres=()):
         fichier = os.path.join(dossier, "identification")
         with open(os.open(fichier, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, stat.S_IRUSR | stat.S_IWUSR), "w") as f:
             f.write("%s:%s\n" % (UTILISATEUR, MOT_DE_PASSE))
-        argv = [os.path.abspath(programme), "--identification", fichier] + (["--litteral"] if litteral else [])
+        argv = [os.path.abspath(programme), "--identification", fichier] + (["--litteral"] if litteral else []) + \
+            list(autres)
         self.processus = subprocess.Popen(argv, stdout=subprocess.PIPE, env=environnement(dossier), cwd=dossier,
                                           text=True)
         ligne = self.processus.stdout.readline()
         if not ligne.startswith("listening on 127.0.0.1:"):
             self.processus.kill()
-            raise RuntimeError("tq_essai_soap did not start: %r" % ligne)
+            raise RuntimeError("%s did not start: %r" % (os.path.basename(programme), ligne))
         self.port = int(ligne.rsplit(":", 1)[1])
         self.base = "http://127.0.0.1:%d" % self.port
 
@@ -130,12 +130,15 @@ def arguments(ligne_de_commande):
     return reste, litteral
 
 
-def comparer(client, litteral, obtenus, limites=None):
+def comparer(client, litteral, obtenus, limites=None, attendus=None):
     """obtenus: case -> neutral result. limites: case -> (result, reason) for
-    what the client itself cannot do, printed with the reason. Prints every
+    what the client itself cannot do, printed with the reason. attendus:
+    case -> result, the sample's table and refusals by default. Prints every
     difference; returns the exit status."""
-    attendus = {c[0]: c[4] for c in CAS}
-    attendus.update({r[0]: r[2] for r in REFUS})
+    if attendus is None:
+        attendus = {c[0]: c[4] for c in CAS}
+        attendus.update({r[0]: r[2] for r in REFUS})
+    attendus = dict(attendus)
     for cas, (attendu, raison) in (limites or {}).items():
         print("%s %s: %s" % (client, cas, raison))
         attendus[cas] = attendu
@@ -179,35 +182,15 @@ def neutre(v):
     return v
 
 
-def selon(attendu, v):
-    """Reads a client's untyped values with the shape of the expected
-    result: XML texts of numbers, a field in a list of one, an array as
-    its "item" list (or nothing, or "" when empty), a value wrapped with its
-    attributes ({"attributes": ..., "$value": v}), a date as the UTC midnight
-    of its day, a date-time with its offset."""
-    import datetime
-    if isinstance(v, dict) and "$value" in v:
-        v = v["$value"]
-    elif isinstance(v, dict):
-        v = {k: x for k, x in v.items() if k != "attributes"}
-        if isinstance(attendu, list) and set(v) <= {"item"}:
-            v = v.get("item", [])
-            if not isinstance(v, list):
-                v = [v]
-    if isinstance(attendu, list) and v in ("", None):
-        return []
-    if isinstance(v, list) and len(v) == 1 and (not isinstance(attendu, list) or
-                                                 (isinstance(v[0], list) and len(attendu) != 1)):
-        v = v[0]
-    if isinstance(v, str) and isinstance(attendu, (int, float)) and not isinstance(attendu, bool):
-        return type(attendu)(v)
-    if isinstance(v, str) and isinstance(attendu, str):
-        if len(attendu) == 10 and attendu[4] == "-" and v.endswith("T00:00:00Z"):
-            return v[:10]
-        if attendu.endswith("Z") and "T" in v:
-            return neutre(datetime.datetime.fromisoformat(v.replace("Z", "+00:00")))
-    if isinstance(v, list) and isinstance(attendu, list) and len(v) == len(attendu):
-        return [selon(a, x) for a, x in zip(attendu, v)]
-    if isinstance(v, dict) and isinstance(attendu, dict):
-        return {k: selon(attendu.get(k), x) for k, x in v.items()}
+def textes(v):
+    """v with its numbers as their XML texts: what a client gives for values
+    it does not type."""
+    if isinstance(v, bool):
+        return v
+    if isinstance(v, (int, float)):
+        return repr(v)
+    if isinstance(v, list):
+        return [textes(x) for x in v]
+    if isinstance(v, dict):
+        return {k: textes(x) for k, x in v.items()}
     return v

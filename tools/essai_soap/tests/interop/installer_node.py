@@ -5,8 +5,9 @@ build tree with "npm ci".
    installer_node.py SOURCE_FOLDER DESTINATION
 
 Runs npm again only when the lock file changed. When npm or the registry
-cannot be reached, says so and leaves no modules: the node drivers are then
-skipped with a message.
+cannot be reached, or a package's declared engines do not take the node
+installed, says so and leaves no modules: the node drivers are then skipped
+with a message.
 """
 import os
 import shutil
@@ -36,7 +37,7 @@ def main():
         return 0
     cache = os.path.join(destination, "cache-npm")
     env = ei.environnement(destination, npm_config_cache=cache, npm_config_update_notifier="false",
-                           npm_config_fund="false", npm_config_audit="false")
+                           npm_config_fund="false", npm_config_audit="false", npm_config_engine_strict="true")
     r = subprocess.run([npm, "ci", "--prefer-offline", "--no-audit", "--no-fund"], cwd=destination, env=env,
                        capture_output=True, text=True, timeout=600)
     if r.returncode != 0:

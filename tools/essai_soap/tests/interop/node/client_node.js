@@ -1,12 +1,12 @@
 'use strict';
 // node soap against the sample server.
 //   node client_node.js BASE CALLS.json SOAPENC.xsd
-// CALLS.json: [{cas, service, port, espace, op, args: [[part, value]...], identification: [user, password] | null}].
-// espace: the namespace of the port's soap:body.
+// CALLS.json: [{cas, service, port, op, args: [[part, value]...], identification: [user, password] | null}].
 // Prints one JSON object: case -> {ok: result} | {faute: [code, text]} | {http: status}, with
 // arrayType: whether the request carried one.
-// The schema of the SOAP encoding namespace comes from the local file through
-// overrideImportLocation; arrays go as items without arrayType.
+// The client runs as shipped: only the schema of the SOAP encoding namespace
+// comes from the local file, through overrideImportLocation; arrays go as
+// items without arrayType.
 const fs = require('fs');
 const soap = require('soap');
 
@@ -26,20 +26,7 @@ const options = {
     },
   },
   disableCache: true,
-  // node soap decodes answers as UTF-8 whatever their charset; the sample
-  // server answers in ISO-8859-1. This setting is read only on the path
-  // that parses attachments, which a plain answer also takes.
-  parseReponseAttachments: true,
-  encoding: 'latin1',
 };
-
-// node soap writes an rpc operation element in the definitions' target
-// namespace, not in the soap:body namespace that the binding names: the
-// documented postProcess hook puts it there.
-function dansEspace(op, espace) {
-  return (xml) => xml.replace(new RegExp('<(\\w+):' + op + '([ >/])'), '<op:' + op + ' xmlns:op="' + espace + '"$2')
-    .replace(new RegExp('</\\w+:' + op + '>'), '</op:' + op + '>');
-}
 
 // node soap takes an rpc request without parts only as null arguments.
 function argumentsDe(args) {
@@ -73,7 +60,7 @@ async function main() {
     const methode = clients.get(cle)[a.service][a.port][a.op];
     const c = clients.get(cle);
     obtenus[a.cas] = await new Promise((fini) =>
-      methode(argumentsDe(a.args), (err, res) => fini(resultat(err, res)), { postProcess: dansEspace(a.op, a.espace) }));
+      methode(argumentsDe(a.args), (err, res) => fini(resultat(err, res))));
     obtenus[a.cas].arrayType = c.lastRequest.includes('arrayType');
   }
   process.stdout.write(JSON.stringify(obtenus));

@@ -1,0 +1,138 @@
+// The host's published service over loopback: Admin.Version through the
+// SOAP handler with the journals off, the event log on and the trace on
+// (requests per second; "rapport" is the rate over the rate with both off),
+// and GET /wsdl of the whole description (about 1 MB; the aim is at least
+// 500 requests per second). Each answer closes its connection.
+#include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "bench/client_http_banc.h"
+#include "host/journaux/journal_http_commun.h"
+#include "host/publication/traitement_requete_service_web.h"
+#include "host/publication/traitement_requete_soap.h"
+#include "platform/boucle/boucle.h"
+#include "platform/soap/invocateur_soap.h"
+#include "soap/compatibilite/compatibilite_vrex.h"
+#include "soap/enregistrement_ports.h"
+
+namespace tq {
+namespace {
+
+const std::string kIdentificationBanc = "Basic ZXNzYWk6bTB0";
+
+struct TServiceBanc {
+  TRegistreInvocables invocables;
+  TRegistreTypes types;
+  std::unique_ptr<TInvocateurSoap> invocateur;
+  std::unique_ptr<TCompatibiliteVrexTq> convertisseur;
+  TWzServeurHttp* serveur = nullptr;
+  Ref<TLogHttpCommun> log;
+  Ref<TTraceHttpCommun> trace;
+
+  // On the main loop, run by a thread of its own for the whole program; the
+  // journals write into a fresh temporary folder.
+  static TServiceBanc& Instance() {
+    static TServiceBanc* s = [] {
+      auto* s = new TServiceBanc;
+      ServirSurBoucleBanc([s] {
+        char modele[] = "/tmp/hote_service_bench_XXXXXX";
+        if (!::mkdtemp(modele)) std::abort();
+        EnregistrerPortsService(s->invocables, s->types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+        s->invocateur = std::make_unique<TInvocateurSoap>(s->invocables, s->types);
+        s->serveur = new TWzServeurHttp(ParametresServeurBanc());
+        s->serveur->SetClasseConnexion<TConnexionServiceWeb>();
+        auto wsdl = std::make_unique<TTraitementRequeteWsdlServiceWeb>();
+        s->convertisseur = std::make_unique<TCompatibiliteVrexTq>(wsdl->DescriptionEncodee(), false);
+        TAiguilleurHttp& a = s->serveur->Aiguilleur();
+        a.AjouterLienUrl(0, "wsdl", std::move(wsdl));
+        a.SetTraitementParDefaut(1, std::make_unique<TTraitementRequeteSoapServiceWeb>(
+                                        *s->invocateur, *s->convertisseur, [] { return kIdentificationBanc; }));
+        s->log = Nouveau<TLogHttpCommun>(std::string(modele));
+        s->trace = Nouveau<TTraceHttpCommun>(std::string(modele));
+        s->serveur->Journaux().Ajouter(Ref<IJournalHttp>(s->log.get()));
+        s->serveur->Journaux().Ajouter(Ref<IJournalHttp>(s->trace.get()));
+        s->serveur->Activer();
+      });
+      return s;
+    }();
+    return *s;
+  }
+
+  // 0: both off; 1: the event log; 2: the trace. Set on the main loop.
+  void Journaux(int mode) {
+    std::atomic<bool> fait{false};
+    TBoucle::Principale().Poster([&] {
+      log->SetActif(mode == 1);
+      trace->SetActif(mode == 2);
+      fait = true;
+    });
+    while (!fait) std::this_thread::yield();
+  }
+};
+
+// One request on a connection of its own, read to the server's close.
+size_t Echange(uint16_t port, const std::string& requete, std::string& tampon) {
+  int fd = ConnecterHttpBanc(port);
+  ::send(fd, requete.data(), requete.size(), MSG_NOSIGNAL);
+  tampon.clear();
+  char t[65536];
+  for (ssize_t n; (n = ::recv(fd, t, sizeof t, 0)) > 0;) tampon.append(t, static_cast<size_t>(n));
+  ::close(fd);
+  return tampon.size();
+}
+
+double debitSansJournal = 0;
+
+void BM_VersionSoap(benchmark::State& state) {
+  TServiceBanc& s = TServiceBanc::Instance();
+  const int mode = static_cast<int>(state.range(0));
+  s.Journaux(mode);
+  const std::string corps =
+      "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+      "<p:Version xmlns:p=\"urn:TqVrexAdmin-PortAdmin\"/></s:Body></s:Envelope>";
+  const std::string requete = "POST /soap HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\nSOAPAction: "
+                              "\"urn:TqVrex2009:TqVrexAdmin-PortAdmin#Version\"\r\nAuthorization: " +
+                              kIdentificationBanc + "\r\nContent-Length: " + std::to_string(corps.size()) +
+                              "\r\n\r\n" + corps;
+  std::string tampon;
+  auto debut = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    if (Echange(s.serveur->Port(), requete, tampon) == 0 || tampon.find("</return>") == std::string::npos)
+      state.SkipWithError("answer lost");
+  double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  s.Journaux(0);
+  double debit = duree > 0 ? static_cast<double>(state.iterations()) / duree : 0;
+  if (mode == 0) debitSansJournal = debit;
+  state.counters["requetes_s"] = debit;
+  state.counters["rapport"] = debitSansJournal > 0 ? debit / debitSansJournal : 0;
+  state.SetLabel(mode == 0 ? "journaux off" : mode == 1 ? "journal des evenements" : "trace");
+}
+BENCHMARK(BM_VersionSoap)->DenseRange(0, 2)->UseRealTime();
+
+void BM_GetWsdl(benchmark::State& state) {
+  TServiceBanc& s = TServiceBanc::Instance();
+  const std::string requete = "GET /wsdl HTTP/1.1\r\nHost: serveur.exemple.fr:8080\r\n\r\n";
+  std::string tampon;
+  size_t octets = 0;
+  auto debut = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    octets += Echange(s.serveur->Port(), requete, tampon);
+    if (tampon.find("</definitions>") == std::string::npos && tampon.find("definitions>") == std::string::npos)
+      state.SkipWithError("description cut");
+  }
+  double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  state.counters["requetes_s"] = duree > 0 ? static_cast<double>(state.iterations()) / duree : 0;
+  state.SetBytesProcessed(static_cast<int64_t>(octets));
+}
+BENCHMARK(BM_GetWsdl)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tq

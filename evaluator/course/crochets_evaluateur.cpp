@@ -1,0 +1,108 @@
+#include "evaluator/course/crochets_evaluateur.h"
+
+#include <vector>
+
+#include "base/meta/meta_info.h"
+#include "evaluator/course/evaluation_cours.h"
+#include "model/base/contexte_modele.h"
+#include "model/base/crochets_modele.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
+#include "model/entities/relation_cours.h"
+#include "model/walks/diagnostics.h"
+#include "replica/parameters/grille.h"
+
+namespace tq {
+
+namespace {
+
+struct TEtatEvaluateurBase : TObject {
+  std::unordered_set<uint32_t> CoursEvalues;
+};
+
+}  // namespace
+
+std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base) {
+  if (!base) {
+    static std::unordered_set<uint32_t> sansBase;
+    sansBase.clear();
+    return sansBase;
+  }
+  std::unique_ptr<TObject>& etat = base->Contexte().EtatEvaluateur();
+  if (!etat) etat = std::make_unique<TEtatEvaluateurBase>();
+  return static_cast<TEtatEvaluateurBase*>(etat.get())->CoursEvalues;
+}
+
+std::unordered_set<uint32_t>& CoursEvalues() { return CoursEvaluesDe(GetBaseCourante()); }
+void AjouterCoursEvalue(std::unordered_set<uint32_t>& ensemble, uint32_t cours) { ensemble.insert(cours); }
+void ViderCoursEvaluesOuverture(TSupNetBase* base) { CoursEvaluesDe(base).clear(); }
+void ViderCoursEvaluesFermeture(TSupNetBase* base) { CoursEvaluesDe(base).clear(); }
+
+namespace {
+
+// DOccupe to DOccupeProtege: another course holds the place.
+inline constexpr TypeSymptomes kSymptomesOccupation = 0x1Eu;
+
+// Without search, on the potential weeks, holidays kept, no locked state,
+// the default weights; false when no week was evaluated.
+bool PlacesLibres(uint32_t cours, const TypeDomaine& semaines, bool parPlace, std::vector<uint8_t>& libres) {
+  libres.clear();
+  const int32_t places = NombrePlacesParSemaine();
+  TypeCoursMemoire c;
+  if (places <= 0 || !TCours::Lire(cours, c) || InterDomaines(semaines, c.DomainePotentiel).EstVide()) return false;
+  TypeResultatEvaluationCours r;
+  libres.resize(static_cast<size_t>(places));
+  if (parPlace) {
+    TValPlaces table(places);
+    EvaluerPlacesCours(cours, semaines, &table, nullptr, false, false, false, 0, kParametresEvaluationDefaut, r);
+    for (int32_t i = 0; i < places; ++i) libres[static_cast<size_t>(i)] = InterDomaines(table.GetDomainePlace(i), semaines).EstVide();
+  } else {
+    TDiagnostics diagnostics(static_cast<uint32_t>(places));
+    EvaluerPlacesCours(cours, semaines, nullptr, &diagnostics, false, false, false, 0, kParametresEvaluationDefaut, r);
+    for (int32_t i = 0; i < places; ++i)
+      libres[static_cast<size_t>(i)] = (diagnostics.GetMasqueSymptomes(i, semaines) & kSymptomesOccupation) == 0;
+  }
+  return true;
+}
+
+// At the course's place, the weeks of the resource-group entries that the
+// resource's relations cause; none for a course off the grid.
+TypeDomaine SemainesNonLibres(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines) {
+  const int32_t places = NombrePlacesParSemaine(), parJour = NombrePlacesParJour();
+  TypeCoursMemoire c;
+  if (places <= 0 || parJour <= 0 || !TCours::Lire(cours, c) || !EstEtatPlace(c.Etat) ||
+      c.Place >= static_cast<uint32_t>(places))
+    return {};
+  const auto evaluation =
+      CreerEvaluationCours(cours, places / parJour, parJour, kParametresEvaluationDefaut, 0, {}, semaines);
+  const std::unique_ptr<TDiagnosticPlace> d = evaluation->CreerDiagnostic();
+  const TypePlace p = evaluation->Contexte().Master().GetPlace(static_cast<int32_t>(c.Place));
+  evaluation->EvaluerPlace(p, *d, false);
+  TypeDomaine resultat;
+  for (const TypeEntreeDiagnostic& e : d->GetListe()) {
+    TypeRelationCoursMemoire r;
+    if ((kSymptomesGroupeRessource >> static_cast<unsigned>(e.Symptome) & 1) && e.Cause &&
+        TRelationCours::Lire(e.Cause, r) && r.Ressource == ressource)
+      resultat.Bits |= e.Domaine.Bits;
+  }
+  return InterDomaines(resultat, semaines);
+}
+
+}  // namespace
+
+void InstallerEvaluateur() {
+  TCrochetsEvaluateur& e = CrochetsModele().Evaluateur;
+  e.ViderCoursEvalues = [](TSupNetBase* base) { CoursEvaluesDe(base).clear(); };
+  e.PlacesLibresCours = PlacesLibres;
+  e.SemainesNonLibresRessource = SemainesNonLibres;
+}
+
+// Declared so that every program that links the evaluator keeps this file,
+// whose initialiser installs the hooks.
+TQ_DECLARER_CLASSE(TEvaluationCours);
+
+namespace {
+[[maybe_unused]] const bool gEvaluateurInstalle = (InstallerEvaluateur(), true);
+}  // namespace
+
+}  // namespace tq

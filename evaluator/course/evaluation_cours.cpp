@@ -1,0 +1,174 @@
+#include "evaluator/course/evaluation_cours.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "model/entities/cours.h"
+#include "model/entities/relation_cours.h"
+#include "model/walks/diagnostics.h"
+#include "replica/parameters/grille.h"
+
+namespace tq {
+
+namespace {
+
+// The public-holiday class's slot.
+inline constexpr int kRangJourFerie = 3;
+
+int32_t SemainesDuDomaine(const TypeDomaine& d) { return std::popcount(d.Bits & kSemainesValides); }
+TypeDomaine SemainesHors(const TypeDomaine& a, const TypeDomaine& b) {
+  return TypeDomaine{a.Bits & ~b.Bits & kSemainesValides};
+}
+
+}  // namespace
+
+void EvaluationRapideCours(uint32_t cours, const TypeDomaine& semaines, TypeNumerosEtDomaines& liste,
+                           int32_t indice) {
+  liste.clear();
+  const int32_t places = NombrePlacesParSemaine(), parJour = NombrePlacesParJour();
+  if (places <= 0 || parJour <= 0) return;
+  auto master = std::make_unique<TContexteMasterTQ>(places / parJour, semaines, parJour);
+  master->RestreindreAPlace(indice);
+  const TypePlace p = master->GetPlace(indice);
+  auto evaluation = TEvaluateurCours::CreerLeger()->Evaluer(cours, std::move(master), 0);
+  evaluation->GetOccupationPlace(p, liste);
+}
+
+std::unique_ptr<TEvaluationCours> CreerEvaluationCours(uint32_t cours, int32_t jours, int32_t placesParJour,
+                                                       const TypeParametresEvaluation& parametres,
+                                                       uint32_t coursTemporaire,
+                                                       std::span<const TClasseContrainte* const> sauf,
+                                                       const TypeDomaine& semaines) {
+  TEvaluateurCours evaluateur(sauf);
+  auto master = std::make_unique<TContexteMasterTQ>(jours, semaines, placesParJour);
+  master->SetParametres(parametres);
+  if (coursTemporaire && TCours::Existe(coursTemporaire)) master->AjouterPlacementsTemporaires({coursTemporaire}, semaines);
+  std::unique_ptr<TEvaluation> e = evaluateur.Evaluer(cours, std::move(master), 0);
+  return std::unique_ptr<TEvaluationCours>(static_cast<TEvaluationCours*>(e.release()));
+}
+
+void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnostics* diagnostics,
+                      const TypeParametresEvaluation& parametres) {
+  evaluation.Poids.DefinirPoids(parametres[7], parametres[6], 500, parametres[8]);
+  TContexteEvalCours& ctx = evaluation.Contexte();
+  const std::unique_ptr<TDiagnosticPlace> diagnostic = evaluation.CreerDiagnostic();
+  const std::unique_ptr<TValeurPlaceCours> valeur = evaluation.CreerValeur();
+  TypeIterateurPlaces it;
+  it.Initialiser(ctx.GetRectangleGrille());
+  int32_t totaux[52];
+  for (TypePlace p; it.Suivant(p);) {
+    const int32_t i = ctx.Master().GetIndice(p);
+    if (!evaluation.EvaluerPlace(p, *diagnostic, false)) {
+      table.AjouterSymptome(i, ctx.Domaine, 0, 0, diagnostics, false, TypeSymptome::DHorsGrille);
+      continue;
+    }
+    for (const TypeEntreeDiagnostic& e : diagnostic->GetListe()) {
+      TypeRelationCoursMemoire r;
+      const uint32_t ressource = e.Cause && TRelationCours::Lire(e.Cause, r) ? r.Ressource : 0;
+      table.AjouterSymptome(i, e.Domaine, e.Cause, ressource, diagnostics, e.Cause != 0, e.Symptome);
+    }
+    evaluation.ValoriserPlace(p, *valeur, false);
+    valeur->GetTotaux(totaux);
+    table.AjouterValeurs(i, totaux, ctx.Domaine);
+  }
+}
+
+void EvaluerPlacesCours(uint32_t cours, const TypeDomaine& semaines, TValPlaces* table, TDiagnostics* diagnostics,
+                        bool rechercher, bool semainesTelles, bool sansJourFerie,
+                        TypeEnsembleEtatCours etatsVerrouilles, const TypeParametresEvaluation& parametres,
+                        TypeResultatEvaluationCours& resultat) {
+  const int32_t places = NombrePlacesParSemaine(), parJour = NombrePlacesParJour();
+  TypeCoursMemoire c;
+  const bool existe = TCours::Lire(cours, c);
+  const TypeDomaine sansLimite{semaines.Bits & kSemainesValides};
+  const TypeDomaine potentielles = InterDomaines(semaines, c.DomainePotentiel);
+  TypeDomaine a = semainesTelles ? sansLimite : potentielles;
+  if (!existe || a.EstVide() || places <= 0 || parJour <= 0) {
+    resultat = {cours, std::max(places, 0), {}, false, false, false, false};
+    return;
+  }
+  if (diagnostics) diagnostics->InitialiserCours(c.Parente == CoursPere, c.DomaineCours, c.DomainePotentiel);
+  std::unique_ptr<TValPlaces> creee;
+  TValPlaces* t = table;
+  if (!t && diagnostics) t = (creee = std::make_unique<TValPlaces>(places)).get();
+  if (t) {
+    t->Vider();
+    t->Domaine = c.DomainePotentiel;
+  }
+  std::vector<const TClasseContrainte*> sauf;
+  if (sansJourFerie && ClassesContraintesCours()[kRangJourFerie])
+    sauf.push_back(ClassesContraintesCours()[kRangJourFerie]);
+  const std::unique_ptr<TEvaluationCours> evaluation =
+      CreerEvaluationCours(cours, places / parJour, parJour, parametres, 0, sauf, a);
+  if (!rechercher) {
+    if (t) RemplirValPlaces(*t, *evaluation, diagnostics, parametres);
+    resultat.SansSemaine = false;
+    return;
+  }
+  // The weeks required.
+  int64_t n = 0;
+  const int32_t limite = SemainesDuDomaine(potentielles);
+  if (c.Parente != CoursPere) {
+    n = EstEtatPlace(c.Etat) ? int64_t(c.NombreSemaines) - SemainesDuDomaine(SemainesHors(c.DomaineCours, a))
+                             : std::min<int64_t>(c.NombreSemaines, limite);
+  } else {
+    n = c.NombreSemaines;
+    for (uint32_t f : TCours::GetCoursFils(cours)) {
+      TypeCoursMemoire fils;
+      if (!TCours::Lire(f, fils)) continue;
+      const bool nonEvaluable = (fils.Compactabilite >> NonEvaluable) & 1;
+      const bool verrouille =
+          fils.Etat == Impose && ((etatsVerrouilles & EnsembleEtatCours(Impose)) || !semainesTelles);
+      if (nonEvaluable || verrouille) {
+        n -= fils.NombreSemaines;
+        if (fils.Fractionnement != Superposable) a = SemainesHors(a, fils.DomaineCours);
+      } else {
+        n -= SemainesDuDomaine(SemainesHors(fils.DomaineCours, a));
+      }
+    }
+    n = std::min<int64_t>(n, limite);
+  }
+  const int32_t requis = static_cast<int32_t>(std::clamp<int64_t>(n, 0, INT32_MAX));
+  resultat.SansSemaine = c.Parente == CoursPere && requis == 0;
+  // The preferred places.
+  std::vector<int32_t> preferes;
+  if (EstEtatPlace(c.Etat) || c.Parente != CoursPere) {
+    preferes.push_back(static_cast<int32_t>(c.Place));
+  } else {
+    for (uint32_t f : TCours::GetCoursFils(cours)) {
+      TypeCoursMemoire fils;
+      if (TCours::Lire(f, fils) && EstEtatPlace(fils.Etat) && !InterDomaines(fils.DomaineCours, a).EstVide())
+        preferes.push_back(static_cast<int32_t>(fils.Place));
+    }
+  }
+  const TypeDomaine recherchees = semainesTelles ? potentielles : a;
+  TypeDomaineParPlace choisies, impossibles;
+  TContexteEvalCours& ctx = evaluation->Contexte();
+  if (t) {
+    choisies.Initialiser(ctx.RectangleDebuts);
+    impossibles.Initialiser(ctx.RectangleDebuts);
+  }
+  // The weights before the search: its totals read them.
+  evaluation->Poids.DefinirPoids(parametres[7], parametres[6], 500, parametres[8]);
+  TypePlace meilleure;
+  resultat.Trouve = evaluation->RechercherMeilleurePlace(recherchees, requis, nullptr, &impossibles, &choisies,
+                                                         resultat.Domaine, meilleure, preferes, semainesTelles);
+  resultat.Place = ctx.Master().GetIndice(meilleure);
+  if (t) {
+    // One fill, after the search, into the caller's diagnostics.
+    RemplirValPlaces(*t, *evaluation, diagnostics, parametres);
+    TypeIterateurPlaces it;
+    it.Initialiser(ctx.RectangleDebuts);
+    for (TypePlace p; it.Suivant(p);)
+      t->AffecterPlace(ctx.Master().GetIndice(p), requis, impossibles.GetDomaine(p), choisies.GetDomaine(p));
+  }
+  resultat.Cours = cours;
+  resultat.Complet = resultat.Trouve && SemainesDuDomaine(resultat.Domaine) == requis;
+  resultat.Different = false;
+  if (!((c.Compactabilite >> NonEvaluable) & 1))
+    resultat.Different = resultat.Place != static_cast<int32_t>(c.Place) ||
+                         (resultat.Domaine.Bits & kSemainesValides) != (c.DomaineCours.Bits & kSemainesValides);
+}
+
+}  // namespace tq

@@ -1,0 +1,90 @@
+#include "host/application/application_service_web.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/systeme/registre.h"
+#include "host/http/serveur_wz_http.h"
+#include "host/journaux/consultation_journal_http.h"
+#include "host/publication/fiche_vrex_principal.h"
+#include "host/publication/traitement_requete_service_web.h"
+#include "host/tests/serveur_hote_essai.h"
+#include "platform/tests/dossier_temporaire.h"
+
+namespace tq {
+namespace {
+
+struct ApplicationServiceWeb : ::testing::Test {
+  void SetUp() override {
+    ancien = EmplacementsRegistre();
+    DefinirEmplacementsRegistre({temporaire.Chemin() + "/machine.xml", "", temporaire.Chemin() + "/utilisateur.xml"});
+    ASSERT_TRUE(DefinirClasseApplication(TApplicationServiceWeb::ClasseStatique()));
+    app = dynamic_cast<TApplicationServiceWeb*>(GetApplicationQuorv());
+    ASSERT_NE(app, nullptr);
+  }
+  void TearDown() override {
+    TInstanceApplicationQuorv::Finaliser();
+    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+    DefinirEmplacementsRegistre(ancien);
+  }
+  TDossierTemporaire temporaire{"appli"};
+  TEmplacementsRegistre ancien;
+  TApplicationServiceWeb* app = nullptr;
+};
+
+TEST_F(ApplicationServiceWeb, TheSixRoutesAndTheHomePageForAnyOtherPath) {
+  TWzServeurHttp& s = app->ServeurHttp();
+  EXPECT_EQ(s.Parametres().Adresse, "0.0.0.0");
+  EXPECT_EQ(s.Parametres().Port, 8080);
+  TAiguilleurHttp& a = s.Aiguilleur();
+  const uint8_t get = TAiguilleurHttp::kMethodeGet;
+  EXPECT_EQ(a.ChercherTraitement(get, "/wsdl"), &app->Wsdl());
+  EXPECT_EQ(a.ChercherTraitement(get, "/LOG.html"), &app->ConsultationLog());
+  EXPECT_EQ(a.ChercherTraitement(get, "/trace.html"), &app->ConsultationTrace());
+  EXPECT_EQ(a.GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
+  s.Parametres().Adresse = "127.0.0.1";
+  s.Parametres().Port = 0;
+  s.Activer();
+  struct Cas {
+    const char* chemin;
+    std::string corps;
+  };
+  const std::string accueil = TTraitementRequeteAccueilServiceWeb().Texte();
+  const Cas cas[] = {
+      {"/", accueil},
+      {"/autre/chemin", accueil},
+      {"/index.html", accueil},
+      {"/manuel", TTraitementRequeteAideServiceWeb().Texte()},
+      {"/appels", TTraitementRequetePrimitiveServiceWeb().Texte()},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.chemin);
+    const std::string r = EchangerHote(s.Port(), std::string("GET ") + c.chemin + " HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(r.rfind("HTTP/1.1 200 ", 0), 0u) << r;
+    EXPECT_EQ(CorpsReponseHote(r), c.corps);
+  }
+  const std::string r = EchangerHote(s.Port(), "GET /wsdl HTTP/1.1\r\nHost: hote:81\r\n\r\n");
+  EXPECT_NE(CorpsReponseHote(r).find("http://hote:81/"), std::string::npos) << r.substr(0, 400);
+  s.Desactiver();
+}
+
+TEST_F(ApplicationServiceWeb, TheFrontLivesBetweenCreerFichesAndTheEnd) {
+  EXPECT_EQ(app->FicheVrexPrincipal(), nullptr);
+  app->CreerFiches();
+  TFicheVrexPrincipal* f = app->FicheVrexPrincipal();
+  ASSERT_NE(f, nullptr);
+  app->ServeurHttp().Parametres().Adresse = "127.0.0.1";
+  f->Parametres().PortIp = 0;
+  f->SetVerificationDroit([] { return true; });
+  f->DemarrerServeurHttp();
+  ASSERT_TRUE(f->ServeurActif());
+  EXPECT_NE(app->ServeurHttp().Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
+  // The end frees the front before the bases: the server stops, the handler goes.
+  app->Finaliser();
+  EXPECT_EQ(app->FicheVrexPrincipal(), nullptr);
+  EXPECT_EQ(app->ServeurHttp().Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,186 @@
+// The connection of base 0 to the server's services through a loopback
+// connection: the tables, the session's identification, the send flag, the
+// failures that leave the old list, and a base never connected.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/tests/banc_formatter.h"
+#include "model/tests/application_modele_essai.h"
+#include "net/ordres/gestionnaire_interlocuteurs.h"
+#include "replica/base/net_base.h"
+#include "services/client/acces_services.h"
+#include "services/framework/connexion_services.h"
+#include "services/framework/creation_services.h"
+#include "services/framework/invocation.h"
+#include "services/framework/proxy_auto.h"
+#include "services/framework/service_gestion_proxies.h"
+#include "services/interfaces/service_calendrier.h"
+#include "services/interfaces/service_filaro.h"
+#include "services/tests/communiquant_boucle_essai.h"
+#include "services/tests/service_local_essai.h"
+#include "services/tests/service_session_essai.h"
+
+namespace tq {
+namespace {
+
+using namespace essai;
+
+// Gives the identification of the list it is told.
+class TServiceSessionEssai : public TServiceInvocable, public virtual IServiceSession {
+ public:
+  TQ_CLASSE(TServiceSessionEssai, TServiceInvocable)
+  TQ_INTERFACES(TServiceInvocable, IServiceSession)
+  using TServiceInvocable::TServiceInvocable;
+  Ref<IResultat> Identifier(int64_t& AIdentification1, int64_t& AIdentification2) override {
+    std::memcpy(&AIdentification1, &identification, 8);
+    std::memcpy(&AIdentification2, reinterpret_cast<const uint8_t*>(&identification) + 8, 8);
+    return nullptr;
+  }
+  TGUID identification{};
+
+ protected:
+  void DeclarerProxies() override {
+    auto* p = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
+    p->DeclarerInterface(InfoInterface<IServiceSession>());
+    DeclarerProxy(IServiceSession::IID, p);
+  }
+};
+
+struct TAppel {
+  TGUID identification;
+  TGUID service;
+  int32_t methode;
+  bool operator==(const TAppel&) const = default;
+};
+
+// A server list: the table's services (management of mask 1 and the local
+// no-op service), and what the test adds; exported.
+struct TListeServeur {
+  Possede<TListeProxiesServicesInvocables> liste{Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false)};
+  TGUID identification;
+  explicit TListeServeur(bool session = true) {
+    CreerTousServices(nullptr, liste.get(), 0);
+    if (session) this->session = Nouveau<TServiceSessionEssai>(liste.get());
+    identification = ExporterListeProxies(liste.get());
+  }
+  ~TListeServeur() { RetirerListeProxies(liste.get()); }
+  TServiceSessionEssai* session = nullptr;
+};
+
+class ConnexionServices : public EssaiBaseCouranteModele {
+ protected:
+  void SetUp() override {
+    EssaiBaseCouranteModele::SetUp();
+    TGestionnaireInterlocuteurs::SetInterlocuteurServeur(interlocuteur.get());
+    // The default identification reaches the first list.
+    communiquant.avantExecution = [this](TOrdreReseau& o) {
+      auto* i = dynamic_cast<TOrdreInvocationService*>(&o);
+      if (!i) return;
+      if (i->Identification() == kIdentificationServicesParDefaut) i->SetIdentification(accueil->identification);
+      appels.push_back({i->Identification(), i->GuidService(), i->Methode()});
+      if (static_cast<int32_t>(appels.size()) == panneAuAppel) throw Exception("connexion perdue");
+    };
+  }
+  void TearDown() override {
+    TGestionnaireInterlocuteurs::SetInterlocuteurServeur(nullptr);
+    EssaiBaseCouranteModele::TearDown();
+  }
+  std::vector<TGUID> GuidsServeur() {
+    std::vector<TGUID> g;
+    for (TProxyServiceInvocable* p : base->ProxiesServeur()->TableauProxies(~0u)) g.push_back(p->GuidService());
+    return g;
+  }
+
+  TCommuniquantBoucle communiquant;
+  std::unique_ptr<TInterlocuteurServeur> interlocuteur{Nouveau<TInterlocuteurServeur>(&communiquant, 0)};
+  std::unique_ptr<TListeServeur> accueil = std::make_unique<TListeServeur>();
+  TListeServeur connexion{false};
+  std::vector<TAppel> appels;
+  int32_t panneAuAppel = 0;
+};
+
+TEST_F(ConnexionServices, TheBaseGetsTheTableOfItsIdentificationAndSendsWithFlagOne) {
+  TServiceEssaiLocal* essai = Nouveau<TServiceEssaiLocal>(connexion.liste.get());
+  accueil->session->identification = connexion.identification;
+  ConnecterServicesServeur(base, 4);
+  ASSERT_EQ(appels.size(), 3u);
+  EXPECT_EQ(appels[0], (TAppel{accueil->identification, IServiceGestionProxies::IID, 3}));
+  EXPECT_EQ(appels[1], (TAppel{accueil->identification, kGuidServiceSession, 3}));
+  EXPECT_EQ(appels[2], (TAppel{connexion.identification, IServiceGestionProxies::IID, 3}));
+  EXPECT_EQ(communiquant.indicateurs, (std::vector<int32_t>{0, 0, 0}));
+  // In GUID order; the management proxy (mask 1) is not offered to client type 4.
+  EXPECT_EQ(GuidsServeur(), (std::vector<TGUID>{IServiceEssai::IID, IServiceFilaro::IID}));
+  // Base 0 is not local: its calls travel, with send flag 1.
+  Ref<IServiceEssai> s = ServiceDeListe<IServiceEssai>(ListeProxiesDeBase(0));
+  uint32_t cree = 0;
+  EXPECT_FALSE(s->Creer("Semestre", 4, cree));
+  EXPECT_EQ(cree, 5u);
+  EXPECT_EQ(essai->libelle, "Semestre");
+  EXPECT_EQ(appels.back(), (TAppel{connexion.identification, IServiceEssai::IID, 3}));
+  EXPECT_EQ(communiquant.indicateurs.back() & 1, 1);
+}
+
+TEST_F(ConnexionServices, AFailureLeavesTheFormerListAndAReconnectionKeepsNothingOfIt) {
+  Nouveau<TServiceEssaiLocal>(connexion.liste.get());
+  accueil->session->identification = connexion.identification;
+  ConnecterServicesServeur(base, 4);
+  const std::vector<TGUID> avant = GuidsServeur();
+  const TProxyServiceInvocable* premier = base->ProxiesServeur()->ChercherProxy(IServiceEssai::IID);
+  for (int32_t panne : {1, 2, 3}) {
+    SCOPED_TRACE(panne);
+    appels.clear();
+    panneAuAppel = panne;
+    EXPECT_THROW(ConnecterServicesServeur(base, 4), Exception);
+    EXPECT_EQ(GuidsServeur(), avant);
+    EXPECT_EQ(base->ProxiesServeur()->ChercherProxy(IServiceEssai::IID), premier);
+  }
+  // Another identification: only its table.
+  panneAuAppel = 0;
+  TListeServeur autre{false};
+  accueil->session->identification = autre.identification;
+  ConnecterServicesServeur(base, 4);
+  EXPECT_EQ(GuidsServeur(), (std::vector<TGUID>{IServiceFilaro::IID}));
+}
+
+TEST_F(ConnexionServices, AServerWithoutSessionIsRefused) {
+  accueil = std::make_unique<TListeServeur>(false);
+  try {
+    ConnecterServicesServeur(base, 4);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Service non recensé " + kGuidServiceSession.VersChaine());
+  }
+  EXPECT_EQ(base->ProxiesServeur()->Nombre(), 0);
+}
+
+TEST_F(ConnexionServices, ASessionWhoseOutValuesAreNotTwoOfEightBytesIsRefusedBeforeTheCall) {
+  // A description whose method 3 gives a Cardinal.
+  Possede<TProxyAutoServiceInvocable> session(Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false));
+  session->DeclarerInterface(InfoInterface<IServiceEssai>());
+  session->SetNomService("IServiceSession");
+  EXPECT_THROW(DemanderIdentification(session.get()), Exception);
+  EXPECT_TRUE(appels.empty());
+}
+
+TEST_F(ConnexionServices, WithoutConnectionEveryLookupOnBaseZeroFails) {
+  EXPECT_EQ(base->ProxiesServeur()->Nombre(), 0);
+  try {
+    Ref<IServiceCalendrier> s;
+    GetServiceCalendrier(s);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Service non recensé " + IServiceCalendrier::IID.VersChaine());
+  }
+  EXPECT_THROW(ServiceDeListe<IServiceFilaro>(ListeProxiesDeBase(0)), Exception);
+  // The local list has the services; the server list is the base's own.
+  EXPECT_TRUE(ServiceDeListe<IServiceFilaro>(base->ProxiesLocaux()));
+  EXPECT_TRUE(ServiceDeListe<IServiceFilaro>(ListeProxiesDeBase(1)));
+  EXPECT_EQ(ListeProxiesDeBase(0, true), base->ProxiesServeur());
+}
+
+}  // namespace
+}  // namespace tq

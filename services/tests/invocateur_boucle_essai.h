@@ -1,0 +1,38 @@
+// An invoker that runs each call on the proxies of a list of this process,
+// through a copy of the request's bytes, for the tests and benchmarks of
+// proxies. Test support only.
+#pragma once
+
+#include <string>
+
+#include "base/flux/flux.h"
+#include "net/proxies/proxy_service.h"
+
+namespace tq::essai {
+
+class TInvocateurBoucle : public TObjetInterfacable, public virtual IInvocateurService {
+ public:
+  TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
+  explicit TInvocateurBoucle(TListeProxiesServicesInvocables* serveur) : TObjetInterfacable(nullptr, true), serveur_(serveur) {}
+  void Invoquer(const TGUID& guid, int32_t methode, uint32_t options, TStream& parametres) override {
+    TMemoryStream requete;
+    requete.CopyFrom(parametres, 0);
+    requete.SetPosition(0);
+    octetsRequete = std::string(requete.Contenu());
+    indicateurs = options;
+    serveur_->ChercherProxy(guid)->ExecuterInvocation(methode, requete);
+    parametres.SetSize(0);
+    parametres.CopyFrom(requete, 0);
+    parametres.SetPosition(0);
+  }
+  uint32_t GetTypeDeClient() override { return 4; }
+  uint32_t GetIndicateursEnvoi() override { return 0; }
+  void SetIndicateursEnvoi(uint32_t) override {}
+  std::string octetsRequete;
+  uint32_t indicateurs = 0;
+
+ private:
+  TListeProxiesServicesInvocables* serveur_;
+};
+
+}  // namespace tq::essai

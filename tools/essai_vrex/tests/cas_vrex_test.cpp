@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "base/fichiers/ressource_texte.h"
+#include "platform/tests/serveur_http_essai.h"
+#include "soap/catalogue/ports_vrex.h"
+#include "soap/titre_version.h"
+#include "tools/essai_vrex/serveur_vrex.h"
+#include "tools/essai_vrex/tests/cas_vrex.h"
+#include "tools/essai_vrex/tests/planning_vrex_essai.h"
+
+namespace tq {
+
+TQ_TABLE_CAS_VREX(Admin) {
+  std::string version;
+  GetTitreVersionApplication(4, true, true, version, 0);
+  return {{"Admin", "Version", {}, version, ""}};
+}
+
+namespace {
+
+constexpr const char* kIdentificationCasVrex = "Basic ZXNzYWk6bTB0";  // essai:m0t
+
+std::string PosterCasVrex(uint16_t port, const std::string& chemin, const std::string& action,
+                          const std::string& corps) {
+  std::string requete = "POST /" + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n";
+  requete += "SOAPAction: \"" + action + "\"\r\nAuthorization: " + kIdentificationCasVrex + "\r\n";
+  requete += "Content-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
+  std::string r;
+  AvecClient([&] {
+    TClientEssai c(port);
+    c.Envoyer(requete);
+    r = c.LireTout();
+  });
+  const size_t i = r.find("\r\n\r\n");
+  return i == std::string::npos ? std::string() : r.substr(i + 4);
+}
+
+class CasVrex : public essai::EssaiPlanningVrex {};
+
+TEST_F(CasVrex, EveryCaseInTheThreeModesAndEveryWrittenRowCalled) {
+  std::map<std::string, std::string> espaces;
+  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
+    espaces[kLignesCatalogueVrex[i].Port] = kLignesCatalogueVrex[i].Espace;
+  std::set<std::pair<std::string, std::string>> appelees;
+  const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
+  for (TModeVrex mode : {TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TParametresServeurHttp p;
+    p.Adresse = "127.0.0.1";
+    p.Port = 0;
+    TServeurEssaiVrex serveur(p, description, mode == TModeVrex::Litteral, kIdentificationCasVrex,
+                              mode == TModeVrex::TypesSimples);
+    std::string erreur;
+    ASSERT_TRUE(serveur.Demarrer(erreur)) << erreur;
+    for (const auto& [port, table] : TablesCasVrex()) {
+      for (const TCasVrex& cas : table()) {
+        SCOPED_TRACE(cas.Port + "." + cas.Operation);
+        ASSERT_EQ(espaces.count(cas.Port), 1u);
+        const std::string& espace = espaces[cas.Port];
+        const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
+        const std::string corps =
+            PosterCasVrex(serveur.Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
+        const TReponseCasVrex r = LireReponseCasVrex(corps);
+        ASSERT_TRUE(r.Lue) << corps;
+        EXPECT_EQ(r.EstFaute, !cas.Faute.empty()) << corps;
+        EXPECT_EQ(r.Texte, cas.Faute.empty() ? cas.Attendu : cas.Faute);
+        if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
+        appelees.emplace(cas.Port, cas.Operation);
+      }
+    }
+  }
+  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i) {
+    const TLigneCatalogueVrex& l = kLignesCatalogueVrex[i];
+    if (l.Ecrite && !appelees.count({l.Port, l.Operation}))
+      ADD_FAILURE() << "no case calls " << l.Port << "." << l.Operation;
+  }
+}
+
+// The reader of answers: a type attribute is checked against the namespace
+// its prefix names, not its spelling.
+TEST(LecteurCasVrex, TypesMustNameXmlSchema) {
+  const std::string tete =
+      "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+      "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:x=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:ns=\"urn:TqVrexDonnees-PortMatieres\"><e:Body><ns:R>";
+  const std::string fin = "</ns:R></e:Body></e:Envelope>";
+  TReponseCasVrex r = LireReponseCasVrex(tete + "<return i:type=\"x:string\">a &lt; b&#13;</return>" + fin);
+  EXPECT_TRUE(r.Lue);
+  EXPECT_FALSE(r.EstFaute);
+  EXPECT_EQ(r.Texte, "a < b\r");
+  EXPECT_TRUE(r.TypesNonXsd.empty());
+  r = LireReponseCasVrex(tete + "<return i:type=\"ns:TTqVrexCleMatiere\">3</return>" + fin);
+  EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{"ns:TTqVrexCleMatiere"});
+  r = LireReponseCasVrex(
+      "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body><e:Fault><faultcode>e:Server"
+      "</faultcode><faultstring>Cl\xC3\xA9 invalide</faultstring></e:Fault></e:Body></e:Envelope>");
+  EXPECT_TRUE(r.EstFaute);
+  EXPECT_EQ(r.Texte, "Clé invalide");
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""An independent client against the service's test host.
+
+   client_vrex.py CLIENT TQ_ESSAI_VREX LANGUE CATALOGUE [MODULES_NODE] [--litteral]
+
+CLIENT is zeep, suds, node or gsoap; LANGUE the French language module the
+host answers with; CATALOGUE the catalogue.json of the build. The client
+reads the served description and calls Version with the right credentials,
+without any and with wrong ones; zeep's own listing must name every
+operation of the catalogue. The drivers of the sample server give each
+client its local schema of the SOAP encoding and its loopback-only
+transport.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import urllib.request
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+INTEROP_ESSAI = os.path.join(ICI, "..", "..", "..", "essai_soap", "tests", "interop")
+sys.path.insert(0, INTEROP_ESSAI)
+import client_node as cn  # noqa: E402
+import essai_interop as ei  # noqa: E402
+
+SAUT = 77  # CTest's skip status
+VERSION = "Service web TAVERNOQUILIX 2009 - 0.7.5"
+ATTENDUS = {"version": VERSION, "sans_identification": {"http": 401}, "mauvaise_identification": {"http": 403}}
+APPELS = [("version", (ei.UTILISATEUR, ei.MOT_DE_PASSE))] + [(cas, ident) for cas, ident, _ in ei.REFUS]
+ADMIN = ("TqVrexAdmin", "PortAdmin", "urn:TqVrexAdmin-PortAdmin")
+
+
+def avec_zeep(serveur, dossier, catalogue, _modules):
+    try:
+        import client_zeep as cz
+    except SystemExit:
+        return None, []
+    operations = [o["nom"] for p in catalogue["ports"] for o in p["operations"]]
+    erreurs = cz.lister(serveur.base, dossier, operations)
+    obtenus = {}
+    for cas, ident in APPELS:
+        c = cz.client(serveur.base, ident)
+        obtenus[cas] = cz.appeler(c, c.bind(ADMIN[0], ADMIN[1]), "Version", [])
+    return obtenus, erreurs
+
+
+def avec_suds(serveur, _dossier, _catalogue, _modules):
+    import logging
+    try:
+        import client_suds as cs
+    except SystemExit:
+        return None, []
+    logging.getLogger("suds.client").setLevel(logging.ERROR)
+    obtenus = {cas: cs.appeler(cs.client(serveur.base, ident).service[ADMIN[0]][ADMIN[1]], "Version", [])
+               for cas, ident in APPELS}
+    return obtenus, []
+
+
+def avec_node(serveur, dossier, _catalogue, modules):
+    node = shutil.which("node")
+    if node is None or not modules or not os.path.isdir(os.path.join(modules, "node_modules", "soap")):
+        return None, []
+    appels = [{"cas": cas, "service": ADMIN[0], "port": ADMIN[1], "op": "Version", "args": [],
+               "identification": list(ident) if ident else None} for cas, ident in APPELS]
+    fichier = os.path.join(dossier, "appels.json")
+    with open(fichier, "w") as f:
+        json.dump(appels, f)
+    r = subprocess.run([node, os.path.join(INTEROP_ESSAI, "node", "client_node.js"), serveur.base, fichier,
+                        os.path.join(INTEROP_ESSAI, "soapenc.xsd")], capture_output=True, text=True, timeout=300,
+                       env=ei.environnement(dossier, NODE_PATH=os.path.join(modules, "node_modules")))
+    if r.returncode != 0:
+        return {}, ["node failed: " + r.stderr]
+    obtenus = {}
+    for cas, v in json.loads(r.stdout).items():
+        v.pop("arrayType", None)
+        if "ok" in v:
+            v = v["ok"]
+            if isinstance(v, dict) and set(v) == {"return"}:
+                v = v["return"]
+            v = cn.selon(ATTENDUS.get(cas), v)
+        obtenus[cas] = v
+    return obtenus, []
+
+
+def avec_gsoap(serveur, dossier, _catalogue, _modules):
+    if any(shutil.which(p) is None for p in ("wsdl2h", "soapcpp2", "g++")) or \
+            not os.path.exists("/usr/include/stdsoap2.h"):
+        return None, []
+
+    def executer(argv, **options):
+        r = subprocess.run(argv, cwd=dossier, env=ei.environnement(dossier), capture_output=True, text=True,
+                           timeout=1200, **options)
+        if r.returncode != 0:
+            raise RuntimeError("%s failed:\n%s%s" % (argv[0], r.stdout, r.stderr))
+        return r.stdout
+
+    ouvreur = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    with ouvreur.open(serveur.base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
+        f.write(r.read())
+    executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"])
+    executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"])
+    executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client", os.path.join(ICI, "gsoap", "client_vrex.cpp"),
+              "soapC.cpp", "soapClient.cpp", "-lgsoap++"])
+    lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in APPELS]
+    sortie = executer([os.path.join(dossier, "client"), serveur.base], input="\n".join(lignes) + "\n")
+    return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}, []
+
+
+CLIENTS = {"zeep": avec_zeep, "suds": avec_suds, "node": avec_node, "gsoap": avec_gsoap}
+
+
+def main():
+    reste, litteral = ei.arguments(sys.argv[1:])
+    nom, programme, langue, fichier_catalogue = reste[:4]
+    modules = reste[4] if len(reste) > 4 else None
+    with open(fichier_catalogue, encoding="utf-8") as f:
+        catalogue = json.load(f)
+    with ei.dossier_temporaire() as dossier, \
+            ei.Serveur(programme, dossier, litteral, ["--langue", os.path.abspath(langue)]) as serveur:
+        os.environ.update({"HOME": dossier})
+        obtenus, erreurs = CLIENTS[nom](serveur, dossier, catalogue, modules)
+    if obtenus is None:
+        print("%s is not installed: %s driver skipped" % (nom, nom))
+        return SAUT
+    for e in erreurs:
+        print(e, file=sys.stderr)
+    return ei.comparer(nom, litteral, obtenus, attendus=ATTENDUS) or (1 if erreurs else 0)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
