@@ -2,7 +2,8 @@
 # Installs what is missing, checks the layering, builds, runs every test, then
 # the fuzz targets. TQ_SANITIZE=1 uses the AddressSanitizer and
 # UndefinedBehaviorSanitizer build for the tests; TQ_TSAN=1 builds with
-# ThreadSanitizer and runs the tests of objects shared by threads (Threads.*).
+# ThreadSanitizer and runs the tests of objects shared by threads (Threads.*);
+# TQ_FUZZ=0 skips the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -23,4 +24,7 @@ fi
 (cd "$TQ_BUILD_DIR" && ctest --output-on-failure -j "$(nproc)")
 # The fuzz targets: a clang build in build-fuzz/, each target run for a
 # bounded time (TQ_FUZZ_SECONDES, 20 s); a crash fails and keeps its input.
-scripts/fuzz.sh
+# TQ_FUZZ=0 leaves them out (a second pass over the same tree).
+if [ "${TQ_FUZZ:-1}" != 0 ]; then
+  scripts/fuzz.sh
+fi

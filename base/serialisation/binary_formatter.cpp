@@ -194,7 +194,17 @@ int32_t TBinaryFormatter::EcrireFlux(TStream& source) {
   int32_t r = EcrireInt32Brut(n);
   if (r < 0 || n <= 0) return r;
   source.SetPosition(0);
-  GetFlux()->CopyFrom(source, n);
+  if (LeverExceptions()) {
+    GetFlux()->CopyFrom(source, n);
+    return 4 + n;
+  }
+  // A short write answers -1 as every other write does; network files
+  // test the answer rather than catch.
+  try {
+    GetFlux()->CopyFrom(source, n);
+  } catch (const EWriteError&) {
+    return -1;
+  }
   return 4 + n;
 }
 

@@ -229,6 +229,50 @@ TEST(BinaryFormatter, ShortReadRaisesReadErrorWhenAsked) {
   }
 }
 
+// A destination that takes at most its room, then refuses.
+class TFluxPlein : public TMemoryStream {
+ public:
+  explicit TFluxPlein(int32_t place) : place_(place) {}
+  int32_t Write(const void* buffer, int32_t count) override {
+    const int32_t n = std::min(count, place_);
+    place_ -= n;
+    return n > 0 ? TMemoryStream::Write(buffer, n) : 0;
+  }
+
+ private:
+  int32_t place_;
+};
+
+TEST(BinaryFormatter, ShortWriteAnswersMinusOneOrRaisesWhenAsked) {
+  // Room for the size and part of the bytes: each writer of a sized
+  // payload meets the short write after its size went out.
+  struct Cas {
+    const char* nom;
+    int32_t (*ecrire)(TBinaryFormatter&);
+  };
+  const std::vector<Cas> cas = {
+      {"integer", [](TBinaryFormatter& f) { return f.EcrireInteger(7) < 0 ? -1 : f.EcrireInteger(8); }},
+      {"string", [](TBinaryFormatter& f) { return f.EcrireChaine("abcdef"); }},
+      {"stream", [](TBinaryFormatter& f) {
+         TStringStream s("abcdef");
+         return f.EcrireFlux(s);
+       }},
+  };
+  for (const Cas& c : cas) {
+    for (bool lever : {false, true}) {
+      SCOPED_TRACE(std::string(c.nom) + (lever ? " raising" : " quiet"));
+      TBinaryFormatter* f = Nouveau<TBinaryFormatter>(new TFluxPlein(6), true);
+      f->SetLeverExceptions(lever);
+      if (!lever) {
+        EXPECT_EQ(c.ecrire(*f), -1);
+      } else {
+        EXPECT_THROW(c.ecrire(*f), EWriteError);
+      }
+      delete f;
+    }
+  }
+}
+
 TEST(BinaryFormatter, StringWithZeroOrNegativeSizeIsEmpty) {
   for (auto octets : {Octets({0, 0, 0, 0, 'z'}), Octets({0xFF, 0xFF, 0xFF, 0xFF, 'z'})}) {
     Banc b;

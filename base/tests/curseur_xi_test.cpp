@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <map>
 #include <random>
@@ -431,6 +433,41 @@ TEST(XiCreer, RecordSizeBelowTheTypeIsRefused) {
   S* u = nullptr;
   EXPECT_THROW(XiCreer(u, 0, static_cast<int32_t>(sizeof(S)), 1, nullptr), EAssertionFailed);
   EXPECT_EQ(u, nullptr);
+}
+
+TEST(XiCreer, SlotsTakeTheExactSizeAndStayAligned) {
+  // An odd size is kept: reads and writes copy the caller's three bytes,
+  // not a fourth past them.
+  struct Trois {
+    uint8_t o[3];
+  };
+  Trois* t = nullptr;
+  XiCreer(t, 0, 3, 1);
+  EXPECT_EQ(XiTailleArticle(t), 3);
+  auto source = std::make_unique<uint8_t[]>(3);
+  source[0] = 1, source[1] = 2, source[2] = 3;
+  for (int i = 0; i < 3; ++i) ASSERT_NE(XiAjouterDepuis(t, source.get()), 0u);
+  uint8_t lu[4] = {0, 0, 0, 0xEE};
+  ASSERT_TRUE(XiLireDans(t, 2, lu));
+  EXPECT_EQ(std::vector<uint8_t>(lu, lu + 4), (std::vector<uint8_t>{1, 2, 3, 0xEE}));
+  XiDetruire(t);
+  // A size that is not a multiple of the type's alignment would leave
+  // slots misaligned: refused.
+  struct Aligne {
+    uint32_t a;
+    uint8_t b;
+  };
+  static_assert(alignof(Aligne) == 4);
+  Aligne* a = nullptr;
+  EXPECT_THROW(XiCreer(a, 0, static_cast<int32_t>(sizeof(Aligne)) + 2, 1), EAssertionFailed);
+  EXPECT_EQ(a, nullptr);
+  XiCreer(a, 0, static_cast<int32_t>(sizeof(Aligne)) + 4, 1);
+  EXPECT_EQ(XiTailleArticle(a), 12);
+  uint8_t r[12] = {7, 0, 0, 0, 8};
+  for (int i = 0; i < 3; ++i) ASSERT_NE(XiAjouterDepuis(a, r), 0u);
+  for (uint32_t n = 1; n <= 3; ++n)
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(XiObjet(a)->AdresseArticle(n)) % alignof(Aligne), 0u) << n;
+  XiDetruire(a);
 }
 
 TEST(ComparaisonsDeChamps, OctetEtReelDansUnIndex) {

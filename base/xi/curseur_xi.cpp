@@ -139,17 +139,21 @@ std::unique_ptr<TXi> TOldXi::Dupliquer() const {
 
 // ---- creation
 
-void XiVerifierArticle(int32_t tailleArticle, size_t tailleType, bool copiable, TRoutineCopieArticle copie) {
+void XiVerifierArticle(int32_t tailleArticle, size_t tailleType, size_t alignement, bool copiable,
+                       TRoutineCopieArticle copie) {
   // Developer text, not translated: the caller's record type.
   TQ_ASSERT(tailleArticle >= 0 && static_cast<size_t>(tailleArticle) >= tailleType,
             "XiCreer : taille d'article inférieure à celle du type");
+  TQ_ASSERT(alignement == 0 || static_cast<size_t>(tailleArticle) % alignement == 0,
+            "XiCreer : taille d'article non multiple de l'alignement du type");
   TQ_ASSERT(copiable || copie, "XiCreer : article non copiable octet à octet sans routine de copie");
 }
 
 void XiCreer(void*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex, TRoutineCopieArticle copie,
              TRoutineFinalisationArticle finalisation) {
-  const int32_t taille = tailleArticle > 0 && tailleArticle % 2 ? tailleArticle + 1 : tailleArticle;
-  TOldXi* t = new TOldXi(maximum, taille, nombreIndex, copie, finalisation);
+  // The exact size: a record one byte longer than its caller's would be
+  // read and written past the caller's end.
+  TOldXi* t = new TOldXi(maximum, tailleArticle, nombreIndex, copie, finalisation);
   tampon = t->Tampon();
   XiStatut = 0;
 }

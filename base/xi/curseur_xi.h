@@ -74,7 +74,7 @@ class TOldXi : public TXi {
 TOldXi* XiObjet(const void* tampon);  // nullptr for nullptr
 inline TOldXi* ObjetXiDuTampon(const void* tampon) { return XiObjet(tampon); }
 
-// The record size is rounded up to an even number.
+// Slots take tailleArticle bytes, the size that reads and writes copy.
 void XiCreer(void*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex,
              TRoutineCopieArticle copie = nullptr, TRoutineFinalisationArticle finalisation = nullptr);
 bool XiCreerIndex(void* tampon, int n, int nombreChamps, bool unique);
@@ -84,16 +84,19 @@ bool XiDefinirChampIndex(void* tampon, int n, int champ, const void* adresseCham
 void XiDetruire(void*& tampon);
 void XiDupliquer(const void* tampon, void*& nouveau);
 
-// Raises EAssertionFailed when tailleArticle is below tailleType, or when a
-// record that is not trivially copyable comes without its copy routine.
-void XiVerifierArticle(int32_t tailleArticle, size_t tailleType, bool copiable, TRoutineCopieArticle copie);
+// Raises EAssertionFailed when tailleArticle is below tailleType or not a
+// multiple of the type's alignment (every slot then holds an aligned
+// record), or when a record that is not trivially copyable comes without
+// its copy routine.
+void XiVerifierArticle(int32_t tailleArticle, size_t tailleType, size_t alignement, bool copiable,
+                       TRoutineCopieArticle copie);
 
 // Records are moved bitwise unless a copy routine is given: without one, T
 // must be trivially copyable.
 template <class T>
 void XiCreer(T*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex) {
   static_assert(std::is_trivially_copyable_v<T>, "XiCreer: records move bitwise; give a copy routine for this type");
-  XiVerifierArticle(tailleArticle, sizeof(T), true, nullptr);
+  XiVerifierArticle(tailleArticle, sizeof(T), alignof(T), true, nullptr);
   void* p = nullptr;
   XiCreer(p, maximum, tailleArticle, nombreIndex);
   tampon = static_cast<T*>(p);
@@ -101,7 +104,7 @@ void XiCreer(T*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex
 template <class T>
 void XiCreer(T*& tampon, int32_t maximum, int32_t tailleArticle, int nombreIndex, TRoutineCopieArticle copie,
              TRoutineFinalisationArticle finalisation = nullptr) {
-  XiVerifierArticle(tailleArticle, sizeof(T), std::is_trivially_copyable_v<T>, copie);
+  XiVerifierArticle(tailleArticle, sizeof(T), alignof(T), std::is_trivially_copyable_v<T>, copie);
   void* p = nullptr;
   XiCreer(p, maximum, tailleArticle, nombreIndex, copie, finalisation);
   tampon = static_cast<T*>(p);

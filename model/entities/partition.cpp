@@ -239,16 +239,26 @@ uint32_t GetPartitionDeIdent(uint32_t ident) {
   return TPartition::ChercherParIdent(ident, partition) ? partition : 0;
 }
 
+namespace {
+
+// The class of a partition, while it is one: a class deleted since leaves
+// its number to whatever resource is created next.
+uint32_t ClasseVivanteDePartition(TNetBase* base, TNetPartition* t, uint32_t partition) {
+  const MemPartition* p = t ? t->Adresse(partition) : nullptr;
+  if (!p || !p->Classe) return 0;
+  TNetRessource* ressources = TableRessourcesDe(base);
+  return ressources && ressources->Adresse(p->Classe) && ressources->Genre(p->Classe) == GenreClasse ? p->Classe : 0;
+}
+
+}  // namespace
+
 uint32_t GetClasseDePartition(uint32_t partition) {
   TNetPartition* t = TablePartitionsCourante();
-  const MemPartition* p = t ? t->Adresse(partition) : nullptr;
-  return p ? p->Classe : 0;
+  return ClasseVivanteDePartition(t ? t->Base() : nullptr, t, partition);
 }
 
 uint32_t ProprietairePartition(TNetBase* base, uint32_t partition) {
-  TNetPartition* t = TablePartitionsDe(base);
-  const MemPartition* p = t ? t->Adresse(partition) : nullptr;
-  return p ? p->Classe : 0;
+  return ClasseVivanteDePartition(base, TablePartitionsDe(base), partition);
 }
 
 // ------------------------------------------------------------------- walks

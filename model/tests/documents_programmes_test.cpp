@@ -199,11 +199,12 @@ TEST_F(DocumentsProgrammesCourants, StoredRecordsAsTheCodecReadsThem) {
   const uint32_t classe = Ressource("6A", GenreClasse);
   const uint32_t relation = Relation(programme, classe);
   ASSERT_TRUE(professeur && fichier && matiere && programme && contenu && document && lien && relation);
-  TypeProgrammeMemoire deploye;
+  // Zeroed: the record's padding is compared below with the table's.
+  TypeProgrammeMemoire deploye{};
   ASSERT_TRUE(programmes->LireProgramme(programme, deploye));
   deploye.EstDeploye = 1;
   ASSERT_EQ(Ref<IResultat>(programmes->ModifierArticle(programme, &deploye)).get(), nullptr);
-  TypeProgrammeContenuMemoire decrit;
+  TypeProgrammeContenuMemoire decrit{};
   ASSERT_TRUE(contenus->LireContenu(contenu, decrit));
   decrit.Description = Type_ChaineCourte80::DepuisTexte("Du premier degré");
   decrit.NbSeance = -4;

@@ -341,6 +341,24 @@ TEST_F(PartitionsBaseCourante, ColoursOfTheClassPartitions) {
   EXPECT_TRUE(AttribuerCouleursPartitions(9999));
 }
 
+TEST_F(PartitionsBaseCourante, AClassNumberTakenByAnotherResourceIsNoOwner) {
+  ASSERT_EQ(Ref<IResultat>(ressources->SupprimerArticle(c6b)).get(), nullptr);
+  // The next resource takes the class's number.
+  TypeRessourceMemoire professeur{};
+  professeur.Genre = GenreProfesseur;
+  professeur.Nom = Type_ChaineCourte30::DepuisTexte("MARTIN");
+  uint32_t martin = 0;
+  ASSERT_EQ(Ref<IResultat>(ressources->CreerArticle(&professeur, martin)).get(), nullptr);
+  ASSERT_EQ(martin, c6b);
+  EXPECT_EQ(TRessource::GetRessourcePrincipale(tdB), 0u);
+  EXPECT_EQ(GetClasseDeRessource(tdB), 0u);
+  EXPECT_EQ(ProprietairePartition(base, autre), 0u);
+  EXPECT_EQ(GetClasseDePartition(autre), 0u);
+  // The live class still owns its groups.
+  EXPECT_EQ(TRessource::GetRessourcePrincipale(td1), c6a);
+  EXPECT_EQ(GetClasseDeRessource(latin), c6a);
+}
+
 TEST_F(PartitionsBaseCourante, TheClassVerifierAndTheMainResource) {
   // A TD group's or an option's main resource is its partition's class.
   struct Cas {

@@ -1033,7 +1033,9 @@ void TesterRessources() {
   TPositionGardee gardeRessources(x.Ressources), gardeRelations(x.Relations);
   for (uint32_t relation : ArticlesSelonIndex(x.Relations, 0)) {
     const TypeRelationRessourcesMemoire* r = x.Relations->Adresse(relation);
-    if (r && r->Ressource1 != r->Ressource2) x.Contenants[r->Ressource2].push_back(relation);
+    // Copied out: the record is packed, its field no place for a reference.
+    const uint32_t contenue = r ? r->Ressource2 : 0;
+    if (r && r->Ressource1 != contenue) x.Contenants[contenue].push_back(relation);
   }
   if (TNetProtectionRessource* protections = TableProtectionsRessourceCourante(); protections && protections->GetXi())
     for (uint32_t protection : ArticlesSelonIndex(protections, 0)) {

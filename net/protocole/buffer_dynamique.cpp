@@ -21,6 +21,7 @@ void TBufferDynamique::Ajouter(const void* octets, size_t n) {
     if (dernier.capacity() - dernier.size() >= n) {
       dernier.insert(dernier.end(), p, p + n);
       disponible_ += n;
+      recus_ += n;
       return;
     }
   }
@@ -29,6 +30,7 @@ void TBufferDynamique::Ajouter(const void* octets, size_t n) {
   m.assign(p, p + n);
   morceaux_.push_back(std::move(m));
   disponible_ += n;
+  recus_ += n;
 }
 
 bool TBufferDynamique::RecevoirDepuisSocket(ISocketFlux& socket) {
@@ -39,6 +41,7 @@ bool TBufferDynamique::RecevoirDepuisSocket(ISocketFlux& socket) {
   if (lu == 0) return false;
   m.resize(lu);
   disponible_ += lu;
+  recus_ += lu;
   morceaux_.push_back(std::move(m));
   return true;
 }

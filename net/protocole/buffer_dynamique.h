@@ -47,6 +47,9 @@ class TBufferDynamique {
   bool Sauter(size_t n);
   size_t TailleDisponible() const { return disponible_; }
   bool EstVide() const { return disponible_ == 0; }
+  // Every byte ever added: what was read since is this less what is
+  // available.
+  uint64_t OctetsRecus() const { return recus_; }
 
   // Remembers the read position; RevenirAuMarquage goes back there and
   // forgets it (nothing happens without a mark).
@@ -76,6 +79,7 @@ class TBufferDynamique {
   size_t courant_ = 0;   // chunk being read
   size_t decalage_ = 0;  // offset in it
   size_t disponible_ = 0;
+  uint64_t recus_ = 0;
   TPosition marque_;
   bool marqueValide_ = false;
 };

@@ -84,10 +84,10 @@ TEST(AdresseIp, PortsEtNoms) {
   EXPECT_FALSE(ResoudrePort("", "tcp", port));
   if (ResoudrePort("http", "tcp", port)) EXPECT_EQ(port, 80);  // when the system lists services
   EXPECT_FALSE(ResoudrePort("aucun-service-de-ce-nom", "tcp", port));
-  const auto locales = ResoudreHoteIPv4("localhost");
-  ASSERT_FALSE(locales.empty());
-  EXPECT_EQ(locales[0] & 0xFF, 127u);
   EXPECT_TRUE(ResoudreHoteIPv4("nom.invalid").empty());
+  const auto locales = ResoudreHoteIPv4("localhost");
+  if (locales.empty()) GTEST_SKIP() << "localhost does not resolve on this machine (no /etc/hosts entry)";
+  EXPECT_EQ(locales[0] & 0xFF, 127u);
 }
 
 }  // namespace

@@ -2,20 +2,31 @@
 // test program started again on the peer's test, which only runs when asked).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
 
+#include "base/application/krw_timer.h"
 #include "base/core/ressources.h"
 #include "base/dialogue/message.h"
 #include "net/commun/octets.h"
 #include "net/protocole/codes_messages.h"
+#include "net/tests/pair_scripte.h"
 #include "net/tests/processus_essai.h"
 #include "net/transport/communication_tcp.h"
 #include "net/transport/serveur_tcp.h"
 #include "platform/boucle/boucle.h"
+#include "platform/sockets/sockets.h"
 
 namespace tq {
 namespace {
@@ -155,6 +166,8 @@ class TransportTcp : public ::testing::Test {
 TEST_F(TransportTcp, IdentPuisHostUneSeuleFois) {
   for (const std::string adresse : {" 127.0.0.1 ", "localhost"}) {
     SCOPED_TRACE(adresse);
+    if (adresse == "localhost" && ResoudreHoteIPv4(adresse).empty())
+      GTEST_SKIP() << "localhost does not resolve on this machine (no /etc/hosts entry)";
     hosts_ = -1;
     TCommunicationTcpClient c;
     Preparer(c, adresse, std::to_string(port_));
@@ -190,6 +203,102 @@ TEST_F(TransportTcp, VeilleSeulementQuandDemandee) {
   EXPECT_EQ(veillesAutres_, 0);
   avec.Desactiver(MDA_Aucun, true);
   sans.Desactiver(MDA_Aucun, true);
+}
+
+// A raw client connected to 127.0.0.1:port; -1 when it could not.
+int ConnecterBrut(uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in point{};
+  point.sin_family = AF_INET;
+  point.sin_port = htons(port);
+  point.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&point), sizeof point) == 0) return s;
+  if (s >= 0) ::close(s);
+  return -1;
+}
+
+// The peer closed: its bytes read, the end of the stream is there.
+bool FermeParLePair(int s) {
+  uint8_t o[256];
+  for (;;) {
+    const ssize_t n = ::recv(s, o, sizeof o, MSG_DONTWAIT);
+    if (n == 0) return true;
+    if (n < 0) return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+  }
+}
+
+// Runs the loop for ms milliseconds.
+void ServirPendant(uint32_t ms) {
+  bool fini = false;
+  TKrwTimer minuterie;
+  minuterie.SetInterval(ms);
+  minuterie.SetOnTimer([&](TObject*) { fini = true; });
+  TBoucle::Principale().Attendre([&] { return fini; });
+}
+
+TEST(EcouteurTcp, SansDescripteurLAcceptationAttendAuLieuDeTourner) {
+  TEcouteurTcp e;
+  e.PauseAcceptation = std::chrono::milliseconds(50);
+  std::vector<std::unique_ptr<TSocketTcp>> acceptees;
+  ASSERT_TRUE(e.Ecouter(0x0100007F, 0, [&](std::unique_ptr<TSocketTcp> s) { acceptees.push_back(std::move(s)); }));
+  // The loop's timers made before the table is full: they need a descriptor
+  // the first time.
+  ServirPendant(1);
+  // A client waiting in the backlog, then a descriptor table filled to its
+  // limit (ulimit -n lowered to what is open and a few more).
+  const int client = ConnecterBrut(e.Port());
+  ASSERT_GE(client, 0);
+  rlimit avant{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &avant), 0);
+  rlimit bas = avant;
+  bas.rlim_cur = static_cast<rlim_t>(::dup(client)) + 8;
+  ::close(static_cast<int>(bas.rlim_cur - 8));
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &bas), 0);
+  std::vector<int> pris;
+  for (int d; (d = ::dup(client)) >= 0;) pris.push_back(d);
+  ASSERT_EQ(errno, EMFILE);
+  ASSERT_TRUE(AttendreQue([&] { return e.AcceptationsEchouees() > 0; }));
+  // 250 ms at one try each 50 ms: a few failures, not a core's worth.
+  ServirPendant(250);
+  EXPECT_LE(e.AcceptationsEchouees(), 7u);
+  EXPECT_TRUE(acceptees.empty());
+  for (int d : pris) ::close(d);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &avant), 0);
+  // Descriptors back: the waiting client is accepted.
+  EXPECT_TRUE(AttendreQue([&] { return !acceptees.empty(); }));
+  ::close(client);
+}
+
+TEST(ServeurTcp, ConnexionsPlafonneesEtTrameIncompleteCoupee) {
+  TCommunicationTcpServeur serveur;
+  serveur.AdresseLocale = "127.0.0.1";
+  serveur.PortLocal = "0";
+  serveur.MaxConnexions = 2;
+  serveur.DelaiTrame = std::chrono::milliseconds(200);
+  ASSERT_TRUE(serveur.Activer());
+  const int lente = ConnecterBrut(serveur.Port()), muette = ConnecterBrut(serveur.Port());
+  ASSERT_GE(lente, 0);
+  ASSERT_GE(muette, 0);
+  ASSERT_TRUE(AttendreQue([&] { return serveur.NombreConnexions() == 2; }));
+  // One past the cap is closed as it comes; the others stay.
+  const int refusee = ConnecterBrut(serveur.Port());
+  ASSERT_GE(refusee, 0);
+  EXPECT_TRUE(AttendreQue([&] { return FermeParLePair(refusee); }));
+  EXPECT_EQ(serveur.NombreConnexions(), 2u);
+  // A frame of 1,000 bytes of which 10 ever come: closed past its deadline,
+  // while the connection that sends nothing is kept.
+  uint8_t debut[16] = {1, 1, 0xE8, 0x03, 0, 0};
+  ASSERT_EQ(::send(lente, debut, sizeof debut, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof debut));
+  EXPECT_TRUE(AttendreQue([&] { return FermeParLePair(lente); }));
+  ServirPendant(300);
+  EXPECT_EQ(serveur.NombreConnexions(), 1u);
+  EXPECT_FALSE(FermeParLePair(muette));
+  // Room again under the cap.
+  const int suivante = ConnecterBrut(serveur.Port());
+  ASSERT_GE(suivante, 0);
+  EXPECT_TRUE(AttendreQue([&] { return serveur.NombreConnexions() == 2; }));
+  for (int s : {lente, muette, refusee, suivante}) ::close(s);
+  serveur.Desactiver(MDA_Aucun, true);
 }
 
 TEST_F(TransportTcp, PortRefuseEtErreurs) {

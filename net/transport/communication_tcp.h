@@ -53,6 +53,10 @@ struct TConnexionTcp {
   int32_t Ident = 0;
   TTransfertStream TransfertEnvoi;
   TTransfertStream TransfertReception;
+  // Since when the received bytes wait for the rest of their frame (none
+  // while the queue is empty), and the bytes read from the queue then.
+  std::chrono::steady_clock::time_point TrameDepuis{};
+  uint64_t LusTrame = 0;
 };
 
 using TypeMessageStr = std::array<uint8_t, 360>;

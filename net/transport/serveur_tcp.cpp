@@ -1,6 +1,8 @@
 #include "net/transport/serveur_tcp.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "net/commun/octets.h"
 #include "net/protocole/codes_messages.h"
@@ -10,7 +12,11 @@
 
 namespace tq {
 
-TCommunicationTcpServeur::TCommunicationTcpServeur() { GenreProcess = GP_Serveur; }
+TCommunicationTcpServeur::TCommunicationTcpServeur() {
+  GenreProcess = GP_Serveur;
+  balayage_.SetEnabled(false);
+  balayage_.SetOnTimer([this](TObject*) { Balayer(); });
+}
 
 TCommunicationTcpServeur::~TCommunicationTcpServeur() {
   ecouteur_.Fermer();
@@ -42,18 +48,29 @@ bool TCommunicationTcpServeur::ActiverCommunication() {
     NoterErreur(eeGeneral, code);
     return false;
   }
+  if (DelaiTrame.count() > 0) {
+    // A few sweeps per deadline: a frame is late by a quarter at most.
+    balayage_.SetInterval(static_cast<uint32_t>(std::clamp<int64_t>(DelaiTrame.count() / 4, 5, 1000)));
+    balayage_.SetEnabled(true);
+  }
   return TCommunicationIp::ActiverCommunication();
 }
 
 bool TCommunicationTcpServeur::DesactiverCommunication(uint8_t cause) {
   const bool r = TCommunicationTcp::DesactiverCommunication(cause);
   ecouteur_.Fermer();
+  balayage_.SetEnabled(false);
   while (!connexions_.empty()) Retirer(connexions_.begin()->first, true);
   return r;
 }
 
 void TCommunicationTcpServeur::Accepter(std::unique_ptr<TSocketTcp> socket) {
   if (!Actif || !AccepterConnexion(AdresseSocket(socket->PointDistant()))) return;  // closed with it
+  if (MaxConnexions > 0 && connexions_.size() >= MaxConnexions) {
+    TraceReseau().TracerFormat("TCommunicationTcpServeur(%x).Accepter : %u connexions, refusée",
+                               {Id(), static_cast<uint64_t>(connexions_.size())}, 1);
+    return;
+  }
   const int32_t ident = prochainIdent_++;
   if (prochainIdent_ <= 0) prochainIdent_ = 1;
   auto c = std::make_unique<TConnexionTcp>();
@@ -63,6 +80,7 @@ void TCommunicationTcpServeur::Accepter(std::unique_ptr<TSocketTcp> socket) {
   e.Deconnexion = [this, ident] { Fermer(ident); };
   e.Lecture = [this, ident] {
     if (TConnexionTcp* x = Connexion(ident)) LectureSocket(*x);
+    if (TConnexionTcp* x = Connexion(ident)) SuivreTrame(*x);
   };
   e.Ecriture = [this, ident] {
     if (TConnexionTcp* x = Connexion(ident)) EcritureSocket(*x);
@@ -81,6 +99,32 @@ void TCommunicationTcpServeur::Accepter(std::unique_ptr<TSocketTcp> socket) {
 }
 
 void TCommunicationTcpServeur::Fermer(int32_t ident) { Retirer(ident, true); }
+
+void TCommunicationTcpServeur::SuivreTrame(TConnexionTcp& c) {
+  const TBufferDynamique& file = *c.Reception;
+  const uint64_t lus = file.OctetsRecus() - file.TailleDisponible();
+  if (file.EstVide()) c.TrameDepuis = {};
+  // A frame read since: what waits now is the start of the next one.
+  else if (c.TrameDepuis == std::chrono::steady_clock::time_point{} || lus != c.LusTrame)
+    c.TrameDepuis = std::chrono::steady_clock::now();
+  c.LusTrame = lus;
+}
+
+void TCommunicationTcpServeur::Balayer() {
+  const auto maintenant = std::chrono::steady_clock::now();
+  std::vector<int32_t> enRetard;
+  for (auto& [ident, c] : connexions_) {
+    // Frames read on a later turn (a suspended read) count as read.
+    SuivreTrame(*c);
+    if (c->TrameDepuis != std::chrono::steady_clock::time_point{} && maintenant - c->TrameDepuis >= DelaiTrame)
+      enRetard.push_back(ident);
+  }
+  for (int32_t ident : enRetard) {
+    TraceReseau().TracerFormat("TCommunicationTcpServeur(%x) : trame incomplète depuis trop longtemps (#%d)",
+                               {Id(), ident}, 1);
+    Fermer(ident);
+  }
+}
 
 void TCommunicationTcpServeur::Retirer(int32_t ident, bool signaler) {
   auto it = connexions_.find(ident);

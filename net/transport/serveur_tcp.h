@@ -6,6 +6,7 @@
 // connection has its own cipher parameters per direction.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -30,6 +31,12 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   TSurReceptionHostClient SurReceptionHostClient;
   // Fills the host record sent on CM_DEMANDER_HOST (none when unassigned).
   TRemplirHostServeur RemplirHostServeur;
+
+  // A connection accepted beyond MaxConnexions is closed at once (0: no
+  // cap); one whose frame is still partial DelaiTrame after its first bytes
+  // came is closed (0: no deadline; read when the communication starts).
+  size_t MaxConnexions = 256;
+  std::chrono::milliseconds DelaiTrame{std::chrono::minutes(2)};
 
   // The port listened on (PortLocal "0": the system's choice).
   uint16_t Port() const { return ecouteur_.Port(); }
@@ -58,8 +65,13 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
  private:
   void Accepter(std::unique_ptr<TSocketTcp> socket);
   void Retirer(int32_t ident, bool signaler);
+  // Notes whether c's queue holds the start of a frame, and since when.
+  void SuivreTrame(TConnexionTcp& c);
+  // Closes the connections whose frame is overdue.
+  void Balayer();
 
   TEcouteurTcp ecouteur_;
+  TKrwTimer balayage_;
   std::map<int32_t, std::unique_ptr<TConnexionTcp>> connexions_;
   int32_t prochainIdent_ = 1;
 };

@@ -2,8 +2,10 @@
 
 #include "platform/fichiers/chemins.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <string>
@@ -18,10 +20,13 @@ bool Echec(std::string* erreur, const std::string& quoi, int e) {
   return false;
 }
 
+constexpr std::string_view kSuffixeTemporaire = ".tmp";
+constexpr size_t kLettresTemporaire = 6;  // the X of mkostemp's pattern
+
 // A new temporary file beside chemin (mode 0600, or that of modeleDeMode);
 // its descriptor, or -1 with errno set.
 int CreerTemporaire(const std::string& chemin, std::string& temporaire, const struct stat* modeleDeMode) {
-  temporaire = chemin + ".tmpXXXXXX";
+  temporaire = chemin + std::string(kSuffixeTemporaire) + std::string(kLettresTemporaire, 'X');
   int fd = mkostemp(temporaire.data(), O_CLOEXEC);
   if (fd >= 0 && modeleDeMode) ::fchmod(fd, modeleDeMode->st_mode & 07777);
   return fd;
@@ -72,6 +77,30 @@ bool SynchroniserDossier(const std::string& chemin) {
     ::close(dfd);
   }
   return ok;
+}
+
+int SupprimerTemporairesAbandonnes(const std::string& chemin) {
+  const std::string prefixe = NomDe(chemin) + std::string(kSuffixeTemporaire);
+  if (prefixe.size() == kSuffixeTemporaire.size()) return 0;
+  const std::string dossier = DossierDe(chemin);
+  DIR* d = ::opendir(dossier.c_str());
+  if (!d) return 0;
+  int supprimes = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view nom(e->d_name);
+    if (nom.size() != prefixe.size() + kLettresTemporaire || nom.substr(0, prefixe.size()) != prefixe) continue;
+    const std::string_view lettres = nom.substr(prefixe.size());
+    if (!std::all_of(lettres.begin(), lettres.end(), [](char c) {
+          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        }))
+      continue;
+    // Regular files only: a link or a folder of that name is not ours.
+    struct stat st;
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++supprimes;
+  }
+  ::closedir(d);
+  return supprimes;
 }
 
 bool EcrireFichierAtomique(const std::string& chemin, std::string_view contenu, std::string* erreur) {

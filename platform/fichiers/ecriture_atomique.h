@@ -25,6 +25,12 @@ bool SynchroniserDossier(const std::string& chemin);
 bool CreerFichierExclusif(const std::string& chemin, std::string_view contenu, bool* existait = nullptr,
                           std::string* erreur = nullptr);
 
+// Deletes the temporary files that replacements of chemin left behind
+// (chemin + ".tmp" + six letters or digits: a writer killed before its
+// rename). Only for a caller that holds chemin's write lock, so that no
+// replacement is in progress. Answers how many it deleted.
+int SupprimerTemporairesAbandonnes(const std::string& chemin);
+
 // The streaming form: a temporary file beside chemin, with the mode of the
 // file it replaces (0600 when there is none), that the caller writes through
 // Descripteur. Valider flushes it, renames it over chemin, syncs the folder

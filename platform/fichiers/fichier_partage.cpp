@@ -107,7 +107,13 @@ bool TFichierPartage::Ouvrir(const std::string& chemin, TModeFichier mode, bool 
 }
 
 bool TFichierPartage::PrendreVerrous(const std::string& chemin, TModeFichier mode) {
-  if (verrou_.Prendre(chemin, VerrousDuMode(mode), false)) return true;
+  const TVerrousMode verrous = VerrousDuMode(mode);
+  if (verrou_.Prendre(chemin, verrous, false)) {
+    // Holding W, no replacement of the file is in progress anywhere: the
+    // temporary files beside it were left by a writer that was killed.
+    if (verrous.W != TVerrouOctet::Aucun && verrou_.Tenu()) SupprimerTemporairesAbandonnes(chemin);
+    return true;
+  }
   int e = errno;
   return Echouer(verrou_.Refuse() ? TEchecOuverture::Partage : EchecDe(e), e);
 }

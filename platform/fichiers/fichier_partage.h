@@ -59,6 +59,8 @@ class TVerrouPartage {
   bool Prendre(const std::string& chemin, TVerrousMode v, bool attendre);
   void Relacher();
   bool Refuse() const { return refuse_; }
+  // Held on a lock file (a reader may go on without one).
+  bool Tenu() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

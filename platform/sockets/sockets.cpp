@@ -219,15 +219,30 @@ TPointIPv4 TSocketTcp::PointLocal() const {
 }
 
 struct TEcouteurTcp::TEtat : std::enable_shared_from_this<TEcouteurTcp::TEtat> {
-  explicit TEtat(asio::io_context& c) : accepteur(c) {}
+  explicit TEtat(asio::io_context& c) : accepteur(c), pause(c) {}
   asio::ip::tcp::acceptor accepteur;
+  asio::steady_timer pause;
+  std::chrono::milliseconds duree{100};
   TSurAcceptation surAcceptation;
+  uint64_t echecs = 0;
   bool ferme = false;
 
   void Accepter() {
     accepteur.async_accept([soi = shared_from_this()](const asio::error_code& ec, asio::ip::tcp::socket s) {
       if (soi->ferme || ec == asio::error::operation_aborted) return;
-      if (!ec) {
+      if (ec) {
+        ++soi->echecs;
+        // The pending connection stays queued: retried at once, it would
+        // fail again until a descriptor comes back.
+        const int e = ec.value();
+        if (e == EMFILE || e == ENFILE || e == ENOBUFS || e == ENOMEM) {
+          soi->pause.expires_after(soi->duree);
+          soi->pause.async_wait([soi](const asio::error_code& ec) {
+            if (!ec && !soi->ferme) soi->Accepter();
+          });
+          return;
+        }
+      } else {
         auto socket = std::make_unique<TSocketTcp>();
         socket->etat_->socket = std::move(s);
         socket->etat_->Demarrer();
@@ -245,6 +260,7 @@ bool TEcouteurTcp::Ecouter(uint32_t adresse, uint16_t port, TSurAcceptation surA
   Fermer();
   etat_ = std::make_shared<TEtat>(TBoucle::Principale().Contexte());
   etat_->surAcceptation = std::move(surAcceptation);
+  etat_->duree = PauseAcceptation;
   asio::error_code ec;
   const asio::ip::tcp::endpoint point(VersAsio(adresse), port);
   etat_->accepteur.open(point.protocol(), ec);
@@ -270,7 +286,10 @@ void TEcouteurTcp::Fermer() {
   etat_->ferme = true;
   asio::error_code ec;
   etat_->accepteur.close(ec);
+  etat_->pause.cancel();
 }
+
+uint64_t TEcouteurTcp::AcceptationsEchouees() const { return etat_->echecs; }
 
 // ---------------------------------------------------------------- UDP
 

@@ -8,6 +8,7 @@
 // byte), ports in host order.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -89,6 +90,11 @@ class TEcouteurTcp {
   bool Ecouter(uint32_t adresse, uint16_t port, TSurAcceptation surAcceptation, int* code = nullptr);
   uint16_t Port() const;
   void Fermer();
+  // Accepts that failed since Ecouter. Out of descriptors (or of memory),
+  // accepting waits PauseAcceptation before it tries again, rather than
+  // spin until some come back.
+  uint64_t AcceptationsEchouees() const;
+  std::chrono::milliseconds PauseAcceptation{100};
 
  private:
   struct TEtat;

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/tests/dossier_temporaire.h"
+#include "platform/tests/fichier_tenu_ailleurs.h"
+
 namespace tq {
 namespace {
 
@@ -101,6 +104,56 @@ TEST(FichierPartage, MissingFileIsCreatedOnlyOnRequest) {
   EXPECT_EQ(f.Taille(), 0);
   EXPECT_FALSE(OuvreDansUnAutreProcessus(chemin, fmOpenRead | fmShareDenyNone));
   std::system(("rm -rf " + dossier).c_str());
+}
+
+TEST(FichierPartage, AnOpenThatHoldsWRemovesTheTemporariesOfKilledWriters) {
+  TDossierTemporaire dossier("temporaires");
+  const std::string chemin = dossier.Chemin() + "/base.dat";
+  RemplirFichier(chemin, "base");
+  struct Cas {
+    const char* nom;
+    bool supprime;
+  };
+  const Cas noms[] = {
+      {"base.dat.tmpAb3xYz", true},   {"base.dat.tmp000000", true},  {"base.dat.tmpAb3xY", false},
+      {"base.dat.tmpAb3xYz7", false}, {"base.dat.tmpAb-xYz", false}, {"autre.dat.tmpAb3xYz", false},
+      {"base.dat.bak", false},
+  };
+  auto remettre = [&] {
+    for (const Cas& c : noms) RemplirFichier(dossier.Chemin() + "/" + c.nom, "copie");
+  };
+  auto verifier = [&](bool ouvert, bool nettoye) {
+    for (const Cas& c : noms) {
+      SCOPED_TRACE(c.nom);
+      EXPECT_EQ(::access((dossier.Chemin() + "/" + c.nom).c_str(), F_OK) == 0, !(nettoye && c.supprime));
+    }
+    EXPECT_TRUE(ouvert);
+  };
+  // A link of the pattern is left, and what it points to.
+  const std::string cible = dossier.Chemin() + "/cible";
+  RemplirFichier(cible, "x");
+  ASSERT_EQ(::symlink(cible.c_str(), (chemin + ".tmpLienXy").c_str()), 0);
+  struct Mode {
+    TModeFichier mode;
+    bool nettoie;
+  };
+  for (const Mode& m : {Mode{fmOpenRead | fmShareDenyNone, false}, Mode{fmOpenRead | fmShareDenyWrite, true},
+                        Mode{fmOpenReadWrite | fmShareDenyWrite, true}}) {
+    SCOPED_TRACE(m.mode);
+    remettre();
+    TFichierPartage f;
+    verifier(f.Ouvrir(chemin, m.mode, false), m.nettoie);
+  }
+  EXPECT_EQ(ContenuFichier(cible), "x");
+  EXPECT_EQ(::access((chemin + ".tmpLienXy").c_str(), F_OK), 0);
+  // While a writer holds the file elsewhere, its replacement in progress is
+  // not a reader's to remove.
+  TFichierTenuAilleurs ailleurs(chemin, fmOpenReadWrite | fmShareDenyNone);
+  ASSERT_TRUE(ailleurs.Ouvert());
+  remettre();
+  TFichierPartage lecteur;
+  verifier(lecteur.Ouvrir(chemin, fmOpenRead | fmShareDenyNone, false), false);
+  ailleurs.Liberer();
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ namespace tq {
 TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurCreation, "Impossible de créer un article (%s) - Erreur = %d");
 TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurModification, "Impossible de modifier unarticle (%s) - Erreur = %d");
 TQ_RESSOURCE(NetXi, RS_TraiterCommandeErreurSuppression, "Impossible de supprimer un article (%s) - Erreur = %d");
+TQ_RESSOURCE(NetXi, RS_ArticleNonEcrit, "Table %s : l'enregistrement IDENT %u n'a pas pu être écrit");
+TQ_RESSOURCE(NetXi, RS_TableSansArticles, "La table %s n'a pas de table d'articles");
 TQ_RESSOURCE(NetXi, RS_EnregistrementsVidesIgnores,
              "Table %s : %d enregistrement(s) non convertible(s) à l'écriture ignoré(s) (rang(s) %s)");
 
@@ -135,8 +137,19 @@ void TNetXi::MarquerModifiee() {
 
 // ---- local changes -------------------------------------------------------------
 
+namespace {
+
+// An emptied table (ViderTable) has no record table until it is created
+// again: a change says so rather than a refusal by an index.
+TResultat* ErreurTableSansArticles(const std::string& table) {
+  return TErreur::Create(Formater(ChargerRessource(NetXi_RS_TableSansArticles), {table}));
+}
+
+}  // namespace
+
 TResultat* TNetXi::CreerArticle(void* enregistrement, uint32_t& article) {
   article = 0;
+  if (!xi_) return ErreurTableSansArticles(Nom());
   // Every IDENT given: the next would wrap to 0, which names no article.
   if (plusGrandIdent_ == UINT32_MAX) return NouveauResultat<TResultatBaseCreationImpossible>(this);
   SetIdentDe(enregistrement, plusGrandIdent_ + 1);
@@ -155,6 +168,7 @@ TResultat* TNetXi::CreerArticle(void* enregistrement, uint32_t& article) {
 }
 
 TResultat* TNetXi::ModifierArticle(uint32_t article, void* enregistrement) {
+  if (!xi_) return ErreurTableSansArticles(Nom());
   AvantModification(1, article, enregistrement);
   if (xi_ && XiModifier(xi_, article, enregistrement)) {
     DoitTransmettre(1, article);
@@ -168,6 +182,7 @@ TResultat* TNetXi::ModifierArticle(uint32_t article, void* enregistrement) {
 }
 
 TResultat* TNetXi::SupprimerArticle(uint32_t article) {
+  if (!xi_) return ErreurTableSansArticles(Nom());
   std::vector<uint8_t> vide(xi_ ? static_cast<size_t>(XiTailleArticle(xi_)) : 0, 0);
   AvantModification(2, article, vide.data());
   DoitTransmettre(2, article);
@@ -202,7 +217,7 @@ class TCopieCurseur {
 }  // namespace
 
 TResultat* TNetXi::CreerArticleCourant() {
-  if (!xi_) return NouveauResultat<TResultatBaseCreationImpossible>(this);
+  if (!xi_) return ErreurTableSansArticles(Nom());
   TCopieCurseur copie(xi_);
   XiRelire(xi_);
   uint32_t article = 0;
@@ -212,7 +227,7 @@ TResultat* TNetXi::CreerArticleCourant() {
 }
 
 TResultat* TNetXi::ModifierArticleCourant() {
-  if (!xi_) return NouveauResultat<TResultatBaseModificationImpossible>(this);
+  if (!xi_) return ErreurTableSansArticles(Nom());
   TCopieCurseur copie(xi_);
   XiRelire(xi_);
   return ModifierArticle(XiArticleCourant(xi_), copie.data());
@@ -491,6 +506,13 @@ TResultat* TNetXi::ConvertirArticle(uint32_t article, uint8_t* stocke, int64_t p
   } catch (const std::exception& e) {
     std::memset(stocke, 0xFF, static_cast<size_t>(taille));
     erreur = TErreur::Create(std::string("Exception = ") + e.what());
+  }
+  // Named by its IDENT, so that the failure says which record it was.
+  if (erreur && erreur->EstErreur()) {
+    TErreur* article = TErreur::Create(
+        Formater(ChargerRessource(NetXi_RS_ArticleNonEcrit), {Nom(), IdentDe(memoire)}));
+    article->AjouterResultat(erreur);
+    erreur = article;
   }
   // The record's place is where it is about to be written. A record already
   // there is left as it is (the save after a read or another save).

@@ -53,6 +53,13 @@ void TNetXiTrans::EnregistrerChangement(int genre, uint32_t article, uint32_t id
     std::vector<uint8_t> memoire(static_cast<size_t>(XiTailleArticle(GetXi())), 0);
     std::vector<uint8_t> stocke(static_cast<size_t>(TailleEnregistrementStocke()), 0);
     if (!GetArticle(article, memoire.data())) return;
+    // The read went through the table's copy routine: what the copy owns is
+    // released with it.
+    struct TLiberation {
+      const TOldXi* table;
+      uint8_t* article;
+      ~TLiberation() { table->ViderArticle(article); }
+    } liberation{XiObjet(GetXi()), memoire.data()};
     Ref<IResultat> erreur(EcrireEnregistrement(memoire.data(), stocke.data(), 1, article));
     if (erreur && erreur->EstErreur()) {
       JournaliserAnomalieBase(Formater(ChargerRessource(NetXiTrans_RS_CommandeRefusee), {Nom()}), erreur->GetMessage());

@@ -233,6 +233,9 @@ Ref<IResultat> TNetFichier::Ecrire(IFormatter* destination, IProgression* progre
   const std::string titre = Formater("TNetFichier.Ecrire : Erreur sur écriture %s", {nomFichier_});
   TResultat* chaine = nullptr;
   bool physique = false;
+  // A record that could not be written is missing from the content: the
+  // file keeps its previous content.
+  bool donneesEnErreur = false;
   TMemoryStream contenu;
   try {
     // The content is usually about the size of the file it replaces.
@@ -252,6 +255,7 @@ Ref<IResultat> TNetFichier::Ecrire(IFormatter* destination, IProgression* progre
       for (TDonneeFichier* d : donnees_) {
         Ref<IResultat> r;
         redacteur->EcrireDonnees(dynamic_cast<TObject*>(d->InterfaceDonnee()), r);
+        if (r && r->EstErreur()) donneesEnErreur = true;
         if (r) ChainerResultat(r.get(), chaine, titreDonnees);
         if (progression) progression->Avancer(1);
       }
@@ -269,7 +273,7 @@ Ref<IResultat> TNetFichier::Ecrire(IFormatter* destination, IProgression* progre
       }
       if (ecrit != 4 + contenu.Size())
         throw EExceptionEcritureFichierPhysique(Ref<IResultat>(TErreur::Create(titre)));
-    } else {
+    } else if (!donneesEnErreur) {
       RemplacerContenu(contenu.Memory(), contenu.Size());
     }
   } catch (EExceptionEcritureFichierPhysique& e) {

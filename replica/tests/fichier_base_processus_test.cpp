@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -13,6 +14,7 @@
 
 #include "base/fichiers/fichier.h"
 #include "net/ordres/exceptions_reseau.h"
+#include "platform/fichiers/chemins.h"
 #include "platform/fichiers/fichier_partage.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "platform/tests/fichier_tenu_ailleurs.h"
@@ -33,6 +35,16 @@ void SauverLieux(const std::string& nom, int nombre) {
   for (int i = 0; i < nombre; ++i) CreerLieu(b->lieux, "Lieu " + std::to_string(i), static_cast<uint32_t>(i));
   Ref<IResultat> r(b->Enregistrer(nullptr));
 }
+
+// The base of the file, opened to be written and read.
+std::unique_ptr<TBaseFichierEssai> BaseLueEnEcriture(const std::string& nom) {
+  auto b = BaseProcessusNommee(nom);
+  b->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  Ref<IResultat> r(b->Lire(nullptr, nullptr));
+  return b;
+}
+
+void EnregistrerBaseProcessus(std::unique_ptr<TBaseFichierEssai>& b) { Ref<IResultat> e(b->Enregistrer(nullptr)); }
 
 // The number of places of the file, -1 when it does not load cleanly.
 int LieuxDuFichier(const std::string& nom) {
@@ -111,20 +123,52 @@ TEST(FichierBaseProcessus, UnEnregistrementInterrompuLaisseLAncienneOuLaNouvelle
     TuerEnfantAuTravail(
         aleas,
         [&] {
-          auto b = BaseProcessusNommee(nom);
-          b->OuvrirFichiers({GOF_LectureEcriture}, 0);
-          Ref<IResultat> r(b->Lire(nullptr, nullptr));
+          auto b = BaseLueEnEcriture(nom);
           const int depart = static_cast<int>(b->lieux->NombreArticles());
           for (int i = 0; i < 300; ++i)
             CreerLieu(b->lieux, "Essai " + std::to_string(essai) + " " + std::to_string(i),
                       static_cast<uint32_t>(depart + i));
           return b;
         },
-        [](std::unique_ptr<TBaseFichierEssai>& b) { Ref<IResultat> e(b->Enregistrer(nullptr)); });
+        EnregistrerBaseProcessus);
     const int lus = LieuxDuFichier(nom);
     ASSERT_TRUE(lus == attendu || lus == attendu + 300) << "essai " << essai << " : " << lus;
     attendu = lus;
   }
+}
+
+// The temporary files that replacements of nom left in its folder.
+int CopiesAbandonneesDe(const std::string& nom) {
+  int n = 0;
+  const std::string prefixe = tq::NomDe(nom) + ".tmp";
+  for (const auto& e : std::filesystem::directory_iterator(DossierDe(nom)))
+    if (e.path().filename().string().rfind(prefixe, 0) == 0) ++n;
+  return n;
+}
+
+TEST(FichierBaseProcessus, LOuvertureEnEcritureRetireLesCopiesDesEnregistrementsTues) {
+  TDossierTemporaire dossier("kill_copies");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  SauverLieux(nom, 20000);
+  std::mt19937 aleas(20261219);
+  // Killed while they save, writers leave their copies; each writer that
+  // opens the base removes those of the writers before it.
+  int restes = 0;
+  for (int essai = 0; essai < 60 && restes == 0; ++essai) {
+    TuerEnfantAuTravail(
+        aleas,
+        [&] { return BaseLueEnEcriture(nom); }, EnregistrerBaseProcessus);
+    restes = CopiesAbandonneesDe(nom);
+    ASSERT_LE(restes, 1) << "essai " << essai;
+  }
+  ASSERT_EQ(restes, 1) << "no save was killed while it wrote";
+  // A reader that lets others write leaves them: it cannot tell a writer at work.
+  EXPECT_EQ(LieuxDuFichier(nom), 20000);
+  EXPECT_EQ(CopiesAbandonneesDe(nom), 1);
+  auto b = BaseLueEnEcriture(nom);
+  ASSERT_TRUE(b->FichierControleOuvert());
+  EXPECT_EQ(CopiesAbandonneesDe(nom), 0);
+  EXPECT_EQ(b->lieux->NombreArticles(), 20000u);
 }
 
 }  // namespace

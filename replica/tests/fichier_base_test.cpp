@@ -9,6 +9,7 @@
 #include "base/core/progression.h"
 #include "base/flux/flux.h"
 #include "base/flux/flux_fichier.h"
+#include "base/resultats/affichage_resultat.h"
 #include "base/xi/curseur_xi.h"
 #include "net/ordres/exceptions_reseau.h"
 #include "base/tests/reference_python.h"
@@ -169,6 +170,33 @@ TEST(FichierBaseUnique, EcritPuisRelitLaBaseEtSesOctets) {
   EXPECT_EQ(TNetXi::NumeroDe(lue->lieux->GetXi()) == 0, true);
   TypeLieuMemoire paris = LieuDe(lue->lieux, ArticleDIdent(lue->lieux, 1));
   EXPECT_EQ(paris.Numero, p + 40);
+}
+
+TEST(FichierBaseUnique, UnEnregistrementInconvertibleLaisseLeFichierPrecedent) {
+  TDossierTemporaire dossier("base_echec");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  auto b = BaseFichierCreee(nom);
+  RemplirBaseFichier(*b);
+  {
+    Ref<IResultat> r(b->Enregistrer(nullptr));
+    ASSERT_FALSE(r && r->EstErreur()) << (r ? TexteResultatDetaille(r.get()) : "");
+  }
+  const std::string avant = ContenuFichier(nom);
+  // A town whose place is gone: its reference cannot be written.
+  const uint32_t lyon = ArticleDIdent(b->lieux, 2);
+  ASSERT_EQ(Ref<IResultat>(b->lieux->SupprimerArticle(lyon)).get(), nullptr);
+  Ref<IResultat> r(b->Enregistrer(nullptr));
+  ASSERT_TRUE(r && r->EstErreur());
+  const std::string texte = TexteResultatDetaille(r.get());
+  EXPECT_NE(texte.find("BOURG"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("IDENT 1"), std::string::npos) << texte;
+  EXPECT_EQ(ContenuFichier(nom), avant);
+  b.reset();
+  auto lue = BaseFichierNommee(nom);
+  lue->OuvrirFichiers({GOF_LectureEcriture}, 0);
+  Ref<IResultat> relu(lue->Lire(nullptr, nullptr));
+  EXPECT_FALSE(relu && relu->EstErreur()) << (relu ? TexteResultatDetaille(relu.get()) : "");
+  VerifierBaseFichier(*lue);
 }
 
 // A progress indicator that counts what it is told.

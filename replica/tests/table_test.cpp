@@ -2,6 +2,7 @@
 // counter, received modifications, reading and writing the stored records.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "base/containers/arrays.h"
@@ -157,6 +158,38 @@ TEST(TableArticles, ApresLeDernierIdentLaCreationEstRefusee) {
   EXPECT_EQ(t->PlusGrandIdent(), UINT32_MAX);
   uint32_t zero = 0;
   EXPECT_FALSE(t->ChercherArticleIdent(0, zero));
+}
+
+TEST(TableArticles, UneTableVideeDitQuElleNAPlusDArticles) {
+  auto b = BaseOuverte();
+  TNetXi* t = b->noms;
+  const uint32_t alpha = CreerNom(t, "Alpha");
+  ASSERT_NE(alpha, 0u);
+  t->ViderTable();
+  TypeNomMemoire r = Nom("Beta");
+  uint32_t article = 99;
+  struct Cas {
+    const char* nom;
+    std::function<TResultat*()> changer;
+  };
+  const std::vector<Cas> cas = {
+      {"creation", [&] { return t->CreerArticle(&r, article); }},
+      {"modification", [&] { return t->ModifierArticle(alpha, &r); }},
+      {"suppression", [&] { return t->SupprimerArticle(alpha); }},
+      {"creation du courant", [&] { return t->CreerArticleCourant(); }},
+      {"modification du courant", [&] { return t->ModifierArticleCourant(); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Ref<IResultat> echec(c.changer());
+    ASSERT_TRUE(echec);
+    EXPECT_TRUE(echec->EstErreur());
+    EXPECT_EQ(echec->GetMessage(), "La table NOMS n'a pas de table d'articles");
+  }
+  EXPECT_EQ(article, 0u);
+  // Created again, it takes changes.
+  t->CreerTableXi();
+  EXPECT_NE(CreerNom(t, "Beta"), 0u);
 }
 
 TEST(TableArticles, ConversionsControlees) {

@@ -30,7 +30,8 @@ namespace tq {
 
 TQ_RESSOURCE(ServeurSubstitut, RS_ServiceNonDisponible, "service not available");
 TQ_RESSOURCE(ServeurSubstitut, RS_AdresseIncorrecte, "adresse d'écoute incorrecte : %s");
-TQ_RESSOURCE(ServeurSubstitut, RS_EcouteImpossible, "écoute impossible sur %s port %s (erreur %s)");
+TQ_RESSOURCE(ServeurSubstitut, RS_EcouteImpossible,
+             "écoute impossible sur %s port %s : %s (erreur %s) ; un autre port se choisit avec %s");
 
 namespace {
 
@@ -204,17 +205,26 @@ bool TServeurSubstitut::Demarrer(const std::string& adresse, const TPorts& ports
     return false;
   }
   adresse_ = adresse;
-  auto ecouter = [&](TCommunicationIp& c, uint16_t port, const char* protocole, const auto& code) {
+  // The option is the program's that chooses this port.
+  auto ecouter = [&](TCommunicationIp& c, uint16_t port, const char* protocole, const char* option,
+                     const auto& code) {
     c.AdresseLocale = adresse;
     c.PortLocal = std::to_string(port);
+    if (auto* tcp = dynamic_cast<TCommunicationTcpServeur*>(&c)) {
+      tcp->MaxConnexions = MaxConnexions;
+      tcp->DelaiTrame = DelaiTrame;
+    }
     if (c.Activer()) return true;
+    const int e = code();
     erreur = Formater(ChargerRessource(ServeurSubstitut_RS_EcouteImpossible),
-                      {adresse, std::string(protocole) + " " + std::to_string(port), std::to_string(code())});
+                      {adresse, std::string(protocole) + " " + std::to_string(port), MessageSysteme(e),
+                       std::to_string(e), option});
     return false;
   };
-  if (!ecouter(donnees_.Tcp, ports.Donnees, "tcp", [&] { return donnees_.Tcp.CodeErreur(); }) ||
-      !ecouter(controleur_.Tcp, ports.Controleur, "tcp", [&] { return controleur_.Tcp.CodeErreur(); }) ||
-      !ecouter(udp_, ports.Udp, "udp", [&] { return udp_.CodeErreur(); })) {
+  if (!ecouter(donnees_.Tcp, ports.Donnees, "tcp", "--port-donnees", [&] { return donnees_.Tcp.CodeErreur(); }) ||
+      !ecouter(controleur_.Tcp, ports.Controleur, "tcp", "--port-controleur",
+               [&] { return controleur_.Tcp.CodeErreur(); }) ||
+      !ecouter(udp_, ports.Udp, "udp", "--port-udp", [&] { return udp_.CodeErreur(); })) {
     Arreter();
     return false;
   }

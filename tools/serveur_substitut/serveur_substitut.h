@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,6 +56,10 @@ class TServeurSubstitut {
 
   // Lines of this level and below go to the standard error (0: none).
   int NiveauJournal = 0;
+  // For each TCP role, set before Demarrer: the connections it keeps at
+  // most, and how long a frame begun may take to arrive whole (0: no limit).
+  size_t MaxConnexions = 256;
+  std::chrono::milliseconds DelaiTrame{std::chrono::minutes(2)};
 
   // The profile announced in the host record: the first one loaded and
   // published (0: none).

@@ -1,13 +1,18 @@
 // The stand-in timetable server, data-server and controller roles:
 //   tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N]
 //                        [--port-controleur N] [--port-udp N]
+//                        [--connexions-max N] [--delai-trame S]
 //                        [--niveau-journal N] [svc]
 // It listens on A (127.0.0.1 by default): the data server at --port-donnees
 // (0, the default: a free port), the controller at --port-controleur and the
-// discovery at --port-udp (49300 each by default, 0: a free one). Once it
+// discovery at --port-udp (49300 each by default, 0: a free one). Each TCP
+// role keeps --connexions-max connections at most (256) and closes one
+// whose frame has not arrived whole --delai-trame seconds after it began
+// (120; 0 for either: no limit). Once it
 // does it prints one line "listening donnees=A:P controleur=A:P udp=A:P",
 // and runs until SIGTERM or SIGINT. Errors go to the standard error with
 // exit code 1 (2 for a bad command line).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -28,6 +33,8 @@ struct TOptionsSubstitut {
   std::string Adresse = "127.0.0.1";
   TServeurSubstitut::TPorts Ports;
   int NiveauJournal = 0;
+  unsigned long MaxConnexions = 256;
+  unsigned long DelaiTrame = 120;  // seconds
 };
 
 bool LireNombre(const char* texte, unsigned long maximum, unsigned long& valeur) {
@@ -48,6 +55,12 @@ bool LireOptions(int argc, char** argv, TOptionsSubstitut& o) {
                LireNombre(argv[i + 1], 65535, n)) {
       uint16_t& port = a == "--port-donnees" ? o.Ports.Donnees : a == "--port-controleur" ? o.Ports.Controleur : o.Ports.Udp;
       port = static_cast<uint16_t>(n);
+      ++i;
+    } else if (a == "--connexions-max" && i + 1 < argc && LireNombre(argv[i + 1], 1000000, n)) {
+      o.MaxConnexions = n;
+      ++i;
+    } else if (a == "--delai-trame" && i + 1 < argc && LireNombre(argv[i + 1], 86400, n)) {
+      o.DelaiTrame = n;
       ++i;
     } else if (a == "--niveau-journal" && i + 1 < argc && LireNombre(argv[i + 1], 3, n)) {
       o.NiveauJournal = static_cast<int>(n);
@@ -79,6 +92,8 @@ class TApplicationServeurSubstitut : public TApplicationQuorv {
       config_.Charger(gOptions.Config);
       serveur_ = std::make_unique<TServeurSubstitut>(config_);
       serveur_->NiveauJournal = gOptions.NiveauJournal;
+      serveur_->MaxConnexions = gOptions.MaxConnexions;
+      serveur_->DelaiTrame = std::chrono::seconds(gOptions.DelaiTrame);
       if (gOptions.NiveauJournal > 0) TraceReseau().Activer(gOptions.NiveauJournal);
       std::string erreur;
       if (!serveur_->Demarrer(gOptions.Adresse, gOptions.Ports, erreur)) throw Exception(erreur);
@@ -114,7 +129,8 @@ int main(int argc, char** argv) {
   if (!LireOptions(argc, argv, gOptions)) {
     std::fprintf(stderr,
                  "usage: tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N] "
-                 "[--port-controleur N] [--port-udp N] [--niveau-journal 0-3] [svc]\n");
+                 "[--port-controleur N] [--port-udp N] [--connexions-max N] [--delai-trame S] "
+                 "[--niveau-journal 0-3] [svc]\n");
     return 2;
   }
   DefinirLigneDeCommande(argc, argv);

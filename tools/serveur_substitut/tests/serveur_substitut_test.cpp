@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -471,6 +472,27 @@ TEST_F(ServeurSubstitut, SigtermArreteProprement) {
   EXPECT_EQ(WEXITSTATUS(statut), 0);
   ASSERT_TRUE(AttendreQue([&] { return c.Cause >= 0; }));
   EXPECT_EQ(c.Cause, MDA_ArretFonctionServeur);
+}
+
+TEST_F(ServeurSubstitut, UnPortDejaPrisDitPourquoiEtQuelleOptionLeChange) {
+  Demarrer();
+  // A second program on the controller port of the first; its error output
+  // is read as its output.
+  TProcessusEssai second;
+  ASSERT_TRUE(second.Lancer({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", CheminEssai("programme_substitut"),
+                             "--config", Chemin("config.xml"), "--port-donnees", "0", "--port-controleur",
+                             std::to_string(portControleur_), "--port-udp", "0"}));
+  std::string ligne;
+  ASSERT_TRUE(second.LireLigne(ligne));
+  EXPECT_NE(ligne.find("tcp " + std::to_string(portControleur_) + " : " + std::strerror(EADDRINUSE)),
+            std::string::npos)
+      << ligne;
+  EXPECT_NE(ligne.find("--port-controleur"), std::string::npos) << ligne;
+  // The end of its output: it has ended by itself.
+  for (std::string reste; second.LireLigne(reste);) ADD_FAILURE() << reste;
+  const int statut = second.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 1);
 }
 
 TEST_F(ServeurSubstitut, ConfigurationLisibleParTousRefusee) {
