@@ -10,6 +10,8 @@ Usage: generer_declarations.py <library> <output .cpp> <source>...
 import re
 import sys
 
+from fichier_genere import ecrire_si_change
+
 DECLARATION = re.compile(r"^\s*TQ_DECLARER_CLASSE\(\s*(\w+)\s*\)")
 
 
@@ -31,15 +33,7 @@ def main():
     lignes += [f'extern "C" void {fonction}() {{']
     lignes += [f"  tq::tqDeclarerClasse_{n}();" for n in noms]
     lignes += ["}", "", "namespace {", f"[[maybe_unused]] const bool gDeclarees = ({fonction}(), true);", "}", ""]
-    texte = "\n".join(lignes)
-    try:
-        with open(sortie, encoding="utf-8") as f:
-            if f.read() == texte:
-                return  # unchanged: nothing to recompile
-    except FileNotFoundError:
-        pass
-    with open(sortie, "w", encoding="utf-8") as f:
-        f.write(texte)
+    ecrire_si_change(sortie, "\n".join(lignes))
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-from generer_ports_soap import ecrire_si_change
+from fichier_genere import ecrire_si_change
 
 ENTIERS, TEXTES = set("duxX"), set("s")
 FORMES = {"$1": 1, "$1$2": 2, "$1$2$3": 3}

@@ -25,6 +25,8 @@ import os
 import re
 import sys
 
+from fichier_genere import ecrire_si_change
+
 # Operations per port type, as the description publishes them.
 NOMBRES = {"Matieres": 47, "ModulesCursus": 71, "Enseignants": 98, "Promotions": 75, "Diplomes": 75,
            "TDOptions": 113, "Etudiants": 101, "Regroupements": 44, "Salles": 64, "Cours": 75,
@@ -424,18 +426,6 @@ def ecrire_ports_cpp(ports, types, partages):
     L += ["};", "const size_t kNombreLignesCatalogueVrex = std::size(kLignesCatalogueVrex);", "",
           "}  // namespace tq", ""]
     return "\n".join(L)
-
-
-def ecrire_si_change(chemin, texte):
-    try:
-        with open(chemin, encoding="utf-8") as f:
-            if f.read() == texte:
-                return
-    except FileNotFoundError:
-        pass
-    with open(chemin + ".tmp", "w", encoding="utf-8") as f:
-        f.write(texte)
-    os.replace(chemin + ".tmp", chemin)
 
 
 def main():

@@ -24,6 +24,8 @@ import re
 import struct
 import sys
 
+from fichier_genere import ecrire_si_change
+
 PREMIERE = "Traduction_RS_InstallationIncorrecte"
 IDENTIFIANT_MAX = 65535
 IDENTIFIANT_MIN = 10000
@@ -175,17 +177,6 @@ def module(liste, cles):
     for nom, donnees in ressources:
         r += struct.pack('<B', len(nom)) + nom + struct.pack('<I', len(donnees)) + donnees
     return bytes(r)
-
-
-def ecrire_si_change(chemin, contenu):
-    try:
-        with open(chemin, 'rb') as f:
-            if f.read() == contenu:
-                return
-    except OSError:
-        pass
-    with open(chemin, 'wb') as f:
-        f.write(contenu)
 
 
 def main():

@@ -38,6 +38,8 @@ import os
 import re
 import sys
 
+from fichier_genere import ecrire_si_change
+
 GENRES = {
     "entier": "Entier", "enumeration": "Enumeration", "reel": "Reel", "ensemble": "Ensemble",
     "classe": "Classe", "chaine": "Chaine", "chainelarge": "ChaineLarge", "interface": "Interface",
@@ -499,18 +501,6 @@ def ecrire_unite(cible, liste, types, interfaces=None):
                "", "}  // namespace", "",
                f'extern "C" void tq_services_{re.sub(r"[^A-Za-z0-9_]", "_", cible)}() {{}}', ""]
     return "\n".join(lignes)
-
-
-def ecrire_si_change(chemin, texte):
-    try:
-        with open(chemin, encoding="utf-8") as f:
-            if f.read() == texte:
-                return
-    except FileNotFoundError:
-        pass
-    os.makedirs(os.path.dirname(chemin), exist_ok=True)
-    with open(chemin, "w", encoding="utf-8") as f:
-        f.write(texte)
 
 
 def main():
