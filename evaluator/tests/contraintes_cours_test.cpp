@@ -22,7 +22,7 @@
 #include "model/entities/partition.h"
 #include "model/entities/relation_matieres.h"
 #include "model/settings/parametres_demi_pension.h"
-#include "model/tests/planning_occupations_essai.h"
+#include "evaluator/tests/planning_contraintes_essai.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jours_ouvres.h"
 #include "replica/parameters/parametres_temps.h"
@@ -32,82 +32,10 @@ namespace {
 
 using namespace essai;
 
-// Ranks of the kinds in the course evaluator.
-enum RangContrainte : int {
-  kSuperposition = 0,
-  kPic = 1,
-  kIndispo = 2,
-  kFerie = 3,
-  kDemiPension = 4,
-  kEspacement = 5,
-  kSemaineMatiere = 6,
-  kJourMatiere = 7,
-  kIncompatibles = 8,
-  kSemaineRessource = 9,
-  kJourRessource = 10,
-  kSuperposerTD = 16,
-  kPause = 19,
-};
-
 const TypeDomaine kToutes{kSemainesValides};
 
-class ContraintesCours : public EssaiPlanningOccupations {
+class ContraintesCours : public EssaiPlanningContraintes {
  protected:
-  void SetUp() override {
-    EssaiPlanningOccupations::SetUp();
-    if (HasFatalFailure()) return;
-    parJour = NombrePlacesParJour();
-    jours = parJour > 0 ? NombrePlacesParSemaine() / parJour : 0;
-    ASSERT_GE(parJour, 10);
-    ASSERT_GE(jours, 3);
-  }
-  TParametresDemiPension& Dp() {
-    return *dynamic_cast<TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
-  }
-  uint32_t RessourceAvec(uint8_t genre, const std::string& nom, uint32_t maxJour, uint32_t maxSemaine,
-                         uint32_t partition = 0) {
-    TypeRessourceMemoire r{};
-    r.Genre = genre;
-    r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
-    r.Code = Type_ChaineCourte16::DepuisTexte(nom.substr(0, 3));
-    r.MaxHeuresJour = maxJour;
-    r.MaxHeuresHebdo = maxSemaine;
-    r.Partition = partition;
-    if (genre == GenreSalle) r.Salle.NombreSalles = 1;
-    uint32_t article = 0;
-    EXPECT_FALSE(Ref<IResultat>(ressources->CreerArticle(&r, article))) << nom;
-    return article;
-  }
-  uint32_t Matiere(const std::string& libelle, uint32_t maxJour, uint32_t maxSemaine) {
-    TypeMatiereMemoire m;
-    InitialiserMatiere(m);
-    SetLibelleMatiere(m, libelle);
-    m.MaxHeuresJour = maxJour;
-    m.MaxHeuresHebdo = maxSemaine;
-    uint32_t article = 0;
-    EXPECT_FALSE(Ref<IResultat>(TableMatiereCourante()->CreerArticle(&m, article)));
-    return article;
-  }
-  void Incompatibles(uint32_t a, uint32_t b) {
-    TypeRelationMatieresMemoire r;
-    InitialiserRelationMatieres(r);
-    r.Matiere1 = a;
-    r.Matiere2 = b;
-    uint32_t article = 0;
-    EXPECT_FALSE(Ref<IResultat>(TableRelationMatieresCourante()->CreerArticle(&r, article)));
-  }
-  // A course as Cours() makes it, with a subject and the pauses kept or not.
-  uint32_t CoursAvec(const TCoursOccupation& o, uint32_t matiere, bool pauses = false) {
-    const uint32_t c = Cours(o);
-    TypeCoursMemoire e;
-    EXPECT_TRUE(TCours::Lire(c, e));
-    e.Matiere = matiere;
-    e.RespecterPauses = pauses;
-    EXPECT_FALSE(Ref<IResultat>(cours->ModifierArticle(c, &e)));
-    return c;
-  }
-  uint32_t Place(int32_t jour, int32_t heure) const { return static_cast<uint32_t>(jour * parJour + heure); }
-
   // The course evaluated with the kinds of those ranks alone.
   std::unique_ptr<TEvaluation> Evaluation(uint32_t c, std::initializer_list<int> rangs,
                                           const TypeDomaine& semaines = kToutes, bool personnalises = false) {
@@ -146,7 +74,6 @@ class ContraintesCours : public EssaiPlanningOccupations {
     return v.Ligne(ligne, semaine);
   }
 
-  int32_t parJour = 0, jours = 0;
 };
 
 TEST_F(ContraintesCours, AnotherCourseOnAResourceBlocksTheStartsThatOverlapIt) {
@@ -282,13 +209,7 @@ TEST_F(ContraintesCours, HolidaysFallOnTheWeekdayOfEachGridDay) {
       {EncoderDate(2026, 12, 24), EncoderDate(2027, 1, 2)},  {EncoderDate(2027, 5, 8), EncoderDate(2027, 5, 10)},
       {EncoderDate(2027, 8, 27), EncoderDate(2027, 9, 5)},   {EncoderDate(2020, 1, 1), EncoderDate(2020, 1, 1)},
   };
-  for (const auto& [a, b] : periodes) {
-    TypeJourFerieMemoire j{};
-    j.DateDebut = a;
-    j.DateFin = b;
-    uint32_t article = 0;
-    ASSERT_FALSE(Ref<IResultat>(feries->CreerArticle(&j, article)));
-  }
+  for (const auto& [a, b] : periodes) Ferie(a, b);
   for (const Cas& k : cas) {
     JoursOuvresDe(base)->SetJoursOuvres(k.jours);
     const int32_t n = JoursOuvresDe(base)->GetNombreJoursOuvres();
@@ -328,12 +249,7 @@ TEST_F(ContraintesCours, AnActivePauseStrictlyInsideTheCourseBlocksTheStart) {
 
 TEST_F(ContraintesCours, TDGroupsOfAPartitionAreValuedTogether) {
   const uint32_t classe = Ressource(GenreClasse, "C");
-  TypePartitionMemoire pa;
-  InitialiserPartition(pa);
-  pa.Nom = Type_ChaineCourte30::DepuisTexte("Demi");
-  pa.Classe = classe;
-  uint32_t partition = 0;
-  ASSERT_FALSE(Ref<IResultat>(TablePartitionsCourante()->CreerArticle(&pa, partition)));
+  const uint32_t partition = Partition(classe, "Demi");
   const uint32_t td1 = RessourceAvec(GenreTD, "T1", 0, 0, partition), td2 = RessourceAvec(GenreTD, "T2", 0, 0, partition);
   const TypeDomaine s = SemainesEval({3, 4});
   const uint32_t c = Cours({.place = 0, .duree = 2, .etat = APoser, .semaines = s});
