@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "evaluator/course/contraintes_communes.h"
+#include "evaluator/course/cumul_semaine.h"
 #include "evaluator/engine/contrainte.h"
 #include "evaluator/engine/par_place.h"
 #include "model/entities/matiere.h"
@@ -57,10 +58,18 @@ class TContrainteMaxHoraireSemaineMatiere : public TContrainteMatiere {
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return TContrainteMatiere::EstCousinPertinent(cousin) && ClasseOuGroupe(cousin);
   }
+  // One row for every start.
+  void ReinitialiserCousins() override { semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene()); }
+  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin)); }
+  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   void RetirerCousin(const TCousinageTQ&) override {}
   TypeRectanglePlaces RectangleCumul(const TCousinageTQ&) override { return contexte_->RectangleDebuts; }
   int32_t Seuil(uint32_t, TContexteEvalCours&) override { return Limite(matiere_.MaxHeuresHebdo); }
   TypeSymptome Symptome() override { return TypeSymptome::DMaxHeureHebdoMatiere; }
+
+ private:
+  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
 class TContrainteMaxHoraireJourMatiere : public TContrainteMatiere {

@@ -2,10 +2,12 @@
 // two threshold kinds whose limit is that of the evaluated relation's
 // resource.
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "evaluator/course/contraintes_communes.h"
+#include "evaluator/course/cumul_semaine.h"
 #include "evaluator/engine/contrainte.h"
 
 namespace tq {
@@ -55,11 +57,22 @@ class TContrainteMaxHoraireSemaineRessource : public TContrainteMaxHoraireRessou
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return !EstRectangleVide(RectangleCumul(cousin)) && Compte(cousin);
   }
+  // One row for every start.
+  void ReinitialiserCousins() override {
+    TContrainteMaxHoraireRessource_::ReinitialiserCousins();
+    semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene());
+  }
+  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin)); }
+  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   TypeRectanglePlaces RectangleCumul(const TCousinageTQ&) override { return contexte_->RectangleDebuts; }
   TypeSymptome Symptome() override { return TypeSymptome::DMaxHeureHebdoRessource; }
 
  protected:
   uint32_t LimiteRessource(const TypeRessourceMemoire& r) const override { return r.MaxHeuresHebdo; }
+
+ private:
+  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
 class TContrainteMaxHoraireJourRessource : public TContrainteMaxHoraireRessource_ {

@@ -1,0 +1,55 @@
+// The counters of the threshold kinds that count per week over the whole
+// start rectangle: a cousin adds its weight to every start, so per key one
+// row serves every start, with corrections at the few starts where the
+// cousin's course is recorded in the context's occupation (there a forced
+// placement would move it: it counts nothing on those weeks). The answers
+// are those of the threshold pattern: the same entries and obstructing
+// courses.
+#pragma once
+
+#include <cstdint>
+#include <memory_resource>
+#include <vector>
+
+#include "evaluator/engine/contrainte.h"
+#include "evaluator/engine/voies.h"
+
+namespace tq {
+
+class TCumulSemaine {
+ public:
+  explicit TCumulSemaine(TContrainteSeuilStd& contrainte, std::pmr::memory_resource* arene);
+
+  // The cousin's weight on each of its weeks, at every start but where its
+  // course is recorded.
+  void Ajouter(const TCousinageTQ& cousin, int32_t poids);
+  // No key counts anything anywhere.
+  bool Vide() const { return cles_.empty(); }
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic);
+
+ private:
+  struct TCousinPoids {
+    const TCousinageTQ* Cousin;
+    int32_t Poids;
+  };
+  struct TCle {
+    uint32_t Id;
+    uint64_t Domaine;
+    TypeVoies Base;
+    std::pmr::vector<TCousinPoids> Cousins;
+  };
+  struct TCorrection {
+    int32_t Cle, Cousin;
+    uint64_t Retirees;
+  };
+
+  TContrainteSeuilStd& contrainte_;
+  std::pmr::memory_resource* arene_;
+  TypeRectanglePlaces rectangle_;
+  std::pmr::vector<TCle> cles_;
+  // Per start of the rectangle: its corrections, in order of addition.
+  std::pmr::vector<std::pmr::vector<TCorrection>> corrections_;
+  std::vector<TCorrection> enAttente_;
+};
+
+}  // namespace tq
