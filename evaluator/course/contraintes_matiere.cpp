@@ -84,21 +84,24 @@ class TContrainteMaxHoraireJourMatiere : public TContrainteMatiere {
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return TContrainteMatiere::EstCousinPertinent(cousin) && ClasseOuGroupe(cousin) && DansJours(cousin);
   }
+  // One row per day for the limit; the values per start.
+  void ReinitialiserCousins() override { semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene()); }
   void AjouterCousin(const TCousinageTQ& cousin) override {
     TContexteEvalCours& ctx = *contexte_;
+    semaine_->Ajouter(cousin, Poids(cousin), true);
     if (!table_) table_ = std::make_unique<TIntegerParSemaineParPlace>(ctx.RectangleDebuts, ctx.Arene());
     const int32_t x = cousin.Place.Jour, jours = ctx.GetRectangleGrille().Largeur;
     const int32_t duree = std::max(cousin.Duree, 0);
+    const int32_t surJour = static_cast<int32_t>(std::min<int64_t>(int64_t(duree) * jours, INT32_MAX));
     for (int32_t y = ctx.RectangleDebuts.Premiere.Heure; y <= ctx.RectangleDebuts.Derniere.Heure; ++y) {
-      const TypeDomaine w = AjouterCousinPlace({x, y}, cousin);
-      if (!w.EstVide()) {
-        Cumuler({x, y}, w, cousin);
-        table_->Ajouter({x, y}, w, static_cast<int32_t>(std::min<int64_t>(int64_t(duree) * jours, INT32_MAX)));
-      }
+      const TypeDomaine w{cousin.Domaine.Bits & ~DomaineEnregistre({x, y}, cousin).Bits & kSemainesValides};
+      if (!w.EstVide()) table_->Ajouter({x, y}, w, surJour);
       if (x - 1 >= 0) table_->Ajouter({x - 1, y}, cousin.Domaine, duree);
       if (x + 1 < jours) table_->Ajouter({x + 1, y}, cousin.Domaine, duree);
     }
   }
+  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   void RetirerCousin(const TCousinageTQ&) override {}
   void Valoriser(const TypePlace& p, TValeurPlaceCours& valeur) override {
     if (!table_) return;
@@ -112,6 +115,7 @@ class TContrainteMaxHoraireJourMatiere : public TContrainteMatiere {
 
  private:
   std::unique_ptr<TIntegerParSemaineParPlace> table_;
+  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
 class TContrainteIncompatibiliteMatiere : public TContrainteMatiere {
@@ -126,11 +130,19 @@ class TContrainteIncompatibiliteMatiere : public TContrainteMatiere {
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return TContrainteMatiere::EstCousinPertinent(cousin) && DansJours(cousin);
   }
+  // One row per day.
+  void ReinitialiserCousins() override { semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene()); }
+  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin), true); }
+  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   void RetirerCousin(const TCousinageTQ&) override {}
   TypeRectanglePlaces RectangleCumul(const TCousinageTQ& cousin) override { return JourCousin(cousin); }
   int32_t Poids(const TCousinageTQ&) override { return 1; }
   int32_t Seuil(uint32_t, TContexteEvalCours&) override { return 0; }
   TypeSymptome Symptome() override { return TypeSymptome::DMatieresIncompatibles; }
+
+ private:
+  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
 TQ_DECLARER_CLASSE(TContrainteMaxHoraireSemaineMatiere);

@@ -88,10 +88,21 @@ class TContrainteMaxHoraireJourRessource : public TContrainteMaxHoraireRessource
     if (!DansJours(cousin) || EstRectangleVide(r)) return RectangleVide();
     return RectangleDe({cousin.Place.Jour, r.Premiere.Heure}, {cousin.Place.Jour, r.Derniere.Heure});
   }
+  // One row per day.
+  void ReinitialiserCousins() override {
+    TContrainteMaxHoraireRessource_::ReinitialiserCousins();
+    semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene());
+  }
+  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin), true); }
+  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   TypeSymptome Symptome() override { return TypeSymptome::DMaxHeureJourRessource; }
 
  protected:
   uint32_t LimiteRessource(const TypeRessourceMemoire& r) const override { return r.MaxHeuresJour; }
+
+ private:
+  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
 TQ_DECLARER_CLASSE(TContrainteMaxHoraireSemaineRessource);

@@ -11,15 +11,17 @@ TCumulSemaine::TCumulSemaine(TContrainteSeuilStd& contrainte, std::pmr::memory_r
       cles_(arene),
       corrections_(arene) {}
 
-void TCumulSemaine::Ajouter(const TCousinageTQ& cousin, int32_t poids) {
+void TCumulSemaine::Ajouter(const TCousinageTQ& cousin, int32_t poids, bool parJour) {
   const uint64_t semaines = cousin.Domaine.Bits & kSemainesValides;
-  const int32_t places = NombrePlacesRectangle(rectangle_);
+  const int32_t jour = parJour ? cousin.Place.Jour : -1;
+  if (parJour && !RectangleContientJour(rectangle_, jour)) return;
+  const int32_t places = parJour ? rectangle_.Hauteur : NombrePlacesRectangle(rectangle_);
   if (!semaines || places <= 0) return;
   // The starts where the course is recorded on some of the cousin's weeks.
   enAttente_.clear();
   int32_t toutRetire = 0;
   for (const TypePlace& p : contrainte_.Contexte()->PlacesOccupation(cousin.CoursCousin)) {
-    if (!RectangleContient(rectangle_, p)) continue;
+    if (!RectangleContient(rectangle_, p) || (parJour && p.Jour != jour)) continue;
     const uint64_t r = semaines & contrainte_.DomaineEnregistre(p, cousin).Bits;
     if (!r) continue;
     enAttente_.push_back({IndicePlaceRectangle(rectangle_, p), 0, r});
@@ -27,9 +29,10 @@ void TCumulSemaine::Ajouter(const TCousinageTQ& cousin, int32_t poids) {
   }
   // Counted nowhere: no key, as no counter would have received it.
   if (toutRetire == places) return;
-  auto it = std::find_if(cles_.begin(), cles_.end(), [&](const TCle& k) { return k.Id == cousin.Relation; });
+  auto it = std::find_if(cles_.begin(), cles_.end(),
+                         [&](const TCle& k) { return k.Id == cousin.Relation && k.Jour == jour; });
   if (it == cles_.end()) {
-    cles_.push_back({cousin.Relation, 0, {}, std::pmr::vector<TCousinPoids>(arene_)});
+    cles_.push_back({cousin.Relation, jour, 0, {}, std::pmr::vector<TCousinPoids>(arene_)});
     it = cles_.end() - 1;
   }
   const int32_t cle = static_cast<int32_t>(it - cles_.begin());
@@ -39,7 +42,7 @@ void TCumulSemaine::Ajouter(const TCousinageTQ& cousin, int32_t poids) {
   it->Cousins.push_back({&cousin, poids});
   if (enAttente_.empty()) return;
   if (corrections_.empty())
-    corrections_.assign(static_cast<size_t>(places), std::pmr::vector<TCorrection>(arene_));
+    corrections_.assign(static_cast<size_t>(NombrePlacesRectangle(rectangle_)), std::pmr::vector<TCorrection>(arene_));
   for (const TCorrection& c : enAttente_)
     corrections_[static_cast<size_t>(c.Cle)].push_back({cle, rang, c.Retirees});
 }
@@ -52,6 +55,7 @@ void TCumulSemaine::Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) {
   TypeVoies corrigees;
   for (int32_t k = 0; k < static_cast<int32_t>(cles_.size()); ++k) {
     const TCle& cle = cles_[static_cast<size_t>(k)];
+    if (cle.Jour >= 0 && cle.Jour != p.Jour) continue;
     // The weeks taken away from each cousin of the key at this start.
     auto retirees = [&](int32_t rang) {
       uint64_t r = 0;

@@ -1,6 +1,7 @@
 // The counters of the threshold kinds that count per week over the whole
-// start rectangle: a cousin adds its weight to every start, so per key one
-// row serves every start, with corrections at the few starts where the
+// start rectangle, or per day over all the starts of the cousin's day: a
+// cousin adds its weight to every start of its span, so per key (and day)
+// one row serves every start, with corrections at the few starts where the
 // cousin's course is recorded in the context's occupation (there a forced
 // placement would move it: it counts nothing on those weeks). The answers
 // are those of the threshold pattern: the same entries and obstructing
@@ -20,9 +21,9 @@ class TCumulSemaine {
  public:
   explicit TCumulSemaine(TContrainteSeuilStd& contrainte, std::pmr::memory_resource* arene);
 
-  // The cousin's weight on each of its weeks, at every start but where its
-  // course is recorded.
-  void Ajouter(const TCousinageTQ& cousin, int32_t poids);
+  // The cousin's weight on each of its weeks, at every start (of the
+  // cousin's day when parJour) but where its course is recorded.
+  void Ajouter(const TCousinageTQ& cousin, int32_t poids, bool parJour = false);
   // No key counts anything anywhere.
   bool Vide() const { return cles_.empty(); }
   void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic);
@@ -34,6 +35,7 @@ class TCumulSemaine {
   };
   struct TCle {
     uint32_t Id;
+    int32_t Jour;  // -1: every day
     uint64_t Domaine;
     TypeVoies Base;
     std::pmr::vector<TCousinPoids> Cousins;
