@@ -46,7 +46,7 @@ class TContrainteMatiere : public TContrainteSeuilStd {
   TypeMatiereMemoire matiere_{};
 };
 
-class TContrainteMaxHoraireSemaineMatiere : public TContrainteMatiere {
+class TContrainteMaxHoraireSemaineMatiere : public TSeuilParLigne<TContrainteMatiere, false> {
  public:
   TQ_CLASSE(TContrainteMaxHoraireSemaineMatiere, TContrainteMatiere)
   bool AvecCousins(TContexteEvalCours& contexte) override {
@@ -58,21 +58,13 @@ class TContrainteMaxHoraireSemaineMatiere : public TContrainteMatiere {
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return TContrainteMatiere::EstCousinPertinent(cousin) && ClasseOuGroupe(cousin);
   }
-  // One row for every start.
-  void ReinitialiserCousins() override { semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene()); }
-  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin)); }
-  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
-  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   void RetirerCousin(const TCousinageTQ&) override {}
   TypeRectanglePlaces RectangleCumul(const TCousinageTQ&) override { return contexte_->RectangleDebuts; }
   int32_t Seuil(uint32_t, TContexteEvalCours&) override { return Limite(matiere_.MaxHeuresHebdo); }
   TypeSymptome Symptome() override { return TypeSymptome::DMaxHeureHebdoMatiere; }
-
- private:
-  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
-class TContrainteMaxHoraireJourMatiere : public TContrainteMatiere {
+class TContrainteMaxHoraireJourMatiere : public TSeuilParLigne<TContrainteMatiere, true> {
  public:
   TQ_CLASSE(TContrainteMaxHoraireJourMatiere, TContrainteMatiere)
   bool AvecCousins(TContexteEvalCours& contexte) override {
@@ -85,10 +77,9 @@ class TContrainteMaxHoraireJourMatiere : public TContrainteMatiere {
     return TContrainteMatiere::EstCousinPertinent(cousin) && ClasseOuGroupe(cousin) && DansJours(cousin);
   }
   // One row per day for the limit; the values per start.
-  void ReinitialiserCousins() override { semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene()); }
   void AjouterCousin(const TCousinageTQ& cousin) override {
+    TSeuilParLigne::AjouterCousin(cousin);
     TContexteEvalCours& ctx = *contexte_;
-    semaine_->Ajouter(cousin, Poids(cousin), true);
     if (!table_) table_ = std::make_unique<TIntegerParSemaineParPlace>(ctx.RectangleDebuts, ctx.Arene());
     const int32_t x = cousin.Place.Jour, jours = ctx.GetRectangleGrille().Largeur;
     const int32_t duree = std::max(cousin.Duree, 0);
@@ -100,8 +91,6 @@ class TContrainteMaxHoraireJourMatiere : public TContrainteMatiere {
       if (x + 1 < jours) table_->Ajouter({x + 1, y}, cousin.Domaine, duree);
     }
   }
-  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
-  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   void RetirerCousin(const TCousinageTQ&) override {}
   void Valoriser(const TypePlace& p, TValeurPlaceCours& valeur) override {
     if (!table_) return;
@@ -115,10 +104,9 @@ class TContrainteMaxHoraireJourMatiere : public TContrainteMatiere {
 
  private:
   std::unique_ptr<TIntegerParSemaineParPlace> table_;
-  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
-class TContrainteIncompatibiliteMatiere : public TContrainteMatiere {
+class TContrainteIncompatibiliteMatiere : public TSeuilParLigne<TContrainteMatiere, true> {
  public:
   TQ_CLASSE(TContrainteIncompatibiliteMatiere, TContrainteMatiere)
   bool AvecCousins(TContexteEvalCours& contexte) override {
@@ -130,19 +118,11 @@ class TContrainteIncompatibiliteMatiere : public TContrainteMatiere {
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return TContrainteMatiere::EstCousinPertinent(cousin) && DansJours(cousin);
   }
-  // One row per day.
-  void ReinitialiserCousins() override { semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene()); }
-  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin), true); }
-  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
-  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   void RetirerCousin(const TCousinageTQ&) override {}
   TypeRectanglePlaces RectangleCumul(const TCousinageTQ& cousin) override { return JourCousin(cousin); }
   int32_t Poids(const TCousinageTQ&) override { return 1; }
   int32_t Seuil(uint32_t, TContexteEvalCours&) override { return 0; }
   TypeSymptome Symptome() override { return TypeSymptome::DMatieresIncompatibles; }
-
- private:
-  std::unique_ptr<TCumulSemaine> semaine_;
 };
 
 TQ_DECLARER_CLASSE(TContrainteMaxHoraireSemaineMatiere);

@@ -50,32 +50,20 @@ class TContrainteMaxHoraireRessource_ : public TContrainteSeuilStd {
   std::vector<std::pair<uint32_t, uint32_t>> limites_;
 };
 
-class TContrainteMaxHoraireSemaineRessource : public TContrainteMaxHoraireRessource_ {
+class TContrainteMaxHoraireSemaineRessource : public TSeuilParLigne<TContrainteMaxHoraireRessource_, false> {
  public:
   TQ_CLASSE(TContrainteMaxHoraireSemaineRessource, TContrainteMaxHoraireRessource_)
   // No test of the weeks: only the genres and the limit.
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return !EstRectangleVide(RectangleCumul(cousin)) && Compte(cousin);
   }
-  // One row for every start.
-  void ReinitialiserCousins() override {
-    TContrainteMaxHoraireRessource_::ReinitialiserCousins();
-    semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene());
-  }
-  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin)); }
-  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
-  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   TypeRectanglePlaces RectangleCumul(const TCousinageTQ&) override { return contexte_->RectangleDebuts; }
   TypeSymptome Symptome() override { return TypeSymptome::DMaxHeureHebdoRessource; }
 
  protected:
-  uint32_t LimiteRessource(const TypeRessourceMemoire& r) const override { return r.MaxHeuresHebdo; }
+  uint32_t LimiteRessource(const TypeRessourceMemoire& r) const override { return r.MaxHeuresHebdo; }};
 
- private:
-  std::unique_ptr<TCumulSemaine> semaine_;
-};
-
-class TContrainteMaxHoraireJourRessource : public TContrainteMaxHoraireRessource_ {
+class TContrainteMaxHoraireJourRessource : public TSeuilParLigne<TContrainteMaxHoraireRessource_, true> {
  public:
   TQ_CLASSE(TContrainteMaxHoraireJourRessource, TContrainteMaxHoraireRessource_)
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
@@ -88,22 +76,10 @@ class TContrainteMaxHoraireJourRessource : public TContrainteMaxHoraireRessource
     if (!DansJours(cousin) || EstRectangleVide(r)) return RectangleVide();
     return RectangleDe({cousin.Place.Jour, r.Premiere.Heure}, {cousin.Place.Jour, r.Derniere.Heure});
   }
-  // One row per day.
-  void ReinitialiserCousins() override {
-    TContrainteMaxHoraireRessource_::ReinitialiserCousins();
-    semaine_ = std::make_unique<TCumulSemaine>(*this, contexte_->Arene());
-  }
-  void AjouterCousin(const TCousinageTQ& cousin) override { semaine_->Ajouter(cousin, Poids(cousin), true); }
-  bool AvecEffet() override { return semaine_ && !semaine_->Vide(); }
-  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { semaine_->Evaluer(p, diagnostic); }
   TypeSymptome Symptome() override { return TypeSymptome::DMaxHeureJourRessource; }
 
  protected:
-  uint32_t LimiteRessource(const TypeRessourceMemoire& r) const override { return r.MaxHeuresJour; }
-
- private:
-  std::unique_ptr<TCumulSemaine> semaine_;
-};
+  uint32_t LimiteRessource(const TypeRessourceMemoire& r) const override { return r.MaxHeuresJour; }};
 
 TQ_DECLARER_CLASSE(TContrainteMaxHoraireSemaineRessource);
 TQ_DECLARER_CLASSE(TContrainteMaxHoraireJourRessource);

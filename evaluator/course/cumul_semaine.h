@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <memory_resource>
 #include <vector>
 
@@ -52,6 +53,22 @@ class TCumulSemaine {
   // Per start of the rectangle: its corrections, in order of addition.
   std::pmr::vector<std::pmr::vector<TCorrection>> corrections_;
   std::vector<TCorrection> enAttente_;
+};
+
+// A threshold kind on these counters: per week, or per day (ParJour).
+template <class Base, bool ParJour>
+class TSeuilParLigne : public Base {
+ public:
+  void ReinitialiserCousins() override {
+    Base::ReinitialiserCousins();
+    lignes_ = std::make_unique<TCumulSemaine>(*this, this->contexte_->Arene());
+  }
+  void AjouterCousin(const TCousinageTQ& cousin) override { lignes_->Ajouter(cousin, this->Poids(cousin), ParJour); }
+  bool AvecEffet() override { return lignes_ && !lignes_->Vide(); }
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override { lignes_->Evaluer(p, diagnostic); }
+
+ private:
+  std::unique_ptr<TCumulSemaine> lignes_;
 };
 
 }  // namespace tq

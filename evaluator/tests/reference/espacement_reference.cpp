@@ -9,21 +9,12 @@
 
 namespace tq::reference {
 
-namespace {
-
-const TParametresDemiPension* DemiPensionEspacement() {
-  const TNetBase* base = BaseCouranteExistante();
-  if (!base || !base->Parametres()) return nullptr;
-  return dynamic_cast<const TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
-}
-
-}  // namespace
 
 class TContrainteEspacementCours : public TContrainteCousins {
  public:
   TQ_CLASSE(TContrainteEspacementCours, TContrainteCousins)
   bool AvecCousins(TContexteEvalCours&) override {
-    const TParametresDemiPension* dp = DemiPensionEspacement();
+    const TParametresDemiPension* dp = DemiPensionReference();
     if (!dp) return false;
     professeurs_ = static_cast<int32_t>(dp->EspacementMinimumProfesseur());
     classes_ = static_cast<int32_t>(dp->EspacementMinimumClasse());
@@ -96,7 +87,7 @@ class TContrainteDemiPension : public TContrainteCousins {
  public:
   TQ_CLASSE(TContrainteDemiPension, TContrainteCousins)
   bool AvecCousins(TContexteEvalCours& contexte) override {
-    const TParametresDemiPension* dp = DemiPensionEspacement();
+    const TParametresDemiPension* dp = DemiPensionReference();
     if (!dp || !dp->Activation() || !(dp->Debut() < dp->Fin())) return false;
     genres_ = dp->GenresRessources();
     debut_ = static_cast<int32_t>(dp->Debut());

@@ -22,15 +22,6 @@
 
 namespace tq::reference {
 
-namespace {
-
-const TParametresDemiPension* DemiPensionReference() {
-  const TNetBase* base = BaseCouranteExistante();
-  if (!base || !base->Parametres()) return nullptr;
-  return dynamic_cast<const TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
-}
-
-}  // namespace
 
 struct TEntreeIndispo {
   TypePlace Premiere, Derniere;
