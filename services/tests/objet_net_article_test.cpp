@@ -36,7 +36,10 @@ Ref<TObjetNetArticle> LireArticle(Banc& b, std::string& erreur) {
   b.Rembobiner();
   try {
     Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());
-    return Ref<TObjetNetArticle>(dynamic_cast<TObjetNetArticle*>(lu.get()));
+    Ref<TObjetNetArticle> article(dynamic_cast<TObjetNetArticle*>(lu.get()));
+    // An object read is its reader's to free: this one goes with its last reference.
+    if (article) article->SetLibererAZero(true);
+    return article;
   } catch (const Exception& e) {
     erreur = e.Message();
   }
