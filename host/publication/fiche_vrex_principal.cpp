@@ -6,6 +6,7 @@
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "host/http/serveur_wz_http.h"
+#include "host/journaux/consultation_journal_http.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/publication/traitement_requete_soap.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -15,8 +16,6 @@
 #include "soap/enregistrement_ports.h"
 
 namespace tq {
-
-TQ_RESSOURCE(FicheVrexPrincipal, RS_PortIncorrect, "Le port IP %d du service web est incorrect.");
 
 namespace {
 
@@ -72,8 +71,22 @@ void TFicheVrexPrincipal::EcrireParametres() {
   registre_.EcrireEntier("UniquementTypesSimples", parametres_.UniquementTypesSimples);
 }
 
+void TFicheVrexPrincipal::LireInterrupteurs() {
+  auto interrupteur = [&](const char* nom, bool defaut) {
+    return registre_.LireEntier(nom, defaut ? 1 : 0, kPrioriteMachineUtilisateur) != 0;
+  };
+  interrupteurs_.Log = interrupteur("Log", false);
+  interrupteurs_.Trace = interrupteur("Trace", false);
+  interrupteurs_.Compresseur = interrupteur("Compresseur", false);
+  interrupteurs_.TestNewHttp = interrupteur("TestNewHttp", true);
+  registre_.LireChaine("IpAutorisee", "127.0.0.1", interrupteurs_.IpAutorisee, kPrioriteMachineUtilisateur);
+  registre_.LireChaine("AdresseIp", "0.0.0.0", interrupteurs_.AdresseIp, kPrioriteMachineUtilisateur);
+  for (TTraitementRequeteConsultationJournalHttp* c : {consultationLog_, consultationTrace_})
+    if (c) c->PlagesAutorisees().Analyser(interrupteurs_.IpAutorisee);
+}
+
 void TFicheVrexPrincipal::DemarrerServeurHttp() {
-  if (!droit_ || !droit_()) {
+  if (!DroitPublication()) {
     AfficherMessage(true, TraduireDefaut("SupRessourceSuppressionImpossibleDroitUtilisateur"), "",
                     TGenreMessage::Alerte, kBoutonsFermer);
     return;
@@ -85,16 +98,14 @@ void TFicheVrexPrincipal::DemarrerServeurHttp() {
     wsdl_.UtiliserLitteral();
   else
     wsdl_.UtiliserEncode();
-  interrupteurs_.Log = registre_.LireEntier("Log", 0, kPrioriteMachineUtilisateur) != 0;
-  interrupteurs_.Trace = registre_.LireEntier("Trace", 0, kPrioriteMachineUtilisateur) != 0;
-  interrupteurs_.Compresseur = registre_.LireEntier("Compresseur", 0, kPrioriteMachineUtilisateur) != 0;
-  interrupteurs_.TestNewHttp = registre_.LireEntier("TestNewHttp", 1, kPrioriteMachineUtilisateur) != 0;
+  LireInterrupteurs();
   if (log_) log_->SetActif(interrupteurs_.Log);
   if (trace_) trace_->SetActif(interrupteurs_.Trace);
   serveur_.Compresseurs().SetActif(interrupteurs_.Compresseur);
   if (parametres_.PortIp < 0 || parametres_.PortIp > 65535)
     throw EServeurHttp(Formater(ChargerRessource(FicheVrexPrincipal_RS_PortIncorrect), {parametres_.PortIp}));
   serveur_.Parametres().Port = static_cast<uint16_t>(parametres_.PortIp);
+  serveur_.Parametres().Adresse = interrupteurs_.AdresseIp;
   serveur_.Activer();
   TraiterServerStarted();
 }

@@ -11,16 +11,20 @@
 #include <string>
 #include <string_view>
 
+#include "base/core/ressources.h"
 #include "base/systeme/registre.h"
 #include "platform/soap/registre_invocables.h"
 #include "platform/soap/registre_types.h"
 
 namespace tq {
 
+TQ_RESSOURCE(FicheVrexPrincipal, RS_PortIncorrect, "Le port IP %d du service web est incorrect.");
+
 class TWzServeurHttp;
 class TInvocateurSoap;
 class TCompatibiliteVrexTq;
 class TTraitementRequeteWsdlServiceWeb;
+class TTraitementRequeteConsultationJournalHttp;
 struct IJournalHttp;
 
 class TFicheVrexPrincipal {
@@ -37,9 +41,12 @@ class TFicheVrexPrincipal {
     bool DiffererErreur401 = true;
     bool UniquementTypesSimples = false;
   };
-  // The test panel's switches, read at each start and never written.
+  // The test panel's switches and the address settings, read at each start
+  // and never written.
   struct TInterrupteurs {
     bool Log = false, Trace = false, Compresseur = false, TestNewHttp = true;
+    std::string IpAutorisee = "127.0.0.1";  // the journal viewers' ranges
+    std::string AdresseIp = "0.0.0.0";      // the address listened on
   };
 
   using TSourceAutorisation = std::function<std::string()>;
@@ -56,6 +63,8 @@ class TFicheVrexPrincipal {
   TFicheVrexPrincipal& operator=(const TFicheVrexPrincipal&) = delete;
 
   void LireParametres();
+  // The switches and addresses; the viewers' ranges follow.
+  void LireInterrupteurs();
   void EcrireParametres();
   TParametres& Parametres() { return parametres_; }
   const TInterrupteurs& Interrupteurs() const { return interrupteurs_; }
@@ -64,6 +73,11 @@ class TFicheVrexPrincipal {
   void SetJournaux(IJournalHttp* log, IJournalHttp* trace) {
     log_ = log;
     trace_ = trace;
+  }
+  // The journal viewers, whose allowed ranges follow "IpAutorisee".
+  void SetConsultations(TTraitementRequeteConsultationJournalHttp* log, TTraitementRequeteConsultationJournalHttp* trace) {
+    consultationLog_ = log;
+    consultationTrace_ = trace;
   }
   // The current user's right to publish (right 35 on the current server by
   // default).
@@ -88,6 +102,8 @@ class TFicheVrexPrincipal {
   bool VerifierLogin(bool nomFige);
 
   bool ServeurActif() const { return serveurActif_; }
+  // The right DemarrerServeurHttp asks for.
+  bool DroitPublication() const { return droit_ && droit_(); }
   // Set by the client state machine at the data server's login.
   bool ConnecteServeurDonnees() const { return connecteServeurDonnees_; }
   void SetConnecteServeurDonnees(bool v) { connecteServeurDonnees_ = v; }
@@ -113,6 +129,8 @@ class TFicheVrexPrincipal {
   std::unique_ptr<TCompatibiliteVrexTq> convertisseur_;
   IJournalHttp* log_ = nullptr;
   IJournalHttp* trace_ = nullptr;
+  TTraitementRequeteConsultationJournalHttp* consultationLog_ = nullptr;
+  TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   TTest droit_, rechargement_;
   TDialogueLogin dialogue_;
   bool serveurActif_ = false;

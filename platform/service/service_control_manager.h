@@ -21,8 +21,22 @@ struct TReglagesServices {
   std::string Systemctl;            // TQ_SYSTEMCTL, else "systemctl" from PATH
   std::string Compte;               // TQ_COMPTE_SERVICE, else "tavernoquilix"
   std::string Programme;            // TQ_PROGRAMME_SERVICE, else this program's file
+  int AttenteSuppressionMs = 1000;  // before a removed service's state is read
 
   static TReglagesServices ParDefaut();
+};
+
+// A service of this program's kind, as its unit file says.
+struct TServiceTrouve {
+  std::string NomService;  // the unit's name without ".service"
+  std::string NomAffichage;  // with the maker prefix
+  std::string LigneCommande;  // ExecStart's first argument: the program
+};
+
+// A removed service and its state read after the removal (0: gone).
+struct TServiceSupprime {
+  std::string NomAffichage;
+  int Etat = 0;
 };
 
 class TServiceControlManager {
@@ -39,6 +53,19 @@ class TServiceControlManager {
   // stopped, 2 start pending, 3 stop pending, 4 running.
   int GetEtatServiceNT(const TServiceNTQuorv& service);
 
+  // The units of the unit folder that this class wrote (a description that
+  // begins with "Quorv -" and the program's mark), in name order; with a
+  // filter, those whose display name contains it; with a program, those that
+  // run it. Other units are never read as ours.
+  std::vector<TServiceTrouve> ChercherServices(const std::string& filtre, const std::string& programme) const;
+  bool ListerServices(const std::string& filtre, const std::string& programme) const {
+    return !ChercherServices(filtre, programme).empty();
+  }
+  // Removes every service ChercherServices finds for the filter; each one's
+  // state after a second's wait. Nothing in service mode is checked here:
+  // the caller refuses.
+  std::vector<TServiceSupprime> SupprimerServices(const std::string& filtre);
+
   // The unit's file name ("<escaped name>.service") and its text.
   static std::string NomUnite(const std::string& nomService);
   std::string TexteUnite(const TServiceNTQuorv& service) const;
@@ -49,8 +76,9 @@ class TServiceControlManager {
 
  private:
   bool Systemctl(const std::vector<std::string>& arguments, std::string* sortie = nullptr) const;
+  bool SupprimerUnite(const std::string& unite, const std::string& fichierIdentification);
   std::string FichierUnite(const TServiceNTQuorv& s) const;
-  std::string FichierIdentification(const TServiceNTQuorv& s) const;
+  std::string FichierIdentification(const std::string& unite) const;
 
   TReglagesServices reglages_;
 };
