@@ -153,6 +153,42 @@ TEST_F(ServiceControlManager, DeleteRemovesUnitAndLogin) {
   EXPECT_FALSE(scm.SupprimerService(service_));
 }
 
+TEST_F(ServiceControlManager, FindsAndRemovesOnlyTheUnitsItWrote) {
+  reglages_.AttenteSuppressionMs = 0;
+  TServiceControlManager scm(reglages_);
+  service_.Identification = "essai:m0t\n";
+  ASSERT_TRUE(scm.CreerService(service_));
+  // Another maker's unit, and a unit whose description is ours but whose
+  // command line cannot be read.
+  std::ofstream(d_ + "/unites/autre.service") << "[Unit]\nDescription=Service web TQ\n[Service]\nExecStart=/bin/true\n";
+  std::ofstream(d_ + "/unites/casse.service") << "[Unit]\nDescription=Quorv - Service web\n[Service]\nExecStart=/bin/true\n";
+  const std::string programme = d_ + "/prog dir/serveur";
+  struct Cas {
+    std::string filtre, programme;
+    bool trouve;
+  };
+  for (const Cas& c : {Cas{"", "", true}, Cas{"web 100%", "", true}, Cas{"", programme, true},
+                       Cas{"absent", "", false}, Cas{"", "/bin/true", false}, Cas{"", programme + "x", false}}) {
+    SCOPED_TRACE(c.filtre + "|" + c.programme);
+    const std::vector<TServiceTrouve> t = scm.ChercherServices(c.filtre, c.programme);
+    ASSERT_EQ(!t.empty(), c.trouve);
+    if (!c.trouve) continue;
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].NomService, "TavernoQuilix\\x20Web");
+    EXPECT_EQ(t[0].NomAffichage, "Quorv - Service web 100%");
+    EXPECT_EQ(t[0].LigneCommande, programme);
+  }
+  const std::vector<TServiceSupprime> s = scm.SupprimerServices("web");
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].NomAffichage, "Quorv - Service web 100%");
+  EXPECT_EQ(s[0].Etat, 0);
+  EXPECT_FALSE(fs::exists(d_ + "/unites/" + TServiceControlManager::NomUnite(service_.NomService)));
+  EXPECT_TRUE(fs::is_empty(d_ + "/identifiants"));
+  EXPECT_TRUE(fs::exists(d_ + "/unites/autre.service"));
+  EXPECT_TRUE(fs::exists(d_ + "/unites/casse.service"));
+  EXPECT_TRUE(scm.SupprimerServices("web").empty());
+}
+
 TEST_F(ServiceControlManager, LoginReadFromTheCredentialInTheService) {
   fs::create_directories(d_ + "/credits");
   std::ofstream(d_ + "/credits/identification") << "admin:secret";
