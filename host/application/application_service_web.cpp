@@ -3,6 +3,7 @@
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "base/systeme/registre_application.h"
+#include "host/client/ecran_client_nouveau.h"
 #include "host/http/compression_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
@@ -88,9 +89,16 @@ void TApplicationServiceWeb::CreerFiches() {
   ficheVrex_ = std::make_unique<TFicheVrexPrincipal>(*serveur_, *wsdl_, [this] { return autorisationSoap_; });
   ficheVrex_->SetJournaux(log_.get(), trace_.get());
   ficheVrex_->SetConsultations(consultationLog_, consultationTrace_);
+  ecran_ = std::make_unique<TEcranClientNouveau>();
+  ecran_->SetServeurActif([this] { return ficheVrex_ && ficheVrex_->ServeurActif(); });
+  ecran_->SetNomUtilisateur([] { return BaseUtilisateurs().GetNomUtilisateurCourant(); });
+  ecran_->SetModeService(EstModeService());
+  ficheVrex_->SetUtilisateurConnecte(ecran_.get());
 }
 
 void TApplicationServiceWeb::LibererFiches() {
+  if (ficheVrex_) ficheVrex_->SetUtilisateurConnecte(nullptr);
+  ecran_.reset();
   if (!ficheVrex_) return;
   // Stopping removes the SOAP handler, which refers to the front's invoker.
   ficheVrex_->ArreterServeurHttp();
@@ -141,9 +149,9 @@ void TApplicationServiceWeb::Finaliser() {
 }
 
 void TApplicationServiceWeb::InstallerLogin(const TIdentifiantsService& identifiants) {
-  login_.Identifiant = CrypterIdentifiant(identifiants.Code);
-  login_.MotDePasse = CrypterMotDePasse(identifiants.MotDePasse);
-  login_.Renseigne = true;
+  if (!ecran_) return;
+  ecran_->Login().Identifiant = CrypterIdentifiant(identifiants.Code);
+  ecran_->Login().MotDePasse = CrypterMotDePasse(identifiants.MotDePasse);
 }
 
 void TApplicationServiceWeb::TraiterEtatClient(TObject*, bool&) {
@@ -201,9 +209,11 @@ void TApplicationServiceWeb::InitialiserNomsService() {
   SetDescriptionService(ComposerDescriptionServiceNT());
   SetParametresService(ComposerParametresServiceNT());
   // The login reaches the service as its credential, in the file's form.
+  std::string code;
+  if (ecran_) code = DecrypterIdentifiant(ecran_->Login().Identifiant);
   ServiceNT().Identification =
-      EstConnecteAuServeurDonnees() && login_.Renseigne
-          ? LigneIdentifiants({DecrypterIdentifiant(login_.Identifiant), DecrypterMotDePasse(login_.MotDePasse)})
+      EstConnecteAuServeurDonnees() && !code.empty()
+          ? LigneIdentifiants({code, DecrypterMotDePasse(ecran_->Login().MotDePasse)})
           : std::string();
 }
 

@@ -12,7 +12,6 @@
 #include "base/core/ressources.h"
 #include "host/application/application_tq.h"
 #include "host/application/identifiants_service.h"
-#include "net/cryptage/cryptage.h"
 
 namespace tq {
 
@@ -23,6 +22,7 @@ class TTraitementRequeteWsdlServiceWeb;
 class TTraitementRequeteConsultationJournalHttp;
 class TTraitementRequeteHttp;
 class TFicheVrexPrincipal;
+class TEcranClientNouveau;
 class TVerrouPartage;
 
 TQ_RESSOURCE(ApplicationServiceWeb, RS_DejaLancee, "Application déjà lancée");
@@ -34,13 +34,6 @@ TQ_RESSOURCE(ApplicationServiceWeb, RS_SuppressionImpossible, "Suppression de se
 TQ_RESSOURCE(ApplicationServiceWeb, RS_SuppressionTerminee, "Suppression de services Windows terminée");
 TQ_RESSOURCE(ApplicationServiceWeb, RS_SuppressionReussie, "Au prochain démarrage de l'ordinateur %s ne sera plus exécuté comme un service Windows.");
 TQ_RESSOURCE(ApplicationServiceWeb, RS_PasEnService, "Cette commande nécessite que %0:s ne soit pas démarré en tant que service Windows. Lancez %0:s à partir du menu Démarrer > Programmes > ... et réactivez la commande.");
-
-// The main window's login record: the identifier and the password, scrambled.
-struct TLoginServiceWeb {
-  TypeIdentifiantCrypte Identifiant{};
-  TypeMotDePasseCrypte MotDePasse{};
-  bool Renseigne = false;
-};
 
 class TApplicationServiceWeb : public TApplicationTQBase {
  public:
@@ -60,6 +53,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   void LibererFiches();
   // Null outside CreerFiches .. LibererFiches.
   TFicheVrexPrincipal* FicheVrexPrincipal() { return ficheVrex_.get(); }
+  TEcranClientNouveau* EcranClient() { return ecran_.get(); }
   // The router's default POST handler, unless it is already; none removes it.
   void SetTraitementSoap(std::unique_ptr<TTraitementRequeteHttp> traitement);
 
@@ -93,8 +87,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   // The title the platform shows: level 0 with the web-service label.
   const std::string& TitreApplication() const { return titreApplication_; }
 
-  // The login record, filled from the identifiers given to the program.
-  const TLoginServiceWeb& Login() const { return login_; }
+  // Fills the main window's login record (scrambled).
   void InstallerLogin(const TIdentifiantsService& identifiants);
   // Given before Initialiser: the login of the command line's file.
   void SetIdentifiantsLigneCommande(std::optional<TIdentifiantsService> identifiants) {
@@ -132,11 +125,11 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   TTraitementRequeteConsultationJournalHttp* consultationLog_ = nullptr;
   TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   std::unique_ptr<TFicheVrexPrincipal> ficheVrex_;
+  std::unique_ptr<TEcranClientNouveau> ecran_;
   std::string autorisationSoap_;
   std::string titreApplication_;
   uint32_t numeroServeurDonnees_ = 0;
   std::string optionsConnexion_;
-  TLoginServiceWeb login_;
   std::optional<TIdentifiantsService> identifiantsLigne_;
   std::unique_ptr<TVerrouPartage> instance_;
   bool pagesEssayees_ = false;

@@ -9,6 +9,8 @@
 #include "host/journaux/consultation_journal_http.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/publication/traitement_requete_soap.h"
+#include "host/publication/utilisateur_connecte.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/boucle/boucle.h"
 #include "platform/soap/invocateur_soap.h"
@@ -147,7 +149,19 @@ void TFicheVrexPrincipal::cmdActiverDesactiverClick() {
 bool TFicheVrexPrincipal::VerifierLogin(bool nomFige) {
   if (!traitementEnCours_) return true;
   traitementEnCours_ = false;
-  return dialogue_ && dialogue_(nomFige);
+  const TypeUtilisateur* connecte = utilisateurConnecte_ ? utilisateurConnecte_->GetUtilisateurConnecte() : nullptr;
+  if (!connecte) return dialogue_ && dialogue_(nomFige);
+  TBaseUtilisateurs& base = BaseUtilisateurs();
+  const uint32_t position = base.Utilisateur()->Numero;
+  // A user removed from the table since is refused too.
+  const bool meme = base.ChercherUtilisateur(connecte->Numero) &&
+                    SontEgauxIdentifiantsCryptes(base.Utilisateur()->Identifiant,
+                                                 utilisateurConnecte_->GetIdentiteUtilisateurConnecte());
+  base.ChercherUtilisateur(position);
+  if (!meme)
+    AfficherMessage(true, TraduireDefaut("EslPrincipalVosDroitsInsuff"), TraduireDefaut("EslPrincipalAccesImpossible"),
+                    TGenreMessage::Alerte, kBoutonsFermer);
+  return meme;
 }
 
 void TFicheVrexPrincipal::SetNomPlanning(std::string_view nom) {

@@ -26,6 +26,7 @@ class TCompatibiliteVrexTq;
 class TTraitementRequeteWsdlServiceWeb;
 class TTraitementRequeteConsultationJournalHttp;
 struct IJournalHttp;
+struct IUtilisateurConnecte;
 
 class TFicheVrexPrincipal {
  public:
@@ -86,6 +87,8 @@ class TFicheVrexPrincipal {
   // synchronous waits do.
   void SetRechargementEnCours(TTest rechargement) { rechargement_ = std::move(rechargement); }
   void SetDialogueLogin(TDialogueLogin dialogue) { dialogue_ = std::move(dialogue); }
+  // The main window's connected administrator (none: the dialog asks).
+  void SetUtilisateurConnecte(IUtilisateurConnecte* u) { utilisateurConnecte_ = u; }
 
   // Without the right: the message, and nothing else. A failure to listen
   // reaches the caller.
@@ -97,8 +100,10 @@ class TFicheVrexPrincipal {
 
   void SetTraitementEnCours(bool v) { traitementEnCours_ = v; }
   bool GetTraitementEnCours() const { return traitementEnCours_; }
-  // True at once unless the login check was asked; then the dialog's answer
-  // (none: refused), and the request is cleared.
+  // True at once unless the login check was asked. Then, with a connected
+  // user, whether the users table still holds that user with the same
+  // identifier (otherwise the message); without one, the dialog's answer
+  // (none: refused). The request is cleared.
   bool VerifierLogin(bool nomFige);
 
   bool ServeurActif() const { return serveurActif_; }
@@ -133,6 +138,7 @@ class TFicheVrexPrincipal {
   TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   TTest droit_, rechargement_;
   TDialogueLogin dialogue_;
+  IUtilisateurConnecte* utilisateurConnecte_ = nullptr;
   bool serveurActif_ = false;
   bool traitementEnCours_ = false;
   bool connecteServeurDonnees_ = false;

@@ -20,10 +20,12 @@
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
 #include "host/application/application_service_web.h"
+#include "host/client/ecran_client_nouveau.h"
 #include "host/http/evenements_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/tests/serveur_hote_essai.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/boucle/boucle.h"
 #include "platform/service/service_control_manager.h"
 #include "platform/tests/chemins_essai.h"
@@ -206,6 +208,45 @@ TEST_F(ApplicationTQ, SigtermFreesTheFrontBeforeTheBases) {
   const std::vector<std::string> attendu = {"publie", "arret, base 0 la", "base liberee"};
   ASSERT_GE(app->sequence.size(), attendu.size());
   EXPECT_EQ(std::vector<std::string>(app->sequence.begin(), app->sequence.begin() + 3), attendu);
+}
+
+TEST_F(ApplicationTQ, TheLoginCheckComparesTheConnectedUserWithTheTable) {
+  app->Initialiser();
+  TFicheVrexPrincipal& f = *app->FicheVrexPrincipal();
+  TEcranClientNouveau& e = *app->EcranClient();
+  TypeUtilisateur u{};
+  u.Numero = 77;
+  u.Nom = ChaineVersChaineCourte32("ADMIN");
+  u.Identifiant = CrypterIdentifiant("ADMIN");
+  ASSERT_TRUE(BaseUtilisateurs().AjouterUtilisateur(u));
+  TypeUtilisateur autre = u;
+  autre.Identifiant = CrypterIdentifiant("AUTRE");
+  TypeUtilisateur absent = u;
+  absent.Numero = 78;
+  struct Cas {
+    const char* nom;
+    const TypeUtilisateur* connecte;
+    bool demande, accepte, message;
+  };
+  const Cas cas[] = {
+      {"no check asked", nullptr, false, true, false},
+      {"the same user", &u, true, true, false},
+      {"another identifier", &autre, true, false, true},
+      {"a user no longer in the table", &absent, true, false, true},
+      {"nobody and no dialog", nullptr, true, false, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    messages.clear();
+    e.SetUtilisateurConnecte(c.connecte);
+    f.SetTraitementEnCours(c.demande);
+    EXPECT_EQ(f.VerifierLogin(true), c.accepte);
+    EXPECT_FALSE(f.GetTraitementEnCours());
+    EXPECT_EQ(Contient(TraduireDefaut("EslPrincipalVosDroitsInsuff")), c.message);
+  }
+  ASSERT_TRUE(BaseUtilisateurs().ChercherUtilisateur(77));
+  BaseUtilisateurs().SupprimerUtilisateurCourant();
+  app->Finaliser();
 }
 
 TEST_F(ApplicationTQ, ServiceNamesUnconnectedAndOnServerTwelve) {
