@@ -4,6 +4,7 @@
 #include "base/dialogue/message.h"
 #include "base/systeme/registre_application.h"
 #include "host/client/ecran_client_nouveau.h"
+#include "host/client/sup_net_base_service_web.h"
 #include "host/http/compression_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
@@ -74,6 +75,8 @@ void TApplicationServiceWeb::CreerAiguillages() {
 void TApplicationServiceWeb::CreerCompresseurs() {
   serveur_->Compresseurs().Ajouter(Ref<ICompresseurHttp>(Nouveau<TZCompresseurHttp>()));
 }
+
+TNetBase* TApplicationServiceWeb::CreerNetBase(int32_t index) { return new TSupNetBaseServiceWeb(index); }
 
 void TApplicationServiceWeb::SetTraitementSoap(std::unique_ptr<TTraitementRequeteHttp> traitement) {
   TAiguilleurHttp& a = serveur_->Aiguilleur();

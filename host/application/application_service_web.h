@@ -66,6 +66,8 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   // déjà lancée" before anything connects), the front, the service's login
   // and the idle step.
   void Initialiser() override;
+  // The base of each index: the web-service timetable base.
+  TNetBase* CreerNetBase(int32_t index) override;
   // Why the last Initialiser failed; empty when it did not.
   const std::string& ErreurDemarrage() const { return erreurDemarrage_; }
   // The data modules go before the bases.
