@@ -108,6 +108,7 @@ struct ApplicationTQ : ::testing::Test {
     r.SetRacine(TFicheVrexPrincipal::kRacine);
     r.EcrireEntier("PortIp", 0);
     r.EcrireChaine("AdresseIp", "127.0.0.1");
+    r.EcrireChaine("IpAutorisee", "10.1.2.3");
     InstallerPresentationMessage([this](bool, std::string_view texte, std::string_view titre, TGenreMessage,
                                         TBoutonsMessage, IControle*, int, int, int, bool) {
       messages.push_back(std::string(titre) + "|" + std::string(texte));
@@ -175,6 +176,8 @@ TEST_F(ApplicationTQ, PagesAtOnceAndTheServiceOnceBaseLoginAndRightAreThere) {
   EXPECT_EQ(s.Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
   const std::string r = EchangerHote(s.Port(), "GET /manuel HTTP/1.1\r\nHost: h\r\n\r\n");
   EXPECT_EQ(r.rfind("HTTP/1.1 200 ", 0), 0u) << r.substr(0, 200);
+  // The viewers admit only "IpAutorisee", here another address than ours.
+  EXPECT_EQ(EchangerHote(s.Port(), "GET /log.html HTTP/1.1\r\nHost: h\r\n\r\n").rfind("HTTP/1.1 403 ", 0), 0u);
   // The right alone, or the right and the login without base 0: still the pages only.
   f->SetVerificationDroit([] { return true; });
   app->TraiterEtatClient(app, fait);
