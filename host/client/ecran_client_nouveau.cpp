@@ -1,12 +1,10 @@
 #include "host/client/ecran_client_nouveau.h"
 
-#include "base/application/application_quorv.h"
 #include "base/core/format.h"
 #include "base/systeme/registre.h"
 #include "base/traduction/dictionnaire.h"
 #include "base/text/conversion.h"
 #include "net/protocole/trace_simple.h"
-#include "platform/dossiers/programme.h"
 #include "platform/service/service_nt.h"
 
 namespace tq {
@@ -24,16 +22,6 @@ constexpr const char* kNomsEtats[] = {
     "EnCoursDeDelogin", "Delogue", "ServeurSelectionne", "EnCoursDeConnexionAuServeur", "ConnecteAuServeur",
     "ConnexionServeurPrete", "EnCoursDeSaisieDuLogin", "LoginSaisi", "EnCoursDeLogin", "Logue",
     "EnCoursDeChargementBase", "BaseChargee", "EnEdition"};
-
-std::string CheminTraceEtats() {
-  if (!TInstanceApplicationQuorv::Existe()) return {};
-  std::string dossier = GetApplicationQuorv()->GetRepertoireDonnees();
-  std::string nom = CheminProgramme();
-  if (auto barre = nom.rfind('/'); barre != std::string::npos) nom.erase(0, barre + 1);
-  if (auto point = nom.rfind('.'); point != std::string::npos && point > 0) nom.erase(point);
-  if (!dossier.empty() && dossier.back() != '/') dossier += '/';
-  return dossier + nom + ".Etats.traces";
-}
 
 }  // namespace
 
@@ -55,7 +43,7 @@ void ActiverTraceEtatsClientDepuisRegistre() {
   TRegistre registre;
   registre.SetRacine("Software\\Quorv Mentorade\\Traces");
   TTraceSimple& t = TraceEtatsClient();
-  t.SetFichier(CheminTraceEtats());
+  t.SetFichier(CheminTraceProgramme("Etats.traces"));
   t.Activer(registre.LireEntierMachine("EtatsClient", 0));
   t.TracerSelonNiveau(ChargerRessource(EcranClientNouveau_RS_EnteteTrace), 1);
 }

@@ -156,6 +156,17 @@ bool Existe(const std::string& f) {
   return ::lstat(f.c_str(), &st) == 0;
 }
 
+// What the descriptor holds, at most maximum bytes (about); closes it.
+std::string LireEtFermer(int fd, size_t maximum) {
+  std::string r;
+  char tampon[4096];
+  ssize_t n;
+  while (r.size() < maximum && ((n = ::read(fd, tampon, sizeof tampon)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) r.append(tampon, static_cast<size_t>(n));
+  ::close(fd);
+  return r;
+}
+
 // The first argument of an ExecStart line as ArgumentUnite wrote it.
 bool LireArgumentUnite(std::string_view v, std::string& a) {
   if (v.empty() || v[0] != '"') return false;
@@ -185,12 +196,7 @@ bool LireArgumentUnite(std::string_view v, std::string& a) {
 bool LireUniteQuorv(const std::string& fichier, TServiceTrouve& t) {
   int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
-  std::string texte;
-  char tampon[4096];
-  ssize_t n;
-  while (texte.size() < kSortieMaximale && ((n = ::read(fd, tampon, sizeof tampon)) > 0 || (n < 0 && errno == EINTR)))
-    if (n > 0) texte.append(tampon, static_cast<size_t>(n));
-  ::close(fd);
+  const std::string texte = LireEtFermer(fd, kSortieMaximale);
   const std::string description = ValeurPropriete(texte, "Description");
   if (description.compare(0, 7, "Quorv -") != 0) return false;
   std::string nom;
@@ -209,13 +215,7 @@ std::string LireIdentificationService() {
   if (!dossier || !*dossier) return {};
   int fd = ::open((std::string(dossier) + "/" + kCredit).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  std::string r;
-  char tampon[4096];
-  ssize_t n;
-  while (r.size() < kSortieMaximale && ((n = ::read(fd, tampon, sizeof tampon)) > 0 || (n < 0 && errno == EINTR)))
-    if (n > 0) r.append(tampon, static_cast<size_t>(n));
-  ::close(fd);
-  return r;
+  return LireEtFermer(fd, kSortieMaximale);
 }
 
 TReglagesServices TReglagesServices::ParDefaut() {
