@@ -206,6 +206,7 @@ TEST_F(ApplicationTQ, SigtermFreesTheFrontBeforeTheBases) {
     std::raise(SIGTERM);
   });
   app->Executer();
+  journal->sequence = nullptr;  // the destructor stops the server again
   EXPECT_EQ(app->ErreurDemarrage(), "");
   EXPECT_EQ(app->FicheVrexPrincipal(), nullptr);
   const std::vector<std::string> attendu = {"publie", "arret, base 0 la", "base liberee"};
