@@ -103,5 +103,9 @@ bool EstSurSystemeFichiersReseau(const std::string& dossier);
 // Runs travail while the user is told what happens (no window here: the
 // work just runs).
 void FairePatienter(const std::string& texte, const std::function<void()>& travail);
+// No message box is ever up, and there is no secondary window to close,
+// until the program has windows.
+inline bool EstMessageAffiche() { return false; }
+inline bool FermerFenetresSecondaires() { return false; }
 
 }  // namespace tq
