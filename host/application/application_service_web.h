@@ -26,6 +26,7 @@ class TEcranClientNouveau;
 class TVerrouPartage;
 
 TQ_RESSOURCE(ApplicationServiceWeb, RS_DejaLancee, "Application déjà lancée");
+TQ_RESSOURCE(ApplicationServiceWeb, RS_Titre, "Service Web TAVERNOQUILIX");
 TQ_RESSOURCE(ApplicationServiceWeb, RS_CreationImpossible, "Création du service Windows impossible");
 TQ_RESSOURCE(ApplicationServiceWeb, RS_CreationTerminee, "Création du service Windows terminée");
 TQ_RESSOURCE(ApplicationServiceWeb, RS_CreationReussie, "Au prochain démarrage de l'ordinateur %s sera exécuté comme un service Windows.");
@@ -86,6 +87,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   bool EstConnecteAuServeurDonnees() const;
 
   std::string GetCodeApplication() const override { return "tqw"; }
+  std::string GetTitreApplication() const override { return ChargerRessource(ApplicationServiceWeb_RS_Titre); }
   // The title the platform shows: level 0 with the web-service label.
   const std::string& TitreApplication() const { return titreApplication_; }
 

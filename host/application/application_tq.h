@@ -37,6 +37,9 @@ class TApplicationCommuneQuorv : public TApplicationNetlib {
   bool SupprimerServicesNTProduit();
   bool SupprimerServicesNTProduitAvecAttente(const std::string& filtre);
 
+  // The program's own title; none here.
+  virtual std::string GetTitreApplication() const { return {}; }
+
   bool ServiceCree() const { return serviceCree_; }
   bool ServiceSupprime() const { return serviceSupprime_; }
   bool ServicesProduitSupprimes() const { return servicesProduitSupprimes_; }

@@ -153,6 +153,7 @@ TEST_F(ApplicationTQ, TitlesCodesAndTheAccessors) {
   EXPECT_EQ(app->TitreApplication().rfind(TraduireDefaut("SupVersionServiceWeb") + " TAVERNOQUILIX", 0), 0u)
       << app->TitreApplication();
   EXPECT_EQ(app->GetCodeApplication(), "tqw");
+  EXPECT_EQ(app->GetTitreApplication(), "Service Web TAVERNOQUILIX");
   EXPECT_EQ(app->GetCodeLangue(), "it");
   EXPECT_EQ(GetApplicationTQ(), app);
   EXPECT_EQ(TApplicationTQBase::GetInstance(), app);
