@@ -9,6 +9,7 @@
 #include "base/dialogue/message.h"
 #include "base/journal/journal_evenements.h"
 #include "base/traduction/dictionnaire.h"
+#include "model/walks/occupations.h"
 #include "platform/dossiers/programme.h"
 #include "platform/service/service_control_manager.h"
 #include "replica/files/version_produit.h"
@@ -132,6 +133,16 @@ TypeVersion TApplicationTQ::GetVersion() {
 
 std::string TApplicationTQ::GetTitreVersion(const TypeVersion& version, int, const std::string&) {
   return TitreVersionServiceWeb(version, 4, false, true);
+}
+
+int TApplicationTQBase::DebutRequete() {
+  OuvrirListeObjetsRequete();
+  return 0;
+}
+
+int TApplicationTQBase::FinRequete() {
+  TraiterListeObjetsRequete();
+  return 0;
 }
 
 TApplicationTQ* TApplicationTQ::GetInstance() { return GetApplicationTQ(); }

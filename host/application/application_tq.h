@@ -91,6 +91,10 @@ class TApplicationTQ : public TApplicationCommuneQuorv {
 class TApplicationTQBase : public TApplicationTQ {
  public:
   TQ_CLASSE_APPLICATION(TApplicationTQBase, TApplicationTQ)
+  // The bracket of one request of the data server: the objects it touches
+  // are gathered, then processed once it ends.
+  virtual int DebutRequete();
+  virtual int FinRequete();
   static TApplicationTQBase* GetInstance();
 };
 
