@@ -1,6 +1,7 @@
 #include "host/client/ecran_client_nouveau.h"
 
 #include "base/core/format.h"
+#include "base/journal/journal_evenements.h"
 #include "base/systeme/registre.h"
 #include "base/traduction/dictionnaire.h"
 #include "base/text/conversion.h"
@@ -89,6 +90,13 @@ void TEcranClientNouveau::ActualiserMenus() {
   if (statut == statut_) return;
   statut_ = std::move(statut);
   if (observateur_) observateur_(statut_);
+  // The program's journal keeps it (never created for it).
+  if (TSingletonJournalEvenements::Existe()) {
+    TJournalEvenements* j = TSingletonJournalEvenements::Instance();
+    if (!j->Categorie("EtatsClient")) j->DeclarerCategorie("EtatsClient", "Connexion");
+    j->AjouterEvenement("EtatsClient", ChargerRessource(I_JournalEvenements_RS_PrioriteInfo), statut_,
+                        GetNomEtatClient(etat_), 1);
+  }
   if (modeService_) NotifierSystemd("STATUS=" + Cp1252VersUtf8(statut_));
 }
 

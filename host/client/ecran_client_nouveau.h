@@ -1,7 +1,8 @@
 // The core of the main window, without a toolkit: the client-connection
 // state with its trace and changed flag, the login record the clients send,
 // the connected administrator, and the status text of the title band, which
-// goes to an observer (the window, later) and, as a service, to systemd.
+// goes to the program's journal, an observer (the window, later) and, as a
+// service, to systemd.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/application/application_quorv.h"
+#include "base/journal/journal_evenements.h"
 #include "base/systeme/registre.h"
 #include "base/traduction/dictionnaire.h"
 #include "net/protocole/trace_simple.h"
@@ -92,6 +93,7 @@ TEST_F(EcranClient, StatusTextByStateToTheObserverAndToSystemd) {
   std::snprintf(a.sun_path, sizeof a.sun_path, "%s", nom.c_str());
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   ::setenv("NOTIFY_SOCKET", nom.c_str(), 1);
+  TJournalEvenements* journal = TSingletonJournalEvenements::Instance();
   TEcranClientNouveau e;
   bool actif = false;
   std::vector<std::string> vus;
@@ -130,6 +132,9 @@ TEST_F(EcranClient, StatusTextByStateToTheObserverAndToSystemd) {
   EXPECT_NE(dernier.find(" ADMIN"), std::string::npos) << dernier;
   ::unsetenv("NOTIFY_SOCKET");
   ::close(s);
+  std::ostringstream texte;
+  texte << std::ifstream(journal->NomFichier()).rdbuf();
+  EXPECT_NE(texte.str().find(" ADMIN"), std::string::npos) << journal->NomFichier();
 }
 
 TEST_F(EcranClient, TheConnectedUserUnlocksAndGivesItsIdentifier) {
