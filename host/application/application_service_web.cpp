@@ -97,6 +97,7 @@ void TApplicationServiceWeb::CreerFiches() {
   ecran_->SetNomUtilisateur([] { return BaseUtilisateurs().GetNomUtilisateurCourant(); });
   ecran_->SetModeService(EstModeService());
   ficheVrex_->SetUtilisateurConnecte(ecran_.get());
+  ficheVrex_->SetActualisationMenusService([this] { ActualiserMenusService(); });
 }
 
 void TApplicationServiceWeb::LibererFiches() {

@@ -164,6 +164,12 @@ bool TFicheVrexPrincipal::VerifierLogin(bool nomFige) {
   return meme;
 }
 
+void TFicheVrexPrincipal::TraiterRequetesDifferees(bool&) {
+  // The server runs its POSTs as they come: no request waits here.
+  if (actualisationMenus_) actualisationMenus_();
+  if (changementExclusif_) changementExclusif_();
+}
+
 void TFicheVrexPrincipal::SetNomPlanning(std::string_view nom) {
   nomPlanning_.fill(0);
   std::copy_n(nom.begin(), std::min(nom.size(), nomPlanning_.size()), nomPlanning_.begin());

@@ -87,6 +87,12 @@ class TFicheVrexPrincipal {
   // synchronous waits do.
   void SetRechargementEnCours(TTest rechargement) { rechargement_ = std::move(rechargement); }
   void SetDialogueLogin(TDialogueLogin dialogue) { dialogue_ = std::move(dialogue); }
+  // The idle step while the planning is in service: the service menus
+  // refreshed, then the network client's pending exclusive-mode step.
+  // fait becomes false when the step must come again at once.
+  void TraiterRequetesDifferees(bool& fait);
+  void SetActualisationMenusService(std::function<void()> f) { actualisationMenus_ = std::move(f); }
+  void SetChangementExclusifEnAttente(std::function<void()> f) { changementExclusif_ = std::move(f); }
   // The main window's connected administrator (none: the dialog asks).
   void SetUtilisateurConnecte(IUtilisateurConnecte* u) { utilisateurConnecte_ = u; }
 
@@ -138,6 +144,7 @@ class TFicheVrexPrincipal {
   TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   TTest droit_, rechargement_;
   TDialogueLogin dialogue_;
+  std::function<void()> actualisationMenus_, changementExclusif_;
   IUtilisateurConnecte* utilisateurConnecte_ = nullptr;
   bool serveurActif_ = false;
   bool traitementEnCours_ = false;
