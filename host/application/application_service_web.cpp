@@ -112,7 +112,8 @@ void TApplicationServiceWeb::LibererFiches() {
 bool TApplicationServiceWeb::ApplicationDejaLancee() {
   if (instance_ && instance_->Tenu()) return false;
   auto verrou = std::make_unique<TVerrouPartage>();
-  const bool tenu = verrou->Prendre(GetRepertoireDonnees() + "instance", VerrousDuMode(fmOpenReadWrite | fmShareExclusive), false);
+  const bool tenu =
+      verrou->Prendre(GetRepertoireDonnees() + "instance", VerrousDuMode(fmOpenReadWrite | fmShareExclusive), false);
   if (!tenu) return verrou->Refuse();
   instance_ = std::move(verrou);
   return false;
@@ -131,7 +132,13 @@ void TApplicationServiceWeb::Initialiser() {
 
 void TApplicationServiceWeb::InitialiserEtapes() {
   TApplicationTQ::Initialiser();
-  InitialiserRegistre([] { TypeVersion v; RemplirVersionProduit(v); return v; }, 10);
+  InitialiserRegistre(
+      [] {
+        TypeVersion v;
+        RemplirVersionProduit(v);
+        return v;
+      },
+      10);
   GetTitreVersionApplication(0, true, true, titreApplication_);
   if (ApplicationDejaLancee()) throw Exception(ChargerRessource(ApplicationServiceWeb_RS_DejaLancee));
   FairePatienter(TraduireDefaut("SupFichierChargementEnCours"), [this] { CreerFiches(); });

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
@@ -89,7 +90,8 @@ bool TApplicationCommuneQuorv::EnregistrerServiceNTAvecAttente() {
 }
 
 bool TApplicationCommuneQuorv::DesenregistrerServiceNTAvecAttente() {
-  FairePatienter(ChargerRessource(ApplicationCommuneQuorv_RS_SuppressionServices), [this] { DesenregistrerServiceNT(); });
+  FairePatienter(ChargerRessource(ApplicationCommuneQuorv_RS_SuppressionServices),
+                 [this] { DesenregistrerServiceNT(); });
   return serviceSupprime_;
 }
 
@@ -117,11 +119,10 @@ void TApplicationTQ::Initialiser() {
   pasSurLecteurReseau_ = !EstSurSystemeFichiersReseau(DossierProgramme());
   VerifierCompatibiliteOS();
   TApplicationCommuneQuorv::Initialiser();
-  TSingletonJournalEvenements::DeclarerCategorie("Base", ChargerRessource(ApplicationTQ_RS_CategorieBase), {}, true, 1, 1);
-  TSingletonJournalEvenements::DeclarerCategorie("Archivage", ChargerRessource(ApplicationTQ_RS_CategorieArchivage), {},
-                                                 true, 1, 1);
-  TSingletonJournalEvenements::DeclarerCategorie("Sauvegarde", ChargerRessource(ApplicationTQ_RS_CategorieSauvegarde),
-                                                 {}, true, 1, 1);
+  for (const auto& [nom, libelle] : {std::pair{"Base", &ApplicationTQ_RS_CategorieBase},
+                                     std::pair{"Archivage", &ApplicationTQ_RS_CategorieArchivage},
+                                     std::pair{"Sauvegarde", &ApplicationTQ_RS_CategorieSauvegarde}})
+    TSingletonJournalEvenements::DeclarerCategorie(nom, ChargerRessource(*libelle), {}, true, 1, 1);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 

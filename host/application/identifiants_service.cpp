@@ -31,7 +31,8 @@ TIdentifiantsService LireLigneIdentifiants(std::string_view texte) {
 
 TIdentifiantsService LireFichierIdentifiants(const std::string& chemin) {
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) throw EIdentifiantsService(Formater(ChargerRessource(IdentifiantsService_RS_FichierIntrouvable), {chemin}));
+  if (fd < 0)
+    throw EIdentifiantsService(Formater(ChargerRessource(IdentifiantsService_RS_FichierIntrouvable), {chemin}));
   struct stat st {};
   // Checked on the file opened, so that it cannot be swapped in between.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_uid != ::geteuid()) {
