@@ -44,7 +44,12 @@ TApplicationServiceWeb::TApplicationServiceWeb() {
 
 TApplicationServiceWeb::~TApplicationServiceWeb() {
   LibererFiches();
+  // The server, with its routes and compressor, before the journals its
+  // viewers read.
   serveur_->Desactiver();
+  serveur_.reset();
+  log_ = nullptr;
+  trace_ = nullptr;
 }
 
 void TApplicationServiceWeb::CreerJournaux() {
