@@ -119,5 +119,33 @@ TEST_F(ProgrammeServiceWeb, RefusesALoginOnTheCommandLineAndAnOpenCredentialsFil
   EXPECT_FALSE(PortOuvert(port));
 }
 
+TEST_F(ProgrammeServiceWeb, AsAServiceTheLoginIsTheCredential) {
+  ::mkdir((d + "/etat").c_str(), 0700);
+  ::mkdir((d + "/credits").c_str(), 0700);
+  std::vector<std::string> v = Variables();
+  v.push_back("STATE_DIRECTORY=" + d + "/etat");
+  v.push_back("CREDENTIALS_DIRECTORY=" + d + "/credits");
+  struct Cas {
+    const char* credit;
+    bool demarre;
+  };
+  for (const Cas& c : {Cas{"sans deux points\n", false}, Cas{"essai:m0t\n", true}}) {
+    SCOPED_TRACE(c.credit);
+    std::ofstream(d + "/credits/identification") << c.credit;
+    TProcessusEssai service;
+    ASSERT_TRUE(service.Lancer({CheminEssai("service_web"), "-svc"}, v));
+    if (c.demarre) {
+      for (int i = 0; i < 200 && !PortOuvert(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_TRUE(PortOuvert(port));
+    }
+    std::string ligne;
+    while (!c.demarre && service.LireLigne(ligne)) {
+    }
+    const int statut = service.Arreter();
+    ASSERT_TRUE(WIFEXITED(statut)) << statut;
+    EXPECT_EQ(WEXITSTATUS(statut), c.demarre ? 0 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace tq
