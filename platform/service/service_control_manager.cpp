@@ -395,25 +395,32 @@ std::vector<TServiceSupprime> TServiceControlManager::SupprimerServices(const st
     const std::string unite = t.NomService + ".service";
     SupprimerUnite(unite, reglages_.DossierUnites + "/" + unite);
     if (reglages_.AttenteSuppressionMs > 0) ::usleep(static_cast<useconds_t>(reglages_.AttenteSuppressionMs) * 1000);
-    std::string sortie;
-    int etat = 0;
-    if (!Existe(reglages_.DossierUnites + "/" + unite)) {
-      etat = 0;
-    } else if (Systemctl({"show", "-p", "LoadState,ActiveState", unite}, &sortie)) {
-      etat = EtatDepuisSystemd(ValeurPropriete(sortie, "ActiveState"));
-    }
-    r.push_back({t.NomAffichage, etat});
+    r.push_back({t.NomAffichage, Existe(reglages_.DossierUnites + "/" + unite) ? EtatUnite(unite) : 0});
   }
   return r;
 }
 
-int TServiceControlManager::GetEtatServiceNT(const TServiceNTQuorv& s) {
-  std::string unite = NomUnite(s.NomService);
+int TServiceControlManager::GetEtatServiceNT(const TServiceNTQuorv& s) { return EtatUnite(NomUnite(s.NomService)); }
+
+int TServiceControlManager::EtatUnite(const std::string& unite) const {
   std::string sortie;
   if (unite.empty() || !Systemctl({"show", "-p", "LoadState,ActiveState,SubState", unite}, &sortie)) return 0;
   std::string charge = ValeurPropriete(sortie, "LoadState");
   if (charge == "not-found" || charge.empty()) return 0;
   return EtatDepuisSystemd(ValeurPropriete(sortie, "ActiveState"));
+}
+
+bool TListeServices::Lire() {
+  entrees_.clear();
+  DIR* d = ::opendir(reglages_.DossierUnites.c_str());
+  if (!d) return false;
+  ::closedir(d);
+  TServiceControlManager scm(reglages_);
+  for (TServiceTrouve& t : scm.ChercherServices({}, {})) {
+    const int etat = scm.EtatUnite(t.NomService + ".service");
+    entrees_.push_back({std::move(t), etat});
+  }
+  return true;
 }
 
 }  // namespace tq

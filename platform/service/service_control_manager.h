@@ -52,6 +52,8 @@ class TServiceControlManager {
   // 0 when the service does not exist (or systemctl cannot tell), else 1
   // stopped, 2 start pending, 3 stop pending, 4 running.
   int GetEtatServiceNT(const TServiceNTQuorv& service);
+  // The same of a unit by its file name.
+  int EtatUnite(const std::string& unite) const;
 
   // The units of the unit folder that this class wrote (a description that
   // begins with "Quorv -" and the program's mark), in name order; with a
@@ -81,6 +83,27 @@ class TServiceControlManager {
   std::string FichierIdentification(const std::string& unite) const;
 
   TReglagesServices reglages_;
+};
+
+// The services of this program's kind, as ChercherServices reads them, each
+// with its state.
+class TListeServices {
+ public:
+  struct TEntree {
+    TServiceTrouve Service;
+    int Etat = 0;
+  };
+  explicit TListeServices(TReglagesServices reglages = TReglagesServices::ParDefaut())
+      : reglages_(std::move(reglages)) {}
+  // False when the unit folder cannot be read (the list is then empty).
+  bool Lire();
+  size_t Nombre() const { return entrees_.size(); }
+  // Counted from 1; null for 0 and past the end.
+  const TEntree* GetService(size_t i) const { return i >= 1 && i <= entrees_.size() ? &entrees_[i - 1] : nullptr; }
+
+ private:
+  TReglagesServices reglages_;
+  std::vector<TEntree> entrees_;
 };
 
 }  // namespace tq

@@ -189,6 +189,28 @@ TEST_F(ServiceControlManager, FindsAndRemovesOnlyTheUnitsItWrote) {
   EXPECT_TRUE(scm.SupprimerServices("web").empty());
 }
 
+TEST_F(ServiceControlManager, TheListCountsFromOne) {
+  TListeServices vide(reglages_);
+  EXPECT_TRUE(vide.Lire());
+  EXPECT_EQ(vide.GetService(1), nullptr);
+  ASSERT_TRUE(TServiceControlManager(reglages_).CreerService(service_));
+  Etat("LoadState=loaded\nActiveState=active\n");
+  TListeServices l(reglages_);
+  ASSERT_TRUE(l.Lire());
+  ASSERT_EQ(l.Nombre(), 1u);
+  EXPECT_EQ(l.GetService(0), nullptr);
+  EXPECT_EQ(l.GetService(2), nullptr);
+  ASSERT_NE(l.GetService(1), nullptr);
+  EXPECT_EQ(l.GetService(1)->Service.NomAffichage, "Quorv - Service web 100%");
+  EXPECT_EQ(l.GetService(1)->Etat, 4);
+  // Asked by the unit's own name, not escaped again.
+  EXPECT_NE(Contenu(d_ + "/appels").find("show -p LoadState,ActiveState,SubState TavernoQuilix\\x20Web.service\n"),
+            std::string::npos)
+      << Contenu(d_ + "/appels");
+  reglages_.DossierUnites = d_ + "/absent";
+  EXPECT_FALSE(TListeServices(reglages_).Lire());
+}
+
 TEST_F(ServiceControlManager, LoginReadFromTheCredentialInTheService) {
   fs::create_directories(d_ + "/credits");
   std::ofstream(d_ + "/credits/identification") << "admin:secret";
