@@ -47,6 +47,13 @@ void BM_EvaluerPlacesCours(benchmark::State& state, int32_t jours, int32_t place
                                   r);
     benchmark::DoNotOptimize(r);
   };
+  // Untimed, once: the generation leaves entries of the tables' indexes to
+  // sort on their first search, which would land on whichever ran first.
+  for (uint32_t c : planning.Cours) {
+    production(c);
+    bitset(c);
+    moteurReference(c);
+  }
   for (auto _ : state) {
     for (size_t i = 0; i < planning.Cours.size(); ++i) {
       const uint32_t c = planning.Cours[i];
