@@ -70,7 +70,14 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
       for (int32_t& v : p) v = static_cast<int32_t>(tirage(201)) - 100;
     return p;
   };
-  int trouves = 0;
+  // The same slots filled in both engines.
+  int remplis = 0;
+  for (int rang = 0; rang < kNombreClassesContraintes; ++rang) {
+    const bool p = ClassesContraintesCours()[size_t(rang)], r = reference::ClassesContraintesCours()[size_t(rang)];
+    EXPECT_EQ(p, r) << "slot " << rang + 1;
+    remplis += p;
+  }
+  int trouves = 0, bloquees = 0;
   for (uint32_t c : cours) {
     SCOPED_TRACE("seed " + std::to_string(graine) + ", grid " + std::to_string(g.Jours) + "x" +
                  std::to_string(g.Places) + ", course " + std::to_string(c));
@@ -84,6 +91,8 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
     EvaluerPlacesCours(c, w, &tp, &dp, rechercher, telles, sansFerie, verrouilles, p, rp);
     reference::EvaluerPlacesCours(c, w, &tr, &dr, rechercher, telles, sansFerie, verrouilles, p, rr);
     EXPECT_EQ(DifferenceValPlaces(tp, tr), "") << "table";
+    for (const TypeValPlace& v : tp.Places())
+      bloquees += !InterDomaines(v.DomaineImpossible, TypeDomaine{~v.SemainesSymptomes[size_t(TypeSymptome::DHorsGrille)].Bits}).EstVide();
     EXPECT_EQ(DifferenceDiagnostics(dp, dr), "") << "diagnostics";
     if (rechercher) {
       EXPECT_EQ(DifferenceResultats(rp, rr), "") << "result";
@@ -118,6 +127,7 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
     }
   }
   EXPECT_GT(trouves, 0) << "some searches find a place";
+  if (remplis > 0 && g.Jours * g.Places > 1) EXPECT_GT(bloquees, 0) << "the kinds block places";
 }
 
 INSTANTIATE_TEST_SUITE_P(Graines, DifferentielEvaluateur, ::testing::Range(1, GrainesDifferentiel() + 1));
