@@ -3,6 +3,7 @@
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "base/systeme/registre_application.h"
+#include "host/client/fiche_globales.h"
 #include "host/client/ecran_client_nouveau.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/compression_http.h"
@@ -97,6 +98,8 @@ void TApplicationServiceWeb::CreerFiches() {
   ficheVrex_ = std::make_unique<TFicheVrexPrincipal>(*serveur_, *wsdl_, [this] { return autorisationSoap_; });
   ficheVrex_->SetJournaux(log_.get(), trace_.get());
   ficheVrex_->SetConsultations(consultationLog_, consultationTrace_);
+  ficheGlobales_ = std::make_unique<TFicheGlobales>();
+  InstallerMarquageBaseModifiee(true);
   ecran_ = std::make_unique<TEcranClientNouveau>();
   ecran_->SetServeurActif([this] { return ficheVrex_ && ficheVrex_->ServeurActif(); });
   ecran_->SetNomUtilisateur([] { return BaseUtilisateurs().GetNomUtilisateurCourant(); });
@@ -108,6 +111,8 @@ void TApplicationServiceWeb::CreerFiches() {
 void TApplicationServiceWeb::LibererFiches() {
   if (ficheVrex_) ficheVrex_->SetUtilisateurConnecte(nullptr);
   ecran_.reset();
+  InstallerMarquageBaseModifiee(false);
+  ficheGlobales_.reset();
   if (!ficheVrex_) return;
   // Stopping removes the SOAP handler, which refers to the front's invoker.
   ficheVrex_->ArreterServeurHttp();

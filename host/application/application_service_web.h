@@ -23,6 +23,7 @@ class TTraitementRequeteConsultationJournalHttp;
 class TTraitementRequeteHttp;
 class TFicheVrexPrincipal;
 class TEcranClientNouveau;
+class TFicheGlobales;
 class TVerrouPartage;
 
 TQ_RESSOURCE(ApplicationServiceWeb, RS_DejaLancee, "Application déjà lancée");
@@ -130,6 +131,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   std::unique_ptr<TFicheVrexPrincipal> ficheVrex_;
   std::unique_ptr<TEcranClientNouveau> ecran_;
+  std::unique_ptr<TFicheGlobales> ficheGlobales_;
   std::string autorisationSoap_;
   std::string titreApplication_;
   uint32_t numeroServeurDonnees_ = 0;

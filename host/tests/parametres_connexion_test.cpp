@@ -9,10 +9,13 @@
 
 #include "base/dialogue/message.h"
 #include "base/systeme/registre.h"
+#include "host/client/fiche_net_client.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/tests/serveur_hote_essai.h"
 #include "net/client/client.h"
+#include "net/client/etat_connexion.h"
+#include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "net/transport/communication_udp.h"
 #include "platform/dossiers/programme.h"
 #include "platform/service/service_control_manager.h"
@@ -303,6 +306,39 @@ TEST_F(ParametresConnexion, TheAppliedSetNamesThePlanningToTheFront) {
   p.SetNomPlanning(std::string(40, 'n'));
   p.Appliquer();
   EXPECT_EQ(front.NomPlanningTexte(), std::string(32, 'n'));
+}
+
+TEST_F(ParametresConnexion, TheModuleRegistersItsClientsAndChoosesTheSetInUse) {
+  struct Cas {
+    V arguments;
+    const char* courant;
+    bool valide;
+  };
+  for (const Cas& c : {Cas{{"-P", "X"}, TFicheNetClient::kRegistre, true},
+                       Cas{{"X"}, TFicheNetClient::kLigneDeCommande, true},
+                       Cas{{"-ST", "50003", "-SA", "127.0.0.1"}, TFicheNetClient::kLigneDeCommande, true},
+                       Cas{{"-ST", "0"}, TFicheNetClient::kLigneDeCommande, false}}) {
+    V ligne = c.arguments;
+    ligne.insert(ligne.begin(), "tq_service_web");
+    DefinirLigneDeCommande(ligne);
+    {
+      TFicheNetClient module;
+      const std::string quoi = ::testing::PrintToString(c.arguments);
+      EXPECT_EQ(module.ParametresReseau().GetNomCourant(), c.courant) << quoi;
+      EXPECT_EQ(ClientReseauDonnees(), &module.ClientDonnees());
+      EXPECT_NE(TGestionnaireInterlocuteurs::GetInterlocuteurServeur(), nullptr);
+      EXPECT_NE(TGestionnaireInterlocuteurs::GetInterlocuteurServeurBis(), nullptr);
+      EXPECT_TRUE(module.ClientDonnees().KeepSocketTcpAlive());
+      EXPECT_FALSE(module.ClientLicences().KeepSocketTcpAlive());
+      EXPECT_EQ(module.VerifierParametresConnexion(), c.valide) << quoi;
+      EXPECT_EQ(module.MessageDeconnexion().empty(), c.valide) << quoi;
+      // Nothing in the registry: the module's own settings.
+      EXPECT_EQ(module.ClientLicences().PortUdpServeur(), "49300");
+    }
+    EXPECT_EQ(ClientReseauDonnees(), nullptr);
+    EXPECT_EQ(TGestionnaireInterlocuteurs::GetInterlocuteurServeur(), nullptr);
+    EXPECT_EQ(TGestionnaireInterlocuteurs::GetInterlocuteurServeurBis(), nullptr);
+  }
 }
 
 }  // namespace
