@@ -345,26 +345,21 @@ void TParametresReseauClientTqLigneDeCommande::Lire() {
       connexionDirecte_ = false;
       controleur_.SetRechercheUdp(true);
     }
-    v = controleur_.GetPortTcpServeur();
-    if (TCmdLine::LireOption("CT", v)) {
+    // A TCP road: its port, then its address (default "localhost").
+    const auto routeTcp = [this](const char* option, const char* optionAdresse, TParametresConnexionClient& p,
+                                 bool directe) {
+      std::string port = p.GetPortTcpServeur();
+      if (!TCmdLine::LireOption(option, port)) return;
       donnee_ = true;
-      controleur_.SetPortTcpServeur(v);
-      connexionDirecte_ = false;
-      controleur_.SetRechercheUdp(false);
+      p.SetPortTcpServeur(port);
+      connexionDirecte_ = directe;
+      p.SetRechercheUdp(false);
       std::string adresse = "localhost";
-      TCmdLine::LireOption("CA", adresse);
-      controleur_.SetAdresseIpServeur(adresse);
-    }
-    v = serveur_.GetPortTcpServeur();
-    if (TCmdLine::LireOption("ST", v)) {
-      donnee_ = true;
-      serveur_.SetPortTcpServeur(v);
-      connexionDirecte_ = true;
-      serveur_.SetRechercheUdp(false);
-      std::string adresse = "localhost";
-      TCmdLine::LireOption("SA", adresse);
-      serveur_.SetAdresseIpServeur(adresse);
-    }
+      TCmdLine::LireOption(optionAdresse, adresse);
+      p.SetAdresseIpServeur(adresse);
+    };
+    routeTcp("CT", "CA", controleur_, false);
+    routeTcp("ST", "SA", serveur_, true);
   }
   if (donnee_) Appliquer();
 }
