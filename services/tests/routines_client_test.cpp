@@ -96,6 +96,8 @@ class RoutinesParService : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
+    // Array results name their articles by IDENT in the current base.
+    InstallerCrochetsBaseCourante(true);
     serveur = Ref<TServeurScript>(new TServeurScript(base->ProxiesServeur()));
     serveur->Servir<IServiceCours>();
     serveur->Servir<IServiceRessource>();
@@ -127,6 +129,11 @@ class RoutinesParService : public EssaiBaseCouranteModele {
     serveur->Servir<IServiceSite>();
   }
 
+  void TearDown() override {
+    InstallerCrochetsBaseCourante(false);
+    EssaiBaseCouranteModele::TearDown();
+  }
+
   // An article of the table, made once (a blank record).
   uint32_t Article(TNetXi* t) {
     uint32_t& a = articles_[t];
@@ -134,7 +141,7 @@ class RoutinesParService : public EssaiBaseCouranteModele {
     void* curseur = CurseurTable(t);
     XiLire(curseur, 0);
     Ref<IResultat> r(t->CreerArticleCourant());
-    EXPECT_FALSE(r) << t->Nom() << ": " << (r ? r->GetMessage() : "");
+    EXPECT_FALSE(r) << t->Nom();
     a = XiArticleCourant(curseur);
     EXPECT_NE(a, 0u) << t->Nom();
     XiLire(curseur, 0);
@@ -780,6 +787,309 @@ TEST_F(RoutinesParService, EachRoutineReachesItsMethodWithItsArgumentsAndGivesIt
         EXPECT_EQ(serveur->appels[0].arguments, serveur->appels[1].arguments);
       }
     }
+  }
+}
+
+
+TEST_F(RoutinesParService, AnArrayRoutineGivenNoElementSucceedsWithoutACall) {
+  const std::vector<uint32_t> aucun;
+  std::unique_ptr<TArrayOfNumero> vide = Numeros({});
+  int32_t echecs = 9;
+  std::vector<uint32_t> enErreur{4};
+  const std::function<bool()> routines[] = {
+      [&] { return SupprimerTableauCoursParService(aucun, echecs, Semaine1(), 0); },
+      [&] { return ModifierGroupeDeSalleDuTableauParService(aucun, 9); },
+      [&] { return SupprimerTableauRessourceParService(aucun, &enErreur); },
+      [&] { return InsererTableauElevesDansLaRessourceParService(aucun, 9); },
+      [&] { return SupprimerTableauEleveParService(aucun); },
+      [&] { return SupprimerTableauMatiereParService(aucun, nullptr); },
+      [&] { return SupprimerTableauCursusParService(aucun); },
+      [&] { return SupprimerTableauModuleParService(aucun); },
+      [&] { return SupprimerTableauRelationsFamilleParService(vide.get()); },
+      [&] { return SupprimerTableauRelationsFamilleParService(nullptr); },
+      [&] { return SupprimerTableauRelationsFamilleParService(aucun); },
+      [&] { return SupprimerTableauSousFamilleParService(vide.get(), nullptr); },
+      [&] { return SupprimerTableauPonderationParService(vide.get()); },
+  };
+  // Even without a service.
+  serveur->reponse = R::Exception;
+  for (const auto& routine : routines) EXPECT_TRUE(routine());
+  EXPECT_TRUE(serveur->appels.empty());
+  EXPECT_EQ(echecs, 0);
+  EXPECT_EQ(enErreur, (std::vector<uint32_t>{4}));
+}
+
+TEST_F(RoutinesParService, ACompactionInsideATreatmentSectionCallsOnlyForAChildCourse) {
+  uint32_t cours[3];
+  for (uint8_t parente : {CoursPere, CoursFils, CoursSimple}) {
+    TypeCoursMemoire c{};
+    TableCoursCourante()->InitialiserEnregistrement(&c);
+    c.Parente = parente;
+    ASSERT_FALSE(Ref<IResultat>(TableCoursCourante()->CreerArticle(&c, cours[parente])));
+  }
+  serveur->tableau = {40};
+  EntrerSectionTraitementCours();
+  EXPECT_EQ(CompacterCoursParService(cours[CoursPere]), cours[CoursPere]);
+  EXPECT_EQ(CompacterCoursParService(cours[CoursSimple]), cours[CoursSimple]);
+  EXPECT_TRUE(serveur->appels.empty());
+  EXPECT_EQ(CompacterCoursParService(cours[CoursFils]), 40u);
+  EXPECT_EQ(serveur->Arguments(), "ATableauCours=[" + std::to_string(cours[CoursFils]) + "] AOption=2");
+  // The array form gives the source back untouched.
+  serveur->appels.clear();
+  std::vector<uint32_t> dest{1};
+  CompacterTableauCoursParService({cours[CoursFils], cours[CoursPere]}, dest);
+  EXPECT_EQ(dest, (std::vector<uint32_t>{cours[CoursFils], cours[CoursPere]}));
+  EXPECT_TRUE(serveur->appels.empty());
+  SortirSectionTraitementCours();
+  // Outside, every course is compacted, whatever the result says; nothing
+  // given back or a failure leaves the course given.
+  const struct {
+    R reponse;
+    std::vector<uint32_t> tableau;
+    uint32_t attendu;
+  } issues[] = {{R::Nil, {41}, 41}, {R::Erreur, {42}, 42}, {R::Nil, {}, cours[CoursPere]},
+                {R::Exception, {43}, cours[CoursPere]}};
+  for (const auto& i : issues) {
+    serveur->reponse = i.reponse;
+    serveur->tableau = i.tableau;
+    EXPECT_EQ(CompacterCoursParService(cours[CoursPere]), i.attendu);
+  }
+}
+
+TEST_F(RoutinesParService, TheArrayCompactionEmptiesItsDestinationOrGivesTheSourceBackOnFailure) {
+  const struct {
+    R reponse;
+    std::vector<uint32_t> source;
+    std::vector<uint32_t> attendu;
+    bool appel;
+  } cas[] = {
+      {R::Nil, {1, 2}, {30, 31}, true},
+      {R::Erreur, {1, 2}, {30, 31}, true},
+      {R::Exception, {1, 2}, {1, 2}, true},
+      {R::Nil, {}, {8}, false},  // untouched
+  };
+  for (const auto& c : cas) {
+    serveur->appels.clear();
+    serveur->reponse = c.reponse;
+    serveur->tableau = {30, 31};
+    std::vector<uint32_t> dest{8};
+    CompacterTableauCoursParService(c.source, dest);
+    EXPECT_EQ(dest, c.attendu);
+    EXPECT_EQ(serveur->appels.size(), c.appel ? 1u : 0u);
+  }
+  // One array for both.
+  std::vector<uint32_t> meme{1, 2};
+  serveur->reponse = R::Exception;
+  CompacterTableauCoursParService(meme, meme);
+  EXPECT_EQ(meme, (std::vector<uint32_t>{1, 2}));
+}
+
+TEST_F(RoutinesParService, TheWeeksOfCoursesChangeOnlyWhenSomethingIsToChange) {
+  TypeDomaineHebdomadaire horsSemaines;
+  horsSemaines.Octets[0] = 1;  // bit 0 holds no week
+  const struct {
+    TypeDomaineHebdomadaire dpaAjouter;
+    int32_t seances;
+    std::vector<uint32_t> cours;
+    R reponse;
+    bool appel;
+    std::vector<uint32_t> attendu;
+  } cas[] = {
+      {DOMAINE_VIDE, 0, {3}, R::Nil, false, {}},
+      {horsSemaines, -1, {3}, R::Nil, false, {}},
+      {DOMAINE_VIDE, 1, {3}, R::Nil, true, {50}},
+      {Semaine1(), 0, {3}, R::Erreur, true, {50}},
+      {Semaine1(), 0, {}, R::Nil, false, {}},
+      {Semaine1(), 0, {3}, R::Exception, true, {}},
+  };
+  for (const auto& c : cas) {
+    serveur->appels.clear();
+    serveur->reponse = c.reponse;
+    serveur->tableau = {50};
+    std::vector<uint32_t> dest{9};
+    ModifierDomainesCoursParService(c.cours, c.dpaAjouter, DOMAINE_VIDE, DOMAINE_VIDE, DOMAINE_VIDE, true, c.seances,
+                                    false, 3, true, 12, false, true, Semaine1(), dest);
+    EXPECT_EQ(dest, c.attendu);
+    ASSERT_EQ(serveur->appels.size(), c.appel ? 1u : 0u);
+  }
+  serveur->appels.clear();
+  std::vector<uint32_t> dest;
+  ModifierDomainesCoursParService({3}, DOMAINE_VIDE, Semaine1(), DOMAINE_VIDE, DOMAINE_VIDE, true, 2, false, 3, true,
+                                  12, false, true, Semaine1(), dest);
+  EXPECT_EQ(serveur->Methode(), "ModifierDomainesTableau");
+  EXPECT_EQ(serveur->Arguments(),
+            "ATableauCours=[3] ADPAAjouter=00000000000000 ADPAEnlever=02020000000000 ADCAAjouter=00000000000000 "
+            "ADCAEnlever=00000000000000 ADAffecteViaPeriode=1 ANouvNbSeances=2 AOnForce=0 "
+            "AEtatsOuLeVerrouillageEstActifEnMono=03 APlacementSurJourFerie=1 APlaceFutur=12 "
+            "AOnForcePlacementCours=0 ADeplacementDomaineAEnleverVersDomaineAJouter=1 "
+            "APeriodeAffichage=02020000000000 AOption=2");
+}
+
+TEST_F(RoutinesParService, TheCourseResultsOfTheirOwn) {
+  // The subject's change gives the course back even on a failure; the place
+  // only on success.
+  const struct {
+    R reponse;
+    uint32_t matiere;
+    uint32_t place;
+  } issues[] = {{R::Nil, 60, 60}, {R::Erreur, 60, 0}, {R::Exception, 0, 0}};
+  for (const auto& i : issues) {
+    serveur->reponse = i.reponse;
+    serveur->numero = 60;
+    EXPECT_EQ(ModifierMatiereCoursParService(7, 3, Semaine1()), i.matiere);
+    EXPECT_EQ(serveur->Arguments(), "ANumeroCours=7 ANumeroMatiere=3 ADomaineTraitement=02020000000000");
+    EXPECT_EQ(ModifierPlaceCoursSurDomaineParService(7, 14, Pose, Semaine1(), true, false, true, 6, true, DOMAINE_VIDE),
+              i.place);
+    EXPECT_EQ(serveur->Arguments(),
+              "ANumeroCours=7 APlace=14 AEtat=2 ADomaine=02020000000000 AForcerSurBleu=1 AForcerSurRouge=0 "
+              "APlacementSurJourFerie=1 AEtatsouLeVerrouillageEstActif=06 ADomaineTraitement=00000000000000");
+  }
+  // Split courses come back in the out values.
+  serveur->reponse = R::Nil;
+  serveur->numero = 61;
+  uint32_t dans = 0, hors = 0;
+  EXPECT_TRUE(FractionnerCoursParService(7, Semaine1(), 1, dans, hors));
+  EXPECT_EQ(dans, 61u);
+  EXPECT_EQ(hors, 61u);
+  // Without the service each routine gives its failure value.
+  base->ProxiesServeur()->Vider();
+  EXPECT_EQ(ModifierTypologieCoursParService(7, 1, DomaineDeSemaine1()), 7u);
+  EXPECT_EQ(ModifierDureeCoursParService(7, 1, false, false, Semaine1()), 7u);
+  EXPECT_EQ(CompacterCoursParService(7), 7u);
+  EXPECT_EQ(ModifierMatiereCoursParService(7, 3, Semaine1()), 0u);
+  EXPECT_FALSE(CreerCoursParService(3, 2, Ressources(), false, Semaine1()));
+  EXPECT_EQ(CreerClasseParService("C", "C", 1), 0u);
+}
+
+TEST_F(RoutinesParService, TheFailedArticlesOfADeletionAreCountedOrCopied) {
+  // The routines count or copy the articles of the result's table whatever
+  // it is: calendars here, which the table gives IDENTs.
+  uint32_t cours[4];
+  for (uint32_t& c : cours) {
+    TypeCalendrierMemoire m;
+    InitialiserCalendrier(m);
+    SetLibelleCalendrier(m, "Periode " + std::to_string(&c - cours));
+    ASSERT_FALSE(Ref<IResultat>(TableCalendrierCourante()->CreerArticle(&m, c)));
+  }
+  serveur->reponse = R::ErreurTableau;
+  serveur->tableErreurs = TableCalendrierCourante()->Handle();
+  serveur->enErreur = {cours[1], cours[3]};
+  int32_t echecs = -1;
+  EXPECT_FALSE(SupprimerTableauCoursParService({cours[1], cours[2], cours[3]}, echecs, Semaine1(), 1));
+  EXPECT_EQ(echecs, 2);
+  // A success counts none.
+  serveur->reponse = R::Nil;
+  EXPECT_TRUE(SupprimerTableauCoursParService({cours[1]}, echecs, Semaine1(), 1));
+  EXPECT_EQ(echecs, 0);
+
+  // The deletions of resources, subjects and sub-families copy theirs when
+  // asked (the articles of the result's table, here courses).
+  serveur->reponse = R::ErreurTableau;
+  serveur->enErreur = {cours[2]};
+  const uint32_t a = cours[2];
+  std::vector<uint32_t> ressources{99};
+  EXPECT_FALSE(SupprimerTableauRessourceParService({a, 2}, &ressources));
+  EXPECT_EQ(ressources, (std::vector<uint32_t>{a}));
+  EXPECT_FALSE(SupprimerTableauRessourceParService({a, 2}, nullptr));
+  std::unique_ptr<TArrayOfNumero> matieres = Numeros({99});
+  EXPECT_FALSE(SupprimerTableauMatiereParService({a}, matieres.get()));
+  ASSERT_EQ(matieres->GetNombreElements(), 1);
+  EXPECT_EQ(matieres->GetElements(0), a);
+  EXPECT_FALSE(SupprimerTableauMatiereParService({a}, nullptr));
+  std::unique_ptr<TArrayOfNumero> sousFamilles = Numeros({});
+  EXPECT_FALSE(SupprimerTableauSousFamilleParService(Numeros({a}).get(), sousFamilles.get()));
+  ASSERT_EQ(sousFamilles->GetNombreElements(), 1);
+  EXPECT_EQ(sousFamilles->GetElements(0), a);
+  // Another failure copies nothing.
+  serveur->reponse = R::Erreur;
+  ressources = {99};
+  EXPECT_FALSE(SupprimerTableauRessourceParService({a}, &ressources));
+  EXPECT_EQ(ressources, (std::vector<uint32_t>{99}));
+}
+
+TEST_F(RoutinesParService, TheConfigurationGatesTheClassLinksAndTheAdditionsOfWeeks) {
+  const struct {
+    bool parEleves;
+    bool suivi;
+    bool liens;   // the class links' routine calls
+    bool ajout;   // an addition of weeks calls
+  } cas[] = {{true, true, true, true}, {false, false, false, false}, {true, false, true, false},
+             {false, true, false, true}};
+  for (const auto& c : cas) {
+    Configuration().SetGestionParEleves(c.parEleves);
+    Configuration().SetSuiviModificationPageHTML(c.suivi);
+    serveur->appels.clear();
+    EXPECT_EQ(ModifierLiensClasseSelonElevesParService(7, true), c.liens);
+    EXPECT_EQ(serveur->appels.size(), c.liens ? 1u : 0u);
+    serveur->appels.clear();
+    EXPECT_EQ(MettreAJourDomaineModifieRessourceParService(7, true, Semaine1()), c.ajout);
+    EXPECT_EQ(MettreAJourDomaineModifieRessourceParService(7, 1, DomaineDeSemaine1()), c.ajout);
+    EXPECT_EQ(serveur->appels.size(), c.ajout ? 2u : 0u);
+    // A removal always calls.
+    serveur->appels.clear();
+    EXPECT_TRUE(MettreAJourDomaineModifieRessourceParService(7, false, Semaine1()));
+    EXPECT_EQ(serveur->Arguments(), "ANumeroRessource=7 AAjout=0 ADomaine=02020000000000");
+  }
+}
+
+TEST_F(RoutinesParService, ACreatedStudentIsTheOneTheCurrentFormsChange) {
+  TNetXi* eleves = TableElevesCourante();
+  // The server's creation reaches the replica before its answer.
+  serveur->avantReponse = [&] {
+    XiLire(CurseurTable(eleves), 0);
+    Ref<IResultat> r(eleves->CreerArticleCourant());
+    serveur->numero = XiArticleCourant(CurseurTable(eleves));
+    XiLire(CurseurTable(eleves), 0);
+  };
+  ASSERT_TRUE(CreerEleveParService(C<25>("Durand"), C<25>("Lea"), 40000));
+  const uint32_t cree = serveur->numero;
+  ASSERT_NE(cree, 0u);
+  EXPECT_EQ(ArticleCourantTable(eleves), cree);
+  serveur->avantReponse = nullptr;
+  EXPECT_TRUE(ModifierEmailEleveCourantParService(C<60>("lea@ecole.fr")));
+  EXPECT_EQ(serveur->Methode(), "ModifierEmail");
+  EXPECT_EQ(serveur->Arguments(), "ANumeroEleve=" + std::to_string(cree) + " AEmail='lea@ecole.fr'");
+  // Without a current programme content, contribution or personalisation
+  // the operation is still called, with 0.
+  XiLire(CurseurTable(TableProgrammesContenusCourante()), 0);
+  EXPECT_TRUE(ModifierNoOrdreProgrammeContenuCourantParService(2, false));
+  EXPECT_EQ(serveur->Arguments(), "ANumeroProgrammeContenu=0 ANoOrdreProgrammeContenu=2 AAvecInversion=0");
+  XiLire(CurseurTable(TableApportMatiereCourante()), 0);
+  EXPECT_TRUE(SupprimerApportMatiereCourantParService());
+  EXPECT_EQ(serveur->Arguments(), "ANumeroApportMatiere=0");
+}
+
+TEST_F(RoutinesParService, TheTemporaryPairsGoWhenTheCallRaises) {
+  serveur->reponse = R::Exception;
+  EXPECT_FALSE(AjouterApportALaMatierePourLElementDuGenreParService(1, 2, 3, ApportCursus, 0, false));
+  EXPECT_FALSE(AjouterSousFamilleAElementParService(1, 2, GF_Matieres));
+  EXPECT_FALSE(EnleverSousFamilleAElementParService(1, 2, GF_Matieres));
+  EXPECT_EQ(serveur->appels.size(), 3u);
+}
+
+TEST_F(RoutinesParService, TheSiteSettingsAreDoneWhenTheCallReturns) {
+  const struct {
+    std::function<bool()> appel;
+    const char* methode;
+    const char* arguments;
+  } cas[] = {
+      {[] { return ModifierActivationSiteParService(SurPauses); }, "ModifierActivation", "AGenreActivation=2"},
+      {[] { return ModifierActivationPauseSiteParService(2, true); }, "ModifierActivationPause",
+       "ANumeroPause=2 AActivation=1"},
+      {[] { return ModifierPositionPauseSiteParService(3, 17); }, "ModifierPositionPause",
+       "ANumeroPause=3 APosition=17"},
+      {[] { return ModifierMaxChangementsProfSiteParService(4); }, "ModifierMaxChangementsProf", "AMaxChangement=4"},
+      {[] { return ModifierMaxChangementsElevesSiteParService(5); }, "ModifierMaxChangementsEleves",
+       "AMaxChangement=5"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.methode);
+    serveur->reponse = R::Nil;
+    EXPECT_TRUE(c.appel());
+    EXPECT_EQ(serveur->Methode(), c.methode);
+    EXPECT_EQ(serveur->Arguments(), c.arguments);
+    serveur->reponse = R::Exception;
+    EXPECT_FALSE(c.appel());
   }
 }
 
