@@ -12,16 +12,19 @@
 #include "model/entities/programme.h"
 #include "model/entities/publication_internet.h"
 #include "model/entities/relation_famille.h"
+#include "model/entities/sms.h"
 #include "model/entities/sous_famille.h"
 #include "model/entities/statut_professeur.h"
 #include "model/entities/typologie_cours.h"
 #include "services/client/acces_lettre_type.h"
 #include "services/client/routine_client.h"
+#include "services/framework/objet_net_article.h"
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_ponderation.h"
 #include "services/interfaces/service_programme_contenu.h"
 #include "services/interfaces/service_publication_sur_internet.h"
+#include "services/interfaces/service_sms_type.h"
 #include "services/interfaces/service_sous_famille.h"
 #include "services/interfaces/service_statut_professeur.h"
 #include "services/interfaces/service_typologie_cours.h"
@@ -67,7 +70,23 @@ bool CreerLettreTypeClient(const std::string& nomFichier, TStream& contenu, cons
   });
 }
 
+// The template travels as its record, held by the routine alone: freed on
+// every path.
+bool CreerSMSTypeSurModeleClient(const TypeSMSTypeMemoire& modele) {
+  return RoutineCreationClient<IServiceSMSType>(TableSMSTypesCourante(), [&](IServiceSMSType& s, uint32_t& cree) {
+    Ref<TObjetNetArticle> article(TObjetNetArticle::Creer("SMSTYPE", &modele));
+    return s.CreerSurModele(article.get(), cree);
+  });
+}
+
 }  // namespace
+
+bool CreerSMSTypeSurModeleParService(uint32_t ANumeroModele) {
+  TNetSMSType* table = TableSMSTypesCourante();
+  TypeSMSTypeMemoire modele{};
+  if (!table || !table->GetArticle(ANumeroModele, &modele)) return false;
+  return CreerSMSTypeSurModeleClient(modele);
+}
 
 bool AjouterSousFamilleAElementParService(uint32_t ANumeroSousFamille, uint32_t ANumeroElement,
                                           TypeGenreFamilles AGenre) {
@@ -207,6 +226,7 @@ void InstallerRoutinesAutres(TRoutinesParService& r) {
   r.SupprimerPublicationSurInternetCourante = [] {
     return SupprimerPublicationSurInternetParService(PublicationCouranteClient());
   };
+  r.CreerSMSTypeSurModele = &CreerSMSTypeSurModeleClient;
   r.SupprimerTableauRelationsFamille = [](const std::vector<uint32_t>& relations) {
     if (relations.empty()) return true;
     std::unique_ptr<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecOptions(true, false));

@@ -41,6 +41,9 @@ bool ModifierValeurPublicationSurInternetParService(uint32_t ANumeroPublicationS
 bool ModifierPubliePublicationSurInternetParService(uint32_t ANumeroPublicationSurInternet, bool APublie,
                                                     bool AModifie);
 bool SupprimerPublicationSurInternetParService(uint32_t ANumeroPublicationSurInternet);
+// An SMS template made on the record of that template; false, without a
+// call, when it does not exist. The new template becomes current when found.
+bool CreerSMSTypeSurModeleParService(uint32_t ANumeroModele);
 
 // The model's routines of these entities, into its hooks.
 void InstallerRoutinesAutres(TRoutinesParService& routines);

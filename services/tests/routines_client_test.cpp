@@ -32,6 +32,7 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_famille.h"
 #include "model/entities/relation_ressource_eleve.h"
+#include "model/entities/sms.h"
 #include "model/entities/ressource.h"
 #include "model/entities/sous_famille.h"
 #include "model/entities/statut_professeur.h"
@@ -1091,6 +1092,34 @@ TEST_F(RoutinesParService, TheSiteSettingsAreDoneWhenTheCallReturns) {
     serveur->reponse = R::Exception;
     EXPECT_FALSE(c.appel());
   }
+}
+
+TEST_F(RoutinesParService, AnSMSTemplateIsMadeOnTheRecordOfItsModel) {
+  TypeSMSTypeMemoire modele{};
+  InitialiserSMSType(modele);
+  modele.Categorie = 3;
+  modele.Libelle = ChaineVersChaineCourte20("Rappel");
+  uint32_t numeroModele = 0;
+  ASSERT_FALSE(Ref<IResultat>(TableSMSTypesCourante()->CreerArticle(&modele, numeroModele)));
+  const uint32_t present = Article(TableSMSTypesCourante());
+  serveur->numero = present;
+  // The model's record form and the number form send the same record.
+  ASSERT_TRUE(CreerSMSTypeSurModeleParService(modele));
+  EXPECT_EQ(serveur->Methode(), "CreerSurModele");
+  const std::string envoye = serveur->Arguments();
+  EXPECT_EQ(envoye.rfind("ASMSType=SMSTYPE:", 0), 0u) << envoye;
+  EXPECT_EQ(ArticleCourantTable(TableSMSTypesCourante()), present);
+  XiLire(CurseurTable(TableSMSTypesCourante()), 0);
+  ASSERT_TRUE(CreerSMSTypeSurModeleParService(numeroModele));
+  EXPECT_EQ(serveur->Arguments(), envoye);
+  EXPECT_EQ(ArticleCourantTable(TableSMSTypesCourante()), present);
+  // A model that does not exist is not sent; a raise gives false.
+  serveur->appels.clear();
+  EXPECT_FALSE(CreerSMSTypeSurModeleParService(numeroModele + 1000));
+  EXPECT_TRUE(serveur->appels.empty());
+  serveur->reponse = R::Exception;
+  EXPECT_FALSE(CreerSMSTypeSurModeleParService(numeroModele));
+  EXPECT_FALSE(CreerSMSTypeSurModeleParService(modele));
 }
 
 }  // namespace

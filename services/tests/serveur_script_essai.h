@@ -19,6 +19,7 @@
 #include "model/entities/apport_matiere.h"
 #include "model/entities/numero_genre_famille.h"
 #include "net/proxies/proxy_service.h"
+#include "services/framework/objet_net_article.h"
 #include "services/framework/proxy_auto.h"
 #include "services/framework/serialisateurs.h"
 
@@ -189,6 +190,17 @@ class TServeurScript : public TObjetInterfacable, public virtual IInvocateurServ
       return texte + "]";
     }
     if (auto* f = dynamic_cast<TMemoryStream*>(o)) return "'" + std::string(f->Contenu()) + "'";
+    if (auto* a = dynamic_cast<TObjetNetArticle*>(o)) {
+      // The table and the record's first bytes, as read.
+      std::string texte = a->NomTable() + ":";
+      const auto* octets = static_cast<const uint8_t*>(a->Enregistrement());
+      char tampon[4];
+      for (int i = 0; octets && i < 24; ++i) {
+        std::snprintf(tampon, sizeof tampon, "%02X", octets[i]);
+        texte += tampon;
+      }
+      return texte;
+    }
     return o ? o->ClassName() : "nil";
   }
 
