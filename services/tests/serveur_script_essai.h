@@ -19,6 +19,7 @@
 #include "model/entities/apport_matiere.h"
 #include "model/entities/numero_genre_famille.h"
 #include "net/proxies/proxy_service.h"
+#include "services/framework/concentrateur.h"
 #include "services/framework/objet_net_article.h"
 #include "services/framework/proxy_auto.h"
 #include "services/framework/serialisateurs.h"
@@ -78,11 +79,11 @@ class TServeurScript : public TObjetInterfacable, public virtual IInvocateurServ
         void* valeur = type->CreerValeur();
         TValeurTrame v{valeur, type};
         p->EcrireDansTrame(v, false, d);
-        appel.arguments.push_back(p->Nom() + "=" + Texte(v));
+        if (decrire) appel.arguments.push_back(p->Nom() + "=" + Texte(v));
         type->DetruireValeur(valeur);
       }
     }
-    appels.push_back(appel);
+    if (decrire) appels.push_back(appel);
     if (avantReponse) avantReponse();
     if (reponse == Reponse::Exception) Ref<IResultat>(Nouveau<TResultatBaseArticleInexistant>())->Declencher();
     parametres.SetSize(0);
@@ -132,6 +133,8 @@ class TServeurScript : public TObjetInterfacable, public virtual IInvocateurServ
   // replica before its answer).
   std::function<void()> avantReponse;
   std::vector<Appel> appels;
+  // Off: the calls are decoded but neither described nor kept (measures).
+  bool decrire = true;
 
  private:
   static std::string Texte(const TValeurTrame& v) {
