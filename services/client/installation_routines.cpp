@@ -23,6 +23,14 @@ bool ParametreSiteClient(F&& appel) noexcept {
 
 }  // namespace
 
+// Kept by the link of every program of the library (services/CMakeLists.txt),
+// so that the model's hooks are installed before main.
+extern "C" bool tq_routines_client_installees;
+bool tq_routines_client_installees = [] {
+  InstallerRoutinesParService(CrochetsModele());
+  return true;
+}();
+
 void InstallerRoutinesParService(TCrochetsModele& crochets) {
   TRoutinesParService& r = crochets.Client;
   InstallerRoutinesCours(r);

@@ -1,5 +1,5 @@
 // The client routines that the model calls through its hooks, installed at
-// start-up with the creation of the services.
+// start-up in every program that links the services.
 #pragma once
 
 namespace tq {

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "model/base/crochets_modele.h"
-#include "services/client/installation_routines.h"
 #include "services/framework/service_gestion_proxies.h"
 
 namespace tq {
@@ -39,11 +38,9 @@ void CreerTousServices(TNetBase* base, TListeProxiesServicesInvocables* proxies,
 TQ_DECLARER_CLASSE(TServiceGestionProxies);
 
 namespace {
-// Every base made from now on gets its local services, and the model its
-// client routines.
+// Every base made from now on gets its local services.
 const bool gCreationInstallee = [] {
   CrochetsModele().CreerServices = &CreerTousServices;
-  InstallerRoutinesParService(CrochetsModele());
   return true;
 }();
 }  // namespace

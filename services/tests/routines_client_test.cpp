@@ -771,8 +771,9 @@ TEST_F(RoutinesParService, EachRoutineReachesItsMethodWithItsArgumentsAndGivesIt
       if (table) XiLire(CurseurTable(table), 0);
       EXPECT_EQ(c.appel(7), i.attendu);
       // Found, the new article is current; a failure reads nothing.
-      if ((c.genre == K::Creation || c.genre == K::CreationNumero) && i.reponse != R::Succes)
+      if ((c.genre == K::Creation || c.genre == K::CreationNumero) && i.reponse != R::Succes) {
         EXPECT_EQ(ArticleCourantTable(table), i.reponse == R::Nil ? present : 0u);
+      }
     }
     // The current-article form: article 0 without one, else the current one.
     if (c.courant) {
