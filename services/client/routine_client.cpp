@@ -23,14 +23,16 @@ TArrayOfNumero* ArticlesEnErreurDe(const Ref<IResultat>& resultat) {
 }
 }  // namespace
 
-void CopierArticlesEnErreur(const Ref<IResultat>& resultat, TArrayOfNumero* enErreur) {
-  if (!enErreur) return;
-  if (TArrayOfNumero* source = ArticlesEnErreurDe(resultat)) enErreur->Copier(*source);
+Ref<IResultat> CopierArticlesEnErreur(Ref<IResultat> resultat, TArrayOfNumero* enErreur) {
+  if (enErreur && !ResultatSucces(resultat))
+    if (TArrayOfNumero* source = ArticlesEnErreurDe(resultat)) enErreur->Copier(*source);
+  return resultat;
 }
 
-void CopierArticlesEnErreur(const Ref<IResultat>& resultat, std::vector<uint32_t>* enErreur) {
-  if (!enErreur) return;
-  if (TArrayOfNumero* source = ArticlesEnErreurDe(resultat)) source->GetTableau(*enErreur);
+Ref<IResultat> CopierArticlesEnErreur(Ref<IResultat> resultat, std::vector<uint32_t>* enErreur) {
+  if (enErreur && !ResultatSucces(resultat))
+    if (TArrayOfNumero* source = ArticlesEnErreurDe(resultat)) source->GetTableau(*enErreur);
+  return resultat;
 }
 
 int32_t NombreArticlesEnErreur(const Ref<IResultat>& resultat) {

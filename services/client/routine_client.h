@@ -79,11 +79,11 @@ bool RoutineTableauClient(bool vide, F&& appel) noexcept {
   return vide || RoutineClient<I>(std::forward<F>(appel));
 }
 
-// When resultat is an array-operation result and enErreur is given, its
-// articles in error are copied into enErreur.
-void CopierArticlesEnErreur(const Ref<IResultat>& resultat, TArrayOfNumero* enErreur);
+// resultat, whose articles in error are copied into enErreur when it is a
+// failure, an array-operation result and enErreur is given.
+Ref<IResultat> CopierArticlesEnErreur(Ref<IResultat> resultat, TArrayOfNumero* enErreur);
 // The same into a vector.
-void CopierArticlesEnErreur(const Ref<IResultat>& resultat, std::vector<uint32_t>* enErreur);
+Ref<IResultat> CopierArticlesEnErreur(Ref<IResultat> resultat, std::vector<uint32_t>* enErreur);
 // The articles in error of an array-operation result (0 for another result).
 int32_t NombreArticlesEnErreur(const Ref<IResultat>& resultat);
 // The first element, defaut for an empty array.

@@ -128,9 +128,8 @@ bool ModifierNomSousFamilleCouranteParService(const TChaineCourte<30>& ANom) {
 bool SupprimerTableauSousFamilleParService(TArrayOfNumero* ATableauSousFamilles, TArrayOfNumero* AArticlesEnErreur) {
   return RoutineTableauClient<IServiceSousFamille>(
       TableauVideClient(ATableauSousFamilles), [&](IServiceSousFamille& s) {
-        Ref<IResultat> resultat = s.SupprimerTableau(ATableauSousFamilles, OOT_ContinuerSiErreur);
-        if (!ResultatSucces(resultat)) CopierArticlesEnErreur(resultat, AArticlesEnErreur);
-        return resultat;
+        return CopierArticlesEnErreur(s.SupprimerTableau(ATableauSousFamilles, OOT_ContinuerSiErreur),
+                                      AArticlesEnErreur);
       });
 }
 

@@ -147,9 +147,7 @@ bool SupprimerPersonnalisationCursusParService(uint32_t ANumeroPersonnalisationC
 bool SupprimerTableauMatiereParService(const std::vector<uint32_t>& ATableauMatieres,
                                        TArrayOfNumero* AArticlesEnErreur) {
   return RoutineTableauClient<IServiceMatiere>(ATableauMatieres.empty(), [&](IServiceMatiere& s) {
-    Ref<IResultat> resultat = s.SupprimerTableau(ATableauMatieres, OOT_ContinuerSiErreur);
-    if (!ResultatSucces(resultat)) CopierArticlesEnErreur(resultat, AArticlesEnErreur);
-    return resultat;
+    return CopierArticlesEnErreur(s.SupprimerTableau(ATableauMatieres, OOT_ContinuerSiErreur), AArticlesEnErreur);
   });
 }
 

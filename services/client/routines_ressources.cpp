@@ -308,9 +308,7 @@ void InstallerRoutinesRessources(TRoutinesParService& r) {
   };
   r.SupprimerTableauRessource = [](const std::vector<uint32_t>& ressources, std::vector<uint32_t>* enErreur) {
     return RoutineTableauClient<IServiceRessource>(ressources.empty(), [&](IServiceRessource& s) {
-      Ref<IResultat> resultat = s.SupprimerTableau(ressources, OOT_ContinuerSiErreur);
-      if (!ResultatSucces(resultat)) CopierArticlesEnErreur(resultat, enErreur);
-      return resultat;
+      return CopierArticlesEnErreur(s.SupprimerTableau(ressources, OOT_ContinuerSiErreur), enErreur);
     });
   };
 }
