@@ -16,11 +16,11 @@
 #include "model/entities/sous_famille.h"
 #include "model/entities/statut_professeur.h"
 #include "model/entities/typologie_cours.h"
-#include "services/client/acces_lettre_type.h"
 #include "services/client/routine_client.h"
 #include "services/framework/objet_net_article.h"
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_famille.h"
+#include "services/interfaces/service_lettre_type.h"
 #include "services/interfaces/service_ponderation.h"
 #include "services/interfaces/service_programme_contenu.h"
 #include "services/interfaces/service_publication_sur_internet.h"
@@ -55,19 +55,15 @@ bool CreerLettreTypeClient(const std::string& nomFichier, TStream& contenu, cons
                            int32_t categorie, int32_t destinataire, double dateCreation, bool modifiable, bool defaut,
                            uint32_t& article) {
   article = 0;
-  return ExecuterRoutineClient<IServiceLettreType>(false, [&](IServiceLettreType&) {
-    // The list the base chooses, as every routine's.
-    Ref<IServiceLettreType> service;
-    GetServiceLettreType(false, service);
-    if (!service) return false;
-    uint32_t cree = 0;
-    if (!ResultatSucces(service->Creer(nomFichier, &contenu, libelle, categorie, destinataire, dateCreation, modifiable,
-                                       defaut, cree)))
-      return false;
-    article = cree;
-    void* curseur = CurseurTable(TableLettresTypesCourante());
-    return curseur && XiLire(curseur, cree);
-  });
+  // The frame asks the list the base chooses: GetServiceLettreType's without
+  // the server's list.
+  return RoutineCreationClient<IServiceLettreType>(
+      TableLettresTypesCourante(), [&](IServiceLettreType& s, uint32_t& cree) {
+        Ref<IResultat> resultat =
+            s.Creer(nomFichier, &contenu, libelle, categorie, destinataire, dateCreation, modifiable, defaut, cree);
+        if (ResultatSucces(resultat)) article = cree;
+        return resultat;
+      });
 }
 
 // The template travels as its record, held by the routine alone: freed on

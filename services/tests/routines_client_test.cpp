@@ -1095,6 +1095,24 @@ TEST_F(RoutinesParService, TheSiteSettingsAreDoneWhenTheCallReturns) {
   }
 }
 
+TEST_F(RoutinesParService, ALetterTemplateLeavesItsNumberOnlyWhenMade) {
+  const uint32_t present = Article(TableLettresTypesCourante());
+  const struct {
+    R reponse;
+    uint32_t numero;
+    bool attendu;
+    uint32_t article;
+  } cas[] = {{R::Nil, present, true, present}, {R::Nil, 90000, false, 90000}, {R::Erreur, present, false, 0},
+             {R::Exception, present, false, 0}};
+  for (const auto& c : cas) {
+    serveur->reponse = c.reponse;
+    serveur->numero = c.numero;
+    uint32_t article = 9;
+    EXPECT_EQ(CreerLettreTypeParService("a.rtf", Contenu(), "A", 0, 0, 1, true, true, article), c.attendu);
+    EXPECT_EQ(article, c.article);
+  }
+}
+
 TEST_F(RoutinesParService, AnSMSTemplateIsMadeOnTheRecordOfItsModel) {
   TypeSMSTypeMemoire modele{};
   InitialiserSMSType(modele);
