@@ -20,7 +20,7 @@ namespace {
 essai::TServeurScript& ServeurRoutinesMesure() {
   static Ref<essai::TServeurScript> serveur = [] {
     auto* application = new mesure::TApplicationModeleEnCours;
-    Ref<essai::TServeurScript> s(new essai::TServeurScript(application->base->ProxiesServeur()));
+    Ref<essai::TServeurScript> s(Nouveau<essai::TServeurScript>(application->base->ProxiesServeur()));
     s->Servir<IServiceEleve>();
     s->decrire = false;
     return s;

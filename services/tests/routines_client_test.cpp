@@ -99,7 +99,7 @@ class RoutinesParService : public EssaiBaseCouranteModele {
     EssaiBaseCouranteModele::SetUp();
     // Array results name their articles by IDENT in the current base.
     InstallerCrochetsBaseCourante(true);
-    serveur = Ref<TServeurScript>(new TServeurScript(base->ProxiesServeur()));
+    serveur = Ref<TServeurScript>(Nouveau<TServeurScript>(base->ProxiesServeur()));
     serveur->Servir<IServiceCours>();
     serveur->Servir<IServiceRessource>();
     serveur->Servir<IServiceClasse>();
