@@ -29,12 +29,13 @@ void EcrireArticle(Banc& b, TObjetNetArticle* article) {
   b.f->EcrireObjet(static_cast<IObjetSerialisable*>(article), TFSComplet::Format());
 }
 
-// The object read back, or none with the text of what it raised.
-Ref<TObjetNetArticle> LireArticle(Banc& b, std::string& erreur) {
+// The object read back, or none with the text of what it raised. A read
+// object that was not sent temporary is the reader's to free.
+Possede<TObjetNetArticle> LireArticle(Banc& b, std::string& erreur) {
   b.Rembobiner();
   try {
     Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());
-    return Ref<TObjetNetArticle>(dynamic_cast<TObjetNetArticle*>(lu.get()));
+    return Possede<TObjetNetArticle>(dynamic_cast<TObjetNetArticle*>(lu.get()));
   } catch (const Exception& e) {
     erreur = e.Message();
   }
@@ -77,7 +78,7 @@ TEST_F(ObjetNetArticle, TheStoredRecordFollowsTheTableNameAndReadsBack) {
   EXPECT_EQ(DecoderArticle(b.Octets()), attendu);
 
   std::string erreur;
-  Ref<TObjetNetArticle> lu = LireArticle(b, erreur);
+  Possede<TObjetNetArticle> lu = LireArticle(b, erreur);
   ASSERT_TRUE(lu) << erreur;
   EXPECT_EQ(lu->NomTable(), "CALENDRIER");
   const auto* relu = static_cast<const TypeCalendrierMemoire*>(lu->Enregistrement());
@@ -164,7 +165,7 @@ TEST_F(ObjetNetArticle, TheTableIsThatOfTheCurrentBase) {
   Banc b;
   EcrireArticle(b, envoi.get());
   std::string erreur;
-  Ref<TObjetNetArticle> lu = LireArticle(b, erreur);
+  Possede<TObjetNetArticle> lu = LireArticle(b, erreur);
   ASSERT_TRUE(lu) << erreur;
   EXPECT_EQ(static_cast<const TypeCalendrierMemoire*>(lu->Enregistrement())->Ident, 4242u);
   SetIndexBaseCourante(57);
