@@ -14,6 +14,7 @@
 #include "base/containers/association_domaine.h"
 #include "base/domaines/type_domaine.h"
 #include "base/flux/flux.h"
+#include "base/tests/reference_python.h"
 #include "model/base/crochets_modele.h"
 #include "model/entities/apport_matiere.h"
 #include "model/entities/calendrier.h"
@@ -32,8 +33,8 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_famille.h"
 #include "model/entities/relation_ressource_eleve.h"
-#include "model/entities/sms.h"
 #include "model/entities/ressource.h"
+#include "model/entities/sms.h"
 #include "model/entities/sous_famille.h"
 #include "model/entities/statut_professeur.h"
 #include "model/entities/typologie_cours.h"
@@ -792,7 +793,6 @@ TEST_F(RoutinesParService, EachRoutineReachesItsMethodWithItsArgumentsAndGivesIt
   }
 }
 
-
 TEST_F(RoutinesParService, AnArrayRoutineGivenNoElementSucceedsWithoutACall) {
   const std::vector<uint32_t> aucun;
   std::unique_ptr<TArrayOfNumero> vide = Numeros({});
@@ -849,7 +849,9 @@ TEST_F(RoutinesParService, ACompactionInsideATreatmentSectionCallsOnlyForAChildC
     R reponse;
     std::vector<uint32_t> tableau;
     uint32_t attendu;
-  } issues[] = {{R::Nil, {41}, 41}, {R::Erreur, {42}, 42}, {R::Nil, {}, cours[CoursPere]},
+  } issues[] = {{R::Nil, {41}, 41},
+                {R::Erreur, {42}, 42},
+                {R::Nil, {}, cours[CoursPere]},
                 {R::Exception, {43}, cours[CoursPere]}};
   for (const auto& i : issues) {
     serveur->reponse = i.reponse;
@@ -897,12 +899,9 @@ TEST_F(RoutinesParService, TheWeeksOfCoursesChangeOnlyWhenSomethingIsToChange) {
     bool appel;
     std::vector<uint32_t> attendu;
   } cas[] = {
-      {DOMAINE_VIDE, 0, {3}, R::Nil, false, {}},
-      {horsSemaines, -1, {3}, R::Nil, false, {}},
-      {DOMAINE_VIDE, 1, {3}, R::Nil, true, {50}},
-      {Semaine1(), 0, {3}, R::Erreur, true, {50}},
-      {Semaine1(), 0, {}, R::Nil, false, {}},
-      {Semaine1(), 0, {3}, R::Exception, true, {}},
+      {DOMAINE_VIDE, 0, {3}, R::Nil, false, {}},  {horsSemaines, -1, {3}, R::Nil, false, {}},
+      {DOMAINE_VIDE, 1, {3}, R::Nil, true, {50}}, {Semaine1(), 0, {3}, R::Erreur, true, {50}},
+      {Semaine1(), 0, {}, R::Nil, false, {}},     {Semaine1(), 0, {3}, R::Exception, true, {}},
   };
   for (const auto& c : cas) {
     serveur->appels.clear();
@@ -1013,10 +1012,10 @@ TEST_F(RoutinesParService, TheConfigurationGatesTheClassLinksAndTheAdditionsOfWe
   const struct {
     bool parEleves;
     bool suivi;
-    bool liens;   // the class links' routine calls
-    bool ajout;   // an addition of weeks calls
-  } cas[] = {{true, true, true, true}, {false, false, false, false}, {true, false, true, false},
-             {false, true, false, true}};
+    bool liens;  // the class links' routine calls
+    bool ajout;  // an addition of weeks calls
+  } cas[] = {
+      {true, true, true, true}, {false, false, false, false}, {true, false, true, false}, {false, true, false, true}};
   for (const auto& c : cas) {
     Configuration().SetGestionParEleves(c.parEleves);
     Configuration().SetSuiviModificationPageHTML(c.suivi);
@@ -1102,7 +1101,9 @@ TEST_F(RoutinesParService, ALetterTemplateLeavesItsNumberOnlyWhenMade) {
     uint32_t numero;
     bool attendu;
     uint32_t article;
-  } cas[] = {{R::Nil, present, true, present}, {R::Nil, 90000, false, 90000}, {R::Erreur, present, false, 0},
+  } cas[] = {{R::Nil, present, true, present},
+             {R::Nil, 90000, false, 90000},
+             {R::Erreur, present, false, 0},
              {R::Exception, present, false, 0}};
   for (const auto& c : cas) {
     serveur->reponse = c.reponse;
@@ -1139,6 +1140,58 @@ TEST_F(RoutinesParService, AnSMSTemplateIsMadeOnTheRecordOfItsModel) {
   serveur->reponse = R::Exception;
   EXPECT_FALSE(CreerSMSTypeSurModeleParService(numeroModele));
   EXPECT_FALSE(CreerSMSTypeSurModeleParService(modele));
+}
+
+TEST_F(RoutinesParService, TheBytesSentAreWhatThePythonReferenceDecodes) {
+  const struct {
+    const char* routine;
+    std::function<void()> appel;
+    const char* genres;
+    std::vector<std::string> attendu;
+  } cas[] = {
+      {"ModifierEmailEleveParService",
+       [] { ModifierEmailEleveParService(7, C<60>("lea@ecole.fr")); },
+       "cardinal,chaine",
+       {"7", "'lea@ecole.fr'"}},
+      {"ModifierSexeEleveParService", [] { ModifierSexeEleveParService(7, true); }, "cardinal,brut", {"7", "01"}},
+      {"ModifierDateProfesseurParService",
+       [] { ModifierDateProfesseurParService(7, 45000.5); },
+       "cardinal,reel",
+       {"7", "45000.5"}},
+      {"ModifierQuotiteServiceProfesseurParService",
+       [] { ModifierQuotiteServiceProfesseurParService(7, -3); },
+       "cardinal,integer",
+       {"7", "-3"}},
+      {"SupprimerTableauEleveParService",
+       [] {
+         SupprimerTableauEleveParService({7, 8});
+       },
+       "cardinaux,brut",
+       {"[7,8]", "01"}},
+      // The resources' weeks: their count, then each set.
+      {"CreerCoursParService",
+       [&] { CreerCoursParService(3, 2, Ressources(), true, Semaine1()); },
+       "cardinal,cardinal,cardinaux,cardinal,brut,brut,brut,brut,brut,integer,brut,brut",
+       {"3", "2", "[5,12]", "2", "02020000000000", "04000000000000", "01", "02020000000000", "02020000000000", "2",
+        "00", "00"}},
+      {"SupprimerTableauRelationsFamilleParService",
+       [] {
+         SupprimerTableauRelationsFamilleParService(Numeros({7, 8}).get());
+       },
+       "objet,brut",
+       {"TARRAYOFNUMERO(temporaire=0, taille=100, increment=100, liberer=0, trie=0, mode=0, param=NIL, toujours=0, "
+        "doublons=1, tracable=1, elements=[7, 8])",
+        "01"}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.routine);
+    serveur->appels.clear();
+    c.appel();
+    ASSERT_EQ(serveur->appels.size(), 1u);
+    const std::vector<std::string> lignes = LignesPython("invocation.py", std::string("--lire-appel ") + c.genres,
+                                                         serveur->appels[0].octets, "services/tests/tools");
+    EXPECT_EQ(lignes, c.attendu);
+  }
 }
 
 }  // namespace

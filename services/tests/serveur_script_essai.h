@@ -35,6 +35,8 @@ class TServeurScript : public TObjetInterfacable, public virtual IInvocateurServ
     std::string methode;
     // "Nom=valeur" of each value sent, in order.
     std::vector<std::string> arguments;
+    // The values sent as they travelled.
+    std::string octets;
   };
 
   explicit TServeurScript(TListeProxiesServicesInvocables* liste) : TObjetInterfacable(nullptr, true), liste_(liste) {}
@@ -60,7 +62,12 @@ class TServeurScript : public TObjetInterfacable, public virtual IInvocateurServ
     auto* proxy = dynamic_cast<TProxyAutoServiceInvocable*>(liste_->ChercherProxy(guid));
     TInfoMethode* m = proxy->GetMethode(methode);
     const std::vector<const TInfoType*> types = TypesTrame(*InfoInterfaceDeGuid(guid), methode);
-    Appel appel{m->Nom(), {}};
+    Appel appel{m->Nom(), {}, {}};
+    if (decrire) {
+      TMemoryStream copie;
+      copie.CopyFrom(parametres, 0);
+      appel.octets = std::string(copie.Contenu());
+    }
     // The values sent; a value both sent and given back goes back as it came.
     std::vector<TParametrePossede> detenteurs;
     {
