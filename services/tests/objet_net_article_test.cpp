@@ -9,8 +9,10 @@
 
 #include "base/resultats/resultat.h"
 #include "base/tests/banc_formatter.h"
+#include "base/tests/octets_hex.h"
 #include "base/tests/reference_python.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/quotites_professeur.h"
 #include "model/entities/relation_matieres.h"
 #include "model/tests/application_modele_essai.h"
 #include "replica/base/application_netlib.h"
@@ -29,13 +31,15 @@ void EcrireArticle(Banc& b, TObjetNetArticle* article) {
   b.f->EcrireObjet(static_cast<IObjetSerialisable*>(article), TFSComplet::Format());
 }
 
-// The object read back, or none with the text of what it raised. A read
-// object that was not sent temporary is the reader's to free.
-Possede<TObjetNetArticle> LireArticle(Banc& b, std::string& erreur) {
+// The object read back, or none with the text of what it raised.
+Ref<TObjetNetArticle> LireArticle(Banc& b, std::string& erreur) {
   b.Rembobiner();
   try {
     Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());
-    return Possede<TObjetNetArticle>(dynamic_cast<TObjetNetArticle*>(lu.get()));
+    Ref<TObjetNetArticle> article(dynamic_cast<TObjetNetArticle*>(lu.get()));
+    // An object read is its reader's to free: this one goes with its last reference.
+    if (article) article->SetLibererAZero(true);
+    return article;
   } catch (const Exception& e) {
     erreur = e.Message();
   }
@@ -78,7 +82,7 @@ TEST_F(ObjetNetArticle, TheStoredRecordFollowsTheTableNameAndReadsBack) {
   EXPECT_EQ(DecoderArticle(b.Octets()), attendu);
 
   std::string erreur;
-  Possede<TObjetNetArticle> lu = LireArticle(b, erreur);
+  Ref<TObjetNetArticle> lu = LireArticle(b, erreur);
   ASSERT_TRUE(lu) << erreur;
   EXPECT_EQ(lu->NomTable(), "CALENDRIER");
   const auto* relu = static_cast<const TypeCalendrierMemoire*>(lu->Enregistrement());
@@ -157,6 +161,37 @@ TEST_F(ObjetNetArticle, AnUnknownTableOrATruncatedRecordBuildsNothing) {
   }
 }
 
+// A quota record owns its weekly values: a record read holds its own, read
+// again or refused it releases them (the sanitizers see a leak otherwise).
+TEST_F(ObjetNetArticle, ARecordThatOwnsItsValuesKeepsAndReleasesThem) {
+  auto Quotites = [](uint32_t professeur) {
+    std::string o = std::string(1, '\0') + Chaine("QUOTITEPROF");
+    for (uint32_t v : {9u, professeur})
+      for (int i = 0; i < 4; ++i) o += static_cast<char>(v >> (8 * i));
+    for (int32_t semaine = 1; semaine <= 52; ++semaine)
+      for (int i = 0; i < 4; ++i) o += static_cast<char>((semaine * 10) >> (8 * i));
+    return o;
+  };
+  ASSERT_EQ(Quotites(0).size(), 1 + 4 + 11 + size_t{kTailleQuotitesProfesseurStocke});
+  Ref<TObjetNetArticle> lu(Nouveau<TObjetNetArticle>());
+  for (int fois = 0; fois < 2; ++fois) {
+    Banc b;
+    b.Remplacer(Quotites(0));
+    lu->Deserialiser(b.f, TFSComplet::Format());
+  }
+  const auto* q = static_cast<const TypeQuotitesProfesseurMemoire*>(lu->Enregistrement());
+  ASSERT_TRUE(q && q->Quotites);
+  EXPECT_EQ(q->Quotites->GetValeur(3), 30);
+  Banc ecrit;
+  lu->Serialiser(ecrit.f, TFSComplet::Format());
+  EXPECT_EQ(Hex(ecrit.Octets()), Hex(Quotites(0)));
+  // A teacher the base does not hold: refused, the record read stays.
+  Banc refuse;
+  refuse.Remplacer(Quotites(77));
+  EXPECT_THROW(lu->Deserialiser(refuse.f, TFSComplet::Format()), EResultat);
+  EXPECT_EQ(lu->Enregistrement(), q);
+}
+
 TEST_F(ObjetNetArticle, TheTableIsThatOfTheCurrentBase) {
   TypeCalendrierMemoire c = CalendrierEnvoye();
   Ref<TObjetNetArticle> envoi(TObjetNetArticle::Creer("CALENDRIER", &c));
@@ -165,7 +200,7 @@ TEST_F(ObjetNetArticle, TheTableIsThatOfTheCurrentBase) {
   Banc b;
   EcrireArticle(b, envoi.get());
   std::string erreur;
-  Possede<TObjetNetArticle> lu = LireArticle(b, erreur);
+  Ref<TObjetNetArticle> lu = LireArticle(b, erreur);
   ASSERT_TRUE(lu) << erreur;
   EXPECT_EQ(static_cast<const TypeCalendrierMemoire*>(lu->Enregistrement())->Ident, 4242u);
   SetIndexBaseCourante(57);
