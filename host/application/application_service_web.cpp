@@ -4,6 +4,8 @@
 #include "base/dialogue/message.h"
 #include "base/systeme/registre_application.h"
 #include "host/client/fiche_globales.h"
+#include "host/client/fiche_net_client.h"
+#include "host/client/parametres_connexion.h"
 #include "host/client/ecran_client_nouveau.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/compression_http.h"
@@ -100,6 +102,8 @@ void TApplicationServiceWeb::CreerFiches() {
   ficheVrex_->SetConsultations(consultationLog_, consultationTrace_);
   ficheGlobales_ = std::make_unique<TFicheGlobales>();
   InstallerMarquageBaseModifiee(true);
+  // The planning named on the command line reaches the front here.
+  ficheNetClient_ = std::make_unique<TFicheNetClient>(ficheVrex_.get());
   ecran_ = std::make_unique<TEcranClientNouveau>();
   ecran_->SetServeurActif([this] { return ficheVrex_ && ficheVrex_->ServeurActif(); });
   ecran_->SetNomUtilisateur([] { return BaseUtilisateurs().GetNomUtilisateurCourant(); });
@@ -111,6 +115,9 @@ void TApplicationServiceWeb::CreerFiches() {
 void TApplicationServiceWeb::LibererFiches() {
   if (ficheVrex_) ficheVrex_->SetUtilisateurConnecte(nullptr);
   ecran_.reset();
+  // The main window's end keeps the registry's connection parameters.
+  if (ficheNetClient_ && ficheNetClient_->ParametresRegistre()) ficheNetClient_->ParametresRegistre()->Ecrire();
+  ficheNetClient_.reset();
   InstallerMarquageBaseModifiee(false);
   ficheGlobales_.reset();
   if (!ficheVrex_) return;
