@@ -320,6 +320,10 @@ const TClasseContrainte kLaissee{"laissee", [] {
                                  }};
 
 TEST_F(EvaluationCours, TheCourseEvaluatorTakesItsFilledSlotsInOrder) {
+  // The kinds the program links fill their slots: set aside for the test.
+  const std::vector<const TClasseContrainte*> remplis(ClassesContraintesCours().begin(),
+                                                      ClassesContraintesCours().end());
+  for (int rang = 0; rang < kNombreClassesContraintes; ++rang) DeclarerClasseContrainte(rang, nullptr);
   DeclarerClasseContrainte(0, &kGardee);
   DeclarerClasseContrainte(1, &kLaissee);
   DeclarerClasseContrainte(5, &kGardee);
@@ -354,7 +358,8 @@ TEST_F(EvaluationCours, TheCourseEvaluatorTakesItsFilledSlotsInOrder) {
     // 2 keeps a cousin without weeks).
     EXPECT_EQ(e->Contexte().Cousinages.Liste(kCousinsEnPlus, 0).size(), k.gardees ? 2u : 0u) << k.quoi;
   }
-  for (int rang : {0, 1, 5}) DeclarerClasseContrainte(rang, nullptr);
+  for (int rang = 0; rang < kNombreClassesContraintes; ++rang)
+    DeclarerClasseContrainte(rang, remplis[static_cast<size_t>(rang)]);
 }
 
 }  // namespace
