@@ -1,9 +1,11 @@
 // The evaluation of 200 courses of generated plannings of 10^3, 10^4 and
-// 10^5 courses on the generated grid: EvaluerPlacesCours with its table,
-// the diagnostics and the search, against BorneBitset in the same run (what
-// every evaluation reads and writes at the least). The counter "rapport" is
+// 10^5 courses on grids of 5 x 22 and 6 x 144 places: EvaluerPlacesCours
+// with its table, the diagnostics and the search, against BorneBitset in
+// the same run (what every evaluation reads and writes at the least), and
+// the reference engine's on the same courses. The counter "rapport" is
 // evaluation / bound (aim: 2 at most); "us_cours" the evaluation's µs per
-// course. The plannings are generated once per size, outside the timing.
+// course; "reference_rapide" the reference's time over the production's.
+// The plannings are generated once per size, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "bench/evaluateur_mesure.h"
 #include "evaluator/course/evaluation_cours.h"
+#include "evaluator/tests/reference/evaluation_cours_reference.h"
 #include "model/walks/diagnostics.h"
 #include "replica/parameters/grille.h"
 
@@ -21,15 +24,15 @@ namespace {
 
 constexpr uint32_t kGraineEvaluateur = 2026;
 
-void BM_EvaluerPlacesCours(benchmark::State& state) {
+void BM_EvaluerPlacesCours(benchmark::State& state, int32_t jours, int32_t placesParJour) {
   const auto n = static_cast<uint32_t>(state.range(0));
-  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur);
+  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur, {jours, placesParJour});
   const int32_t places = NombrePlacesParSemaine();
   TValPlaces table(places);
   TDiagnostics diagnostics(static_cast<uint32_t>(places));
   std::vector<uint64_t> occupees;
   const TypeDomaine toutes{kSemainesValides};
-  double evaluation = 0, borne = 0;
+  double evaluation = 0, borne = 0, reference = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (uint32_t c : planning.Cours) {
@@ -40,18 +43,29 @@ void BM_EvaluerPlacesCours(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     for (uint32_t c : planning.Cours) mesure::BorneBitset(c, toutes, table, diagnostics, occupees);
     const auto t2 = std::chrono::steady_clock::now();
+    for (uint32_t c : planning.Cours) {
+      TypeResultatEvaluationCours r;
+      reference::EvaluerPlacesCours(c, toutes, &table, &diagnostics, true, false, false, 0,
+                                    kParametresEvaluationDefaut, r);
+      benchmark::DoNotOptimize(r);
+    }
+    const auto t3 = std::chrono::steady_clock::now();
     evaluation += std::chrono::duration<double>(t1 - t0).count();
     borne += std::chrono::duration<double>(t2 - t1).count();
+    reference += std::chrono::duration<double>(t3 - t2).count();
     benchmark::ClobberMemory();
   }
   const double cours = static_cast<double>(planning.Cours.size() * state.iterations());
   state.counters["us_cours"] = evaluation / cours * 1e6;
   state.counters["borne_us_cours"] = borne / cours * 1e6;
   state.counters["rapport"] = borne > 0 ? evaluation / borne : 0;
+  state.counters["reference_rapide"] = evaluation > 0 ? reference / evaluation : 0;
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_EvaluerPlacesCours)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_5x22, 5, 22)
+    ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_6x144, 6, 144)
+    ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace tq

@@ -69,6 +69,7 @@ void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnost
       table.AjouterSymptome(i, e.Domaine, e.Cause, ressource, diagnostics, e.Cause != 0, e.Symptome);
     }
     evaluation.ValoriserPlace(p, *valeur, false);
+    if (valeur->EstVide()) continue;  // zeros add nothing
     valeur->GetTotaux(totaux);
     table.AjouterValeurs(i, totaux, ctx.Domaine);
   }
