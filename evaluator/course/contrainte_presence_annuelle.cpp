@@ -93,15 +93,17 @@ void TContrainteMaxPresenceAnnuelle::ListerRelationsDepassement(const TypePlace&
                                                                 const TSemainesParRelation& semaines) const {
   liste.clear();
   const int32_t n = NombreJours();
+  // The counters are kept at the starts only: elsewhere they are empty.
+  const bool debut = RectangleContient(contexte_->RectangleDebuts, p);
   for (const auto& [relation, indice] : relations_) {
     // A relation without cousins counts no day of its own yet.
     const TJours& j = jours_[indice];
     auto a = semaines.find(relation);
     const uint64_t A = a == semaines.end() ? 0 : BitsValides(a->second);
-    const bool propres = avecPropres && j.CompteursPropres;
+    const bool propres = debut && avecPropres && j.CompteursPropres;
     int64_t t1 = 0, t2 = 0;
     for (int32_t x = 0; x < n; ++x) {
-      const uint64_t d = j.Jours[x] | (propres ? j.Propres[x] & ~A : 0);
+      const uint64_t d = (debut ? j.Jours[x] : 0) | (propres ? j.Propres[x] & ~A : 0);
       t1 += SemainesPresence(d);
       t2 += SemainesPresence(x == p.Jour ? d | A : d);
     }

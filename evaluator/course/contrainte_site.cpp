@@ -38,6 +38,14 @@ const TClasseContrainte kClasseSiteTrajet{"TContrainteSiteTrajet", &CreerContrai
 const TClasseContrainte kClasseSiteTrajetLong{"TContrainteSiteTrajetLong", &CreerContrainteSiteTrajetLong,
                                               &TContrainteSiteTrajetLong::RequiertClasse};
 
+std::unique_ptr<TContrainteEval> CreerContrainteSitePauses() { return std::make_unique<TContrainteSitePauses>(); }
+std::unique_ptr<TContrainteEval> CreerContrainteSiteNbChangements() {
+  return std::make_unique<TContrainteSiteNbChangements>();
+}
+const TClasseContrainte kClasseSitePauses{"TContrainteSitePauses", &CreerContrainteSitePauses, nullptr};
+const TClasseContrainte kClasseSiteNbChangements{"TContrainteSiteNbChangements", &CreerContrainteSiteNbChangements,
+                                                 nullptr};
+
 const TJoursOuvres& JoursOuvresEvaluation() {
   static const TJoursOuvres parDefaut;
   const TJoursOuvres* j = JoursOuvresDe(BaseCouranteExistante());
@@ -247,12 +255,265 @@ void TContrainteSiteTrajetLong::Evaluer(const TypePlace& p, TDiagnosticPlace& di
                                       TypeDomaine{uint64_t{1} << t.Semaine});
 }
 
+// ------------------------------------------------------------ changes at pauses
+
+bool TContrainteSitePauses::AvecCousins(TContexteEvalCours& contexte) {
+  return GetSites().EstActivationSurPauses() && TContrainteSite::AvecCousins(contexte);
+}
+
+void TContrainteSitePauses::ReinitialiserCousins() {
+  const size_t n = static_cast<size_t>(NombrePlacesRectangle(contexte_->GetRectangleGrille()));
+  for (auto& t : tables_) t.assign(n, {});
+  sitesCours_ = SitesParSemaine(SitesPropres());
+  pauses_.clear();
+  for (int32_t pause = 1; pause <= 3; ++pause)
+    if (sites_->GetActivationPause(pause)) pauses_.push_back(sites_->GetPositionPause(pause));
+}
+
+bool TContrainteSitePauses::EstCousinPertinent(const TCousinageTQ& cousin) {
+  return DansJours(cousin) && TContrainteSite::EstCousinPertinent(cousin);
+}
+
+void TContrainteSitePauses::Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, uint32_t site,
+                                  uint64_t semaines, int64_t g) {
+  const TRelationCoursTQ& r = *cousin.RelationTQ;
+  const uint8_t genre = r.Enregistrement.GenreRessource;
+  const uint32_t ressource = r.Enregistrement.Ressource;
+  auto it = std::find_if(table.begin(), table.end(), [&](const TEcarts& e) {
+    return e.Relation == cousin.Relation && e.Genre == genre && e.Ressource == ressource;
+  });
+  if (it == table.end()) it = table.insert(table.end(), TEcarts{cousin.Relation, genre, ressource, {}});
+  for (uint64_t b = semaines; b; b &= b - 1) {
+    const int i = std::countr_zero(b) - 1;
+    int32_t& h = it->Ecart[i];
+    const int64_t absolu = h < 0 ? -int64_t{h} : h;
+    if (absolu < g && h != 0) continue;
+    const int64_t s = sitesCours_.Site[static_cast<size_t>(i)];
+    const bool change = s != int64_t{site} || s == -1;
+    if (g < absolu || h == 0 || change) h = static_cast<int32_t>(change ? -g : g);
+  }
+}
+
+void TContrainteSitePauses::AjouterCousin(const TCousinageTQ& cousin) {
+  const TypeRectanglePlaces& r = contexte_->RectangleDebuts;
+  const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
+  const int64_t x = cousin.Place.Jour, y = cousin.Place.Heure, dc = cousin.Duree, d = contexte_->Duree;
+  for (const auto& [site, w] : SitesCousin()) {
+    const uint64_t semaines = w.Bits & cousin.Domaine.Bits & kSemainesValides;
+    if (!semaines) continue;
+    for (int64_t p = r.Premiere.Heure; p <= y - d; ++p) {
+      const int32_t i = IndicePlaceRectangle(grille, {static_cast<int32_t>(x), static_cast<int32_t>(p)});
+      if (i >= 0) Noter(tables_[0][static_cast<size_t>(i)], cousin, site, semaines, y - p - d + 1);
+    }
+    for (int64_t p = y + dc; p <= r.Derniere.Heure; ++p) {
+      const int32_t i = IndicePlaceRectangle(grille, {static_cast<int32_t>(x), static_cast<int32_t>(p)});
+      if (i >= 0) Noter(tables_[1][static_cast<size_t>(i)], cousin, site, semaines, p - y - dc + 1);
+    }
+  }
+}
+
+void TContrainteSitePauses::Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) {
+  const int32_t i = IndicePlaceRectangle(contexte_->GetRectangleGrille(), p);
+  if (i < 0) return;
+  const int64_t fin = int64_t{p.Heure} + contexte_->Duree - 1;
+  for (int k = 0; k < 2; ++k)
+    for (const TEcarts& e : tables_[k][static_cast<size_t>(i)]) {
+      uint64_t b = 0;
+      for (uint64_t w = BitsValides(diagnostic.DomaineDiagnostic); w; w &= w - 1)
+        if (e.Ecart[std::countr_zero(w) - 1] <= -1) b |= w & -w;
+      for (const int32_t m : pauses_) {
+        // The pause lies between the course and the cousin.
+        const bool avant = k == 0 && m > fin, apres = k == 1 && m <= p.Heure;
+        if (!avant && !apres) continue;
+        const int64_t seuil = avant ? m - fin : int64_t{p.Heure} - m + 1;
+        for (uint64_t w = b; w; w &= w - 1) {
+          const int32_t v = e.Ecart[std::countr_zero(w) - 1];
+          if ((v < 0 ? -int64_t{v} : v) >= seuil) b &= ~(w & -w);
+        }
+      }
+      if (b) diagnostic.Ajouter({e.Relation, TypeSymptome::DSitesHeureTransition, TypeDomaine{b}, 0});
+    }
+}
+
+// ------------------------------------------------------------ changes a day
+
+int32_t TContrainteSiteNbChangements::Limite(uint8_t genre) const {
+  return sites_->GetMaxChangements(genre == GenreProfesseur ? 0 : genre);
+}
+
+bool TContrainteSiteNbChangements::EstLimite(uint8_t genre) const {
+  return genre == GenreProfesseur ? professeurs_ : EstGenreSite(genre) && eleves_;
+}
+
+bool TContrainteSiteNbChangements::AvecCousins(TContexteEvalCours& contexte) {
+  if (!TContrainteSite::AvecCousins(contexte)) return false;
+  const int32_t heures = contexte.GetRectangleGrille().Hauteur;
+  professeurs_ = sites_->GetMaxChangements(0) < heures;
+  eleves_ = sites_->GetMaxChangements(GenreClasse) < heures;
+  return professeurs_ || eleves_;
+}
+
+void TContrainteSiteNbChangements::ReinitialiserCousins() {
+  cousinsParJour_.assign(static_cast<size_t>(std::max(contexte_->GetRectangleGrille().Largeur, 0)), 0);
+  relations_.clear();
+  sitesCours_ = SitesParSemaine(SitesPropres());
+}
+
+bool TContrainteSiteNbChangements::EstCousinPertinent(const TCousinageTQ& cousin) {
+  return TContrainteSite::EstCousinPertinent(cousin) && DansJours(cousin) &&
+         EstLimite(cousin.RelationTQ->Enregistrement.GenreRessource);
+}
+
+TContrainteSiteNbChangements::TSitesRelation& TContrainteSiteNbChangements::Relation(const TCousinageTQ& cousin) {
+  for (TSitesRelation& r : relations_)
+    if (r.Relation == cousin.Relation) return r;
+  const size_t n = static_cast<size_t>(NombrePlacesRectangle(contexte_->GetRectangleGrille()));
+  TSitesRelation& r = relations_.emplace_back();
+  r.Relation = cousin.Relation;
+  r.Genre = cousin.RelationTQ->Enregistrement.GenreRessource;
+  r.Ressource = cousin.RelationTQ->Enregistrement.Ressource;
+  r.Sites.assign(n, {});
+  r.Present.assign(n, 0);
+  r.Debuts.assign(n, {});
+  r.Fins.assign(n, {});
+  return r;
+}
+
+void TContrainteSiteNbChangements::AjouterCousin(const TCousinageTQ& cousin) {
+  const int32_t x = cousin.Place.Jour;
+  if (!RectangleContientJour(contexte_->RectangleDebuts, x)) return;
+  ++cousinsParJour_[static_cast<size_t>(x)];
+  TSitesRelation& r = Relation(cousin);
+  const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
+  const int32_t i = IndicePlaceRectangle(grille, cousin.Place);
+  if (i >= 0) {
+    r.Present[static_cast<size_t>(i)] = 1;
+    std::array<int64_t, 52>& s = r.Sites[static_cast<size_t>(i)];
+    for (const auto& [site, w] : SitesCousin())
+      for (uint64_t b = BitsValides(w); b; b &= b - 1) {
+        int64_t& v = s[static_cast<size_t>(std::countr_zero(b) - 1)];
+        v = v == 0 || v == int64_t{site} ? int64_t{site} : -1;
+      }
+  }
+  // The span of the cousins each start overlaps, as TCumuls extends it.
+  const uint64_t semaines = cousin.Domaine.Bits & contexte_->Domaine.Bits & kSemainesValides;
+  for (int32_t h = PremierDebut(cousin), fin = DernierDebut(cousin); h <= fin; ++h) {
+    const int32_t k = IndicePlaceRectangle(grille, {x, h});
+    if (k < 0) continue;
+    VoiesEtendreBornes(r.Debuts[static_cast<size_t>(k)].data(), r.Fins[static_cast<size_t>(k)].data(), semaines,
+                       cousin.Debut(), cousin.Fin());
+  }
+}
+
+namespace {
+
+// A change between two sites met in turn (0: none met yet).
+inline int32_t ChangementSites(int64_t avant, int64_t apres) {
+  return avant != 0 && apres != 0 && (avant != apres || apres == -1) ? 1 : 0;
+}
+
+}  // namespace
+
+const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jour(TSitesRelation& r,
+                                                                                 int32_t jour) const {
+  const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
+  const int32_t heures = grille.Hauteur, ligne = heures + 1;
+  if (r.Jours.empty()) r.Jours.resize(static_cast<size_t>(grille.Largeur));
+  TJourSites& j = r.Jours[static_cast<size_t>(jour)];
+  if (j.Fait) return j;
+  j.Fait = true;
+  const size_t n = size_t(52) * size_t(ligne);
+  j.Sites.assign(n, 0);
+  j.Changements.assign(n, 0);
+  j.Suivant.assign(n, heures);
+  j.Precedent.assign(n, -1);
+  for (int32_t h = 0; h < heures; ++h) {
+    const int32_t k = IndicePlaceRectangle(grille, {jour, h});
+    if (k < 0 || !r.Present[size_t(k)]) continue;
+    for (int w = 0; w < 52; ++w) j.Sites[size_t(w) * ligne + size_t(h)] = r.Sites[size_t(k)][size_t(w)];
+  }
+  for (int w = 0; w < 52; ++w) {
+    const size_t o = size_t(w) * size_t(ligne);
+    int64_t dernier = 0;
+    int32_t n2 = 0, precedent = -1;
+    for (int32_t h = 0; h < heures; ++h) {
+      j.Changements[o + size_t(h)] = n2;
+      j.Precedent[o + size_t(h)] = precedent;
+      if (const int64_t s = j.Sites[o + size_t(h)]) {
+        n2 += ChangementSites(dernier, s);
+        dernier = s;
+        precedent = h;
+      }
+    }
+    j.Changements[o + size_t(heures)] = n2;
+    j.Precedent[o + size_t(heures)] = precedent;
+    for (int32_t h = heures - 1, suivant = heures; h >= 0; --h) {
+      if (j.Sites[o + size_t(h)]) suivant = h;
+      j.Suivant[o + size_t(h)] = suivant;
+    }
+  }
+  return j;
+}
+
+void TContrainteSiteNbChangements::Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) {
+  if (p.Jour < 0 || p.Jour >= static_cast<int32_t>(cousinsParJour_.size()) || !cousinsParJour_[size_t(p.Jour)]) return;
+  const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
+  const int32_t heures = grille.Hauteur, ligne = heures + 1, y = p.Heure;
+  const int32_t ici = IndicePlaceRectangle(grille, p);
+  if (ici < 0) return;
+  for (TSitesRelation& r : relations_) {
+    const int32_t limite = Limite(r.Genre);
+    if (limite >= heures) continue;
+    const TJourSites& jour = Jour(r, p.Jour);
+    const auto& debuts = r.Debuts[static_cast<size_t>(ici)];
+    const auto& fins = r.Fins[static_cast<size_t>(ici)];
+    uint64_t echecs = 0;
+    for (uint64_t w = diagnostic.DomaineDiagnostic.Bits & sitesCours_.Semaines.Bits & kSemainesValides; w; w &= w - 1) {
+      const int i = std::countr_zero(w) - 1;
+      const size_t o = size_t(i) * size_t(ligne);
+      const int64_t* t = &jour.Sites[o];
+      const int32_t* pre = &jour.Changements[o];
+      const int32_t* suivant = &jour.Suivant[o];
+      const int32_t* precedent = &jour.Precedent[o];
+      // The slots of the cousins the course overlaps count no site.
+      int32_t a = debuts[size_t(i)], b = fins[size_t(i)];
+      if (a >= b) a = b = heures;
+      int64_t dernier = 0;
+      int32_t avec = 0;
+      // The slots [l, r) of the day as they are, after what was met.
+      const auto joindre = [&](int32_t l, int32_t r) {
+        l = std::max(l, 0);
+        r = std::min(r, heures);
+        if (l >= r || suivant[l] >= r) return;
+        const int64_t premier = t[suivant[l]];
+        const int32_t dedans = pre[r] - pre[l] - ChangementSites(precedent[l] >= 0 ? t[precedent[l]] : 0, premier);
+        avec += ChangementSites(dernier, premier) + dedans;
+        dernier = t[precedent[r]];
+      };
+      joindre(0, std::min(y, a));
+      if (b < y) joindre(b, y);
+      if (const int64_t s = sitesCours_.Site[size_t(i)]) {
+        avec += ChangementSites(dernier, s);
+        dernier = s;
+      }
+      joindre(y + 1, std::max(a, y + 1));
+      joindre(std::max(b, y + 1), heures);
+      const int32_t sans = pre[heures];
+      if (avec > sans && avec > limite) echecs |= w & -w;
+    }
+    if (echecs) diagnostic.Ajouter({r.Relation, TypeSymptome::DSitesNbTransitions, TypeDomaine{echecs}, 0});
+  }
+}
+
 TQ_DECLARER_CLASSE(TContrainteSiteTrajet);
 TQ_DECLARER_CLASSE(TContrainteSiteTrajetLong);
+TQ_DECLARER_CLASSE(TContrainteSitePauses);
+TQ_DECLARER_CLASSE(TContrainteSiteNbChangements);
 
 namespace {
 [[maybe_unused]] const bool gDeclareesSitesTrajets =
-    (DeclarerClasseContrainte(11, &kClasseSiteTrajet), DeclarerClasseContrainte(12, &kClasseSiteTrajetLong), true);
+    (DeclarerClasseContrainte(11, &kClasseSiteTrajet), DeclarerClasseContrainte(12, &kClasseSiteTrajetLong),
+     DeclarerClasseContrainte(13, &kClasseSitePauses), DeclarerClasseContrainte(14, &kClasseSiteNbChangements), true);
 }  // namespace
 
 }  // namespace tq

@@ -113,4 +113,75 @@ class TContrainteSiteTrajetLong : public TContrainteSite {
   std::vector<TypeInterdictions> interdictions_;
 };
 
+// Site changes only during pauses: per start, the nearest cousin before and
+// after the course (per key and week: the gap in slots, negative when the
+// course's site differs from the cousin's).
+class TContrainteSitePauses : public TContrainteSite {
+ public:
+  TQ_CLASSE(TContrainteSitePauses, TContrainteSite)
+  bool AvecCousins(TContexteEvalCours& contexte) override;
+  void ReinitialiserCousins() override;
+  bool EstCousinPertinent(const TCousinageTQ& cousin) override;
+  void AjouterCousin(const TCousinageTQ& cousin) override;
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override;
+
+  struct TEcarts {
+    uint32_t Relation;
+    uint8_t Genre;
+    uint32_t Ressource;
+    int32_t Ecart[52];
+  };
+
+ private:
+  void Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, uint32_t site, uint64_t semaines, int64_t g);
+
+  TSitesParSemaine sitesCours_;
+  std::vector<int32_t> pauses_;
+  // Per place of the grid: before the cousin [0], after it [1].
+  std::vector<std::vector<TEcarts>> tables_[2];
+};
+
+// The number of site changes a day of a teacher or a class.
+class TContrainteSiteNbChangements : public TContrainteSite {
+ public:
+  TQ_CLASSE(TContrainteSiteNbChangements, TContrainteSite)
+  bool AvecCousins(TContexteEvalCours& contexte) override;
+  void ReinitialiserCousins() override;
+  bool EstCousinPertinent(const TCousinageTQ& cousin) override;
+  void AjouterCousin(const TCousinageTQ& cousin) override;
+  void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override;
+
+ private:
+  bool EstLimite(uint8_t genre) const;
+  int32_t Limite(uint8_t genre) const;
+
+  // A day's sites of one relation, per week (row w - 1 of heures + 1):
+  // the changes among the slots before j, the next slot from j and the
+  // last slot before j that hold a site. A start joins the part before
+  // it, its own site and the part after it in a few steps a week.
+  struct TJourSites {
+    bool Fait = false;
+    std::vector<int64_t> Sites;
+    std::vector<int32_t> Changements, Suivant, Precedent;
+  };
+  struct TSitesRelation {
+    uint32_t Relation;
+    uint8_t Genre;
+    uint32_t Ressource;
+    // Per place of the grid and week: the site, -1 for several, 0 none.
+    std::vector<std::array<int64_t, 52>> Sites;
+    std::vector<int8_t> Present;
+    // Per start, the span [debut, fin) of the cousins that it overlaps.
+    std::vector<std::array<int32_t, 52>> Debuts, Fins;
+    std::vector<TJourSites> Jours;
+  };
+  TSitesRelation& Relation(const TCousinageTQ& cousin);
+  const TJourSites& Jour(TSitesRelation& r, int32_t jour) const;
+
+  TSitesParSemaine sitesCours_;
+  bool professeurs_ = false, eleves_ = false;
+  std::vector<int32_t> cousinsParJour_;
+  std::vector<TSitesRelation> relations_;
+};
+
 }  // namespace tq
