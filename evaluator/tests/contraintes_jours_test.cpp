@@ -1,5 +1,6 @@
 // The kinds on days worked, yearly presence, resource value and journeys:
-// the day-bit counting and the day shift on tables, and each kind alone in
+// the day-bit counting and the day shift on tables and against the Python
+// reference (tests/tools/jours_semaine.py), and each kind alone in
 // an evaluation of a small planning (a 5 x 10 grid): the four-day teacher,
 // the half-board day, the yearly limit reached and its refused weeks, the
 // resource value only with the caller's parameters.
@@ -7,10 +8,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "base/tests/reference_python.h"
 #include "evaluator/course/contrainte_djt.h"
 #include "evaluator/course/contrainte_presence_annuelle.h"
 #include "evaluator/course/contrainte_site.h"
@@ -58,6 +62,31 @@ TEST(JoursTravailles, DayShiftStaysOnWorkingDays) {
     const TJourDecale d = DecalerJour(jours, c.h, c.n);
     EXPECT_EQ(std::make_pair(d.Semaines, d.Jour), std::make_pair(c.semaines, c.jour)) << c.h << " " << c.n;
   }
+}
+
+// Every set of working days, every day and shifts of -30 to 30 days; day
+// bits of every pattern of a day and random weeks.
+TEST(JoursTravailles, DayShiftAndDayBitsAgreeWithThePythonReference) {
+  std::ostringstream questions;
+  std::vector<std::string> attendu;
+  for (int jours = 1; jours < 128; ++jours) {
+    TJoursOuvres j;
+    j.SetJoursOuvres(static_cast<TypeEnsembleJours>(jours << 1));
+    for (int h = 1; h <= 7; ++h)
+      for (int32_t n = -30; n <= 30; ++n) {
+        questions << "decaler " << (jours << 1) << ' ' << h << ' ' << n << '\n';
+        const TJourDecale d = DecalerJour(j, h, n);
+        attendu.push_back(std::to_string(d.Semaines) + " " + std::to_string(d.Jour));
+      }
+  }
+  std::mt19937 alea(2462);
+  for (int k = 0; k < 3000; ++k) {
+    const uint32_t bits = k < 512 ? uint32_t(k) << (3 * (k % 7)) : static_cast<uint32_t>(alea()) & 0x1FFFFFu;
+    questions << "compter " << bits << '\n';
+    const auto [jt, dj] = CompterJoursTravailles(bits);
+    attendu.push_back(std::to_string(jt) + " " + std::to_string(dj));
+  }
+  EXPECT_EQ(LignesPython("jours_semaine.py", "", questions.str(), "evaluator/tests/tools"), attendu);
 }
 
 // An evaluator of one kind only.
