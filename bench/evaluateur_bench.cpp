@@ -1,16 +1,20 @@
 // The evaluation of 200 courses of generated plannings of 10^3, 10^4 and
-// 10^5 courses on grids of 5 x 22 and 6 x 144 places: EvaluerPlacesCours
-// with its table, the diagnostics and the search, against BorneBitset in
-// the same run (what every evaluation reads and writes at the least), and
-// the reference engine's on the same courses. The counter "rapport" is
-// evaluation / bound (aim: 2 at most); "us_cours" the evaluation's µs per
-// course; "reference_rapide" the reference's time over the production's.
-// The plannings are generated once per size, outside the timing.
+// 10^5 courses with the evaluator's mix on grids of 5 x 22, 6 x 20 and
+// 6 x 144 places: EvaluerPlacesCours with its table, the diagnostics and
+// the search, against BorneBitset in the same run (what every evaluation
+// reads and writes at the least), and the reference engine's on the same
+// courses. The counter "rapport" is evaluation / bound (aim: 2 at most);
+// "us_cours" the evaluation's µs per course; "reference_rapide" the
+// reference's time over the production's. BM_ContrainteSeule gives, per
+// filled slot, the µs per course of the evaluation (made and its table
+// filled) with that kind alone, "us_aucune" with none. The plannings are
+// generated once per size, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/evaluateur_mesure.h"
@@ -26,7 +30,7 @@ constexpr uint32_t kGraineEvaluateur = 2026;
 
 void BM_EvaluerPlacesCours(benchmark::State& state, int32_t jours, int32_t placesParJour) {
   const auto n = static_cast<uint32_t>(state.range(0));
-  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur, {jours, placesParJour});
+  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur, {jours, placesParJour}, true);
   const int32_t places = NombrePlacesParSemaine();
   TValPlaces table(places);
   TDiagnostics diagnostics(static_cast<uint32_t>(places));
@@ -64,8 +68,43 @@ void BM_EvaluerPlacesCours(benchmark::State& state, int32_t jours, int32_t place
 }
 BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_5x22, 5, 22)
     ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_6x20, 6, 20)
+    ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_6x144, 6, 144)
     ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_ContrainteSeule(benchmark::State& state, int32_t jours, int32_t placesParJour) {
+  const auto n = static_cast<uint32_t>(state.range(0));
+  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur, {jours, placesParJour}, true);
+  const int32_t places = NombrePlacesParSemaine(), parJour = NombrePlacesParJour();
+  TValPlaces table(places);
+  TDiagnostics diagnostics(static_cast<uint32_t>(places));
+  const TypeDomaine toutes{kSemainesValides};
+  const auto remplis = ClassesContraintesCours();
+  // Rank -1: none of them.
+  std::map<int, double> temps;
+  for (auto _ : state) {
+    for (int rang = -1; rang < kNombreClassesContraintes; ++rang) {
+      if (rang >= 0 && !remplis[size_t(rang)]) continue;
+      std::vector<const TClasseContrainte*> sauf;
+      for (int k = 0; k < kNombreClassesContraintes; ++k)
+        if (k != rang && remplis[size_t(k)]) sauf.push_back(remplis[size_t(k)]);
+      const auto t0 = std::chrono::steady_clock::now();
+      for (uint32_t c : planning.Cours) {
+        auto e = CreerEvaluationCours(c, places / parJour, parJour, kParametresEvaluationDefaut, 0, sauf, toutes);
+        RemplirValPlaces(table, *e, &diagnostics, kParametresEvaluationDefaut);
+        benchmark::DoNotOptimize(table);
+      }
+      temps[rang] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+  }
+  const double cours = static_cast<double>(planning.Cours.size() * state.iterations());
+  for (const auto& [rang, t] : temps)
+    state.counters[rang < 0 ? std::string("us_aucune") : "us_" + std::string(remplis[size_t(rang)]->Nom)] =
+        t / cours * 1e6;
+}
+BENCHMARK_CAPTURE(BM_ContrainteSeule, grille_5x22, 5, 22)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ContrainteSeule, grille_6x144, 6, 144)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tq

@@ -90,20 +90,28 @@ bool TContrainteSite::EstSite(uint32_t site) const {
   return site != 0 && t && t->ExisteArticle(site);
 }
 
-const TContrainteSite::TSitesConnus& TContrainteSite::Connus(uint32_t cours) {
-  auto [it, nouveau] = connus_.try_emplace(cours);
+const TSitesConnus& TContrainteSite::Connus(uint32_t cours) {
+  if (!connus_) {
+    std::unique_ptr<TObject>& partage = contexte_->Partage;
+    if (!dynamic_cast<TSitesDesCours*>(partage.get())) partage = std::make_unique<TSitesDesCours>();
+    connus_ = static_cast<TSitesDesCours*>(partage.get());
+  }
+  auto [it, nouveau] = connus_->Cours.try_emplace(cours);
   if (!nouveau) return it->second;
   TSitesConnus& c = it->second;
   TypeCoursMemoire k;
   if (TCours::Lire(cours, k) && EstSite(k.Site)) c.Site = k.Site;
   std::vector<uint32_t> relations;
-  if (cours) TRelationCours::GetRessourcesCours(cours, relations);
+  if (cours) TRelationCours::ListerRelationsCoursGenre(cours, GenreSalle, relations);
   for (uint32_t a : relations) {
     TypeRelationCoursMemoire r;
     if (!TRelationCours::Lire(a, r) || r.GenreRessource != GenreSalle) continue;
-    const TRessourceTQ* salle = contexte_->GetRessource(r.Ressource);
-    if (salle && EstSite(salle->Enregistrement.Salle.Site))
-      c.Salles.push_back({salle->Enregistrement.Salle.Site, r.Semaines});
+    auto [s, nouvelle] = connus_->Salles.try_emplace(r.Ressource, 0);
+    if (nouvelle) {
+      TypeRessourceMemoire salle;
+      if (TRessource::Lire(r.Ressource, salle) && EstSite(salle.Salle.Site)) s->second = salle.Salle.Site;
+    }
+    if (s->second) c.Salles.push_back({s->second, r.Semaines});
   }
   return c;
 }
@@ -232,8 +240,7 @@ void TContrainteSiteTrajetLong::AjouterCousin(const TCousinageTQ& cousin) {
       const TJourDecale debut = a <= 0 ? TJourDecale{0, d} : DecalerJour(jours, h, borne(1 - a));
       const uint64_t dans = w1.Bits & kSemainesValides;
       const auto interdire = [&](int64_t semaine, int32_t premier, int32_t dernier) {
-        if (semaine >= 1 && semaine <= 52 && (dans >> semaine & 1))
-          interdictions_.push_back({static_cast<int32_t>(semaine), premier, dernier, &cousin});
+        if (semaine >= 1 && semaine <= 52 && (dans >> semaine & 1)) Interdire(semaine, premier, dernier, cousin);
       };
       for (uint64_t b = w2.Bits & kSemainesValides; b; b &= b - 1) {
         const int64_t i = std::countr_zero(b), j = i + debut.Semaines, k = i + fin.Semaines;
@@ -248,11 +255,28 @@ void TContrainteSiteTrajetLong::AjouterCousin(const TCousinageTQ& cousin) {
     }
 }
 
+void TContrainteSiteTrajetLong::ReinitialiserCousins() {
+  parJour_.assign(static_cast<size_t>(std::clamp(contexte_->GetRectangleGrille().Largeur, 0, 7)), {});
+}
+
+void TContrainteSiteTrajetLong::Interdire(int64_t semaine, int32_t premier, int32_t dernier,
+                                          const TCousinageTQ& cousin) {
+  const uint64_t bit = uint64_t{1} << semaine;
+  for (int32_t j = std::max(premier, 0), fin = std::min<int32_t>(dernier, int32_t(parJour_.size()) - 1); j <= fin;
+       ++j) {
+    std::vector<TInterdits>& l = parJour_[size_t(j)];
+    if (!l.empty() && l.back().Cousin == &cousin)
+      l.back().Semaines |= bit;
+    else
+      l.push_back({&cousin, bit});
+  }
+}
+
 void TContrainteSiteTrajetLong::Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) {
-  for (const TypeInterdictions& t : interdictions_)
-    if ((diagnostic.DomaineDiagnostic.Bits >> t.Semaine & 1) && t.PremierJour <= p.Jour && p.Jour <= t.DernierJour)
-      AjouterDiagnosticCousinSemaines(diagnostic, TypeSymptome::DSitesDureeTrajet, *t.Cousin,
-                                      TypeDomaine{uint64_t{1} << t.Semaine});
+  if (p.Jour < 0 || p.Jour >= static_cast<int32_t>(parJour_.size())) return;
+  for (const TInterdits& t : parJour_[size_t(p.Jour)])
+    if (const uint64_t w = t.Semaines & diagnostic.DomaineDiagnostic.Bits & kSemainesValides)
+      AjouterDiagnosticCousinSemaines(diagnostic, TypeSymptome::DSitesDureeTrajet, *t.Cousin, TypeDomaine{w});
 }
 
 // ------------------------------------------------------------ changes at pauses
@@ -316,20 +340,22 @@ void TContrainteSitePauses::Evaluer(const TypePlace& p, TDiagnosticPlace& diagno
   const int32_t i = IndicePlaceRectangle(contexte_->GetRectangleGrille(), p);
   if (i < 0) return;
   const int64_t fin = int64_t{p.Heure} + contexte_->Duree - 1;
+  const uint64_t domaine = BitsValides(diagnostic.DomaineDiagnostic);
   for (int k = 0; k < 2; ++k)
     for (const TEcarts& e : tables_[k][static_cast<size_t>(i)]) {
-      uint64_t b = 0;
-      for (uint64_t w = BitsValides(diagnostic.DomaineDiagnostic); w; w &= w - 1)
-        if (e.Ecart[std::countr_zero(w) - 1] <= -1) b |= w & -w;
+      // The weeks of a change (a negative gap), less those whose gap holds
+      // a pause between the course and the cousin (-gap >= its distance).
+      uint64_t b = domaine & ~VoiesAuDela(e.Ecart, domaine, -1);
       for (const int32_t m : pauses_) {
-        // The pause lies between the course and the cousin.
+        if (!b) break;
         const bool avant = k == 0 && m > fin, apres = k == 1 && m <= p.Heure;
         if (!avant && !apres) continue;
         const int64_t seuil = avant ? m - fin : int64_t{p.Heure} - m + 1;
-        for (uint64_t w = b; w; w &= w - 1) {
-          const int32_t v = e.Ecart[std::countr_zero(w) - 1];
-          if ((v < 0 ? -int64_t{v} : v) >= seuil) b &= ~(w & -w);
+        if (seuil <= 1) {
+          b = 0;
+          break;
         }
+        b &= VoiesAuDela(e.Ecart, b, static_cast<int32_t>(std::max<int64_t>(-seuil, INT32_MIN)));
       }
       if (b) diagnostic.Ajouter({e.Relation, TypeSymptome::DSitesHeureTransition, TypeDomaine{b}, 0});
     }
@@ -360,8 +386,9 @@ void TContrainteSiteNbChangements::ReinitialiserCousins() {
 }
 
 bool TContrainteSiteNbChangements::EstCousinPertinent(const TCousinageTQ& cousin) {
-  return TContrainteSite::EstCousinPertinent(cousin) && DansJours(cousin) &&
-         EstLimite(cousin.RelationTQ->Enregistrement.GenreRessource);
+  // The sites are read last: the other tests cost less.
+  return cousin.RelationTQ && DansJours(cousin) && EstLimite(cousin.RelationTQ->Enregistrement.GenreRessource) &&
+         TContrainteSite::EstCousinPertinent(cousin);
 }
 
 TContrainteSiteNbChangements::TSitesRelation& TContrainteSiteNbChangements::Relation(const TCousinageTQ& cousin) {
@@ -436,14 +463,20 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
     const size_t o = size_t(w) * size_t(ligne);
     int64_t dernier = 0;
     int32_t n2 = 0, precedent = -1;
+    bool uniforme = true;
     for (int32_t h = 0; h < heures; ++h) {
       j.Changements[o + size_t(h)] = n2;
       j.Precedent[o + size_t(h)] = precedent;
       if (const int64_t s = j.Sites[o + size_t(h)]) {
+        uniforme &= s != -1 && (dernier == 0 || dernier == s);
         n2 += ChangementSites(dernier, s);
         dernier = s;
         precedent = h;
       }
+    }
+    if (uniforme) {
+      j.Uniformes |= uint64_t{2} << w;
+      j.Unique[size_t(w)] = dernier;
     }
     j.Changements[o + size_t(heures)] = n2;
     j.Precedent[o + size_t(heures)] = precedent;
@@ -451,58 +484,96 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
       if (j.Sites[o + size_t(h)]) suivant = h;
       j.Suivant[o + size_t(h)] = suivant;
     }
+    j.Colonne[size_t(w)] = static_cast<int8_t>(w);
+    for (int v = 0; v < w; ++v)
+      if (j.Colonne[size_t(v)] == v &&
+          std::equal(j.Sites.begin() + std::ptrdiff_t(o), j.Sites.begin() + std::ptrdiff_t(o) + heures,
+                     j.Sites.begin() + std::ptrdiff_t(size_t(v) * size_t(ligne)))) {
+        j.Colonne[size_t(w)] = static_cast<int8_t>(v);
+        break;
+      }
   }
   return j;
 }
 
+uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace& p, int32_t ici) {
+  if (r.Echecs.empty()) r.Echecs.assign(r.Debuts.size(), 0);
+  uint64_t& echecs = r.Echecs[static_cast<size_t>(ici)];
+  if (echecs & 1) return echecs;
+  echecs = 1;
+  const int32_t heures = contexte_->GetRectangleGrille().Hauteur, ligne = heures + 1, y = p.Heure;
+  const int32_t limite = Limite(r.Genre);
+  if (limite >= heures) return echecs;
+  const TJourSites& jour = Jour(r, p.Jour);
+  const auto& debuts = r.Debuts[static_cast<size_t>(ici)];
+  const auto& fins = r.Fins[static_cast<size_t>(ici)];
+  // Weeks of the same sites, span and course site answer alike.
+  struct TDeja {
+    int32_t Colonne, Debut, Fin;
+    int64_t Site;
+    bool Echec;
+  };
+  TDeja deja[8];
+  int nombreDeja = 0;
+  for (uint64_t w = sitesCours_.Semaines.Bits & kSemainesValides; w; w &= w - 1) {
+    const int i = std::countr_zero(w) - 1;
+    const int64_t s = sitesCours_.Site[size_t(i)];
+    // One site all day, the course's or none: no change can come.
+    if ((jour.Uniformes & (w & -w)) && (jour.Unique[size_t(i)] == 0 || jour.Unique[size_t(i)] == s) && s != -1)
+      continue;
+    const TDeja cle{jour.Colonne[size_t(i)], debuts[size_t(i)], fins[size_t(i)], s, false};
+    const TDeja* trouve = std::find_if(deja, deja + nombreDeja, [&](const TDeja& d) {
+      return d.Colonne == cle.Colonne && d.Debut == cle.Debut && d.Fin == cle.Fin && d.Site == cle.Site;
+    });
+    if (trouve != deja + nombreDeja) {
+      if (trouve->Echec) echecs |= w & -w;
+      continue;
+    }
+    const size_t o = size_t(i) * size_t(ligne);
+    const int64_t* t = &jour.Sites[o];
+    const int32_t* pre = &jour.Changements[o];
+    const int32_t* suivant = &jour.Suivant[o];
+    const int32_t* precedent = &jour.Precedent[o];
+    // The slots of the cousins the course overlaps count no site.
+    int32_t a = debuts[size_t(i)], b = fins[size_t(i)];
+    if (a >= b) a = b = heures;
+    int64_t dernier = 0;
+    int32_t avec = 0;
+    // The slots [l, r) of the day as they are, after what was met.
+    const auto joindre = [&](int32_t l, int32_t r) {
+      l = std::max(l, 0);
+      r = std::min(r, heures);
+      if (l >= r || suivant[l] >= r) return;
+      const int64_t premier = t[suivant[l]];
+      const int32_t dedans = pre[r] - pre[l] - ChangementSites(precedent[l] >= 0 ? t[precedent[l]] : 0, premier);
+      avec += ChangementSites(dernier, premier) + dedans;
+      dernier = t[precedent[r]];
+    };
+    joindre(0, std::min(y, a));
+    if (b < y) joindre(b, y);
+    if (s) {
+      avec += ChangementSites(dernier, s);
+      dernier = s;
+    }
+    joindre(y + 1, std::max(a, y + 1));
+    joindre(std::max(b, y + 1), heures);
+    const bool echec = avec > pre[heures] && avec > limite;
+    if (echec) echecs |= w & -w;
+    if (nombreDeja < 8) {
+      deja[nombreDeja] = cle;
+      deja[nombreDeja++].Echec = echec;
+    }
+  }
+  return echecs;
+}
+
 void TContrainteSiteNbChangements::Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) {
   if (p.Jour < 0 || p.Jour >= static_cast<int32_t>(cousinsParJour_.size()) || !cousinsParJour_[size_t(p.Jour)]) return;
-  const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
-  const int32_t heures = grille.Hauteur, ligne = heures + 1, y = p.Heure;
-  const int32_t ici = IndicePlaceRectangle(grille, p);
+  const int32_t ici = IndicePlaceRectangle(contexte_->GetRectangleGrille(), p);
   if (ici < 0) return;
-  for (TSitesRelation& r : relations_) {
-    const int32_t limite = Limite(r.Genre);
-    if (limite >= heures) continue;
-    const TJourSites& jour = Jour(r, p.Jour);
-    const auto& debuts = r.Debuts[static_cast<size_t>(ici)];
-    const auto& fins = r.Fins[static_cast<size_t>(ici)];
-    uint64_t echecs = 0;
-    for (uint64_t w = diagnostic.DomaineDiagnostic.Bits & sitesCours_.Semaines.Bits & kSemainesValides; w; w &= w - 1) {
-      const int i = std::countr_zero(w) - 1;
-      const size_t o = size_t(i) * size_t(ligne);
-      const int64_t* t = &jour.Sites[o];
-      const int32_t* pre = &jour.Changements[o];
-      const int32_t* suivant = &jour.Suivant[o];
-      const int32_t* precedent = &jour.Precedent[o];
-      // The slots of the cousins the course overlaps count no site.
-      int32_t a = debuts[size_t(i)], b = fins[size_t(i)];
-      if (a >= b) a = b = heures;
-      int64_t dernier = 0;
-      int32_t avec = 0;
-      // The slots [l, r) of the day as they are, after what was met.
-      const auto joindre = [&](int32_t l, int32_t r) {
-        l = std::max(l, 0);
-        r = std::min(r, heures);
-        if (l >= r || suivant[l] >= r) return;
-        const int64_t premier = t[suivant[l]];
-        const int32_t dedans = pre[r] - pre[l] - ChangementSites(precedent[l] >= 0 ? t[precedent[l]] : 0, premier);
-        avec += ChangementSites(dernier, premier) + dedans;
-        dernier = t[precedent[r]];
-      };
-      joindre(0, std::min(y, a));
-      if (b < y) joindre(b, y);
-      if (const int64_t s = sitesCours_.Site[size_t(i)]) {
-        avec += ChangementSites(dernier, s);
-        dernier = s;
-      }
-      joindre(y + 1, std::max(a, y + 1));
-      joindre(std::max(b, y + 1), heures);
-      const int32_t sans = pre[heures];
-      if (avec > sans && avec > limite) echecs |= w & -w;
-    }
-    if (echecs) diagnostic.Ajouter({r.Relation, TypeSymptome::DSitesNbTransitions, TypeDomaine{echecs}, 0});
-  }
+  for (TSitesRelation& r : relations_)
+    if (const uint64_t w = Echecs(r, p, ici) & diagnostic.DomaineDiagnostic.Bits & kSemainesValides)
+      diagnostic.Ajouter({r.Relation, TypeSymptome::DSitesNbTransitions, TypeDomaine{w}, 0});
 }
 
 TQ_DECLARER_CLASSE(TContrainteSiteTrajet);

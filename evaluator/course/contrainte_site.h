@@ -37,6 +37,21 @@ struct TJourDecale {
 // Day h (1 to 7) moved by n days, kept on a working day (or on h).
 TJourDecale DecalerJour(const TJoursOuvres& jours, int h, int32_t n);
 
+// A course's own site and its rooms' sites with their relations' weeks, as
+// read once for all the site kinds of an evaluation (in its context).
+struct TSiteRelation {
+  uint32_t Site;
+  TypeDomaine Semaines;
+};
+struct TSitesConnus {
+  uint32_t Site = 0;
+  std::vector<TSiteRelation> Salles;
+};
+struct TSitesDesCours : TObject {
+  std::unordered_map<uint32_t, TSitesConnus> Cours;
+  std::unordered_map<uint32_t, uint32_t> Salles;  // room -> its site, 0 for none
+};
+
 class TContrainteSite : public TContrainteCousins {
  public:
   TQ_CLASSE(TContrainteSite, TContrainteCousins)
@@ -56,20 +71,12 @@ class TContrainteSite : public TContrainteCousins {
   TSites* sites_ = nullptr;
 
  private:
-  struct TSiteRelation {
-    uint32_t Site;
-    TypeDomaine Semaines;
-  };
-  struct TSitesConnus {
-    uint32_t Site = 0;
-    std::vector<TSiteRelation> Salles;
-  };
   const TSitesConnus& Connus(uint32_t cours);
   bool EstSite(uint32_t site) const;
 
   TSitesCours propres_;
   TSitesCours cousin_;
-  std::unordered_map<uint32_t, TSitesConnus> connus_;
+  TSitesDesCours* connus_ = nullptr;
 };
 
 // The journey between two sites, in slots: per start, the cousins too near.
@@ -97,20 +104,19 @@ class TContrainteSiteTrajetLong : public TContrainteSite {
   static bool RequiertClasse(TContexteEvalCours* contexte);
   bool Requiert(TContexteEvalCours* contexte) const override { return RequiertClasse(contexte); }
   bool AvecCousins(TContexteEvalCours& contexte) override;
-  void ReinitialiserCousins() override { interdictions_.clear(); }
+  void ReinitialiserCousins() override;
   void AjouterCousin(const TCousinageTQ& cousin) override;
   void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override;
 
-  struct TypeInterdictions {
-    int32_t Semaine;
-    int32_t PremierJour;
-    int32_t DernierJour;
-    const TCousinageTQ* Cousin;
-  };
-  const std::vector<TypeInterdictions>& Interdictions() const { return interdictions_; }
-
  private:
-  std::vector<TypeInterdictions> interdictions_;
+  void Interdire(int64_t semaine, int32_t premier, int32_t dernier, const TCousinageTQ& cousin);
+  // Per grid day, the cousins with the weeks they forbid that day: one
+  // entry a cousin, whatever its number of weeks.
+  struct TInterdits {
+    const TCousinageTQ* Cousin;
+    uint64_t Semaines;
+  };
+  std::vector<std::vector<TInterdits>> parJour_;
 };
 
 // Site changes only during pauses: per start, the nearest cousin before and
@@ -161,6 +167,11 @@ class TContrainteSiteNbChangements : public TContrainteSite {
   // it, its own site and the part after it in a few steps a week.
   struct TJourSites {
     bool Fait = false;
+    // The weeks whose slots hold one site and no other, and that site.
+    uint64_t Uniformes = 0;
+    std::array<int64_t, 52> Unique{};
+    // Per week, the first week whose slots hold the same sites.
+    std::array<int8_t, 52> Colonne{};
     std::vector<int64_t> Sites;
     std::vector<int32_t> Changements, Suivant, Precedent;
   };
@@ -174,9 +185,13 @@ class TContrainteSiteNbChangements : public TContrainteSite {
     // Per start, the span [debut, fin) of the cousins that it overlaps.
     std::vector<std::array<int32_t, 52>> Debuts, Fins;
     std::vector<TJourSites> Jours;
+    // Per start, the weeks that fail (bit 0: computed), over every week
+    // with a course site: a place is asked again and again.
+    std::vector<uint64_t> Echecs;
   };
   TSitesRelation& Relation(const TCousinageTQ& cousin);
   const TJourSites& Jour(TSitesRelation& r, int32_t jour) const;
+  uint64_t Echecs(TSitesRelation& r, const TypePlace& p, int32_t ici);
 
   TSitesParSemaine sitesCours_;
   bool professeurs_ = false, eleves_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_map>
 #include <vector>
 
 #include "model/entities/cours.h"
@@ -57,6 +58,7 @@ void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnost
   TypeIterateurPlaces it;
   it.Initialiser(ctx.GetRectangleGrille());
   int32_t totaux[52];
+  std::unordered_map<uint32_t, uint32_t> ressources;
   for (TypePlace p; it.Suivant(p);) {
     const int32_t i = ctx.Master().GetIndice(p);
     if (!evaluation.EvaluerPlace(p, *diagnostic, false)) {
@@ -64,9 +66,13 @@ void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnost
       continue;
     }
     for (const TypeEntreeDiagnostic& e : diagnostic->GetListe()) {
-      TypeRelationCoursMemoire r;
-      const uint32_t ressource = e.Cause && TRelationCours::Lire(e.Cause, r) ? r.Ressource : 0;
-      table.AjouterSymptome(i, e.Domaine, e.Cause, ressource, diagnostics, e.Cause != 0, e.Symptome);
+      // The causes are the course's relations, read once each.
+      auto [it, nouvelle] = ressources.try_emplace(e.Cause, 0);
+      if (nouvelle && e.Cause) {
+        TypeRelationCoursMemoire r;
+        if (TRelationCours::Lire(e.Cause, r)) it->second = r.Ressource;
+      }
+      table.AjouterSymptome(i, e.Domaine, e.Cause, it->second, diagnostics, e.Cause != 0, e.Symptome);
     }
     evaluation.ValoriserPlace(p, *valeur, false);
     if (valeur->EstVide()) continue;  // zeros add nothing
