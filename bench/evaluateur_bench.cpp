@@ -5,16 +5,14 @@
 // reads and writes at the least), and the reference engine's on the same
 // courses. The counter "rapport" is evaluation / bound (aim: 2 at most);
 // "us_cours" the evaluation's µs per course; "reference_rapide" the
-// reference's time over the production's. BM_ContrainteSeule gives, per
-// filled slot, the µs per course of the evaluation (made and its table
-// filled) with that kind alone, "us_aucune" with none. The plannings are
+// reference's time over the production's (each kind's own time:
+// BM_ContrainteSeule, evaluateur_contraintes_bench.cpp). The plannings are
 // generated once per size, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "bench/evaluateur_mesure.h"
@@ -73,38 +71,6 @@ BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_6x20, 6, 20)
 BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_6x144, 6, 144)
     ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_ContrainteSeule(benchmark::State& state, int32_t jours, int32_t placesParJour) {
-  const auto n = static_cast<uint32_t>(state.range(0));
-  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur, {jours, placesParJour}, true);
-  const int32_t places = NombrePlacesParSemaine(), parJour = NombrePlacesParJour();
-  TValPlaces table(places);
-  TDiagnostics diagnostics(static_cast<uint32_t>(places));
-  const TypeDomaine toutes{kSemainesValides};
-  const auto remplis = ClassesContraintesCours();
-  // Rank -1: none of them.
-  std::map<int, double> temps;
-  for (auto _ : state) {
-    for (int rang = -1; rang < kNombreClassesContraintes; ++rang) {
-      if (rang >= 0 && !remplis[size_t(rang)]) continue;
-      std::vector<const TClasseContrainte*> sauf;
-      for (int k = 0; k < kNombreClassesContraintes; ++k)
-        if (k != rang && remplis[size_t(k)]) sauf.push_back(remplis[size_t(k)]);
-      const auto t0 = std::chrono::steady_clock::now();
-      for (uint32_t c : planning.Cours) {
-        auto e = CreerEvaluationCours(c, places / parJour, parJour, kParametresEvaluationDefaut, 0, sauf, toutes);
-        RemplirValPlaces(table, *e, &diagnostics, kParametresEvaluationDefaut);
-        benchmark::DoNotOptimize(table);
-      }
-      temps[rang] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-  }
-  const double cours = static_cast<double>(planning.Cours.size() * state.iterations());
-  for (const auto& [rang, t] : temps)
-    state.counters[rang < 0 ? std::string("us_aucune") : "us_" + std::string(remplis[size_t(rang)]->Nom)] =
-        t / cours * 1e6;
-}
-BENCHMARK_CAPTURE(BM_ContrainteSeule, grille_5x22, 5, 22)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ContrainteSeule, grille_6x144, 6, 144)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tq

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "evaluator/course/contraintes_communes.h"
 #include "evaluator/course/parametres_evaluation.h"
 #include "evaluator/engine/evaluation.h"
 #include "model/settings/parametres_demi_pension.h"
@@ -15,8 +16,7 @@ inline constexpr uint32_t kBitsApresMidi = 0x09249249u;
 inline constexpr uint32_t kBitsMatin = kBitsApresMidi << 1;
 inline constexpr uint32_t kBitsJour = kBitsApresMidi << 2;
 
-std::unique_ptr<TContrainteEval> CreerContrainteDJT() { return std::make_unique<TContrainteDJT>(); }
-const TClasseContrainte kClasseDJT{"TContrainteDJT", &CreerContrainteDJT, nullptr};
+const TClasseContrainte kClasseDJT{"TContrainteDJT", &CreerContrainte<TContrainteDJT>, nullptr};
 
 }  // namespace
 
@@ -28,7 +28,7 @@ std::pair<int32_t, int32_t> CompterJoursTravailles(uint32_t bits) {
 }
 
 void TContrainteDJT::ReinitialiserCousins() {
-  const TParametresDemiPension* dp = DemiPensionEvaluation();
+  const TParametresDemiPension* dp = ParametresDemiPensionCourants();
   if (dp && dp->Activation() && dp->Debut() < dp->Fin()) {
     FinMatin = static_cast<int32_t>(dp->Debut());
     DebutApresMidi = static_cast<int32_t>(dp->Fin()) + 1;

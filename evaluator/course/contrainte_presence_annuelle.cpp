@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "evaluator/course/contraintes_communes.h"
+
 namespace tq {
 
 namespace {
 
-std::unique_ptr<TContrainteEval> CreerContraintePresenceAnnuelle() {
-  return std::make_unique<TContrainteMaxPresenceAnnuelle>();
-}
-const TClasseContrainte kClassePresenceAnnuelle{"TContrainteMaxPresenceAnnuelle", &CreerContraintePresenceAnnuelle,
+const TClasseContrainte kClassePresenceAnnuelle{"TContrainteMaxPresenceAnnuelle",
+                                                &CreerContrainte<TContrainteMaxPresenceAnnuelle>,
                                                 &TContrainteMaxPresenceAnnuelle::RequiertClasse};
 
 bool EstLimiteeAnnee(const TRelationCoursTQ& r) {
@@ -110,8 +110,7 @@ void TContrainteMaxPresenceAnnuelle::ListerRelationsDepassement(const TypePlace&
     if (j.Limite < t2 && t1 < t2) liste.push_back(relation);
   }
   // In the order of the course's relations, as the counters were made.
-  std::sort(liste.begin(), liste.end(),
-            [this](uint32_t a, uint32_t b) { return relations_.at(a) < relations_.at(b); });
+  std::sort(liste.begin(), liste.end(), [this](uint32_t a, uint32_t b) { return relations_.at(a) < relations_.at(b); });
 }
 
 std::unique_ptr<TEvaluateurDomaine> TContrainteMaxPresenceAnnuelle::GetEvaluateurDomaine() {
@@ -150,15 +149,14 @@ void TEvaluateurDomaineMaxPresenceAnnuelle::Completer(const TypePlace& p, const 
   if (!DernierRefus) return;
   const int32_t indice = contrainte_.Contexte()->Master().GetIndice(p);
   for (const auto& [r, w] : trouvees_)
-    contrainte_.Supplementaires().Ajouter(
-        indice, {r, TypeSymptome::DMaxJoursAnnuelsRessource, InterDomaines(w, possibles), 0});
+    contrainte_.Supplementaires().Ajouter(indice,
+                                          {r, TypeSymptome::DMaxJoursAnnuelsRessource, InterDomaines(w, possibles), 0});
 }
 
 TQ_DECLARER_CLASSE(TContrainteMaxPresenceAnnuelle);
 
 namespace {
-[[maybe_unused]] const bool gDeclareePresenceAnnuelle =
-    (DeclarerClasseContrainte(17, &kClassePresenceAnnuelle), true);
+[[maybe_unused]] const bool gDeclareePresenceAnnuelle = (DeclarerClasseContrainte(17, &kClassePresenceAnnuelle), true);
 }  // namespace
 
 }  // namespace tq

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "evaluator/course/contraintes_communes.h"
 #include "evaluator/engine/evaluation.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
@@ -30,21 +31,13 @@ void AjouterSemainesSite(TSitesCours& sites, uint32_t site, uint64_t semaines) {
   sites.push_back({site, TypeDomaine{semaines}});
 }
 
-std::unique_ptr<TContrainteEval> CreerContrainteSiteTrajet() { return std::make_unique<TContrainteSiteTrajet>(); }
-std::unique_ptr<TContrainteEval> CreerContrainteSiteTrajetLong() {
-  return std::make_unique<TContrainteSiteTrajetLong>();
-}
-const TClasseContrainte kClasseSiteTrajet{"TContrainteSiteTrajet", &CreerContrainteSiteTrajet, nullptr};
-const TClasseContrainte kClasseSiteTrajetLong{"TContrainteSiteTrajetLong", &CreerContrainteSiteTrajetLong,
+const TClasseContrainte kClasseSiteTrajet{"TContrainteSiteTrajet", &CreerContrainte<TContrainteSiteTrajet>, nullptr};
+const TClasseContrainte kClasseSiteTrajetLong{"TContrainteSiteTrajetLong", &CreerContrainte<TContrainteSiteTrajetLong>,
                                               &TContrainteSiteTrajetLong::RequiertClasse};
 
-std::unique_ptr<TContrainteEval> CreerContrainteSitePauses() { return std::make_unique<TContrainteSitePauses>(); }
-std::unique_ptr<TContrainteEval> CreerContrainteSiteNbChangements() {
-  return std::make_unique<TContrainteSiteNbChangements>();
-}
-const TClasseContrainte kClasseSitePauses{"TContrainteSitePauses", &CreerContrainteSitePauses, nullptr};
-const TClasseContrainte kClasseSiteNbChangements{"TContrainteSiteNbChangements", &CreerContrainteSiteNbChangements,
-                                                 nullptr};
+const TClasseContrainte kClasseSitePauses{"TContrainteSitePauses", &CreerContrainte<TContrainteSitePauses>, nullptr};
+const TClasseContrainte kClasseSiteNbChangements{"TContrainteSiteNbChangements",
+                                                 &CreerContrainte<TContrainteSiteNbChangements>, nullptr};
 
 const TJoursOuvres& JoursOuvresEvaluation() {
   static const TJoursOuvres parDefaut;
@@ -442,7 +435,7 @@ inline int32_t ChangementSites(int64_t avant, int64_t apres) {
 }  // namespace
 
 const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jour(TSitesRelation& r,
-                                                                                 int32_t jour) const {
+                                                                                   int32_t jour) const {
   const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
   const int32_t heures = grille.Hauteur, ligne = heures + 1;
   if (r.Jours.empty()) r.Jours.resize(static_cast<size_t>(grille.Largeur));

@@ -1,5 +1,6 @@
 #include "evaluator/course/contrainte_valeur_place.h"
 
+#include "evaluator/course/contraintes_communes.h"
 #include "evaluator/course/parametres_evaluation.h"
 #include "evaluator/engine/evaluation.h"
 #include "model/entities/cours.h"
@@ -8,8 +9,7 @@ namespace tq {
 
 namespace {
 
-std::unique_ptr<TContrainteEval> CreerContrainteValeurPlace() { return std::make_unique<TContrainteValeurPlace>(); }
-const TClasseContrainte kClasseValeurPlace{"TContrainteValeurPlace", &CreerContrainteValeurPlace, nullptr};
+const TClasseContrainte kClasseValeurPlace{"TContrainteValeurPlace", &CreerContrainte<TContrainteValeurPlace>, nullptr};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/meta/meta_info.h"
+#include "evaluator/course/contraintes_communes.h"
 #include "evaluator/course/evaluation_cours.h"
 #include "evaluator/course/parametres_evaluation.h"
 #include "model/base/contexte_modele.h"
@@ -15,8 +16,6 @@
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/settings/parametres_demi_pension.h"
-#include "replica/base/application_netlib.h"
-#include "replica/base/net_base.h"
 #include "model/walks/diagnostics.h"
 #include "replica/parameters/grille.h"
 
@@ -45,14 +44,8 @@ inline constexpr size_t kEvaluationsGardees = 64;
 
 }  // namespace
 
-const TParametresDemiPension* DemiPensionEvaluation() {
-  const TNetBase* base = BaseCouranteExistante();
-  if (!base || !base->Parametres()) return nullptr;
-  return dynamic_cast<const TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
-}
-
 std::unique_ptr<TEvalRess> PrendreEvalRess(int32_t jours, int32_t heures, uint8_t genre) {
-  const TParametresDemiPension* dp = DemiPensionEvaluation();
+  const TParametresDemiPension* dp = ParametresDemiPensionCourants();
   const int64_t places = std::clamp<int64_t>(int64_t{jours} * heures, 0, INT32_MAX);
   // The bounds are read from the set each time: it may have changed.
   const std::array<int64_t, 6> cle{places, heures, dp && dp->Activation(), dp ? dp->Debut() : -1, dp ? dp->Fin() : -1,

@@ -1,6 +1,5 @@
-// What the constraint kinds read of the current base beside the course
-// context: its half-board set, and the pool of resource evaluations that
-// the place values take (one is about 21 KB: kept across evaluations, made
+// The pool of resource evaluations that the place values take, kept with
+// the current base (one is about 21 KB: kept across evaluations, made
 // again when the grid or the half-day bounds change).
 #pragma once
 
@@ -10,11 +9,6 @@
 #include "model/entities/evaluation_ressources.h"
 
 namespace tq {
-
-class TParametresDemiPension;
-
-// None without a current base or its set.
-const TParametresDemiPension* DemiPensionEvaluation();
 
 // An evaluation of a grid of jours x heures places on the current base's
 // half-board set, Initialiser'd with the genre: from the base's pool when

@@ -36,15 +36,14 @@ TEST(JoursTravailles, DayBitsCountDaysAndHalfDays) {
     int32_t jours, demiJours;
   } cas[] = {
       {0, 0, 0},
-      {4, 1, 1},             // the day bit alone: one half-day
-      {6, 1, 1},             // morning
-      {5, 1, 1},             // afternoon
-      {7, 1, 2},             // both halves
-      {7u | 4u << 3, 2, 3},  // two days
+      {4, 1, 1},              // the day bit alone: one half-day
+      {6, 1, 1},              // morning
+      {5, 1, 1},              // afternoon
+      {7, 1, 2},              // both halves
+      {7u | 4u << 3, 2, 3},   // two days
       {7u | 7u << 18, 2, 4},  // the seventh day
   };
-  for (const Cas& c : cas)
-    EXPECT_EQ(CompterJoursTravailles(c.bits), std::make_pair(c.jours, c.demiJours)) << c.bits;
+  for (const Cas& c : cas) EXPECT_EQ(CompterJoursTravailles(c.bits), std::make_pair(c.jours, c.demiJours)) << c.bits;
 }
 
 TEST(JoursTravailles, DayShiftStaysOnWorkingDays) {
@@ -54,9 +53,9 @@ TEST(JoursTravailles, DayShiftStaysOnWorkingDays) {
     int32_t n;
     int32_t semaines, jour;
   } cas[] = {
-      {1, 0, 0, 0},   {1, 1, 0, 1},   {3, -2, 0, 0},  {1, -1, -1, 6},  // back over the week: Sunday, no grid day
-      {6, 1, 0, 5},   // forward to Sunday: back to Saturday
-      {6, 2, 1, 0},   {2, -8, -1, 0}, {1, 13, 1, 5},  // Sunday of the next week: Saturday
+      {1, 0, 0, 0}, {1, 1, 0, 1},   {3, -2, 0, 0}, {1, -1, -1, 6},  // back over the week: Sunday, no grid day
+      {6, 1, 0, 5},                                                 // forward to Sunday: back to Saturday
+      {6, 2, 1, 0}, {2, -8, -1, 0}, {1, 13, 1, 5},                  // Sunday of the next week: Saturday
   };
   for (const Cas& c : cas) {
     const TJourDecale d = DecalerJour(jours, c.h, c.n);
@@ -214,8 +213,9 @@ TEST_F(KindsOnDays, AReachedYearlyLimitLeavesOnlyTheDaysAlreadyWorked) {
   // Monday: week 3 only is a new day; Wednesday every week is.
   EXPECT_EQ(Entrees(*e, {0, 4}),
             (std::vector<TEntreeVue>{{TypeSymptome::DMaxJoursAnnuelsRessource, relation, s3.Bits}}));
-  EXPECT_EQ(Entrees(*e, {2, 4}), (std::vector<TEntreeVue>{{TypeSymptome::DMaxJoursAnnuelsRessource, relation,
-                                                            SemainesEval({1, 2, 3}).Bits}}));
+  EXPECT_EQ(
+      Entrees(*e, {2, 4}),
+      (std::vector<TEntreeVue>{{TypeSymptome::DMaxJoursAnnuelsRessource, relation, SemainesEval({1, 2, 3}).Bits}}));
   // Below the limit, nothing.
   const uint32_t q = Professeur(0, 0, 5);
   CoursDe(q, Indice(0, 1), s12);

@@ -25,7 +25,8 @@ namespace {
 using namespace essai;
 
 TEST(SitesParSemaine, SeveralSitesInAWeekGiveMinusOne) {
-  const TSitesParSemaine s = SitesParSemaine({{4, SemainesEval({1, 2})}, {7, SemainesEval({2, 3})}, {4, SemainesEval({3})}});
+  const TSitesParSemaine s =
+      SitesParSemaine({{4, SemainesEval({1, 2})}, {7, SemainesEval({2, 3})}, {4, SemainesEval({3})}});
   EXPECT_EQ(s.Semaines.Bits, SemainesEval({1, 2, 3}).Bits);
   EXPECT_EQ(s.Site[0], 4);
   EXPECT_EQ(s.Site[1], -1);
@@ -167,8 +168,8 @@ TEST_F(KindsOnSites, AChangeAcrossAnActivePausePassesAndOneSlotAwayFails) {
   auto e = Evaluation(13, moi, s1);
   ASSERT_EQ(e->NombreContraintes(), 1);
   EXPECT_TRUE(Entrees(*e, {0, 4}).empty()) << "the pause lies between";
-  EXPECT_EQ(Entrees(*e, {0, 3}), (std::vector<std::tuple<TypeSymptome, uint64_t>>{
-                                     {TypeSymptome::DSitesHeureTransition, s1.Bits}}));
+  EXPECT_EQ(Entrees(*e, {0, 3}),
+            (std::vector<std::tuple<TypeSymptome, uint64_t>>{{TypeSymptome::DSitesHeureTransition, s1.Bits}}));
   // On the cousin's site no change is needed.
   const uint32_t meme = CoursSite(a, 0, 0, 1, s1, EnEchec);
   Relation(prof, meme, s1);
@@ -184,8 +185,8 @@ TEST_F(KindsOnSites, TheChangesOfADayAgainstTheLimit) {
   Relation(prof, moi, s1);
   auto e = Evaluation(14, moi, s1);
   ASSERT_EQ(e->NombreContraintes(), 1);
-  EXPECT_EQ(Entrees(*e, {0, 3}), (std::vector<std::tuple<TypeSymptome, uint64_t>>{
-                                     {TypeSymptome::DSitesNbTransitions, s1.Bits}}))
+  EXPECT_EQ(Entrees(*e, {0, 3}),
+            (std::vector<std::tuple<TypeSymptome, uint64_t>>{{TypeSymptome::DSitesNbTransitions, s1.Bits}}))
       << "A, B, A: two changes";
   EXPECT_TRUE(Entrees(*e, {0, 7}).empty()) << "A, A, B: one change";
   EXPECT_TRUE(Entrees(*e, {1, 3}).empty()) << "a day without cousins";

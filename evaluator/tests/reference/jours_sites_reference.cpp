@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "evaluator/tests/reference/contrainte_reference.h"
+#include "evaluator/tests/reference/contraintes_communes_reference.h"
 #include "evaluator/tests/reference/cumul_reference.h"
 #include "evaluator/tests/reference/evaluation_reference.h"
 #include "model/entities/cours.h"
@@ -15,9 +16,7 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/ressource.h"
 #include "model/entities/sites.h"
-#include "model/settings/parametres_demi_pension.h"
 #include "replica/base/application_netlib.h"
-#include "replica/base/net_base.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jours_ouvres.h"
 
@@ -25,13 +24,6 @@ namespace tq::reference {
 
 namespace {
 
-const TParametresDemiPension* DemiPensionReference() {
-  const TNetBase* base = BaseCouranteExistante();
-  if (!base || !base->Parametres()) return nullptr;
-  return dynamic_cast<const TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
-}
-
-uint8_t GenreDe(const TRelationCoursTQ* r) { return r ? r->Enregistrement.GenreRessource : 0xFF; }
 bool GenreDeSite(uint8_t g) { return g == GenreProfesseur || g == GenreClasse || g == GenreTD || g == GenreOption; }
 bool SemaineDans(const TypeDomaine& d, int w) { return w >= 1 && w <= 52 && (d.Bits >> w & 1); }
 
@@ -122,7 +114,7 @@ class TContrainteDJT : public TContrainteCousins {
 // ------------------------------------------------------------ yearly presence
 
 bool LimiteeAnnee(const TRelationCoursTQ* r) {
-  return r->Ressource && GenreDe(r) == GenreProfesseur && r->Ressource->Enregistrement.JoursParAnMaximum > 0;
+  return r->Ressource && GenreDeRelation(r) == GenreProfesseur && r->Ressource->Enregistrement.JoursParAnMaximum > 0;
 }
 
 class TContrainteMaxPresenceAnnuelle;
@@ -296,7 +288,7 @@ class TContrainteValeurPlace : public TContrainteCousins {
     ordre_.clear();
   }
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
-    const uint8_t g = GenreDe(cousin.RelationTQ);
+    const uint8_t g = GenreDeRelation(cousin.RelationTQ);
     return TContrainteCousins::EstCousinPertinent(cousin) && (g == GenreProfesseur || g == GenreClasse || g == GenreTD);
   }
   void AjouterCousin(const TCousinageTQ& cousin) override {
@@ -368,7 +360,8 @@ class TContrainteSite : public TContrainteCousins {
     TypeDomaine E;
     if (propre) E.Bits = W.Bits & ~contexte_->EnregistrementCours.DomainePotentiel.Bits & kSemainesValides;
     TypeCoursMemoire c;
-    if (TCours::Lire(cours, c) && EstSite(c.Site)) AjouterSiteReference(sites, c.Site, TypeDomaine{W.Bits & kSemainesValides});
+    if (TCours::Lire(cours, c) && EstSite(c.Site))
+      AjouterSiteReference(sites, c.Site, TypeDomaine{W.Bits & kSemainesValides});
     std::vector<uint32_t> relations;
     if (cours) TRelationCours::GetRessourcesCours(cours, relations);
     for (uint32_t a : relations) {
@@ -388,15 +381,17 @@ class TContrainteSite : public TContrainteCousins {
       BoucleSemaines(w, [&](int x) {
         u.Bits |= uint64_t{1} << x;
         int64_t& v = valeurs[x - 1];
-        if (v == 0) v = site;
-        else if (v != int64_t(site)) v = -1;
+        if (v == 0)
+          v = site;
+        else if (v != int64_t(site))
+          v = -1;
       });
   }
   bool AvecCousins(TContexteEvalCours& contexte) override {
     return GetSites().EstActivationActive() && CollecterSites(contexte.Cours, contexte.Domaine, true, propres_);
   }
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
-    return TContrainteCousins::EstCousinPertinent(cousin) && GenreDeSite(GenreDe(cousin.RelationTQ)) &&
+    return TContrainteCousins::EstCousinPertinent(cousin) && GenreDeSite(GenreDeRelation(cousin.RelationTQ)) &&
            CollecterSites(cousin.CoursCousin, cousin.Domaine, false, cousin_);
   }
   void RetirerCousin(const TCousinageTQ&) override {}
@@ -483,7 +478,7 @@ class TContrainteSiteTrajetLong : public TContrainteSite {
   static bool RequiertClasse(TContexteEvalCours* contexte) {
     if (contexte)
       for (TRelationCoursTQ* r : contexte->Relations)
-        if (GenreDeSite(GenreDe(r))) r->Requise = true;
+        if (GenreDeSite(GenreDeRelation(r))) r->Requise = true;
     return true;
   }
   bool Requiert(TContexteEvalCours* contexte) const override { return RequiertClasse(contexte); }
@@ -569,9 +564,7 @@ class TContrainteSitePauses : public TContrainteSite {
   using TTable = std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<TCle, std::vector<int32_t>>>>;
   void Noter(TTable& t, const TypePlace& p, const TCle& cle, uint32_t s, const TypeDomaine& w, int64_t g) {
     auto& l = t[{p.Jour, p.Heure}];
-    auto it = std::find_if(l.begin(), l.end(), [&](const auto& e) {
-      return !(e.first < cle) && !(cle < e.first);
-    });
+    auto it = std::find_if(l.begin(), l.end(), [&](const auto& e) { return !(e.first < cle) && !(cle < e.first); });
     if (it == l.end()) it = l.insert(l.end(), {cle, std::vector<int32_t>(52, 0)});
     BoucleSemaines(w, [&](int x) {
       int32_t& h = it->second[size_t(x - 1)];
@@ -582,13 +575,15 @@ class TContrainteSitePauses : public TContrainteSite {
     });
   }
   void AjouterCousin(const TCousinageTQ& cousin) override {
-    const TCle cle{cousin.Relation, GenreDe(cousin.RelationTQ), cousin.RelationTQ->Enregistrement.Ressource};
+    const TCle cle{cousin.Relation, GenreDeRelation(cousin.RelationTQ), cousin.RelationTQ->Enregistrement.Ressource};
     const TypeRectanglePlaces& r = contexte_->RectangleDebuts;
     const int64_t x = cousin.Place.Jour, y = cousin.Place.Heure, dc = cousin.Duree, d = contexte_->Duree;
     for (const auto& [s, w] : cousin_) {
       const TypeDomaine ws{w.Bits & cousin.Domaine.Bits};
-      for (int64_t p = r.Premiere.Heure; p <= y - d; ++p) Noter(avant_, {int32_t(x), int32_t(p)}, cle, s, ws, y - p - d + 1);
-      for (int64_t p = y + dc; p <= r.Derniere.Heure; ++p) Noter(apres_, {int32_t(x), int32_t(p)}, cle, s, ws, p - y - dc + 1);
+      for (int64_t p = r.Premiere.Heure; p <= y - d; ++p)
+        Noter(avant_, {int32_t(x), int32_t(p)}, cle, s, ws, y - p - d + 1);
+      for (int64_t p = y + dc; p <= r.Derniere.Heure; ++p)
+        Noter(apres_, {int32_t(x), int32_t(p)}, cle, s, ws, p - y - dc + 1);
     }
   }
   void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override {
@@ -643,7 +638,7 @@ class TContrainteSiteNbChangements : public TContrainteSite {
   }
   bool EstCousinPertinent(const TCousinageTQ& cousin) override {
     return TContrainteSite::EstCousinPertinent(cousin) && DansJours(cousin) &&
-           std::find(genres_.begin(), genres_.end(), GenreDe(cousin.RelationTQ)) != genres_.end();
+           std::find(genres_.begin(), genres_.end(), GenreDeRelation(cousin.RelationTQ)) != genres_.end();
   }
   void ReinitialiserCousins() override {
     parJour_.clear();
@@ -668,7 +663,8 @@ class TContrainteSiteNbChangements : public TContrainteSite {
     for (int32_t h = PremierDebut(cousin); h <= DernierDebut(cousin); ++h) {
       auto& b = bornes_[{x, h}];
       if (!b) b = std::make_unique<TCumuls>();
-      b->EtendreBornes(cousin, GenreDe(cousin.RelationTQ), contexte_->Domaine, cousin.RelationTQ->Enregistrement.Ressource);
+      b->EtendreBornes(cousin, GenreDeRelation(cousin.RelationTQ), contexte_->Domaine,
+                       cousin.RelationTQ->Enregistrement.Ressource);
     }
   }
   void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override {
@@ -679,7 +675,7 @@ class TContrainteSiteNbChangements : public TContrainteSite {
       for (TRelationCoursTQ* x : contexte_->Relations)
         if (x->Relation == r) rel = x;
       if (!rel) continue;
-      const uint8_t genre = GenreDe(rel);
+      const uint8_t genre = GenreDeRelation(rel);
       const int32_t L = GetSites().GetMaxChangements(genre == GenreProfesseur ? 0 : genre);
       if (L >= heures) continue;
       int32_t fins[52] = {}, debuts[52] = {};
@@ -731,32 +727,29 @@ class TContrainteSiteNbChangements : public TContrainteSite {
   int64_t coursSites_[52] = {};
 };
 
-template <class T>
-TContrainteEval* CreerReferenceJoursSites() {
-  return new T;
-}
-
-const TClasseContrainte kReferenceSiteTrajet{"TContrainteSiteTrajet", &CreerReferenceJoursSites<TContrainteSiteTrajet>,
+const TClasseContrainte kReferenceSiteTrajet{"TContrainteSiteTrajet", &NouvelleContrainte<TContrainteSiteTrajet>,
                                              nullptr};
 const TClasseContrainte kReferenceSiteTrajetLong{"TContrainteSiteTrajetLong",
-                                                 &CreerReferenceJoursSites<TContrainteSiteTrajetLong>,
+                                                 &NouvelleContrainte<TContrainteSiteTrajetLong>,
                                                  &TContrainteSiteTrajetLong::RequiertClasse};
-const TClasseContrainte kReferenceSitePauses{"TContrainteSitePauses", &CreerReferenceJoursSites<TContrainteSitePauses>,
+const TClasseContrainte kReferenceSitePauses{"TContrainteSitePauses", &NouvelleContrainte<TContrainteSitePauses>,
                                              nullptr};
-const TClasseContrainte kReferenceSiteNbChangements{
-    "TContrainteSiteNbChangements", &CreerReferenceJoursSites<TContrainteSiteNbChangements>, nullptr};
-const TClasseContrainte kReferenceValeurPlace{"TContrainteValeurPlace",
-                                              &CreerReferenceJoursSites<TContrainteValeurPlace>, nullptr};
+const TClasseContrainte kReferenceSiteNbChangements{"TContrainteSiteNbChangements",
+                                                    &NouvelleContrainte<TContrainteSiteNbChangements>, nullptr};
+const TClasseContrainte kReferenceValeurPlace{"TContrainteValeurPlace", &NouvelleContrainte<TContrainteValeurPlace>,
+                                              nullptr};
 const TClasseContrainte kReferencePresenceAnnuelle{"TContrainteMaxPresenceAnnuelle",
-                                                   &CreerReferenceJoursSites<TContrainteMaxPresenceAnnuelle>,
+                                                   &NouvelleContrainte<TContrainteMaxPresenceAnnuelle>,
                                                    &TContrainteMaxPresenceAnnuelle::RequiertClasse};
-const TClasseContrainte kReferenceDJT{"TContrainteDJT", &CreerReferenceJoursSites<TContrainteDJT>, nullptr};
+const TClasseContrainte kReferenceDJT{"TContrainteDJT", &NouvelleContrainte<TContrainteDJT>, nullptr};
 
-[[maybe_unused]] const bool gReferenceJoursSites =
-    (DeclarerClasseContrainte(11, &kReferenceSiteTrajet), DeclarerClasseContrainte(12, &kReferenceSiteTrajetLong),
-     DeclarerClasseContrainte(13, &kReferenceSitePauses), DeclarerClasseContrainte(14, &kReferenceSiteNbChangements),
-     DeclarerClasseContrainte(15, &kReferenceValeurPlace), DeclarerClasseContrainte(17, &kReferencePresenceAnnuelle),
-     DeclarerClasseContrainte(18, &kReferenceDJT), true);
+[[maybe_unused]] const bool gReferenceJoursSites = DeclarerContrainteReference(11, kReferenceSiteTrajet) &&
+                                                   DeclarerContrainteReference(12, kReferenceSiteTrajetLong) &&
+                                                   DeclarerContrainteReference(13, kReferenceSitePauses) &&
+                                                   DeclarerContrainteReference(14, kReferenceSiteNbChangements) &&
+                                                   DeclarerContrainteReference(15, kReferenceValeurPlace) &&
+                                                   DeclarerContrainteReference(17, kReferencePresenceAnnuelle) &&
+                                                   DeclarerContrainteReference(18, kReferenceDJT);
 
 }  // namespace
 
