@@ -35,26 +35,40 @@ void BM_EvaluerPlacesCours(benchmark::State& state, int32_t jours, int32_t place
   std::vector<uint64_t> occupees;
   const TypeDomaine toutes{kSemainesValides};
   double evaluation = 0, borne = 0, reference = 0;
+  // Per course, the three in turn first: each meets the course's records
+  // in the cache as often as the others.
+  auto production = [&](uint32_t c) {
+    TypeResultatEvaluationCours r;
+    EvaluerPlacesCours(c, toutes, &table, &diagnostics, true, false, false, 0, kParametresEvaluationDefaut, r);
+    benchmark::DoNotOptimize(r);
+  };
+  auto bitset = [&](uint32_t c) { mesure::BorneBitset(c, toutes, table, diagnostics, occupees); };
+  auto moteurReference = [&](uint32_t c) {
+    TypeResultatEvaluationCours r;
+    reference::EvaluerPlacesCours(c, toutes, &table, &diagnostics, true, false, false, 0, kParametresEvaluationDefaut,
+                                  r);
+    benchmark::DoNotOptimize(r);
+  };
+  // Untimed, once: the generation leaves entries of the tables' indexes to
+  // sort on their first search, which would land on whichever ran first.
+  for (uint32_t c : planning.Cours) {
+    production(c);
+    bitset(c);
+    moteurReference(c);
+  }
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (uint32_t c : planning.Cours) {
-      TypeResultatEvaluationCours r;
-      EvaluerPlacesCours(c, toutes, &table, &diagnostics, true, false, false, 0, kParametresEvaluationDefaut, r);
-      benchmark::DoNotOptimize(r);
+    for (size_t i = 0; i < planning.Cours.size(); ++i) {
+      const uint32_t c = planning.Cours[i];
+      for (size_t k = 0; k < 3; ++k) {
+        const size_t quoi = (i + k) % 3;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (quoi == 0) production(c);
+        else if (quoi == 1) bitset(c);
+        else moteurReference(c);
+        const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        (quoi == 0 ? evaluation : quoi == 1 ? borne : reference) += d;
+      }
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    for (uint32_t c : planning.Cours) mesure::BorneBitset(c, toutes, table, diagnostics, occupees);
-    const auto t2 = std::chrono::steady_clock::now();
-    for (uint32_t c : planning.Cours) {
-      TypeResultatEvaluationCours r;
-      reference::EvaluerPlacesCours(c, toutes, &table, &diagnostics, true, false, false, 0,
-                                    kParametresEvaluationDefaut, r);
-      benchmark::DoNotOptimize(r);
-    }
-    const auto t3 = std::chrono::steady_clock::now();
-    evaluation += std::chrono::duration<double>(t1 - t0).count();
-    borne += std::chrono::duration<double>(t2 - t1).count();
-    reference += std::chrono::duration<double>(t3 - t2).count();
     benchmark::ClobberMemory();
   }
   const double cours = static_cast<double>(planning.Cours.size() * state.iterations());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/entities/cours.h"
@@ -21,6 +21,24 @@ int32_t SemainesDuDomaine(const TypeDomaine& d) { return std::popcount(d.Bits & 
 TypeDomaine SemainesHors(const TypeDomaine& a, const TypeDomaine& b) {
   return TypeDomaine{a.Bits & ~b.Bits & kSemainesValides};
 }
+
+// The resource of each cause relation, read once per fill: the causes are
+// the course's few relations, met at nearly every place.
+class TRessourcesDesCauses {
+ public:
+  uint32_t De(uint32_t cause) {
+    if (!cause) return 0;
+    for (const auto& [c, r] : lues_)
+      if (c == cause) return r;
+    TypeRelationCoursMemoire r;
+    const uint32_t ressource = TRelationCours::Lire(cause, r) ? r.Ressource : 0;
+    lues_.emplace_back(cause, ressource);
+    return ressource;
+  }
+
+ private:
+  std::vector<std::pair<uint32_t, uint32_t>> lues_;
+};
 
 }  // namespace
 
@@ -55,25 +73,18 @@ void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnost
   TContexteEvalCours& ctx = evaluation.Contexte();
   const std::unique_ptr<TDiagnosticPlace> diagnostic = evaluation.CreerDiagnostic();
   const std::unique_ptr<TValeurPlaceCours> valeur = evaluation.CreerValeur();
+  TRessourcesDesCauses ressources;
   TypeIterateurPlaces it;
   it.Initialiser(ctx.GetRectangleGrille());
   int32_t totaux[52];
-  std::unordered_map<uint32_t, uint32_t> ressources;
   for (TypePlace p; it.Suivant(p);) {
     const int32_t i = ctx.Master().GetIndice(p);
     if (!evaluation.EvaluerPlace(p, *diagnostic, false)) {
       table.AjouterSymptome(i, ctx.Domaine, 0, 0, diagnostics, false, TypeSymptome::DHorsGrille);
       continue;
     }
-    for (const TypeEntreeDiagnostic& e : diagnostic->GetListe()) {
-      // The causes are the course's relations, read once each.
-      auto [it, nouvelle] = ressources.try_emplace(e.Cause, 0);
-      if (nouvelle && e.Cause) {
-        TypeRelationCoursMemoire r;
-        if (TRelationCours::Lire(e.Cause, r)) it->second = r.Ressource;
-      }
-      table.AjouterSymptome(i, e.Domaine, e.Cause, it->second, diagnostics, e.Cause != 0, e.Symptome);
-    }
+    for (const TypeEntreeDiagnostic& e : diagnostic->GetListe())
+      table.AjouterSymptome(i, e.Domaine, e.Cause, ressources.De(e.Cause), diagnostics, e.Cause != 0, e.Symptome);
     evaluation.ValoriserPlace(p, *valeur, false);
     if (valeur->EstVide()) continue;  // zeros add nothing
     valeur->GetTotaux(totaux);

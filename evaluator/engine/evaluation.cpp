@@ -26,7 +26,9 @@ int SemainesComptees(const TypeDomaine& d) { return std::popcount(d.Bits & kSema
 // ------------------------------------------------------------ domain evaluators
 
 TEvaluateurDomainePossibilite::TEvaluateurDomainePossibilite(TEvaluation& evaluation)
-    : evaluation_(evaluation), diagnostic_(evaluation.CreerDiagnostic()) {
+    : evaluation_(evaluation),
+      diagnostic_(evaluation.CreerDiagnostic()),
+      diagnosticCours_(dynamic_cast<const TDiagnosticPlaceCours*>(diagnostic_.get())) {
   std::memset(categories_, -1, sizeof categories_);
 }
 
@@ -54,7 +56,7 @@ int TEvaluateurDomainePossibilite::Categorie(int semaine) {
 }
 
 bool TEvaluateurDomainePossibilite::MasquesCategories(uint64_t (&masques)[3]) const {
-  const auto* d = dynamic_cast<const TDiagnosticPlaceCours*>(diagnostic_.get());
+  const TDiagnosticPlaceCours* d = diagnosticCours_;
   if (!d) return false;
   // A week takes the last group that holds it.
   masques[2] = d->SemainesGroupe(2);
@@ -249,6 +251,14 @@ void TEvaluationCours::ValeursSemaines(const TypePlace& p, const TypeDomaine& se
   PourChaqueSemaineValide(semaines, [&](int s) { valeurs[s - 1] = valeur_->ValeurSemaine(s); });
 }
 
+int64_t TEvaluationCours::TotalSemaines(const TypePlace& p, const TypeDomaine& semaines) {
+  ValoriserPlace(p, *valeur_);
+  if (valeur_->EstVide()) return 0;
+  int64_t total = 0;
+  PourChaqueSemaineValide(semaines, [&](int s) { total += valeur_->ValeurSemaine(s); });
+  return total;
+}
+
 namespace {
 
 struct TCandidatPlace {
@@ -281,10 +291,7 @@ bool TEvaluationCours::RechercherMeilleurePlace(const TypeDomaine& demandees, in
   meilleur.Distance = ctx.GetRectangleGrille().Hauteur;
   auto total = [&](TCandidatPlace& c) {
     if (!c.AvecTotal) {
-      int64_t v[52];
-      ValeursSemaines(c.Place, c.Domaine, v);
-      c.Total = 0;
-      PourChaqueSemaineValide(c.Domaine, [&](int s) { c.Total += v[s - 1]; });
+      c.Total = TotalSemaines(c.Place, c.Domaine);
       c.AvecTotal = true;
     }
     return c.Total;

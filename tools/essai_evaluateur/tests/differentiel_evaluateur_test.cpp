@@ -72,7 +72,14 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
       for (int32_t& v : p) v = static_cast<int32_t>(tirage(201)) - 100;
     return p;
   };
-  int trouves = 0;
+  // The same slots filled in both engines.
+  int remplis = 0;
+  for (int rang = 0; rang < kNombreClassesContraintes; ++rang) {
+    const bool p = ClassesContraintesCours()[size_t(rang)], r = reference::ClassesContraintesCours()[size_t(rang)];
+    EXPECT_EQ(p, r) << "slot " << rang + 1;
+    remplis += p;
+  }
+  int trouves = 0, bloquees = 0;
   TypeSymptomes vus = 0;
   for (uint32_t c : cours) {
     SCOPED_TRACE("seed " + std::to_string(graine) + ", grid " + std::to_string(g.Jours) + "x" +
@@ -87,8 +94,10 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
     EvaluerPlacesCours(c, w, &tp, &dp, rechercher, telles, sansFerie, verrouilles, p, rp);
     reference::EvaluerPlacesCours(c, w, &tr, &dr, rechercher, telles, sansFerie, verrouilles, p, rr);
     EXPECT_EQ(DifferenceValPlaces(tp, tr), "") << "table";
-    for (int32_t i = 0; i < places; ++i)
-      for (int s = 1; s <= 52; ++s) vus |= tp.Place(i)->Symptomes(s);
+    for (const TypeValPlace& v : tp.Places()) {
+      bloquees += !InterDomaines(v.DomaineImpossible, TypeDomaine{~v.SemainesSymptomes[size_t(TypeSymptome::DHorsGrille)].Bits}).EstVide();
+      for (int s = 1; s <= 52; ++s) vus |= v.Symptomes(s);
+    }
     EXPECT_EQ(DifferenceDiagnostics(dp, dr), "") << "diagnostics";
     if (rechercher) {
       EXPECT_EQ(DifferenceResultats(rp, rr), "") << "result";
@@ -129,6 +138,7 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
       EnsembleSymptome(TypeSymptome::DSitesNbTransitions) | EnsembleSymptome(TypeSymptome::DMaxJoursAnnuelsRessource) |
       EnsembleSymptome(TypeSymptome::DMaxJoursTravailles) | EnsembleSymptome(TypeSymptome::DMaxDemiJoursTravailles);
   EXPECT_NE(vus & kSitesEtJours, 0u) << "no symptom of the kinds on sites and days worked";
+  if (remplis > 0 && g.Jours * g.Places > 1) EXPECT_GT(bloquees, 0) << "the kinds block places";
 }
 
 // Each filled slot alone (every other one left out), on a planning of 5
