@@ -21,6 +21,7 @@
 #include "evaluator/course/contrainte_valeur_place.h"
 #include "evaluator/engine/evaluation.h"
 #include "evaluator/tests/essai_evaluateur.h"
+#include "evaluator/tests/evaluateur_une_classe.h"
 #include "model/settings/parametres_demi_pension.h"
 #include "model/tests/planning_occupations_essai.h"
 #include "replica/parameters/jours_ouvres.h"
@@ -88,22 +89,6 @@ TEST(JoursTravailles, DayShiftAndDayBitsAgreeWithThePythonReference) {
   EXPECT_EQ(LignesPython("jours_semaine.py", "", questions.str(), "evaluator/tests/tools"), attendu);
 }
 
-// An evaluator of one kind only.
-class EvaluateurUneClasse : public TEvaluateur {
- public:
-  explicit EvaluateurUneClasse(const TClasseContrainte* c) : TEvaluateur({c}) {}
-  std::unique_ptr<TContexteEvalCours> CreerContexte(uint32_t cours, std::unique_ptr<TContexteMaster> master,
-                                                    int32_t duree) override {
-    TypeCoursMemoire k;
-    TCours::Lire(cours, k);
-    return std::make_unique<TContexteEvalCours>(std::move(master), duree ? duree : int32_t(k.Duree), cours);
-  }
-  std::unique_ptr<TEvaluation> CreerEvaluation(std::unique_ptr<TContexteEvalCours> contexte) override {
-    return std::make_unique<TEvaluationCours>(std::move(contexte));
-  }
-  void ConstruireContexte(TContexteEvalCours& contexte, bool) override { contexte.ConstruireCousins(); }
-};
-
 using TEntreeVue = std::tuple<TypeSymptome, uint32_t, uint64_t>;
 
 class KindsOnDays : public EssaiPlanningOccupations {
@@ -132,7 +117,7 @@ class KindsOnDays : public EssaiPlanningOccupations {
     const TClasseContrainte* c = ClassesContraintesCours()[size_t(rang)];
     EXPECT_NE(c, nullptr) << rang;
     if (!c) return nullptr;
-    EvaluateurUneClasse e(c);
+    TEvaluateurUneClasse e(c);
     auto m = std::make_unique<TContexteMasterTQ>(kJours, semaines, kHeures);
     if (parametres) m->SetParametres(kParametresEvaluationDefaut);
     return e.Evaluer(cours, std::move(m), 0);

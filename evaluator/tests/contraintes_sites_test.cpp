@@ -13,6 +13,7 @@
 #include "evaluator/course/contrainte_site.h"
 #include "evaluator/engine/evaluation.h"
 #include "evaluator/tests/essai_evaluateur.h"
+#include "evaluator/tests/evaluateur_une_classe.h"
 #include "model/entities/site.h"
 #include "model/entities/trajet_site.h"
 #include "model/settings/parametres_site.h"
@@ -33,21 +34,6 @@ TEST(SitesParSemaine, SeveralSitesInAWeekGiveMinusOne) {
   EXPECT_EQ(s.Site[2], -1);
   EXPECT_EQ(s.Site[3], 0);
 }
-
-class EvaluateurUnSite : public TEvaluateur {
- public:
-  explicit EvaluateurUnSite(const TClasseContrainte* c) : TEvaluateur({c}) {}
-  std::unique_ptr<TContexteEvalCours> CreerContexte(uint32_t cours, std::unique_ptr<TContexteMaster> master,
-                                                    int32_t duree) override {
-    TypeCoursMemoire k;
-    TCours::Lire(cours, k);
-    return std::make_unique<TContexteEvalCours>(std::move(master), duree ? duree : int32_t(k.Duree), cours);
-  }
-  std::unique_ptr<TEvaluation> CreerEvaluation(std::unique_ptr<TContexteEvalCours> contexte) override {
-    return std::make_unique<TEvaluationCours>(std::move(contexte));
-  }
-  void ConstruireContexte(TContexteEvalCours& contexte, bool) override { contexte.ConstruireCousins(); }
-};
 
 class KindsOnSites : public EssaiPlanningOccupations {
  protected:
@@ -96,7 +82,7 @@ class KindsOnSites : public EssaiPlanningOccupations {
     return c;
   }
   std::unique_ptr<TEvaluation> Evaluation(int rang, uint32_t c, const TypeDomaine& w) {
-    EvaluateurUnSite e(ClassesContraintesCours()[size_t(rang)]);
+    TEvaluateurUneClasse e(ClassesContraintesCours()[size_t(rang)]);
     return e.Evaluer(c, std::make_unique<TContexteMasterTQ>(kJours, w, kHeures), 0);
   }
   static std::vector<std::tuple<TypeSymptome, uint64_t>> Entrees(TEvaluation& e, const TypePlace& p) {
