@@ -646,8 +646,10 @@ Fiche* TableAjoutsEnBloc() {
 
 // The same additions, in runs or one by one, and what each answered: the
 // number, the status and the index that refused; inside runs a search, a
-// re-keying, a deletion or a rolled-back transaction; then every index's
-// pending count and entries, and the free numbers.
+// re-keying, a deletion, a rolled-back transaction, a read of the non-unique
+// index, a committed transaction or a copy of the table (its non-unique
+// index's entries); then every index's pending count and entries, and the
+// free numbers.
 std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, int parSerie) {
   static const char* const kNoms[] = {"Élève", "eleve", "ELEVE", "élève", "cote", "côte", "Côté", "coeur",
                                       "cœur",  "a-b",   "a b",   "l·a",   "la",   "Dupont", "dupond", ""};
@@ -672,7 +674,7 @@ std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, in
   };
   for (int i = 0; i < 80; ++i) ajouter();
   for (uint32_t n = 3; n <= 60; n += 7) XiSupprimer(t, n);
-  for (int genre = 0; genre < 4; ++genre) {
+  for (int genre = 0; genre < 7; ++genre) {
     if (enBloc) x->DebutAjoutsEnBloc();
     for (int i = 0; i < parSerie; ++i) {
       ajouter();
@@ -691,11 +693,24 @@ std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, in
         journal.push_back(XiModifier(t, dernier, &f));
       } else if (genre == 2) {
         journal.push_back(XiSupprimer(t, dernier - 1));
-      } else {
+      } else if (genre == 3) {
         x->DebutTransaction();
         ajouter();
         ajouter();
         x->AnnulerTransaction();
+      } else if (genre == 4) {
+        std::vector<uint32_t> l;
+        x->IndexNumero(4)->ListerArticles(l);
+        journal.insert(journal.end(), l.begin(), l.end());
+      } else if (genre == 5) {
+        x->DebutTransaction();
+        ajouter();
+        x->ValiderTransaction();
+      } else {
+        const std::unique_ptr<TXi> copie = x->Dupliquer();
+        std::vector<uint32_t> l;
+        static_cast<TOldXi*>(copie.get())->IndexNumero(4)->ListerArticles(l);
+        journal.insert(journal.end(), l.begin(), l.end());
       }
     }
     if (enBloc) x->FinAjoutsEnBloc();

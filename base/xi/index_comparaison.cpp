@@ -217,6 +217,7 @@ uint32_t TIndexComparaison::ChercherArticle(const void* enregistrement, uint32_t
 }
 
 void TIndexComparaison::IntegrerEnAttente() {
+  PrendreAjoutsDuBloc();
   if (EnAttente.EstVide() && (!bloc_ || bloc_->Attente.empty())) return;
   std::vector<uint32_t> attente;
   // A unique index's run alone: its entries rose one after another, or were
@@ -569,17 +570,36 @@ void TIndexComparaison::ListerArticles(std::vector<uint32_t>& liste) {
   Entrees.Lister(liste);
 }
 
-void TIndexComparaison::DebutAjoutsEnBloc(uint32_t prevus) {
+bool TIndexComparaison::DebutAjoutsEnBloc(uint32_t prevus) {
   // A unique index checks each addition by its sort key: without keys it
   // works one addition at a time.
-  if (Unique && !ACleDeTri()) return;
+  if (Unique && !ACleDeTri()) return false;
   if (Unique) IntegrerEnAttente();
   // The run keeps its own hash of its additions.
   OublierHachage();
   bloc_ = std::make_unique<TAjoutsEnBloc>();
   bloc_->Prevus = prevus;
-  bloc_->Attente.reserve(prevus);
   if (Unique && !Entrees.EstVide()) bloc_->Plus = Entrees.Dernier();
+  if (Unique) bloc_->Attente.reserve(prevus);
+  // A non-unique index refuses nothing: the table's list of the run is its
+  // pending entries, taken at once.
+  sansEtapes_ = !Unique;
+  ajoutsPris_ = 0;
+  return sansEtapes_;
+}
+
+void TIndexComparaison::PrendreAjoutsDuBloc() {
+  if (!sansEtapes_ || !bloc_ || !Table) return;
+  const std::vector<uint32_t>& ajouts = Table->AjoutsDuBloc();
+  if (ajoutsPris_ >= ajouts.size()) return;
+  bloc_->Attente.insert(bloc_->Attente.end(), ajouts.begin() + static_cast<std::ptrdiff_t>(ajoutsPris_), ajouts.end());
+  ajoutsPris_ = ajouts.size();
+}
+
+void TIndexComparaison::ReprendreEtapes() {
+  PrendreAjoutsDuBloc();
+  sansEtapes_ = false;
+  ajoutsPris_ = 0;
 }
 
 void TIndexComparaison::FinAjoutsEnBloc() {
@@ -590,6 +610,7 @@ void TIndexComparaison::FinAjoutsEnBloc() {
 }
 
 void TIndexComparaison::VerserAttente() {
+  PrendreAjoutsDuBloc();
   if (!bloc_ || bloc_->Attente.empty()) return;
   std::vector<uint32_t>& attente = bloc_->Attente;
   bloc_->OublierCles();
@@ -610,13 +631,22 @@ void TIndexComparaison::QuitterAjoutsEnBloc() {
   // For the rest of the run the index works one addition at a time.
   VerserAttente();
   bloc_.reset();
+  sansEtapes_ = false;
+  ajoutsPris_ = 0;
 }
 
 void TIndexComparaison::Vider() {
+  // Without steps, the index stays in its run past the additions it drops.
+  const bool sansEtapes = sansEtapes_;
   QuitterAjoutsEnBloc();
   OublierHachage();
   Entrees.Vider();
   EnAttente.Vider();
+  if (sansEtapes && Table) {
+    bloc_ = std::make_unique<TAjoutsEnBloc>();
+    sansEtapes_ = true;
+    ajoutsPris_ = Table->AjoutsDuBloc().size();
+  }
 }
 
 std::unique_ptr<TIndexXi> TIndexComparaison::Sauvegarder() {
@@ -624,6 +654,7 @@ std::unique_ptr<TIndexXi> TIndexComparaison::Sauvegarder() {
   // not lost by a rollback. This may run between the two steps of a
   // modification, while the article still has its old record: its remembered
   // position is found again.
+  PrendreAjoutsDuBloc();
   if (Table && (!EnAttente.EstVide() || (bloc_ && !bloc_->Attente.empty()))) {
     IntegrerEnAttente();
     if (enModification_) AnciennePosition = ChercherArticle(Enregistrement(enModification_), enModification_);
