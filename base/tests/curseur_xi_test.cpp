@@ -715,7 +715,7 @@ std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, in
     }
     if (enBloc) x->FinAjoutsEnBloc();
   }
-  for (int n = 1; n <= 5; ++n) journal.push_back(x->IndexComparaison(n)->EnAttente.Taille());
+  for (int n = 1; n <= 5; ++n) journal.push_back(x->IndexComparaison(n)->NombreEnAttente());
   for (int n = 0; n <= 5; ++n) {
     std::vector<uint32_t> l;
     x->IndexNumero(n)->ListerArticles(l);

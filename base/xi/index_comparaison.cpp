@@ -575,6 +575,8 @@ bool TIndexComparaison::DebutAjoutsEnBloc(uint32_t prevus) {
   // works one addition at a time.
   if (Unique && !ACleDeTri()) return false;
   if (Unique) IntegrerEnAttente();
+  // What an earlier run left pending.
+  VerserAttente();
   // The run keeps its own hash of its additions.
   OublierHachage();
   bloc_ = std::make_unique<TAjoutsEnBloc>();
@@ -604,9 +606,20 @@ void TIndexComparaison::ReprendreEtapes() {
 
 void TIndexComparaison::FinAjoutsEnBloc() {
   // As one by one: a unique index has nothing pending, a non-unique one
-  // keeps its additions pending until its next read.
-  if (Unique) IntegrerEnAttente();
-  QuitterAjoutsEnBloc();
+  // keeps its additions pending until its next read or change, in the run's
+  // list (a table read whole is listed and sorted once, at that read).
+  if (Unique) {
+    IntegrerEnAttente();
+    QuitterAjoutsEnBloc();
+    return;
+  }
+  PrendreAjoutsDuBloc();
+  sansEtapes_ = false;
+  ajoutsPris_ = 0;
+}
+
+uint32_t TIndexComparaison::NombreEnAttente() const {
+  return EnAttente.Taille() + (bloc_ ? static_cast<uint32_t>(bloc_->Attente.size()) : 0);
 }
 
 void TIndexComparaison::VerserAttente() {

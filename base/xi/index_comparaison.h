@@ -56,6 +56,8 @@ class TIndexComparaison : public TIndexXi {
   // Position of the entry of article (whose record is enregistrement), 0 when absent.
   uint32_t ChercherArticle(const void* enregistrement, uint32_t article);
   void IntegrerEnAttente();
+  // Entries not sorted in yet (EnAttente and those of a run).
+  uint32_t NombreEnAttente() const;
   // Whether records have sort keys: keys that compare as bytes (memcmp, then
   // the shorter first) exactly as Comparer compares the records.
   virtual bool ACleDeTri() const { return false; }
