@@ -151,8 +151,18 @@ void TContexteEval::EnregistrerOccupation(const TypePlace& p, uint32_t cours, co
   if (occupation_.empty()) occupation_.resize(static_cast<size_t>(NombrePlacesRectangle(g)));
   auto& l = occupation_[static_cast<size_t>(i)];
   auto it = std::lower_bound(l.begin(), l.end(), cours, [](const auto& x, uint32_t c) { return x.first < c; });
-  if (it != l.end() && it->first == cours) it->second.Bits |= semaines.Bits;
-  else l.insert(it, {cours, semaines});
+  if (it != l.end() && it->first == cours) {
+    it->second.Bits |= semaines.Bits;
+    return;
+  }
+  l.insert(it, {cours, semaines});
+  placesOccupation_[cours].push_back(p);
+}
+
+std::span<const TypePlace> TContexteEval::PlacesOccupation(uint32_t cours) const {
+  auto it = placesOccupation_.find(cours);
+  if (it == placesOccupation_.end()) return {};
+  return it->second;
 }
 
 TypeDomaine TContexteEval::GetDomaineOccupation(const TypePlace& p, uint32_t cours) const {

@@ -186,6 +186,9 @@ class TContexteEval : public TObject {
   TypeDomaine GetDomaineOccupation(const TypePlace& p, uint32_t cours) const;
   // (course, weeks, kind 1) ascending by course.
   void GetOccupationPlace(const TypePlace& p, TypeNumerosEtDomaines& liste) const;
+  // The places at which the course was recorded, each once, in the order
+  // first recorded; none when it never was.
+  std::span<const TypePlace> PlacesOccupation(uint32_t cours) const;
 
   uint32_t Cours;
   TypeRectanglePlaces RectangleDebuts;
@@ -202,6 +205,7 @@ class TContexteEval : public TObject {
  private:
   // Per place of the grid, made on first use: courses ascending.
   std::pmr::vector<std::pmr::vector<std::pair<uint32_t, TypeDomaine>>> occupation_{&arene_};
+  std::pmr::unordered_map<uint32_t, std::pmr::vector<TypePlace>> placesOccupation_{&arene_};
 };
 
 class TContexteEvalCours : public TContexteEval {

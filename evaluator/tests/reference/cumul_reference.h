@@ -73,6 +73,7 @@ class TCumulParPlaceParId : public TObject {
   TCumulParPlace* Obtenir(uint32_t id);
   TCumulParPlace* Chercher(uint32_t id) const;
   int32_t Nombre() const { return static_cast<int32_t>(liste_.size()); }
+  TCumulParPlace* Element(int32_t i) const { return liste_[static_cast<size_t>(i)].get(); }
 
  private:
   TypeRectanglePlaces rectangle_;
