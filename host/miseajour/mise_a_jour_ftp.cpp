@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -170,6 +171,15 @@ bool SignatureValide(const std::string& clePem, const std::string& donnees, cons
   if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, cle.get()) != 1) return false;
   return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
                           reinterpret_cast<const unsigned char*>(donnees.data()), donnees.size()) == 1;
+}
+
+// A folder of the program's; empty when it has none (it throws then).
+std::string Dossier(const std::function<std::string()>& f) {
+  try {
+    return f();
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 // A folder level only this user may use.
@@ -377,8 +387,9 @@ TEcranMaj::TEcranMaj(bool respecterReglage, const std::string& codeApplication, 
   // private folder of the temporary one.
   std::string mdp;
   const bool mdpLu = LireMotDePasse(reglages_.FichierMotDePasse, mdp);
-  std::string dossierListe = env_.DossierTemporaire() + "/majftp_XXXXXX";
-  const bool dossierFait = ::mkdtemp(dossierListe.data()) != nullptr;
+  const std::string temporaire = Dossier(env_.DossierTemporaire);
+  std::string dossierListe = temporaire + "/majftp_XXXXXX";
+  const bool dossierFait = !temporaire.empty() && ::mkdtemp(dossierListe.data()) != nullptr;
   const std::string liste = dossierListe + "/" + kNomListeFtp;
   bool listee = false;
   if (dossierFait && mdpLu) {
@@ -433,7 +444,8 @@ bool TEcranMaj::LireListe(const std::string& fichier, bool& chercherMajFtp) {
   std::ifstream f(fichier, std::ios::binary);
   if (!f) return false;
   meilleur_ = (mode_ & 1) ? demande_ : 0;
-  dossierMaj_ = env_.DossierDonnees() + "/miseajour";
+  const std::string donnees = Dossier(env_.DossierDonnees);
+  dossierMaj_ = donnees.empty() ? std::string() : donnees + "/miseajour";
   const int64_t tailleLocale = GetTailleFichier(dossierMaj_ + "/" + kNomMajFtp);
   for (std::string ligne; std::getline(f, ligne);) {
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
@@ -457,7 +469,7 @@ bool TEcranMaj::Echec(const std::string& raison) {
 
 bool TEcranMaj::LancerMajFtp(bool chercherMajFtp) {
   if (reglages_.ClePublique.empty()) return Echec(ChargerRessource(MajFtp_WinMajFtpSansCle));
-  if (!DossierPrive(dossierMaj_)) return Echec(ChargerRessource(MajFtp_WinMajFtpDossierPrive));
+  if (dossierMaj_.empty() || !DossierPrive(dossierMaj_)) return Echec(ChargerRessource(MajFtp_WinMajFtpDossierPrive));
   const std::string majftp = dossierMaj_ + "/" + kNomMajFtp;
   const std::string signature = dossierMaj_ + "/" + kNomSignatureMajFtp;
 

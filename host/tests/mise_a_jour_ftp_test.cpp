@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -358,11 +359,29 @@ TEST_F(MiseAJourFtp, TestFolderFallbackHostAndUnreachableServer) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MiseAJourFtp, PasswordFileReadableByOthersIsRefused) {
+TEST_F(MiseAJourFtp, PasswordFileReadableByOthersOrNoFoldersStopTheUpdate) {
   Archives("tq/v7.0", {"0700706"});
   ::chmod((d + "/mdp").c_str(), 0644);
   EXPECT_FALSE(Verifier(false, 1, 7, 5));
   EXPECT_EQ(offres, 0);
+  EXPECT_TRUE(Message("Impossible d'accéder"));
+  ::chmod((d + "/mdp").c_str(), 0600);
+
+  // A program without a data folder lists, offers, and starts nothing.
+  TEnvironnementMiseAJour e;
+  e.Reglages = [this] { return reglages; };
+  e.DossierDonnees = []() -> std::string { throw std::runtime_error("no data folder"); };
+  e.DossierTemporaire = [this] { return d + "/tmp"; };
+  e.NomProgramme = [] { return std::string("tq_service_web"); };
+  e.SurDisqueFixe = [] { return true; };
+  e.ModeTest = [] { return false; };
+  InstallerEnvironnementMiseAJour(e);
+  EXPECT_FALSE(Verifier(false, 1, 7, 5));
+  EXPECT_EQ(offres, 1);
+  EXPECT_TRUE(Message("dossier privé"));
+  e.DossierTemporaire = []() -> std::string { throw std::runtime_error("no temporary folder"); };
+  InstallerEnvironnementMiseAJour(e);
+  EXPECT_FALSE(Verifier(false, 1, 7, 5));
   EXPECT_TRUE(Message("Impossible d'accéder"));
 }
 
@@ -396,8 +415,30 @@ TEST_F(MiseAJourFtp, NetworkDriveAndSwitchOffAnswerAtOnce) {
   LireValeurSession("MAJ Automatique", t);
   EXPECT_EQ(t, "1");
   DefinirCrochetMiseAJourAutomatique({});
+
+  // The settings and the test switch as the program reads them.
+  EcrireValeurSession("MAJ Serveur", "maj.exemple.invalid");
+  EcrireValeurSession("MAJ Cle Publique", cle.pem);
+  const TReglagesMiseAJour lus = LireReglagesMiseAJour();
+  EXPECT_EQ(lus.Hote, "maj.exemple.invalid");
+  EXPECT_EQ(lus.Port, "21");
+  EXPECT_EQ(lus.ClePublique, cle.pem);
+  EXPECT_TRUE(lus.HoteSecours.empty() && lus.Utilisateur.empty() && lus.FichierMotDePasse.empty());
+  EXPECT_FALSE(EstModeTestMiseAJour());
+  TRegistre r;
+  r.SetRacine("Software\\Quorv Mentorade\\UsageInterne");
+  r.EcrireChaineMachine("TestMAJAuto", "1");
+  EXPECT_TRUE(EstModeTestMiseAJour());
   LibererRegistre();
   DefinirEmplacementsRegistre(ancien);
+}
+
+TEST(DisqueMaj, LocalProgramFolderAndFileSizes) {
+  EXPECT_TRUE(EstProgrammeSurDisqueFixe());  // the build lies on a local disk
+  TDossierTemporaire t{"taille_maj"};
+  Ecrire(t.Chemin() + "/f", "12345");
+  EXPECT_EQ(GetTailleFichier(t.Chemin() + "/f"), 5);
+  EXPECT_EQ(GetTailleFichier(t.Chemin() + "/absent"), 0);
 }
 
 TEST_F(MiseAJourFtp, TraceKeepsItsLastLinesAndTheImprovementsAddress) {
