@@ -4,6 +4,7 @@
 
 #include "base/meta/meta_info.h"
 #include "evaluator/course/evaluation_cours.h"
+#include "evaluator/course/placement_cours.h"
 #include "model/base/contexte_modele.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
@@ -18,7 +19,14 @@ namespace {
 
 struct TEtatEvaluateurBase : TObject {
   std::unordered_set<uint32_t> CoursEvalues;
+  bool PlacementParService = false;
 };
+
+TEtatEvaluateurBase& EtatEvaluateurDe(TSupNetBase& base) {
+  std::unique_ptr<TObject>& etat = base.Contexte().EtatEvaluateur();
+  if (!etat) etat = std::make_unique<TEtatEvaluateurBase>();
+  return *static_cast<TEtatEvaluateurBase*>(etat.get());
+}
 
 }  // namespace
 
@@ -28,9 +36,16 @@ std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base) {
     sansBase.clear();
     return sansBase;
   }
-  std::unique_ptr<TObject>& etat = base->Contexte().EtatEvaluateur();
-  if (!etat) etat = std::make_unique<TEtatEvaluateurBase>();
-  return static_cast<TEtatEvaluateurBase*>(etat.get())->CoursEvalues;
+  return EtatEvaluateurDe(*base).CoursEvalues;
+}
+
+bool& PlacementParServiceDe(TSupNetBase* base) {
+  if (!base) {
+    static bool sansBase;
+    sansBase = false;
+    return sansBase;
+  }
+  return EtatEvaluateurDe(*base).PlacementParService;
 }
 
 std::unordered_set<uint32_t>& CoursEvalues() { return CoursEvaluesDe(GetBaseCourante()); }
@@ -95,6 +110,14 @@ void InstallerEvaluateur() {
   e.ViderCoursEvalues = [](TSupNetBase* base) { CoursEvaluesDe(base).clear(); };
   e.PlacesLibresCours = PlacesLibres;
   e.SemainesNonLibresRessource = SemainesNonLibres;
+  e.PlacerCours = [](uint32_t cours) -> uint32_t {
+    TypeCoursMemoire c;
+    if (!TCours::Lire(cours, c)) return 0;
+    TypeResultatPlacement r;
+    PlacerCours(cours, static_cast<TypeEtatCours>(c.Etat), static_cast<int32_t>(c.Place), c.DomainePotentiel, false, 0,
+                TypeDomaine{kSemainesValides}, false, r);
+    return r.CoursFinal;
+  };
 }
 
 // Declared so that every program that links the evaluator keeps this file,
