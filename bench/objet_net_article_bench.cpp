@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/flux/flux.h"
+#include "base/resultats/resultat.h"
 #include "base/serialisation/binary_formatter.h"
 #include "bench/modele_base_mesure.h"
 #include "model/entities/calendrier.h"
@@ -66,6 +67,7 @@ void BM_LireObjetsNetArticle(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) {
       Ref<IInterface> lu = f.LireObjet(TFSComplet::Format());
       somme += static_cast<const TypeCalendrierMemoire*>(dynamic_cast<TObjetNetArticle*>(lu.get())->Enregistrement())->Ident;
+      LibererObjetLu(lu);
     }
   }
   benchmark::DoNotOptimize(somme);

@@ -24,7 +24,21 @@ void DeclencherConversion(TResultat* resultat) {
   if (r) r->Declencher();
 }
 
+// A memory record of a table, released by the table's finalisation when it
+// goes (records of some tables own objects).
+struct TEnregistrementLu {
+  std::vector<uint8_t> octets;
+  TRoutineFinalisationArticle finalisation = nullptr;
+  ~TEnregistrementLu() {
+    if (finalisation && !octets.empty()) finalisation(octets.data());
+  }
+};
+
 }  // namespace
+
+TObjetNetArticle::~TObjetNetArticle() {
+  TEnregistrementLu ancien{std::move(lu_), finalisation_};
+}
 
 TObjetNetArticle* TObjetNetArticle::Creer(const std::string& nomTable, const void* enregistrement, bool temporaire) {
   auto* a = Nouveau<TObjetNetArticle>(temporaire, nullptr, true);
@@ -55,13 +69,15 @@ void TObjetNetArticle::Deserialiser(IFormatter* formatter, TClasseFormat format)
     throw EFluxEndommage(Formater(ChargerRessource(ObjetNetArticle_RS_ArticleTronque_SDD), {nom, taille, reste}));
   std::vector<uint8_t> stocke(static_cast<size_t>(taille));
   if (taille > 0) formatter->GetFlux()->ReadBuffer(stocke.data(), taille);
-  const int32_t tailleMemoire = XiTailleArticle(table.GetXi());
-  if (tailleMemoire <= 0)
+  const TOldXi* xi = XiObjet(table.GetXi());
+  if (!xi || xi->TailleArticle() <= 0)
     throw Exception(Formater(ChargerRessource(ObjetNetArticle_RS_SansTableMemoire_S), {nom}));
-  std::vector<uint8_t> memoire(static_cast<size_t>(tailleMemoire));
-  DeclencherConversion(table.LireEnregistrement(stocke.data(), memoire.data(), 0));
+  TEnregistrementLu memoire{std::vector<uint8_t>(static_cast<size_t>(xi->TailleArticle())), xi->RoutineFinalisation()};
+  DeclencherConversion(table.LireEnregistrement(stocke.data(), memoire.octets.data(), 0));
+  // The former record goes with memoire.
+  std::swap(lu_, memoire.octets);
+  std::swap(finalisation_, memoire.finalisation);
   nomTable_ = std::move(nom);
-  lu_ = std::move(memoire);
   enregistrement_ = lu_.data();
 }
 

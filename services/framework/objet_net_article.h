@@ -22,6 +22,8 @@ class TObjetNetArticle : public TObjetSerialisable {
   // The record to send and the name of its table; the record is not copied.
   // Freed at its last release.
   static TObjetNetArticle* Creer(const std::string& nomTable, const void* enregistrement, bool temporaire = false);
+  // Releases what a read record owns (its table's finalisation).
+  ~TObjetNetArticle() override;
 
   const std::string& NomTable() const { return nomTable_; }
   // The memory record: the one given, or the one read (none before either).
@@ -40,6 +42,8 @@ class TObjetNetArticle : public TObjetSerialisable {
   std::string nomTable_;
   const void* enregistrement_ = nullptr;
   std::vector<uint8_t> lu_;
+  // The finalisation of the read record's table, none when it owns nothing.
+  void (*finalisation_)(void* enregistrement) = nullptr;
 };
 
 }  // namespace tq

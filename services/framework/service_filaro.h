@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "services/framework/services_base.h"
+#include "services/framework/services_tq.h"
 #include "services/interfaces/service_filaro.h"
 
 namespace tq {
 
-class TServiceFilaro : public TServicesBase, public virtual IServiceFilaro {
+class TServiceFilaro : public TServicesTQ, public virtual IServiceFilaro {
  public:
-  TQ_CLASSE(TServiceFilaro, TServicesBase)
-  TQ_INTERFACES(TServicesBase, IServiceFilaro)
-  using TServicesBase::TServicesBase;
+  TQ_CLASSE(TServiceFilaro, TServicesTQ)
+  TQ_INTERFACES(TServicesTQ, IServiceFilaro)
+  using TServicesTQ::TServicesTQ;
 
   // Nil; nothing changes.
   Ref<IResultat> TraiterSaisiesNet(const std::u16string& AXMSaisies, TDictionnaireFlux* ADictionnaireFlux) override;

@@ -3,12 +3,14 @@
 // failures that leave the old list, and a base never connected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/tests/banc_formatter.h"
+#include "model/base/crochets_modele.h"
 #include "model/tests/application_modele_essai.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "replica/base/net_base.h"
@@ -93,6 +95,18 @@ class ConnexionServices : public EssaiBaseCouranteModele {
   std::vector<TGUID> GuidsServeur() {
     std::vector<TGUID> g;
     for (TProxyServiceInvocable* p : base->ProxiesServeur()->TableauProxies(~0u)) g.push_back(p->GuidService());
+    return TrierGuidsConnexion(std::move(g));
+  }
+  // The services every list holds without the management one, and plus.
+  static std::vector<TGUID> ServicesEtablis(std::vector<TGUID> plus = {}) {
+    Possede<TListeProxiesServicesInvocables> l(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
+    CreerTousServices(nullptr, l.get(), kServicesSansGestionProxies);
+    for (TProxyServiceInvocable* p : l->TableauProxies(~0u)) plus.push_back(p->GuidService());
+    return TrierGuidsConnexion(std::move(plus));
+  }
+  static std::vector<TGUID> TrierGuidsConnexion(std::vector<TGUID> g) {
+    std::sort(g.begin(), g.end(),
+              [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; });
     return g;
   }
 
@@ -113,8 +127,10 @@ TEST_F(ConnexionServices, TheBaseGetsTheTableOfItsIdentificationAndSendsWithFlag
   EXPECT_EQ(appels[1], (TAppel{accueil->identification, kGuidServiceSession, 3}));
   EXPECT_EQ(appels[2], (TAppel{connexion.identification, IServiceGestionProxies::IID, 3}));
   EXPECT_EQ(communiquant.indicateurs, (std::vector<int32_t>{0, 0, 0}));
-  // In GUID order; the management proxy (mask 1) is not offered to client type 4.
-  EXPECT_EQ(GuidsServeur(), (std::vector<TGUID>{IServiceEssai::IID, IServiceFilaro::IID}));
+  // The management proxy (mask 1) is not offered to client type 4.
+  EXPECT_EQ(GuidsServeur(), ServicesEtablis({IServiceEssai::IID}));
+  const std::vector<TGUID> offerts = GuidsServeur();
+  EXPECT_NE(std::find(offerts.begin(), offerts.end(), IServiceFilaro::IID), offerts.end());
   // Base 0 is not local: its calls travel, with send flag 1.
   Ref<IServiceEssai> s = ServiceDeListe<IServiceEssai>(ListeProxiesDeBase(0));
   uint32_t cree = 0;
@@ -144,7 +160,7 @@ TEST_F(ConnexionServices, AFailureLeavesTheFormerListAndAReconnectionKeepsNothin
   TListeServeur autre{false};
   accueil->session->identification = autre.identification;
   ConnecterServicesServeur(base, 4);
-  EXPECT_EQ(GuidsServeur(), (std::vector<TGUID>{IServiceFilaro::IID}));
+  EXPECT_EQ(GuidsServeur(), ServicesEtablis());
 }
 
 TEST_F(ConnexionServices, AServerWithoutSessionIsRefused) {

@@ -9,8 +9,10 @@
 
 #include "base/resultats/resultat.h"
 #include "base/tests/banc_formatter.h"
+#include "base/tests/octets_hex.h"
 #include "base/tests/reference_python.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/quotites_professeur.h"
 #include "model/entities/relation_matieres.h"
 #include "model/tests/application_modele_essai.h"
 #include "replica/base/application_netlib.h"
@@ -34,7 +36,10 @@ Ref<TObjetNetArticle> LireArticle(Banc& b, std::string& erreur) {
   b.Rembobiner();
   try {
     Ref<IInterface> lu = b.f->LireObjet(TFSComplet::Format());
-    return Ref<TObjetNetArticle>(dynamic_cast<TObjetNetArticle*>(lu.get()));
+    Ref<TObjetNetArticle> article(dynamic_cast<TObjetNetArticle*>(lu.get()));
+    // An object read is its reader's to free: this one goes with its last reference.
+    if (article) article->SetLibererAZero(true);
+    return article;
   } catch (const Exception& e) {
     erreur = e.Message();
   }
@@ -154,6 +159,37 @@ TEST_F(ObjetNetArticle, AnUnknownTableOrATruncatedRecordBuildsNothing) {
     EXPECT_EQ(cible->Enregistrement(), &c);
     EXPECT_EQ(cible->NomTable(), "CALENDRIER");
   }
+}
+
+// A quota record owns its weekly values: a record read holds its own, read
+// again or refused it releases them (the sanitizers see a leak otherwise).
+TEST_F(ObjetNetArticle, ARecordThatOwnsItsValuesKeepsAndReleasesThem) {
+  auto Quotites = [](uint32_t professeur) {
+    std::string o = std::string(1, '\0') + Chaine("QUOTITEPROF");
+    for (uint32_t v : {9u, professeur})
+      for (int i = 0; i < 4; ++i) o += static_cast<char>(v >> (8 * i));
+    for (int32_t semaine = 1; semaine <= 52; ++semaine)
+      for (int i = 0; i < 4; ++i) o += static_cast<char>((semaine * 10) >> (8 * i));
+    return o;
+  };
+  ASSERT_EQ(Quotites(0).size(), 1 + 4 + 11 + size_t{kTailleQuotitesProfesseurStocke});
+  Ref<TObjetNetArticle> lu(Nouveau<TObjetNetArticle>());
+  for (int fois = 0; fois < 2; ++fois) {
+    Banc b;
+    b.Remplacer(Quotites(0));
+    lu->Deserialiser(b.f, TFSComplet::Format());
+  }
+  const auto* q = static_cast<const TypeQuotitesProfesseurMemoire*>(lu->Enregistrement());
+  ASSERT_TRUE(q && q->Quotites);
+  EXPECT_EQ(q->Quotites->GetValeur(3), 30);
+  Banc ecrit;
+  lu->Serialiser(ecrit.f, TFSComplet::Format());
+  EXPECT_EQ(Hex(ecrit.Octets()), Hex(Quotites(0)));
+  // A teacher the base does not hold: refused, the record read stays.
+  Banc refuse;
+  refuse.Remplacer(Quotites(77));
+  EXPECT_THROW(lu->Deserialiser(refuse.f, TFSComplet::Format()), EResultat);
+  EXPECT_EQ(lu->Enregistrement(), q);
 }
 
 TEST_F(ObjetNetArticle, TheTableIsThatOfTheCurrentBase) {

@@ -2,6 +2,8 @@
 // dictionary, and the frame of the client routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,13 +103,18 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
   for (uint32_t options : {0u, kServicesSansGestionProxies}) {
     Possede<TListeProxiesServicesInvocables> l(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
     CreerTousServices(nullptr, l.get(), options);
-    std::vector<TGUID> attendus{IServiceFilaro::IID};
-    // In GUID order.
+    std::vector<TGUID> attendus{IServiceFilaro::IID, IServiceDemiPension::IID, IServiceLibelleHeure::IID,
+                                IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID};
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
-    EXPECT_EQ(Guids(l.get()), attendus);
+    std::vector<TGUID> lus = Guids(l.get());
+    const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };
+    std::sort(attendus.begin(), attendus.end(), ordre);
+    std::sort(lus.begin(), lus.end(), ordre);
+    EXPECT_EQ(lus, attendus);
   }
   // A row without class has no factory; rows are registered once, in range.
-  EXPECT_EQ(FabriqueService(1), nullptr);
+  EXPECT_NE(FabriqueService(1), nullptr);
+  EXPECT_EQ(FabriqueService(5), nullptr);
   EXPECT_NE(FabriqueService(50), nullptr);
   for (int32_t ligne : {0, 50, 51}) EXPECT_THROW(RecenserService(ligne, FabriqueService(50)), std::logic_error);
 }
