@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "evaluator/course/crochets_evaluateur.h"
 #include "evaluator/course/placement_cours.h"
 #include "evaluator/tests/placement_cours_essai.h"
+#include "evaluator/tests/reference/evaluation_cours_reference.h"
 #include "model/entities/placement_cours.h"
 #include "model/walks/tests_base.h"
 
@@ -334,6 +336,112 @@ TEST_F(PlacementCours, TheBaseTestsRepairPlacesABusyCourseAgainAndExtractsIt) {
       << testing::PrintToString(extraction);
   EXPECT_NE(std::find(journal.begin(), journal.end(), "compacter " + Nom(a)), journal.end())
       << testing::PrintToString(journal);
+}
+
+
+// Both engines' quick evaluation drive the same placements: random states,
+// places, weeks, forcing, locked states and service flag on a seeded
+// planning of teachers, classes and rooms with simple, mobile and split
+// courses give the same records, calls and results.
+class PlacementMoteurs : public EssaiPlacementCours {
+ protected:
+  TypeDomaine Semaines(std::mt19937& alea) {
+    TypeDomaine d;
+    for (int s = 1; s <= 8; ++s)
+      if (alea() % 2) d.Bits |= uint64_t{1} << s;
+    return d;
+  }
+  std::vector<uint32_t> Planning(uint32_t graine) {
+    std::mt19937 alea(graine);
+    std::vector<uint32_t> res, tous;
+    for (int i = 0; i < 3; ++i) res.push_back(Ressource(GenreProfesseur, "P" + std::to_string(i)));
+    for (int i = 0; i < 2; ++i) res.push_back(Ressource(GenreClasse, "C" + std::to_string(i)));
+    res.push_back(Ressource(GenreSalle, "S0"));
+    const uint8_t etats[] = {Pose, Pose, Impose, APoser, EnEchec};
+    for (int i = 0; i < 24; ++i) {
+      const uint8_t etat = etats[alea() % 5];
+      const TypeDomaine souhaitees = SemainesOccupation({1, 2, 3, 4, 5, 6, 7, 8});
+      TCoursOccupation o{.place = static_cast<uint32_t>(alea() % 10),
+                         .duree = 1 + alea() % 2,
+                         .etat = etat,
+                         .semaines = Semaines(alea),
+                         .souhaitees = souhaitees,
+                         .mobile = static_cast<uint8_t>(alea() % 3 == 0),
+                         .nombreSemaines = 1 + alea() % 6};
+      if (!EstCoursPlace(etat) && o.mobile) o.semaines = {};
+      const bool famille = alea() % 4 == 0;
+      uint32_t pere = 0;
+      if (famille) {
+        TCoursOccupation p = o;
+        p.parente = CoursPere;
+        p.etat = APoser;
+        pere = Cours(p);
+        tous.push_back(pere);
+        o.parente = CoursFils;
+      }
+      for (int f = 0; f < (famille ? 2 : 1); ++f) {
+        const uint32_t k = Cours(o);
+        if (pere) Fils(pere, k);
+        tous.push_back(k);
+        for (int j = 0; j < 2; ++j) Relation(res[alea() % res.size()], k, SemainesOccupation({1, 2, 3, 4, 5, 6, 7, 8}));
+        o.place = static_cast<uint32_t>(alea() % 10);
+      }
+    }
+    return tous;
+  }
+  // Every course's record as placement sees it, its family, then the calls.
+  std::string Dossier() {
+    std::string t;
+    for (uint32_t k = 1; k < 200; ++k) {
+      TypeCoursMemoire c;
+      if (!TCours::Lire(k, c)) continue;
+      t += std::to_string(k) + ":" + std::to_string(c.Parente) + "/" + Etat(k) + "/" +
+           TexteSemainesPlacement(c.DomainePotentiel) + "/" + std::to_string(c.NombreSemaines) + "/" +
+           std::to_string(c.DrapeauxPlacement) + "/" + std::to_string(ChercherCoursPere(base, k)) + "\n";
+    }
+    for (const std::string& appel : journal) t += appel + "\n";
+    return t;
+  }
+  std::string Derouler(uint32_t graine) {
+    const std::vector<uint32_t> tous = Planning(graine);
+    std::mt19937 alea(graine * 7 + 1);
+    std::string resultats;
+    for (int i = 0; i < 60; ++i) {
+      const uint32_t k = alea() % 9 == 0 ? 999 : tous[alea() % tous.size()];
+      const TypeEtatCours etat = static_cast<TypeEtatCours>(alea() % 5);
+      const uint32_t tirage = alea() % 12;
+      const int32_t place = tirage < 10 ? static_cast<int32_t>(tirage) : tirage == 10 ? nonPlace : nonPlace + 3;
+      const TypeDomaine semaines = Semaines(alea);
+      const bool forcer = alea() % 2, service = alea() % 3 == 0;
+      const TypeEnsembleEtatCours verrouilles = alea() % 2 ? EnsembleEtatCours(Impose) : 0;
+      const TypeDomaine traitement = alea() % 2 ? TypeDomaine{kSemainesValides} : Semaines(alea);
+      refuserFraction = alea() % 5 == 0;
+      TypeResultatPlacement r;
+      std::optional<TPlacementParServiceEnCours> guard;
+      if (service) guard.emplace();
+      PlacerCours(k, etat, place, semaines, false, verrouilles, traitement, forcer, r);
+      resultats += std::to_string(r.CoursDansFraction) + " " + std::to_string(r.CoursHorsFraction) + " " +
+                   std::to_string(r.CoursReference) + " " + std::to_string(r.CoursFinal) + "\n";
+    }
+    return resultats + Dossier();
+  }
+};
+
+TEST_F(PlacementMoteurs, BothEnginesPlaceAlike) {
+  for (uint32_t graine : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(graine);
+    TearDown();
+    SetUp();
+    SetEvaluationRapidePlacement(nullptr);
+    const std::string production = Derouler(graine);
+    TearDown();
+    SetUp();
+    SetEvaluationRapidePlacement(&reference::EvaluationRapideCours);
+    const std::string attendu = Derouler(graine);
+    EXPECT_EQ(production, attendu);
+    // The seeds reach splits and displacements.
+    EXPECT_NE(production.find("compacter-tableau"), std::string::npos);
+  }
 }
 
 }  // namespace
