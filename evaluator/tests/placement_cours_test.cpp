@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -442,6 +443,35 @@ TEST_F(PlacementMoteurs, BothEnginesPlaceAlike) {
     // The seeds reach splits and displacements.
     EXPECT_NE(production.find("compacter-tableau"), std::string::npos);
   }
+}
+
+
+// The quick evaluation that names the course itself in its own way.
+void EnSonPropreChemin(uint32_t cours, const TypeDomaine& semaines, TypeNumerosEtDomaines& liste, int32_t) {
+  liste.assign(1, {cours, DomaineVersHebdomadaire(semaines), 0, 1});
+}
+
+TEST_F(PlacementCours, ACourseInItsOwnWayIsNeverDisplaced) {
+  Planning();
+  SetEvaluationRapidePlacement(&EnSonPropreChemin);
+  const std::string avant = Etat(a);
+  const TypeResultatPlacement r = Placer(a, Pose, 7, SemainesOccupation({1, 2}), true);
+  EXPECT_EQ(r.CoursFinal, a);
+  EXPECT_EQ(Etat(a), avant);
+  EXPECT_EQ(journal, std::vector<std::string>{"compacter " + Nom(a)});
+}
+
+TEST_F(PlacementCours, ARoutineThatThrowsLeavesTheTreatmentAndTheCursor) {
+  Planning();
+  CrochetsModele().Client.FractionnerCours = [](uint32_t, const TypeDomaine&, uint32_t, uint32_t&, uint32_t&) -> bool {
+    throw std::runtime_error("service");
+  };
+  RendreCourante(cours, b);
+  TypeResultatPlacement r;
+  EXPECT_THROW(PlacerCours(a, Pose, 7, SemainesOccupation({1, 2}), false, 0, TypeDomaine{kSemainesValides}, false, r),
+               std::runtime_error);
+  EXPECT_FALSE(EstDansSectionTraitementCours());
+  EXPECT_EQ(Courant(cours), b);
 }
 
 }  // namespace
