@@ -19,11 +19,18 @@ Proxy table (the answer of the proxy-management service's TableauProxies):
   running size grows by 4 for a parameter by reference or of 4 bytes, by 8
   for an Int64 or a Double by value. Directions: 1 in, 2 out, 4 by reference.
 
+Marshalled call (the values sent, in order, each in its serialiser's form):
+  cardinal, integer (4 bytes), reel (8), chaine (a string), brut (int32 size
+  then the bytes: enumerations, Booleans, sets), cardinaux (uint32 count then
+  the cardinals), objet (an object or NIL).
+
 Usage:
   invocation.py --requete IDENT GUID METHOD HEX   prints the request's bytes (hex)
   invocation.py --table-proxies                   prints a table of three proxies (hex)
   invocation.py --lire-requete                    decodes a request from stdin
   invocation.py --lire-reponse                    decodes an answer from stdin
+  invocation.py --lire-appel KIND,KIND...         decodes a marshalled call from
+                                                  stdin, one value a line
 A damaged stream ends the output with a line "damaged: ...".
 """
 import os
@@ -129,10 +136,48 @@ def lire_reponse(r):
     return "resultat=%s reponse=%s" % (resultat, reponse.hex())
 
 
+def lire_appel(r, genres):
+    lignes = []
+    for g in genres:
+        if g == "cardinal":
+            lignes.append(str(r.unpack("<I")))
+        elif g == "integer":
+            lignes.append(str(r.unpack("<i")))
+        elif g == "reel":
+            lignes.append(repr(r.unpack("<d")))
+        elif g == "chaine":
+            lignes.append(fo.text(r.string(), "cp1252"))
+        elif g == "brut":
+            n = r.unpack("<i")
+            if n < 0 or n > len(r.data) - r.pos:
+                raise fo.Damaged("raw size %d" % n)
+            lignes.append(r.take(n).hex().upper())
+        elif g == "cardinaux":
+            n = r.unpack("<I")
+            if n > (len(r.data) - r.pos) // 4:
+                raise fo.Damaged("count %d beyond the stream" % n)
+            lignes.append("[%s]" % ",".join(str(r.unpack("<I")) for _ in range(n)))
+        elif g == "objet":
+            lignes.append(fo.obj(r, False))
+        else:
+            raise fo.Damaged("unknown kind " + g)
+    return lignes
+
+
 def main():
     args = sys.argv[1:]
     if args and args[0] == "--table-proxies":
         print(table_proxies().hex())
+        return
+    if args and args[0] == "--lire-appel":
+        r = fo.Reader(sys.stdin.buffer.read())
+        try:
+            for ligne in lire_appel(r, args[1].split(",") if len(args) > 1 and args[1] else []):
+                print(ligne)
+            if r.pos != len(r.data):
+                print("damaged: %d bytes left" % (len(r.data) - r.pos))
+        except fo.Damaged as e:
+            print("damaged: %s" % e)
         return
     if args and args[0] == "--requete":
         print(requete(args[1], args[2], int(args[3]), bytes.fromhex(args[4] if len(args) > 4 else "")).hex())
