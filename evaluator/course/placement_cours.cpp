@@ -50,13 +50,6 @@ bool RendreCoursCourantPlacement(uint32_t cours) {
   return t && t->GetXi() && XiLire(t->GetXi(), cours);
 }
 
-// The split through the course service; absent, refused.
-bool FractionnerPlacement(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre, uint32_t& dans,
-                          uint32_t& hors) {
-  const auto& routine = CrochetsModele().Client.FractionnerCours;
-  return routine && routine(cours, semaines, nombre, dans, hors);
-}
-
 // The compaction of the current course; the course itself when none came back.
 uint32_t CompacterPlacement(uint32_t cours) {
   const uint32_t compacte = CompacterCoursParService(cours);
@@ -127,7 +120,7 @@ TPlacementCours::~TPlacementCours() {
   std::vector<uint32_t> compactes;
   // The routines catch the service's failures; a destructor lets nothing out.
   try {
-    if (const auto& routine = CrochetsModele().Client.CompacterTableauCours) routine(cours, compactes);
+    CompacterTableauCoursParService(cours, compactes);
   } catch (...) {
   }
 }
@@ -170,7 +163,8 @@ void TPlacementCours::Placer(uint32_t cours, TypeEtatCours etat, int32_t indice,
                                         ? InterDomaines(traitement_, c.DomainePotentiel)
                                         : SemainesPlacementSauf(c.DomainePotentiel, SemainesVerrouilleesPlacement());
       const TypeDomaine cedables = InterDomaines(SemainesPlacementSauf(c.DomaineCours, semaines), possibles);
-      const int32_t k = NombreSemainesPlacement(semaines) - NombreSemainesPlacement(InterDomaines(c.DomaineCours, semaines));
+      const int32_t k =
+          NombreSemainesPlacement(semaines) - NombreSemainesPlacement(InterDomaines(c.DomaineCours, semaines));
       scission.Bits = semaines.Bits | SemainesPlacementSauf(possibles, c.DomaineCours).Bits |
                       PremieresSemainesPlacement(cedables, k).Bits;
       nombre = NombreSemainesPlacement(InterDomaines(scission, c.DomaineCours));
@@ -178,7 +172,8 @@ void TPlacementCours::Placer(uint32_t cours, TypeEtatCours etat, int32_t indice,
     if (nombre > 0) {
       uint32_t dans = 0, hors = 0;
       // The course itself given back holds every week: no split happened.
-      if (FractionnerPlacement(cours, scission, static_cast<uint32_t>(nombre), dans, hors) && dans && dans != cours) {
+      if (FractionnerCoursParService(cours, scission, static_cast<uint32_t>(nombre), dans, hors) && dans &&
+          dans != cours) {
         resultat.CoursDansFraction = dans;
         resultat.CoursHorsFraction = hors;
         resultat.CoursReference = TCours::GetCoursPereOuSoi(dans);

@@ -242,7 +242,8 @@ TEST_F(PlacementPere, MobileChildrenTakeTheFirstWeeksOfWhatRemains) {
 
 TEST_F(PlacementPere, PlacedChildrenLeaveTheTreatmentWeeksFirst) {
   const uint32_t pere = Pere();
-  const uint32_t place = Enfant(pere, {.place = 2, .etat = Pose, .semaines = SemainesOccupation({1, 2}), .nombreSemaines = 2});
+  const uint32_t place =
+      Enfant(pere, {.place = 2, .etat = Pose, .semaines = SemainesOccupation({1, 2}), .nombreSemaines = 2});
   const uint32_t impose =
       Enfant(pere, {.place = 3, .etat = Impose, .semaines = SemainesOccupation({3}), .nombreSemaines = 1});
   TypeResultatPlacement r;

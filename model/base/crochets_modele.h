@@ -238,6 +238,11 @@ bool ModifierPubliePublicationSurInternetCouranteParService(bool publie, bool mo
 bool SupprimerPublicationSurInternetCouranteParService();
 // Absent: 0.
 uint32_t CompacterCoursParService(uint32_t cours);
+// Absent: false.
+bool FractionnerCoursParService(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre, uint32_t& dansFraction,
+                                uint32_t& horsFraction);
+// Absent: the destination is the source.
+void CompacterTableauCoursParService(const std::vector<uint32_t>& cours, std::vector<uint32_t>& destination);
 bool MAJRelationsCoursPourPereParService(uint32_t cours);
 bool ModifierRelationCoursParService(uint32_t relation, const TypeDomaine& semaines);
 bool SupprimerCoursParService(uint32_t cours, const TypeDomaine& semaines, uint8_t etats);
