@@ -1,0 +1,85 @@
+// The civility service on the current base, through the base's own proxies:
+// the name cut to 5 characters, the default civilities kept, deletions one
+// by one and in arrays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/resultats/catalogue.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/civilite.h"
+#include "model/tests/application_modele_essai.h"
+#include "replica/base/transactions.h"
+#include "services/client/acces_services.h"
+#include "services/interfaces/service_civilite.h"
+
+namespace tq {
+namespace {
+
+using namespace essai;
+
+class ServiceCivilite : public EssaiBaseCouranteModele {
+ protected:
+  void SetUp() override {
+    EssaiBaseCouranteModele::SetUp();
+    service = ServiceDeListe<IServiceCivilite>(base->ProxiesLocaux());
+    civilites = TableEntiteDe<TNetCivilite>(base);
+    // The default civility, as a load asks it of this service.
+    uint32_t vide = 0;
+    service->Creer("", vide);
+  }
+  std::string Nom(uint32_t article) {
+    TypeCiviliteMemoire c;
+    return civilites->GetArticle(article, &c) ? NomCivilite(c) : "-";
+  }
+  // The class of the result raised by f, "" when none.
+  template <class F>
+  static std::string Leve(F&& f) {
+    try {
+      f();
+    } catch (EResultat& e) {
+      return dynamic_cast<TObject*>(e.GetResultat().get())->ClassName();
+    }
+    return "";
+  }
+
+  Ref<IServiceCivilite> service;
+  TNetCivilite* civilites = nullptr;
+};
+
+TEST_F(ServiceCivilite, CreateRenameAndKeepTheDefaults) {
+  uint32_t dr = 0;
+  EXPECT_EQ(service->Creer("Docteur", dr), nullptr);
+  EXPECT_EQ(Nom(dr), "Docte");
+  EXPECT_EQ(service->ModifierNom(dr, "Pr"), nullptr);
+  EXPECT_EQ(Nom(dr), "Pr");
+  // A name given twice is refused by the table.
+  uint32_t double_ = 0;
+  EXPECT_EQ(Leve([&] { service->Creer("pr", double_); }), "TResultatBaseCreationImpossible");
+  const uint32_t parDefaut = civilites->GetCiviliteParDefaut();
+  ASSERT_NE(parDefaut, 0u);
+  EXPECT_EQ(Leve([&] { service->ModifierNom(parDefaut, "X"); }), "TResultatBaseArticleParDefaut");
+  EXPECT_EQ(Leve([&] { service->Supprimer(parDefaut); }), "TResultatBaseArticleParDefaut");
+  EXPECT_EQ(Leve([&] { service->ModifierNom(0xFFFF, "X"); }), "TResultatBaseArticleInexistant");
+  EXPECT_EQ(Nom(parDefaut), "");
+  EXPECT_EQ(base->TransactionCourante(), nullptr);
+}
+
+TEST_F(ServiceCivilite, AnArrayDeletionGoesOnPastADefaultCivility) {
+  uint32_t a = 0, b = 0;
+  service->Creer("Dr", a);
+  service->Creer("Pr", b);
+  const uint32_t parDefaut = civilites->GetCiviliteParDefaut();
+  Ref<IResultat> r = service->SupprimerTableau({a, parDefaut, b}, OOT_ContinuerSiErreur);
+  EXPECT_EQ(Nom(a) + Nom(b), "--");
+  EXPECT_EQ(Nom(parDefaut), "");
+  auto* t = dynamic_cast<TResultatBaseSuppressionTableauPartielle*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 2);
+  ASSERT_EQ(t->GetArticlesEnErreur()->GetNombreElements(), 1);
+  EXPECT_EQ(t->GetArticlesEnErreur()->GetElements(0), parDefaut);
+}
+
+}  // namespace
+}  // namespace tq
