@@ -12,19 +12,6 @@
 
 namespace tq {
 
-namespace {
-
-// The teachers of the current base that have the civility.
-std::vector<uint32_t> ProfesseursDeLaCivilite(uint32_t civilite) {
-  std::vector<uint32_t> professeurs, retenus;
-  TRessource::ListerRessourcesDuGenre(GenreProfesseur, professeurs);
-  for (uint32_t p : professeurs)
-    if (TypeRessourceMemoire r; TRessource::Lire(p, r) && r.Professeur.Civilite == civilite) retenus.push_back(p);
-  return retenus;
-}
-
-}  // namespace
-
 Ref<IResultat> TServiceCivilite::Creer(const std::string& ANom, uint32_t& ANumeroCree) {
   TOperationService operation;
   TypeCiviliteMemoire c;
@@ -51,7 +38,7 @@ Ref<IResultat> TServiceCivilite::Supprimer(uint32_t ANumeroCivilite) {
   TNetCivilite* civilites = GetNetCivilite();
   VerifierArticle(civilites, ANumeroCivilite, kRefuserArticleParDefaut);
   const uint32_t parDefaut = civilites->GetCiviliteParDefaut();
-  if (std::vector<uint32_t> professeurs = ProfesseursDeLaCivilite(ANumeroCivilite); !professeurs.empty()) {
+  if (std::vector<uint32_t> professeurs; ListerProfesseursDeCivilite(ANumeroCivilite, professeurs) > 0) {
     Ref<IServiceProfesseur> service;
     GetServiceProfesseurDeListe(ListeProxies(), service);
     service->ModifierCiviliteDuTableau(professeurs, parDefaut, OOT_AnnulerSiErreur);
@@ -75,9 +62,7 @@ Ref<IResultat> TServiceCivilite::SupprimerTableau(const std::vector<uint32_t>& A
 }
 
 void TServiceCivilite::DeclarerProxies() {
-  auto* proxy = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
-  proxy->DeclarerInterface(InfoInterface<IServiceCivilite>());
-  DeclarerProxy(IServiceCivilite::IID, proxy);
+  DeclarerProxy(IServiceCivilite::IID, NouveauProxyArticles(InfoInterface<IServiceCivilite>()));
 }
 
 TQ_DECLARER_CLASSE(TServiceCivilite);

@@ -7,6 +7,10 @@
 #include "model/base/sup_net_base.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/base/net_xi.h"
+#include "services/framework/info_methode.h"
+#include "services/framework/info_type.h"
+#include "services/framework/proxy_auto.h"
+#include "services/framework/serialisateurs_articles.h"
 #include "services/framework/services_base.h"
 #include "services/framework/services_tq.h"
 
@@ -95,6 +99,27 @@ Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& artic
   TGardeTransaction transaction(*options.transactionAutour, resultat);
   resultat = Boucle(table, articles, option, operation, options);
   return resultat;
+}
+
+TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info) {
+  auto* proxy = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
+  proxy->DeclarerInterface(info);
+  for (const TInfoInterfaceService* i = &info; i; i = i->Parent)
+    for (const TInfoMethodeInterface& m : i->Methodes)
+      for (const TInfoParametreInterface& p : m.Parametres) {
+        if (p.Annotation != TypeAnnotationParametre::Numero && p.Annotation != TypeAnnotationParametre::Tableau)
+          continue;
+        TInfoMethode* methode = proxy->ChercherMethode(m.Nom);
+        TInfoParametre* parametre = methode ? methode->ChercherParametre(p.Nom) : nullptr;
+        if (!parametre) continue;
+        if (p.Annotation == TypeAnnotationParametre::Numero)
+          parametre->SetSerialisateur(TSerialisateurNumeroArticle::Creer(p.Table, kAccepterNul));
+        else if (p.Type && p.Type->Tableau)
+          parametre->SetSerialisateur(TSerialisateurDynArrayNumerosArticles::Creer(p.Table));
+        else
+          parametre->SetSerialisateur(TSerialisateurTableauNumerosArticles::Creer(p.Table));
+      }
+  return proxy;
 }
 
 }  // namespace tq

@@ -13,7 +13,9 @@
 namespace tq {
 
 class TNetXi;
+class TProxyServiceInvocable;
 class TServicesBaseTransactionnel;
+struct TInfoInterfaceService;
 class TSupNetBase;
 
 // Opened first by every operation: while it lives the current base counts
@@ -64,5 +66,10 @@ struct TOptionsExecutionTableau {
 Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& articles,
                                TypeOptionOperationTableau option, const TOperationArticle& operation,
                                const TOptionsExecutionTableau& options = {});
+
+// The proxy of a business service: the interface's descriptions, each
+// parameter its declaration annotates as articles carried as IDENTs (one
+// article with option 2, a TCardinalDynArray or a TArrayOfNumero of them).
+TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info);
 
 }  // namespace tq

@@ -104,7 +104,9 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
     Possede<TListeProxiesServicesInvocables> l(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
     CreerTousServices(nullptr, l.get(), options);
     std::vector<TGUID> attendus{IServiceFilaro::IID, IServiceDemiPension::IID, IServiceLibelleHeure::IID,
-                                IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID};
+                                IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID,
+                                IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
+                                IServiceEtablissement::IID};
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
     const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };
