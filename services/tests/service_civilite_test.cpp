@@ -9,10 +9,15 @@
 #include "base/resultats/catalogue.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/civilite.h"
+#include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
 #include "replica/base/transactions.h"
 #include "services/client/acces_services.h"
+#include "services/framework/services_tq.h"
 #include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_eleve.h"
+#include "services/interfaces/service_professeur.h"
+#include "services/tests/faux_service.h"
 
 namespace tq {
 namespace {
@@ -79,6 +84,35 @@ TEST_F(ServiceCivilite, AnArrayDeletionGoesOnPastADefaultCivility) {
   EXPECT_EQ(t->GetNombreSucces(), 2);
   ASSERT_EQ(t->GetArticlesEnErreur()->GetNombreElements(), 1);
   EXPECT_EQ(t->GetArticlesEnErreur()->GetElements(0), parDefaut);
+}
+
+TEST_F(ServiceCivilite, ADeletionGivesItsTeachersTheDefaultCivilityFirst) {
+  TFauxService* professeurs = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceProfesseur>());
+  TFauxService* eleves = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceEleve>());
+  ASSERT_NE(professeurs, nullptr);
+  ASSERT_NE(eleves, nullptr);
+  uint32_t dr = 0;
+  service->Creer("Dr", dr);
+  TypeRessourceMemoire r;
+  TRessource::InitialiserEnregistrement(r, GenreProfesseur, 0);
+  r.Code = Type_ChaineCourte16::DepuisTexte("DUP");
+  r.Nom = Type_ChaineCourte30::DepuisTexte("Dupont");
+  r.Professeur.Civilite = dr;
+  uint32_t dupont = 0;
+  Ref<IResultat> echec(TableEntiteDe<TNetRessource>(base)->CreerArticle(&r, dupont));
+  ASSERT_FALSE(echec);
+  // A refusal of the teachers' service keeps the civility.
+  professeurs->Repondre("ModifierCiviliteDuTableau", [](uint32_t&) -> Ref<IResultat> { RefuserOperation("refus"); });
+  EXPECT_THROW(service->Supprimer(dr), EResultat);
+  EXPECT_EQ(Nom(dr), "Dr");
+  professeurs->Repondre("ModifierCiviliteDuTableau", [](uint32_t&) { return Ref<IResultat>(); });
+  EXPECT_EQ(service->Supprimer(dr), nullptr);
+  EXPECT_EQ(Nom(dr), "-");
+  const std::string appel = "ModifierCiviliteDuTableau([" + std::to_string(dupont) + "], " +
+                            std::to_string(civilites->GetCiviliteParDefaut()) + ", 0)";
+  EXPECT_EQ(professeurs->Appels(), (std::vector<std::string>{appel, appel}));
+  // No student had it.
+  EXPECT_TRUE(eleves->Appels().empty());
 }
 
 }  // namespace
