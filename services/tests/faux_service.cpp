@@ -20,6 +20,8 @@ std::string TexteValeur(const TValeurTrame& v) {
       if (t->Taille == 2) return std::to_string(*static_cast<const uint16_t*>(v.Adresse));
       return t->Minimum < 0 ? std::to_string(*static_cast<const int32_t*>(v.Adresse))
                             : std::to_string(*static_cast<const uint32_t*>(v.Adresse));
+    case TypeGenreType::Reel:
+      return std::to_string(*static_cast<const double*>(v.Adresse));
     case TypeGenreType::Chaine:
       return "'" + *static_cast<const std::string*>(v.Adresse) + "'";
     case TypeGenreType::Tableau:
