@@ -1,13 +1,22 @@
 // The business operations on the current base through its own proxies:
 // 10^4 calendars renamed through the array form (aim: 100,000 a second or
-// more), and the array deletion of n civilities, n = 10 to 10^4 (linear).
+// more), 1,000 random availability rectangles added to or removed from one
+// class (aim: under 20 ms), and the array deletion of n civilities, n = 10 to
+// 10^4 (linear).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench/modele_base_mesure.h"
+#include <random>
+
 #include "model/entities/calendrier.h"
+#include "model/entities/disponibilites.h"
+#include "model/entities/ressource.h"
+#include "net/proxies/proxy_service.h"
+#include "replica/parameters/grille.h"
+#include "services/business/service_donnee.h"
 #include "services/client/acces_services.h"
 #include "services/framework/operation_service.h"
 #include "services/interfaces/service_calendrier.h"
@@ -56,6 +65,41 @@ void BM_RenommerCalendriersTableau(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
 BENCHMARK(BM_RenommerCalendriersTableau)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RectanglesDisponibilites(benchmark::State& state) {
+  auto& application = ApplicationOperationsMesure();
+  // The service's list, kept with the application.
+  static auto* liste = Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false);
+  auto* service = Nouveau<TServiceDonnee>(liste, application.base);
+  Ref<IInterface> garde(static_cast<IInterface*>(static_cast<IAvecConteneur*>(service)));
+  static int passage = 0;
+  TypeRessourceMemoire r;
+  TRessource::InitialiserEnregistrement(r, static_cast<uint8_t>(TypeGenreRessource::Classe), 0);
+  const std::string code = "D" + std::to_string(++passage);
+  r.Code = Type_ChaineCourte16::DepuisTexte(code);
+  r.Nom = Type_ChaineCourte30::DepuisTexte(code);
+  uint32_t classe = 0;
+  Ref<IResultat>(TableEntiteDe<TNetRessource>(application.base)->CreerArticle(&r, classe));
+  const uint32_t places = static_cast<uint32_t>(NombrePlacesParSemaine());
+  std::mt19937 alea(1000);
+  for (auto _ : state) {
+    Ref<IResultat> resultat;
+    for (int i = 0; i < 1000; ++i) {
+      uint32_t f = alea() % places, l = alea() % places;
+      if (f > l) std::swap(f, l);
+      TypeDomaine w{};
+      const int a = 1 + static_cast<int>(alea() % 40);
+      for (int s = a; s < a + 12; ++s) w.Bits |= uint64_t{1} << s;
+      const uint8_t genre = static_cast<uint8_t>(alea() % 2);
+      if (alea() % 3)
+        service->AjouterDisponibilite(kDisponibilitesRessource, classe, resultat, genre, w, l, f);
+      else
+        service->EnleverDisponibilite(kDisponibilitesRessource, classe, resultat, genre, w, l, f);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
+}
+BENCHMARK(BM_RectanglesDisponibilites)->Unit(benchmark::kMillisecond);
 
 void BM_SupprimerTableauCivilites(benchmark::State& state) {
   auto& application = ApplicationOperationsMesure();
