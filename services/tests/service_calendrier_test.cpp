@@ -25,6 +25,7 @@
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/tests/faux_service.h"
+#include "services/tests/operations_essai.h"
 
 namespace tq {
 namespace {
@@ -86,24 +87,8 @@ class ServiceCalendrier : public EssaiBaseCouranteModele {
     return calendriers->GetArticle(article, &c) ? LibelleCalendrier(c) : "-";
   }
   uint32_t Classe(const std::string& code, uint32_t calendrier) {
-    TypeRessourceMemoire r;
-    TRessource::InitialiserEnregistrement(r, static_cast<uint8_t>(TypeGenreRessource::Classe), 0);
-    r.Code = Type_ChaineCourte16::DepuisTexte(code);
-    r.Nom = Type_ChaineCourte30::DepuisTexte(code);
-    r.Eleves.Calendrier = calendrier;
-    uint32_t article = 0;
-    Ref<IResultat> echec(ressources->CreerArticle(&r, article));
-    EXPECT_FALSE(echec);
-    return article;
-  }
-  template <class F>
-  static std::string Leve(F&& f) {
-    try {
-      f();
-    } catch (EResultat& e) {
-      return dynamic_cast<TObject*>(e.GetResultat().get())->ClassName();
-    }
-    return "";
+    return RessourceEssai(base, static_cast<uint8_t>(TypeGenreRessource::Classe), code,
+                          [&](TypeRessourceMemoire& r) { r.Eleves.Calendrier = calendrier; });
   }
 
   Ref<IServiceCalendrier> service;
@@ -120,8 +105,8 @@ TEST_F(ServiceCalendrier, CreateOnAModelReplaceAndRename) {
   EXPECT_EQ(Libelle(annuel), std::string(30, 'a'));
   ASSERT_EQ(service->Creer("Copie", annuel, copie), nullptr);
   EXPECT_EQ(Libelle(copie), "Copie");
-  EXPECT_EQ(Leve([&] { service->Creer("X", 0xFFFF, copie); }), "TResultatBaseArticleInexistant");
-  EXPECT_EQ(Leve([&] { service->ModifierLibelle(parDefaut, "X"); }), "TResultatBaseArticleParDefaut");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->Creer("X", 0xFFFF, copie); }), "TResultatBaseArticleInexistant");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierLibelle(parDefaut, "X"); }), "TResultatBaseArticleParDefaut");
   // A replacement keeps the calendar's IDENT.
   TypeCalendrierMemoire avant, nouveau;
   calendriers->GetArticle(copie, &avant);
@@ -136,7 +121,7 @@ TEST_F(ServiceCalendrier, CreateOnAModelReplaceAndRename) {
   EXPECT_EQ(apres.Ident, avant.Ident);
   // Another table's record is refused.
   Ref<TObjetNetArticle> autre(TObjetNetArticle::Creer(TNetCivilite::Description().Nom, &nouveau));
-  EXPECT_EQ(Leve([&] { service->Modifier(copie, autre.get()); }), "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->Modifier(copie, autre.get()); }), "TResultatBaseContexteIncorrect");
 }
 
 TEST_F(ServiceCalendrier, EveryOperationAsksItsRightFirst) {
@@ -152,7 +137,7 @@ TEST_F(ServiceCalendrier, EveryOperationAsksItsRightFirst) {
       [&] { service->Supprimer(c); },
       [&] { service->SupprimerTableau({c}, OOT_ContinuerSiErreur); },
   };
-  for (const auto& appel : appels) EXPECT_EQ(Leve(appel), "TResultatBaseDroitsInsuffisants");
+  for (const auto& appel : appels) EXPECT_EQ(ClasseResultatLeve(appel), "TResultatBaseDroitsInsuffisants");
   EXPECT_EQ(Libelle(c), "Annuel");
   EXPECT_EQ(cree, 0u);
   EXPECT_TRUE(faussesPersonnalisations->Appels().empty());
@@ -171,7 +156,7 @@ TEST_F(ServiceCalendrier, ADeletionMovesItsClassesToTheDefaultCalendarThenLeaves
   EXPECT_EQ(faussesRessources->Appels(), ressourcesAttendues);
   EXPECT_EQ(faussesPersonnalisations->Appels(),
             std::vector<std::string>{"EnleverTousDeCalendrier(" + std::to_string(c) + ", 0)"});
-  EXPECT_EQ(Leve([&] { service->Supprimer(parDefaut); }), "TResultatBaseArticleParDefaut");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->Supprimer(parDefaut); }), "TResultatBaseArticleParDefaut");
 }
 
 TEST_F(ServiceCalendrier, AFailureInTheCascadeRollsTheDeletionBack) {

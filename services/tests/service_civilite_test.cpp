@@ -18,6 +18,7 @@
 #include "services/interfaces/service_eleve.h"
 #include "services/interfaces/service_professeur.h"
 #include "services/tests/faux_service.h"
+#include "services/tests/operations_essai.h"
 
 namespace tq {
 namespace {
@@ -39,15 +40,6 @@ class ServiceCivilite : public EssaiBaseCouranteModele {
     return civilites->GetArticle(article, &c) ? NomCivilite(c) : "-";
   }
   // The class of the result raised by f, "" when none.
-  template <class F>
-  static std::string Leve(F&& f) {
-    try {
-      f();
-    } catch (EResultat& e) {
-      return dynamic_cast<TObject*>(e.GetResultat().get())->ClassName();
-    }
-    return "";
-  }
 
   Ref<IServiceCivilite> service;
   TNetCivilite* civilites = nullptr;
@@ -61,12 +53,12 @@ TEST_F(ServiceCivilite, CreateRenameAndKeepTheDefaults) {
   EXPECT_EQ(Nom(dr), "Pr");
   // A name given twice is refused by the table.
   uint32_t double_ = 0;
-  EXPECT_EQ(Leve([&] { service->Creer("pr", double_); }), "TResultatBaseCreationImpossible");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->Creer("pr", double_); }), "TResultatBaseCreationImpossible");
   const uint32_t parDefaut = civilites->GetCiviliteParDefaut();
   ASSERT_NE(parDefaut, 0u);
-  EXPECT_EQ(Leve([&] { service->ModifierNom(parDefaut, "X"); }), "TResultatBaseArticleParDefaut");
-  EXPECT_EQ(Leve([&] { service->Supprimer(parDefaut); }), "TResultatBaseArticleParDefaut");
-  EXPECT_EQ(Leve([&] { service->ModifierNom(0xFFFF, "X"); }), "TResultatBaseArticleInexistant");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierNom(parDefaut, "X"); }), "TResultatBaseArticleParDefaut");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->Supprimer(parDefaut); }), "TResultatBaseArticleParDefaut");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierNom(0xFFFF, "X"); }), "TResultatBaseArticleInexistant");
   EXPECT_EQ(Nom(parDefaut), "");
   EXPECT_EQ(base->TransactionCourante(), nullptr);
 }
@@ -93,14 +85,8 @@ TEST_F(ServiceCivilite, ADeletionGivesItsTeachersTheDefaultCivilityFirst) {
   ASSERT_NE(eleves, nullptr);
   uint32_t dr = 0;
   service->Creer("Dr", dr);
-  TypeRessourceMemoire r;
-  TRessource::InitialiserEnregistrement(r, GenreProfesseur, 0);
-  r.Code = Type_ChaineCourte16::DepuisTexte("DUP");
-  r.Nom = Type_ChaineCourte30::DepuisTexte("Dupont");
-  r.Professeur.Civilite = dr;
-  uint32_t dupont = 0;
-  Ref<IResultat> echec(TableEntiteDe<TNetRessource>(base)->CreerArticle(&r, dupont));
-  ASSERT_FALSE(echec);
+  const uint32_t dupont =
+      RessourceEssai(base, GenreProfesseur, "DUP", [&](TypeRessourceMemoire& r) { r.Professeur.Civilite = dr; });
   // A refusal of the teachers' service keeps the civility.
   professeurs->Repondre("ModifierCiviliteDuTableau", [](uint32_t&) -> Ref<IResultat> { RefuserOperation("refus"); });
   EXPECT_THROW(service->Supprimer(dr), EResultat);

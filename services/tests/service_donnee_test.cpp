@@ -21,6 +21,7 @@
 #include "replica/base/transactions.h"
 #include "replica/parameters/grille.h"
 #include "services/business/service_donnee.h"
+#include "services/tests/operations_essai.h"
 
 namespace tq {
 namespace {
@@ -41,12 +42,7 @@ class ServiceDonnee : public EssaiBaseCouranteModele {
     service = Nouveau<TServiceDonnee>(liste.get(), base);
     garde = Ref<IInterface>(static_cast<IInterface*>(static_cast<IAvecConteneur*>(service)));
     table = TableEntiteDe<TNetDisponibiliteRessource>(base);
-    TypeRessourceMemoire r;
-    TRessource::InitialiserEnregistrement(r, static_cast<uint8_t>(TypeGenreRessource::Classe), 0);
-    r.Code = Type_ChaineCourte16::DepuisTexte("6A");
-    r.Nom = Type_ChaineCourte30::DepuisTexte("6A");
-    Ref<IResultat> echec(TableEntiteDe<TNetRessource>(base)->CreerArticle(&r, classe));
-    ASSERT_FALSE(echec);
+    classe = RessourceEssai(base, static_cast<uint8_t>(TypeGenreRessource::Classe), "6A");
     places = static_cast<uint32_t>(NombrePlacesParSemaine());
     ASSERT_GE(places, 8u);
   }
@@ -108,15 +104,6 @@ class ServiceDonnee : public EssaiBaseCouranteModele {
     }
     return s;
   }
-  template <class F>
-  static std::string Leve(F&& f) {
-    try {
-      f();
-    } catch (EResultat& e) {
-      return dynamic_cast<TObject*>(e.GetResultat().get())->ClassName();
-    }
-    return "";
-  }
 
   Possede<TListeProxiesServicesInvocables> liste{Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false)};
   TServiceDonnee* service = nullptr;
@@ -159,12 +146,7 @@ TEST_F(ServiceDonnee, TheRectanglesOfTheEdgeList) {
   Enlever(GRVoeu, SemainesDe(1, 52), 1, 4);
   EXPECT_EQ(Records(), avant);
   // Copied to another owner, then deleted by genre.
-  TypeRessourceMemoire autre;
-  TRessource::InitialiserEnregistrement(autre, static_cast<uint8_t>(TypeGenreRessource::Classe), 0);
-  autre.Code = Type_ChaineCourte16::DepuisTexte("6B");
-  autre.Nom = Type_ChaineCourte30::DepuisTexte("6B");
-  uint32_t b = 0;
-  Ref<IResultat>(TableEntiteDe<TNetRessource>(base)->CreerArticle(&autre, b));
+  const uint32_t b = RessourceEssai(base, static_cast<uint8_t>(TypeGenreRessource::Classe), "6B");
   Ajouter(GRVoeu, SemainesDe(20, 30), 6, 6);
   service->CopierDisponibilites(kDisponibilitesRessource, classe, r, b);
   EXPECT_EQ(Records(b), Records());
@@ -174,9 +156,9 @@ TEST_F(ServiceDonnee, TheRectanglesOfTheEdgeList) {
 }
 
 TEST_F(ServiceDonnee, ABadRectangleIsRefusedAndAnEmptyOneAddsNothing) {
-  EXPECT_EQ(Leve([&] { Ajouter(GRDisponibilite, SemainesDe(1, 2), 4, 3); }), "TResultatBaseContexteIncorrect");
-  EXPECT_EQ(Leve([&] { Ajouter(GRDisponibilite, SemainesDe(1, 2), 0, places); }), "TResultatBaseContexteIncorrect");
-  EXPECT_EQ(Leve([&] { Enlever(GRVoeu, SemainesDe(1, 2), places, places); }), "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(ClasseResultatLeve([&] { Ajouter(GRDisponibilite, SemainesDe(1, 2), 4, 3); }), "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(ClasseResultatLeve([&] { Ajouter(GRDisponibilite, SemainesDe(1, 2), 0, places); }), "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(ClasseResultatLeve([&] { Enlever(GRVoeu, SemainesDe(1, 2), places, places); }), "TResultatBaseContexteIncorrect");
   TypeDomaine horsAnnee{};
   horsAnnee.Bits = 1 | (uint64_t{1} << 53);
   Ajouter(GRDisponibilite, horsAnnee, 0, 1);

@@ -23,6 +23,7 @@
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_etablissement.h"
 #include "services/interfaces/service_genre_etablissement.h"
+#include "services/tests/operations_essai.h"
 
 namespace tq {
 namespace {
@@ -47,15 +48,6 @@ class ServicesEtablissements : public EssaiBaseCouranteModele {
     uint32_t g = 0;
     genres->Creer(libelle, g);
     return g;
-  }
-  template <class F>
-  static std::string Leve(F&& f) {
-    try {
-      f();
-    } catch (EResultat& e) {
-      return dynamic_cast<TObject*>(e.GetResultat().get())->ClassName();
-    }
-    return "";
   }
 
   Ref<IServiceGenreEtablissement> genres;
@@ -91,7 +83,7 @@ TEST_F(ServicesEtablissements, EachFieldIsSetAndCutToItsWidth) {
   EXPECT_EQ(etablissements->ModifierCheminExportVornexa(e, "/tmp"), nullptr);
   const TypeEtablissementMemoire apres = Etablissement(e);
   EXPECT_EQ(std::memcmp(&lu, &apres, sizeof lu), 0);
-  EXPECT_EQ(Leve([&] { etablissements->ModifierCheminExportVornexa(0xFFFF, "/tmp"); }),
+  EXPECT_EQ(ClasseResultatLeve([&] { etablissements->ModifierCheminExportVornexa(0xFFFF, "/tmp"); }),
             "TResultatBaseArticleInexistant");
 }
 
@@ -101,7 +93,7 @@ TEST_F(ServicesEtablissements, TheKindMustExistOrBeNone) {
   const uint32_t prive = Genre("Privé");
   etablissements->ModifierGenreEtablissement(e, prive);
   EXPECT_EQ(Etablissement(e).Genre, prive);
-  EXPECT_EQ(Leve([&] { etablissements->ModifierGenreEtablissement(e, 0xFFFF); }), "TResultatBaseArticleInexistant");
+  EXPECT_EQ(ClasseResultatLeve([&] { etablissements->ModifierGenreEtablissement(e, 0xFFFF); }), "TResultatBaseArticleInexistant");
   EXPECT_EQ(Etablissement(e).Genre, prive);
   etablissements->ModifierGenreEtablissement(e, 0);
   EXPECT_EQ(Etablissement(e).Genre, 0u);
@@ -125,7 +117,7 @@ TEST_F(ServicesEtablissements, DeletingAKindMovesItsEstablishmentsToTheEmptyKind
   genres->Supprimer(vide, false);
   EXPECT_EQ(Etablissement(e[0]).Genre, 0u);
   EXPECT_EQ(Etablissement(e[2]).Genre, public_);
-  EXPECT_EQ(Leve([&] { genres->Supprimer(vide, false); }), "TResultatBaseArticleInexistant");
+  EXPECT_EQ(ClasseResultatLeve([&] { genres->Supprimer(vide, false); }), "TResultatBaseArticleInexistant");
   EXPECT_EQ(base->TransactionCourante(), nullptr);
 }
 
@@ -145,8 +137,8 @@ TEST_F(ServicesEtablissements, AKindIsRenamedOrMadeOnAKindsRecordOnly) {
   // An establishment's record is no kind's.
   TypeEtablissementMemoire e{};
   Ref<TObjetNetArticle> autre(TObjetNetArticle::Creer(TNetEtablissement::Description().Nom, &e));
-  EXPECT_EQ(Leve([&] { genres->CreerSurModele(autre.get(), copie); }), "TResultatBaseContexteIncorrect");
-  EXPECT_EQ(Leve([&] { genres->CreerSurModele(nullptr, copie); }), "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(ClasseResultatLeve([&] { genres->CreerSurModele(autre.get(), copie); }), "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(ClasseResultatLeve([&] { genres->CreerSurModele(nullptr, copie); }), "TResultatBaseContexteIncorrect");
 }
 
 TEST(ProxiesArticles, AnnotatedParametersTravelAsTheirTablesIdents) {

@@ -28,6 +28,7 @@
 #include "services/interfaces/service_parametres_temps.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/tests/faux_service.h"
+#include "services/tests/operations_essai.h"
 
 namespace tq {
 namespace {
@@ -54,16 +55,6 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
     std::string s;
     for (int w = 1; w <= 52; ++w) s += d.Contient(w) ? '1' : '0';
     return s;
-  }
-  template <class F>
-  static std::string Leve(F&& f) {
-    try {
-      f();
-    } catch (EResultat& e) {
-      auto* o = dynamic_cast<TObject*>(e.GetResultat().get());
-      return o ? o->ClassName() : "EResultat";
-    }
-    return "";
   }
 
   TFauxService* groupes = nullptr;
@@ -150,8 +141,8 @@ TEST_F(ParametresDeBase, HeaderLinesAreOneToFiveAndTheLogoIsAPicture) {
   service->ModifierTexte(5, "Lycée");
   EXPECT_EQ(entete->Ligne(5).Texte, "Lycée");
   for (uint32_t ligne : {0u, 6u, 0xFFFFFFFFu}) {
-    EXPECT_EQ(Leve([&] { service->ModifierTexte(ligne, "x"); }), "TResultatBaseContexteIncorrect");
-    EXPECT_EQ(Leve([&] { service->ModifierCouleur(ligne, 1); }), "TResultatBaseContexteIncorrect");
+    EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierTexte(ligne, "x"); }), "TResultatBaseContexteIncorrect");
+    EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierCouleur(ligne, 1); }), "TResultatBaseContexteIncorrect");
   }
   TBitmap image;
   image.SetTaille(3, 2, {10, 20, 30});
@@ -165,10 +156,10 @@ TEST_F(ParametresDeBase, HeaderLinesAreOneToFiveAndTheLogoIsAPicture) {
   // Bytes that are no picture, or too many, leave the logo.
   TFluxSerialisable illisible;
   illisible.Write("pas une image", 13);
-  EXPECT_EQ(Leve([&] { service->ModifierBitmapLogo(&illisible); }), "TErreur");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierBitmapLogo(&illisible); }), "TErreur");
   TFluxSerialisable enorme;
   enorme.SetSize(TServiceParametresEtablissementEntete::kTailleMaximaleLogo + 1);
-  EXPECT_EQ(Leve([&] { service->ModifierBitmapLogo(&enorme); }), "TErreur");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierBitmapLogo(&enorme); }), "TErreur");
   EXPECT_EQ(entete->BitmapLogo(), attendu);
 }
 
