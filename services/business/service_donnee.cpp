@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "base/resultats/catalogue.h"
+#include "base/xi/curseur_xi.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/disponibilite_cours.h"
 #include "model/entities/disponibilite_ressource.h"
 #include "model/entities/disponibilites.h"
+#include "model/entities/placement_cours.h"
+#include "model/entities/relation_parente_cours.h"
 #include "model/entities/ressource.h"
 #include "replica/base/transactions.h"
 #include "replica/parameters/grille.h"
@@ -177,6 +180,55 @@ void TServiceDonnee::SupprimerDisponibilitesDuGenre(int genreProprietaire, uint3
                                                     Ref<IResultat>& resultat) {
   resultat.Vider();
   SupprimerDe(genreProprietaire, proprietaire, genre);
+}
+
+namespace {
+
+// The courses table's position, given back when the guard goes.
+class TGardePositionCours {
+ public:
+  explicit TGardePositionCours(void* tampon) : tampon_(tampon) { XiEmpilerPosition(tampon_); }
+  ~TGardePositionCours() { XiDepilerPosition(tampon_); }
+  TGardePositionCours(const TGardePositionCours&) = delete;
+  TGardePositionCours& operator=(const TGardePositionCours&) = delete;
+
+ private:
+  void* tampon_;
+};
+
+constexpr uint16_t kMasqueCompactabilite = 0x66FF;
+constexpr TypeEnsembleCompactabilite kCompactabiliteMaximale = 6;
+
+bool AjouterFilsCourant(void* liste) {
+  AjouterCoursCourant(*static_cast<std::vector<uint32_t>*>(liste));
+  return false;
+}
+
+}  // namespace
+
+void TServiceDonnee::CalculerCompactabiliteCoursPere(uint32_t cours) {
+  TNetCours* table = GetNetCours();
+  if (!table->GetXi()) return;
+  TGardePositionCours position(table->GetXi());
+  if (!XiLire(table->GetXi(), cours)) return;
+  const uint8_t parente = table->Courant()->Parente;
+  if (parente == CoursSimple) return;
+  if (parente == CoursFils && !EstCoursPereAvecFils()) return;
+  const uint32_t pere = ArticleCourantDe(table);
+  std::vector<uint32_t> fils;
+  PourChaqueCoursFils(&AjouterFilsCourant, &fils, false);
+  TypeEnsembleCompactabilite valeur = 0;
+  for (size_t i = 0; i + 1 < fils.size() && valeur != kCompactabiliteMaximale; ++i)
+    for (size_t j = i + 1; j < fils.size() && valeur != kCompactabiliteMaximale; ++j)
+      valeur |= ComparerCours(fils[i], fils[j], kMasqueCompactabilite);
+  std::vector<uint32_t> famille = {pere};
+  famille.insert(famille.end(), fils.begin(), fils.end());
+  for (uint32_t c : famille) {
+    TypeCoursMemoire m;
+    LireArticle(table, c, 0, &m);
+    m.Compactabilite = valeur;
+    ModifierArticle(table, c, &m);
+  }
 }
 
 }  // namespace tq

@@ -40,6 +40,11 @@ class TServiceDonnee : public TServicesTQ {
   void SupprimerDisponibilites(int genreProprietaire, uint32_t proprietaire, Ref<IResultat>& resultat);
   void SupprimerDisponibilitesDuGenre(int genreProprietaire, uint32_t proprietaire, uint8_t genre,
                                       Ref<IResultat>& resultat);
+  // The compactability of the course's family (its father's, for a child):
+  // how its children differ, pair by pair, written into the father and every
+  // child. Nothing for a simple or missing course; the courses table's
+  // position is kept.
+  void CalculerCompactabiliteCoursPere(uint32_t cours);
 
  protected:
   // No interface of its own.

@@ -16,7 +16,10 @@
 #include "model/entities/disponibilite_ressource.h"
 #include "model/entities/disponibilites.h"
 #include "model/entities/ressource.h"
+#include "model/entities/cours.h"
+#include "model/entities/placement_cours.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/planning_occupations_essai.h"
 #include "net/proxies/proxy_service.h"
 #include "replica/base/transactions.h"
 #include "replica/parameters/grille.h"
@@ -198,6 +201,51 @@ TEST_F(ServiceDonnee, RandomSequencesHoldTheReferencesWeeks) {
   const std::vector<std::string> attendues = LignesPython("disponibilites.py", "", entree, "services/tests/tools");
   ASSERT_EQ(attendues.size(), cellules.size());
   for (size_t i = 0; i < cellules.size(); ++i) ASSERT_EQ(cellules[i], attendues[i]) << "sequence " << i;
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+class CompactabiliteFamille : public essai::EssaiPlanningOccupations {
+ protected:
+  uint8_t Compactabilite(uint32_t c) {
+    TypeCoursMemoire m;
+    EXPECT_TRUE(cours->GetArticle(c, &m));
+    return m.Compactabilite;
+  }
+};
+
+TEST_F(CompactabiliteFamille, TheChildrensDifferencesReachTheWholeFamily) {
+  Possede<TListeProxiesServicesInvocables> liste(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
+  auto* service = Nouveau<TServiceDonnee>(liste.get(), base);
+  Ref<IInterface> garde(static_cast<IInterface*>(static_cast<IAvecConteneur*>(service)));
+  const TypeDomaine s = essai::SemainesOccupation({1, 2});
+  const uint32_t pere = Cours({.duree = 2, .semaines = s, .parente = CoursPere});
+  const uint32_t a = Cours({.duree = 2, .semaines = s, .parente = CoursFils});
+  const uint32_t b = Cours({.duree = 2, .semaines = s, .parente = CoursFils});
+  const uint32_t seul = Cours({.duree = 3, .semaines = s});
+  Fils(pere, a);
+  Fils(pere, b);
+  // Identical children: compactable.
+  service->CalculerCompactabiliteCoursPere(a);
+  EXPECT_EQ(Compactabilite(pere) | Compactabilite(a) | Compactabilite(b), ComparerCours(a, b, 0x66FF));
+  // A child of another duration: its difference reaches the father and both children.
+  TypeCoursMemoire m;
+  cours->GetArticle(b, &m);
+  m.Duree = 3;
+  Ref<IResultat>(cours->ModifierArticle(b, &m));
+  const uint8_t attendue = ComparerCours(a, b, 0x66FF);
+  EXPECT_NE(attendue, 0);
+  service->CalculerCompactabiliteCoursPere(pere);
+  for (uint32_t c : {pere, a, b}) EXPECT_EQ(Compactabilite(c), attendue);
+  // A simple course, or none, is left alone.
+  const uint8_t avant = Compactabilite(seul);
+  service->CalculerCompactabiliteCoursPere(seul);
+  service->CalculerCompactabiliteCoursPere(0xFFFF);
+  EXPECT_EQ(Compactabilite(seul), avant);
 }
 
 }  // namespace
