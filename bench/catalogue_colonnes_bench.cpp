@@ -1,5 +1,6 @@
 // The list-column catalogue: built from its declarations (544 records, three
-// indexes, titles from the resource strings), and a block of its records
+// indexes, titles from the resource strings), built again with the same
+// options (a copy of what it kept), and a block of its records
 // read over the built catalogue then the whole catalogue written, as the
 // user parameters do at each load and save.
 #include <benchmark/benchmark.h>
@@ -16,13 +17,23 @@ namespace tq {
 namespace {
 
 void BM_ConstruireCatalogueColonnes(benchmark::State& state) {
-  TCatalogueColonnes catalogue;
   for (auto _ : state) {
+    TCatalogueColonnes catalogue;
     catalogue.Construire(false, {});
     benchmark::DoNotOptimize(catalogue.Nombre());
   }
 }
 BENCHMARK(BM_ConstruireCatalogueColonnes)->Unit(benchmark::kMicrosecond);
+
+void BM_ReconstruireCatalogueColonnes(benchmark::State& state) {
+  TCatalogueColonnes catalogue;
+  catalogue.Construire(false, {});
+  for (auto _ : state) {
+    catalogue.Construire(false, {});
+    benchmark::DoNotOptimize(catalogue.Nombre());
+  }
+}
+BENCHMARK(BM_ReconstruireCatalogueColonnes)->Unit(benchmark::kMicrosecond);
 
 // The first n records of the written catalogue, read, then the catalogue
 // written.

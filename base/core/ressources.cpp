@@ -6,9 +6,17 @@ namespace tq {
 
 namespace {
 std::atomic<ITraducteur*> gTraducteur{nullptr};
+std::atomic<uint64_t> gGenerationTextes{0};
+}  // namespace
+
+ITraducteur* InstallerTraducteur(ITraducteur* t) {
+  ITraducteur* avant = gTraducteur.exchange(t, std::memory_order_acq_rel);
+  SignalerChangementTextes();
+  return avant;
 }
 
-ITraducteur* InstallerTraducteur(ITraducteur* t) { return gTraducteur.exchange(t, std::memory_order_acq_rel); }
+uint64_t GenerationTextes() { return gGenerationTextes.load(std::memory_order_acquire); }
+void SignalerChangementTextes() { gGenerationTextes.fetch_add(1, std::memory_order_acq_rel); }
 
 std::string ChargerRessource(const TChaineRessource& r) {
   std::string texte;

@@ -15,6 +15,7 @@
 // module.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,11 @@ class ITraducteur {
 // Installs (or, with nullptr, removes) the translator; it must outlive its use.
 // Answers the one it replaces. The translation dictionary installs itself.
 ITraducteur* InstallerTraducteur(ITraducteur* t);
+
+// Changes whenever the texts may have (a translator installed, another
+// language applied): what keeps translated texts compares it.
+uint64_t GenerationTextes();
+void SignalerChangementTextes();
 
 // The text of a resource string, in code page 1252.
 std::string ChargerRessource(const TChaineRessource& r);

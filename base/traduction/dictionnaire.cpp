@@ -73,6 +73,7 @@ TTraducteurDictionnaire& Traducteur() {
 void Detruire() {
   delete gDictionnaire;
   gDictionnaire = nullptr;
+  SignalerChangementTextes();
 }
 
 // The dictionary for one lookup, released at the end of the scope.
@@ -288,6 +289,7 @@ void TDictionnaire::AppliquerLangue(THandleModule) {
   table_ = std::move(tablePreparee_);
   module_ = modulePrepare_;
   modulePrepare_ = 0;
+  SignalerChangementTextes();
 }
 
 void TDictionnaire::DefinirPuits(TPuitsDiagnostic puits) {

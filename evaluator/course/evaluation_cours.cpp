@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 #include <vector>
 
 #include "model/entities/cours.h"
@@ -20,6 +21,24 @@ int32_t SemainesDuDomaine(const TypeDomaine& d) { return std::popcount(d.Bits & 
 TypeDomaine SemainesHors(const TypeDomaine& a, const TypeDomaine& b) {
   return TypeDomaine{a.Bits & ~b.Bits & kSemainesValides};
 }
+
+// The resource of each cause relation, read once per fill: the causes are
+// the course's few relations, met at nearly every place.
+class TRessourcesDesCauses {
+ public:
+  uint32_t De(uint32_t cause) {
+    if (!cause) return 0;
+    for (const auto& [c, r] : lues_)
+      if (c == cause) return r;
+    TypeRelationCoursMemoire r;
+    const uint32_t ressource = TRelationCours::Lire(cause, r) ? r.Ressource : 0;
+    lues_.emplace_back(cause, ressource);
+    return ressource;
+  }
+
+ private:
+  std::vector<std::pair<uint32_t, uint32_t>> lues_;
+};
 
 }  // namespace
 
@@ -54,6 +73,7 @@ void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnost
   TContexteEvalCours& ctx = evaluation.Contexte();
   const std::unique_ptr<TDiagnosticPlace> diagnostic = evaluation.CreerDiagnostic();
   const std::unique_ptr<TValeurPlaceCours> valeur = evaluation.CreerValeur();
+  TRessourcesDesCauses ressources;
   TypeIterateurPlaces it;
   it.Initialiser(ctx.GetRectangleGrille());
   int32_t totaux[52];
@@ -63,12 +83,10 @@ void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnost
       table.AjouterSymptome(i, ctx.Domaine, 0, 0, diagnostics, false, TypeSymptome::DHorsGrille);
       continue;
     }
-    for (const TypeEntreeDiagnostic& e : diagnostic->GetListe()) {
-      TypeRelationCoursMemoire r;
-      const uint32_t ressource = e.Cause && TRelationCours::Lire(e.Cause, r) ? r.Ressource : 0;
-      table.AjouterSymptome(i, e.Domaine, e.Cause, ressource, diagnostics, e.Cause != 0, e.Symptome);
-    }
+    for (const TypeEntreeDiagnostic& e : diagnostic->GetListe())
+      table.AjouterSymptome(i, e.Domaine, e.Cause, ressources.De(e.Cause), diagnostics, e.Cause != 0, e.Symptome);
     evaluation.ValoriserPlace(p, *valeur, false);
+    if (valeur->EstVide()) continue;  // zeros add nothing
     valeur->GetTotaux(totaux);
     table.AjouterValeurs(i, totaux, ctx.Domaine);
   }

@@ -86,8 +86,15 @@ void TContexteMaster::AjouterPlacementsTemporaires(const std::vector<uint32_t>& 
   }
 }
 
-void TContexteMasterTQ::GetPlacements(uint32_t cours, const TypeDomaine& semaines,
-                                      std::vector<TypePlacementCours>& liste, TypeDomaine& nonPlaces) const {
+void TContexteMaster::GetPlacements(uint32_t cours, const TypeDomaine& semaines,
+                                    std::vector<TypePlacementCours>& liste, TypeDomaine& nonPlaces) const {
+  TypeCoursMemoire c;
+  TCours::Lire(cours, c);
+  GetPlacementsCours(cours, c, semaines, liste, nonPlaces);
+}
+
+void TContexteMasterTQ::GetPlacementsCours(uint32_t cours, const TypeCoursMemoire& c, const TypeDomaine& semaines,
+                                           std::vector<TypePlacementCours>& liste, TypeDomaine& nonPlaces) const {
   liste.clear();
   TypeDomaine retires, temporaires;
   if (const TPlacementsTemporaires* t = PlacementsTemporaires())
@@ -97,8 +104,6 @@ void TContexteMasterTQ::GetPlacements(uint32_t cours, const TypeDomaine& semaine
         if (static_cast<int32_t>(indice) == kIndiceRetire) retires = SemainesUnies(retires, d);
         else liste.push_back({static_cast<int32_t>(indice), d, 0});
       }
-  TypeCoursMemoire c;
-  TCours::Lire(cours, c);
   if (!EstEtatPlace(c.Etat)) {
     nonPlaces = InterDomaines(semaines, c.DomainePotentiel);
     return;
@@ -280,7 +285,7 @@ void TContexteEvalCours::ConstruireCousins() {
         const TRelationCoursTQ& o = NouvelleRelation(q, rq, cq);
         if (rq.Cours != Cours) {
           TypeDomaine nonPlaces;
-          Master().GetPlacements(rq.Cours, SemainesUnies(n, w2), placements, nonPlaces);
+          Master().GetPlacementsCours(rq.Cours, cq, SemainesUnies(n, w2), placements, nonPlaces);
           const uint8_t etat = EstEtatPlace(cq.Etat) ? cq.Etat : uint8_t{Pose};
           for (const TypePlacementCours& pl : placements) {
             const uint32_t indice = static_cast<uint32_t>(pl.Indice);

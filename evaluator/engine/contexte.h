@@ -86,8 +86,11 @@ class TContexteMaster : public TObject {
 
   // The course's placements and, in nonPlaces, the weeks of semaines where
   // it is not placed.
-  virtual void GetPlacements(uint32_t cours, const TypeDomaine& semaines, std::vector<TypePlacementCours>& liste,
-                             TypeDomaine& nonPlaces) const = 0;
+  void GetPlacements(uint32_t cours, const TypeDomaine& semaines, std::vector<TypePlacementCours>& liste,
+                     TypeDomaine& nonPlaces) const;
+  // The same from the course's record already read (c: its record).
+  virtual void GetPlacementsCours(uint32_t cours, const TypeCoursMemoire& c, const TypeDomaine& semaines,
+                                  std::vector<TypePlacementCours>& liste, TypeDomaine& nonPlaces) const = 0;
 
   bool ParametresPersonnalises = false;
   TypeDomaine Domaine;
@@ -109,8 +112,8 @@ class TContexteMasterTQ : public TContexteMaster {
     Parametres = parametres;
     ParametresPersonnalises = true;
   }
-  void GetPlacements(uint32_t cours, const TypeDomaine& semaines, std::vector<TypePlacementCours>& liste,
-                     TypeDomaine& nonPlaces) const override;
+  void GetPlacementsCours(uint32_t cours, const TypeCoursMemoire& c, const TypeDomaine& semaines,
+                          std::vector<TypePlacementCours>& liste, TypeDomaine& nonPlaces) const override;
 
   TypeParametresEvaluation Parametres = kParametresEvaluationDefaut;
 };
@@ -228,6 +231,9 @@ class TContexteEvalCours : public TContexteEval {
 
   TypeCoursMemoire EnregistrementCours{};
   TypeDomaine DomaineCopie;
+  // What the kinds of one evaluation read once and share (the sites of the
+  // courses met): made by the first that needs it, freed with the context.
+  std::unique_ptr<TObject> Partage;
   // The course's own relations; other relations follow in the same store.
   std::span<TRelationCoursTQ* const> Relations() const { return relations_; }
 

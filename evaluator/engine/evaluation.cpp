@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "model/settings/parametres_demi_pension.h"
 #include "replica/base/application_netlib.h"
@@ -25,7 +26,9 @@ int SemainesComptees(const TypeDomaine& d) { return std::popcount(d.Bits & kSema
 // ------------------------------------------------------------ domain evaluators
 
 TEvaluateurDomainePossibilite::TEvaluateurDomainePossibilite(TEvaluation& evaluation)
-    : evaluation_(evaluation), diagnostic_(evaluation.CreerDiagnostic()) {
+    : evaluation_(evaluation),
+      diagnostic_(evaluation.CreerDiagnostic()),
+      diagnosticCours_(dynamic_cast<const TDiagnosticPlaceCours*>(diagnostic_.get())) {
   std::memset(categories_, -1, sizeof categories_);
 }
 
@@ -53,7 +56,7 @@ int TEvaluateurDomainePossibilite::Categorie(int semaine) {
 }
 
 bool TEvaluateurDomainePossibilite::MasquesCategories(uint64_t (&masques)[3]) const {
-  const auto* d = dynamic_cast<const TDiagnosticPlaceCours*>(diagnostic_.get());
+  const TDiagnosticPlaceCours* d = diagnosticCours_;
   if (!d) return false;
   // A week takes the last group that holds it.
   masques[2] = d->SemainesGroupe(2);
@@ -218,20 +221,42 @@ TypeDomaine TEvaluationCours::SemainesPreferees() const {
   return c.Mobile && c.Parente == CoursFils ? TypeDomaine{c.DomaineCours.Bits & kSemainesValides} : TypeDomaine{};
 }
 
-int32_t TEvaluationCours::DistanceDemiJournee(int32_t heure, int32_t duree) const {
+namespace {
+
+// The half-board slot that starts are drawn to; none without the grouping.
+std::optional<int64_t> PlaceDemiJourneeCourante() {
   const TNetBase* base = BaseCouranteExistante();
   const auto* dp = base && base->Parametres() ? dynamic_cast<const TParametresDemiPension*>(
                                                     base->Parametres()->Chercher(TParametresDemiPension::kNom))
                                               : nullptr;
-  if (!dp || !dp->RegroupementAutourDP()) return heure;
-  const int64_t p = dp->PlaceDemiJournee();
-  return static_cast<int32_t>(std::min(std::llabs(p - heure), std::llabs(p - heure - duree)));
+  if (!dp || !dp->RegroupementAutourDP()) return std::nullopt;
+  return int64_t{dp->PlaceDemiJournee()};
+}
+
+int32_t DistanceA(const std::optional<int64_t>& p, int32_t heure, int32_t duree) {
+  if (!p) return heure;
+  return static_cast<int32_t>(std::min(std::llabs(*p - heure), std::llabs(*p - heure - duree)));
+}
+
+}  // namespace
+
+int32_t TEvaluationCours::DistanceDemiJournee(int32_t heure, int32_t duree) const {
+  return DistanceA(PlaceDemiJourneeCourante(), heure, duree);
 }
 
 void TEvaluationCours::ValeursSemaines(const TypePlace& p, const TypeDomaine& semaines, int64_t (&valeurs)[52]) {
   ValoriserPlace(p, *valeur_);
   std::fill(std::begin(valeurs), std::end(valeurs), 0);
+  if (valeur_->EstVide()) return;
   PourChaqueSemaineValide(semaines, [&](int s) { valeurs[s - 1] = valeur_->ValeurSemaine(s); });
+}
+
+int64_t TEvaluationCours::TotalSemaines(const TypePlace& p, const TypeDomaine& semaines) {
+  ValoriserPlace(p, *valeur_);
+  if (valeur_->EstVide()) return 0;
+  int64_t total = 0;
+  PourChaqueSemaineValide(semaines, [&](int s) { total += valeur_->ValeurSemaine(s); });
+  return total;
 }
 
 namespace {
@@ -260,14 +285,13 @@ bool TEvaluationCours::RechercherMeilleurePlace(const TypeDomaine& demandees, in
   const TypeCoursMemoire& cours = ctx.EnregistrementCours;
   const TypePlace courante = ctx.Master().GetPlace(static_cast<int32_t>(cours.Place));
   const TypeDomaine preferees = SemainesPreferees();
+  // Read once: the parameters do not change during a search.
+  const std::optional<int64_t> demiJournee = PlaceDemiJourneeCourante();
   TCandidatPlace meilleur;
   meilleur.Distance = ctx.GetRectangleGrille().Hauteur;
   auto total = [&](TCandidatPlace& c) {
     if (!c.AvecTotal) {
-      int64_t v[52];
-      ValeursSemaines(c.Place, c.Domaine, v);
-      c.Total = 0;
-      PourChaqueSemaineValide(c.Domaine, [&](int s) { c.Total += v[s - 1]; });
+      c.Total = TotalSemaines(c.Place, c.Domaine);
       c.AvecTotal = true;
     }
     return c.Total;
@@ -301,7 +325,7 @@ bool TEvaluationCours::RechercherMeilleurePlace(const TypeDomaine& demandees, in
       x.Preferees = SemainesComptees(InterDomaines(c, preferees));
       const int32_t indice = ctx.Master().GetIndice(q);
       x.Genre = std::find(preferes.begin(), preferes.end(), indice) != preferes.end() ? 2 : q == courante ? 1 : 0;
-      x.Distance = DistanceDemiJournee(q.Heure, ctx.Duree);
+      x.Distance = DistanceA(demiJournee, q.Heure, ctx.Duree);
       x.Place = q;
       x.Domaine = c;
       if (meilleurQue(x, meilleur)) meilleur = x;

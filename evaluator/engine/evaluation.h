@@ -60,6 +60,7 @@ class TEvaluateurDomainePossibilite : public TEvaluateurDomaine {
  private:
   TEvaluation& evaluation_;
   std::unique_ptr<TDiagnosticPlace> diagnostic_;
+  const TDiagnosticPlaceCours* diagnosticCours_;  // the same, when it is a course's
   int premiere_ = -1;
   int8_t categories_[53];
 };
@@ -140,6 +141,8 @@ class TEvaluationCours : public TEvaluation {
   int32_t DistanceDemiJournee(int32_t heure, int32_t duree) const;
   // Total + 1000 * Bonus - 1000 * Malus of each week of semaines, else 0.
   void ValeursSemaines(const TypePlace& p, const TypeDomaine& semaines, int64_t (&valeurs)[52]);
+  // Their sum over the weeks.
+  int64_t TotalSemaines(const TypePlace& p, const TypeDomaine& semaines);
   // Per-place tables: none, or one with an empty rectangle, is not written.
   bool RechercherMeilleurePlace(const TypeDomaine& demandees, int32_t requis, TIntegerParSemaineParPlace* valeurs,
                                 TypeDomaineParPlace* impossibles, TypeDomaineParPlace* choisies,

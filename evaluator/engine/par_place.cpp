@@ -34,11 +34,6 @@ void TypeDomaineParPlace::Initialiser(const TypeRectanglePlaces& rectangle) {
   Domaines.assign(static_cast<size_t>(NombrePlacesRectangle(rectangle)), TypeDomaine{});
 }
 
-TypeDomaine TypeDomaineParPlace::GetDomaine(const TypePlace& p) const {
-  const int32_t i = IndicePlaceRectangle(Rectangle, p);
-  return i < 0 ? TypeDomaine{} : Domaines[static_cast<size_t>(i)];
-}
-
 void TypeDomaineParPlace::SetDomaine(const TypePlace& p, const TypeDomaine& semaines) {
   const int32_t i = IndicePlaceRectangle(Rectangle, p);
   if (i >= 0) Domaines[static_cast<size_t>(i)] = TypeDomaine{BitsValides(semaines)};

@@ -44,7 +44,10 @@ struct TypeDomaineParPlace {
   // Every place of the rectangle empty.
   void Initialiser(const TypeRectanglePlaces& rectangle);
   // The empty set outside the rectangle.
-  TypeDomaine GetDomaine(const TypePlace& p) const;
+  TypeDomaine GetDomaine(const TypePlace& p) const {
+    const int32_t i = IndicePlaceRectangle(Rectangle, p);
+    return i < 0 ? TypeDomaine{} : Domaines[static_cast<size_t>(i)];
+  }
   // Kept within the weeks 1 to 52.
   void SetDomaine(const TypePlace& p, const TypeDomaine& semaines);
 };

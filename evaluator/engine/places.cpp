@@ -4,12 +4,6 @@
 
 namespace tq {
 
-int32_t IndiceGrille(const TypePlace& p, int32_t jours, int32_t heuresParJour) {
-  const int64_t fin = int64_t(std::max(jours, 0)) * std::max(heuresParJour, 0);
-  if (p.Jour < 0 || p.Heure < 0 || p.Jour >= jours || p.Heure >= heuresParJour) return static_cast<int32_t>(fin);
-  return p.Jour * heuresParJour + p.Heure;
-}
-
 TypePlace PlaceGrille(int32_t indice, int32_t jours, int32_t heuresParJour) {
   if (heuresParJour <= 0) return kPlaceNulle;
   const uint32_t u = static_cast<uint32_t>(indice);
@@ -62,29 +56,6 @@ void TypeIterateurPlaces::Initialiser(const TypeRectanglePlaces& r) {
   Rectangle = r;
   Place = r.Premiere;
   Etat = EstRectangleVide(r) ? TypeEtatIterateur::Termine : TypeEtatIterateur::NonCommence;
-}
-
-bool TypeIterateurPlaces::Suivant(TypePlace& p) {
-  switch (Etat) {
-    case TypeEtatIterateur::Termine:
-      return false;
-    case TypeEtatIterateur::NonCommence:
-      Etat = TypeEtatIterateur::EnCours;
-      break;
-    case TypeEtatIterateur::EnCours:
-      if (Place.Heure < Rectangle.Derniere.Heure) {
-        ++Place.Heure;
-      } else if (Place.Jour < Rectangle.Derniere.Jour) {
-        ++Place.Jour;
-        Place.Heure = Rectangle.Premiere.Heure;
-      } else {
-        Etat = TypeEtatIterateur::Termine;
-        return false;
-      }
-      break;
-  }
-  p = Place;
-  return true;
 }
 
 }  // namespace tq

@@ -25,7 +25,11 @@ constexpr bool EstPlaceNulle(const TypePlace& p) { return p.Jour < 0 && p.Heure 
 
 // Jour * heuresParJour + Heure; a place outside the grid of jours days
 // (the null place among them) gives jours * heuresParJour, one past the last.
-int32_t IndiceGrille(const TypePlace& p, int32_t jours, int32_t heuresParJour);
+inline int32_t IndiceGrille(const TypePlace& p, int32_t jours, int32_t heuresParJour) {
+  if (p.Jour < 0 || p.Heure < 0 || p.Jour >= jours || p.Heure >= heuresParJour)
+    return static_cast<int32_t>(int64_t(jours > 0 ? jours : 0) * (heuresParJour > 0 ? heuresParJour : 0));
+  return p.Jour * heuresParJour + p.Heure;
+}
 // The place of a grid index (unsigned division by heuresParJour); a day at or
 // beyond jours, or no slot per day, gives the null place.
 TypePlace PlaceGrille(int32_t indice, int32_t jours, int32_t heuresParJour);
@@ -89,8 +93,30 @@ struct TypeIterateurPlaces {
 
   // Not started at the first place, or finished for an empty rectangle.
   void Initialiser(const TypeRectanglePlaces& r);
-  // The next place; false once the walk is over.
-  bool Suivant(TypePlace& p);
+  // The next place; false once the walk is over. Inline: every
+  // evaluation walks each place of the grid several times.
+  bool Suivant(TypePlace& p) {
+    switch (Etat) {
+      case TypeEtatIterateur::Termine:
+        return false;
+      case TypeEtatIterateur::NonCommence:
+        Etat = TypeEtatIterateur::EnCours;
+        break;
+      case TypeEtatIterateur::EnCours:
+        if (Place.Heure < Rectangle.Derniere.Heure) {
+          ++Place.Heure;
+        } else if (Place.Jour < Rectangle.Derniere.Jour) {
+          ++Place.Jour;
+          Place.Heure = Rectangle.Premiere.Heure;
+        } else {
+          Etat = TypeEtatIterateur::Termine;
+          return false;
+        }
+        break;
+    }
+    p = Place;
+    return true;
+  }
 };
 
 }  // namespace tq

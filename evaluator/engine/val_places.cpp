@@ -61,7 +61,10 @@ void TValPlaces::Transmettre(TDiagnostics* diagnostics, int32_t indice, const Ty
 void TValPlaces::AjouterValeurs(int32_t indice, const int32_t (&valeurs)[52], const TypeDomaine& semaines) {
   TypeValPlace* p = Ecrire(indice);
   if (!p) return;
-  PourChaqueSemaineValide(semaines, [&](int w) { TMethodesMathematique::Additionner(p->Valeurs[w - 1], valeurs[w - 1]); });
+  // Adding 0 leaves a value as it is, infinities included.
+  PourChaqueSemaineValide(semaines, [&](int w) {
+    if (valeurs[w - 1]) TMethodesMathematique::Additionner(p->Valeurs[w - 1], valeurs[w - 1]);
+  });
 }
 
 }  // namespace tq

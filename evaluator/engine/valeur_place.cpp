@@ -22,7 +22,11 @@ TValeurPlaceCours::TValeurPlaceCours(const TPoidsValeurs* poids) : poids_(poids 
   Reinitialiser();
 }
 
-void TValeurPlaceCours::Reinitialiser() { std::fill(lignes_, lignes_ + 10, TypeVoies{}); }
+void TValeurPlaceCours::Reinitialiser() {
+  if (!ecrit_) return;
+  std::fill(lignes_, lignes_ + 10, TypeVoies{});
+  ecrit_ = false;
+}
 
 int64_t TValeurPlaceCours::Comparer(const TValeurPlace& autre, const TypeDomaine& semaines) const {
   const auto* b = dynamic_cast<const TValeurPlaceCours*>(&autre);
@@ -42,6 +46,7 @@ std::string TValeurPlaceCours::Texte() const {
 
 void TValeurPlaceCours::AjouterValeur(int32_t n, int categorie, const TypeDomaine& semaines) {
   if (categorie < 0 || categorie >= kNombreCategoriesValeur) return;
+  ecrit_ = true;
   VoiesAjouter(lignes_[categorie].Voie, semaines.Bits, n);
   const int64_t produit = int64_t(n) * poids_->Poids[categorie];
   if (produit > 0) VoiesAjouter(lignes_[kLigneTotal].Voie, semaines.Bits, voies::Enveloppe(produit));
@@ -49,6 +54,7 @@ void TValeurPlaceCours::AjouterValeur(int32_t n, int categorie, const TypeDomain
 
 void TValeurPlaceCours::AjouterValeurs(const int32_t (&valeurs)[52], int categorie, const TypeDomaine& semaines) {
   if (categorie < 0 || categorie >= kNombreCategoriesValeur) return;
+  ecrit_ = true;
   const int64_t poids = poids_->Poids[categorie];
   int32_t* ligne = lignes_[categorie].Voie;
   int32_t* total = lignes_[kLigneTotal].Voie;
@@ -59,6 +65,7 @@ void TValeurPlaceCours::AjouterValeurs(const int32_t (&valeurs)[52], int categor
 }
 
 void TValeurPlaceCours::AjouterMalusBonus(const TypeDomaine& malus, const TypeDomaine& bonus) {
+  ecrit_ = true;
   VoiesAjouter(lignes_[kLigneMalus].Voie, malus.Bits, 1);
   VoiesAjouter(lignes_[kLigneBonus].Voie, bonus.Bits, 1);
 }

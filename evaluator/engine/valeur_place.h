@@ -68,9 +68,13 @@ class TValeurPlaceCours : public TValeurPlace {
   int32_t Ligne(int ligne, int semaine) const;
   // Total + 1000 * Bonus - 1000 * Malus of the week.
   int64_t ValeurSemaine(int semaine) const;
+  // Nothing added since the reset: every row is zero.
+  bool EstVide() const { return !ecrit_; }
 
  private:
   const TPoidsValeurs* poids_;
+  // Most places get no value: a reset clears only rows written since.
+  bool ecrit_ = true;
   TypeVoies lignes_[10];
 };
 

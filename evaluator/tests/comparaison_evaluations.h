@@ -7,6 +7,7 @@
 
 #include "evaluator/course/evaluation_cours.h"
 #include "evaluator/engine/val_places.h"
+#include "model/walks/diagnostics.h"
 
 namespace tq::essai {
 
@@ -35,6 +36,38 @@ inline std::string DifferenceResultats(const TypeResultatEvaluationCours& a, con
   if (a.Trouve != b.Trouve) return "Trouve";
   if (a.Different != b.Different) return "Different";
   if (a.SansSemaine != b.SansSemaine) return "SansSemaine";
+  return {};
+}
+
+// The three diagnostics place by place: the symptoms of each week, the
+// weeks in conflict and on holidays.
+inline std::string DifferenceDiagnostics(const TDiagnostics& a, const TDiagnostics& b) {
+  if (a.NombrePlaces() != b.NombrePlaces()) return "number of places";
+  if (a.PremierMasque().Bits != b.PremierMasque().Bits || a.SecondMasque().Bits != b.SecondMasque().Bits)
+    return "masks";
+  const char* noms[] = {"course diagnostic", "resources diagnostic", "complete diagnostic"};
+  const TDiagnostic* da[] = {&a.DiagnosticCours(), &a.DiagnosticRessources(), &a.DiagnosticComplet()};
+  const TDiagnostic* db[] = {&b.DiagnosticCours(), &b.DiagnosticRessources(), &b.DiagnosticComplet()};
+  for (int k = 0; k < 3; ++k)
+    for (int32_t i = 0; i < static_cast<int32_t>(a.NombrePlaces()); ++i) {
+      const std::string ou = std::string(noms[k]) + ", place " + std::to_string(i) + ": ";
+      if (da[k]->GetSemainesConflits(i).Bits != db[k]->GetSemainesConflits(i).Bits) return ou + "conflict weeks";
+      if (da[k]->GetSemainesJoursFeries(i).Bits != db[k]->GetSemainesJoursFeries(i).Bits) return ou + "holiday weeks";
+      for (int s = 1; s <= 52; ++s) {
+        const TypeDomaine w{uint64_t{1} << s};
+        if (da[k]->GetMasqueSymptomes(i, w) != db[k]->GetMasqueSymptomes(i, w))
+          return ou + "week " + std::to_string(s) + ": symptoms";
+      }
+    }
+  return {};
+}
+
+inline std::string DifferenceListes(const TypeNumerosEtDomaines& a, const TypeNumerosEtDomaines& b) {
+  if (a.size() != b.size()) return "lengths " + std::to_string(a.size()) + " / " + std::to_string(b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].Numero != b[i].Numero || DomaineVersInt64(a[i].Domaine) != DomaineVersInt64(b[i].Domaine) ||
+        a[i].Genre != b[i].Genre)
+      return "rank " + std::to_string(i);
   return {};
 }
 

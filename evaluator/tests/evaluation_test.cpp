@@ -459,5 +459,53 @@ TEST_F(EvaluationCours, TheCourseEvaluatorTakesItsFilledSlotsInOrder) {
   for (int rang = 0; rang < kNombreClassesContraintes; ++rang) DeclarerClasseContrainte(rang, avant[size_t(rang)]);
 }
 
+// The reference engine's slots: the same order, leave-out and light set.
+struct TContrainteReferenceSansEffet : reference::TContrainteCousins {
+  explicit TContrainteReferenceSansEffet(bool garder) : garder_(garder) {}
+  void Evaluer(const TypePlace&, reference::TDiagnosticPlace&) override {}
+  void AjouterCousin(const reference::TCousinageTQ&) override {}
+  void RetirerCousin(const reference::TCousinageTQ&) override {}
+  bool AvecCousins(reference::TContexteEvalCours&) override { return garder_; }
+  bool garder_;
+};
+const reference::TClasseContrainte kGardeeReference{
+    "gardee", [] { return static_cast<reference::TContrainteEval*>(new TContrainteReferenceSansEffet(true)); }};
+const reference::TClasseContrainte kLaisseeReference{
+    "laissee", [] { return static_cast<reference::TContrainteEval*>(new TContrainteReferenceSansEffet(false)); }};
+
+TEST_F(EvaluationCours, TheReferenceCourseEvaluatorTakesItsFilledSlotsInOrder) {
+  const auto slots = reference::ClassesContraintesCours();
+  const std::vector<const reference::TClasseContrainte*> avant(slots.begin(), slots.end());
+  for (int rang = 0; rang < reference::kNombreClassesContraintes; ++rang)
+    reference::DeclarerClasseContrainte(rang, nullptr);
+  reference::DeclarerClasseContrainte(0, &kGardeeReference);
+  reference::DeclarerClasseContrainte(1, &kLaisseeReference);
+  reference::DeclarerClasseContrainte(5, &kGardeeReference);
+  reference::DeclarerClasseContrainte(20, &kGardeeReference);  // no such slot: ignored
+  const uint32_t c = Cours({.place = 0, .etat = Pose, .semaines = SemainesEval({1})});
+  struct Cas {
+    const char* quoi;
+    std::vector<const reference::TClasseContrainte*> sauf;
+    bool leger;
+    size_t classes;
+    int gardees;
+  } cas[] = {
+      {"every filled slot", {}, false, 3, 2},
+      {"the first occurrence left out", {&kGardeeReference}, false, 2, 1},
+      {"the light evaluator", {}, true, 2, 1},
+  };
+  for (const Cas& k : cas) {
+    std::unique_ptr<reference::TEvaluateurCours> ev(k.leger ? reference::TEvaluateurCours::CreerLeger()
+                                                            : new reference::TEvaluateurCours(k.sauf));
+    EXPECT_EQ(ev->Classes().size(), k.classes) << k.quoi;
+    std::unique_ptr<reference::TEvaluation> e(
+        ev->Evaluer(c, new reference::TContexteMasterTQ(5, SemainesEval({1}), 22), 0));
+    EXPECT_EQ(e->NombreContraintes(), k.gardees) << k.quoi;
+    EXPECT_EQ(e->Contexte().Duree, 1) << "duration 0: the course's";
+  }
+  for (int rang = 0; rang < reference::kNombreClassesContraintes; ++rang)
+    reference::DeclarerClasseContrainte(rang, avant[size_t(rang)]);
+}
+
 }  // namespace
 }  // namespace tq

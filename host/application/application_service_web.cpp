@@ -1,13 +1,35 @@
 #include "host/application/application_service_web.h"
 
+#include "base/core/format.h"
+#include "base/dialogue/message.h"
+#include "base/systeme/registre_application.h"
+#include "host/client/ecran_client_nouveau.h"
+#include "host/client/sup_net_base_service_web.h"
 #include "host/http/compression_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
 #include "host/journaux/journal_http_commun.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/publication/traitement_requete_service_web.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "platform/fichiers/fichier_partage.h"
+#include "platform/service/service_control_manager.h"
+#include "platform/service/service_nt.h"
+#include "replica/files/version_produit.h"
+#include "soap/titre_version.h"
 
 namespace tq {
+
+namespace {
+
+// The two digits of the service names, constants of this edition.
+constexpr int kChiffreVersion1 = 7;
+constexpr int kChiffreVersion2 = 0;
+// Bulk removal takes the product's services by this part of their names.
+const char* const kFiltreProduit = "TQ";
+const char* const kFiltreServiceWeb = "Service Web TQ";
+
+}  // namespace
 
 TApplicationServiceWeb::TApplicationServiceWeb() {
   TParametresServeurHttp p;
@@ -22,7 +44,12 @@ TApplicationServiceWeb::TApplicationServiceWeb() {
 
 TApplicationServiceWeb::~TApplicationServiceWeb() {
   LibererFiches();
+  // The server, with its routes and compressor, before the journals its
+  // viewers read.
   serveur_->Desactiver();
+  serveur_.reset();
+  log_ = nullptr;
+  trace_ = nullptr;
 }
 
 void TApplicationServiceWeb::CreerJournaux() {
@@ -54,22 +81,219 @@ void TApplicationServiceWeb::CreerCompresseurs() {
   serveur_->Compresseurs().Ajouter(Ref<ICompresseurHttp>(Nouveau<TZCompresseurHttp>()));
 }
 
+TNetBase* TApplicationServiceWeb::CreerNetBase(int32_t index) { return new TSupNetBaseServiceWeb(index); }
+
+void TApplicationServiceWeb::SetTraitementSoap(std::unique_ptr<TTraitementRequeteHttp> traitement) {
+  TAiguilleurHttp& a = serveur_->Aiguilleur();
+  if (traitement && a.GetTraitementParDefaut(TAiguilleurHttp::kMethodePost) == traitement.get()) {
+    traitement.release();  // already the router's
+    return;
+  }
+  a.SetTraitementParDefaut(TAiguilleurHttp::kMethodePost, std::move(traitement));
+}
+
 void TApplicationServiceWeb::CreerFiches() {
   if (ficheVrex_) return;
   ficheVrex_ = std::make_unique<TFicheVrexPrincipal>(*serveur_, *wsdl_, [this] { return autorisationSoap_; });
   ficheVrex_->SetJournaux(log_.get(), trace_.get());
+  ficheVrex_->SetConsultations(consultationLog_, consultationTrace_);
+  ecran_ = std::make_unique<TEcranClientNouveau>();
+  ecran_->SetServeurActif([this] { return ficheVrex_ && ficheVrex_->ServeurActif(); });
+  ecran_->SetNomUtilisateur([] { return BaseUtilisateurs().GetNomUtilisateurCourant(); });
+  ecran_->SetModeService(EstModeService());
+  ficheVrex_->SetUtilisateurConnecte(ecran_.get());
+  ficheVrex_->SetActualisationMenusService([this] { ActualiserMenusService(); });
 }
 
 void TApplicationServiceWeb::LibererFiches() {
+  if (ficheVrex_) ficheVrex_->SetUtilisateurConnecte(nullptr);
+  ecran_.reset();
   if (!ficheVrex_) return;
   // Stopping removes the SOAP handler, which refers to the front's invoker.
   ficheVrex_->ArreterServeurHttp();
   ficheVrex_.reset();
 }
 
+bool TApplicationServiceWeb::ApplicationDejaLancee() {
+  if (instance_ && instance_->Tenu()) return false;
+  auto verrou = std::make_unique<TVerrouPartage>();
+  const bool tenu =
+      verrou->Prendre(GetRepertoireDonnees() + "instance", VerrousDuMode(fmOpenReadWrite | fmShareExclusive), false);
+  if (!tenu) return verrou->Refuse();
+  instance_ = std::move(verrou);
+  return false;
+}
+
+void TApplicationServiceWeb::Initialiser() {
+  erreurDemarrage_.clear();
+  try {
+    InitialiserEtapes();
+  } catch (const std::exception& e) {
+    erreurDemarrage_ = e.what();
+    if (erreurDemarrage_.empty()) erreurDemarrage_ = "?";
+    throw;
+  }
+}
+
+void TApplicationServiceWeb::InitialiserEtapes() {
+  TApplicationTQ::Initialiser();
+  InitialiserRegistre(
+      [] {
+        TypeVersion v;
+        RemplirVersionProduit(v);
+        return v;
+      },
+      10);
+  GetTitreVersionApplication(0, true, true, titreApplication_);
+  if (ApplicationDejaLancee()) throw Exception(ChargerRessource(ApplicationServiceWeb_RS_DejaLancee));
+  FairePatienter(TraduireDefaut("SupFichierChargementEnCours"), [this] { CreerFiches(); });
+  if (EstModeService()) {
+    // The credential the registration wrote, never a command-line option.
+    const std::string credit = LireIdentificationService();
+    if (!credit.empty()) identifiantsLigne_ = LireLigneIdentifiants(credit);
+  }
+  if (identifiantsLigne_) {
+    InstallerLogin(*identifiantsLigne_);
+    ficheVrex_->SetConnecteServeurDonnees(true);
+  }
+  SetSurIdle([this](TObject* sender, bool& fait) { TraiterEtatClient(sender, fait); });
+}
+
 void TApplicationServiceWeb::Finaliser() {
   LibererFiches();
   TApplicationNetlib::Finaliser();
+}
+
+void TApplicationServiceWeb::InstallerLogin(const TIdentifiantsService& identifiants) {
+  if (!ecran_) return;
+  ecran_->Login().Identifiant = CrypterIdentifiant(identifiants.Code);
+  ecran_->Login().MotDePasse = CrypterMotDePasse(identifiants.MotDePasse);
+}
+
+void TApplicationServiceWeb::TraiterEtatClient(TObject*, bool&) {
+  if (!ficheVrex_ || publicationEssayee_) return;
+  // Each step is tried once: a port in use is reported, not retried at every pass.
+  if (ExisteNetBase(0) && !autorisationSoap_.empty() && ficheVrex_->DroitPublication()) {
+    publicationEssayee_ = true;
+    if (pagesEssayees_) serveur_->Desactiver();
+    ficheVrex_->DemarrerServeurHttp();
+  } else if (!pagesEssayees_) {
+    pagesEssayees_ = true;
+    // The settings' port and address, without the SOAP handler: a POST gets 404.
+    ficheVrex_->LireInterrupteurs();
+    const TFicheVrexPrincipal::TParametres& p = ficheVrex_->Parametres();
+    if (p.PortIp < 0 || p.PortIp > 65535)
+      throw EServeurHttp(Formater(ChargerRessource(FicheVrexPrincipal_RS_PortIncorrect), {p.PortIp}));
+    serveur_->Parametres().Port = static_cast<uint16_t>(p.PortIp);
+    serveur_->Parametres().Adresse = ficheVrex_->Interrupteurs().AdresseIp;
+    serveur_->Activer();
+  }
+}
+
+void TApplicationServiceWeb::SetServeurDonnees(uint32_t numero, std::string optionsConnexion) {
+  numeroServeurDonnees_ = numero;
+  optionsConnexion_ = std::move(optionsConnexion);
+  InitialiserNomsService();
+}
+
+bool TApplicationServiceWeb::EstConnecteAuServeurDonnees() const { return numeroServeurDonnees_ != 0; }
+
+std::string TApplicationServiceWeb::ComposerNomServiceNT() const {
+  if (EstConnecteAuServeurDonnees())
+    return Formater("VREXEBTQ%d%dService%d", {kChiffreVersion1, kChiffreVersion2, numeroServeurDonnees_});
+  return Formater("VREXEBTQ%d%dService", {kChiffreVersion1, kChiffreVersion2});
+}
+
+std::string TApplicationServiceWeb::ComposerNomAffichageServiceNT() const {
+  std::string n = "Service Web TQ" + std::to_string(kChiffreVersion1) + std::to_string(kChiffreVersion2);
+  if (EstConnecteAuServeurDonnees()) n += " " + BaseUtilisateurs().GetNomProfilServeur(numeroServeurDonnees_);
+  return n;
+}
+
+std::string TApplicationServiceWeb::ComposerDescriptionServiceNT() const {
+  return TraduireDefaut("ApplicationServiceWebServiceDescription");
+}
+
+std::string TApplicationServiceWeb::ComposerParametresServiceNT() const {
+  if (!EstConnecteAuServeurDonnees() || !ficheVrex_) return {};
+  return optionsConnexion_.empty() ? std::string() : " " + optionsConnexion_;
+}
+
+void TApplicationServiceWeb::InitialiserNomsService() {
+  SetNomService(ComposerNomServiceNT());
+  SetNomAffichageService(ComposerNomAffichageServiceNT());
+  SetDescriptionService(ComposerDescriptionServiceNT());
+  SetParametresService(ComposerParametresServiceNT());
+  // The login reaches the service as its credential, in the file's form.
+  std::string code;
+  if (ecran_) code = DecrypterIdentifiant(ecran_->Login().Identifiant);
+  ServiceNT().Identification =
+      EstConnecteAuServeurDonnees() && !code.empty()
+          ? LigneIdentifiants({code, DecrypterMotDePasse(ecran_->Login().MotDePasse)})
+          : std::string();
+}
+
+void TApplicationServiceWeb::CmdEnregistrerServiceNTClick() {
+  const std::string impossible = ChargerRessource(ApplicationServiceWeb_RS_CreationImpossible);
+  if (!EstConnecteAuServeurDonnees()) {
+    tq::AfficherMessage(true, TraduireDefaut("EcrVrexPrincipalServiceInstallationImpossible"), impossible,
+                        TGenreMessage::Alerte, kBoutonsFermer);
+    return;
+  }
+  if (TServiceControlManager().ListerServices(kFiltreServiceWeb, {})) {
+    tq::AfficherMessage(true, TraduireDefaut("EcrVrexPrincipalServiceInstallationEnDoubleImpossible"), impossible,
+                        TGenreMessage::Alerte, kBoutonsFermer);
+    return;
+  }
+  if (!ficheVrex_ || !ficheVrex_->DroitPublication()) {
+    tq::AfficherMessage(true, TraduireDefaut("SupRessourceSuppressionImpossibleDroitUtilisateur"), "",
+                        TGenreMessage::Alerte, kBoutonsFermer);
+    return;
+  }
+  InitialiserNomsService();
+  if (EnregistrerServiceNTAvecAttente())
+    tq::AfficherMessage(true, Formater(ChargerRessource(ApplicationServiceWeb_RS_CreationReussie), {titreApplication_}),
+                        ChargerRessource(ApplicationServiceWeb_RS_CreationTerminee), TGenreMessage::Information,
+                        kBoutonsFermer);
+  else
+    tq::AfficherMessage(true, ChargerRessource(ApplicationServiceWeb_RS_Renouveler), impossible, TGenreMessage::Alerte,
+                        kBoutonsFermer);
+  ActualiserMenusService();
+}
+
+void TApplicationServiceWeb::CmdDesenregistrerServiceNTClick() {
+  const std::string impossible = ChargerRessource(ApplicationServiceWeb_RS_SuppressionImpossible);
+  if (EstModeService()) {
+    tq::AfficherMessage(true, Formater(ChargerRessource(ApplicationServiceWeb_RS_PasEnService), {titreApplication_}),
+                        impossible, TGenreMessage::Alerte, kBoutonsFermer);
+    return;
+  }
+  if (DesenregistrerServiceNTAvecAttente())
+    tq::AfficherMessage(true,
+                        Formater(ChargerRessource(ApplicationServiceWeb_RS_SuppressionReussie), {titreApplication_}),
+                        ChargerRessource(ApplicationServiceWeb_RS_SuppressionTerminee), TGenreMessage::Information,
+                        kBoutonsFermer);
+  else
+    tq::AfficherMessage(true, ChargerRessource(ApplicationServiceWeb_RS_Renouveler), impossible, TGenreMessage::Alerte,
+                        kBoutonsFermer);
+  ActualiserMenusService();
+}
+
+void TApplicationServiceWeb::CmdDesenregistrerServicesNTTQClick() {
+  if (EstModeService()) {
+    tq::AfficherMessage(true, Formater(ChargerRessource(ApplicationServiceWeb_RS_PasEnService), {titreApplication_}),
+                        ChargerRessource(ApplicationServiceWeb_RS_SuppressionImpossible), TGenreMessage::Alerte,
+                        kBoutonsFermer);
+    return;
+  }
+  SupprimerServicesNTProduitAvecAttente(kFiltreProduit);
+  ActualiserMenusService();
+}
+
+TApplicationServiceWeb* GetApplicationServiceWeb() {
+  auto* a = dynamic_cast<TApplicationServiceWeb*>(GetApplicationQuorv());
+  if (!a) throw EInvalidCast("L'application n'est pas de la classe TApplicationServiceWeb");
+  return a;
 }
 
 }  // namespace tq

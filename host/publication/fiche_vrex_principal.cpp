@@ -6,8 +6,11 @@
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "host/http/serveur_wz_http.h"
+#include "host/journaux/consultation_journal_http.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/publication/traitement_requete_soap.h"
+#include "host/publication/utilisateur_connecte.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/boucle/boucle.h"
 #include "platform/soap/invocateur_soap.h"
@@ -15,8 +18,6 @@
 #include "soap/enregistrement_ports.h"
 
 namespace tq {
-
-TQ_RESSOURCE(FicheVrexPrincipal, RS_PortIncorrect, "Le port IP %d du service web est incorrect.");
 
 namespace {
 
@@ -72,8 +73,22 @@ void TFicheVrexPrincipal::EcrireParametres() {
   registre_.EcrireEntier("UniquementTypesSimples", parametres_.UniquementTypesSimples);
 }
 
+void TFicheVrexPrincipal::LireInterrupteurs() {
+  auto interrupteur = [&](const char* nom, bool defaut) {
+    return registre_.LireEntier(nom, defaut ? 1 : 0, kPrioriteMachineUtilisateur) != 0;
+  };
+  interrupteurs_.Log = interrupteur("Log", false);
+  interrupteurs_.Trace = interrupteur("Trace", false);
+  interrupteurs_.Compresseur = interrupteur("Compresseur", false);
+  interrupteurs_.TestNewHttp = interrupteur("TestNewHttp", true);
+  registre_.LireChaine("IpAutorisee", "127.0.0.1", interrupteurs_.IpAutorisee, kPrioriteMachineUtilisateur);
+  registre_.LireChaine("AdresseIp", "0.0.0.0", interrupteurs_.AdresseIp, kPrioriteMachineUtilisateur);
+  for (TTraitementRequeteConsultationJournalHttp* c : {consultationLog_, consultationTrace_})
+    if (c) c->PlagesAutorisees().Analyser(interrupteurs_.IpAutorisee);
+}
+
 void TFicheVrexPrincipal::DemarrerServeurHttp() {
-  if (!droit_ || !droit_()) {
+  if (!DroitPublication()) {
     AfficherMessage(true, TraduireDefaut("SupRessourceSuppressionImpossibleDroitUtilisateur"), "",
                     TGenreMessage::Alerte, kBoutonsFermer);
     return;
@@ -85,16 +100,14 @@ void TFicheVrexPrincipal::DemarrerServeurHttp() {
     wsdl_.UtiliserLitteral();
   else
     wsdl_.UtiliserEncode();
-  interrupteurs_.Log = registre_.LireEntier("Log", 0, kPrioriteMachineUtilisateur) != 0;
-  interrupteurs_.Trace = registre_.LireEntier("Trace", 0, kPrioriteMachineUtilisateur) != 0;
-  interrupteurs_.Compresseur = registre_.LireEntier("Compresseur", 0, kPrioriteMachineUtilisateur) != 0;
-  interrupteurs_.TestNewHttp = registre_.LireEntier("TestNewHttp", 1, kPrioriteMachineUtilisateur) != 0;
+  LireInterrupteurs();
   if (log_) log_->SetActif(interrupteurs_.Log);
   if (trace_) trace_->SetActif(interrupteurs_.Trace);
   serveur_.Compresseurs().SetActif(interrupteurs_.Compresseur);
   if (parametres_.PortIp < 0 || parametres_.PortIp > 65535)
     throw EServeurHttp(Formater(ChargerRessource(FicheVrexPrincipal_RS_PortIncorrect), {parametres_.PortIp}));
   serveur_.Parametres().Port = static_cast<uint16_t>(parametres_.PortIp);
+  serveur_.Parametres().Adresse = interrupteurs_.AdresseIp;
   serveur_.Activer();
   TraiterServerStarted();
 }
@@ -136,7 +149,25 @@ void TFicheVrexPrincipal::cmdActiverDesactiverClick() {
 bool TFicheVrexPrincipal::VerifierLogin(bool nomFige) {
   if (!traitementEnCours_) return true;
   traitementEnCours_ = false;
-  return dialogue_ && dialogue_(nomFige);
+  const TypeUtilisateur* connecte = utilisateurConnecte_ ? utilisateurConnecte_->GetUtilisateurConnecte() : nullptr;
+  if (!connecte) return dialogue_ && dialogue_(nomFige);
+  TBaseUtilisateurs& base = BaseUtilisateurs();
+  const uint32_t position = base.Utilisateur()->Numero;
+  // A user removed from the table since is refused too.
+  const bool meme = base.ChercherUtilisateur(connecte->Numero) &&
+                    SontEgauxIdentifiantsCryptes(base.Utilisateur()->Identifiant,
+                                                 utilisateurConnecte_->GetIdentiteUtilisateurConnecte());
+  base.ChercherUtilisateur(position);
+  if (!meme)
+    AfficherMessage(true, TraduireDefaut("EslPrincipalVosDroitsInsuff"), TraduireDefaut("EslPrincipalAccesImpossible"),
+                    TGenreMessage::Alerte, kBoutonsFermer);
+  return meme;
+}
+
+void TFicheVrexPrincipal::TraiterRequetesDifferees(bool&) {
+  // The server runs its POSTs as they come: no request waits here.
+  if (actualisationMenus_) actualisationMenus_();
+  if (changementExclusif_) changementExclusif_();
 }
 
 void TFicheVrexPrincipal::SetNomPlanning(std::string_view nom) {

@@ -11,17 +11,22 @@
 #include <string>
 #include <string_view>
 
+#include "base/core/ressources.h"
 #include "base/systeme/registre.h"
 #include "platform/soap/registre_invocables.h"
 #include "platform/soap/registre_types.h"
 
 namespace tq {
 
+TQ_RESSOURCE(FicheVrexPrincipal, RS_PortIncorrect, "Le port IP %d du service web est incorrect.");
+
 class TWzServeurHttp;
 class TInvocateurSoap;
 class TCompatibiliteVrexTq;
 class TTraitementRequeteWsdlServiceWeb;
+class TTraitementRequeteConsultationJournalHttp;
 struct IJournalHttp;
+struct IUtilisateurConnecte;
 
 class TFicheVrexPrincipal {
  public:
@@ -37,9 +42,12 @@ class TFicheVrexPrincipal {
     bool DiffererErreur401 = true;
     bool UniquementTypesSimples = false;
   };
-  // The test panel's switches, read at each start and never written.
+  // The test panel's switches and the address settings, read at each start
+  // and never written.
   struct TInterrupteurs {
     bool Log = false, Trace = false, Compresseur = false, TestNewHttp = true;
+    std::string IpAutorisee = "127.0.0.1";  // the journal viewers' ranges
+    std::string AdresseIp = "0.0.0.0";      // the address listened on
   };
 
   using TSourceAutorisation = std::function<std::string()>;
@@ -56,6 +64,8 @@ class TFicheVrexPrincipal {
   TFicheVrexPrincipal& operator=(const TFicheVrexPrincipal&) = delete;
 
   void LireParametres();
+  // The switches and addresses; the viewers' ranges follow.
+  void LireInterrupteurs();
   void EcrireParametres();
   TParametres& Parametres() { return parametres_; }
   const TInterrupteurs& Interrupteurs() const { return interrupteurs_; }
@@ -65,6 +75,11 @@ class TFicheVrexPrincipal {
     log_ = log;
     trace_ = trace;
   }
+  // The journal viewers, whose allowed ranges follow "IpAutorisee".
+  void SetConsultations(TTraitementRequeteConsultationJournalHttp* log, TTraitementRequeteConsultationJournalHttp* trace) {
+    consultationLog_ = log;
+    consultationTrace_ = trace;
+  }
   // The current user's right to publish (right 35 on the current server by
   // default).
   void SetVerificationDroit(TTest droit) { droit_ = std::move(droit); }
@@ -72,6 +87,14 @@ class TFicheVrexPrincipal {
   // synchronous waits do.
   void SetRechargementEnCours(TTest rechargement) { rechargement_ = std::move(rechargement); }
   void SetDialogueLogin(TDialogueLogin dialogue) { dialogue_ = std::move(dialogue); }
+  // The idle step while the planning is in service: the service menus
+  // refreshed, then the network client's pending exclusive-mode step.
+  // fait becomes false when the step must come again at once.
+  void TraiterRequetesDifferees(bool& fait);
+  void SetActualisationMenusService(std::function<void()> f) { actualisationMenus_ = std::move(f); }
+  void SetChangementExclusifEnAttente(std::function<void()> f) { changementExclusif_ = std::move(f); }
+  // The main window's connected administrator (none: the dialog asks).
+  void SetUtilisateurConnecte(IUtilisateurConnecte* u) { utilisateurConnecte_ = u; }
 
   // Without the right: the message, and nothing else. A failure to listen
   // reaches the caller.
@@ -83,11 +106,15 @@ class TFicheVrexPrincipal {
 
   void SetTraitementEnCours(bool v) { traitementEnCours_ = v; }
   bool GetTraitementEnCours() const { return traitementEnCours_; }
-  // True at once unless the login check was asked; then the dialog's answer
-  // (none: refused), and the request is cleared.
+  // True at once unless the login check was asked. Then, with a connected
+  // user, whether the users table still holds that user with the same
+  // identifier (otherwise the message); without one, the dialog's answer
+  // (none: refused). The request is cleared.
   bool VerifierLogin(bool nomFige);
 
   bool ServeurActif() const { return serveurActif_; }
+  // The right DemarrerServeurHttp asks for.
+  bool DroitPublication() const { return droit_ && droit_(); }
   // Set by the client state machine at the data server's login.
   bool ConnecteServeurDonnees() const { return connecteServeurDonnees_; }
   void SetConnecteServeurDonnees(bool v) { connecteServeurDonnees_ = v; }
@@ -113,8 +140,12 @@ class TFicheVrexPrincipal {
   std::unique_ptr<TCompatibiliteVrexTq> convertisseur_;
   IJournalHttp* log_ = nullptr;
   IJournalHttp* trace_ = nullptr;
+  TTraitementRequeteConsultationJournalHttp* consultationLog_ = nullptr;
+  TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   TTest droit_, rechargement_;
   TDialogueLogin dialogue_;
+  std::function<void()> actualisationMenus_, changementExclusif_;
+  IUtilisateurConnecte* utilisateurConnecte_ = nullptr;
   bool serveurActif_ = false;
   bool traitementEnCours_ = false;
   bool connecteServeurDonnees_ = false;

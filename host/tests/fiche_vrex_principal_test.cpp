@@ -244,5 +244,17 @@ TEST_F(FrontSoap, CallsWaitDuringANestedWaitAndAReload) {
   f.ArreterServeurHttp();
 }
 
+TEST_F(FrontSoap, TheIdleStepRefreshesTheServiceMenusThenThePendingExclusiveStep) {
+  TFicheVrexPrincipal& f = Creer();
+  std::vector<std::string> appels;
+  bool fait = true;
+  f.TraiterRequetesDifferees(fait);  // nothing installed: nothing happens
+  f.SetActualisationMenusService([&] { appels.push_back("menus"); });
+  f.SetChangementExclusifEnAttente([&] { appels.push_back("exclusif"); });
+  f.TraiterRequetesDifferees(fait);
+  EXPECT_EQ(appels, (std::vector<std::string>{"menus", "exclusif"}));
+  EXPECT_TRUE(fait);
+}
+
 }  // namespace
 }  // namespace tq

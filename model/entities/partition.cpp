@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/core/format.h"
+#include "base/resultats/chainage_erreurs.h"
 #include "base/resultats/resultat.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
@@ -18,10 +20,12 @@ using MemPartition = TypePartitionMemoire;
 using MemRessource = TypeRessourceMemoire;
 
 // Calls f(article, record) for the partitions of the class in name order
-// until it answers true.
+// until it answers true; those of a class that had the article before are
+// not its own.
 template <class F>
 bool PourPartitionsDeClasse(const TNetPartition* t, uint32_t classe, F f) {
   if (!t || !t->GetXi() || !classe) return false;
+  const uint32_t ident = t->IdentDeClasse(classe);
   MemPartition cle{};
   cle.Classe = classe;
   TypeIterateurXi it;
@@ -30,7 +34,7 @@ bool PourPartitionsDeClasse(const TNetPartition* t, uint32_t classe, F f) {
   while (XiIterateurSuivantAdresse(it, adresse)) {
     const auto* p = static_cast<const MemPartition*>(adresse);
     if (p->Classe != classe) break;
-    if (f(it.Article, *p)) return true;
+    if (p->IdentClasse == ident && f(it.Article, *p)) return true;
   }
   return false;
 }
@@ -112,14 +116,55 @@ uint32_t TNetPartition::NumeroDeClasseEtNom(uint32_t classe, const std::string& 
   MemPartition cle{};
   cle.Classe = classe;
   cle.Nom = Type_ChaineCourte30::DepuisTexte(nom);
-  return XiChercherNumero(GetXi(), kIndexClasseNom, &cle);
+  const uint32_t partition = XiChercherNumero(GetXi(), kIndexClasseNom, &cle);
+  const MemPartition* p = partition ? Adresse(partition) : nullptr;
+  return p && p->IdentClasse == IdentDeClasse(classe) ? partition : 0;
+}
+
+uint32_t TNetPartition::IdentDeClasse(uint32_t classe) const {
+  TNetRessource* ressources = classe ? TableRessourcesDe(Base()) : nullptr;
+  return ressources ? ressources->IdentDe(classe) : 0;
+}
+
+TResultat* TNetPartition::CreerArticle(void* enregistrement, uint32_t& article) {
+  auto* p = static_cast<MemPartition*>(enregistrement);
+  p->IdentClasse = IdentDeClasse(p->Classe);
+  return TNetXiTQ::CreerArticle(enregistrement, article);
+}
+
+TResultat* TNetPartition::ModifierArticle(uint32_t article, void* enregistrement) {
+  auto* p = static_cast<MemPartition*>(enregistrement);
+  // The same class article keeps the owner it had, whatever now lives there.
+  const MemPartition* avant = Adresse(article);
+  p->IdentClasse = avant && avant->Classe == p->Classe ? avant->IdentClasse : IdentDeClasse(p->Classe);
+  return TNetXiTQ::ModifierArticle(article, enregistrement);
+}
+
+void TNetPartition::ApresLireEnregistrement(const uint8_t*, uint8_t* memoire, int, int, TErreur*&) {
+  auto* p = reinterpret_cast<MemPartition*>(memoire);
+  p->IdentClasse = IdentDeClasse(p->Classe);
+}
+
+void TNetPartition::ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t, TErreur*& erreurs) {
+  const auto* p = reinterpret_cast<const MemPartition*>(memoire);
+  constexpr int kClasseStockee = 35;
+  const uint32_t ecrit = Lire32(stocke + kClasseStockee);
+  // Another resource at the class's article: written as the class that is
+  // gone, never as a partition of the newcomer.
+  if (!p->IdentClasse || !ecrit || ecrit == p->IdentClasse) return;
+  Ecrire32(stocke + kClasseStockee, 0);
+  TNetRessource* ressources = TableRessourcesDe(Base());
+  const std::string libelle = ressources ? ressources->GetLibelleArticleInexistant() : kTableRessources;
+  ChainerErreur(TErreur::Create(Formater("%s - Numero = %d", {libelle, p->Classe})),
+                erreurs, Formater("Erreur conversion sérialisation %s", {Nom()}));
 }
 
 TErreur* TVerificateurClasseDePartition::Verifier(TOptionsVerification*) {
   const MemPartition& p = *static_cast<const MemPartition*>(EnregistrementCourant());
-  TNetXi* ressources = GetBase() ? GetBase()->ChercherTable(kTableRessources) : nullptr;
-  return p.Classe && ressources && ressources->ExisteArticle(p.Classe) ? nullptr
-                                                                       : CreerErreur("NumeroClasse incorrect");
+  TNetRessource* ressources = TableRessourcesDe(GetBase());
+  return p.Classe && p.IdentClasse && ressources && ressources->IdentDe(p.Classe) == p.IdentClasse
+             ? nullptr
+             : CreerErreur("NumeroClasse incorrect");
 }
 
 void TNetPartition::DeclarerVerificateurs() {
@@ -241,13 +286,14 @@ uint32_t GetPartitionDeIdent(uint32_t ident) {
 
 namespace {
 
-// The class of a partition, while it is one: a class deleted since leaves
-// its number to whatever resource is created next.
+// The class of a partition, while it is the one it was given: a class
+// deleted since leaves its number to whatever resource is created next.
 uint32_t ClasseVivanteDePartition(TNetBase* base, TNetPartition* t, uint32_t partition) {
   const MemPartition* p = t ? t->Adresse(partition) : nullptr;
   if (!p || !p->Classe) return 0;
   TNetRessource* ressources = TableRessourcesDe(base);
-  return ressources && ressources->Adresse(p->Classe) && ressources->Genre(p->Classe) == GenreClasse ? p->Classe : 0;
+  const MemRessource* r = ressources ? ressources->Adresse(p->Classe) : nullptr;
+  return r && r->Genre == GenreClasse && r->Ident == p->IdentClasse ? p->Classe : 0;
 }
 
 }  // namespace

@@ -31,9 +31,14 @@ struct TypePartitionMemoire {
   uint8_t Reserve;
   uint32_t Classe;          // article of "RESSOURCE"
   uint32_t CouleurParties;  // 0x00BBGGRR
+  // The IDENT of Classe when the partition was given it, kept by the table
+  // (filled on reading and by a local change): a class deleted and another
+  // created at its article is not this partition's owner. Not stored: the
+  // stored record holds the class by IDENT already.
+  uint32_t IdentClasse;
 };
 static_assert(offsetof(TypePartitionMemoire, Classe) == 40);
-static_assert(sizeof(TypePartitionMemoire) == 48);
+static_assert(sizeof(TypePartitionMemoire) == 52);
 
 inline constexpr int32_t kTaillePartitionStockee = 43;
 inline constexpr int32_t kTaillePartitionStockeeAvant7 = 44;
@@ -55,6 +60,10 @@ class TNetPartition : public TNetXiTQ {
   static const TDescriptionTable& Description();
 
   void DeclarerVerificateurs() override;
+  // The record's IdentClasse is the table's: the class's IDENT when the
+  // change gives another class, else the article's own.
+  TResultat* CreerArticle(void* enregistrement, uint32_t& article) override;
+  TResultat* ModifierArticle(uint32_t article, void* enregistrement) override;
   bool DecrireStructureSQL(const TStructuresParNom& decrites, TStructureTable& table) override;
   void RemplirLigneSQL(TStructureTable& ligne, const uint8_t* stocke) override;
 
@@ -64,9 +73,20 @@ class TNetPartition : public TNetXiTQ {
   // The partition of (class, name) by index 3, 0 when none; the cursor
   // does not move.
   uint32_t NumeroDeClasseEtNom(uint32_t classe, const std::string& nom) const;
+  // The IDENT of the resource at article classe, 0 when none.
+  uint32_t IdentDeClasse(uint32_t classe) const;
+
+ protected:
+  void ApresLireEnregistrement(const uint8_t* stocke, uint8_t* memoire, int genre, int indice,
+                               TErreur*& erreurs) override;
+  // A class that is no longer the partition's owner is written as a
+  // partition without class.
+  void ApresEcrireEnregistrement(const uint8_t* memoire, uint8_t* stocke, uint32_t article,
+                                 TErreur*& erreurs) override;
 };
 
-// The class of the partition must exist; corrected by deleting the partition.
+// The class of the partition must exist, and be the one the partition was
+// given (its IDENT); corrected by deleting the partition.
 class TVerificateurClasseDePartition : public TVerificationArticleCorrectionSuppression {
  public:
   TQ_CLASSE(TVerificateurClasseDePartition, TVerificationArticleCorrectionSuppression)

@@ -241,7 +241,10 @@ TypeColonne CleColonne(uint8_t liste, std::string_view nom) {
 
 TCatalogueColonnes::TCatalogueColonnes() { Creer(); }
 
-TCatalogueColonnes::~TCatalogueColonnes() { Liberer(); }
+TCatalogueColonnes::~TCatalogueColonnes() {
+  Liberer();
+  if (construit_) XiDetruire(construit_);
+}
 
 void TCatalogueColonnes::Creer() {
   Liberer();
@@ -265,8 +268,16 @@ void TCatalogueColonnes::Liberer() {
 uint32_t TCatalogueColonnes::Nombre() const { return tampon_ ? XiNombreArticles(tampon_) : 0; }
 
 void TCatalogueColonnes::Construire(bool positionsAZero, const TOptionsCatalogueColonnes& options) {
-  Creer();
   const bool consultation = EstModeConsultation();
+  const TCleConstruction cle{positionsAZero, options.AvecColonneMatiereSM, options.Parametre17, consultation,
+                             GenerationTextes()};
+  if (construit_ && cle == cleConstruit_) {
+    Liberer();
+    XiDupliquer(construit_, tampon_);
+    XiLire(tampon_, 0);
+    return;
+  }
+  Creer();
   XiObjet(tampon_)->Reserver(static_cast<uint32_t>(ReglesRecords().size()));
   for (const TRegleRecord& r : ReglesRecords()) {
     if (!options.AvecColonneMatiereSM && r.Liste == kListeColonneMatiereSM &&
@@ -287,6 +298,9 @@ void TCatalogueColonnes::Construire(bool positionsAZero, const TOptionsCatalogue
     XiAjouterDepuis(tampon_, &c);
   }
   XiLire(tampon_, 0);
+  if (construit_) XiDetruire(construit_);
+  XiDupliquer(tampon_, construit_);
+  cleConstruit_ = cle;
 }
 
 bool TCatalogueColonnes::ChercherColonne(uint8_t liste, std::string_view nom) {

@@ -72,7 +72,8 @@ class TCatalogueColonnes {
   // Every declared column of every list with its built-in flags, titles,
   // position (0 for all with positionsAZero) and sizes, no family. In
   // consultation mode (the host's hook) only the consultation columns keep
-  // their consultation flag.
+  // their consultation flag. The catalogue keeps what it built: built again
+  // with the same options, mode and texts, it is a copy of that.
   void Construire(bool positionsAZero, const TOptionsCatalogueColonnes& options);
 
   // Positions the catalogue on the column; the name is cut to 30 characters.
@@ -111,7 +112,19 @@ class TCatalogueColonnes {
   // Applies one record read from a stream (its family an IDENT).
   void AppliquerColonneLue(TypeColonne& lue, TNetXi* familles, const TArticlesParNom& parNom);
 
+  // What Construire builds depends on nothing else.
+  struct TCleConstruction {
+    bool PositionsAZero = false;
+    bool AvecColonneMatiereSM = false;
+    bool Parametre17 = false;
+    bool Consultation = false;
+    uint64_t Textes = 0;
+    bool operator==(const TCleConstruction&) const = default;
+  };
+
   TypeColonne* tampon_ = nullptr;
+  TypeColonne* construit_ = nullptr;
+  TCleConstruction cleConstruit_;
 };
 
 // A declared name of that list (lists 0 to 29), compared ignoring case.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/core/ressources.h"
 #include "base/digests/hexa.h"
 #include "base/flux/flux.h"
 #include "base/text/conversion.h"
@@ -239,6 +241,49 @@ TEST(CatalogueColonnes, OptionsAndConsultationMode) {
       EXPECT_GT(consultees.size(), 200u);
       EXPECT_EQ(ColonneDe(catalogue, 0, "ColMatiereCode").Indicateurs, 15);
     }
+  }
+}
+
+// Every resource string answers one text.
+struct TTraducteurColonnes : ITraducteur {
+  ITraducteur* avant;
+  TTraducteurColonnes() : avant(InstallerTraducteur(this)) {}
+  ~TTraducteurColonnes() override { InstallerTraducteur(avant); }
+  bool TraduireRessource(const TChaineRessource&, std::string& texte) override {
+    texte = "Traduit";
+    return true;
+  }
+  bool TraduireCle(std::string_view, std::string&) override { return false; }
+};
+
+TEST(CatalogueColonnes, BuiltAgainItIsWhatAFreshCatalogueBuilds) {
+  const auto enEtat = [](const TCatalogueColonnes& c) { return EcrireCatalogue(c); };
+  TCatalogueColonnes catalogue;
+  catalogue.Construire(false, {});
+  // The user's changes of the built catalogue are not kept by the next build.
+  catalogue.ModifierIndicateurColonne(0, "ColMatiereCode", false, kColonneProposee);
+  catalogue.RenumeroterListes();
+  struct Cas {
+    const char* quoi;
+    bool positionsAZero;
+    TOptionsCatalogueColonnes options;
+    bool consultation, traduit;
+  } cas[] = {{"the same", false, {}, false, false},         {"positions at zero", true, {}, false, false},
+             {"without ColMatiereSM", false, {false, false}, false, false},
+             {"parameter 17", false, {true, true}, false, false},
+             {"consultation", false, {}, true, false},      {"another language", false, {}, false, true},
+             {"back to the first", false, {}, false, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    TModeConsultationEssai mode(c.consultation);
+    std::optional<TTraducteurColonnes> traducteur;
+    if (c.traduit) traducteur.emplace();
+    catalogue.Construire(c.positionsAZero, c.options);
+    TCatalogueColonnes neuf;
+    neuf.Construire(c.positionsAZero, c.options);
+    EXPECT_EQ(enEtat(catalogue), enEtat(neuf));
+    EXPECT_EQ(catalogue.Courante().Nom.Longueur(), 0);
+    EXPECT_EQ(ColonneDe(catalogue, 0, "ColMatiereCode").Titre.Texte() == "Traduit", c.traduit);
   }
 }
 

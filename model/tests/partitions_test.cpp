@@ -5,6 +5,7 @@
 // TD group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/application/application_quorv.h"
@@ -17,6 +18,7 @@
 #include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
+#include "replica/base/octets_stockes.h"
 #include "replica/base/verification_article.h"
 #include "replica/sql/structure_table.h"
 
@@ -343,20 +345,69 @@ TEST_F(PartitionsBaseCourante, ColoursOfTheClassPartitions) {
 
 TEST_F(PartitionsBaseCourante, AClassNumberTakenByAnotherResourceIsNoOwner) {
   ASSERT_EQ(Ref<IResultat>(ressources->SupprimerArticle(c6b)).get(), nullptr);
-  // The next resource takes the class's number.
-  TypeRessourceMemoire professeur{};
-  professeur.Genre = GenreProfesseur;
-  professeur.Nom = Type_ChaineCourte30::DepuisTexte("MARTIN");
-  uint32_t martin = 0;
-  ASSERT_EQ(Ref<IResultat>(ressources->CreerArticle(&professeur, martin)).get(), nullptr);
-  ASSERT_EQ(martin, c6b);
-  EXPECT_EQ(TRessource::GetRessourcePrincipale(tdB), 0u);
-  EXPECT_EQ(GetClasseDeRessource(tdB), 0u);
-  EXPECT_EQ(ProprietairePartition(base, autre), 0u);
-  EXPECT_EQ(GetClasseDePartition(autre), 0u);
+  // The next resource takes the class's number: a teacher, or a class
+  // created again under the same name.
+  for (uint8_t genre : {GenreProfesseur, GenreClasse}) {
+    SCOPED_TRACE(static_cast<int>(genre));
+    TypeRessourceMemoire venue{};
+    venue.Genre = genre;
+    venue.Nom = Type_ChaineCourte30::DepuisTexte("6B");
+    uint32_t numero = 0;
+    ASSERT_EQ(Ref<IResultat>(ressources->CreerArticle(&venue, numero)).get(), nullptr);
+    ASSERT_EQ(numero, c6b);
+    EXPECT_EQ(TRessource::GetRessourcePrincipale(tdB), 0u);
+    EXPECT_EQ(GetClasseDeRessource(tdB), 0u);
+    EXPECT_EQ(ProprietairePartition(base, autre), 0u);
+    EXPECT_EQ(GetClasseDePartition(autre), 0u);
+    ListePartitions l;
+    EXPECT_EQ(ListerPartitionsDeClasse(c6b, l), 0);
+    EXPECT_EQ(ChercherPartitionParNomSansCasse(c6b, "Groupes"), 0u);
+    // A change of the partition that keeps its class article keeps its owner.
+    TypePartitionMemoire p{};
+    ASSERT_TRUE(t->GetArticle(autre, &p));
+    p.CouleurParties = 7;
+    ASSERT_EQ(Ref<IResultat>(t->ModifierArticle(autre, &p)).get(), nullptr);
+    EXPECT_EQ(GetClasseDePartition(autre), 0u);
+    // Written, it is a partition without class, never one of the newcomer.
+    ASSERT_TRUE(t->GetArticle(autre, &p));
+    std::vector<uint8_t> s(kTaillePartitionStockee, 0xEE);
+    Ref<IResultat> e(t->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&p), s.data(), 0, autre));
+    ASSERT_TRUE(e);
+    EXPECT_NE(TexteResultatDetaille(e.get()).find("Numero = " + std::to_string(c6b)), std::string::npos)
+        << TexteResultatDetaille(e.get());
+    EXPECT_EQ(Lire32(s.data() + 35), 0u);
+    ASSERT_EQ(Ref<IResultat>(ressources->SupprimerArticle(numero)).get(), nullptr);
+  }
   // The live class still owns its groups.
   EXPECT_EQ(TRessource::GetRessourcePrincipale(td1), c6a);
   EXPECT_EQ(GetClasseDeRessource(latin), c6a);
+}
+
+TEST_F(PartitionsBaseCourante, TheOwnerIsTheStoredClassOnceReadAndWhenGivenAnotherClass) {
+  // A stored record read names its class by IDENT: the class is its owner.
+  TypePartitionMemoire p{};
+  ASSERT_TRUE(t->GetArticle(autre, &p));
+  std::vector<uint8_t> s(kTaillePartitionStockee, 0);
+  ASSERT_EQ(Ref<IResultat>(t->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&p), s.data(), 0, autre)).get(),
+            nullptr);
+  EXPECT_EQ(Lire32(s.data() + 35), ressources->IdentDe(c6b));
+  ASSERT_EQ(Ref<IResultat>(t->SupprimerArticle(autre)).get(), nullptr);
+  ASSERT_EQ(Ref<IResultat>(t->TraiterCommande(s.data(), 0, p.Ident)).get(), nullptr);
+  uint32_t lue = 0;
+  ASSERT_TRUE(TPartition::ChercherParIdent(p.Ident, lue));
+  EXPECT_EQ(GetClasseDePartition(lue), c6b);
+  EXPECT_EQ(t->Adresse(lue)->IdentClasse, ressources->IdentDe(c6b));
+
+  // Moved to another class, whatever the record said, the owner is that class.
+  ASSERT_TRUE(t->GetArticle(lue, &p));
+  p.Classe = c6a;
+  p.Nom = Type_ChaineCourte30::DepuisTexte("Moitiés");
+  p.IdentClasse = 12345;
+  ASSERT_EQ(Ref<IResultat>(t->ModifierArticle(lue, &p)).get(), nullptr);
+  EXPECT_EQ(GetClasseDePartition(lue), c6a);
+  ListePartitions l;
+  ListerPartitionsDeClasse(c6a, l);
+  EXPECT_NE(std::find(l.begin(), l.end(), lue), l.end());
 }
 
 TEST_F(PartitionsBaseCourante, TheClassVerifierAndTheMainResource) {
@@ -371,7 +422,9 @@ TEST_F(PartitionsBaseCourante, TheClassVerifierAndTheMainResource) {
   EXPECT_EQ(ProprietairePartition(base, groupes), c6a);
   EXPECT_EQ(ProprietairePartition(base, 9999), 0u);
 
+  // Deleted, then another class at its article: neither is the partition's class.
   ASSERT_EQ(Ref<IResultat>(ressources->SupprimerArticle(c6b)).get(), nullptr);
+  ASSERT_EQ(ClassePourPartitions(base, "6B"), c6b);
   t->DeclarerVerificateurs();
   TOptionsVerification options(false, OV_Globale, {OV_AvecCorrection});
   Ref<IResultat> erreurs(t->Verifier(&options));

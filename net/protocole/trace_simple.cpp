@@ -17,17 +17,19 @@ namespace {
 
 // The data folder is the program's writable place; the program's own folder
 // is read-only on Linux.
-std::string CheminTraceReseau() {
+std::string CheminTraceReseau() { return CheminTraceProgramme("Reseau.traces"); }
+
+}  // namespace
+
+std::string CheminTraceProgramme(std::string_view suffixe) {
   if (!TInstanceApplicationQuorv::Existe()) return {};
   std::string dossier = GetApplicationQuorv()->GetRepertoireDonnees();
   std::string nom = CheminProgramme();
   if (auto barre = nom.rfind('/'); barre != std::string::npos) nom.erase(0, barre + 1);
   if (auto point = nom.rfind('.'); point != std::string::npos && point > 0) nom.erase(point);
   if (!dossier.empty() && dossier.back() != '/') dossier += '/';
-  return dossier + nom + ".Reseau.traces";
+  return dossier + nom + "." + std::string(suffixe);
 }
-
-}  // namespace
 
 TTraceSimple::TTraceSimple(std::string nom, bool annoncer, int, bool horodatage, std::string fichier)
     : nom_(std::move(nom)), fichier_(std::move(fichier)), horodatage_(horodatage), annoncer_(annoncer) {}

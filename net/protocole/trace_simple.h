@@ -65,6 +65,10 @@ class TTraceSimple {
   std::FILE* flux_ = nullptr;
 };
 
+// "<data folder>/<program name>.<suffixe>", the file of a trace of the
+// program; empty without an application object.
+std::string CheminTraceProgramme(std::string_view suffixe);
+
 // The network trace, created on first use with its level read from the
 // registry. Its file is "<data folder>/<program name>.Reseau.traces".
 TTraceSimple& TraceReseau();

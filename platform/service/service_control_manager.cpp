@@ -1,5 +1,8 @@
 #include "platform/service/service_control_manager.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -153,6 +156,58 @@ bool Existe(const std::string& f) {
   return ::lstat(f.c_str(), &st) == 0;
 }
 
+// What the descriptor holds, at most maximum bytes (about); closes it.
+std::string LireEtFermer(int fd, size_t maximum) {
+  std::string r;
+  char tampon[4096];
+  ssize_t n;
+  while (r.size() < maximum && ((n = ::read(fd, tampon, sizeof tampon)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) r.append(tampon, static_cast<size_t>(n));
+  ::close(fd);
+  return r;
+}
+
+// The first argument of an ExecStart line as ArgumentUnite wrote it.
+bool LireArgumentUnite(std::string_view v, std::string& a) {
+  if (v.empty() || v[0] != '"') return false;
+  a.clear();
+  for (size_t i = 1; i < v.size(); ++i) {
+    char c = v[i];
+    if (c == '"') return true;
+    if ((c == '%' || c == '$') && i + 1 < v.size() && v[i + 1] == c) {
+      a += c;
+      ++i;
+    } else if (c == '\\' && i + 1 < v.size()) {
+      char e = v[++i];
+      if (e == 'n') a += '\n';
+      else if (e == 't') a += '\t';
+      else if (e == 'x' && i + 2 < v.size()) {
+        a += static_cast<char>(std::stoi(std::string(v.substr(i + 1, 2)), nullptr, 16));
+        i += 2;
+      } else a += e;
+    } else {
+      a += c;
+    }
+  }
+  return false;
+}
+
+// A unit this class wrote: its description carries the maker's prefix.
+bool LireUniteQuorv(const std::string& fichier, TServiceTrouve& t) {
+  int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const std::string texte = LireEtFermer(fd, kSortieMaximale);
+  const std::string description = ValeurPropriete(texte, "Description");
+  if (description.compare(0, 7, "Quorv -") != 0) return false;
+  std::string nom;
+  for (size_t i = 0; i < description.size(); ++i) {
+    nom += description[i];
+    if (description[i] == '%' && i + 1 < description.size() && description[i + 1] == '%') ++i;
+  }
+  t.NomAffichage = nom;
+  return LireArgumentUnite(ValeurPropriete(texte, "ExecStart"), t.LigneCommande);
+}
+
 }  // namespace
 
 std::string LireIdentificationService() {
@@ -160,13 +215,7 @@ std::string LireIdentificationService() {
   if (!dossier || !*dossier) return {};
   int fd = ::open((std::string(dossier) + "/" + kCredit).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  std::string r;
-  char tampon[4096];
-  ssize_t n;
-  while (r.size() < kSortieMaximale && ((n = ::read(fd, tampon, sizeof tampon)) > 0 || (n < 0 && errno == EINTR)))
-    if (n > 0) r.append(tampon, static_cast<size_t>(n));
-  ::close(fd);
-  return r;
+  return LireEtFermer(fd, kSortieMaximale);
 }
 
 TReglagesServices TReglagesServices::ParDefaut() {
@@ -250,9 +299,9 @@ std::string TServiceControlManager::FichierUnite(const TServiceNTQuorv& s) const
 
 // Named without the escapes of the unit name, so that the path needs none
 // in the unit either.
-std::string TServiceControlManager::FichierIdentification(const TServiceNTQuorv& s) const {
+std::string TServiceControlManager::FichierIdentification(const std::string& unite) const {
   std::string n;
-  for (char c : NomUnite(s.NomService)) {
+  for (char c : unite) {
     bool garde = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                  c == '-' || c == '.';
     n += garde ? c : '_';
@@ -271,7 +320,7 @@ std::string TServiceControlManager::TexteUnite(const TServiceNTQuorv& s) const {
   t += "[Service]\nType=notify\nExecStart=" + exec + "\nUser=" + reglages_.Compte + "\n";
   // The machine hive lives there and must be writable by the account.
   t += "StateDirectory=tavernoquilix\n";
-  if (!s.Identification.empty()) t += std::string("LoadCredential=") + kCredit + ":" + FichierIdentification(s) + "\n";
+  if (!s.Identification.empty()) t += std::string("LoadCredential=") + kCredit + ":" + FichierIdentification(NomUnite(s.NomService)) + "\n";
   t += "\n[Install]\nWantedBy=multi-user.target\n";
   return t;
 }
@@ -286,7 +335,7 @@ bool TServiceControlManager::CreerService(const TServiceNTQuorv& s) {
   std::string unite = NomUnite(s.NomService);
   if (s.ModeService || unite.empty() || !CompteValide(reglages_.Compte) || reglages_.Programme.empty())
     return false;
-  std::string fichier = FichierUnite(s), identification = FichierIdentification(s);
+  std::string fichier = FichierUnite(s), identification = FichierIdentification(unite);
   if (Existe(fichier)) return false;
   if (!s.Identification.empty()) {
     if (!CreerDossiers(reglages_.DossierIdentifiants)) return false;
@@ -303,25 +352,75 @@ bool TServiceControlManager::CreerService(const TServiceNTQuorv& s) {
   return ok;
 }
 
-bool TServiceControlManager::SupprimerService(const TServiceNTQuorv& s) {
-  std::string unite = NomUnite(s.NomService);
-  if (unite.empty()) return false;
-  std::string fichier = FichierUnite(s);
+bool TServiceControlManager::SupprimerUnite(const std::string& unite, const std::string& fichier) {
   if (!Existe(fichier)) return false;
   Systemctl({"disable", unite});
   bool ok = ::unlink(fichier.c_str()) == 0;
-  ::unlink(FichierIdentification(s).c_str());
+  ::unlink(FichierIdentification(unite).c_str());
   Systemctl({"daemon-reload"});
   return ok;
 }
 
-int TServiceControlManager::GetEtatServiceNT(const TServiceNTQuorv& s) {
+bool TServiceControlManager::SupprimerService(const TServiceNTQuorv& s) {
   std::string unite = NomUnite(s.NomService);
+  return !unite.empty() && SupprimerUnite(unite, FichierUnite(s));
+}
+
+std::vector<TServiceTrouve> TServiceControlManager::ChercherServices(const std::string& filtre,
+                                                                     const std::string& programme) const {
+  std::vector<TServiceTrouve> r;
+  DIR* d = ::opendir(reglages_.DossierUnites.c_str());
+  if (!d) return r;
+  std::vector<std::string> noms;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() > 8 && n.compare(n.size() - 8, 8, ".service") == 0) noms.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(noms.begin(), noms.end());
+  for (const std::string& n : noms) {
+    TServiceTrouve t;
+    if (!LireUniteQuorv(reglages_.DossierUnites + "/" + n, t)) continue;
+    if (!filtre.empty() && t.NomAffichage.find(filtre) == std::string::npos) continue;
+    if (!programme.empty() && t.LigneCommande != programme) continue;
+    t.NomService = n.substr(0, n.size() - 8);
+    r.push_back(std::move(t));
+  }
+  return r;
+}
+
+std::vector<TServiceSupprime> TServiceControlManager::SupprimerServices(const std::string& filtre) {
+  std::vector<TServiceSupprime> r;
+  for (const TServiceTrouve& t : ChercherServices(filtre, {})) {
+    const std::string unite = t.NomService + ".service";
+    SupprimerUnite(unite, reglages_.DossierUnites + "/" + unite);
+    if (reglages_.AttenteSuppressionMs > 0) ::usleep(static_cast<useconds_t>(reglages_.AttenteSuppressionMs) * 1000);
+    r.push_back({t.NomAffichage, Existe(reglages_.DossierUnites + "/" + unite) ? EtatUnite(unite) : 0});
+  }
+  return r;
+}
+
+int TServiceControlManager::GetEtatServiceNT(const TServiceNTQuorv& s) { return EtatUnite(NomUnite(s.NomService)); }
+
+int TServiceControlManager::EtatUnite(const std::string& unite) const {
   std::string sortie;
   if (unite.empty() || !Systemctl({"show", "-p", "LoadState,ActiveState,SubState", unite}, &sortie)) return 0;
   std::string charge = ValeurPropriete(sortie, "LoadState");
   if (charge == "not-found" || charge.empty()) return 0;
   return EtatDepuisSystemd(ValeurPropriete(sortie, "ActiveState"));
+}
+
+bool TListeServices::Lire() {
+  entrees_.clear();
+  DIR* d = ::opendir(reglages_.DossierUnites.c_str());
+  if (!d) return false;
+  ::closedir(d);
+  TServiceControlManager scm(reglages_);
+  for (TServiceTrouve& t : scm.ChercherServices({}, {})) {
+    const int etat = scm.EtatUnite(t.NomService + ".service");
+    entrees_.push_back({std::move(t), etat});
+  }
+  return true;
 }
 
 }  // namespace tq

@@ -153,6 +153,64 @@ TEST_F(ServiceControlManager, DeleteRemovesUnitAndLogin) {
   EXPECT_FALSE(scm.SupprimerService(service_));
 }
 
+TEST_F(ServiceControlManager, FindsAndRemovesOnlyTheUnitsItWrote) {
+  reglages_.AttenteSuppressionMs = 0;
+  TServiceControlManager scm(reglages_);
+  service_.Identification = "essai:m0t\n";
+  ASSERT_TRUE(scm.CreerService(service_));
+  // Another maker's unit, and a unit whose description is ours but whose
+  // command line cannot be read.
+  std::ofstream(d_ + "/unites/autre.service") << "[Unit]\nDescription=Service web TQ\n[Service]\nExecStart=/bin/true\n";
+  std::ofstream(d_ + "/unites/casse.service") << "[Unit]\nDescription=Quorv - Service web\n[Service]\nExecStart=/bin/true\n";
+  const std::string programme = d_ + "/prog dir/serveur";
+  struct Cas {
+    std::string filtre, programme;
+    bool trouve;
+  };
+  for (const Cas& c : {Cas{"", "", true}, Cas{"web 100%", "", true}, Cas{"", programme, true},
+                       Cas{"absent", "", false}, Cas{"", "/bin/true", false}, Cas{"", programme + "x", false}}) {
+    SCOPED_TRACE(c.filtre + "|" + c.programme);
+    const std::vector<TServiceTrouve> t = scm.ChercherServices(c.filtre, c.programme);
+    ASSERT_EQ(!t.empty(), c.trouve);
+    if (!c.trouve) continue;
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].NomService, "TavernoQuilix\\x20Web");
+    EXPECT_EQ(t[0].NomAffichage, "Quorv - Service web 100%");
+    EXPECT_EQ(t[0].LigneCommande, programme);
+  }
+  const std::vector<TServiceSupprime> s = scm.SupprimerServices("web");
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].NomAffichage, "Quorv - Service web 100%");
+  EXPECT_EQ(s[0].Etat, 0);
+  EXPECT_FALSE(fs::exists(d_ + "/unites/" + TServiceControlManager::NomUnite(service_.NomService)));
+  EXPECT_TRUE(fs::is_empty(d_ + "/identifiants"));
+  EXPECT_TRUE(fs::exists(d_ + "/unites/autre.service"));
+  EXPECT_TRUE(fs::exists(d_ + "/unites/casse.service"));
+  EXPECT_TRUE(scm.SupprimerServices("web").empty());
+}
+
+TEST_F(ServiceControlManager, TheListCountsFromOne) {
+  TListeServices vide(reglages_);
+  EXPECT_TRUE(vide.Lire());
+  EXPECT_EQ(vide.GetService(1), nullptr);
+  ASSERT_TRUE(TServiceControlManager(reglages_).CreerService(service_));
+  Etat("LoadState=loaded\nActiveState=active\n");
+  TListeServices l(reglages_);
+  ASSERT_TRUE(l.Lire());
+  ASSERT_EQ(l.Nombre(), 1u);
+  EXPECT_EQ(l.GetService(0), nullptr);
+  EXPECT_EQ(l.GetService(2), nullptr);
+  ASSERT_NE(l.GetService(1), nullptr);
+  EXPECT_EQ(l.GetService(1)->Service.NomAffichage, "Quorv - Service web 100%");
+  EXPECT_EQ(l.GetService(1)->Etat, 4);
+  // Asked by the unit's own name, not escaped again.
+  EXPECT_NE(Contenu(d_ + "/appels").find("show -p LoadState,ActiveState,SubState TavernoQuilix\\x20Web.service\n"),
+            std::string::npos)
+      << Contenu(d_ + "/appels");
+  reglages_.DossierUnites = d_ + "/absent";
+  EXPECT_FALSE(TListeServices(reglages_).Lire());
+}
+
 TEST_F(ServiceControlManager, LoginReadFromTheCredentialInTheService) {
   fs::create_directories(d_ + "/credits");
   std::ofstream(d_ + "/credits/identification") << "admin:secret";

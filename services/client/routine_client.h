@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/resultats/resultat.h"
 #include "base/xi/curseur_xi.h"
@@ -14,6 +16,7 @@
 
 namespace tq {
 
+class TArrayOfNumero;
 class TNetXi;
 
 // A nil result or one that is not an error.
@@ -68,5 +71,26 @@ uint32_t RoutineCreationNumeroClient(TNetXi* table, F&& appel) noexcept {
 // The current article of table, 0 when it has none (the current-article
 // forms call their routine with it).
 uint32_t ArticleCourantTable(TNetXi* table);
+
+// An array routine: true at once for an empty array (no service asked),
+// else the Boolean routine.
+template <class I, class F>
+bool RoutineTableauClient(bool vide, F&& appel) noexcept {
+  return vide || RoutineClient<I>(std::forward<F>(appel));
+}
+
+// resultat, whose articles in error are copied into enErreur when it is a
+// failure, an array-operation result and enErreur is given.
+Ref<IResultat> CopierArticlesEnErreur(Ref<IResultat> resultat, TArrayOfNumero* enErreur);
+// The same into a vector.
+Ref<IResultat> CopierArticlesEnErreur(Ref<IResultat> resultat, std::vector<uint32_t>* enErreur);
+// The articles in error of an array-operation result (0 for another result).
+int32_t NombreArticlesEnErreur(const Ref<IResultat>& resultat);
+// The first element, defaut for an empty array.
+inline uint32_t PremierElement(const std::vector<uint32_t>& tableau, uint32_t defaut) {
+  return tableau.empty() ? defaut : tableau.front();
+}
+// A failure that the routine does not report, for the debug log.
+void JournaliserEchecIgnore(const char* routine, const Ref<IResultat>& resultat) noexcept;
 
 }  // namespace tq

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/digests/hexa.h"
 #include "base/tests/banc_formatter.h"
+#include "base/tests/octets_hex.h"
+#include "base/tests/reference_python.h"
 #include "model/base/crochets_modele.h"
 #include "model/tests/application_modele_essai.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
@@ -22,56 +25,25 @@
 #include "services/framework/proxy_auto.h"
 #include "services/framework/service_gestion_proxies.h"
 #include "services/interfaces/service_calendrier.h"
+#include "services/framework/dictionnaire_flux.h"
+#include "services/framework/serialisateurs_articles.h"
 #include "services/interfaces/service_filaro.h"
+#include "services/interfaces/service_regroupement_cours.h"
 #include "services/tests/communiquant_boucle_essai.h"
+#include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/service_local_essai.h"
-#include "services/tests/service_session_essai.h"
+#include "services/tests/serveur_services_essai.h"
 
 namespace tq {
 namespace {
 
 using namespace essai;
 
-// Gives the identification of the list it is told.
-class TServiceSessionEssai : public TServiceInvocable, public virtual IServiceSession {
- public:
-  TQ_CLASSE(TServiceSessionEssai, TServiceInvocable)
-  TQ_INTERFACES(TServiceInvocable, IServiceSession)
-  using TServiceInvocable::TServiceInvocable;
-  Ref<IResultat> Identifier(int64_t& AIdentification1, int64_t& AIdentification2) override {
-    std::memcpy(&AIdentification1, &identification, 8);
-    std::memcpy(&AIdentification2, reinterpret_cast<const uint8_t*>(&identification) + 8, 8);
-    return nullptr;
-  }
-  TGUID identification{};
-
- protected:
-  void DeclarerProxies() override {
-    auto* p = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
-    p->DeclarerInterface(InfoInterface<IServiceSession>());
-    DeclarerProxy(IServiceSession::IID, p);
-  }
-};
-
 struct TAppel {
   TGUID identification;
   TGUID service;
   int32_t methode;
   bool operator==(const TAppel&) const = default;
-};
-
-// A server list: the table's services (management of mask 1 and the local
-// no-op service), and what the test adds; exported.
-struct TListeServeur {
-  Possede<TListeProxiesServicesInvocables> liste{Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false)};
-  TGUID identification;
-  explicit TListeServeur(bool session = true) {
-    CreerTousServices(nullptr, liste.get(), 0);
-    if (session) this->session = Nouveau<TServiceSessionEssai>(liste.get());
-    identification = ExporterListeProxies(liste.get());
-  }
-  ~TListeServeur() { RetirerListeProxies(liste.get()); }
-  TServiceSessionEssai* session = nullptr;
 };
 
 class ConnexionServices : public EssaiBaseCouranteModele {
@@ -207,6 +179,71 @@ TEST_F(ConnexionServices, WithoutConnectionEveryLookupOnBaseZeroFails) {
       EXPECT_EQ(std::string(e.what()), "Service non recensé " + IServiceLettreType::IID.VersChaine());
     }
   }
+}
+
+// Answers the proxy-management service with the table it is given; runs
+// every other call on a server list.
+class TInvocateurTableEssai : public TObjetInterfacable, public virtual IInvocateurService {
+ public:
+  TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
+  TInvocateurTableEssai(std::string table, TListeProxiesServicesInvocables* serveur)
+      : TObjetInterfacable(nullptr, true), table_(std::move(table)), boucle_(Nouveau<TInvocateurBoucle>(serveur)) {}
+  void Invoquer(const TGUID& guid, int32_t methode, uint32_t options, TStream& parametres) override {
+    if (!(guid == IServiceGestionProxies::IID)) {
+      appels.push_back(guid);
+      boucle_->Invoquer(guid, methode, options, parametres);
+      return;
+    }
+    parametres.SetSize(0);
+    parametres.Write(table_.data(), static_cast<int32_t>(table_.size()));
+    parametres.SetPosition(0);
+  }
+  uint32_t GetTypeDeClient() override { return 4; }
+  uint32_t GetIndicateursEnvoi() override { return 0; }
+  void SetIndicateursEnvoi(uint32_t) override {}
+  std::vector<TGUID> appels;
+
+ private:
+  std::string table_;
+  Ref<IInvocateurService> boucle_;
+};
+
+TEST(TableProxiesServeur, APythonTableIsReadAsTheServersWithItsRenamedMethodRefused) {
+  // The session, the entry service, and the course groupings with Creer
+  // renamed and the number Supprimer takes sent as an IDENT.
+  const std::string octets = HexaEnChaine(LignesPython("invocation.py", "--table-proxies", "", "services/tests/tools")[0]);
+  TListeServeur serveur;
+  serveur.session->identification = TGUID::Lire("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+  auto* invocateur = Nouveau<TInvocateurTableEssai>(octets, serveur.liste.get());
+  Ref<IInvocateurService> garde(invocateur);
+  TypeTableauProxies table = LireTableauProxiesServeur(garde);
+  ASSERT_EQ(table.size(), 3u);
+  Banc ecrit;
+  ecrit.f->EcrireCardinal(static_cast<uint32_t>(table.size()));
+  for (TProxyServiceInvocable* p : table) ecrit.f->EcrireObjet(static_cast<IObjetSerialisable*>(p), TFSElements::Format());
+  EXPECT_EQ(Hex(ecrit.Octets()), Hex(octets));
+  Possede<TListeProxiesServicesInvocables> client(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
+  for (TProxyServiceInvocable* p : table) ASSERT_TRUE(client->AjouterProxy(p));
+
+  int64_t a = 0, b = 0;
+  EXPECT_FALSE(ServiceDeListe<IServiceSession>(client.get())->Identifier(a, b));
+  TGUID lue{};
+  std::memcpy(reinterpret_cast<uint8_t*>(&lue), &a, 8);
+  std::memcpy(reinterpret_cast<uint8_t*>(&lue) + 8, &b, 8);
+  EXPECT_EQ(lue, serveur.session->identification);
+  TDictionnaireFlux d(false, nullptr, false);
+  EXPECT_FALSE(ServiceDeListe<IServiceFilaro>(client.get())->TraiterSaisiesNet(u"<saisies/>", &d));
+  EXPECT_EQ(invocateur->appels, (std::vector<TGUID>{IServiceSession::IID, IServiceFilaro::IID}));
+
+  auto* regroupement = dynamic_cast<TProxyAutoServiceInvocable*>(client->ChercherProxy(IServiceRegroupementCours::IID));
+  ASSERT_NE(regroupement, nullptr);
+  EXPECT_NE(regroupement->RefusMethode(3).find("Creer"), std::string::npos) << regroupement->RefusMethode(3);
+  EXPECT_EQ(regroupement->RefusMethode(4), "");
+  EXPECT_NE(dynamic_cast<TSerialisateurNumeroArticle*>(regroupement->GetMethode(4)->GetParametre(1)->Serialisateur()),
+            nullptr);
+  uint32_t cree = 0;
+  EXPECT_THROW(ServiceDeListe<IServiceRegroupementCours>(client.get())->Creer("Groupe", cree), Exception);
+  EXPECT_EQ(invocateur->appels.size(), 2u);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "model/base/crochets_modele.h"
 #include "model/entities/calendrier.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/modele_essai.h"
+#include "replica/base/application_netlib.h"
 #include "replica/base/net_base.h"
 #include "replica/base/net_xi.h"
 #include "services/client/acces_lettre_type.h"
@@ -120,6 +122,62 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
   EXPECT_EQ(FabriqueService(8), nullptr);
   EXPECT_NE(FabriqueService(50), nullptr);
   for (int32_t ligne : {0, 50, 51}) EXPECT_THROW(RecenserService(ligne, FabriqueService(50)), std::logic_error);
+}
+
+// Declares, while asked, a proxy under the management service's GUID and one
+// under the entry service's: row 0 gives the first before it, row 50 the
+// second after it.
+bool gDoublonsDemandes = false;
+
+class TServiceDoublonsEssai : public TServiceInvocable {
+ public:
+  TQ_CLASSE(TServiceDoublonsEssai, TServiceInvocable)
+  TServiceDoublonsEssai(TListeProxiesServicesInvocables* proxies, TNetBase*) : TServiceInvocable(proxies) {}
+
+ protected:
+  void DeclarerProxies() override {
+    for (const TInfoInterfaceService* info : {&InfoInterface<IServiceGestionProxies>(), &InfoInterface<IServiceFilaro>()}) {
+      auto* p = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
+      p->DeclarerInterface(*info);
+      DeclarerProxy(info == &InfoInterface<IServiceFilaro>() ? IServiceFilaro::IID : IServiceGestionProxies::IID, p);
+    }
+  }
+};
+
+void FabriquerDoublonsEssai(TListeProxiesServicesInvocables* proxies, TNetBase* base) {
+  if (gDoublonsDemandes) FabriquerService<TServiceDoublonsEssai>(proxies, base);
+}
+
+TEST(CreationServices, AListKeepsTheFirstProxyOfAGuidInRowOrder) {
+  // The last row no service has taken (rows are registered for good).
+  static const int32_t ligne = [] {
+    for (int32_t l = kNombreLignesServices - 2; l > 1; --l)
+      if (!FabriqueService(l) && RecenserService(l, &FabriquerDoublonsEssai)) return l;
+    return 0;
+  }();
+  ASSERT_NE(ligne, 0);
+  gDoublonsDemandes = true;
+  // A base's local services come without management; a server's list with it.
+  essai::TBaseModeleConnectee b;
+  Possede<TListeProxiesServicesInvocables> serveur(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
+  CreerTousServices(nullptr, serveur.get(), 0);
+  gDoublonsDemandes = false;
+  const auto implementation = [](TListeProxiesServicesInvocables* l, const TGUID& guid) {
+    return static_cast<IInterface*>(l->ChercherProxy(guid)->ImplementationLocale().get());
+  };
+  for (TListeProxiesServicesInvocables* l : {b.base->ProxiesLocaux(), serveur.get()}) {
+    SCOPED_TRACE(l == serveur.get() ? "server" : "base");
+    // One proxy per GUID, whatever other rows have landed.
+    const std::vector<TGUID> guids = Guids(l);
+    for (const TGUID& guid : {IServiceFilaro::IID, IServiceGestionProxies::IID})
+      EXPECT_EQ(std::count(guids.begin(), guids.end(), guid), 1);
+    // Row 50 comes after this row.
+    EXPECT_NE(dynamic_cast<TServiceDoublonsEssai*>(implementation(l, IServiceFilaro::IID)), nullptr);
+    // Row 0, when made, comes before it.
+    IInterface* gestion = implementation(l, IServiceGestionProxies::IID);
+    EXPECT_EQ(dynamic_cast<TServiceGestionProxies*>(gestion) != nullptr, l == serveur.get());
+    EXPECT_EQ(dynamic_cast<TServiceDoublonsEssai*>(gestion) != nullptr, l != serveur.get());
+  }
 }
 
 TEST(CreationServices, EachDeclarationDescribesItsOwnMethodsAfterTheThreeOfIInterface) {
@@ -354,6 +412,41 @@ TEST_F(RoutinesClient, TheCurrentArticleFormAndAMissingService) {
   EXPECT_EQ(RoutineCreationNumeroClient<IServiceCalendrier>(
                 TableCalendrierCourante(), [](IServiceCalendrier& s, uint32_t& c) { return s.Creer("x", 0, c); }),
             0u);
+}
+
+// A proxy of the letter templates, its interface, in a list; the list's own
+// one when it has one already.
+IServiceLettreType* ProxyLettreType(TListeProxiesServicesInvocables* liste) {
+  auto* p = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
+  p->DeclarerInterface(InfoInterface<IServiceLettreType>());
+  p->SetGuidService(IServiceLettreType::IID);
+  p->CreerConcentrateur();
+  if (!liste->AjouterProxy(p)) p->Liberer();
+  return ServiceDeListe<IServiceLettreType>(liste).get();
+}
+
+TEST_F(RoutinesClient, TheLetterTemplatesComeFromTheServerListWhenAsked) {
+  // Base 1 is local: the list it chooses is its own services'.
+  TNetBase* locale = GetNetBaseApplication(1);
+  ASSERT_NE(locale, nullptr);
+  IServiceLettreType* serveur0 = ProxyLettreType(base->ProxiesServeur());
+  IServiceLettreType* serveur1 = ProxyLettreType(locale->ProxiesServeur());
+  IServiceLettreType* local1 = ProxyLettreType(locale->ProxiesLocaux());
+  ASSERT_NE(serveur1, local1);
+  const struct {
+    int32_t index;
+    bool listeServeur;
+    IServiceLettreType* attendu;
+  } cas[] = {{0, false, serveur0}, {0, true, serveur0}, {1, false, local1}, {1, true, serveur1}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::to_string(c.index) + (c.listeServeur ? " server" : " chosen"));
+    Ref<IServiceLettreType> s;
+    GetServiceLettreTypeDeBase(c.index, c.listeServeur, s);
+    EXPECT_EQ(s.get(), c.attendu);
+    SetIndexBaseCourante(c.index);
+    GetServiceLettreType(c.listeServeur, s);
+    EXPECT_EQ(s.get(), c.attendu);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "replica/parameters/grille.h"
 #include "tools/generateur_planning/articles_par_defaut.h"
 #include "tools/generateur_planning/creations_planning.h"
+#include "tools/generateur_planning/melange_evaluateur.h"
 #include "tools/generateur_planning/parametres_planning.h"
 #include "tools/generateur_planning/planning_emploi_du_temps.h"
 #include "tools/generateur_planning/planning_personnes.h"
@@ -102,7 +103,7 @@ class TGenerateur {
   }
 
   TBilanPlanning Generer() {
-    ParametrerPlanning(base_);
+    ParametrerPlanning(base_, options_.Grille);
     CreerArticlesParDefautPlanning(base_);
     const uint32_t n = options_.NombreCours;
     const uint32_t auMoinsUn = n ? 1 : 0;
@@ -122,6 +123,7 @@ class TGenerateur {
     // Last: it gives the curricula their contributions and declares the
     // publication tree with the establishment as it ends.
     GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
+    if (options_.MelangeEvaluateur) MelangerPlanningEvaluateur(base_, classes_, options_.Graine);
     return bilan_;
   }
 

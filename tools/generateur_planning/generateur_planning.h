@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "tools/generateur_planning/parametres_planning.h"
+
 namespace tq {
 
 class TSupNetBase;
@@ -24,6 +26,11 @@ struct TOptionsPlanning {
   uint32_t NombreCours = 0;
   uint32_t Graine = 0;
   uint32_t NombreEleves = 0;
+  TGrillePlanning Grille;
+  // For the evaluator's tests: placements in conflict, courses of every
+  // state, more resources per course (TD groups, options, groupings, room
+  // groups), mobile children, potential weeks beyond the course's.
+  bool MelangeEvaluateur = false;
 };
 
 // What was created, default articles left out.

@@ -1,5 +1,6 @@
 #include "tools/generateur_planning/parametres_planning.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/resultats/resultat.h"
@@ -19,10 +20,7 @@ namespace tq {
 
 namespace {
 
-// Monday to Friday.
-constexpr TypeEnsembleJours kLundiAVendredi = 0b111110;
-constexpr int32_t kPlacesParJour = 22;
-constexpr int32_t kHeuresParJour = 11;
+constexpr int32_t kMaxHeuresParJour = 12;
 
 template <class T>
 T& Ensemble(TSupNetBase& base) {
@@ -31,15 +29,21 @@ T& Ensemble(TSupNetBase& base) {
   return *e;
 }
 
-void ParametrerGrille(TSupNetBase& base) {
+void ParametrerGrille(TSupNetBase& base, const TGrillePlanning& g) {
+  if (g.Jours < 1 || g.Jours > 7 || g.PlacesParJour < 1 || g.PlacesParJour > kMaxPlacesParJour)
+    throw EResultat("grille incorrecte : " + std::to_string(g.Jours) + " jours de " + std::to_string(g.PlacesParJour) +
+                    " places");
   TParametresTemps& temps = Ensemble<TParametresTemps>(base);
-  temps.JoursOuvres().SetJoursOuvres(kLundiAVendredi);
+  // Days 1 (Monday) to g.Jours.
+  temps.JoursOuvres().SetJoursOuvres(static_cast<TypeEnsembleJours>(((1u << g.Jours) - 1) << 1));
   TGrille* grille = GrilleDe(&base);
   if (!grille) throw EResultat(std::string("grille absente"));
+  int32_t heures = std::min(kMaxHeuresParJour, g.PlacesParJour);
+  while (g.PlacesParJour % heures) --heures;
   // The hours first brought down, so that no step leaves more hours than places.
   grille->SetNbHeuresParJour(1);
-  grille->SetNbPlacesParJour(kPlacesParJour);
-  grille->SetNbHeuresParJour(kHeuresParJour);
+  grille->SetNbPlacesParJour(g.PlacesParJour);
+  grille->SetNbHeuresParJour(heures);
   grille->RecalculerGrille(temps.JoursOuvres().GetNombreJoursOuvres());
 
   const TDateTime premiere = PremiereDatePlanning();
@@ -130,9 +134,9 @@ void ParametrerEtablissement(TSupNetBase& base) {
 
 TDateTime PremiereDatePlanning() { return EncoderDate(2026, 8, 31); }
 
-void ParametrerPlanning(TSupNetBase& base) {
+void ParametrerPlanning(TSupNetBase& base, const TGrillePlanning& grille) {
   if (!base.Parametres()) return;
-  ParametrerGrille(base);
+  ParametrerGrille(base, grille);
   ParametrerJournee(base);
   ParametrerEtablissement(base);
 }

@@ -6,9 +6,19 @@
 // the same planning every run, whatever the clock says.
 #pragma once
 
+#include <cstdint>
+
 #include "base/temps/date_heure.h"
 
 namespace tq {
+
+// The working days from Monday (1 to 7) and the places of a day (1 to the
+// grid's most); the hours of a day are the largest divisor of the places
+// up to 12 (11 hours of two places by default).
+struct TGrillePlanning {
+  int32_t Jours = 5;
+  int32_t PlacesParJour = 22;
+};
 
 class TSupNetBase;
 
@@ -19,7 +29,7 @@ inline constexpr const char* kNomEtablissementPlanning = "Lycée Jean Moulin";
 
 // Before any record is made: the courses are placed on this grid. A base
 // without parameters keeps the default grid; one whose parameters lack a
-// set raises EResultat.
-void ParametrerPlanning(TSupNetBase& base);
+// set, or a grid out of range, raises EResultat.
+void ParametrerPlanning(TSupNetBase& base, const TGrillePlanning& grille = {});
 
 }  // namespace tq

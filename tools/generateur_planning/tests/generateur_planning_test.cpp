@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "replica/base/application_netlib.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
+#include "replica/parameters/grille.h"
 #include "tools/generateur_planning/tests/erreurs_verification.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/registre_tables.h"
@@ -688,6 +690,51 @@ TEST_F(GenerateurPlanningDefauts, TheReaderFindsAConflictAndALinkMissing) {
   ASSERT_TRUE(cours->GetIdentArticle(copie, identCopie));
   EXPECT_NE(v["premier_conflit"].find(" et " + std::to_string(identCopie)), std::string::npos)
       << v["premier_conflit"];
+}
+
+// The grid asked, and the evaluator's mix: every state, a place off the
+// grid, fathers with mobile children, options, a grouping and a room group
+// among the course relations' resources.
+TEST_F(GenerateurPlanningDefauts, TheGridAndTheEvaluatorsMixAreThereWhenAsked) {
+  GenererPlanning(*base, {.NombreCours = 300, .Graine = 4, .Grille = {7, 144}, .MelangeEvaluateur = true});
+  EXPECT_EQ(GrilleCourante().NbPlacesParJour(), 144);
+  EXPECT_EQ(NombrePlacesParSemaine(), 7 * 144);
+  std::set<int> etats;
+  int horsGrille = 0, peres = 0, mobiles = 0;
+  for (uint32_t a = 1; a <= TableCoursCourante()->NombreArticles(); ++a) {
+    TypeCoursMemoire c;
+    if (!TCours::Lire(a, c)) continue;
+    etats.insert(c.Etat);
+    horsGrille += (c.Etat == Pose || c.Etat == Impose) && c.Place >= uint32_t(NombrePlacesParSemaine()) &&
+                  c.Place != GetPlaceNonPlace(base);
+    peres += c.Parente == CoursPere;
+    mobiles += c.Parente == CoursFils && c.Mobile;
+  }
+  EXPECT_EQ(etats.size(), 5u) << "every state";
+  EXPECT_GT(horsGrille, 0);
+  EXPECT_GT(peres, 0);
+  EXPECT_GT(mobiles, 0);
+  std::set<uint8_t> genres;
+  bool groupeDeSalles = false;
+  for (uint32_t l = 1; l <= TableRelationsCoursCourante()->NombreArticles(); ++l) {
+    TypeRelationCoursMemoire r;
+    TypeRessourceMemoire s;
+    if (!TRelationCours::Lire(l, r) || !TRessource::Lire(r.Ressource, s)) continue;
+    genres.insert(s.Genre);
+    groupeDeSalles |= s.Genre == GenreSalle && s.Salle.NombreSalles > 1;
+  }
+  for (uint8_t genre : {GenreTD, GenreOption, GenreGroupe}) EXPECT_EQ(genres.count(genre), 1u) << int(genre);
+  EXPECT_TRUE(groupeDeSalles);
+}
+
+// A grid out of range is refused before anything is made.
+TEST_F(GenerateurPlanningDefauts, AGridOutOfRangeIsRefused) {
+  for (const TGrillePlanning& g : {TGrillePlanning{0, 22}, TGrillePlanning{8, 22}, TGrillePlanning{5, 0},
+                                   TGrillePlanning{5, 145}})
+    EXPECT_THROW(GenererPlanning(*base, {.NombreCours = 1, .Grille = g}), EResultat) << g.Jours << "x" << g.PlacesParJour;
+  EXPECT_EQ(TableCoursCourante()->NombreArticles(), 0u);
+  GenererPlanning(*base, {.NombreCours = 10, .Grille = {1, 1}});
+  EXPECT_EQ(NombrePlacesParSemaine(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// The web-service server.
+//   tq_service_web [--identifiants FICHIER] [arguments of the connection]
+// FICHIER (mode 0600, owned by the user running the program) holds one line
+// "CODE:MOTDEPASSE", the server's login to the data server; as a service the
+// program reads it from the credential systemd hands over. The login option
+// -L is refused: a command line is visible to every user. Runs until SIGTERM
+// or SIGINT; the exit status is 1 when start-up was refused.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/text/conversion.h"
+#include "host/application/application_service_web.h"
+#include "platform/dossiers/programme.h"
+
+// Messages are in code page 1252, the terminal reads UTF-8.
+int main(int argc, char** argv) {
+  using namespace tq;
+  DefinirLigneDeCommande(argc, argv);
+  TOptionsProgramme options;
+  try {
+    options = LireOptionsProgramme(LigneDeCommande());
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "tq_service_web: %s\n", Cp1252VersUtf8(e.Message()).c_str());
+    return 2;
+  }
+  // Every later reader of the command line sees only the connection's arguments.
+  DefinirLigneDeCommande(options.Arguments);
+  DefinirClasseApplication(TApplicationServiceWeb::ClasseStatique());
+  auto* application = GetApplicationServiceWeb();
+  application->SetIdentifiantsLigneCommande(std::move(options.Identifiants));
+  application->Executer();
+  const std::string erreur = application->ErreurDemarrage();
+  TInstanceApplicationQuorv::Finaliser();
+  if (erreur.empty()) return 0;
+  std::fprintf(stderr, "tq_service_web: %s\n", Cp1252VersUtf8(erreur).c_str());
+  return 1;
+}
