@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "evaluator/course/contraintes_communes.h"
 #include "evaluator/engine/evaluation.h"
+#include "evaluator/engine/voies.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/ressource.h"
@@ -280,7 +282,11 @@ bool TContrainteSitePauses::AvecCousins(TContexteEvalCours& contexte) {
 
 void TContrainteSitePauses::ReinitialiserCousins() {
   const size_t n = static_cast<size_t>(NombrePlacesRectangle(contexte_->GetRectangleGrille()));
-  for (auto& t : tables_) t.assign(n, {});
+  // The rows keep their room from one evaluation to the next.
+  for (auto& t : tables_) {
+    t.resize(n);
+    for (auto& l : t) l.clear();
+  }
   sitesCours_ = SitesParSemaine(SitesPropres());
   pauses_.clear();
   for (int32_t pause = 1; pause <= 3; ++pause)
@@ -291,8 +297,32 @@ bool TContrainteSitePauses::EstCousinPertinent(const TCousinageTQ& cousin) {
   return DansJours(cousin) && TContrainteSite::EstCousinPertinent(cousin);
 }
 
-void TContrainteSitePauses::Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, uint32_t site,
-                                  uint64_t semaines, int64_t g) {
+namespace {
+
+// The weeks of semaines whose 16-bit gap is greater than seuil.
+uint64_t EcartsAuDela(const int16_t* v, uint64_t semaines, int64_t seuil) {
+  semaines &= kSemainesValides;
+  const int16_t s = static_cast<int16_t>(std::clamp<int64_t>(seuil, INT16_MIN, INT16_MAX));
+  uint64_t r = 0;
+#if defined(__SSE2__)
+  const __m128i ss = _mm_set1_epi16(s), zero = _mm_setzero_si128();
+  for (int k = 0; k < TContrainteSitePauses::kVoiesEcarts / 8; ++k) {
+    if (!((semaines >> (8 * k + 1)) & 0xFF)) continue;
+    const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(v + 8 * k));
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(x, ss), zero)));
+    r |= uint64_t{bits & 0xFF} << (8 * k + 1);
+  }
+#else
+  for (int i = 0; i < kNombreVoies; ++i)
+    if (v[i] > s) r |= uint64_t{1} << (i + 1);
+#endif
+  return r & semaines;
+}
+
+}  // namespace
+
+void TContrainteSitePauses::Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, const TMasquesEcarts& m,
+                                  int64_t g) {
   const TRelationCoursTQ& r = *cousin.RelationTQ;
   const uint8_t genre = r.Enregistrement.GenreRessource;
   const uint32_t ressource = r.Enregistrement.Ressource;
@@ -300,31 +330,54 @@ void TContrainteSitePauses::Noter(std::vector<TEcarts>& table, const TCousinageT
     return e.Relation == cousin.Relation && e.Genre == genre && e.Ressource == ressource;
   });
   if (it == table.end()) it = table.insert(table.end(), TEcarts{cousin.Relation, genre, ressource, {}});
-  for (uint64_t b = semaines; b; b &= b - 1) {
-    const int i = std::countr_zero(b) - 1;
-    int32_t& h = it->Ecart[i];
-    const int64_t absolu = h < 0 ? -int64_t{h} : h;
-    if (absolu < g && h != 0) continue;
-    const int64_t s = sitesCours_.Site[static_cast<size_t>(i)];
-    const bool change = s != int64_t{site} || s == -1;
-    if (g < absolu || h == 0 || change) h = static_cast<int32_t>(change ? -g : g);
+  // Per week: a gap nearer than the one kept replaces it, an equal one
+  // replaces it when it changes site; a change keeps its gap negative.
+  const int16_t g16 = static_cast<int16_t>(std::min<int64_t>(g, INT16_MAX));
+  int16_t* h = it->Ecart;
+#if defined(__SSE2__)
+  const __m128i gg = _mm_set1_epi16(g16), zero = _mm_setzero_si128();
+  for (int k = 0; k < kVoiesEcarts / 8; ++k) {
+    if (!((m.Bits >> (8 * k + 1)) & 0xFF)) continue;
+    __m128i* p = reinterpret_cast<__m128i*>(h + 8 * k);
+    const __m128i x = _mm_load_si128(p);
+    const __m128i choisi = _mm_load_si128(reinterpret_cast<const __m128i*>(m.Semaines + 8 * k));
+    const __m128i change = _mm_load_si128(reinterpret_cast<const __m128i*>(m.Change + 8 * k));
+    const __m128i a = _mm_max_epi16(x, _mm_sub_epi16(zero, x));
+    __m128i remplacer = _mm_or_si128(_mm_cmpeq_epi16(x, zero), _mm_cmpgt_epi16(a, gg));
+    remplacer = _mm_and_si128(choisi, _mm_or_si128(remplacer, _mm_and_si128(_mm_cmpeq_epi16(a, gg), change)));
+    const __m128i valeur = _mm_sub_epi16(_mm_xor_si128(gg, change), change);
+    _mm_store_si128(p, _mm_or_si128(_mm_and_si128(remplacer, valeur), _mm_andnot_si128(remplacer, x)));
   }
+#else
+  for (int i = 0; i < kNombreVoies; ++i) {
+    const int16_t x = h[i], a = static_cast<int16_t>(x < 0 ? -x : x);
+    if (m.Semaines[i] && (x == 0 || a > g16 || (a == g16 && m.Change[i])))
+      h[i] = static_cast<int16_t>(m.Change[i] ? -g16 : g16);
+  }
+#endif
 }
 
 void TContrainteSitePauses::AjouterCousin(const TCousinageTQ& cousin) {
   const TypeRectanglePlaces& r = contexte_->RectangleDebuts;
   const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
   const int64_t x = cousin.Place.Jour, y = cousin.Place.Heure, dc = cousin.Duree, d = contexte_->Duree;
+  TMasquesEcarts m{};
   for (const auto& [site, w] : SitesCousin()) {
     const uint64_t semaines = w.Bits & cousin.Domaine.Bits & kSemainesValides;
     if (!semaines) continue;
+    m.Bits = semaines;
+    for (int i = 0; i < kNombreVoies; ++i) {
+      const int64_t s = sitesCours_.Site[static_cast<size_t>(i)];
+      m.Semaines[i] = static_cast<int16_t>((semaines >> (i + 1)) & 1 ? -1 : 0);
+      m.Change[i] = static_cast<int16_t>(s != int64_t{site} || s == -1 ? -1 : 0);
+    }
     for (int64_t p = r.Premiere.Heure; p <= y - d; ++p) {
       const int32_t i = IndicePlaceRectangle(grille, {static_cast<int32_t>(x), static_cast<int32_t>(p)});
-      if (i >= 0) Noter(tables_[0][static_cast<size_t>(i)], cousin, site, semaines, y - p - d + 1);
+      if (i >= 0) Noter(tables_[0][static_cast<size_t>(i)], cousin, m, y - p - d + 1);
     }
     for (int64_t p = y + dc; p <= r.Derniere.Heure; ++p) {
       const int32_t i = IndicePlaceRectangle(grille, {static_cast<int32_t>(x), static_cast<int32_t>(p)});
-      if (i >= 0) Noter(tables_[1][static_cast<size_t>(i)], cousin, site, semaines, p - y - dc + 1);
+      if (i >= 0) Noter(tables_[1][static_cast<size_t>(i)], cousin, m, p - y - dc + 1);
     }
   }
 }
@@ -338,7 +391,7 @@ void TContrainteSitePauses::Evaluer(const TypePlace& p, TDiagnosticPlace& diagno
     for (const TEcarts& e : tables_[k][static_cast<size_t>(i)]) {
       // The weeks of a change (a negative gap), less those whose gap holds
       // a pause between the course and the cousin (-gap >= its distance).
-      uint64_t b = domaine & ~VoiesAuDela(e.Ecart, domaine, -1);
+      uint64_t b = domaine & ~EcartsAuDela(e.Ecart, domaine, -1);
       for (const int32_t m : pauses_) {
         if (!b) break;
         const bool avant = k == 0 && m > fin, apres = k == 1 && m <= p.Heure;
@@ -348,7 +401,7 @@ void TContrainteSitePauses::Evaluer(const TypePlace& p, TDiagnosticPlace& diagno
           b = 0;
           break;
         }
-        b &= VoiesAuDela(e.Ecart, b, static_cast<int32_t>(std::max<int64_t>(-seuil, INT32_MIN)));
+        b &= EcartsAuDela(e.Ecart, b, -seuil);
       }
       if (b) diagnostic.Ajouter({e.Relation, TypeSymptome::DSitesHeureTransition, TypeDomaine{b}, 0});
     }

@@ -131,15 +131,24 @@ class TContrainteSitePauses : public TContrainteSite {
   void AjouterCousin(const TCousinageTQ& cousin) override;
   void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override;
 
+  // 16-bit lanes, eight weeks at a time; lanes 52 to 55 stay 0.
+  static constexpr int kVoiesEcarts = 56;
   struct TEcarts {
     uint32_t Relation;
     uint8_t Genre;
     uint32_t Ressource;
-    int32_t Ecart[52];
+    alignas(16) int16_t Ecart[kVoiesEcarts];
+  };
+  // Per cousin and site: the lanes of its weeks, and those where the
+  // course's site differs from it (all ones, else 0).
+  struct TMasquesEcarts {
+    alignas(16) int16_t Semaines[kVoiesEcarts];
+    alignas(16) int16_t Change[kVoiesEcarts];
+    uint64_t Bits;
   };
 
  private:
-  void Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, uint32_t site, uint64_t semaines, int64_t g);
+  void Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, const TMasquesEcarts& m, int64_t g);
 
   TSitesParSemaine sitesCours_;
   std::vector<int32_t> pauses_;
