@@ -427,7 +427,7 @@ bool TContrainteSiteNbChangements::AvecCousins(TContexteEvalCours& contexte) {
 
 void TContrainteSiteNbChangements::ReinitialiserCousins() {
   cousinsParJour_.assign(static_cast<size_t>(std::max(contexte_->GetRectangleGrille().Largeur, 0)), 0);
-  relations_.clear();
+  nombreRelations_ = 0;
   sitesCours_ = SitesParSemaine(SitesPropres());
 }
 
@@ -438,17 +438,22 @@ bool TContrainteSiteNbChangements::EstCousinPertinent(const TCousinageTQ& cousin
 }
 
 TContrainteSiteNbChangements::TSitesRelation& TContrainteSiteNbChangements::Relation(const TCousinageTQ& cousin) {
-  for (TSitesRelation& r : relations_)
-    if (r.Relation == cousin.Relation) return r;
+  for (size_t k = 0; k < nombreRelations_; ++k)
+    if (relations_[k].Relation == cousin.Relation) return relations_[k];
   const size_t n = static_cast<size_t>(NombrePlacesRectangle(contexte_->GetRectangleGrille()));
-  TSitesRelation& r = relations_.emplace_back();
+  if (nombreRelations_ == relations_.size()) relations_.emplace_back();
+  TSitesRelation& r = relations_[nombreRelations_++];
   r.Relation = cousin.Relation;
   r.Genre = cousin.RelationTQ->Enregistrement.GenreRessource;
   r.Ressource = cousin.RelationTQ->Enregistrement.Ressource;
-  r.Sites.assign(n, {});
-  r.Present.assign(n, 0);
-  r.Debuts.assign(n, {});
-  r.Fins.assign(n, {});
+  r.LigneSites.assign(n, -1);
+  r.Sites.clear();
+  r.LigneBornes.assign(n, -1);
+  r.Debuts.clear();
+  r.Fins.clear();
+  r.Jours.resize(static_cast<size_t>(std::max(contexte_->GetRectangleGrille().Largeur, 0)));
+  for (TJourSites& j : r.Jours) j.Fait = false;
+  r.Echecs.clear();
   return r;
 }
 
@@ -460,8 +465,12 @@ void TContrainteSiteNbChangements::AjouterCousin(const TCousinageTQ& cousin) {
   const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
   const int32_t i = IndicePlaceRectangle(grille, cousin.Place);
   if (i >= 0) {
-    r.Present[static_cast<size_t>(i)] = 1;
-    std::array<int64_t, 52>& s = r.Sites[static_cast<size_t>(i)];
+    int32_t& ligne = r.LigneSites[static_cast<size_t>(i)];
+    if (ligne < 0) {
+      ligne = static_cast<int32_t>(r.Sites.size());
+      r.Sites.emplace_back();
+    }
+    std::array<int64_t, 52>& s = r.Sites[static_cast<size_t>(ligne)];
     for (const auto& [site, w] : SitesCousin())
       for (uint64_t b = BitsValides(w); b; b &= b - 1) {
         int64_t& v = s[static_cast<size_t>(std::countr_zero(b) - 1)];
@@ -473,8 +482,14 @@ void TContrainteSiteNbChangements::AjouterCousin(const TCousinageTQ& cousin) {
   for (int32_t h = PremierDebut(cousin), fin = DernierDebut(cousin); h <= fin; ++h) {
     const int32_t k = IndicePlaceRectangle(grille, {x, h});
     if (k < 0) continue;
-    VoiesEtendreBornes(r.Debuts[static_cast<size_t>(k)].data(), r.Fins[static_cast<size_t>(k)].data(), semaines,
-                       cousin.Debut(), cousin.Fin());
+    int32_t& ligne = r.LigneBornes[static_cast<size_t>(k)];
+    if (ligne < 0) {
+      ligne = static_cast<int32_t>(r.Debuts.size());
+      r.Debuts.emplace_back();
+      r.Fins.emplace_back();
+    }
+    VoiesEtendreBornes(r.Debuts[static_cast<size_t>(ligne)].data(), r.Fins[static_cast<size_t>(ligne)].data(),
+                       semaines, cousin.Debut(), cousin.Fin());
   }
 }
 
@@ -495,6 +510,7 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
   TJourSites& j = r.Jours[static_cast<size_t>(jour)];
   if (j.Fait) return j;
   j.Fait = true;
+  j.Uniformes = 0;
   const size_t n = size_t(52) * size_t(ligne);
   j.Sites.assign(n, 0);
   j.Changements.assign(n, 0);
@@ -502,8 +518,9 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
   j.Precedent.assign(n, -1);
   for (int32_t h = 0; h < heures; ++h) {
     const int32_t k = IndicePlaceRectangle(grille, {jour, h});
-    if (k < 0 || !r.Present[size_t(k)]) continue;
-    for (int w = 0; w < 52; ++w) j.Sites[size_t(w) * ligne + size_t(h)] = r.Sites[size_t(k)][size_t(w)];
+    if (k < 0 || r.LigneSites[size_t(k)] < 0) continue;
+    const std::array<int64_t, 52>& sites = r.Sites[size_t(r.LigneSites[size_t(k)])];
+    for (int w = 0; w < 52; ++w) j.Sites[size_t(w) * ligne + size_t(h)] = sites[size_t(w)];
   }
   for (int w = 0; w < 52; ++w) {
     const size_t o = size_t(w) * size_t(ligne);
@@ -543,7 +560,7 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
 }
 
 uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace& p, int32_t ici) {
-  if (r.Echecs.empty()) r.Echecs.assign(r.Debuts.size(), 0);
+  if (r.Echecs.empty()) r.Echecs.assign(r.LigneBornes.size(), 0);
   uint64_t& echecs = r.Echecs[static_cast<size_t>(ici)];
   if (echecs & 1) return echecs;
   echecs = 1;
@@ -551,8 +568,10 @@ uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace
   const int32_t limite = Limite(r.Genre);
   if (limite >= heures) return echecs;
   const TJourSites& jour = Jour(r, p.Jour);
-  const auto& debuts = r.Debuts[static_cast<size_t>(ici)];
-  const auto& fins = r.Fins[static_cast<size_t>(ici)];
+  static const std::array<int32_t, 52> kAucuneBorne{};
+  const int32_t bornes = r.LigneBornes[static_cast<size_t>(ici)];
+  const auto& debuts = bornes < 0 ? kAucuneBorne : r.Debuts[static_cast<size_t>(bornes)];
+  const auto& fins = bornes < 0 ? kAucuneBorne : r.Fins[static_cast<size_t>(bornes)];
   // Weeks of the same sites, span and course site answer alike.
   struct TDeja {
     int32_t Colonne, Debut, Fin;
@@ -617,9 +636,9 @@ void TContrainteSiteNbChangements::Evaluer(const TypePlace& p, TDiagnosticPlace&
   if (p.Jour < 0 || p.Jour >= static_cast<int32_t>(cousinsParJour_.size()) || !cousinsParJour_[size_t(p.Jour)]) return;
   const int32_t ici = IndicePlaceRectangle(contexte_->GetRectangleGrille(), p);
   if (ici < 0) return;
-  for (TSitesRelation& r : relations_)
-    if (const uint64_t w = Echecs(r, p, ici) & diagnostic.DomaineDiagnostic.Bits & kSemainesValides)
-      diagnostic.Ajouter({r.Relation, TypeSymptome::DSitesNbTransitions, TypeDomaine{w}, 0});
+  for (size_t k = 0; k < nombreRelations_; ++k)
+    if (const uint64_t w = Echecs(relations_[k], p, ici) & diagnostic.DomaineDiagnostic.Bits & kSemainesValides)
+      diagnostic.Ajouter({relations_[k].Relation, TypeSymptome::DSitesNbTransitions, TypeDomaine{w}, 0});
 }
 
 TQ_DECLARER_CLASSE(TContrainteSiteTrajet);

@@ -188,10 +188,13 @@ class TContrainteSiteNbChangements : public TContrainteSite {
     uint32_t Relation;
     uint8_t Genre;
     uint32_t Ressource;
-    // Per place of the grid and week: the site, -1 for several, 0 none.
+    // Per place of the grid and week: the site, -1 for several, 0 none;
+    // rows only for the places that hold a cousin (LigneSites, -1 none).
+    std::vector<int32_t> LigneSites;
     std::vector<std::array<int64_t, 52>> Sites;
-    std::vector<int8_t> Present;
-    // Per start, the span [debut, fin) of the cousins that it overlaps.
+    // Per start, the span [debut, fin) of the cousins that it overlaps;
+    // rows only for the starts that overlap one (LigneBornes, -1 none).
+    std::vector<int32_t> LigneBornes;
     std::vector<std::array<int32_t, 52>> Debuts, Fins;
     std::vector<TJourSites> Jours;
     // Per start, the weeks that fail (bit 0: computed), over every week
@@ -205,7 +208,10 @@ class TContrainteSiteNbChangements : public TContrainteSite {
   TSitesParSemaine sitesCours_;
   bool professeurs_ = false, eleves_ = false;
   std::vector<int32_t> cousinsParJour_;
+  // The first nombreRelations_ are this evaluation's; the others keep
+  // their room for the next one.
   std::vector<TSitesRelation> relations_;
+  size_t nombreRelations_ = 0;
 };
 
 }  // namespace tq
