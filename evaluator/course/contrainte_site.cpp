@@ -429,6 +429,18 @@ void TContrainteSiteNbChangements::ReinitialiserCousins() {
   cousinsParJour_.assign(static_cast<size_t>(std::max(contexte_->GetRectangleGrille().Largeur, 0)), 0);
   nombreRelations_ = 0;
   sitesCours_ = SitesParSemaine(SitesPropres());
+  indicesSites_.clear();
+  for (size_t i = 0; i < siteCours_.size(); ++i) {
+    const int64_t v = sitesCours_.Site[i];
+    siteCours_[i] = v <= 0 ? static_cast<int32_t>(v) : IndiceSite(static_cast<uint32_t>(v));
+  }
+}
+
+int32_t TContrainteSiteNbChangements::IndiceSite(uint32_t site) {
+  const auto it = std::find(indicesSites_.begin(), indicesSites_.end(), site);
+  if (it != indicesSites_.end()) return static_cast<int32_t>(it - indicesSites_.begin()) + 1;
+  indicesSites_.push_back(site);
+  return static_cast<int32_t>(indicesSites_.size());
 }
 
 bool TContrainteSiteNbChangements::EstCousinPertinent(const TCousinageTQ& cousin) {
@@ -470,12 +482,14 @@ void TContrainteSiteNbChangements::AjouterCousin(const TCousinageTQ& cousin) {
       ligne = static_cast<int32_t>(r.Sites.size());
       r.Sites.emplace_back();
     }
-    std::array<int64_t, 52>& s = r.Sites[static_cast<size_t>(ligne)];
-    for (const auto& [site, w] : SitesCousin())
+    std::array<int32_t, 52>& s = r.Sites[static_cast<size_t>(ligne)];
+    for (const auto& [site, w] : SitesCousin()) {
+      const int32_t indice = IndiceSite(site);
       for (uint64_t b = BitsValides(w); b; b &= b - 1) {
-        int64_t& v = s[static_cast<size_t>(std::countr_zero(b) - 1)];
-        v = v == 0 || v == int64_t{site} ? int64_t{site} : -1;
+        int32_t& v = s[static_cast<size_t>(std::countr_zero(b) - 1)];
+        v = v == 0 || v == indice ? indice : -1;
       }
+    }
   }
   // The span of the cousins each start overlaps, as TCumuls extends it.
   const uint64_t semaines = cousin.Domaine.Bits & contexte_->Domaine.Bits & kSemainesValides;
@@ -519,18 +533,18 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
   for (int32_t h = 0; h < heures; ++h) {
     const int32_t k = IndicePlaceRectangle(grille, {jour, h});
     if (k < 0 || r.LigneSites[size_t(k)] < 0) continue;
-    const std::array<int64_t, 52>& sites = r.Sites[size_t(r.LigneSites[size_t(k)])];
+    const std::array<int32_t, 52>& sites = r.Sites[size_t(r.LigneSites[size_t(k)])];
     for (int w = 0; w < 52; ++w) j.Sites[size_t(w) * ligne + size_t(h)] = sites[size_t(w)];
   }
   for (int w = 0; w < 52; ++w) {
     const size_t o = size_t(w) * size_t(ligne);
-    int64_t dernier = 0;
+    int32_t dernier = 0;
     int32_t n2 = 0, precedent = -1;
     bool uniforme = true;
     for (int32_t h = 0; h < heures; ++h) {
       j.Changements[o + size_t(h)] = n2;
       j.Precedent[o + size_t(h)] = precedent;
-      if (const int64_t s = j.Sites[o + size_t(h)]) {
+      if (const int32_t s = j.Sites[o + size_t(h)]) {
         uniforme &= s != -1 && (dernier == 0 || dernier == s);
         n2 += ChangementSites(dernier, s);
         dernier = s;
@@ -575,14 +589,14 @@ uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace
   // Weeks of the same sites, span and course site answer alike.
   struct TDeja {
     int32_t Colonne, Debut, Fin;
-    int64_t Site;
+    int32_t Site;
     bool Echec;
   };
   TDeja deja[8];
   int nombreDeja = 0;
   for (uint64_t w = sitesCours_.Semaines.Bits & kSemainesValides; w; w &= w - 1) {
     const int i = std::countr_zero(w) - 1;
-    const int64_t s = sitesCours_.Site[size_t(i)];
+    const int32_t s = siteCours_[size_t(i)];
     // One site all day, the course's or none: no change can come.
     if ((jour.Uniformes & (w & -w)) && (jour.Unique[size_t(i)] == 0 || jour.Unique[size_t(i)] == s) && s != -1)
       continue;
@@ -595,21 +609,21 @@ uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace
       continue;
     }
     const size_t o = size_t(i) * size_t(ligne);
-    const int64_t* t = &jour.Sites[o];
+    const int32_t* t = &jour.Sites[o];
     const int32_t* pre = &jour.Changements[o];
     const int32_t* suivant = &jour.Suivant[o];
     const int32_t* precedent = &jour.Precedent[o];
     // The slots of the cousins the course overlaps count no site.
     int32_t a = debuts[size_t(i)], b = fins[size_t(i)];
     if (a >= b) a = b = heures;
-    int64_t dernier = 0;
+    int32_t dernier = 0;
     int32_t avec = 0;
     // The slots [l, r) of the day as they are, after what was met.
     const auto joindre = [&](int32_t l, int32_t r) {
       l = std::max(l, 0);
       r = std::min(r, heures);
       if (l >= r || suivant[l] >= r) return;
-      const int64_t premier = t[suivant[l]];
+      const int32_t premier = t[suivant[l]];
       const int32_t dedans = pre[r] - pre[l] - ChangementSites(precedent[l] >= 0 ? t[precedent[l]] : 0, premier);
       avec += ChangementSites(dernier, premier) + dedans;
       dernier = t[precedent[r]];

@@ -178,20 +178,21 @@ class TContrainteSiteNbChangements : public TContrainteSite {
     bool Fait = false;
     // The weeks whose slots hold one site and no other, and that site.
     uint64_t Uniformes = 0;
-    std::array<int64_t, 52> Unique{};
+    std::array<int32_t, 52> Unique{};
     // Per week, the first week whose slots hold the same sites.
     std::array<int8_t, 52> Colonne{};
-    std::vector<int64_t> Sites;
+    std::vector<int32_t> Sites;
     std::vector<int32_t> Changements, Suivant, Precedent;
   };
   struct TSitesRelation {
     uint32_t Relation;
     uint8_t Genre;
     uint32_t Ressource;
-    // Per place of the grid and week: the site, -1 for several, 0 none;
+    // Per place of the grid and week: the site's index, -1 for several,
+    // 0 none;
     // rows only for the places that hold a cousin (LigneSites, -1 none).
     std::vector<int32_t> LigneSites;
-    std::vector<std::array<int64_t, 52>> Sites;
+    std::vector<std::array<int32_t, 52>> Sites;
     // Per start, the span [debut, fin) of the cousins that it overlaps;
     // rows only for the starts that overlap one (LigneBornes, -1 none).
     std::vector<int32_t> LigneBornes;
@@ -204,8 +205,12 @@ class TContrainteSiteNbChangements : public TContrainteSite {
   TSitesRelation& Relation(const TCousinageTQ& cousin);
   const TJourSites& Jour(TSitesRelation& r, int32_t jour) const;
   uint64_t Echecs(TSitesRelation& r, const TypePlace& p, int32_t ici);
+  // Sites are counted by small indexes from 1, in the order met.
+  int32_t IndiceSite(uint32_t site);
 
   TSitesParSemaine sitesCours_;
+  std::array<int32_t, 52> siteCours_{};  // per week, as in TSitesRelation::Sites
+  std::vector<uint32_t> indicesSites_;
   bool professeurs_ = false, eleves_ = false;
   std::vector<int32_t> cousinsParJour_;
   // The first nombreRelations_ are this evaluation's; the others keep
