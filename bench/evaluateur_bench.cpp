@@ -1,11 +1,13 @@
 // The evaluation of 200 courses of generated plannings of 10^3, 10^4 and
-// 10^5 courses on grids of 5 x 22 and 6 x 144 places: EvaluerPlacesCours
-// with its table, the diagnostics and the search, against BorneBitset in
-// the same run (what every evaluation reads and writes at the least), and
-// the reference engine's on the same courses. The counter "rapport" is
-// evaluation / bound (aim: 2 at most); "us_cours" the evaluation's µs per
-// course; "reference_rapide" the reference's time over the production's.
-// The plannings are generated once per size, outside the timing.
+// 10^5 courses with the evaluator's mix on grids of 5 x 22, 6 x 20 and
+// 6 x 144 places: EvaluerPlacesCours with its table, the diagnostics and
+// the search, against BorneBitset in the same run (what every evaluation
+// reads and writes at the least), and the reference engine's on the same
+// courses. The counter "rapport" is evaluation / bound (aim: 2 at most);
+// "us_cours" the evaluation's µs per course; "reference_rapide" the
+// reference's time over the production's (each kind's own time:
+// BM_ContrainteSeule, evaluateur_contraintes_bench.cpp). The plannings are
+// generated once per size, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +28,7 @@ constexpr uint32_t kGraineEvaluateur = 2026;
 
 void BM_EvaluerPlacesCours(benchmark::State& state, int32_t jours, int32_t placesParJour) {
   const auto n = static_cast<uint32_t>(state.range(0));
-  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur, {jours, placesParJour});
+  mesure::TPlanningEvaluation planning(n, kGraineEvaluateur, {jours, placesParJour}, true);
   const int32_t places = NombrePlacesParSemaine();
   TValPlaces table(places);
   TDiagnostics diagnostics(static_cast<uint32_t>(places));
@@ -78,8 +80,11 @@ void BM_EvaluerPlacesCours(benchmark::State& state, int32_t jours, int32_t place
 }
 BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_5x22, 5, 22)
     ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_6x20, 6, 20)
+    ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK_CAPTURE(BM_EvaluerPlacesCours, grille_6x144, 6, 144)
     ->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+
 
 }  // namespace
 }  // namespace tq

@@ -87,7 +87,7 @@ void BM_ContrainteSeule(benchmark::State& state) {
 }
 void RangsContraintes(benchmark::internal::Benchmark* b) {
   for (int grille : {0, 1})
-    for (int rang : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 16, 19}) b->Args({rang, grille});
+    for (int rang = 0; rang < kNombreClassesContraintes; ++rang) b->Args({rang, grille});
 }
 BENCHMARK(BM_ContrainteSeule)->Apply(RangsContraintes)->Unit(benchmark::kMillisecond);
 

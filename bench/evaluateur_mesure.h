@@ -23,10 +23,11 @@
 namespace tq::mesure {
 
 // A planning of n courses (as generer-planning --cours n --graine graine)
-// on the grid and 200 of its courses.
+// on the grid, with the evaluator's mix when asked, and 200 of its courses.
 struct TPlanningEvaluation {
-  TPlanningEvaluation(uint32_t nombre, uint32_t graine, const TGrillePlanning& grille = {}) {
-    GenererPlanning(*application.base, {.NombreCours = nombre, .Graine = graine, .Grille = grille});
+  TPlanningEvaluation(uint32_t nombre, uint32_t graine, const TGrillePlanning& grille = {}, bool melange = false) {
+    GenererPlanning(*application.base,
+                    {.NombreCours = nombre, .Graine = graine, .Grille = grille, .MelangeEvaluateur = melange});
     const uint32_t n = XiNombreArticles(TableCoursCourante()->GetXi());
     std::vector<uint32_t> tous;
     for (uint32_t k = 1; tous.size() < n && k <= 2 * n + 16; ++k)

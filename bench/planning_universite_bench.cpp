@@ -136,39 +136,50 @@ BENCHMARK(BM_ChargerPlanningUniversite)
     ->Unit(benchmark::kMillisecond);
 
 // 10^4 commands, each a new colour for a course spread over the table, in
-// the table's stored layout as a change made elsewhere sends it.
+// the table's stored layout as a change made elsewhere sends it. Two sets
+// of colours, applied in turn: each command changes its course.
 void BM_ModifierCoursUniversite(benchmark::State& state) {
   const int64_t n = state.range(0);
   TPlanningSurDisque p;
   if (!PlanningUniversite(p, n, state)) return;
   TNetCours* cours = TableCoursDe(p.base);
   constexpr int kCommandes = 10000;
-  std::vector<std::unique_ptr<TCommandeModificationArticle>> commandes;
+  std::vector<std::unique_ptr<TCommandeModificationArticle>> commandes[2];
   std::vector<uint8_t> stocke(static_cast<size_t>(cours->GetTailleEnregistrement()));
-  for (int k = 0; k < kCommandes; ++k) {
-    const uint32_t article = static_cast<uint32_t>(1 + (static_cast<int64_t>(k) * 104729) % n);
-    TypeCoursMemoire c{};
-    if (!cours->LireCours(article, c)) continue;
-    c.Couleur = k;
-    Ref<IResultat> e(cours->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&c), stocke.data(), 1, article));
-    if (e && e->EstErreur()) continue;
-    auto ma = NouvelleCommande<TCommandeModificationArticle>();
-    ma->SetNomDonnee(cours->Nom());
-    ma->SetGenre(1);
-    ma->SetIdent(c.Ident);
-    ma->SetEnregistrement(stocke.data(), stocke.size());
-    commandes.push_back(std::move(ma));
+  for (int jeu = 0; jeu < 2; ++jeu) {
+    for (int k = 0; k < kCommandes; ++k) {
+      const uint32_t article = static_cast<uint32_t>(1 + (static_cast<int64_t>(k) * 104729) % n);
+      TypeCoursMemoire c{};
+      if (!cours->LireCours(article, c)) continue;
+      c.Couleur = 2 * k + jeu + 1;
+      Ref<IResultat> e(cours->EcrireEnregistrement(reinterpret_cast<const uint8_t*>(&c), stocke.data(), 1, article));
+      if (e && e->EstErreur()) continue;
+      auto ma = NouvelleCommande<TCommandeModificationArticle>();
+      ma->SetNomDonnee(cours->Nom());
+      ma->SetGenre(1);
+      ma->SetIdent(c.Ident);
+      ma->SetEnregistrement(stocke.data(), stocke.size());
+      commandes[jeu].push_back(std::move(ma));
+    }
   }
-  if (commandes.size() != kCommandes) {
+  if (commandes[0].size() != kCommandes || commandes[1].size() != kCommandes) {
     state.SkipWithError("courses not found");
     return;
   }
   bool refusee = false;
-  for (auto _ : state) {
-    for (auto& ma : commandes) {
+  auto appliquer = [&](int jeu) {
+    for (auto& ma : commandes[jeu]) {
       Ref<IResultat> r(ma->Appliquer(p.base));
       refusee = refusee || (r && r->EstErreur());
     }
+  };
+  // Once before: the owners' numbers, unknown when the planning was made,
+  // are the users' from then on.
+  appliquer(1);
+  int jeu = 0;
+  for (auto _ : state) {
+    appliquer(jeu);
+    jeu = 1 - jeu;
   }
   if (refusee) state.SkipWithError("command refused");
   state.SetItemsProcessed(state.iterations() * kCommandes);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <string>
@@ -646,8 +647,10 @@ Fiche* TableAjoutsEnBloc() {
 
 // The same additions, in runs or one by one, and what each answered: the
 // number, the status and the index that refused; inside runs a search, a
-// re-keying, a deletion or a rolled-back transaction; then every index's
-// pending count and entries, and the free numbers.
+// re-keying, a deletion, a rolled-back transaction, a read of the non-unique
+// index, a committed transaction or a copy of the table (its non-unique
+// index's entries); then every index's pending count and entries, and the
+// free numbers.
 std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, int parSerie) {
   static const char* const kNoms[] = {"Élève", "eleve", "ELEVE", "élève", "cote", "côte", "Côté", "coeur",
                                       "cœur",  "a-b",   "a b",   "l·a",   "la",   "Dupont", "dupond", ""};
@@ -672,7 +675,7 @@ std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, in
   };
   for (int i = 0; i < 80; ++i) ajouter();
   for (uint32_t n = 3; n <= 60; n += 7) XiSupprimer(t, n);
-  for (int genre = 0; genre < 4; ++genre) {
+  for (int genre = 0; genre < 7; ++genre) {
     if (enBloc) x->DebutAjoutsEnBloc();
     for (int i = 0; i < parSerie; ++i) {
       ajouter();
@@ -691,16 +694,29 @@ std::vector<int64_t> JouerAjouts(Fiche* t, bool enBloc, std::set<int>& refus, in
         journal.push_back(XiModifier(t, dernier, &f));
       } else if (genre == 2) {
         journal.push_back(XiSupprimer(t, dernier - 1));
-      } else {
+      } else if (genre == 3) {
         x->DebutTransaction();
         ajouter();
         ajouter();
         x->AnnulerTransaction();
+      } else if (genre == 4) {
+        std::vector<uint32_t> l;
+        x->IndexNumero(4)->ListerArticles(l);
+        journal.insert(journal.end(), l.begin(), l.end());
+      } else if (genre == 5) {
+        x->DebutTransaction();
+        ajouter();
+        x->ValiderTransaction();
+      } else {
+        const std::unique_ptr<TXi> copie = x->Dupliquer();
+        std::vector<uint32_t> l;
+        static_cast<TOldXi*>(copie.get())->IndexNumero(4)->ListerArticles(l);
+        journal.insert(journal.end(), l.begin(), l.end());
       }
     }
     if (enBloc) x->FinAjoutsEnBloc();
   }
-  for (int n = 1; n <= 5; ++n) journal.push_back(x->IndexComparaison(n)->EnAttente.Taille());
+  for (int n = 1; n <= 5; ++n) journal.push_back(x->IndexComparaison(n)->NombreEnAttente());
   for (int n = 0; n <= 5; ++n) {
     std::vector<uint32_t> l;
     x->IndexNumero(n)->ListerArticles(l);
@@ -730,6 +746,60 @@ TEST(AjoutsEnBloc, CommeUnParUn) {
     EXPECT_EQ(refusUn, (std::set<int>{1, 2, 3, 5}));
     XiDetruire(un);
     XiDetruire(bloc);
+  }
+}
+
+namespace {
+
+struct FicheCles {
+  uint8_t Octets[24];
+  Type_ChaineCourte30 Nom;
+  uint32_t Code;
+};
+
+}  // namespace
+
+// Many keys sorted at once, by their bytes 8 at a time: long shared parts,
+// zero bytes, equal keys and names equal but for case or accents come in the
+// order of the comparison, then of the article, from a run or one by one.
+TEST(TriSelonCles, CommeLaComparaison) {
+  static const char* const kNoms[] = {"Élève", "eleve", "ELEVE", "cote", "côte", "Côté", ""};
+  for (bool enBloc : {false, true}) {
+    SCOPED_TRACE(enBloc);
+    FicheCles* t = nullptr;
+    XiCreer(t, 0, sizeof(FicheCles), 2);
+    XiCreerIndex(t, 1, 2, false);
+    ASSERT_TRUE(XiDefinirChampIndex(t, 1, 1, &t->Octets, TParametreChamp{24}, ComparerOctets));
+    ASSERT_TRUE(XiDefinirChampIndex(t, 1, 2, &t->Code, SansParametre, ComparerCardinal));
+    XiCreerIndex(t, 2, 2, false);
+    ASSERT_TRUE(XiDefinirChampIndex(t, 2, 1, &t->Nom, TParametreChamp{30}, ComparerChainesCourtes));
+    ASSERT_TRUE(XiDefinirChampIndex(t, 2, 2, &t->Code, SansParametre, ComparerCardinal));
+    TOldXi* x = XiObjet(t);
+    std::mt19937 rng(11);
+    constexpr uint32_t kNombre = 3000;
+    if (enBloc) x->DebutAjoutsEnBloc(kNombre);
+    for (uint32_t i = 0; i < kNombre; ++i) {
+      FicheCles f{};
+      // Bytes 0, 1 or 255; the first 16 mostly 1.
+      static const uint8_t kOctets[] = {0, 1, 255};
+      for (int k = 0; k < 24; ++k) f.Octets[k] = k < 16 && rng() % 8 ? 1 : kOctets[rng() % 3];
+      f.Nom = ChaineVersChaineCourte30(std::string(kNoms[rng() % 7]) + std::to_string(rng() % 4));
+      f.Code = rng() % 3;
+      ASSERT_NE(XiAjouterDepuis(t, &f), 0u);
+    }
+    if (enBloc) x->FinAjoutsEnBloc();
+    for (int n : {1, 2}) {
+      TIndexXi* index = x->IndexNumero(n);
+      std::vector<uint32_t> attendu(kNombre);
+      std::iota(attendu.begin(), attendu.end(), 1u);
+      std::stable_sort(attendu.begin(), attendu.end(), [&](uint32_t a, uint32_t b) {
+        return index->Comparer(x->AdresseArticle(a), x->AdresseArticle(b)) < 0;
+      });
+      std::vector<uint32_t> l;
+      index->ListerArticles(l);
+      EXPECT_EQ(l, attendu) << "index " << n;
+    }
+    XiDetruire(t);
   }
 }
 

@@ -69,7 +69,57 @@ struct TIndexComparaison::TEmpreintesArticles {
 // greatest entry, one comparison with it is the whole check. Past the first
 // that does not, every entry is also in a hash of its sort key: equal keys
 // are equal records, so a duplicate is among the articles of the same hash.
+// A table of a university's size does not fit the processor's caches: the
+// hashes go first into a filter of two bits each, 16 bits per entry
+// (a key not seen is told in one cache line, wrongly one time in about 70),
+// and into the table only when the filter cannot tell, all at once.
 struct TIndexComparaison::TAjoutsEnBloc : TEmpreintesArticles {
+  std::vector<uint64_t> Filtre;
+  uint32_t NombreFiltre = 0;
+  // Hashes and articles in the filter, not yet in the table.
+  std::vector<std::pair<uint32_t, uint32_t>> HorsTable;
+
+  static uint32_t PremierBit(uint32_t empreinte, size_t masque) { return empreinte & static_cast<uint32_t>(masque); }
+  static uint32_t SecondBit(uint32_t empreinte, size_t masque) {
+    return (empreinte * 0x9E3779B1u ^ empreinte >> 15) & static_cast<uint32_t>(masque);
+  }
+  bool Teste(uint64_t bit) const { return Filtre[bit >> 6] >> (bit & 63) & 1; }
+  void Marquer(uint32_t empreinte) {
+    const size_t masque = Filtre.size() * 64 - 1;
+    const uint32_t a = PremierBit(empreinte, masque), b = SecondBit(empreinte, masque);
+    Filtre[a >> 6] |= uint64_t{1} << (a & 63);
+    Filtre[b >> 6] |= uint64_t{1} << (b & 63);
+    ++NombreFiltre;
+  }
+  // The filter sized for n entries (remade from every hash noted).
+  void DimensionnerFiltre(uint32_t n) {
+    size_t bits = 1024;
+    while (bits < static_cast<size_t>(std::max<uint32_t>(n, 1)) * 16) bits *= 2;
+    Filtre.assign(bits / 64, 0);
+    NombreFiltre = 0;
+    for (size_t i = 0; i < Empreintes.size(); ++i)
+      if (Empreintes[i]) Marquer(Empreintes[i]);
+    for (const auto& [empreinte, article] : HorsTable) Marquer(empreinte);
+  }
+  // Whether a key of that hash may be there; false for certain.
+  bool PeutContenir(uint32_t empreinte) const {
+    if (Filtre.empty()) return true;
+    const size_t masque = Filtre.size() * 64 - 1;
+    return Teste(PremierBit(empreinte, masque)) && Teste(SecondBit(empreinte, masque));
+  }
+  void Noter(uint32_t empreinte, uint32_t article) {
+    // Past twice the entries it was made for, the filter is made again.
+    if (Filtre.empty() || static_cast<size_t>(NombreFiltre) * 8 >= Filtre.size() * 64)
+      DimensionnerFiltre(std::max<uint32_t>(Prevus, (NombreFiltre + 1) * 2));
+    Marquer(empreinte);
+    HorsTable.emplace_back(empreinte, article);
+  }
+  // The hashes noted since into the table, before it is searched.
+  void Completer() {
+    for (const auto& [empreinte, article] : HorsTable) TEmpreintesArticles::Inserer(empreinte, article, Prevus);
+    HorsTable.clear();
+  }
+
   uint32_t Plus = 0;  // the greatest entry, 0 for none
   bool Hache = false;   // every entry is in the hash
   bool Accepte = false;  // the addition under way was accepted here
@@ -89,7 +139,6 @@ struct TIndexComparaison::TAjoutsEnBloc : TEmpreintesArticles {
   size_t DebutCle = 0;
   bool CleEnCours = false;
 
-  void Inserer(uint32_t empreinte, uint32_t article) { TEmpreintesArticles::Inserer(empreinte, article, Prevus); }
   // Ends the keys kept (their entries leave the run's pending list).
   void OublierCles() {
     Cles.clear();
@@ -217,6 +266,7 @@ uint32_t TIndexComparaison::ChercherArticle(const void* enregistrement, uint32_t
 }
 
 void TIndexComparaison::IntegrerEnAttente() {
+  PrendreAjoutsDuBloc();
   if (EnAttente.EstVide() && (!bloc_ || bloc_->Attente.empty())) return;
   std::vector<uint32_t> attente;
   // A unique index's run alone: its entries rose one after another, or were
@@ -306,6 +356,44 @@ uint64_t HuitOctets(std::string_view cle, size_t p) {
 
 }  // namespace
 
+namespace {
+
+// The first 8 bytes of a key from a position (HuitOctets), the rank of the
+// key, and how many of its bytes are left from there (up to 9: more than 8).
+struct Rang {
+  uint64_t Debut;
+  uint32_t Indice;
+  uint32_t Reste;
+};
+
+// rangs[i, j): keys that are equal before p, none shorter. By their next 8
+// bytes (zero-padded) and the bytes left (where the padded bytes tie, a key
+// that ends first is a prefix of the other); keys that go on past them, 8
+// bytes further; equal keys by article.
+template <class Cle>
+void TrierEgaux(std::vector<Rang>& rangs, size_t i, size_t j, size_t p, const Cle& cle,
+                const std::vector<uint32_t>& articles) {
+  for (size_t k = i; k < j; ++k) {
+    const std::string_view c = cle(rangs[k].Indice);
+    rangs[k].Debut = HuitOctets(c, p);
+    rangs[k].Reste = static_cast<uint32_t>(c.size() > p ? std::min<size_t>(c.size() - p, 9) : 0);
+  }
+  std::sort(rangs.begin() + static_cast<std::ptrdiff_t>(i), rangs.begin() + static_cast<std::ptrdiff_t>(j),
+            [&](const Rang& x, const Rang& y) {
+              if (x.Debut != y.Debut) return x.Debut < y.Debut;
+              if (x.Reste != y.Reste) return x.Reste < y.Reste;
+              return articles[x.Indice] < articles[y.Indice];
+            });
+  for (size_t a = i; a < j;) {
+    size_t b = a + 1;
+    while (b < j && rangs[b].Debut == rangs[a].Debut && rangs[b].Reste == rangs[a].Reste) ++b;
+    if (b - a > 1 && rangs[a].Reste > 8) TrierEgaux(rangs, a, b, p + 8, cle, articles);
+    a = b;
+  }
+}
+
+}  // namespace
+
 void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::string_view cles,
                                        const std::vector<uint32_t>& debuts) {
   // The part every key shares is skipped; the next 8 bytes (zero-padded,
@@ -324,14 +412,10 @@ void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::str
     while (j < m && k[j] == premiere[j]) ++j;
     commun = j;
   }
-  // Only the first bytes and the key's rank are moved: the rest of a key is
-  // read where it lies, for the few that tie on their first bytes.
-  struct Rang {
-    uint64_t Debut;
-    uint32_t Indice;
-  };
+  // Only 8 bytes of a key and its rank are moved: the key is read where it
+  // lies, 8 bytes further for those that tie.
   std::vector<Rang> rangs(n);
-  for (size_t i = 0; i < n; ++i) rangs[i] = {HuitOctets(cle(i), commun), static_cast<uint32_t>(i)};
+  for (size_t i = 0; i < n; ++i) rangs[i] = {HuitOctets(cle(i), commun), static_cast<uint32_t>(i), 0};
   auto avant = [&](const Rang& x, const Rang& y) {
     if (x.Debut != y.Debut) return x.Debut < y.Debut;
     const int c = cle(x.Indice).substr(commun).compare(cle(y.Indice).substr(commun));
@@ -359,8 +443,7 @@ void TIndexComparaison::TrierSelonCles(std::vector<uint32_t>& articles, std::str
     for (size_t i = 0; i < n;) {
       size_t j = i + 1;
       while (j < n && rangs[j].Debut == rangs[i].Debut) ++j;
-      if (j - i > 1)
-        std::sort(rangs.begin() + static_cast<std::ptrdiff_t>(i), rangs.begin() + static_cast<std::ptrdiff_t>(j), avant);
+      if (j - i > 1) TrierEgaux(rangs, i, j, commun, cle, articles);
       i = j;
     }
   }
@@ -398,8 +481,6 @@ bool TIndexComparaison::AccepterAjoutEnBloc(const void* enregistrement) {
     b.FaireCle(*this, enregistrement);
     const std::string_view cle = b.CleCourante();
     b.EmpreinteEnCours = Empreinte(cle);
-    // The slot is fetched while the key is compared with the greatest's.
-    if (!b.Empreintes.empty()) __builtin_prefetch(&b.Empreintes[b.EmpreinteEnCours & (b.Empreintes.size() - 1)]);
     const int k = b.Plus ? std::string_view(b.ClePlus).compare(cle) : -1;
     c = k < 0 ? -1 : (k > 0 ? 1 : 0);
   } else {
@@ -417,13 +498,13 @@ bool TIndexComparaison::AccepterAjoutEnBloc(const void* enregistrement) {
     for (uint32_t a : presents) {
       b.Cle.clear();
       AjouterCleDeTri(Enregistrement(a), b.Cle);
-      b.Inserer(Empreinte(b.Cle), a);
+      b.Noter(Empreinte(b.Cle), a);
     }
     b.OublierCles();
     for (uint32_t a : b.Attente) {
       b.Debuts.push_back(static_cast<uint32_t>(b.Cles.size()));
       AjouterCleDeTri(Enregistrement(a), b.Cles);
-      b.Inserer(Empreinte(std::string_view(b.Cles).substr(b.Debuts.back())), a);
+      b.Noter(Empreinte(std::string_view(b.Cles).substr(b.Debuts.back())), a);
     }
     // Room for the keys of the additions announced, at the size of those
     // made so far: the keys are not moved as they grow.
@@ -438,9 +519,10 @@ bool TIndexComparaison::AccepterAjoutEnBloc(const void* enregistrement) {
     b.FaireCle(*this, enregistrement);
     b.EmpreinteEnCours = Empreinte(b.CleCourante());
   }
-  if (c > 0) {
+  if (c > 0 && b.PeutContenir(b.EmpreinteEnCours)) {
+    b.Completer();
     const size_t masque = b.Empreintes.size() - 1;
-    for (size_t i = b.EmpreinteEnCours & masque; b.Empreintes[i]; i = (i + 1) & masque)
+    for (size_t i = b.EmpreinteEnCours & masque; !b.Empreintes.empty() && b.Empreintes[i]; i = (i + 1) & masque)
       if (b.Empreintes[i] == b.EmpreinteEnCours && Comparer(Enregistrement(b.Articles[i]), enregistrement) == 0) {
         TrouveEgal = true;
         return false;
@@ -476,7 +558,7 @@ void TIndexComparaison::ApresAjoutEnBloc(uint32_t article) {
     if (b.Hache) b.ClePlus = b.CleCourante();
   }
   if (b.Hache) {
-    b.Inserer(b.EmpreinteEnCours, article);
+    b.Noter(b.EmpreinteEnCours, article);
     b.Debuts.push_back(static_cast<uint32_t>(b.DebutCle));
     b.CleEnCours = false;
   }
@@ -569,27 +651,60 @@ void TIndexComparaison::ListerArticles(std::vector<uint32_t>& liste) {
   Entrees.Lister(liste);
 }
 
-void TIndexComparaison::DebutAjoutsEnBloc(uint32_t prevus) {
+bool TIndexComparaison::DebutAjoutsEnBloc(uint32_t prevus) {
   // A unique index checks each addition by its sort key: without keys it
   // works one addition at a time.
-  if (Unique && !ACleDeTri()) return;
+  if (Unique && !ACleDeTri()) return false;
   if (Unique) IntegrerEnAttente();
+  // What an earlier run left pending.
+  VerserAttente();
   // The run keeps its own hash of its additions.
   OublierHachage();
   bloc_ = std::make_unique<TAjoutsEnBloc>();
   bloc_->Prevus = prevus;
-  bloc_->Attente.reserve(prevus);
   if (Unique && !Entrees.EstVide()) bloc_->Plus = Entrees.Dernier();
+  if (Unique) bloc_->Attente.reserve(prevus);
+  // A non-unique index refuses nothing: the table's list of the run is its
+  // pending entries, taken at once.
+  sansEtapes_ = !Unique;
+  ajoutsPris_ = 0;
+  return sansEtapes_;
+}
+
+void TIndexComparaison::PrendreAjoutsDuBloc() {
+  if (!sansEtapes_ || !bloc_ || !Table) return;
+  const std::vector<uint32_t>& ajouts = Table->AjoutsDuBloc();
+  if (ajoutsPris_ >= ajouts.size()) return;
+  bloc_->Attente.insert(bloc_->Attente.end(), ajouts.begin() + static_cast<std::ptrdiff_t>(ajoutsPris_), ajouts.end());
+  ajoutsPris_ = ajouts.size();
+}
+
+void TIndexComparaison::ReprendreEtapes() {
+  PrendreAjoutsDuBloc();
+  sansEtapes_ = false;
+  ajoutsPris_ = 0;
 }
 
 void TIndexComparaison::FinAjoutsEnBloc() {
   // As one by one: a unique index has nothing pending, a non-unique one
-  // keeps its additions pending until its next read.
-  if (Unique) IntegrerEnAttente();
-  QuitterAjoutsEnBloc();
+  // keeps its additions pending until its next read or change, in the run's
+  // list (a table read whole is listed and sorted once, at that read).
+  if (Unique) {
+    IntegrerEnAttente();
+    QuitterAjoutsEnBloc();
+    return;
+  }
+  PrendreAjoutsDuBloc();
+  sansEtapes_ = false;
+  ajoutsPris_ = 0;
+}
+
+uint32_t TIndexComparaison::NombreEnAttente() const {
+  return EnAttente.Taille() + (bloc_ ? static_cast<uint32_t>(bloc_->Attente.size()) : 0);
 }
 
 void TIndexComparaison::VerserAttente() {
+  PrendreAjoutsDuBloc();
   if (!bloc_ || bloc_->Attente.empty()) return;
   std::vector<uint32_t>& attente = bloc_->Attente;
   bloc_->OublierCles();
@@ -607,16 +722,27 @@ void TIndexComparaison::VerserAttente() {
 }
 
 void TIndexComparaison::QuitterAjoutsEnBloc() {
+  // Every change outside a run asks.
+  if (!bloc_) return;
   // For the rest of the run the index works one addition at a time.
   VerserAttente();
   bloc_.reset();
+  sansEtapes_ = false;
+  ajoutsPris_ = 0;
 }
 
 void TIndexComparaison::Vider() {
+  // Without steps, the index stays in its run past the additions it drops.
+  const bool sansEtapes = sansEtapes_;
   QuitterAjoutsEnBloc();
   OublierHachage();
   Entrees.Vider();
   EnAttente.Vider();
+  if (sansEtapes && Table) {
+    bloc_ = std::make_unique<TAjoutsEnBloc>();
+    sansEtapes_ = true;
+    ajoutsPris_ = Table->AjoutsDuBloc().size();
+  }
 }
 
 std::unique_ptr<TIndexXi> TIndexComparaison::Sauvegarder() {
@@ -624,6 +750,7 @@ std::unique_ptr<TIndexXi> TIndexComparaison::Sauvegarder() {
   // not lost by a rollback. This may run between the two steps of a
   // modification, while the article still has its old record: its remembered
   // position is found again.
+  PrendreAjoutsDuBloc();
   if (Table && (!EnAttente.EstVide() || (bloc_ && !bloc_->Attente.empty()))) {
     IntegrerEnAttente();
     if (enModification_) AnciennePosition = ChercherArticle(Enregistrement(enModification_), enModification_);

@@ -35,7 +35,8 @@ class TIndexComparaison : public TIndexXi {
   void ApresModification(uint32_t article) override;
   bool AccepterSuppression(uint32_t article, const void* enregistrement) override;
   void ApresSuppression(uint32_t article) override;
-  void DebutAjoutsEnBloc(uint32_t prevus) override;
+  bool DebutAjoutsEnBloc(uint32_t prevus) override;
+  void ReprendreEtapes() override;
   void FinAjoutsEnBloc() override;
   std::unique_ptr<TIndexXi> Sauvegarder() override;
   void Restaurer(const TIndexXi& sauvegarde) override;
@@ -55,6 +56,8 @@ class TIndexComparaison : public TIndexXi {
   // Position of the entry of article (whose record is enregistrement), 0 when absent.
   uint32_t ChercherArticle(const void* enregistrement, uint32_t article);
   void IntegrerEnAttente();
+  // Entries not sorted in yet (EnAttente and those of a run).
+  uint32_t NombreEnAttente() const;
   // Whether records have sort keys: keys that compare as bytes (memcmp, then
   // the shorter first) exactly as Comparer compares the records.
   virtual bool ACleDeTri() const { return false; }
@@ -91,6 +94,9 @@ class TIndexComparaison : public TIndexXi {
   uint32_t EmpreinteDe(const void* enregistrement);
   // The run of additions ends for this index (something else than an addition came).
   void QuitterAjoutsEnBloc();
+  // A non-unique index takes no step in a run: the table's additions that it
+  // has not taken yet become pending.
+  void PrendreAjoutsDuBloc();
   // The two steps of an addition inside a run (a unique index's accept step).
   bool AccepterAjoutEnBloc(const void* enregistrement);
   void ApresAjoutEnBloc(uint32_t article);
@@ -101,6 +107,9 @@ class TIndexComparaison : public TIndexXi {
   void TrierSelonCles(std::vector<uint32_t>& articles, std::string_view cles, const std::vector<uint32_t>& debuts);
 
   std::unique_ptr<TAjoutsEnBloc> bloc_;
+  // Without steps in the current run; how many of its additions were taken.
+  bool sansEtapes_ = false;
+  size_t ajoutsPris_ = 0;
   std::unique_ptr<TEmpreintesArticles> hachage_;
   uint32_t recherchesEgales_ = 0;
   // The key hash of the record that a re-keying or a deletion under way leaves.

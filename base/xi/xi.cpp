@@ -209,13 +209,32 @@ void TXi::Reserver(uint32_t nombre) {
 }
 
 void TXi::DebutAjoutsEnBloc(uint32_t prevus) {
-  if (ajoutsEnBloc_++ == 0)
-    for (const auto& index : index_) index->DebutAjoutsEnBloc(prevus);
+  if (ajoutsEnBloc_++ != 0) return;
+  avecEtapes_.clear();
+  for (const auto& index : index_) {
+    if (index->DebutAjoutsEnBloc(prevus)) sansEtapes_ = true;
+    else avecEtapes_.push_back(index.get());
+  }
+  // A transaction's first change saves the indexes: they take their steps
+  // from the start.
+  if (sansEtapes_ && debutsEnAttente_ > 0) ReprendreEtapesEnBloc();
+  if (sansEtapes_) ajoutsDuBloc_.reserve(prevus);
 }
 
 void TXi::FinAjoutsEnBloc() {
   if (ajoutsEnBloc_ == 0 || --ajoutsEnBloc_ > 0) return;
   for (const auto& index : index_) index->FinAjoutsEnBloc();
+  sansEtapes_ = false;
+  avecEtapes_.clear();
+  std::vector<uint32_t>().swap(ajoutsDuBloc_);
+}
+
+void TXi::ReprendreEtapesEnBloc() {
+  if (!sansEtapes_) return;
+  for (const auto& index : index_) index->ReprendreEtapes();
+  sansEtapes_ = false;
+  avecEtapes_.clear();
+  std::vector<uint32_t>().swap(ajoutsDuBloc_);
 }
 
 uint32_t TXi::Ajouter(const void* article) {
@@ -226,11 +245,22 @@ uint32_t TXi::Ajouter(const void* article) {
   }
   const bool libre = !libres_.EstVide();
   const uint32_t candidat = libre ? libres_.A(0) : nombre_ + 1;
-  for (const auto& index : index_) {
-    if (!index->AccepterAjout(candidat, article)) {
-      indexRefus_ = index.get();
-      statut_ = -2;
-      return 0;
+  if (debutsEnAttente_ > 0) ReprendreEtapesEnBloc();
+  if (sansEtapes_) {
+    for (TIndexXi* index : avecEtapes_) {
+      if (!index->AccepterAjout(candidat, article)) {
+        indexRefus_ = index;
+        statut_ = -2;
+        return 0;
+      }
+    }
+  } else {
+    for (const auto& index : index_) {
+      if (!index->AccepterAjout(candidat, article)) {
+        indexRefus_ = index.get();
+        statut_ = -2;
+        return 0;
+      }
     }
   }
   PreparerModification();
@@ -240,13 +270,19 @@ uint32_t TXi::Ajouter(const void* article) {
   CopierArticle(article, AdresseArticlePourEcriture(candidat));
   ++nombre_;
   ++changements_;
-  for (const auto& index : index_) index->ApresAjout(candidat);
+  if (sansEtapes_) {
+    ajoutsDuBloc_.push_back(candidat);
+    for (TIndexXi* index : avecEtapes_) index->ApresAjout(candidat);
+  } else {
+    for (const auto& index : index_) index->ApresAjout(candidat);
+  }
   statut_ = 1;
   return candidat;
 }
 
 bool TXi::Modifier(uint32_t n, const void* article) {
   indexRefus_ = nullptr;
+  ReprendreEtapesEnBloc();
   if (!EstArticleValide(n)) {
     statut_ = -4;
     return false;
@@ -281,6 +317,7 @@ bool TXi::Supprimer(uint32_t n) {
 }
 
 void TXi::SupprimerArticle(uint32_t n) {
+  ReprendreEtapesEnBloc();
   PreparerModification();
   ++changements_;
   const uint8_t* enregistrement = AdresseArticle(n);
@@ -326,6 +363,7 @@ void TXi::Assigner(TXi& autre) {
 }
 
 void TXi::CreerSauvegarde() {
+  ReprendreEtapesEnBloc();
   --debutsEnAttente_;
   TXi* s = new TXi(Coquille{});
   // Indexes save themselves while the table still reads as it stands.
@@ -398,6 +436,7 @@ void TXi::AnnulerTransaction() {
   }
   TXi* s = sauvegarde_;
   if (!s) return;
+  ReprendreEtapesEnBloc();
   const size_t n = std::min(index_.size(), s->index_.size());
   for (size_t i = 0; i < n; ++i)
     if (s->index_[i]) index_[i]->Restaurer(*s->index_[i]);

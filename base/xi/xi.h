@@ -53,8 +53,11 @@ class TIndexXi : public TObject {
   // A run of additions (a table read whole; about prevus of them) begins or
   // ends: the index may put their entries in place all at once, at its next
   // read or at the end. It accepts and refuses each addition as it would one
-  // by one.
-  virtual void DebutAjoutsEnBloc(uint32_t prevus) {}
+  // by one. True: the index refuses none and takes no step per addition; it
+  // finds the run's additions in Table->AjoutsDuBloc() until ReprendreEtapes,
+  // after which it takes the steps again for the rest of the run.
+  virtual bool DebutAjoutsEnBloc(uint32_t prevus) { return false; }
+  virtual void ReprendreEtapes() {}
   virtual void FinAjoutsEnBloc() {}
   // A copy of the entries for a snapshot (none when the index keeps none).
   virtual std::unique_ptr<TIndexXi> Sauvegarder() = 0;
@@ -125,6 +128,9 @@ class TXi : public TObject {
   // Around a run of additions, for the indexes (see TIndexXi); runs may nest.
   void DebutAjoutsEnBloc(uint32_t prevus = 0);
   void FinAjoutsEnBloc();
+  // The numbers added in the current run, in order, while some index takes
+  // no step per addition.
+  const std::vector<uint32_t>& AjoutsDuBloc() const { return ajoutsDuBloc_; }
 
   bool EstArticleValide(uint32_t n) const {
     return n >= 1 && n <= PlusGrandNumero() && !libres_.Contient(n);
@@ -142,10 +148,12 @@ class TXi : public TObject {
 
   // Appends an index (to an empty table: it is told of later changes only).
   void AjouterIndex(std::unique_ptr<TIndexXi> index) {
+    ReprendreEtapesEnBloc();
     index_.push_back(std::move(index));
     ++changements_;
   }
   void LibererIndex() {
+    ReprendreEtapesEnBloc();
     index_.clear();
     ++changements_;
   }
@@ -180,6 +188,9 @@ class TXi : public TObject {
   void PreparerModification() {
     if (debutsEnAttente_ > 0) CreerSauvegarde();
   }
+  // Anything but an addition comes inside a run: every index takes the run's
+  // additions so far and its steps again.
+  void ReprendreEtapesEnBloc();
 
  private:
   struct Coquille {};
@@ -215,6 +226,10 @@ class TXi : public TObject {
   int32_t statut_ = 0;
   bool coquille_ = false;
   uint32_t ajoutsEnBloc_ = 0;
+  // While some index of the run takes no step: the others, in table order.
+  bool sansEtapes_ = false;
+  std::vector<TIndexXi*> avecEtapes_;
+  std::vector<uint32_t> ajoutsDuBloc_;
   uint64_t identite_ = 0;
   uint64_t changements_ = 0;
 };

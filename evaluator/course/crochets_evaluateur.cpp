@@ -1,14 +1,21 @@
 #include "evaluator/course/crochets_evaluateur.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/meta/meta_info.h"
+#include "evaluator/course/contraintes_communes.h"
 #include "evaluator/course/evaluation_cours.h"
+#include "evaluator/course/parametres_evaluation.h"
 #include "model/base/contexte_modele.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
+#include "model/settings/parametres_demi_pension.h"
 #include "model/walks/diagnostics.h"
 #include "replica/parameters/grille.h"
 
@@ -18,9 +25,57 @@ namespace {
 
 struct TEtatEvaluateurBase : TObject {
   std::unordered_set<uint32_t> CoursEvalues;
+  // The resource evaluations of one grid and set of day bounds.
+  std::vector<std::unique_ptr<TEvalRess>> EvaluationsLibres;
+  // Their places, places a day and the half-board values they were made with.
+  std::array<int64_t, 6> CleEvaluations{};
 };
 
+TEtatEvaluateurBase* EtatEvaluateurDe(TSupNetBase* base) {
+  if (!base) return nullptr;
+  std::unique_ptr<TObject>& etat = base->Contexte().EtatEvaluateur();
+  if (!etat) etat = std::make_unique<TEtatEvaluateurBase>();
+  return static_cast<TEtatEvaluateurBase*>(etat.get());
+}
+
+// Pools of more are not worth their memory: an evaluation holds one per
+// resource of its cousins.
+inline constexpr size_t kEvaluationsGardees = 64;
+
 }  // namespace
+
+std::unique_ptr<TEvalRess> PrendreEvalRess(int32_t jours, int32_t heures, uint8_t genre) {
+  const TParametresDemiPension* dp = ParametresDemiPensionCourants();
+  const int64_t places = std::clamp<int64_t>(int64_t{jours} * heures, 0, INT32_MAX);
+  // The bounds are read from the set each time: it may have changed.
+  const std::array<int64_t, 6> cle{places, heures, dp && dp->Activation(), dp ? dp->Debut() : -1, dp ? dp->Fin() : -1,
+                                   dp ? dp->PlaceDemiJournee() : -1};
+  std::unique_ptr<TEvalRess> e;
+  if (TEtatEvaluateurBase* etat = EtatEvaluateurDe(GetBaseCourante())) {
+    if (etat->CleEvaluations != cle) {
+      etat->EvaluationsLibres.clear();
+      etat->CleEvaluations = cle;
+    } else if (!etat->EvaluationsLibres.empty()) {
+      e = std::move(etat->EvaluationsLibres.back());
+      etat->EvaluationsLibres.pop_back();
+    }
+  }
+  if (!e) {
+    TGrille grille;
+    grille.SetNbPlacesParJour(std::max(heures, 1));
+    grille.SetNbPlacesParSemaine(static_cast<int32_t>(places));
+    e = std::make_unique<TEvalRess>(grille, dp);
+  }
+  e->Initialiser(genre);
+  return e;
+}
+
+void RendreEvalRess(std::unique_ptr<TEvalRess> evaluation) {
+  TEtatEvaluateurBase* etat = EtatEvaluateurDe(GetBaseCourante());
+  if (etat && evaluation && etat->EvaluationsLibres.size() < kEvaluationsGardees &&
+      int64_t{evaluation->NombrePlaces()} == etat->CleEvaluations[0])
+    etat->EvaluationsLibres.push_back(std::move(evaluation));
+}
 
 std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base) {
   if (!base) {
@@ -28,9 +83,7 @@ std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base) {
     sansBase.clear();
     return sansBase;
   }
-  std::unique_ptr<TObject>& etat = base->Contexte().EtatEvaluateur();
-  if (!etat) etat = std::make_unique<TEtatEvaluateurBase>();
-  return static_cast<TEtatEvaluateurBase*>(etat.get())->CoursEvalues;
+  return EtatEvaluateurDe(base)->CoursEvalues;
 }
 
 std::unordered_set<uint32_t>& CoursEvalues() { return CoursEvaluesDe(GetBaseCourante()); }

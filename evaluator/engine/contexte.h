@@ -231,6 +231,9 @@ class TContexteEvalCours : public TContexteEval {
 
   TypeCoursMemoire EnregistrementCours{};
   TypeDomaine DomaineCopie;
+  // What the kinds of one evaluation read once and share (the sites of the
+  // courses met): made by the first that needs it, freed with the context.
+  std::unique_ptr<TObject> Partage;
   // The course's own relations; other relations follow in the same store.
   std::span<TRelationCoursTQ* const> Relations() const { return relations_; }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/core/format.h"
 #include "base/core/ressources.h"
@@ -426,17 +427,35 @@ constexpr std::pair<size_t, size_t> kChampsHorsTotaux[] = {
 };
 static_assert(offsetof(TypeCoursMemoire, Anomalies) + sizeof(TypeCoursMemoire::Anomalies) <= sizeof(TypeCoursMemoire));
 
+// The runs of bytes outside those fields, as (start, length).
+const std::vector<std::pair<size_t, size_t>>& OctetsDesTotaux() {
+  static const std::vector<std::pair<size_t, size_t>> plages = [] {
+    bool hors[sizeof(TypeCoursMemoire)] = {};
+    for (auto [debut, taille] : kChampsHorsTotaux) std::fill_n(hors + debut, taille, true);
+    std::vector<std::pair<size_t, size_t>> p;
+    for (size_t i = 0; i < sizeof hors;) {
+      if (hors[i]) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < sizeof hors && !hors[j]) ++j;
+      p.emplace_back(i, j - i);
+      i = j;
+    }
+    return p;
+  }();
+  return plages;
+}
+
 // The change from ancien to nouveau touches no occupation total: it leaves
 // every resource's count as it was.
 bool ChangementHorsTotaux(const TypeCoursMemoire& ancien, const void* nouveau) {
-  uint8_t a[sizeof(TypeCoursMemoire)], n[sizeof(TypeCoursMemoire)];
-  std::memcpy(a, &ancien, sizeof a);
-  std::memcpy(n, nouveau, sizeof n);
-  for (auto [debut, taille] : kChampsHorsTotaux) {
-    std::memset(a + debut, 0, taille);
-    std::memset(n + debut, 0, taille);
-  }
-  return std::memcmp(a, n, sizeof a) == 0;
+  const uint8_t* a = reinterpret_cast<const uint8_t*>(&ancien);
+  const uint8_t* n = static_cast<const uint8_t*>(nouveau);
+  for (auto [debut, taille] : OctetsDesTotaux())
+    if (std::memcmp(a + debut, n + debut, taille) != 0) return false;
+  return true;
 }
 
 }  // namespace

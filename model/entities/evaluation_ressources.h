@@ -11,7 +11,9 @@
 // changes, and places beyond it are never read or written.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,10 @@ class TEvalRess {
   // Inline: the evaluator asks it for every week of every course it places,
   // with the same weights.
   int32_t GetValeurPlace(int32_t place, int32_t semaine, const TPoids& poids, int32_t duree);
+  // GetValeurPlace of every week w of semaines, ascending, into
+  // valeurs[w - 1] (0 for the other weeks): the same answers and the same
+  // last evaluation as those calls, the place read once.
+  void GetValeursPlace(int32_t place, const TPoids& poids, int32_t duree, uint64_t semaines, int32_t (&valeurs)[kSemaines]);
 
   // Courses are entered 32 weeks at a time where the processor has AVX2,
   // else 16 (SSE2), with the same results. Chooses the wide form when
@@ -90,6 +96,9 @@ class TEvalRess {
   // day has an even number of places.
   uint32_t ImpaireDansJour(uint32_t place) const { return (placesParJour_ & 1 ? PlaceDuJour(place) : place) & 1; }
 
+  // The value of a place inside the grid in week i + 1 (0 to 51).
+  int32_t Calculer(const TPlace& x, int32_t place, uint32_t i, const TPoids& k, int32_t duree, uint32_t a, uint32_t b) const;
+
   uint32_t nombrePlaces_;
   uint32_t placesParJour_;
   uint64_t inverseJour_;  // 2^64 / placesParJour_ rounded up (0 for 1)
@@ -101,17 +110,9 @@ class TEvalRess {
   uint64_t semainesAutres_ = 0;
 };
 
-[[gnu::always_inline]] inline int32_t TEvalRess::GetValeurPlace(int32_t place, int32_t semaine, const TPoids& k, int32_t duree) {
-  const auto i = static_cast<uint32_t>(semaine - 1);
-  if (static_cast<uint32_t>(place) >= nombrePlaces_ || i >= kSemaines) return 0;
-  const TPlace& x = places_[static_cast<uint32_t>(place)];
-  const auto a = static_cast<uint32_t>(x.CoursAvantOuA >> semaine & 1);
-  const auto b = static_cast<uint32_t>(x.CoursApresOuA >> semaine & 1);
+[[gnu::always_inline]] inline int32_t TEvalRess::Calculer(const TPlace& x, int32_t place, uint32_t i, const TPoids& k,
+                                                      int32_t duree, uint32_t a, uint32_t b) const {
   const uint32_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
-  const uint64_t placeDuree = static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32;
-  const TDerniereEvaluation& d = derniere_;
-  if (d.PlaceDuree == placeDuree && d.G == g && d.H == h && d.L == l && d.A == a && d.B == b) return d.Valeur;
-
   // In unsigned 32 bits, which wrap as the evaluation does. Between the
   // day's courses the value is short; the three other cases are chosen by
   // masks rather than branches (they follow the courses of the day, which
@@ -138,10 +139,44 @@ class TEvalRess {
     brute = base + pondere + trou * ecart;
   }
   const auto v = static_cast<int32_t>(brute);
-  const int32_t valeur = v < -32766 ? -32766 : v > 32766 ? 32766 : v;
+  return v < -32766 ? -32766 : v > 32766 ? 32766 : v;
+}
+
+[[gnu::always_inline]] inline int32_t TEvalRess::GetValeurPlace(int32_t place, int32_t semaine, const TPoids& k, int32_t duree) {
+  const auto i = static_cast<uint32_t>(semaine - 1);
+  if (static_cast<uint32_t>(place) >= nombrePlaces_ || i >= kSemaines) return 0;
+  const TPlace& x = places_[static_cast<uint32_t>(place)];
+  const auto a = static_cast<uint32_t>(x.CoursAvantOuA >> semaine & 1);
+  const auto b = static_cast<uint32_t>(x.CoursApresOuA >> semaine & 1);
+  const uint32_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
+  const uint64_t placeDuree = static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32;
+  const TDerniereEvaluation& d = derniere_;
+  if (d.PlaceDuree == placeDuree && d.G == g && d.H == h && d.L == l && d.A == a && d.B == b) return d.Valeur;
+
+  const int32_t valeur = Calculer(x, place, i, k, duree, a, b);
   derniere_ = {placeDuree, static_cast<uint8_t>(g), static_cast<uint8_t>(h), static_cast<uint8_t>(l),
                static_cast<uint8_t>(a), static_cast<uint8_t>(b), valeur};
   return valeur;
+}
+
+inline void TEvalRess::GetValeursPlace(int32_t place, const TPoids& k, int32_t duree, uint64_t semaines,
+                                       int32_t (&valeurs)[kSemaines]) {
+  std::fill(valeurs, valeurs + kSemaines, 0);
+  if (static_cast<uint32_t>(place) >= nombrePlaces_) return;
+  const TPlace& x = places_[static_cast<uint32_t>(place)];
+  const uint64_t placeDuree = static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32;
+  TDerniereEvaluation d = derniere_;
+  for (uint64_t w = semaines & 0x001FFFFFFFFFFFFEull; w; w &= w - 1) {
+    const int semaine = std::countr_zero(w);
+    const auto i = static_cast<uint32_t>(semaine - 1);
+    const auto a = static_cast<uint8_t>(x.CoursAvantOuA >> semaine & 1);
+    const auto b = static_cast<uint8_t>(x.CoursApresOuA >> semaine & 1);
+    const uint8_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
+    if (!(d.PlaceDuree == placeDuree && d.G == g && d.H == h && d.L == l && d.A == a && d.B == b))
+      d = {placeDuree, g, h, l, a, b, Calculer(x, place, i, k, duree, a, b)};
+    valeurs[i] = d.Valeur;
+  }
+  derniere_ = d;
 }
 
 }  // namespace tq

@@ -203,6 +203,42 @@ TEST_P(EvaluationRessourcesFormes, RandomGridsMatchTheReference) {
   ASSERT_EQ(reference.size(), nous.size());
   for (size_t i = 0; i < nous.size(); ++i) ASSERT_EQ(nous[i], reference[i]) << i;
 }
+// The batch of one place gives, week by week, what the single calls give
+// over its weeks in order, whichever weeks are asked (the others read 0),
+// and leaves the same last evaluation.
+TEST_P(EvaluationRessourcesFormes, BatchOfAPlaceEqualsTheSingleCalls) {
+  std::mt19937 alea(7519);
+  auto hasard = [&](uint32_t n) { return static_cast<int32_t>(alea() % n); };
+  for (int grille = 0; grille < 30; ++grille) {
+    const int32_t places = 2 + hasard(29), jours = 1 + hasard(6);
+    TGrille g;
+    RemplirGrilleEvaluation(g, places, 1, jours);
+    TDemiPensionEvaluation d(hasard(2) != 0, static_cast<uint32_t>(hasard(static_cast<uint32_t>(places))),
+                             static_cast<uint32_t>(hasard(static_cast<uint32_t>(places))),
+                             static_cast<uint32_t>(hasard(static_cast<uint32_t>(places))));
+    TEvalRess e(g, d.dp);
+    e.Initialiser(static_cast<uint8_t>(hasard(3)));
+    const int32_t n = places * jours;
+    for (int c = 0; c < 3 * jours; ++c) {
+      const uint64_t w = static_cast<uint64_t>(alea()) << 32 | alea();
+      e.MarquerCours(hasard(static_cast<uint32_t>(n)), 1 + hasard(4), hasard(2) != 0,
+                     Int64VersDomaine(static_cast<int64_t>(w & MASQUE_SEMAINES_VALIDES)));
+    }
+    TEvalRess f = e;
+    for (int q = 0; q < 40; ++q) {
+      const int32_t p = q % 2 ? hasard(static_cast<uint32_t>(n + 2)) - 1 : 0, duree = 1 + hasard(q % 2 ? 5 : 2);
+      TEvalRess::TPoids k{};
+      for (int32_t& x : k) x = hasard(4) == 0 ? static_cast<int32_t>(alea()) : hasard(2001) - 1000;
+      const uint64_t semaines = hasard(3) ? ~uint64_t{0} : (static_cast<uint64_t>(alea()) << 32 | alea());
+      int32_t lot[TEvalRess::kSemaines];
+      e.GetValeursPlace(p, k, duree, semaines, lot);
+      for (int s = 1; s <= TEvalRess::kSemaines; ++s) {
+        const int32_t attendu = (semaines >> s & 1) ? f.GetValeurPlace(p, s, k, duree) : 0;
+        ASSERT_EQ(lot[s - 1], attendu) << "grid " << grille << " place " << p << " week " << s;
+      }
+    }
+  }
+}
 INSTANTIATE_TEST_SUITE_P(Blocs, EvaluationRessourcesFormes, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "AVX2" : "SSE2"; });
 

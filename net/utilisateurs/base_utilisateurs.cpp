@@ -524,16 +524,21 @@ uint32_t TBaseUtilisateurs::NumeroDeLIdentifiant(const TypeIdentifiantCrypte& id
   const TOldXi* table = XiObjet(utilisateurs_);
   if (table->Identite() != numerosTable_ || table->Changements() != numerosChangements_) {
     numerosParIdentifiant_.clear();
+    dernierNumero_ = nullptr;
     numerosTable_ = table->Identite();
     numerosChangements_ = table->Changements();
   }
-  if (auto it = numerosParIdentifiant_.find(identifiant); it != numerosParIdentifiant_.end()) return it->second;
+  if (dernierNumero_ && dernierNumero_->first == identifiant) return dernierNumero_->second;
+  if (auto it = numerosParIdentifiant_.find(identifiant); it != numerosParIdentifiant_.end()) {
+    dernierNumero_ = &*it;
+    return it->second;
+  }
   const TypeUtilisateur* u = LireUtilisateurParIdentifiant(identifiant);
   const uint32_t numero = u ? u->Numero : 0;
   // Each scrambling of a name has bytes of its own: the kept answers stay few.
   constexpr size_t kNumerosGardes = 4096;
   if (numerosParIdentifiant_.size() >= kNumerosGardes) numerosParIdentifiant_.clear();
-  numerosParIdentifiant_.emplace(identifiant, numero);
+  dernierNumero_ = &*numerosParIdentifiant_.emplace(identifiant, numero).first;
   return numero;
 }
 

@@ -261,6 +261,8 @@ class TBaseUtilisateurs {
   // asks the same few owners for every record. Kept while the user table is
   // the same and unchanged.
   mutable std::map<TypeIdentifiantCrypte, uint32_t> numerosParIdentifiant_;
+  // The last answer of the map (a run of changes mostly comes from one user).
+  mutable const std::pair<const TypeIdentifiantCrypte, uint32_t>* dernierNumero_ = nullptr;
   mutable uint64_t numerosTable_ = 0;
   mutable uint64_t numerosChangements_ = 0;
 };

@@ -12,6 +12,8 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/ressource.h"
+#include "model/entities/site.h"
+#include "model/entities/trajet_site.h"
 #include "replica/parameters/grille.h"
 #include "tools/generateur_planning/creations_planning.h"
 
@@ -26,6 +28,10 @@ constexpr uint32_t kHorsGrilleSur100 = 2;
 constexpr uint32_t kRessourcesEnPlusSur100 = 30;
 constexpr uint32_t kPotentielSur100 = 10;
 constexpr uint32_t kFamillesSur100 = 5;
+// Out of 100 resources or courses.
+constexpr uint32_t kLimitesJoursSur100 = 25;
+constexpr uint32_t kSallesAnnexeSur100 = 35;
+constexpr uint32_t kCoursSurSiteSur100 = 8;
 
 class TMelange {
  public:
@@ -50,6 +56,7 @@ class TMelange {
       Modifier(a, c);
       if (Tirer(100) < kRessourcesEnPlusSur100) AjouterRelations(a, c);
     }
+    MelangerSitesEtLimites();
   }
 
  private:
@@ -186,6 +193,67 @@ class TMelange {
         r.CoursFils = fils;
         CreerArticlePlanning(parentes, &r);
       }
+    }
+  }
+
+  // Limits of days a week, half-days a week and days a year on some
+  // teachers and classes; two annex sites reached in days and in a week
+  // beside the default site's journey in slots; some rooms and courses on
+  // them. A change a verifier refuses is left out.
+  void MelangerSitesEtLimites() {
+    TNetRessource* ressources = TableRessourcesDe(&base_);
+    TNetXi* sites = base_.ChercherTable("SITE");
+    TNetXi* trajets = base_.ChercherTable("TRAJETSITE");
+    std::vector<uint32_t> annexes;
+    if (sites && trajets) {
+      const uint32_t defaut = GetArticleSiteParDefaut(sites);
+      for (uint32_t a = 1; a <= sites->NombreArticles(); ++a)
+        if (a != defaut && sites->ExisteArticle(a)) annexes.push_back(a);
+      if (defaut) {
+        // Days (2), then one week (the code whose low byte is 1).
+        const int32_t durees[] = {-2, -255};
+        for (int k = 0; k < 2; ++k) {
+          TypeSiteMemoire s;
+          InitialiserSite(s);
+          SetNomSite(s, Numerote("Annexe ", static_cast<uint32_t>(k + 2), 1));
+          const uint32_t site = CreerArticlePlanning(sites, &s);
+          for (const auto& [x, y] : {std::pair{defaut, site}, std::pair{site, defaut}}) {
+            TypeTrajetSiteMemoire t;
+            InitialiserTrajetSite(t);
+            t.SiteA = x;
+            t.SiteB = y;
+            t.DureeTrajet = durees[k];
+            CreerArticlePlanning(trajets, &t);
+          }
+          annexes.push_back(site);
+        }
+      }
+    }
+    for (uint32_t a : ressources_) {
+      TypeRessourceMemoire r;
+      if (!TRessource::Lire(a, r)) continue;
+      bool modifie = false;
+      if ((r.Genre == GenreProfesseur || EstGenreEleves(r.Genre)) && Tirer(100) < kLimitesJoursSur100) {
+        switch (Tirer(3)) {
+          case 0: r.JoursParSemaineMaximum = static_cast<int32_t>(1 + Tirer(4)); break;
+          case 1: r.DemiJoursParSemaineMaximum = static_cast<int32_t>(2 + Tirer(6)); break;
+          default: r.JoursParAnMaximum = static_cast<int32_t>(5 + Tirer(60)); break;
+        }
+        modifie = true;
+      }
+      if (r.Genre == GenreSalle && r.Salle.NombreSalles <= 1 && !annexes.empty() &&
+          Tirer(100) < kSallesAnnexeSur100) {
+        r.Salle.Site = annexes[Tirer(static_cast<uint32_t>(annexes.size()))];
+        modifie = true;
+      }
+      if (modifie) Ref<IResultat>(ressources->ModifierArticle(a, &r));
+    }
+    if (annexes.empty()) return;
+    for (uint32_t a = 1; a <= cours_->NombreArticles(); ++a) {
+      TypeCoursMemoire c{};
+      if (!cours_->LireCours(a, c) || Tirer(100) >= kCoursSurSiteSur100) continue;
+      c.Site = annexes[Tirer(static_cast<uint32_t>(annexes.size()))];
+      Ref<IResultat>(cours_->ModifierArticle(a, &c));
     }
   }
 

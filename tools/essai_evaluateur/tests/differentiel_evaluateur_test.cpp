@@ -2,7 +2,8 @@
 // every state, more resources per course, families with mobile children),
 // on grids from one place to 7 days of 144 slots: every course evaluated on
 // random weeks and options, with its table and diagnostics, with and
-// without a search; the evaluation made with a temporary course and a
+// without a search (the mix reaching the kinds on sites and days worked);
+// the evaluation made with a temporary course and a
 // leave-out list; the courses in the way at a placed course's place. A
 // failure names the seed, the course and the first place, week and field
 // that differ. TQ_GRAINES_EVALUATEUR asks for more seeds than the four.
@@ -40,6 +41,7 @@ struct TGrilleEssai {
 constexpr TGrilleEssai kGrilles[] = {{1, 1}, {5, 22}, {7, 144}, {6, 20}, {3, 7}};
 
 class DifferentielEvaluateur : public EssaiBaseCouranteModele, public ::testing::WithParamInterface<int> {};
+class DifferentielEvaluateurSeul : public EssaiBaseCouranteModele {};
 
 TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
   const int graine = GetParam();
@@ -78,6 +80,7 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
     remplis += p;
   }
   int trouves = 0, bloquees = 0;
+  TypeSymptomes vus = 0;
   for (uint32_t c : cours) {
     SCOPED_TRACE("seed " + std::to_string(graine) + ", grid " + std::to_string(g.Jours) + "x" +
                  std::to_string(g.Places) + ", course " + std::to_string(c));
@@ -91,8 +94,10 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
     EvaluerPlacesCours(c, w, &tp, &dp, rechercher, telles, sansFerie, verrouilles, p, rp);
     reference::EvaluerPlacesCours(c, w, &tr, &dr, rechercher, telles, sansFerie, verrouilles, p, rr);
     EXPECT_EQ(DifferenceValPlaces(tp, tr), "") << "table";
-    for (const TypeValPlace& v : tp.Places())
+    for (const TypeValPlace& v : tp.Places()) {
       bloquees += !InterDomaines(v.DomaineImpossible, TypeDomaine{~v.SemainesSymptomes[size_t(TypeSymptome::DHorsGrille)].Bits}).EstVide();
+      for (int s = 1; s <= 52; ++s) vus |= v.Symptomes(s);
+    }
     EXPECT_EQ(DifferenceDiagnostics(dp, dr), "") << "diagnostics";
     if (rechercher) {
       EXPECT_EQ(DifferenceResultats(rp, rr), "") << "result";
@@ -127,7 +132,64 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
     }
   }
   EXPECT_GT(trouves, 0) << "some searches find a place";
+  // The mix reaches the kinds on sites and on days worked.
+  constexpr TypeSymptomes kSitesEtJours =
+      EnsembleSymptome(TypeSymptome::DSitesHeureTransition) | EnsembleSymptome(TypeSymptome::DSitesDureeTrajet) |
+      EnsembleSymptome(TypeSymptome::DSitesNbTransitions) | EnsembleSymptome(TypeSymptome::DMaxJoursAnnuelsRessource) |
+      EnsembleSymptome(TypeSymptome::DMaxJoursTravailles) | EnsembleSymptome(TypeSymptome::DMaxDemiJoursTravailles);
+  EXPECT_NE(vus & kSitesEtJours, 0u) << "no symptom of the kinds on sites and days worked";
   if (remplis > 0 && g.Jours * g.Places > 1) EXPECT_GT(bloquees, 0) << "the kinds block places";
+}
+
+// Each filled slot alone (every other one left out), on a planning of 5
+// days of 22 slots: the table, the diagnostics and the weeks chosen at
+// every place, completing or not (the domain evaluators of the kind).
+TEST_F(DifferentielEvaluateurSeul, EachKindAloneAgrees) {
+  GenererPlanning(*base, {.NombreCours = 80, .Graine = 11, .Grille = {5, 22}, .MelangeEvaluateur = true});
+  const int32_t places = NombrePlacesParSemaine(), parJour = NombrePlacesParJour();
+  ASSERT_GT(places, 0);
+  std::vector<uint32_t> cours;
+  for (uint32_t a = 1; a <= TableCoursCourante()->NombreArticles(); ++a)
+    if (TCours::Existe(a)) cours.push_back(a);
+  std::mt19937 aleas(61);
+  TypeParametresEvaluation p = kParametresEvaluationDefaut;
+  for (int rang = 0; rang < kNombreClassesContraintes; ++rang) {
+    const TClasseContrainte* seule = ClassesContraintesCours()[size_t(rang)];
+    const reference::TClasseContrainte* seuleR = reference::ClassesContraintesCours()[size_t(rang)];
+    ASSERT_EQ(seule == nullptr, seuleR == nullptr) << rang;
+    if (!seule) continue;
+    std::vector<const TClasseContrainte*> sp;
+    std::vector<const reference::TClasseContrainte*> sr;
+    for (int k = 0; k < kNombreClassesContraintes; ++k) {
+      if (k == rang) continue;
+      if (const auto* c = ClassesContraintesCours()[size_t(k)]) sp.push_back(c);
+      if (const auto* c = reference::ClassesContraintesCours()[size_t(k)]) sr.push_back(c);
+    }
+    for (size_t i = 0; i < cours.size(); i += 3) {
+      const uint32_t c = cours[i];
+      SCOPED_TRACE(std::string(seule->Nom) + ", course " + std::to_string(c));
+      const TypeDomaine w{(uint64_t(aleas()) << 32 | aleas()) & kSemainesValides};
+      auto ep = CreerEvaluationCours(c, places / parJour, parJour, p, 0, sp, w);
+      std::unique_ptr<reference::TEvaluationCours> er(
+          reference::CreerEvaluationCours(c, places / parJour, parJour, p, 0, sr, w));
+      TValPlaces tp(places), tr(places);
+      TDiagnostics dp(static_cast<uint32_t>(places)), dr(static_cast<uint32_t>(places));
+      RemplirValPlaces(tp, *ep, &dp, p);
+      reference::RemplirValPlaces(tr, *er, &dr, p);
+      ASSERT_EQ(DifferenceValPlaces(tp, tr), "");
+      ASSERT_EQ(DifferenceDiagnostics(dp, dr), "");
+      for (int32_t k = 0; k < places; k += 1 + int32_t(aleas() % 5)) {
+        const TypePlace q{k / parJour, k % parJour};
+        for (bool completer : {false, true}) {
+          TypeDomaine cp, ip, cr, ir;
+          ep->ChoisirDomaine(q, w, cp, ip, completer);
+          er->ChoisirDomaine(q, w, cr, ir, completer);
+          ASSERT_EQ(cp.Bits, cr.Bits) << "chosen at " << k << " completing " << completer;
+          ASSERT_EQ(ip.Bits, ir.Bits) << "impossible at " << k << " completing " << completer;
+        }
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Graines, DifferentielEvaluateur, ::testing::Range(1, GrainesDifferentiel() + 1));
