@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/serialisation/binary_formatter.h"
+#include "base/serialisation/objet_serialisable.h"
+#include "base/tests/banc_formatter.h"
 #include "base/valeurs/comparable.h"
 
 namespace tq {
@@ -288,6 +290,16 @@ TEST(MethodesValeurs, SingleBeyondItsRangeReadsAsInfinity) {
   EXPECT_EQ(TMethodesSingle::Lire(f, TFSComplet::Format()), std::numeric_limits<float>::infinity());
   EXPECT_EQ(TMethodesSingle::Lire(f, TFSComplet::Format()), -std::numeric_limits<float>::infinity());
   delete f;
+}
+
+TEST(MethodesValeurs, AnObjectThatCountsNoReferenceIsNoValue) {
+  // A serialisable exception counts no reference: held by a value it would
+  // never be freed (the sanitizer run sees the leak), so it is refused.
+  Banc b;
+  EExceptionSerialisable exception("x");
+  b.f->EcrireObjetNatif(&exception, TFSComplet::Format());
+  b.Rembobiner();
+  EXPECT_THROW(TMethodesInterface::Lire(b.f, TFSComplet::Format()), EFluxEndommage);
 }
 
 }  // namespace

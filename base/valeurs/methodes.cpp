@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/core/format.h"
 #include "base/core/objet_interfacable.h"
+#include "base/core/ressources.h"
 #include "base/temps/formateur_duree.h"
 #include "base/text/collation.h"
 #include "base/text/conversion.h"
@@ -12,6 +14,9 @@
 #include "base/valeurs/comparable.h"
 
 namespace tq {
+
+TQ_RESSOURCE(Methodes, RS_ObjetSansCompte,
+             "Flux endommagé : un objet de classe \"%s\" ne peut pas être tenu par une valeur.");
 
 namespace {
 
@@ -248,7 +253,18 @@ std::string TMethodesInterface::Tracer(const Ref<IInterface>& v, TCustomTraceur*
 Ref<IInterface> TMethodesInterface::Lire(IFormatter* f, TClasseFormat format) {
   Ref<IInterface> v = f->LireObjet(format);
   // Read objects do not free themselves; a counted value must.
-  if (Ref<ILiberable> l = Interroger<ILiberable>(v)) l->Liberer();
+  if (Ref<ILiberable> l = Interroger<ILiberable>(v)) {
+    l->Liberer();
+    return v;
+  }
+  // An object that counts no reference (a serialisable exception) would
+  // outlive every value holding it: refused, and freed here.
+  if (auto* o = dynamic_cast<TObject*>(v.get())) {
+    const std::string nom = o->ClassName();
+    v.Detacher();
+    delete o;
+    throw EFluxEndommage(Formater(ChargerRessource(Methodes_RS_ObjetSansCompte), {nom}));
+  }
   return v;
 }
 Ref<IMetaInfo> TMethodesInterface::MetaInfo() {
