@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/resultats/catalogue.h"
+#include "base/tests/banc_formatter.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/etablissements.h"
 #include "model/tests/application_modele_essai.h"
@@ -19,6 +20,7 @@
 #include "services/framework/operation_service.h"
 #include "services/framework/proxy_auto.h"
 #include "services/framework/serialisateurs_articles.h"
+#include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_etablissement.h"
@@ -154,6 +156,12 @@ TEST(ProxiesArticles, AnnotatedParametersTravelAsTheirTablesIdents) {
       {InfoInterface<IServiceCivilite>(), "SupprimerTableau", "ATableauCivilites",
        "TSerialisateurDynArrayNumerosArticles", "CIVILITE"},
       {InfoInterface<IServiceCalendrier>(), "Creer", "ANumeroModele", "TSerialisateurNumeroArticle", "CALENDRIER"},
+      {InfoInterface<IServiceApportMatiere>(), "AjouterApportALaMatierePourLElementDuGenre", "ANumeroType",
+       "TSerialisateurNumeroArticle", "TYPOLOGIECOURS"},
+      {InfoInterface<IServiceApportMatiere>(), "Modifier", "ANumeroApportMatiere", "TSerialisateurNumeroArticle",
+       "APPORTMATIERE"},
+      {InfoInterface<IServiceApportMatiere>(), "SupprimerTableau", "ATableauApportsMatiere",
+       "TSerialisateurDynArrayNumerosArticles", "APPORTMATIERE"},
       {InfoInterface<IServiceEtablissement>(), "ModifierGenreEtablissement", "ANumeroGenreEtablissement",
        "TSerialisateurNumeroArticle", "GENREETABLISSEMENT"},
       {InfoInterface<IServiceEtablissement>(), "ModifierGenreEtablissement", "ANumeroEtablissement",

@@ -107,7 +107,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
     CreerTousServices(nullptr, l.get(), options);
     std::vector<TGUID> attendus{IServiceFilaro::IID, IServiceDemiPension::IID, IServiceLibelleHeure::IID,
                                 IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID,
-                                IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
+                                IServiceApportMatiere::IID, IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
@@ -119,7 +119,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
   }
   // A row without class has no factory; rows are registered once, in range.
   EXPECT_NE(FabriqueService(1), nullptr);
-  EXPECT_EQ(FabriqueService(8), nullptr);
+  EXPECT_EQ(FabriqueService(11), nullptr);
   EXPECT_NE(FabriqueService(50), nullptr);
   for (int32_t ligne : {0, 50, 51}) EXPECT_THROW(RecenserService(ligne, FabriqueService(50)), std::logic_error);
 }
