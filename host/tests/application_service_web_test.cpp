@@ -4,12 +4,17 @@
 
 #include <string>
 
+#include "base/resultats/affichage_resultat.h"
 #include "base/systeme/registre.h"
+#include "host/client/sup_net_base_service_web.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/tests/serveur_hote_essai.h"
+#include "model/settings/catalogue_colonnes.h"
+#include "model/tests/modele_essai.h"
+#include "model/walks/totaux_occupation.h"
 #include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
@@ -84,6 +89,23 @@ TEST_F(ApplicationServiceWeb, TheFrontLivesBetweenCreerFichesAndTheEnd) {
   app->Finaliser();
   EXPECT_EQ(app->FicheVrexPrincipal(), nullptr);
   EXPECT_EQ(app->ServeurHttp().Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
+}
+
+TEST_F(ApplicationServiceWeb, AReadOfBaseZeroBuildsItsListColumnsAndOccupationCacheAgain) {
+  auto* base = dynamic_cast<TSupNetBaseServiceWeb*>(GetNetBaseApplication(0));
+  ASSERT_NE(base, nullptr);
+  base->CreerParametresBase();
+  const std::string octets = essai::EcrireBaseModele(*base);
+  CatalogueColonnes().Liberer();
+  InitialiserPlacesExclues();
+  ExclurePlace(5, true);
+  ASSERT_TRUE(EstPlaceExclue(5));
+  Ref<IResultat> r = essai::RelireBaseModele(*base, octets);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  const std::vector<TypeColonne> colonnes = CatalogueColonnes().Colonnes();
+  EXPECT_FALSE(colonnes.empty());
+  for (const TypeColonne& c : colonnes) EXPECT_EQ(c.Position, 0) << c.Nom.Texte();
+  EXPECT_FALSE(EstPlaceExclue(5));
 }
 
 }  // namespace
