@@ -3,6 +3,7 @@
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "base/systeme/registre_application.h"
+#include "host/application/fiche_globales.h"
 #include "host/client/ecran_client_nouveau.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/compression_http.h"
@@ -81,7 +82,11 @@ void TApplicationServiceWeb::CreerCompresseurs() {
   serveur_->Compresseurs().Ajouter(Ref<ICompresseurHttp>(Nouveau<TZCompresseurHttp>()));
 }
 
-TNetBase* TApplicationServiceWeb::CreerNetBase(int32_t index) { return new TSupNetBaseServiceWeb(index); }
+TNetBase* TApplicationServiceWeb::CreerNetBase(int32_t index) {
+  auto* base = new TSupNetBaseServiceWeb(index);
+  if (globales_) globales_->Abonner(base);
+  return base;
+}
 
 void TApplicationServiceWeb::SetTraitementSoap(std::unique_ptr<TTraitementRequeteHttp> traitement) {
   TAiguilleurHttp& a = serveur_->Aiguilleur();
@@ -97,6 +102,7 @@ void TApplicationServiceWeb::CreerFiches() {
   ficheVrex_ = std::make_unique<TFicheVrexPrincipal>(*serveur_, *wsdl_, [this] { return autorisationSoap_; });
   ficheVrex_->SetJournaux(log_.get(), trace_.get());
   ficheVrex_->SetConsultations(consultationLog_, consultationTrace_);
+  globales_ = std::make_unique<TFicheGlobales>();
   ecran_ = std::make_unique<TEcranClientNouveau>();
   ecran_->SetServeurActif([this] { return ficheVrex_ && ficheVrex_->ServeurActif(); });
   ecran_->SetNomUtilisateur([] { return BaseUtilisateurs().GetNomUtilisateurCourant(); });
@@ -108,6 +114,7 @@ void TApplicationServiceWeb::CreerFiches() {
 void TApplicationServiceWeb::LibererFiches() {
   if (ficheVrex_) ficheVrex_->SetUtilisateurConnecte(nullptr);
   ecran_.reset();
+  globales_.reset();
   if (!ficheVrex_) return;
   // Stopping removes the SOAP handler, which refers to the front's invoker.
   ficheVrex_->ArreterServeurHttp();

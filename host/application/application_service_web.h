@@ -23,6 +23,7 @@ class TTraitementRequeteConsultationJournalHttp;
 class TTraitementRequeteHttp;
 class TFicheVrexPrincipal;
 class TEcranClientNouveau;
+class TFicheGlobales;
 class TVerrouPartage;
 
 TQ_RESSOURCE(ApplicationServiceWeb, RS_DejaLancee, "Application déjà lancée");
@@ -54,6 +55,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   void LibererFiches();
   // Null outside CreerFiches .. LibererFiches.
   TFicheVrexPrincipal* FicheVrexPrincipal() { return ficheVrex_.get(); }
+  TFicheGlobales* FicheGlobales() { return globales_.get(); }
   TEcranClientNouveau* EcranClient() { return ecran_.get(); }
   // The router's default POST handler, unless it is already; none removes it.
   void SetTraitementSoap(std::unique_ptr<TTraitementRequeteHttp> traitement);
@@ -129,6 +131,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   TTraitementRequeteConsultationJournalHttp* consultationLog_ = nullptr;
   TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   std::unique_ptr<TFicheVrexPrincipal> ficheVrex_;
+  std::unique_ptr<TFicheGlobales> globales_;
   std::unique_ptr<TEcranClientNouveau> ecran_;
   std::string autorisationSoap_;
   std::string titreApplication_;

@@ -6,6 +6,8 @@
 
 #include "base/resultats/affichage_resultat.h"
 #include "base/systeme/registre.h"
+#include "base/evenements/objet_event.h"
+#include "host/application/fiche_globales.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
@@ -106,6 +108,29 @@ TEST_F(ApplicationServiceWeb, AReadOfBaseZeroBuildsItsListColumnsAndOccupationCa
   EXPECT_FALSE(colonnes.empty());
   for (const TypeColonne& c : colonnes) EXPECT_EQ(c.Position, 0) << c.Nom.Texte();
   EXPECT_FALSE(EstPlaceExclue(5));
+}
+
+TEST_F(ApplicationServiceWeb, TheGlobalModuleFollowsTheSessionsOfBaseZeroAndOfLaterBases) {
+  auto* zero = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
+  ASSERT_NE(zero, nullptr);
+  app->CreerFiches();
+  auto* un = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(1));
+  ASSERT_NE(un, nullptr);
+  TObjetAbonne& abonne = app->FicheGlobales()->Abonne();
+  const TypeEventId evenement = TNetSessionDeTravail::EventSession();
+  for (TSupNetBase* base : {zero, un}) {
+    SCOPED_TRACE(base->Index());
+    TNetSessionDeTravail* session = base->GetSessionDeTravail();
+    EXPECT_EQ(session->ListeAbonne(&abonne), TypeListeEventId{evenement});
+    // The file object takes the session's flag, whatever it held.
+    base->Fichier().Modifie = true;
+    session->Notifier(evenement, session);
+    EXPECT_EQ(base->Fichier().Modifie, session->EstModifiee());
+  }
+  app->LibererFiches();
+  zero->Fichier().Modifie = true;
+  zero->GetSessionDeTravail()->Notifier(evenement, zero->GetSessionDeTravail());
+  EXPECT_TRUE(zero->Fichier().Modifie);
 }
 
 }  // namespace
