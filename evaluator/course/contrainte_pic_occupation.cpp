@@ -2,6 +2,7 @@
 // courses hold, against the rooms of the group less those the course itself
 // takes at the same offset.
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ class TContraintePicOccupation : public TContrainteCousins {
     occupe_ = true;
   }
   void RetirerCousin(const TCousinageTQ& cousin) override {
+    seuils_.clear();
     for (int32_t i = 0; i < contexte_->Duree; ++i)
       retires_->Ajouter(i, cousin.Relation, 1, cousin.Domaine, cousin.GroupeCommun->Ressource,
                         GenreRelation(cousin.RelationCousinTQ));
@@ -48,18 +50,13 @@ class TContraintePicOccupation : public TContrainteCousins {
   void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override {
     if (diagnostic.EstDomaineVide() || !occupe_) return;
     const int32_t derniere = contexte_->GetRectangleGrille().Derniere.Heure;
-    int32_t seuils[52], retires[52];
     for (int32_t i = 0; i < contexte_->Duree && p.Heure + i <= derniere; ++i) {
       TCumuls* c = occupations_->GetObjet({p.Jour, p.Heure + i}, false);
       if (!c) continue;
       for (int32_t k = 1; k <= c->Nombre(); ++k) {
         const TypeCumul& e = c->Enregistrement(k);
         if (e.Genre != GenreSalle) continue;
-        const int32_t salles = SallesDuGroupe(e.SousCle);
-        retires_->GetValeurs(i, static_cast<uint32_t>(e.Id), e.SousCle, e.Genre, retires);
-        // Below 0 acts as 0: a course of the group always fills a group
-        // without rooms.
-        for (int s = 0; s < 52; ++s) seuils[s] = std::max<int64_t>(0, int64_t(salles) - retires[s] - 1);
+        const int32_t(&seuils)[52] = Seuils(i, static_cast<uint32_t>(e.Id), e.SousCle);
         const TypeDomaine w = c->SemainesAuDelaSeuils(k, seuils, diagnostic.DomaineDiagnostic);
         if (!w.EstVide()) diagnostic.Ajouter({static_cast<uint32_t>(e.Id), TypeSymptome::DGroupeSature, w, 0});
       }
@@ -67,6 +64,27 @@ class TContraintePicOccupation : public TContrainteCousins {
   }
 
  private:
+  // The threshold lanes of an offset, relation and group: the same at every
+  // start, made on first use.
+  struct TSeuils {
+    int32_t Decalage;
+    uint32_t Relation;
+    uint32_t Groupe;
+    int32_t Valeurs[52];
+  };
+  const int32_t (&Seuils(int32_t decalage, uint32_t relation, uint32_t groupe))[52] {
+    for (const TSeuils& x : seuils_)
+      if (x.Decalage == decalage && x.Relation == relation && x.Groupe == groupe) return x.Valeurs;
+    TSeuils& x = seuils_.emplace_back(TSeuils{decalage, relation, groupe, {}});
+    const int32_t salles = SallesDuGroupe(groupe);
+    int32_t retires[52];
+    retires_->GetValeurs(decalage, relation, groupe, GenreSalle, retires);
+    // Below 0 acts as 0: a course of the group always fills a group
+    // without rooms.
+    for (int s = 0; s < 52; ++s)
+      x.Valeurs[s] = static_cast<int32_t>(std::max<int64_t>(0, int64_t(salles) - retires[s] - 1));
+    return x.Valeurs;
+  }
   void NoterGroupe(uint32_t groupe) {
     for (const auto& [g, n] : salles_)
       if (g == groupe) return;
@@ -81,6 +99,7 @@ class TContraintePicOccupation : public TContrainteCousins {
   std::unique_ptr<TCumulsParPlace> occupations_;
   std::unique_ptr<TCumulsSynchrones> retires_;
   std::vector<std::pair<uint32_t, int32_t>> salles_;
+  std::deque<TSeuils> seuils_;
   bool occupe_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "evaluator/course/contraintes_communes.h"
 #include "evaluator/course/evaluation_cours.h"
 #include "evaluator/course/parametres_evaluation.h"
+#include "evaluator/course/placement_cours.h"
 #include "model/base/contexte_modele.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
@@ -25,6 +26,7 @@ namespace {
 
 struct TEtatEvaluateurBase : TObject {
   std::unordered_set<uint32_t> CoursEvalues;
+  bool PlacementParService = false;
   // The resource evaluations of one grid and set of day bounds.
   std::vector<std::unique_ptr<TEvalRess>> EvaluationsLibres;
   // Their places, places a day and the half-board values they were made with.
@@ -84,6 +86,15 @@ std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base) {
     return sansBase;
   }
   return EtatEvaluateurDe(base)->CoursEvalues;
+}
+
+bool& PlacementParServiceDe(TSupNetBase* base) {
+  if (!base) {
+    static bool sansBase;
+    sansBase = false;
+    return sansBase;
+  }
+  return EtatEvaluateurDe(base)->PlacementParService;
 }
 
 std::unordered_set<uint32_t>& CoursEvalues() { return CoursEvaluesDe(GetBaseCourante()); }
@@ -148,6 +159,14 @@ void InstallerEvaluateur() {
   e.ViderCoursEvalues = [](TSupNetBase* base) { CoursEvaluesDe(base).clear(); };
   e.PlacesLibresCours = PlacesLibres;
   e.SemainesNonLibresRessource = SemainesNonLibres;
+  e.PlacerCours = [](uint32_t cours) -> uint32_t {
+    TypeCoursMemoire c;
+    if (!TCours::Lire(cours, c)) return 0;
+    TypeResultatPlacement r;
+    PlacerCours(cours, static_cast<TypeEtatCours>(c.Etat), static_cast<int32_t>(c.Place), c.DomainePotentiel, false, 0,
+                TypeDomaine{kSemainesValides}, false, r);
+    return r.CoursFinal;
+  };
 }
 
 // Declared so that every program that links the evaluator keeps this file,

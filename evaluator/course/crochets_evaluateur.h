@@ -18,6 +18,9 @@ class TSupNetBase;
 // stands in without a base.
 std::unordered_set<uint32_t>& CoursEvaluesDe(TSupNetBase* base);
 std::unordered_set<uint32_t>& CoursEvalues();
+// Whether the course service is placing courses on the base (set only by
+// TPlacementParServiceEnCours); a stand-in false without a base.
+bool& PlacementParServiceDe(TSupNetBase* base);
 void AjouterCoursEvalue(std::unordered_set<uint32_t>& ensemble, uint32_t cours);
 // The base object empties its set when it makes its base parameters and
 // when it frees them.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,65 @@ class TRessourcesDesCauses {
   std::vector<std::pair<uint32_t, uint32_t>> lues_;
 };
 
+// The search's diagnostic at each start, kept for the fill after it, which
+// would evaluate the same place on the same weeks again.
+class TDiagnosticsDeRecherche : public TSuiviRecherche {
+ public:
+  explicit TDiagnosticsDeRecherche(const TypeRectanglePlaces& grille)
+      : grille_(grille), plages_(static_cast<size_t>(NombrePlacesRectangle(grille)), {-1, 0}) {}
+
+  void Diagnostiquee(const TypePlace& p, const TDiagnosticPlace& diagnostic) override {
+    const int32_t i = IndicePlaceRectangle(grille_, p);
+    if (i < 0) return;
+    const auto& l = diagnostic.GetListe();
+    plages_[static_cast<size_t>(i)] = {static_cast<int32_t>(entrees_.size()), static_cast<int32_t>(l.size())};
+    entrees_.insert(entrees_.end(), l.begin(), l.end());
+  }
+  // False for a place the search did not diagnose.
+  bool Entrees(const TypePlace& p, std::span<const TypeEntreeDiagnostic>& entrees) const {
+    const int32_t i = IndicePlaceRectangle(grille_, p);
+    if (i < 0 || plages_[static_cast<size_t>(i)].first < 0) return false;
+    const auto [debut, nombre] = plages_[static_cast<size_t>(i)];
+    entrees = std::span<const TypeEntreeDiagnostic>(entrees_).subspan(static_cast<size_t>(debut),
+                                                                      static_cast<size_t>(nombre));
+    return true;
+  }
+
+ private:
+  TypeRectanglePlaces grille_;
+  std::vector<std::pair<int32_t, int32_t>> plages_;
+  std::vector<TypeEntreeDiagnostic> entrees_;
+};
+
+void Remplir(TValPlaces& table, TEvaluationCours& evaluation, TDiagnostics* diagnostics,
+             const TypeParametresEvaluation& parametres, const TDiagnosticsDeRecherche* recherche) {
+  evaluation.Poids.DefinirPoids(parametres[7], parametres[6], 500, parametres[8]);
+  TContexteEvalCours& ctx = evaluation.Contexte();
+  const std::unique_ptr<TDiagnosticPlace> diagnostic = evaluation.CreerDiagnostic();
+  const std::unique_ptr<TValeurPlaceCours> valeur = evaluation.CreerValeur();
+  TRessourcesDesCauses ressources;
+  TypeIterateurPlaces it;
+  it.Initialiser(ctx.GetRectangleGrille());
+  int32_t totaux[52];
+  for (TypePlace p; it.Suivant(p);) {
+    const int32_t i = ctx.Master().GetIndice(p);
+    std::span<const TypeEntreeDiagnostic> entrees;
+    if (!recherche || !recherche->Entrees(p, entrees)) {
+      if (!evaluation.EvaluerPlace(p, *diagnostic, false)) {
+        table.AjouterSymptome(i, ctx.Domaine, 0, 0, diagnostics, false, TypeSymptome::DHorsGrille);
+        continue;
+      }
+      entrees = diagnostic->GetListe();
+    }
+    for (const TypeEntreeDiagnostic& e : entrees)
+      table.AjouterSymptome(i, e.Domaine, e.Cause, ressources.De(e.Cause), diagnostics, e.Cause != 0, e.Symptome);
+    evaluation.ValoriserPlace(p, *valeur, false);
+    if (valeur->EstVide()) continue;  // zeros add nothing
+    valeur->GetTotaux(totaux);
+    table.AjouterValeurs(i, totaux, ctx.Domaine);
+  }
+}
+
 }  // namespace
 
 void EvaluationRapideCours(uint32_t cours, const TypeDomaine& semaines, TypeNumerosEtDomaines& liste,
@@ -69,27 +130,7 @@ std::unique_ptr<TEvaluationCours> CreerEvaluationCours(uint32_t cours, int32_t j
 
 void RemplirValPlaces(TValPlaces& table, TEvaluationCours& evaluation, TDiagnostics* diagnostics,
                       const TypeParametresEvaluation& parametres) {
-  evaluation.Poids.DefinirPoids(parametres[7], parametres[6], 500, parametres[8]);
-  TContexteEvalCours& ctx = evaluation.Contexte();
-  const std::unique_ptr<TDiagnosticPlace> diagnostic = evaluation.CreerDiagnostic();
-  const std::unique_ptr<TValeurPlaceCours> valeur = evaluation.CreerValeur();
-  TRessourcesDesCauses ressources;
-  TypeIterateurPlaces it;
-  it.Initialiser(ctx.GetRectangleGrille());
-  int32_t totaux[52];
-  for (TypePlace p; it.Suivant(p);) {
-    const int32_t i = ctx.Master().GetIndice(p);
-    if (!evaluation.EvaluerPlace(p, *diagnostic, false)) {
-      table.AjouterSymptome(i, ctx.Domaine, 0, 0, diagnostics, false, TypeSymptome::DHorsGrille);
-      continue;
-    }
-    for (const TypeEntreeDiagnostic& e : diagnostic->GetListe())
-      table.AjouterSymptome(i, e.Domaine, e.Cause, ressources.De(e.Cause), diagnostics, e.Cause != 0, e.Symptome);
-    evaluation.ValoriserPlace(p, *valeur, false);
-    if (valeur->EstVide()) continue;  // zeros add nothing
-    valeur->GetTotaux(totaux);
-    table.AjouterValeurs(i, totaux, ctx.Domaine);
-  }
+  Remplir(table, evaluation, diagnostics, parametres, nullptr);
 }
 
 void EvaluerPlacesCours(uint32_t cours, const TypeDomaine& semaines, TValPlaces* table, TDiagnostics* diagnostics,
@@ -169,13 +210,20 @@ void EvaluerPlacesCours(uint32_t cours, const TypeDomaine& semaines, TValPlaces*
   }
   // The weights before the search: its totals read them.
   evaluation->Poids.DefinirPoids(parametres[7], parametres[6], 500, parametres[8]);
+  // On the context's weeks the search diagnoses each start as the fill does.
+  std::optional<TDiagnosticsDeRecherche> recherche;
+  if (t && InterDomaines(recherchees, ctx.Domaine).Bits == ctx.Domaine.Bits) {
+    recherche.emplace(ctx.GetRectangleGrille());
+    evaluation->Suivi = &*recherche;
+  }
   TypePlace meilleure;
   resultat.Trouve = evaluation->RechercherMeilleurePlace(recherchees, requis, nullptr, &impossibles, &choisies,
                                                          resultat.Domaine, meilleure, preferes, semainesTelles);
+  evaluation->Suivi = nullptr;
   resultat.Place = ctx.Master().GetIndice(meilleure);
   if (t) {
     // One fill, after the search, into the caller's diagnostics.
-    RemplirValPlaces(*t, *evaluation, diagnostics, parametres);
+    Remplir(*t, *evaluation, diagnostics, parametres, recherche ? &*recherche : nullptr);
     TypeIterateurPlaces it;
     it.Initialiser(ctx.RectangleDebuts);
     for (TypePlace p; it.Suivant(p);)

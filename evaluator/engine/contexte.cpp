@@ -149,41 +149,67 @@ TContexteEval::TContexteEval(std::unique_ptr<TContexteMaster> master, int32_t du
       Duree(duree),
       master_(std::move(master)) {}
 
+namespace {
+
+TypeRectanglePlaces RectangleDansGrille(const TypeRectanglePlaces& r, const TypeRectanglePlaces& g) {
+  if (EstRectangleVide(r) || EstRectangleVide(g)) return RectangleVide();
+  const TypePlace a{std::max(r.Premiere.Jour, g.Premiere.Jour), std::max(r.Premiere.Heure, g.Premiere.Heure)};
+  const TypePlace b{std::min(r.Derniere.Jour, g.Derniere.Jour), std::min(r.Derniere.Heure, g.Derniere.Heure)};
+  return b.Jour < a.Jour || b.Heure < a.Heure ? RectangleVide() : RectangleDe(a, b);
+}
+
+}  // namespace
+
 void TContexteEval::EnregistrerOccupation(const TypePlace& p, uint32_t cours, const TypeDomaine& semaines) {
-  const TypeRectanglePlaces& g = GetRectangleGrille();
-  const int32_t i = IndicePlaceRectangle(g, p);
-  if (i < 0) return;
-  if (occupation_.empty()) occupation_.resize(static_cast<size_t>(NombrePlacesRectangle(g)));
-  auto& l = occupation_[static_cast<size_t>(i)];
-  auto it = std::lower_bound(l.begin(), l.end(), cours, [](const auto& x, uint32_t c) { return x.first < c; });
-  if (it != l.end() && it->first == cours) {
-    it->second.Bits |= semaines.Bits;
-    return;
-  }
-  l.insert(it, {cours, semaines});
-  placesOccupation_[cours].push_back(p);
+  EnregistrerOccupationDebuts(RectangleDe(p, p), cours, semaines);
+}
+
+void TContexteEval::EnregistrerOccupationDebuts(const TypeRectanglePlaces& debuts, uint32_t cours,
+                                                const TypeDomaine& semaines) {
+  const TypeRectanglePlaces r = RectangleDansGrille(debuts, GetRectangleGrille());
+  if (EstRectangleVide(r)) return;
+  occupation_[cours].push_back({r, semaines});
+  placesOccupation_.erase(cours);
 }
 
 std::span<const TypePlace> TContexteEval::PlacesOccupation(uint32_t cours) const {
-  auto it = placesOccupation_.find(cours);
-  if (it == placesOccupation_.end()) return {};
+  auto o = occupation_.find(cours);
+  if (o == occupation_.end()) return {};
+  auto [it, nouveau] = placesOccupation_.try_emplace(cours);
+  if (nouveau) {
+    std::pmr::vector<TypePlace>& places = it->second;
+    for (const TPlacementOccupation& po : o->second) {
+      TypeIterateurPlaces i;
+      i.Initialiser(po.Debuts);
+      for (TypePlace p; i.Suivant(p);)
+        if (std::find(places.begin(), places.end(), p) == places.end()) places.push_back(p);
+    }
+  }
   return it->second;
 }
 
 TypeDomaine TContexteEval::GetDomaineOccupation(const TypePlace& p, uint32_t cours) const {
-  const int32_t i = IndicePlaceRectangle(GetRectangleGrille(), p);
-  if (i < 0 || occupation_.empty()) return {};
-  const auto& l = occupation_[static_cast<size_t>(i)];
-  auto it = std::lower_bound(l.begin(), l.end(), cours, [](const auto& x, uint32_t c) { return x.first < c; });
-  return it != l.end() && it->first == cours ? it->second : TypeDomaine{};
+  auto o = occupation_.find(cours);
+  if (o == occupation_.end()) return {};
+  TypeDomaine d;
+  for (const TPlacementOccupation& po : o->second)
+    if (RectangleContient(po.Debuts, p)) d.Bits |= po.Semaines.Bits;
+  return d;
 }
 
 void TContexteEval::GetOccupationPlace(const TypePlace& p, TypeNumerosEtDomaines& liste) const {
   liste.clear();
-  const int32_t i = IndicePlaceRectangle(GetRectangleGrille(), p);
-  if (i < 0 || occupation_.empty()) return;
-  for (const auto& [cours, d] : occupation_[static_cast<size_t>(i)])
-    liste.push_back({cours, DomaineVersHebdomadaire(d), 0, 1});
+  for (const auto& [cours, placements] : occupation_) {
+    bool ici = false;
+    TypeDomaine d;
+    for (const TPlacementOccupation& po : placements)
+      if (RectangleContient(po.Debuts, p)) {
+        ici = true;
+        d.Bits |= po.Semaines.Bits;
+      }
+    if (ici) liste.push_back({cours, DomaineVersHebdomadaire(d), 0, 1});
+  }
+  std::sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) { return a.Numero < b.Numero; });
 }
 
 TContexteEvalCours::TContexteEvalCours(std::unique_ptr<TContexteMaster> master, int32_t duree, uint32_t cours)

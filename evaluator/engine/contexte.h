@@ -185,6 +185,8 @@ class TContexteEval : public TObject {
 
   // The course's weeks at the place gain these.
   void EnregistrerOccupation(const TypePlace& p, uint32_t cours, const TypeDomaine& semaines);
+  // The same at every place of the rectangle (clipped to the grid).
+  void EnregistrerOccupationDebuts(const TypeRectanglePlaces& debuts, uint32_t cours, const TypeDomaine& semaines);
   bool AvecOccupation() const { return !occupation_.empty(); }
   TypeDomaine GetDomaineOccupation(const TypePlace& p, uint32_t cours) const;
   // (course, weeks, kind 1) ascending by course.
@@ -206,9 +208,16 @@ class TContexteEval : public TObject {
   TGestionCousinages Cousinages{&arene_};
 
  private:
-  // Per place of the grid, made on first use: courses ascending.
-  std::pmr::vector<std::pmr::vector<std::pair<uint32_t, TypeDomaine>>> occupation_{&arene_};
-  std::pmr::unordered_map<uint32_t, std::pmr::vector<TypePlace>> placesOccupation_{&arene_};
+  // Per course, its placements as recorded: a cousin's overlapping starts
+  // and its weeks. A course meets the evaluated one at few places, and a
+  // cousin's starts are recorded at once instead of place by place.
+  struct TPlacementOccupation {
+    TypeRectanglePlaces Debuts;
+    TypeDomaine Semaines;
+  };
+  std::pmr::unordered_map<uint32_t, std::pmr::vector<TPlacementOccupation>> occupation_{&arene_};
+  // PlacesOccupation's answers, made on demand; a recording drops the course's.
+  mutable std::pmr::unordered_map<uint32_t, std::pmr::vector<TypePlace>> placesOccupation_{&arene_};
 };
 
 class TContexteEvalCours : public TContexteEval {

@@ -9,18 +9,19 @@ void EvaluerContrainte(TContrainteEval& contrainte, const TypePlace& p, TDiagnos
 }
 
 TCousinsParPlace::TCousinsParPlace(const TypeRectanglePlaces& rectangle, std::pmr::memory_resource* arene)
-    : rectangle_(rectangle), places_(arene) {
-  places_.resize(static_cast<size_t>(NombrePlacesRectangle(rectangle)));
-}
+    : rectangle_(rectangle), places_(arene) {}
 
 void TCousinsParPlace::Ajouter(const TypePlace& p, const TCousinageTQ& cousin, const TypeDomaine& semaines) {
   const int32_t i = IndicePlaceRectangle(rectangle_, p);
-  if (i >= 0) places_[static_cast<size_t>(i)].push_back({&cousin, semaines});
+  if (i < 0) return;
+  // Made on the first entry: most kinds of most courses record none.
+  if (places_.empty()) places_.resize(static_cast<size_t>(NombrePlacesRectangle(rectangle_)));
+  places_[static_cast<size_t>(i)].push_back({&cousin, semaines});
 }
 
 std::span<const TCousinsParPlace::TEntree> TCousinsParPlace::Liste(const TypePlace& p) const {
   const int32_t i = IndicePlaceRectangle(rectangle_, p);
-  if (i < 0) return {};
+  if (i < 0 || places_.empty()) return {};
   return places_[static_cast<size_t>(i)];
 }
 

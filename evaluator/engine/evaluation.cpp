@@ -129,8 +129,8 @@ std::span<const std::unique_ptr<TEvaluateurDomaine>> TEvaluation::CollecterEvalu
   if (!collectes_) {
     collectes_ = true;
     EvaluateursDomaine(evaluateurs_);
-    possibilite_ = evaluateurs_.size() == 1 ? dynamic_cast<TEvaluateurDomainePossibilite*>(evaluateurs_[0].get())
-                                            : nullptr;
+    premier_ = evaluateurs_.empty() ? nullptr : dynamic_cast<TEvaluateurDomainePossibilite*>(evaluateurs_[0].get());
+    possibilite_ = evaluateurs_.size() == 1 ? premier_ : nullptr;
     for (auto& c : contraintes_)
       if (auto e = c->GetEvaluateurDomaine()) evaluateurs_.push_back(std::move(e));
   }
@@ -317,6 +317,8 @@ bool TEvaluationCours::RechercherMeilleurePlace(const TypeDomaine& demandees, in
         ChoisirDomaine(q, demandees, c, i, true);
         if (c.EstVide()) i = demandees;
       }
+      if (Suivi)
+        if (const TDiagnosticPlace* d = DiagnosticChoix()) Suivi->Diagnostiquee(q, *d);
       if (avecImpossibles) impossibles->SetDomaine(q, i);
       if (avecChoisies) choisies->SetDomaine(q, c);
       TCandidatPlace x;

@@ -56,6 +56,8 @@ class TEvaluateurDomainePossibilite : public TEvaluateurDomaine {
   // After Preparer, the weeks of categories 2, 3 and 4; false when the
   // diagnostic does not give them as masks.
   bool MasquesCategories(uint64_t (&masques)[3]) const;
+  // The diagnostic of the place last prepared.
+  const TDiagnosticPlace& Diagnostic() const { return *diagnostic_; }
 
  private:
   TEvaluation& evaluation_;
@@ -114,6 +116,9 @@ class TEvaluation : public TObject {
   void GetOccupationPlace(const TypePlace& p, TypeNumerosEtDomaines& liste) const;
   // Once per evaluation.
   std::span<const std::unique_ptr<TEvaluateurDomaine>> CollecterEvaluateursDomaine();
+  // After ChoisirDomaine, the diagnostic its choice read: that of the
+  // place with the weeks asked; none without the possibility evaluator.
+  const TDiagnosticPlace* DiagnosticChoix() const { return premier_ ? &premier_->Diagnostic() : nullptr; }
 
   virtual void EvaluateursDomaine(std::vector<std::unique_ptr<TEvaluateurDomaine>>& liste);
   virtual std::unique_ptr<TValeurPlaceCours> CreerValeur() = 0;
@@ -125,7 +130,15 @@ class TEvaluation : public TObject {
   std::vector<std::unique_ptr<TEvaluateurDomaine>> evaluateurs_;
   // The default evaluator when it is the only one (the fast choice).
   TEvaluateurDomainePossibilite* possibilite_ = nullptr;
+  TEvaluateurDomainePossibilite* premier_ = nullptr;
   bool collectes_ = false;
+};
+
+// Told, at each start of a search, the diagnostic behind its choice.
+class TSuiviRecherche {
+ public:
+  virtual ~TSuiviRecherche() = default;
+  virtual void Diagnostiquee(const TypePlace& p, const TDiagnosticPlace& diagnostic) = 0;
 };
 
 class TEvaluationCours : public TEvaluation {
@@ -150,6 +163,8 @@ class TEvaluationCours : public TEvaluation {
                                 bool secondePasse);
 
   int32_t NombreSemainesRequis = 0;
+  // None, or told by each search.
+  TSuiviRecherche* Suivi = nullptr;
   // The weights of the place values: the evaluation's own.
   TPoidsValeurs Poids;
 

@@ -61,10 +61,16 @@ void TValPlaces::Transmettre(TDiagnostics* diagnostics, int32_t indice, const Ty
 void TValPlaces::AjouterValeurs(int32_t indice, const int32_t (&valeurs)[52], const TypeDomaine& semaines) {
   TypeValPlace* p = Ecrire(indice);
   if (!p) return;
-  // Adding 0 leaves a value as it is, infinities included.
-  PourChaqueSemaineValide(semaines, [&](int w) {
-    if (valeurs[w - 1]) TMethodesMathematique::Additionner(p->Valeurs[w - 1], valeurs[w - 1]);
-  });
+  // Adding 0 leaves a value as it is, infinities included; adding to 0
+  // gives the value (a fill writes each record once).
+  for (uint64_t w = BitsValides(semaines); w; w &= w - 1) {
+    const int s = std::countr_zero(w) - 1;
+    const int32_t v = valeurs[s];
+    int32_t& x = p->Valeurs[s];
+    if (!v) continue;
+    if (!x) x = v;
+    else TMethodesMathematique::Additionner(x, v);
+  }
 }
 
 }  // namespace tq

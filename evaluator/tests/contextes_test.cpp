@@ -301,6 +301,22 @@ TEST_F(ContextesEvaluation, ResourcesAndRelationWeeksOfTheCourseContext) {
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0].Numero, 3u);
   EXPECT_EQ(l[1].Numero, 7u);
+  // A cousin's starts at once, clipped to the grid; the places answered
+  // each once, in the order first recorded.
+  ctx->EnregistrerOccupationDebuts(RectangleDe({1, 1}, {1, 3}), 7, SemainesEval({6}));
+  ctx->EnregistrerOccupationDebuts(RectangleDe({kJours - 1, kHeures - 1}, {kJours + 2, kHeures + 2}), 9,
+                                   SemainesEval({5}));
+  EXPECT_EQ(ctx->GetDomaineOccupation(p, 7).Bits, SemainesEval({1, 4, 6}).Bits);
+  EXPECT_EQ(ctx->GetDomaineOccupation({1, 1}, 7).Bits, SemainesEval({6}).Bits);
+  EXPECT_TRUE(ctx->GetDomaineOccupation({1, 4}, 7).EstVide());
+  const std::vector<TypePlace> attendues{p, {1, 1}, {1, 3}};
+  const auto places = ctx->PlacesOccupation(7);
+  EXPECT_EQ(std::vector<TypePlace>(places.begin(), places.end()), attendues);
+  ASSERT_EQ(ctx->PlacesOccupation(9).size(), 1u);
+  EXPECT_EQ(ctx->PlacesOccupation(9)[0], (TypePlace{kJours - 1, kHeures - 1}));
+  ctx->GetOccupationPlace({1, 1}, l);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].Numero, 7u);
 }
 
 // Seeded random plannings: teachers, rooms in groups, classes with TD

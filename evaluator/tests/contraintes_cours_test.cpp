@@ -19,9 +19,12 @@
 #include "evaluator/tests/essai_evaluateur.h"
 #include "model/entities/jour_ferie.h"
 #include "model/entities/matiere.h"
+#include "model/entities/protection_cours.h"
 #include "model/entities/partition.h"
 #include "model/entities/relation_matieres.h"
 #include "model/settings/parametres_demi_pension.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "evaluator/tests/planning_contraintes_essai.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jours_ouvres.h"
@@ -80,14 +83,39 @@ TEST_F(ContraintesCours, AnotherCourseOnAResourceBlocksTheStartsThatOverlapIt) {
   const uint32_t prof = Ressource(GenreProfesseur, "P");
   const uint32_t c = Cours({.place = 0, .duree = 2, .etat = APoser, .semaines = SemainesEval({1, 2, 3})});
   Relation(prof, c, SemainesEval({1, 2, 3}));
+  // The other course, when protected, is ABC's and lists LST.
   struct Cas {
     const char* quoi;
     uint8_t etat;
+    bool protege;
+    const char* utilisateur;  // logged in; nullptr: nobody
     TypeSymptome symptome;
-  } cas[] = {{"placed", Pose, TypeSymptome::DOccupe}, {"imposed", Impose, TypeSymptome::DOccupeVerrouille}};
+  } cas[] = {{"placed", Pose, false, nullptr, TypeSymptome::DOccupe},
+             {"imposed", Impose, false, nullptr, TypeSymptome::DOccupeVerrouille},
+             {"placed, protected for ETR", Pose, true, "ETR", TypeSymptome::DOccupeProtege},
+             {"imposed, protected for ETR", Impose, true, "ETR", TypeSymptome::DOccupeVerrouille},
+             {"placed, protected for nobody logged in", Pose, true, nullptr, TypeSymptome::DOccupeProtege},
+             {"placed, protected but LST is listed", Pose, true, "LST", TypeSymptome::DOccupe},
+             {"placed, protected but ABC owns it", Pose, true, "ABC", TypeSymptome::DOccupe}};
+  TBaseUtilisateurs& utilisateurs = BaseUtilisateurs();
   for (const Cas& k : cas) {
     // A 3-slot course at day 1, slot 4, weeks 2 and 3.
     const uint32_t autre = Cours({.place = Place(1, 4), .duree = 3, .etat = k.etat, .semaines = SemainesEval({2, 3})});
+    if (k.protege) {
+      TypeCoursMemoire e;
+      ASSERT_TRUE(TCours::Lire(autre, e));
+      e.Protection = AccesProtege;
+      AffecterReferenceUtilisateurParNom(e.Proprietaire, "ABC");
+      ASSERT_FALSE(Ref<IResultat>(cours->ModifierArticle(autre, &e))) << k.quoi;
+      TypeProtectionCoursMemoire pr{};
+      pr.Cours = autre;
+      pr.Designation.Genre = TypeGenreAdministre::User;
+      AffecterReferenceUtilisateurParNom(pr.Designation.Reference, "LST");
+      uint32_t article = 0;
+      ASSERT_FALSE(Ref<IResultat>(TableProtectionsCoursCourante()->CreerArticle(&pr, article))) << k.quoi;
+    }
+    if (k.utilisateur) utilisateurs.DefinirUtilisateurCourant(CrypterIdentifiant(k.utilisateur));
+    else utilisateurs.EffacerUtilisateurCourant();
     const uint32_t rel = Relation(prof, autre, SemainesEval({2, 3}));
     auto e = Evaluation(c, {kSuperposition});
     for (int h = 0; h < parJour - 1; ++h) {
@@ -105,6 +133,7 @@ TEST_F(ContraintesCours, AnotherCourseOnAResourceBlocksTheStartsThatOverlapIt) {
     EXPECT_EQ(rapide[0].Numero, autre);
     ASSERT_FALSE(Ref<IResultat>(relations->SupprimerArticle(rel)));
   }
+  utilisateurs.EffacerUtilisateurCourant();
 }
 
 TEST_F(ContraintesCours, ARoomGroupIsFullWhenEveryRoomIsTaken) {

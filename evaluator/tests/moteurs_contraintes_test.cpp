@@ -20,6 +20,7 @@
 #include "evaluator/tests/essai_evaluateur.h"
 #include "evaluator/tests/planning_contraintes_essai.h"
 #include "evaluator/tests/reference/evaluation_cours_reference.h"
+#include "model/walks/diagnostics.h"
 #include "replica/parameters/parametres_temps.h"
 
 namespace tq {
@@ -153,16 +154,30 @@ class MoteursContraintes : public EssaiPlanningContraintes {
             << "seed " << graine << " course " << c << " kinds " << rangs.size() << " from " << rangs[0];
       }
     }
-    // All together through the entry point, with and without the search.
+    // All together through the entry point, with and without the search;
+    // the diagnostics as well (the fill after a search reuses its
+    // diagnoses).
     TypeSymptomes vus = 0;
     for (uint32_t c : cours)
       for (bool rechercher : {false, true}) {
         TValPlaces tp(places), tr(places);
+        TDiagnostics dp(static_cast<uint32_t>(places)), dr(static_cast<uint32_t>(places));
         TypeResultatEvaluationCours rp, rr;
-        EvaluerPlacesCours(c, semaines, &tp, nullptr, rechercher, false, false, 0, kParametresEvaluationDefaut, rp);
-        reference::EvaluerPlacesCours(c, semaines, &tr, nullptr, rechercher, false, false, 0,
+        EvaluerPlacesCours(c, semaines, &tp, &dp, rechercher, false, false, 0, kParametresEvaluationDefaut, rp);
+        reference::EvaluerPlacesCours(c, semaines, &tr, &dr, rechercher, false, false, 0,
                                       kParametresEvaluationDefaut, rr);
         EXPECT_EQ(DifferenceValPlaces(tp, tr), "") << "seed " << graine << " course " << c;
+        for (int32_t i = 0; i < places; ++i) {
+          for (int32_t filtre = 0; filtre <= 3; ++filtre) {
+            EXPECT_EQ(dp.GetSemainesConflits(i, filtre).Bits, dr.GetSemainesConflits(i, filtre).Bits)
+                << "seed " << graine << " course " << c << " place " << i << " filter " << filtre;
+            EXPECT_EQ(dp.GetSemainesJoursFeries(i, filtre).Bits, dr.GetSemainesJoursFeries(i, filtre).Bits)
+                << "seed " << graine << " course " << c << " place " << i << " filter " << filtre;
+          }
+          EXPECT_EQ(dp.GetMasqueSymptomes(i, TypeDomaine{kSemainesValides}),
+                    dr.GetMasqueSymptomes(i, TypeDomaine{kSemainesValides}))
+              << "seed " << graine << " course " << c << " place " << i;
+        }
         for (int32_t i = 0; i < places; ++i)
           for (int w = 1; w <= 8; ++w) vus |= tp.Place(i)->Symptomes(w);
         if (rechercher) EXPECT_EQ(DifferenceResultats(rp, rr), "") << "seed " << graine << " course " << c;

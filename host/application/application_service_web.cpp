@@ -3,7 +3,9 @@
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "base/systeme/registre_application.h"
-#include "host/application/fiche_globales.h"
+#include "host/client/fiche_globales.h"
+#include "host/client/fiche_net_client.h"
+#include "host/client/parametres_connexion.h"
 #include "host/client/ecran_client_nouveau.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/compression_http.h"
@@ -84,7 +86,7 @@ void TApplicationServiceWeb::CreerCompresseurs() {
 
 TNetBase* TApplicationServiceWeb::CreerNetBase(int32_t index) {
   auto* base = new TSupNetBaseServiceWeb(index);
-  if (globales_) globales_->Abonner(base);
+  if (ficheGlobales_) ficheGlobales_->SuivreBase(base);
   return base;
 }
 
@@ -102,7 +104,10 @@ void TApplicationServiceWeb::CreerFiches() {
   ficheVrex_ = std::make_unique<TFicheVrexPrincipal>(*serveur_, *wsdl_, [this] { return autorisationSoap_; });
   ficheVrex_->SetJournaux(log_.get(), trace_.get());
   ficheVrex_->SetConsultations(consultationLog_, consultationTrace_);
-  globales_ = std::make_unique<TFicheGlobales>();
+  ficheGlobales_ = std::make_unique<TFicheGlobales>();
+  InstallerMarquageBaseModifiee(true);
+  // The planning named on the command line reaches the front here.
+  ficheNetClient_ = std::make_unique<TFicheNetClient>(ficheVrex_.get());
   ecran_ = std::make_unique<TEcranClientNouveau>();
   ecran_->SetServeurActif([this] { return ficheVrex_ && ficheVrex_->ServeurActif(); });
   ecran_->SetNomUtilisateur([] { return BaseUtilisateurs().GetNomUtilisateurCourant(); });
@@ -114,7 +119,11 @@ void TApplicationServiceWeb::CreerFiches() {
 void TApplicationServiceWeb::LibererFiches() {
   if (ficheVrex_) ficheVrex_->SetUtilisateurConnecte(nullptr);
   ecran_.reset();
-  globales_.reset();
+  // The main window's end keeps the registry's connection parameters.
+  if (ficheNetClient_ && ficheNetClient_->ParametresRegistre()) ficheNetClient_->ParametresRegistre()->Ecrire();
+  ficheNetClient_.reset();
+  InstallerMarquageBaseModifiee(false);
+  ficheGlobales_.reset();
   if (!ficheVrex_) return;
   // Stopping removes the SOAP handler, which refers to the front's invoker.
   ficheVrex_->ArreterServeurHttp();

@@ -24,6 +24,7 @@ class TTraitementRequeteHttp;
 class TFicheVrexPrincipal;
 class TEcranClientNouveau;
 class TFicheGlobales;
+class TFicheNetClient;
 class TVerrouPartage;
 
 TQ_RESSOURCE(ApplicationServiceWeb, RS_DejaLancee, "Application déjà lancée");
@@ -55,7 +56,8 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   void LibererFiches();
   // Null outside CreerFiches .. LibererFiches.
   TFicheVrexPrincipal* FicheVrexPrincipal() { return ficheVrex_.get(); }
-  TFicheGlobales* FicheGlobales() { return globales_.get(); }
+  TFicheGlobales* FicheGlobales() { return ficheGlobales_.get(); }
+  TFicheNetClient* FicheNetClient() { return ficheNetClient_.get(); }
   TEcranClientNouveau* EcranClient() { return ecran_.get(); }
   // The router's default POST handler, unless it is already; none removes it.
   void SetTraitementSoap(std::unique_ptr<TTraitementRequeteHttp> traitement);
@@ -131,8 +133,9 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   TTraitementRequeteConsultationJournalHttp* consultationLog_ = nullptr;
   TTraitementRequeteConsultationJournalHttp* consultationTrace_ = nullptr;
   std::unique_ptr<TFicheVrexPrincipal> ficheVrex_;
-  std::unique_ptr<TFicheGlobales> globales_;
   std::unique_ptr<TEcranClientNouveau> ecran_;
+  std::unique_ptr<TFicheGlobales> ficheGlobales_;
+  std::unique_ptr<TFicheNetClient> ficheNetClient_;
   std::string autorisationSoap_;
   std::string titreApplication_;
   uint32_t numeroServeurDonnees_ = 0;

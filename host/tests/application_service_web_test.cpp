@@ -7,7 +7,7 @@
 #include "base/resultats/affichage_resultat.h"
 #include "base/systeme/registre.h"
 #include "base/evenements/objet_event.h"
-#include "host/application/fiche_globales.h"
+#include "host/client/fiche_globales.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
@@ -116,21 +116,19 @@ TEST_F(ApplicationServiceWeb, TheGlobalModuleFollowsTheSessionsOfBaseZeroAndOfLa
   app->CreerFiches();
   auto* un = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(1));
   ASSERT_NE(un, nullptr);
-  TObjetAbonne& abonne = app->FicheGlobales()->Abonne();
+  TFicheGlobales& fiche = *app->FicheGlobales();
   const TypeEventId evenement = TNetSessionDeTravail::EventSession();
   for (TSupNetBase* base : {zero, un}) {
     SCOPED_TRACE(base->Index());
     TNetSessionDeTravail* session = base->GetSessionDeTravail();
-    EXPECT_EQ(session->ListeAbonne(&abonne), TypeListeEventId{evenement});
-    // The file object takes the session's flag, whatever it held.
-    base->Fichier().Modifie = true;
+    EXPECT_EQ(session->ListeAbonne(&fiche.Abonne()), TypeListeEventId{evenement});
+    // The file state takes the session's flag, whatever it held.
+    fiche.Fichier().Modifie = true;
     session->Notifier(evenement, session);
-    EXPECT_EQ(base->Fichier().Modifie, session->EstModifiee());
+    EXPECT_EQ(fiche.Fichier().Modifie, session->EstModifiee());
   }
   app->LibererFiches();
-  zero->Fichier().Modifie = true;
-  zero->GetSessionDeTravail()->Notifier(evenement, zero->GetSessionDeTravail());
-  EXPECT_TRUE(zero->Fichier().Modifie);
+  EXPECT_EQ(zero->GetSessionDeTravail()->NombreAbonnes(), 0);
 }
 
 }  // namespace

@@ -21,12 +21,15 @@
 #include "base/traduction/dictionnaire.h"
 #include "host/application/application_service_web.h"
 #include "host/client/ecran_client_nouveau.h"
+#include "host/client/fiche_net_client.h"
+#include "host/client/parametres_connexion.h"
 #include "host/http/evenements_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/tests/serveur_hote_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/boucle/boucle.h"
+#include "platform/dossiers/programme.h"
 #include "platform/service/service_control_manager.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
@@ -191,6 +194,30 @@ TEST_F(ApplicationTQ, PagesAtOnceAndTheServiceOnceBaseLoginAndRightAreThere) {
   EXPECT_NE(s.Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
   EXPECT_EQ(s.Parametres().Adresse, "127.0.0.1");
   app->Finaliser();
+}
+
+TEST_F(ApplicationTQ, TheCommandLineGivesTheRoadAndNamesThePlanningToTheFront) {
+  const std::vector<std::string> ancienne = LigneDeCommande();
+  DefinirLigneDeCommande(std::vector<std::string>{"tq_service_web", "-P", "Le planning", "-ST", "50003"});
+  app->Initialiser();
+  TFicheNetClient* module = app->FicheNetClient();
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->ParametresReseau().GetNomCourant(), TFicheNetClient::kLigneDeCommande);
+  EXPECT_TRUE(module->ParametresCourants()->GetConnexionDirecte());
+  EXPECT_EQ(module->ClientDonnees().PortTcpServeur(), "50003");
+  EXPECT_EQ(app->FicheVrexPrincipal()->NomPlanningTexte(), "Le planning");
+  app->Finaliser();
+  EXPECT_EQ(app->FicheNetClient(), nullptr);
+  DefinirLigneDeCommande(ancienne);
+  // The registry's set was written at the end, never the command line's road.
+  TRegistre r;
+  r.SetRacine(std::string(TFicheVrexPrincipal::kRacine) + "\\Connexion");
+  std::string date, port;
+  r.LireChaineUtilisateur("Derniere Sauvegarde", "", date);
+  r.LireChaineUtilisateur("Port TCP du Serveur", "", port);
+  EXPECT_GT(LireDateSauvegarde(date), 0);
+  EXPECT_EQ(port, "49300");
+  EXPECT_EQ(r.LireEntierUtilisateur("Mode Connexion Serveur", -1), 0);
 }
 
 TEST_F(ApplicationTQ, SigtermFreesTheFrontBeforeTheBases) {

@@ -132,6 +132,9 @@ class TContexteModele {
   // The nesting counter of course treatments (placement properties).
   uint32_t& SectionTraitementCours() { return sectionTraitementCours_; }
 
+  // The nesting depth of the business operations running on the base.
+  uint32_t& ProfondeurOperations() { return profondeurOperations_; }
+
   // The received courses awaiting their flags (sorted, no duplicates).
   std::vector<uint32_t>& CoursRecus() { return coursRecus_; }
 
@@ -207,6 +210,7 @@ class TContexteModele {
   std::unique_ptr<TCompteursCFA, TLiberationCompteursCFA> compteursCFA_;
   TInfosDerniereVerification infosDerniereVerification_;
   uint32_t sectionTraitementCours_ = 0;
+  uint32_t profondeurOperations_ = 0;
   std::unique_ptr<TSites, TLiberationSites> sites_;
   std::unique_ptr<TObject> copiesParametres_;
   std::vector<uint32_t> coursRecus_;

@@ -129,6 +129,19 @@ uint32_t CompacterCoursParService(uint32_t cours) {
   const auto& routine = CrochetsModele().Client.CompacterCours;
   return routine ? routine(cours) : 0;
 }
+bool FractionnerCoursParService(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre, uint32_t& dansFraction,
+                                uint32_t& horsFraction) {
+  return AppelerOuFaux(CrochetsModele().Client.FractionnerCours, cours, semaines, nombre, dansFraction, horsFraction);
+}
+void CompacterTableauCoursParService(const std::vector<uint32_t>& cours, std::vector<uint32_t>& destination) {
+  if (const auto& routine = CrochetsModele().Client.CompacterTableauCours) {
+    routine(cours, destination);
+    return;
+  }
+  // A copy first: the caller may give one array for both.
+  const std::vector<uint32_t> source = cours;
+  destination = source;
+}
 bool MAJRelationsCoursPourPereParService(uint32_t cours) {
   return AppelerOuFaux(CrochetsModele().Client.MAJRelationsCoursPourPere, cours);
 }

@@ -84,6 +84,13 @@ struct TRoutinesParService {
   std::function<bool()> SupprimerPublicationSurInternetCourante;
   // The course after compaction (0: none came back).
   std::function<uint32_t(uint32_t cours)> CompacterCours;
+  // The course split so that one course holds the weeks (nombre of them
+  // taken from the course's own): that one and the one keeping the others.
+  std::function<bool(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre, uint32_t& dansFraction,
+                     uint32_t& horsFraction)>
+      FractionnerCours;
+  // The courses after compaction into destination.
+  std::function<void(const std::vector<uint32_t>& cours, std::vector<uint32_t>& destination)> CompacterTableauCours;
   std::function<bool(uint32_t cours)> MAJRelationsCoursPourPere;
   std::function<bool(uint32_t relation, const TypeDomaine& semaines)> ModifierRelationCours;
   // The course's weeks within semaines; etats: the states whose lock holds.
@@ -231,6 +238,11 @@ bool ModifierPubliePublicationSurInternetCouranteParService(bool publie, bool mo
 bool SupprimerPublicationSurInternetCouranteParService();
 // Absent: 0.
 uint32_t CompacterCoursParService(uint32_t cours);
+// Absent: false.
+bool FractionnerCoursParService(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre, uint32_t& dansFraction,
+                                uint32_t& horsFraction);
+// Absent: the destination is the source.
+void CompacterTableauCoursParService(const std::vector<uint32_t>& cours, std::vector<uint32_t>& destination);
 bool MAJRelationsCoursPourPereParService(uint32_t cours);
 bool ModifierRelationCoursParService(uint32_t relation, const TypeDomaine& semaines);
 bool SupprimerCoursParService(uint32_t cours, const TypeDomaine& semaines, uint8_t etats);

@@ -10,8 +10,6 @@ namespace tq {
 class TFichier {
  public:
   bool Charge = false;
-  // The base changed since it was read or saved.
-  bool Modifie = false;
   // Without folder.
   std::string NomFichier;
   std::string Repertoire;

@@ -69,6 +69,33 @@ uint32_t CompacterCoursClient(uint32_t cours) {
   });
 }
 
+// Inside a course treatment section the destination is the source, with no
+// call; on any failure too.
+void CompacterTableauCoursClient(const std::vector<uint32_t>& ATableauCours, std::vector<uint32_t>& ATableauCoursDest) {
+  if (EstDansSectionTraitementCours()) {
+    ATableauCoursDest = ATableauCours;
+    return;
+  }
+  if (ATableauCours.empty()) return;
+  // The source is copied first: the caller may give one array for both.
+  const std::vector<uint32_t> source = ATableauCours;
+  const bool appele = ExecuterRoutineClient<IServiceCours>(false, [&](IServiceCours& s) {
+    ATableauCoursDest.clear();
+    JournaliserEchecIgnore("CompacterTableauCoursParService",
+                           s.CompacterTableau(source, ATableauCoursDest, kOptionCoursContinuer));
+    return true;
+  });
+  if (!appele) ATableauCoursDest = source;
+}
+
+bool FractionnerCoursClient(uint32_t ANumeroCours, const TypeDomaine& ADomaineScission, uint32_t ANbSemainesScission,
+                            uint32_t& ANoCoursDansFraction, uint32_t& ANoCoursHorsFraction) {
+  return RoutineClient<IServiceCours>([&](IServiceCours& s) {
+    const TypeDomaineHebdomadaire domaine = DomaineVersHebdomadaire(ADomaineScission);
+    return s.Fractionner(ANumeroCours, domaine, ANbSemainesScission, ANoCoursDansFraction, ANoCoursHorsFraction);
+  });
+}
+
 bool SupprimerCoursClient(uint32_t cours, const TypeDomaineHebdomadaire& traitement, TypeEnsembleEtatCours etats) {
   return RoutineClient<IServiceCours>([&](IServiceCours& s) {
     TypeDomaineHebdomadaire domaine;
@@ -169,34 +196,6 @@ bool SupprimerTableauCoursParService(const std::vector<uint32_t>& ATableauCours,
   });
 }
 
-void CompacterTableauCoursParService(const std::vector<uint32_t>& ATableauCours,
-                                     std::vector<uint32_t>& ATableauCoursDest) {
-  if (EstDansSectionTraitementCours()) {
-    ATableauCoursDest = ATableauCours;
-    return;
-  }
-  if (ATableauCours.empty()) return;
-  // The source is copied first: the caller may give one array for both.
-  const std::vector<uint32_t> source = ATableauCours;
-  const bool appele = ExecuterRoutineClient<IServiceCours>(false, [&](IServiceCours& s) {
-    ATableauCoursDest.clear();
-    JournaliserEchecIgnore("CompacterTableauCoursParService",
-                           s.CompacterTableau(source, ATableauCoursDest, kOptionCoursContinuer));
-    return true;
-  });
-  if (!appele) ATableauCoursDest = source;
-}
-
-bool FractionnerCoursParService(uint32_t ANumeroCours, const TypeDomaineHebdomadaire& ADomaineScission,
-                                uint32_t ANbSemainesScission, uint32_t& ANoCoursDansFraction,
-                                uint32_t& ANoCoursHorsFraction) {
-  return RoutineClient<IServiceCours>([&](IServiceCours& s) {
-    TypeDomaineHebdomadaire domaine;
-    CopierDomaine(ADomaineScission, domaine);
-    return s.Fractionner(ANumeroCours, domaine, ANbSemainesScission, ANoCoursDansFraction, ANoCoursHorsFraction);
-  });
-}
-
 bool ModifierProprietesPlacementCoursParService(uint32_t ANumeroCours, bool AFractionnable,
                                                 TypeMobiliteCours AMobilite) {
   return RoutineClient<IServiceCours>([&](IServiceCours& s) {
@@ -276,6 +275,8 @@ void InstallerRoutinesCours(TRoutinesParService& r) {
     return SupprimerCoursClient(cours, DomaineVersHebdomadaire(semaines), etats);
   };
   r.CompacterCours = &CompacterCoursClient;
+  r.CompacterTableauCours = &CompacterTableauCoursClient;
+  r.FractionnerCours = &FractionnerCoursClient;
   r.ModifierRelationCours = [](uint32_t relation, const TypeDomaine& semaines) {
     return ModifierRelationCoursClient(relation, DomaineVersHebdomadaire(semaines));
   };

@@ -41,13 +41,6 @@ uint32_t ModifierPlaceCoursSurDomaineParService(uint32_t ANumeroCours, uint32_t 
 bool SupprimerTableauCoursParService(const std::vector<uint32_t>& ATableauCours, int32_t& ANombreEchecs,
                                      const TypeDomaineHebdomadaire& ADomaineTraitement,
                                      TypeEnsembleEtatCours AEtatsouLeVerrouillageEstActifEnMono);
-// Inside a course treatment section the destination is the source, with no
-// call; on any failure too.
-void CompacterTableauCoursParService(const std::vector<uint32_t>& ATableauCours,
-                                     std::vector<uint32_t>& ATableauCoursDest);
-bool FractionnerCoursParService(uint32_t ANumeroCours, const TypeDomaineHebdomadaire& ADomaineScission,
-                                uint32_t ANbSemainesScission, uint32_t& ANoCoursDansFraction,
-                                uint32_t& ANoCoursHorsFraction);
 bool ModifierProprietesPlacementCoursParService(uint32_t ANumeroCours, bool AFractionnable,
                                                 TypeMobiliteCours AMobilite);
 // No call when nothing is to change (four empty week sets, no new session

@@ -52,7 +52,7 @@ class TProxyAutoServiceInvocable : public TProxyServiceInvocable {
   // The calling side of one call: the in values marshalled, the invoker
   // (EnvoyerInvocation), then the out values written into the call's.
   // A failure the answer carries leaves the out values untouched.
-  void Invoquer(int32_t index, TTrameAppel& trame);
+  virtual void Invoquer(int32_t index, TTrameAppel& trame);
   // The calling side without a C++ declaration (a server's service this
   // program does not declare): one holder per parameter, made by its
   // received serialiser (CreerParametre), the in values set by the caller,

@@ -254,7 +254,7 @@ TEST_F(RoutinesParService, EachRoutineReachesItsMethodWithItsArgumentsAndGivesIt
        "ATableauCours=[7] ADomaineTraitement=02020000000000 AEtatsouLeVerrouillageEstActifEnMono=05 AOption=2",
        K::Booleen, nullptr},
       {"FractionnerCoursParService", "Fractionner",
-       [&](uint32_t n) { return V(FractionnerCoursParService(n, Semaine1(), 2, g1, g2)); },
+       [&](uint32_t n) { return V(FractionnerCoursParService(n, DomaineDeSemaine1(), 2, g1, g2)); },
        "ANumeroCours=7 ADomaineScission=02020000000000 ANbSemainesScission=2", K::Booleen, nullptr},
       {"ModifierProprietesPlacementCoursParService", "ModifierProprietesPlacementTableau",
        [&](uint32_t n) { return V(ModifierProprietesPlacementCoursParService(n, true, Mobile)); },
@@ -949,7 +949,7 @@ TEST_F(RoutinesParService, TheCourseResultsOfTheirOwn) {
   serveur->reponse = R::Nil;
   serveur->numero = 61;
   uint32_t dans = 0, hors = 0;
-  EXPECT_TRUE(FractionnerCoursParService(7, Semaine1(), 1, dans, hors));
+  EXPECT_TRUE(FractionnerCoursParService(7, DomaineDeSemaine1(), 1, dans, hors));
   EXPECT_EQ(dans, 61u);
   EXPECT_EQ(hors, 61u);
   // Without the service each routine gives its failure value.

@@ -106,7 +106,10 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
     Possede<TListeProxiesServicesInvocables> l(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
     CreerTousServices(nullptr, l.get(), options);
     std::vector<TGUID> attendus{IServiceFilaro::IID, IServiceDemiPension::IID, IServiceLibelleHeure::IID,
-                                IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID};
+                                IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID,
+                                IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
+                                IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
+                                IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
     const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };
@@ -116,7 +119,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
   }
   // A row without class has no factory; rows are registered once, in range.
   EXPECT_NE(FabriqueService(1), nullptr);
-  EXPECT_EQ(FabriqueService(5), nullptr);
+  EXPECT_EQ(FabriqueService(8), nullptr);
   EXPECT_NE(FabriqueService(50), nullptr);
   for (int32_t ligne : {0, 50, 51}) EXPECT_THROW(RecenserService(ligne, FabriqueService(50)), std::logic_error);
 }

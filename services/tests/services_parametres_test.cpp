@@ -10,6 +10,7 @@
 
 #include "base/resultats/resultat.h"
 #include "base/tests/banc_formatter.h"
+#include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
 #include "model/entities/cours.h"
