@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/collecteur/ramasse_miettes.h"
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "base/xi/curseur_xi.h"
@@ -451,6 +452,36 @@ std::string FichierValideFuzz() {
   return EcritModeleFuzz(*b);
 }
 
+void VerifierModeleFuzz(TBaseModeleEssai& base, const std::string& octets) {
+  using namespace tq;
+  Ref<IResultat> lu;
+  try {
+    lu = RelireModeleFuzz(base, octets);
+  } catch (const Exception&) {
+    if (!EstVideModeleFuzz(base)) __builtin_trap();
+    return;
+  }
+  if (lu && lu->EstErreur()) return;
+  const std::string ecrit = EcritModeleFuzz(base);
+  if (ecrit.empty()) return;
+  try {
+    Ref<IResultat> relu = RelireModeleFuzz(base, ecrit);
+  } catch (const Exception&) {
+    __builtin_trap();
+  }
+}
+
+// Each input leaves the base as it found it, empty, as a failed read leaves
+// it: what an input allocates it frees, so that libFuzzer's leak check (run
+// whenever an input ends with more allocations than releases) stays rare.
+void ViderModeleFuzz(TBaseModeleEssai& base) {
+  try {
+    RelireModeleFuzz(base, std::string(1, '\0'));
+  } catch (const tq::Exception&) {
+  }
+  if (!EstVideModeleFuzz(base)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
@@ -472,20 +503,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     if ((donnees[0] & 2) && position + reste.size() < valide.size()) octets += valide.substr(position + reste.size());
   }
 
-  Ref<IResultat> lu;
-  try {
-    lu = RelireModeleFuzz(*base, octets);
-  } catch (const Exception&) {
-    if (!EstVideModeleFuzz(*base)) __builtin_trap();
-    return 0;
-  }
-  if (lu && lu->EstErreur()) return 0;
-  const std::string ecrit = EcritModeleFuzz(*base);
-  if (ecrit.empty()) return 0;
-  try {
-    Ref<IResultat> relu = RelireModeleFuzz(*base, ecrit);
-  } catch (const Exception&) {
-    __builtin_trap();
-  }
+  VerifierModeleFuzz(*base, octets);
+  ViderModeleFuzz(*base);
+  // The server's loop collects its temporary results at each turn.
+  TSingletonRamasseMiettes::Collecter();
   return 0;
 }

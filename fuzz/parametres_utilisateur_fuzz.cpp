@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/application/application_quorv.h"
+#include "base/collecteur/ramasse_miettes.h"
 #include "base/core/exception.h"
 #include "base/flux/flux.h"
 #include "model/entities/cours.h"
@@ -109,12 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   }
   if (flux.Position() > flux.Size()) __builtin_trap();
   const std::string ecrit = Ecrire(base);
-  if (ecrit.empty()) return 0;
-  TMemoryStream relu;
-  relu.Write(ecrit.data(), static_cast<int32_t>(ecrit.size()));
-  relu.SetPosition(0);
-  LireParametresUtilisateur(base, relu, nullptr);
-  // Everything but the closing 4-byte block and its size.
-  if (relu.Position() != relu.Size() - 8) __builtin_trap();
+  if (!ecrit.empty()) {
+    TMemoryStream relu;
+    relu.Write(ecrit.data(), static_cast<int32_t>(ecrit.size()));
+    relu.SetPosition(0);
+    LireParametresUtilisateur(base, relu, nullptr);
+    // Everything but the closing 4-byte block and its size.
+    if (relu.Position() != relu.Size() - 8) __builtin_trap();
+  }
+  // The server's loop collects its temporary results at each turn.
+  TSingletonRamasseMiettes::Collecter();
   return 0;
 }

@@ -218,6 +218,14 @@ TProprietes::TValeurProp::~TValeurProp() { LibererValeurProp(valeur_); }
 void TProprietes::Vider() { entrees_.clear(); }
 
 size_t TProprietes::Position(std::string_view nom, bool& trouve) const {
+  // A tree read or built in its order gets each name after the last one.
+  if (!entrees_.empty()) {
+    const int r = ComparerTextes(entrees_.back().Nom, nom);
+    if (r <= 0) {
+      trouve = r == 0;
+      return entrees_.size() - (trouve ? 1 : 0);
+    }
+  }
   auto it = std::lower_bound(entrees_.begin(), entrees_.end(), nom,
                              [](const Entree& e, std::string_view n) { return ComparerTextes(e.Nom, n) < 0; });
   trouve = it != entrees_.end() && ComparerTextes(it->Nom, nom) == 0;

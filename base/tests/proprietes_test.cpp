@@ -99,6 +99,25 @@ TEST(Proprietes, EntriesStaySortedByCollation) {
   }
 }
 
+// Names that come in order go after the last; the last is found again in
+// another case, and a name before it still goes to its place.
+TEST(Proprietes, NamesInOrderAndTheLastOne) {
+  TProprietes p;
+  for (const char* n : {"a", "b", "c"}) p.Ajouter(n, IntegerVersValeurProp(0));
+  EXPECT_THROW(p.Ajouter("C", IntegerVersValeurProp(1)), EStringListError);
+  p.Remplacer("C", IntegerVersValeurProp(2));
+  TypeValeurProp v;
+  ASSERT_TRUE(p.Chercher("c", v));
+  EXPECT_EQ(ValeurPropVersInteger(v), 2);
+  p.Ajouter("B1", IntegerVersValeurProp(3));
+  std::string noms, n;
+  for (int i = 0; i < p.GetNombre(); ++i) {
+    p.GetCouple(i, n, v);
+    noms += n + " ";
+  }
+  EXPECT_EQ(noms, "a b B1 c ");
+}
+
 TEST(Proprietes, MissingPathsAndPositions) {
   TProprietes p;
   p.Ajouter("a", IntegerVersValeurProp(1));

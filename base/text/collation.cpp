@@ -57,28 +57,6 @@ int ComparerNiveau(const uint8_t* a, const uint8_t* finA, const uint8_t* b, cons
   }
 }
 
-}  // namespace
-
-// Primary weights over the whole strings first, then secondary weights. A
-// common leading part has the same weights on both sides and is skipped,
-// unless its last character could start a contraction with what follows.
-int ComparerTextes(std::string_view a, std::string_view b) {
-  const uint8_t* pa = reinterpret_cast<const uint8_t*>(a.data());
-  const uint8_t* pb = reinterpret_cast<const uint8_t*>(b.data());
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  size_t i = 0;
-  while (i < n && pa[i] == pb[i]) ++i;
-  if (i == a.size() && i == b.size()) return 0;
-  if (i > 0 && DebutContraction(pa[i - 1])) --i;
-  const uint8_t* finA = pa + a.size();
-  const uint8_t* finB = pb + b.size();
-  if (int r = ComparerNiveau<1>(pa + i, finA, pb + i, finB)) return r;
-  return ComparerNiveau<2>(pa + i, finA, pb + i, finB);
-}
-
-// Weights are never 0: a 0 ends each level, which orders a string before
-// its extensions and keeps the secondary level behind the primary one.
-namespace {
 
 // The number of weights of each level of a character.
 struct Longueurs {
@@ -102,6 +80,33 @@ constexpr Longueurs kLongueursLPoint = LongueursDe(kPoidsLPoint);
 
 }  // namespace
 
+// Primary weights over the whole strings first, then secondary weights. A
+// common leading part has the same weights on both sides and is skipped,
+// unless its last character could start a contraction with what follows.
+int ComparerTextes(std::string_view a, std::string_view b) {
+  const uint8_t* pa = reinterpret_cast<const uint8_t*>(a.data());
+  const uint8_t* pb = reinterpret_cast<const uint8_t*>(b.data());
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  size_t i = 0;
+  while (i < n && pa[i] == pb[i]) ++i;
+  if (i == a.size() && i == b.size()) return 0;
+  if (i > 0 && DebutContraction(pa[i - 1])) --i;
+  // Two characters of one primary weight each, neither starting a
+  // contraction, whose weights differ: they decide.
+  if (i < n && !DebutContraction(pa[i]) && !DebutContraction(pb[i]) && kLongueurs[pa[i]].primaires == 1 &&
+      kLongueurs[pb[i]].primaires == 1) {
+    const uint8_t u = kPoids1252[pa[i]].primaires[0], v = kPoids1252[pb[i]].primaires[0];
+    if (u != v) return u < v ? -1 : 1;
+  }
+  const uint8_t* finA = pa + a.size();
+  const uint8_t* finB = pb + b.size();
+  if (int r = ComparerNiveau<1>(pa + i, finA, pb + i, finB)) return r;
+  return ComparerNiveau<2>(pa + i, finA, pb + i, finB);
+}
+
+
+// Weights are never 0: a 0 ends each level, which orders a string before
+// its extensions and keeps the secondary level behind the primary one.
 void AjouterCleTexte(std::string_view texte, std::string& cle) {
   const uint8_t* debut = reinterpret_cast<const uint8_t*>(texte.data());
   const uint8_t* fin = debut + texte.size();

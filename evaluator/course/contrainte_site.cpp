@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "evaluator/course/contraintes_communes.h"
 #include "evaluator/engine/evaluation.h"
+#include "evaluator/engine/voies.h"
 #include "model/entities/cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/ressource.h"
@@ -280,7 +282,11 @@ bool TContrainteSitePauses::AvecCousins(TContexteEvalCours& contexte) {
 
 void TContrainteSitePauses::ReinitialiserCousins() {
   const size_t n = static_cast<size_t>(NombrePlacesRectangle(contexte_->GetRectangleGrille()));
-  for (auto& t : tables_) t.assign(n, {});
+  // The rows keep their room from one evaluation to the next.
+  for (auto& t : tables_) {
+    t.resize(n);
+    for (auto& l : t) l.clear();
+  }
   sitesCours_ = SitesParSemaine(SitesPropres());
   pauses_.clear();
   for (int32_t pause = 1; pause <= 3; ++pause)
@@ -291,8 +297,32 @@ bool TContrainteSitePauses::EstCousinPertinent(const TCousinageTQ& cousin) {
   return DansJours(cousin) && TContrainteSite::EstCousinPertinent(cousin);
 }
 
-void TContrainteSitePauses::Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, uint32_t site,
-                                  uint64_t semaines, int64_t g) {
+namespace {
+
+// The weeks of semaines whose 16-bit gap is greater than seuil.
+uint64_t EcartsAuDela(const int16_t* v, uint64_t semaines, int64_t seuil) {
+  semaines &= kSemainesValides;
+  const int16_t s = static_cast<int16_t>(std::clamp<int64_t>(seuil, INT16_MIN, INT16_MAX));
+  uint64_t r = 0;
+#if defined(__SSE2__)
+  const __m128i ss = _mm_set1_epi16(s), zero = _mm_setzero_si128();
+  for (int k = 0; k < TContrainteSitePauses::kVoiesEcarts / 8; ++k) {
+    if (!((semaines >> (8 * k + 1)) & 0xFF)) continue;
+    const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(v + 8 * k));
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpgt_epi16(x, ss), zero)));
+    r |= uint64_t{bits & 0xFF} << (8 * k + 1);
+  }
+#else
+  for (int i = 0; i < kNombreVoies; ++i)
+    if (v[i] > s) r |= uint64_t{1} << (i + 1);
+#endif
+  return r & semaines;
+}
+
+}  // namespace
+
+void TContrainteSitePauses::Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, const TMasquesEcarts& m,
+                                  int64_t g) {
   const TRelationCoursTQ& r = *cousin.RelationTQ;
   const uint8_t genre = r.Enregistrement.GenreRessource;
   const uint32_t ressource = r.Enregistrement.Ressource;
@@ -300,31 +330,54 @@ void TContrainteSitePauses::Noter(std::vector<TEcarts>& table, const TCousinageT
     return e.Relation == cousin.Relation && e.Genre == genre && e.Ressource == ressource;
   });
   if (it == table.end()) it = table.insert(table.end(), TEcarts{cousin.Relation, genre, ressource, {}});
-  for (uint64_t b = semaines; b; b &= b - 1) {
-    const int i = std::countr_zero(b) - 1;
-    int32_t& h = it->Ecart[i];
-    const int64_t absolu = h < 0 ? -int64_t{h} : h;
-    if (absolu < g && h != 0) continue;
-    const int64_t s = sitesCours_.Site[static_cast<size_t>(i)];
-    const bool change = s != int64_t{site} || s == -1;
-    if (g < absolu || h == 0 || change) h = static_cast<int32_t>(change ? -g : g);
+  // Per week: a gap nearer than the one kept replaces it, an equal one
+  // replaces it when it changes site; a change keeps its gap negative.
+  const int16_t g16 = static_cast<int16_t>(std::min<int64_t>(g, INT16_MAX));
+  int16_t* h = it->Ecart;
+#if defined(__SSE2__)
+  const __m128i gg = _mm_set1_epi16(g16), zero = _mm_setzero_si128();
+  for (int k = 0; k < kVoiesEcarts / 8; ++k) {
+    if (!((m.Bits >> (8 * k + 1)) & 0xFF)) continue;
+    __m128i* p = reinterpret_cast<__m128i*>(h + 8 * k);
+    const __m128i x = _mm_load_si128(p);
+    const __m128i choisi = _mm_load_si128(reinterpret_cast<const __m128i*>(m.Semaines + 8 * k));
+    const __m128i change = _mm_load_si128(reinterpret_cast<const __m128i*>(m.Change + 8 * k));
+    const __m128i a = _mm_max_epi16(x, _mm_sub_epi16(zero, x));
+    __m128i remplacer = _mm_or_si128(_mm_cmpeq_epi16(x, zero), _mm_cmpgt_epi16(a, gg));
+    remplacer = _mm_and_si128(choisi, _mm_or_si128(remplacer, _mm_and_si128(_mm_cmpeq_epi16(a, gg), change)));
+    const __m128i valeur = _mm_sub_epi16(_mm_xor_si128(gg, change), change);
+    _mm_store_si128(p, _mm_or_si128(_mm_and_si128(remplacer, valeur), _mm_andnot_si128(remplacer, x)));
   }
+#else
+  for (int i = 0; i < kNombreVoies; ++i) {
+    const int16_t x = h[i], a = static_cast<int16_t>(x < 0 ? -x : x);
+    if (m.Semaines[i] && (x == 0 || a > g16 || (a == g16 && m.Change[i])))
+      h[i] = static_cast<int16_t>(m.Change[i] ? -g16 : g16);
+  }
+#endif
 }
 
 void TContrainteSitePauses::AjouterCousin(const TCousinageTQ& cousin) {
   const TypeRectanglePlaces& r = contexte_->RectangleDebuts;
   const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
   const int64_t x = cousin.Place.Jour, y = cousin.Place.Heure, dc = cousin.Duree, d = contexte_->Duree;
+  TMasquesEcarts m{};
   for (const auto& [site, w] : SitesCousin()) {
     const uint64_t semaines = w.Bits & cousin.Domaine.Bits & kSemainesValides;
     if (!semaines) continue;
+    m.Bits = semaines;
+    for (int i = 0; i < kNombreVoies; ++i) {
+      const int64_t s = sitesCours_.Site[static_cast<size_t>(i)];
+      m.Semaines[i] = static_cast<int16_t>((semaines >> (i + 1)) & 1 ? -1 : 0);
+      m.Change[i] = static_cast<int16_t>(s != int64_t{site} || s == -1 ? -1 : 0);
+    }
     for (int64_t p = r.Premiere.Heure; p <= y - d; ++p) {
       const int32_t i = IndicePlaceRectangle(grille, {static_cast<int32_t>(x), static_cast<int32_t>(p)});
-      if (i >= 0) Noter(tables_[0][static_cast<size_t>(i)], cousin, site, semaines, y - p - d + 1);
+      if (i >= 0) Noter(tables_[0][static_cast<size_t>(i)], cousin, m, y - p - d + 1);
     }
     for (int64_t p = y + dc; p <= r.Derniere.Heure; ++p) {
       const int32_t i = IndicePlaceRectangle(grille, {static_cast<int32_t>(x), static_cast<int32_t>(p)});
-      if (i >= 0) Noter(tables_[1][static_cast<size_t>(i)], cousin, site, semaines, p - y - dc + 1);
+      if (i >= 0) Noter(tables_[1][static_cast<size_t>(i)], cousin, m, p - y - dc + 1);
     }
   }
 }
@@ -338,7 +391,7 @@ void TContrainteSitePauses::Evaluer(const TypePlace& p, TDiagnosticPlace& diagno
     for (const TEcarts& e : tables_[k][static_cast<size_t>(i)]) {
       // The weeks of a change (a negative gap), less those whose gap holds
       // a pause between the course and the cousin (-gap >= its distance).
-      uint64_t b = domaine & ~VoiesAuDela(e.Ecart, domaine, -1);
+      uint64_t b = domaine & ~EcartsAuDela(e.Ecart, domaine, -1);
       for (const int32_t m : pauses_) {
         if (!b) break;
         const bool avant = k == 0 && m > fin, apres = k == 1 && m <= p.Heure;
@@ -348,7 +401,7 @@ void TContrainteSitePauses::Evaluer(const TypePlace& p, TDiagnosticPlace& diagno
           b = 0;
           break;
         }
-        b &= VoiesAuDela(e.Ecart, b, static_cast<int32_t>(std::max<int64_t>(-seuil, INT32_MIN)));
+        b &= EcartsAuDela(e.Ecart, b, -seuil);
       }
       if (b) diagnostic.Ajouter({e.Relation, TypeSymptome::DSitesHeureTransition, TypeDomaine{b}, 0});
     }
@@ -374,8 +427,20 @@ bool TContrainteSiteNbChangements::AvecCousins(TContexteEvalCours& contexte) {
 
 void TContrainteSiteNbChangements::ReinitialiserCousins() {
   cousinsParJour_.assign(static_cast<size_t>(std::max(contexte_->GetRectangleGrille().Largeur, 0)), 0);
-  relations_.clear();
+  nombreRelations_ = 0;
   sitesCours_ = SitesParSemaine(SitesPropres());
+  indicesSites_.clear();
+  for (size_t i = 0; i < siteCours_.size(); ++i) {
+    const int64_t v = sitesCours_.Site[i];
+    siteCours_[i] = v <= 0 ? static_cast<int32_t>(v) : IndiceSite(static_cast<uint32_t>(v));
+  }
+}
+
+int32_t TContrainteSiteNbChangements::IndiceSite(uint32_t site) {
+  const auto it = std::find(indicesSites_.begin(), indicesSites_.end(), site);
+  if (it != indicesSites_.end()) return static_cast<int32_t>(it - indicesSites_.begin()) + 1;
+  indicesSites_.push_back(site);
+  return static_cast<int32_t>(indicesSites_.size());
 }
 
 bool TContrainteSiteNbChangements::EstCousinPertinent(const TCousinageTQ& cousin) {
@@ -385,17 +450,22 @@ bool TContrainteSiteNbChangements::EstCousinPertinent(const TCousinageTQ& cousin
 }
 
 TContrainteSiteNbChangements::TSitesRelation& TContrainteSiteNbChangements::Relation(const TCousinageTQ& cousin) {
-  for (TSitesRelation& r : relations_)
-    if (r.Relation == cousin.Relation) return r;
+  for (size_t k = 0; k < nombreRelations_; ++k)
+    if (relations_[k].Relation == cousin.Relation) return relations_[k];
   const size_t n = static_cast<size_t>(NombrePlacesRectangle(contexte_->GetRectangleGrille()));
-  TSitesRelation& r = relations_.emplace_back();
+  if (nombreRelations_ == relations_.size()) relations_.emplace_back();
+  TSitesRelation& r = relations_[nombreRelations_++];
   r.Relation = cousin.Relation;
   r.Genre = cousin.RelationTQ->Enregistrement.GenreRessource;
   r.Ressource = cousin.RelationTQ->Enregistrement.Ressource;
-  r.Sites.assign(n, {});
-  r.Present.assign(n, 0);
-  r.Debuts.assign(n, {});
-  r.Fins.assign(n, {});
+  r.LigneSites.assign(n, -1);
+  r.Sites.clear();
+  r.LigneBornes.assign(n, -1);
+  r.Debuts.clear();
+  r.Fins.clear();
+  r.Jours.resize(static_cast<size_t>(std::max(contexte_->GetRectangleGrille().Largeur, 0)));
+  for (TJourSites& j : r.Jours) j.Fait = false;
+  r.Echecs.clear();
   return r;
 }
 
@@ -407,21 +477,33 @@ void TContrainteSiteNbChangements::AjouterCousin(const TCousinageTQ& cousin) {
   const TypeRectanglePlaces& grille = contexte_->GetRectangleGrille();
   const int32_t i = IndicePlaceRectangle(grille, cousin.Place);
   if (i >= 0) {
-    r.Present[static_cast<size_t>(i)] = 1;
-    std::array<int64_t, 52>& s = r.Sites[static_cast<size_t>(i)];
-    for (const auto& [site, w] : SitesCousin())
+    int32_t& ligne = r.LigneSites[static_cast<size_t>(i)];
+    if (ligne < 0) {
+      ligne = static_cast<int32_t>(r.Sites.size());
+      r.Sites.emplace_back();
+    }
+    std::array<int32_t, 52>& s = r.Sites[static_cast<size_t>(ligne)];
+    for (const auto& [site, w] : SitesCousin()) {
+      const int32_t indice = IndiceSite(site);
       for (uint64_t b = BitsValides(w); b; b &= b - 1) {
-        int64_t& v = s[static_cast<size_t>(std::countr_zero(b) - 1)];
-        v = v == 0 || v == int64_t{site} ? int64_t{site} : -1;
+        int32_t& v = s[static_cast<size_t>(std::countr_zero(b) - 1)];
+        v = v == 0 || v == indice ? indice : -1;
       }
+    }
   }
   // The span of the cousins each start overlaps, as TCumuls extends it.
   const uint64_t semaines = cousin.Domaine.Bits & contexte_->Domaine.Bits & kSemainesValides;
   for (int32_t h = PremierDebut(cousin), fin = DernierDebut(cousin); h <= fin; ++h) {
     const int32_t k = IndicePlaceRectangle(grille, {x, h});
     if (k < 0) continue;
-    VoiesEtendreBornes(r.Debuts[static_cast<size_t>(k)].data(), r.Fins[static_cast<size_t>(k)].data(), semaines,
-                       cousin.Debut(), cousin.Fin());
+    int32_t& ligne = r.LigneBornes[static_cast<size_t>(k)];
+    if (ligne < 0) {
+      ligne = static_cast<int32_t>(r.Debuts.size());
+      r.Debuts.emplace_back();
+      r.Fins.emplace_back();
+    }
+    VoiesEtendreBornes(r.Debuts[static_cast<size_t>(ligne)].data(), r.Fins[static_cast<size_t>(ligne)].data(),
+                       semaines, cousin.Debut(), cousin.Fin());
   }
 }
 
@@ -442,6 +524,7 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
   TJourSites& j = r.Jours[static_cast<size_t>(jour)];
   if (j.Fait) return j;
   j.Fait = true;
+  j.Uniformes = 0;
   const size_t n = size_t(52) * size_t(ligne);
   j.Sites.assign(n, 0);
   j.Changements.assign(n, 0);
@@ -449,18 +532,19 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
   j.Precedent.assign(n, -1);
   for (int32_t h = 0; h < heures; ++h) {
     const int32_t k = IndicePlaceRectangle(grille, {jour, h});
-    if (k < 0 || !r.Present[size_t(k)]) continue;
-    for (int w = 0; w < 52; ++w) j.Sites[size_t(w) * ligne + size_t(h)] = r.Sites[size_t(k)][size_t(w)];
+    if (k < 0 || r.LigneSites[size_t(k)] < 0) continue;
+    const std::array<int32_t, 52>& sites = r.Sites[size_t(r.LigneSites[size_t(k)])];
+    for (int w = 0; w < 52; ++w) j.Sites[size_t(w) * ligne + size_t(h)] = sites[size_t(w)];
   }
   for (int w = 0; w < 52; ++w) {
     const size_t o = size_t(w) * size_t(ligne);
-    int64_t dernier = 0;
+    int32_t dernier = 0;
     int32_t n2 = 0, precedent = -1;
     bool uniforme = true;
     for (int32_t h = 0; h < heures; ++h) {
       j.Changements[o + size_t(h)] = n2;
       j.Precedent[o + size_t(h)] = precedent;
-      if (const int64_t s = j.Sites[o + size_t(h)]) {
+      if (const int32_t s = j.Sites[o + size_t(h)]) {
         uniforme &= s != -1 && (dernier == 0 || dernier == s);
         n2 += ChangementSites(dernier, s);
         dernier = s;
@@ -490,7 +574,7 @@ const TContrainteSiteNbChangements::TJourSites& TContrainteSiteNbChangements::Jo
 }
 
 uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace& p, int32_t ici) {
-  if (r.Echecs.empty()) r.Echecs.assign(r.Debuts.size(), 0);
+  if (r.Echecs.empty()) r.Echecs.assign(r.LigneBornes.size(), 0);
   uint64_t& echecs = r.Echecs[static_cast<size_t>(ici)];
   if (echecs & 1) return echecs;
   echecs = 1;
@@ -498,19 +582,21 @@ uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace
   const int32_t limite = Limite(r.Genre);
   if (limite >= heures) return echecs;
   const TJourSites& jour = Jour(r, p.Jour);
-  const auto& debuts = r.Debuts[static_cast<size_t>(ici)];
-  const auto& fins = r.Fins[static_cast<size_t>(ici)];
+  static const std::array<int32_t, 52> kAucuneBorne{};
+  const int32_t bornes = r.LigneBornes[static_cast<size_t>(ici)];
+  const auto& debuts = bornes < 0 ? kAucuneBorne : r.Debuts[static_cast<size_t>(bornes)];
+  const auto& fins = bornes < 0 ? kAucuneBorne : r.Fins[static_cast<size_t>(bornes)];
   // Weeks of the same sites, span and course site answer alike.
   struct TDeja {
     int32_t Colonne, Debut, Fin;
-    int64_t Site;
+    int32_t Site;
     bool Echec;
   };
   TDeja deja[8];
   int nombreDeja = 0;
   for (uint64_t w = sitesCours_.Semaines.Bits & kSemainesValides; w; w &= w - 1) {
     const int i = std::countr_zero(w) - 1;
-    const int64_t s = sitesCours_.Site[size_t(i)];
+    const int32_t s = siteCours_[size_t(i)];
     // One site all day, the course's or none: no change can come.
     if ((jour.Uniformes & (w & -w)) && (jour.Unique[size_t(i)] == 0 || jour.Unique[size_t(i)] == s) && s != -1)
       continue;
@@ -523,21 +609,21 @@ uint64_t TContrainteSiteNbChangements::Echecs(TSitesRelation& r, const TypePlace
       continue;
     }
     const size_t o = size_t(i) * size_t(ligne);
-    const int64_t* t = &jour.Sites[o];
+    const int32_t* t = &jour.Sites[o];
     const int32_t* pre = &jour.Changements[o];
     const int32_t* suivant = &jour.Suivant[o];
     const int32_t* precedent = &jour.Precedent[o];
     // The slots of the cousins the course overlaps count no site.
     int32_t a = debuts[size_t(i)], b = fins[size_t(i)];
     if (a >= b) a = b = heures;
-    int64_t dernier = 0;
+    int32_t dernier = 0;
     int32_t avec = 0;
     // The slots [l, r) of the day as they are, after what was met.
     const auto joindre = [&](int32_t l, int32_t r) {
       l = std::max(l, 0);
       r = std::min(r, heures);
       if (l >= r || suivant[l] >= r) return;
-      const int64_t premier = t[suivant[l]];
+      const int32_t premier = t[suivant[l]];
       const int32_t dedans = pre[r] - pre[l] - ChangementSites(precedent[l] >= 0 ? t[precedent[l]] : 0, premier);
       avec += ChangementSites(dernier, premier) + dedans;
       dernier = t[precedent[r]];
@@ -564,9 +650,9 @@ void TContrainteSiteNbChangements::Evaluer(const TypePlace& p, TDiagnosticPlace&
   if (p.Jour < 0 || p.Jour >= static_cast<int32_t>(cousinsParJour_.size()) || !cousinsParJour_[size_t(p.Jour)]) return;
   const int32_t ici = IndicePlaceRectangle(contexte_->GetRectangleGrille(), p);
   if (ici < 0) return;
-  for (TSitesRelation& r : relations_)
-    if (const uint64_t w = Echecs(r, p, ici) & diagnostic.DomaineDiagnostic.Bits & kSemainesValides)
-      diagnostic.Ajouter({r.Relation, TypeSymptome::DSitesNbTransitions, TypeDomaine{w}, 0});
+  for (size_t k = 0; k < nombreRelations_; ++k)
+    if (const uint64_t w = Echecs(relations_[k], p, ici) & diagnostic.DomaineDiagnostic.Bits & kSemainesValides)
+      diagnostic.Ajouter({relations_[k].Relation, TypeSymptome::DSitesNbTransitions, TypeDomaine{w}, 0});
 }
 
 TQ_DECLARER_CLASSE(TContrainteSiteTrajet);

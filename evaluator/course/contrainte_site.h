@@ -131,15 +131,24 @@ class TContrainteSitePauses : public TContrainteSite {
   void AjouterCousin(const TCousinageTQ& cousin) override;
   void Evaluer(const TypePlace& p, TDiagnosticPlace& diagnostic) override;
 
+  // 16-bit lanes, eight weeks at a time; lanes 52 to 55 stay 0.
+  static constexpr int kVoiesEcarts = 56;
   struct TEcarts {
     uint32_t Relation;
     uint8_t Genre;
     uint32_t Ressource;
-    int32_t Ecart[52];
+    alignas(16) int16_t Ecart[kVoiesEcarts];
+  };
+  // Per cousin and site: the lanes of its weeks, and those where the
+  // course's site differs from it (all ones, else 0).
+  struct TMasquesEcarts {
+    alignas(16) int16_t Semaines[kVoiesEcarts];
+    alignas(16) int16_t Change[kVoiesEcarts];
+    uint64_t Bits;
   };
 
  private:
-  void Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, uint32_t site, uint64_t semaines, int64_t g);
+  void Noter(std::vector<TEcarts>& table, const TCousinageTQ& cousin, const TMasquesEcarts& m, int64_t g);
 
   TSitesParSemaine sitesCours_;
   std::vector<int32_t> pauses_;
@@ -169,20 +178,24 @@ class TContrainteSiteNbChangements : public TContrainteSite {
     bool Fait = false;
     // The weeks whose slots hold one site and no other, and that site.
     uint64_t Uniformes = 0;
-    std::array<int64_t, 52> Unique{};
+    std::array<int32_t, 52> Unique{};
     // Per week, the first week whose slots hold the same sites.
     std::array<int8_t, 52> Colonne{};
-    std::vector<int64_t> Sites;
+    std::vector<int32_t> Sites;
     std::vector<int32_t> Changements, Suivant, Precedent;
   };
   struct TSitesRelation {
     uint32_t Relation;
     uint8_t Genre;
     uint32_t Ressource;
-    // Per place of the grid and week: the site, -1 for several, 0 none.
-    std::vector<std::array<int64_t, 52>> Sites;
-    std::vector<int8_t> Present;
-    // Per start, the span [debut, fin) of the cousins that it overlaps.
+    // Per place of the grid and week: the site's index, -1 for several,
+    // 0 none;
+    // rows only for the places that hold a cousin (LigneSites, -1 none).
+    std::vector<int32_t> LigneSites;
+    std::vector<std::array<int32_t, 52>> Sites;
+    // Per start, the span [debut, fin) of the cousins that it overlaps;
+    // rows only for the starts that overlap one (LigneBornes, -1 none).
+    std::vector<int32_t> LigneBornes;
     std::vector<std::array<int32_t, 52>> Debuts, Fins;
     std::vector<TJourSites> Jours;
     // Per start, the weeks that fail (bit 0: computed), over every week
@@ -192,11 +205,18 @@ class TContrainteSiteNbChangements : public TContrainteSite {
   TSitesRelation& Relation(const TCousinageTQ& cousin);
   const TJourSites& Jour(TSitesRelation& r, int32_t jour) const;
   uint64_t Echecs(TSitesRelation& r, const TypePlace& p, int32_t ici);
+  // Sites are counted by small indexes from 1, in the order met.
+  int32_t IndiceSite(uint32_t site);
 
   TSitesParSemaine sitesCours_;
+  std::array<int32_t, 52> siteCours_{};  // per week, as in TSitesRelation::Sites
+  std::vector<uint32_t> indicesSites_;
   bool professeurs_ = false, eleves_ = false;
   std::vector<int32_t> cousinsParJour_;
+  // The first nombreRelations_ are this evaluation's; the others keep
+  // their room for the next one.
   std::vector<TSitesRelation> relations_;
+  size_t nombreRelations_ = 0;
 };
 
 }  // namespace tq

@@ -377,8 +377,11 @@ class TLecteurCorps {
       case kColonnes: {
         const TOptionsCatalogueColonnes options{p_.GetAvecColonneMatiereSM(), p_.GetParametre17()};
         ConstruireCatalogueColonnes(false, options);
-        if (!LireColonnes(flux_, version_, base_->ChercherTable("FAMILLE"))) ConstruireCatalogueColonnes(false, options);
-        RenumeroterListes();
+        // A block read is renumbered already.
+        if (!LireColonnes(flux_, version_, base_->ChercherTable("FAMILLE"))) {
+          ConstruireCatalogueColonnes(false, options);
+          RenumeroterListes();
+        }
         break;
       }
       case kReglagesOccupation:

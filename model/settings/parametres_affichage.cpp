@@ -1,6 +1,8 @@
 #include "model/settings/parametres_affichage.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/core/exception.h"
 #include "base/proprietes/proprietes.h"
@@ -73,8 +75,12 @@ bool GenreAutorise(TypeCategorieRessource categorie, TypeGenreAffichage genre) {
   return genre < kNombreGenresAffichage && (Regle(categorie).Genres >> genre & 1u) != 0;
 }
 
-std::string NomPropriete(int categorie, int genre, int parametre) {
-  return std::string(kNomsCategories[categorie]) + "." + kNomsGenresAffichage[genre] + "." + kNomsParametres[parametre];
+// The sub-tree of that name; none when absent, an exception of ours when
+// the entry is a value, as a dotted path through it raises.
+const TProprietes* SousArbreAffichage(const TProprietes& arbre, std::string_view nom) {
+  TypeValeurProp valeur;
+  if (!arbre.Chercher(nom, valeur)) return nullptr;
+  return ValeurPropVersProprietes(valeur);
 }
 
 }  // namespace
@@ -172,15 +178,20 @@ void LireParametresAffichage(TParametresAffichage& parametres, TStream& flux) {
     TProprietes arbre;
     TSauvegardeurTLV::LireTLV(arbre, flux);
     TParametresAffichage lus = parametres;
-    for (int c = 0; c < kNombreCategoriesRessource; ++c)
+    // Level by level: each category and kind is looked up once, not once
+    // per item through its dotted path.
+    for (int c = 0; c < kNombreCategoriesRessource; ++c) {
+      const TProprietes* categorie = SousArbreAffichage(arbre, kNomsCategories[c]);
       for (int g = 0; g < kNombreGenresAffichage; ++g) {
+        const TProprietes* genre = categorie ? SousArbreAffichage(*categorie, kNomsGenresAffichage[g]) : nullptr;
         TypeEnsembleParametresAffichage ensemble = 0;
-        for (int i = 0; i < kNombreParametresAffichage; ++i) {
+        for (int i = 0; genre && i < kNombreParametresAffichage; ++i) {
           TypeValeurProp valeur;
-          if (arbre.Chercher(NomPropriete(c, g, i), valeur) && ValeurPropVersBooleen(valeur)) ensemble |= 1u << i;
+          if (genre->Chercher(kNomsParametres[i], valeur) && ValeurPropVersBooleen(valeur)) ensemble |= 1u << i;
         }
         lus.Ensembles[c][g] = ensemble;
       }
+    }
     for (int c = 0; c < kNombreCategoriesRessource; ++c)
       for (int g = 0; g < kNombreGenresAffichage; ++g)
         ValiderParametresAffichage(lus, static_cast<TypeCategorieRessource>(c), static_cast<TypeGenreAffichage>(g));
@@ -192,10 +203,16 @@ void LireParametresAffichage(TParametresAffichage& parametres, TStream& flux) {
 
 void EcrireParametresAffichage(const TParametresAffichage& parametres, TStream& flux) {
   TProprietes arbre;
-  for (int c = 0; c < kNombreCategoriesRessource; ++c)
-    for (int g = 0; g < kNombreGenresAffichage; ++g)
+  for (int c = 0; c < kNombreCategoriesRessource; ++c) {
+    auto categorie = std::make_unique<TProprietes>();
+    for (int g = 0; g < kNombreGenresAffichage; ++g) {
+      auto genre = std::make_unique<TProprietes>();
       for (int i = 0; i < kNombreParametresAffichage; ++i)
-        arbre.Ajouter(NomPropriete(c, g, i), BooleenVersValeurProp((parametres.Ensembles[c][g] >> i & 1u) != 0));
+        genre->Ajouter(kNomsParametres[i], BooleenVersValeurProp((parametres.Ensembles[c][g] >> i & 1u) != 0));
+      categorie->Ajouter(kNomsGenresAffichage[g], ProprietesVersValeurProp(std::move(genre)));
+    }
+    arbre.Ajouter(kNomsCategories[c], ProprietesVersValeurProp(std::move(categorie)));
+  }
   TSauvegardeurTLV::EcrireTLV(&arbre, flux);
 }
 

@@ -191,12 +191,15 @@ TEST(ParametresAffichage, ADamagedStreamGivesTheDefaults) {
   entier.Ajouter("CR_Salles.GA_Grille.PAI_Nom", IntegerVersValeurProp(1));
   TProprietes feuille;
   feuille.Ajouter("CR_Salles", BooleenVersValeurProp(true));
+  TProprietes genreFeuille;
+  genreFeuille.Ajouter("CR_Salles.GA_Grille", BooleenVersValeurProp(true));
   const std::string cas[] = {
       "",
       valide.substr(0, valide.size() / 2),
       "TLVTLV" + valide.substr(6),
       OctetsTLV(entier),
       OctetsTLV(feuille),
+      OctetsTLV(genreFeuille),
   };
   for (const std::string& octets : cas) {
     TParametresAffichage p = NonParDefaut();
