@@ -84,7 +84,11 @@ void TApplicationServiceWeb::CreerCompresseurs() {
   serveur_->Compresseurs().Ajouter(Ref<ICompresseurHttp>(Nouveau<TZCompresseurHttp>()));
 }
 
-TNetBase* TApplicationServiceWeb::CreerNetBase(int32_t index) { return new TSupNetBaseServiceWeb(index); }
+TNetBase* TApplicationServiceWeb::CreerNetBase(int32_t index) {
+  auto* base = new TSupNetBaseServiceWeb(index);
+  if (ficheGlobales_) ficheGlobales_->SuivreBase(base);
+  return base;
+}
 
 void TApplicationServiceWeb::SetTraitementSoap(std::unique_ptr<TTraitementRequeteHttp> traitement) {
   TAiguilleurHttp& a = serveur_->Aiguilleur();

@@ -56,6 +56,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   void LibererFiches();
   // Null outside CreerFiches .. LibererFiches.
   TFicheVrexPrincipal* FicheVrexPrincipal() { return ficheVrex_.get(); }
+  TFicheGlobales* FicheGlobales() { return ficheGlobales_.get(); }
   TFicheNetClient* FicheNetClient() { return ficheNetClient_.get(); }
   TEcranClientNouveau* EcranClient() { return ecran_.get(); }
   // The router's default POST handler, unless it is already; none removes it.

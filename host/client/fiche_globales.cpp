@@ -45,6 +45,10 @@ void TFicheGlobales::SuivreBase() {
   fichier_.Modifie = session->EstModifiee();
 }
 
+void TFicheGlobales::SuivreBase(TNetBase* base) {
+  if (base) abonne_->SAbonner(base->GetSessionDeTravail(), {TNetSessionDeTravail::EventSession()});
+}
+
 bool TFicheGlobales::TraiterEvenement(TObject* emetteur, TypeEventId id, void*) {
   if (id != TNetSessionDeTravail::EventSession()) return true;
   if (Ref<ISessionDeTravail> session = Interroger<ISessionDeTravail>(dynamic_cast<IInterface*>(emetteur)))

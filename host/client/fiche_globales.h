@@ -14,6 +14,7 @@
 
 namespace tq {
 
+class TNetBase;
 class TObjetAbonne;
 
 // The file of the open base.
@@ -34,10 +35,13 @@ class TFicheGlobales {
   // Follows base 0's session from now on (nothing when there is no base 0);
   // the state takes the session's flag at once.
   void SuivreBase();
+  // Follows that base's session too (a base made after the module).
+  void SuivreBase(TNetBase* base);
   // The session's event: the file's modified flag becomes the session's.
   bool TraiterEvenement(TObject* emetteur, TypeEventId id, void* donnees);
 
   TEtatFichierBase& Fichier() { return fichier_; }
+  TObjetAbonne& Abonne() { return *abonne_; }
   // The file component's events, forwarded to whoever set these.
   std::function<void()> SurFichierCharge, SurNomFichier;
   void FichierKrwCharge();

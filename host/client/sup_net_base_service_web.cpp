@@ -2,7 +2,11 @@
 
 #include "base/verification/verifiable.h"
 #include "base/xi/curseur_xi.h"
+#include "model/base/base_rendue_courante.h"
 #include "model/base/controle_base_tq.h"
+#include "model/settings/catalogue_colonnes.h"
+#include "model/settings/parametres_utilisateur.h"
+#include "model/walks/totaux_occupation.h"
 #include "net/client/client.h"
 #include "net/client/etat_connexion.h"
 #include "net/transport/communication_tcp.h"
@@ -38,6 +42,20 @@ TNetTransaction* TSupNetBaseServiceWeb::DebuterTransaction(bool locale) {
   TNetTransaction* t = TSupNetBaseUtilisateur::DebuterTransaction(locale);
   t->AjouterInfos(std::make_unique<TSupInfosTransactionSupplementaireClient>());
   return t;
+}
+
+TResultat* TSupNetBaseServiceWeb::TraiterApresLecture() {
+  TResultat* resultat = TSupNetBaseUtilisateur::TraiterApresLecture();
+  try {
+    TBaseRendueCourante courante(this);
+    const TParametresUtilisateur& p = ParametresUtilisateurDe(this);
+    ReconstruireColonnesListes(true, {p.GetAvecColonneMatiereSM(), p.GetParametre17()});
+    CalculerCacheOccupation();
+  } catch (...) {
+    Ref<IResultat> abandon(resultat);
+    throw;
+  }
+  return resultat;
 }
 
 void TSupNetBaseServiceWeb::LibererParametresBase() {

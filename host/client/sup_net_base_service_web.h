@@ -36,6 +36,9 @@ class TSupNetBaseServiceWeb : public TSupNetBaseUtilisateur {
 
   TNetBase* CreerSemblable() override;
   TNetTransaction* DebuterTransaction(bool locale = false) override;
+  // After the inherited steps, the list columns are built again with every
+  // position at zero and the occupation cache is recomputed, for this base.
+  TResultat* TraiterApresLecture() override;
   // While connected and free to send, the data server is told first that
   // the base goes (state 1).
   void LibererParametresBase() override;

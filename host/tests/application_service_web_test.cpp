@@ -4,12 +4,19 @@
 
 #include <string>
 
+#include "base/resultats/affichage_resultat.h"
 #include "base/systeme/registre.h"
+#include "base/evenements/objet_event.h"
+#include "host/client/fiche_globales.h"
+#include "host/client/sup_net_base_service_web.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/tests/serveur_hote_essai.h"
+#include "model/settings/catalogue_colonnes.h"
+#include "model/tests/modele_essai.h"
+#include "model/walks/totaux_occupation.h"
 #include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
@@ -84,6 +91,44 @@ TEST_F(ApplicationServiceWeb, TheFrontLivesBetweenCreerFichesAndTheEnd) {
   app->Finaliser();
   EXPECT_EQ(app->FicheVrexPrincipal(), nullptr);
   EXPECT_EQ(app->ServeurHttp().Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
+}
+
+TEST_F(ApplicationServiceWeb, AReadOfBaseZeroBuildsItsListColumnsAndOccupationCacheAgain) {
+  auto* base = dynamic_cast<TSupNetBaseServiceWeb*>(GetNetBaseApplication(0));
+  ASSERT_NE(base, nullptr);
+  base->CreerParametresBase();
+  const std::string octets = essai::EcrireBaseModele(*base);
+  CatalogueColonnes().Liberer();
+  InitialiserPlacesExclues();
+  ExclurePlace(5, true);
+  ASSERT_TRUE(EstPlaceExclue(5));
+  Ref<IResultat> r = essai::RelireBaseModele(*base, octets);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  const std::vector<TypeColonne> colonnes = CatalogueColonnes().Colonnes();
+  EXPECT_FALSE(colonnes.empty());
+  for (const TypeColonne& c : colonnes) EXPECT_EQ(c.Position, 0) << c.Nom.Texte();
+  EXPECT_FALSE(EstPlaceExclue(5));
+}
+
+TEST_F(ApplicationServiceWeb, TheGlobalModuleFollowsTheSessionsOfBaseZeroAndOfLaterBases) {
+  auto* zero = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
+  ASSERT_NE(zero, nullptr);
+  app->CreerFiches();
+  auto* un = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(1));
+  ASSERT_NE(un, nullptr);
+  TFicheGlobales& fiche = *app->FicheGlobales();
+  const TypeEventId evenement = TNetSessionDeTravail::EventSession();
+  for (TSupNetBase* base : {zero, un}) {
+    SCOPED_TRACE(base->Index());
+    TNetSessionDeTravail* session = base->GetSessionDeTravail();
+    EXPECT_EQ(session->ListeAbonne(&fiche.Abonne()), TypeListeEventId{evenement});
+    // The file state takes the session's flag, whatever it held.
+    fiche.Fichier().Modifie = true;
+    session->Notifier(evenement, session);
+    EXPECT_EQ(fiche.Fichier().Modifie, session->EstModifiee());
+  }
+  app->LibererFiches();
+  EXPECT_EQ(zero->GetSessionDeTravail()->NombreAbonnes(), 0);
 }
 
 }  // namespace
