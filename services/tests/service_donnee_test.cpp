@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/resultats/catalogue.h"
+#include "base/tests/banc_formatter.h"
 #include "base/tests/reference_python.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/disponibilite_ressource.h"
