@@ -14,6 +14,7 @@
 #include "model/entities/civilite.h"
 #include "model/entities/ressource.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/tests/modele_essai.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -180,6 +181,35 @@ TEST_F(ServiceCalendrier, AFailureInTheCascadeRollsTheDeletionBack) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetNombreSucces(), 1);
   EXPECT_EQ(t->GetArticlesEnErreur()->GetElements(0), c);
+}
+
+TEST_F(ServiceCalendrier, ARaiseMidwayThroughTheCascadeLeavesTheWrittenBaseAsItWas) {
+  uint32_t c = 0;
+  service->Creer("Annuel", 0, c);
+  const uint32_t a = Classe("6A", c);
+  Classe("6B", c);
+  const std::string avant = EcrireBaseModele(*base);
+  // The first class really moves, as the resource service would move it;
+  // the second is refused.
+  int vus = 0;
+  faussesRessources->Repondre("ModifierCalendrier", [&](uint32_t&) -> Ref<IResultat> {
+    TypeRessourceMemoire r;
+    EXPECT_TRUE(ressources->GetArticle(a, &r));
+    if (++vus == 2) {
+      EXPECT_EQ(r.Eleves.Calendrier, parDefaut);
+      RefuserOperation("refus");
+    }
+    r.Eleves.Calendrier = parDefaut;
+    return Ref<IResultat>(ressources->ModifierArticle(a, &r));
+  });
+  EXPECT_THROW(service->Supprimer(c), EResultat);
+  EXPECT_EQ(vus, 2);
+  EXPECT_EQ(base->TransactionCourante(), nullptr);
+  EXPECT_EQ(Libelle(c), "Annuel");
+  TypeRessourceMemoire r;
+  ASSERT_TRUE(ressources->GetArticle(a, &r));
+  EXPECT_EQ(r.Eleves.Calendrier, c);
+  EXPECT_TRUE(EcrireBaseModele(*base) == avant);
 }
 
 }  // namespace
