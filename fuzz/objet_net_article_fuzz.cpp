@@ -11,52 +11,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/application/application_quorv.h"
 #include "base/core/exception.h"
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
+#include "fuzz/application_fuzz.h"
 #include "model/base/registre_tables.h"
 #include "model/base/sup_net_base.h"
-#include "replica/base/application_netlib.h"
-#include "replica/files/version_produit.h"
 #include "services/framework/objet_net_article.h"
 
 namespace tq {
 namespace {
-
-TNetControleBase* FabriquerControleArticleFuzz(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TBaseArticleFuzz : public TSupNetBase {
- public:
-  TQ_CLASSE(TBaseArticleFuzz, TSupNetBase)
-  TBaseArticleFuzz() : TSupNetBase(0, &FabriquerControleArticleFuzz) {
-    TypeVersion v{};
-    RemplirVersionProduit(v);
-    SetVersionBase(v, true);
-    CreerParametresBase();
-  }
-  TNetBase* CreerSemblable() override { return new TBaseArticleFuzz(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-};
-
-class TApplicationArticleFuzz : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationArticleFuzz, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseArticleFuzz(); }
-};
-
-TNetBase* BaseArticleFuzz() {
-  static TNetBase* base = [] {
-    DefinirClasseApplication(TApplicationArticleFuzz::ClasseStatique());
-    GetApplicationQuorv();
-    return GetNetBaseApplication(0);
-  }();
-  return base;
-}
 
 std::string ChaineArticleFuzz(const std::string& s) {
   std::string r(4, '\0');
@@ -70,7 +34,7 @@ std::string ChaineArticleFuzz(const std::string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace tq;
   if (taille == 0) return 0;
-  TNetBase* base = BaseArticleFuzz();
+  TNetBase* base = BaseApplicationFuzz();
   std::string etat(reinterpret_cast<const char*>(donnees) + 1, taille - 1);
   if (donnees[0] & 1)
     etat = std::string(1, '\0') + ChaineArticleFuzz(kRegistreTables[(donnees[0] >> 1) % kNombreTablesModele].Nom) + etat;

@@ -9,44 +9,17 @@
 #include <cstdint>
 #include <string>
 
-#include "base/application/application_quorv.h"
 #include "base/collecteur/ramasse_miettes.h"
 #include "base/core/exception.h"
 #include "base/flux/flux.h"
+#include "fuzz/application_fuzz.h"
 #include "model/entities/cours.h"
 #include "model/entities/matiere.h"
 #include "model/settings/flux_parametres_utilisateur.h"
 #include "model/settings/sup_net_base_utilisateur.h"
-#include "replica/base/application_netlib.h"
-#include "replica/files/version_produit.h"
 
 namespace tq {
 namespace {
-
-TNetControleBase* FabriquerControleParametresFuzz(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TBaseParametresFuzz : public TSupNetBaseUtilisateur {
- public:
-  TQ_CLASSE(TBaseParametresFuzz, TSupNetBaseUtilisateur)
-  TBaseParametresFuzz() : TSupNetBaseUtilisateur(0, &FabriquerControleParametresFuzz) {
-    TypeVersion v{};
-    RemplirVersionProduit(v);
-    SetVersionBase(v, true);
-    CreerParametresBase();
-  }
-  TNetBase* CreerSemblable() override { return new TBaseParametresFuzz(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-};
-
-class TApplicationParametresFuzz : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationParametresFuzz, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseParametresFuzz(); }
-};
 
 std::string Ecrire(TSupNetBase* base) {
   TMemoryStream flux;
@@ -59,9 +32,7 @@ TSupNetBase* Preparer(std::string& bienForme) {
   static TSupNetBase* base = nullptr;
   static std::string flux;
   if (!base) {
-    DefinirClasseApplication(TApplicationParametresFuzz::ClasseStatique());
-    GetApplicationQuorv();
-    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
+    base = BaseApplicationFuzz();
     if (!base) __builtin_trap();
     TNetXi* matieres = base->ChercherTable("MATIERE");
     TNetXi* cours = base->ChercherTable("COURS");

@@ -10,47 +10,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/application/application_quorv.h"
 #include "base/flux/flux.h"
+#include "fuzz/application_fuzz.h"
 #include "model/base/sup_net_base.h"
 #include "model/walks/totaux_occupation.h"
-#include "replica/base/application_netlib.h"
-#include "replica/files/version_produit.h"
 #include "replica/parameters/grille.h"
 
 namespace tq {
 namespace {
 
-TNetControleBase* FabriquerControleOccupationFuzz(TBaseDesFichiers* base, TClasse classeFlux) {
-  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
-}
-
-class TBaseOccupationFuzz : public TSupNetBase {
- public:
-  TQ_CLASSE(TBaseOccupationFuzz, TSupNetBase)
-  TBaseOccupationFuzz() : TSupNetBase(0, &FabriquerControleOccupationFuzz) {
-    TypeVersion v{};
-    RemplirVersionProduit(v);
-    SetVersionBase(v, true);
-    CreerParametresBase();
-  }
-  TNetBase* CreerSemblable() override { return new TBaseOccupationFuzz(); }
-  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
-};
-
-class TApplicationOccupationFuzz : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationOccupationFuzz, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t) override { return new TBaseOccupationFuzz(); }
-};
-
 void PreparerApplication() {
   static const bool prete = [] {
-    DefinirClasseApplication(TApplicationOccupationFuzz::ClasseStatique());
-    GetApplicationQuorv();
-    GetNetBaseApplication(0);
+    BaseApplicationFuzz();
     InitialiserPlacesExclues();
     return true;
   }();
