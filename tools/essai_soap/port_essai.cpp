@@ -11,12 +11,15 @@
 namespace tq {
 
 TQ_RESSOURCE(PortEssai, RS_NombreIncorrect_D, "Le nombre %d n'est pas compris entre 0 et 1000000");
+TQ_RESSOURCE(PortEssai, RS_NombreSeancesIncorrect_D, "Le nombre %d n'est pas compris entre 0 et 10000");
 TQ_RESSOURCE(PortEssai, RS_SemaineHorsLimites_D, "La semaine doit être comprise entre 1 et %d");
 TQ_RESSOURCE(PortEssai, RS_Depassement, "Le résultat dépasse les entiers de 32 bits");
 TQ_RESSOURCE(PortEssai, RS_DivisionParZero, "Division par zéro");
 
 namespace {
 constexpr int32_t kMaximumCles = 1000000;
+// A session is about 500 bytes of XML: a million would make a 500 MB answer.
+constexpr int32_t kMaximumSeances = 10000;
 }
 
 std::vector<TTqEssaiCle> TPortEssai::TousLesCles(int32_t n) {
@@ -61,7 +64,8 @@ std::vector<TTqEssaiCle> TPortEssai::FiltrerCles(const std::vector<TTqEssaiCle>&
 }
 
 std::vector<TTqEssaiSeance> TPortEssai::Seances(int32_t n) {
-  if (n < 0 || n > kMaximumCles) throw ERemotableException(Formater(ChargerRessource(PortEssai_RS_NombreIncorrect_D), {n}));
+  if (n < 0 || n > kMaximumSeances)
+    throw ERemotableException(Formater(ChargerRessource(PortEssai_RS_NombreSeancesIncorrect_D), {n}));
   std::vector<TTqEssaiSeance> r(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     TTqEssaiSeance& s = r[static_cast<size_t>(i)];

@@ -337,6 +337,8 @@ TEST_F(EssaiSoap, BadRequestsAreRefusedWithAClearFault) {
       {"hors 16 bits", Enveloppe("<p:SemaineSuivante><ASemaine>65536</ASemaine></p:SemaineSuivante>"),
        "TTqEssaiSemaine"},
       {"int", Enveloppe("<p:Additionner><A>2147483648</A><B>0</B></p:Additionner>"), "du type int"},
+      {"trop de seances", Enveloppe("<p:Seances><n>10001</n></p:Seances>"),
+       "Le nombre 10001 n'est pas compris entre 0 et 10000"},
       {"booleen", Enveloppe("<p:Inverser><AValeur>vrai</AValeur></p:Inverser>"), "du type boolean"},
       {"virgule", Enveloppe("<p:Doubler><ADuree>1,5</ADuree></p:Doubler>"), "« 1,5 » n'est pas"},
       {"date", Enveloppe("<p:Lendemain><ADate>2009-02-30</ADate></p:Lendemain>"), "du type date"},
