@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "base/containers/arrays.h"
 #include "base/resultats/resultat.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/ressource.h"
@@ -39,6 +41,14 @@ inline uint32_t RessourceEssai(TNetBase* base, uint8_t genre, const std::string&
   Ref<IResultat> echec(TableEntiteDe<TNetRessource>(base)->CreerArticle(&r, article));
   EXPECT_FALSE(echec);
   return article;
+}
+
+// The articles of an array, in order; none for none.
+inline std::vector<uint32_t> ArticlesDe(const TArrayOfNumero* tableau) {
+  std::vector<uint32_t> articles;
+  if (tableau)
+    for (int32_t i = 0; i < tableau->GetNombreElements(); ++i) articles.push_back(tableau->GetElements(i));
+  return articles;
 }
 
 }  // namespace tq::essai

@@ -109,7 +109,9 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID,
                                 IServiceApportMatiere::IID, IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
-                                IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
+                                IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID,
+                                IServicePonderation::IID, IServiceRegroupementCours::IID,
+                                IServiceRelationRessources::IID, IServiceSousFamille::IID};
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
     const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };
