@@ -13,6 +13,7 @@
 namespace tq {
 
 class TNetXi;
+class TProxyAutoServiceInvocable;
 class TProxyServiceInvocable;
 class TServicesBaseTransactionnel;
 struct TInfoInterfaceService;
@@ -71,5 +72,8 @@ Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& artic
 // parameter its declaration annotates as articles carried as IDENTs (one
 // article with option 2, a TCardinalDynArray or a TArrayOfNumero of them).
 TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info);
+// The same serialisers for the methods of that interface alone (not its
+// parents'), on a proxy that declares it or an interface derived from it.
+void DeclarerSerialisateursArticles(TProxyAutoServiceInvocable* proxy, const TInfoInterfaceService& info);
 
 }  // namespace tq

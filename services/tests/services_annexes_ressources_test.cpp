@@ -103,9 +103,9 @@ TEST_F(ServicesAnnexesRessources, ASelfRelationCopiesTheResourceAndIsMadeOnce) {
 }
 
 TEST_F(ServicesAnnexesRessources, DeletingARelationRecountsItsStudentSidesOnly) {
-  // The resource service is not built in this base: a fake records the recounts.
-  TFauxService* faux = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
-  if (!faux) GTEST_SKIP() << "the resource service is registered";
+  // A fake in the resource service's place records the recounts.
+  TFauxService* faux = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
+  ASSERT_NE(faux, nullptr);
   const uint32_t classe = RessourceEssai(base, GenreClasse, "6A");
   const uint32_t td = RessourceEssai(base, GenreTD, "TD1");
   const uint32_t groupe = RessourceEssai(base, GenreSalle, "G", [](TypeRessourceMemoire& r) { r.Salle.NombreSalles = 2; });

@@ -111,7 +111,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID,
                                 IServicePonderation::IID, IServiceRegroupementCours::IID,
-                                IServiceRelationRessources::IID, IServiceSousFamille::IID};
+                                IServiceRelationRessources::IID, IServiceRessource::IID, IServiceSousFamille::IID};
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
     const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };
