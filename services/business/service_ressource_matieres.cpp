@@ -231,9 +231,11 @@ Ref<IResultat> TServiceRessource::EnleverProtections(uint32_t ANumeroRessource,
   for (const std::string& nom : ATableauUsers) designations.push_back(Designation(TypeGenreAdministre::User, nom));
   const std::vector<uint32_t> items(designations.size(), ANumeroRessource);
   size_t rang = 0;
-  Ref<IResultat> resultat;
-  TGardeTransaction transaction(*this, resultat);
-  resultat = ExecuterTableau(
+  // Rolled back when the collector is raised; the failures it only records
+  // leave the other names removed.
+  Ref<IResultat> sansEchec;
+  TGardeTransaction transaction(*this, sansEchec);
+  return ExecuterTableau(
       protections, items, AOption,
       [&](uint32_t, uint32_t&) -> Ref<IResultat> {
         const uint32_t p = ChercherProtectionRessource(ANumeroRessource, designations[rang++]);
@@ -241,7 +243,6 @@ Ref<IResultat> TServiceRessource::EnleverProtections(uint32_t ANumeroRessource,
         SupprimerArticle(protections, p);
         return nullptr;
       });
-  return resultat;
 }
 
 Ref<IResultat> TServiceRessource::EnleverProtectionsAuTableau(const std::vector<uint32_t>& ATableauRessources,

@@ -31,34 +31,38 @@ namespace tq::essai {
 
 inline bool RessourcesEnLocal() { return true; }
 
-// Logs in a user of those rights only (the entries of the rights table) on
-// the current server profile; the base is no longer run locally.
+// Logs in a new user of those rights only (the entries of the rights
+// table) on a new server profile; the base is no longer run locally. The
+// users' base outlives the tests: each call takes new numbers.
 inline void ConnecterAvecDroits(std::initializer_list<int> droits) {
   InstallerBaseCouranteLocale(nullptr);
+  static uint32_t suivant = 901;
+  const uint32_t numero = suivant++;
+  const std::string identifiant = "RES" + std::to_string(numero);
   TBaseUtilisateurs& b = BaseUtilisateurs();
   TypeUtilisateur u;
   InitialiserEnregistrementUtilisateur(u);
-  u.Numero = 901;
-  u.Identifiant = CrypterIdentifiant("RES");
+  u.Numero = numero;
+  u.Identifiant = CrypterIdentifiant(identifiant);
   ASSERT_TRUE(b.AjouterUtilisateur(u));
   TypeGroupeUtilisateurs g;
   InitialiserEnregistrementGroupe(g);
-  g.Numero = 901;
+  g.Numero = numero;
   g.Genre = GG_Modification;
-  g.Nom = Type_ChaineCourte32::DepuisTexte("Ressources");
+  g.Nom = Type_ChaineCourte32::DepuisTexte("Ressources " + std::to_string(numero));
   g.Droits = TypeEnsembleDroits{};
   g.Droits.Inclure(kBitsDroits[kDroitFormeCourante]);
   for (int d : droits) g.Droits.Inclure(kBitsDroits[d]);
   ASSERT_TRUE(b.AjouterGroupe(g));
   TypeAffectationUtilisateur a;
   InitialiserEnregistrementAffectation(a);
-  a.Numero = 901;
-  a.ProfilServeur = 901;
-  a.GroupeUtilisateurs = 901;
-  a.Utilisateur = 901;
+  a.Numero = numero;
+  a.ProfilServeur = numero;
+  a.GroupeUtilisateurs = numero;
+  a.Utilisateur = numero;
   ASSERT_TRUE(b.AjouterAffectation(a));
-  b.SetNumeroProfilServeurCourant(901);
-  b.DefinirUtilisateurCourant(CrypterIdentifiant("RES"));
+  b.SetNumeroProfilServeurCourant(numero);
+  b.DefinirUtilisateurCourant(CrypterIdentifiant(identifiant));
 }
 
 class EssaiServiceRessource : public EssaiBaseCouranteModele {
@@ -95,14 +99,14 @@ class EssaiServiceRessource : public EssaiBaseCouranteModele {
     EXPECT_EQ(r.get(), nullptr);
     return cree;
   }
-  // A partition of the class made straight in the table.
+  // A partition of the class made straight in the current base's table.
   uint32_t Partition(uint32_t classe, const std::string& nom) {
     TypePartitionMemoire p;
     InitialiserPartition(p);
     p.Nom = Type_ChaineCourte30::DepuisTexte(nom);
     p.Classe = classe;
     uint32_t article = 0;
-    Ref<IResultat> echec(TableEntiteDe<TNetPartition>(base)->CreerArticle(&p, article));
+    Ref<IResultat> echec(TablePartitionsCourante()->CreerArticle(&p, article));
     EXPECT_EQ(echec.get(), nullptr);
     return article;
   }
