@@ -14,10 +14,10 @@
 #include "net/proxies/proxy_service.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "services/client/acces_services.h"
-#include "services/framework/proxy_auto.h"
 #include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_ponderation.h"
 #include "services/interfaces/service_ressource.h"
+#include "services/tests/essai/faux_service.h"
 #include "tools/generateur_planning/creations_planning.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
@@ -26,23 +26,12 @@ namespace {
 
 bool RessourcesMesureEnLocal() { return true; }
 
-// The partition service is not built yet: a proxy that answers nil to
-// every call stands for it.
-class TServiceMuetMesure : public TProxyAutoServiceInvocable {
- public:
-  using TProxyAutoServiceInvocable::TProxyAutoServiceInvocable;
-  void Invoquer(int32_t, TTrameAppel&) override {}
-};
-
 struct TPlanningRessourcesMesure {
   TPlanningRessourcesMesure() {
     GenererPlanning(*base, {.NombreCours = 100000, .Graine = 79});
     InstallerBaseCouranteLocale(&RessourcesMesureEnLocal);
-    auto* muet = Nouveau<TServiceMuetMesure>(false, nullptr, false);
-    muet->SetGuidService(IServicePartition::IID);
-    muet->DeclarerInterface(InfoInterface<IServicePartition>());
-    muet->CreerConcentrateur();
-    if (!base->ProxiesLocaux()->AjouterProxy(muet)) muet->Liberer();
+    // The partition service is not built yet: a fake answers nil.
+    essai::EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePartition>());
     service = ServiceDeListe<IServiceRessource>(base->ProxiesLocaux());
     ponderations = ServiceDeListe<IServicePonderation>(base->ProxiesLocaux());
     for (int i = 0; i < 5; ++i) groupes.push_back(Ressource(GenreGroupe, "Regroupement mesure " + std::to_string(i)));

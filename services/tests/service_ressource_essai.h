@@ -24,7 +24,7 @@
 #include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq::essai {

@@ -29,7 +29,7 @@
 #include "services/interfaces/service_relation_ressources.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_sous_famille.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {
