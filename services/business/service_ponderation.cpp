@@ -73,10 +73,7 @@ Ref<IResultat> TServicePonderation::Supprimer(uint32_t ANumeroPonderation) {
 Ref<IResultat> TServicePonderation::SupprimerTableau(TArrayOfNumero* ATableauPonderation,
                                                      TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  std::vector<uint32_t> articles;
-  if (ATableauPonderation)
-    for (int32_t i = 0; i < ATableauPonderation->GetNombreElements(); ++i)
-      articles.push_back(ATableauPonderation->GetElements(i));
+  const std::vector<uint32_t> articles = ArticlesDuTableau(ATableauPonderation);
   const std::vector<uint32_t> utilisees = articles.empty() ? std::vector<uint32_t>{} : PonderationsUtilisees(GetNetCours());
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;

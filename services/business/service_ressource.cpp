@@ -51,34 +51,49 @@ std::string NouveauMotDePasse() {
 
 int TServiceRessource::DroitCreation(uint8_t genre) {
   switch (genre) {
-    case GenreProfesseur: return 15;
-    case GenreClasse: return 18;
+    case GenreProfesseur:
+      return 15;
+    case GenreClasse:
+      return 18;
     case GenreTD:
-    case GenreOption: return 21;
-    case GenreSalle: return 27;
-    default: return 0;
+    case GenreOption:
+      return 21;
+    case GenreSalle:
+      return 27;
+    default:
+      return 0;
   }
 }
 
 int TServiceRessource::DroitModification(uint8_t genre) {
   switch (genre) {
-    case GenreProfesseur: return 17;
-    case GenreClasse: return 20;
+    case GenreProfesseur:
+      return 17;
+    case GenreClasse:
+      return 20;
     case GenreTD:
-    case GenreOption: return 23;
-    case GenreSalle: return 29;
-    default: return 0;
+    case GenreOption:
+      return 23;
+    case GenreSalle:
+      return 29;
+    default:
+      return 0;
   }
 }
 
 int TServiceRessource::DroitSuppression(uint8_t genre) {
   switch (genre) {
-    case GenreProfesseur: return 16;
-    case GenreClasse: return 19;
+    case GenreProfesseur:
+      return 16;
+    case GenreClasse:
+      return 19;
     case GenreTD:
-    case GenreOption: return 22;
-    case GenreSalle: return 28;
-    default: return 0;
+    case GenreOption:
+      return 22;
+    case GenreSalle:
+      return 28;
+    default:
+      return 0;
   }
 }
 
@@ -92,8 +107,8 @@ void TServiceRessource::VerifierDroitModification(const TypeRessourceMemoire& r)
 
 Ref<IResultat> TServiceRessource::CreerRessource(TypeGenreRessource AGenre, const std::string& ACode,
                                                  const std::string& ANom, const std::string& APrenom,
-                                                 uint32_t ANumeroPartition, bool ACreerRelationsTDs,
-                                                 uint32_t AEffectif, uint32_t& ANumeroCree) {
+                                                 uint32_t ANumeroPartition, bool ACreerRelationsTDs, uint32_t AEffectif,
+                                                 uint32_t& ANumeroCree) {
   TOperationService operation;
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);

@@ -64,7 +64,8 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
   Ref<IResultat> AjouterUneDisponibilite(const uint32_t& ANumeroRessource, const TypeGenreDisponibilite& AGenreDispo,
                                          const TypeDomaineHebdomadaire& ADomaine, const uint32_t& APremierJour,
                                          const uint32_t& ADernierJour, const uint32_t& APlaceJourDebut,
-                                         const uint32_t& APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) override;
+                                         const uint32_t& APlaceJourFin,
+                                         TypeResultatModificationDisponibilite& AResultat) override;
   Ref<IResultat> AjouterUneDisponibiliteDuTableau(const std::vector<uint32_t>& ATableauRessources,
                                                   const TypeGenreDisponibilite& AGenreDispo,
                                                   const TypeDomaineHebdomadaire& ADomaine, const uint32_t& APremierJour,
@@ -151,7 +152,8 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
   Ref<IResultat> EnleverUneDisponibilite(const uint32_t& ANumeroRessource, const TypeGenreDisponibilite& AGenreDispo,
                                          const TypeDomaineHebdomadaire& ADomaine, const uint32_t& APremierJour,
                                          const uint32_t& ADernierJour, const uint32_t& APlaceJourDebut,
-                                         const uint32_t& APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) override;
+                                         const uint32_t& APlaceJourFin,
+                                         TypeResultatModificationDisponibilite& AResultat) override;
   Ref<IResultat> EnleverUneDisponibiliteDuTableau(const std::vector<uint32_t>& ATableauRessources,
                                                   const TypeGenreDisponibilite& AGenreDispo,
                                                   const TypeDomaineHebdomadaire& ADomaine, const uint32_t& APremierJour,
@@ -186,6 +188,12 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
   void RecalculerEffectifGroupe(uint32_t ressource);
   // Every grouping that has the resource as component.
   void RecalculerGroupesContenant(uint32_t ressource);
+  // An array form on resources: modifier on each, in the collector of
+  // modifications; with transactionAutour, one transaction around the loop
+  // under OOT_AnnulerSiErreur.
+  Ref<IResultat> ModifierTableau(const std::vector<uint32_t>& ressources, TypeOptionOperationTableau option,
+                                 const std::function<Ref<IResultat>(uint32_t)>& modifier,
+                                 bool transactionAutour = false);
 
  private:
   using TOperationDisponibilite =

@@ -31,8 +31,8 @@ void TServiceRessource::RafraichirRelationsRessource(uint32_t ressource) {
   TNetRelationRessources* relations = GetNetRelationRessources();
   TypeRessourceMemoire r;
   LireRessource(ressource, 0, r);
-  Ref<IResultat> resultat = ExecuterTableau(
-      relations, liste, OOT_AnnulerSiErreur, [&](uint32_t article, uint32_t&) -> Ref<IResultat> {
+  Ref<IResultat> resultat =
+      ExecuterTableau(relations, liste, OOT_AnnulerSiErreur, [&](uint32_t article, uint32_t&) -> Ref<IResultat> {
         TypeRelationRessourcesMemoire rel;
         LireArticle(relations, article, 0, &rel);
         bool change = false;
@@ -267,79 +267,68 @@ Ref<IResultat> TServiceRessource::MettreAJourDomaineModifie(uint32_t ANumeroRess
 
 // ----------------------------------------------------------------- arrays
 
-namespace {
-
-TOptionsExecutionTableau Modification() { return {}; }
-
-}  // namespace
+Ref<IResultat> TServiceRessource::ModifierTableau(const std::vector<uint32_t>& ressources,
+                                                  TypeOptionOperationTableau option,
+                                                  const std::function<Ref<IResultat>(uint32_t)>& modifier,
+                                                  bool transactionAutour) {
+  TOptionsExecutionTableau options;
+  if (transactionAutour) options.transactionAutour = this;
+  return ExecuterTableau(
+      GetNetRessource(), ressources, option, [&](uint32_t a, uint32_t&) { return modifier(a); }, options);
+}
 
 Ref<IResultat> TServiceRessource::ModifierNomTableau(const std::vector<uint32_t>& ATableauRessources,
                                                      const std::string& ANom, TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  TOptionsExecutionTableau options;
-  options.transactionAutour = this;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierNom(a, ANom); }, options);
+  return ModifierTableau(
+      ATableauRessources, AOption, [&](uint32_t a) { return ModifierNom(a, ANom); }, true);
 }
 
 Ref<IResultat> TServiceRessource::ModifierCodeTableau(const std::vector<uint32_t>& ATableauRessources,
                                                       const std::string& ACode, TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  TOptionsExecutionTableau options;
-  options.transactionAutour = this;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierCode(a, ACode); }, options);
+  return ModifierTableau(
+      ATableauRessources, AOption, [&](uint32_t a) { return ModifierCode(a, ACode); }, true);
 }
 
 Ref<IResultat> TServiceRessource::ModifierMHJDuTableau(const std::vector<uint32_t>& ATableauRessources,
                                                        uint32_t AMaxHeuresJour, TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierMaxHeuresJour(a, AMaxHeuresJour); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption,
+                         [&](uint32_t a) { return ModifierMaxHeuresJour(a, AMaxHeuresJour); });
 }
 
 Ref<IResultat> TServiceRessource::ModifierMHHDuTableau(const std::vector<uint32_t>& ATableauRessources,
                                                        uint32_t AMaxHeuresHebdo, TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierMaxHeuresHebdo(a, AMaxHeuresHebdo); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption,
+                         [&](uint32_t a) { return ModifierMaxHeuresHebdo(a, AMaxHeuresHebdo); });
 }
 
 Ref<IResultat> TServiceRessource::ModifierEffectifDuTableau(const std::vector<uint32_t>& ATableauRessources,
                                                             uint32_t AEffectif, TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierEffectifSaisi(a, AEffectif); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption, [&](uint32_t a) { return ModifierEffectifSaisi(a, AEffectif); });
 }
 
 Ref<IResultat> TServiceRessource::ModifierCursusDuTableau(const std::vector<uint32_t>& ATableauRessources,
                                                           uint32_t ANumeroCursus, TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierCursus(a, ANumeroCursus); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption, [&](uint32_t a) { return ModifierCursus(a, ANumeroCursus); });
 }
 
 Ref<IResultat> TServiceRessource::ModifierCalendrierDuTableau(const std::vector<uint32_t>& ATableauRessources,
                                                               uint32_t ANumeroCalendrier,
                                                               TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierCalendrier(a, ANumeroCalendrier); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption,
+                         [&](uint32_t a) { return ModifierCalendrier(a, ANumeroCalendrier); });
 }
 
 Ref<IResultat> TServiceRessource::ModifierPublicationTableau(const std::vector<uint32_t>& ATableauRessources,
                                                              bool AEstPublie, TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierPublication(a, AEstPublie); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption, [&](uint32_t a) { return ModifierPublication(a, AEstPublie); });
 }
 
 Ref<IResultat> TServiceRessource::ModifierAccesLimiteTableau(const std::vector<uint32_t>& ATableauRessources,
@@ -347,26 +336,21 @@ Ref<IResultat> TServiceRessource::ModifierAccesLimiteTableau(const std::vector<u
                                                              const std::string& AProprietaire,
                                                              TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierAccesLimite(a, AProtection, AProprietaire); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption,
+                         [&](uint32_t a) { return ModifierAccesLimite(a, AProtection, AProprietaire); });
 }
 
 Ref<IResultat> TServiceRessource::ModifierProprioTableau(const std::vector<uint32_t>& ATableauRessources,
                                                          const std::string& ACodeUtilisateur,
                                                          TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierProprio(a, ACodeUtilisateur); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption, [&](uint32_t a) { return ModifierProprio(a, ACodeUtilisateur); });
 }
 
 Ref<IResultat> TServiceRessource::EffacerIdentifiantTableau(const std::vector<uint32_t>& ATableauRessources,
                                                             TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(
-      GetNetRessource(), ATableauRessources, AOption,
-      [&](uint32_t a, uint32_t&) { return ModifierIdentifiant(a, ""); }, Modification());
+  return ModifierTableau(ATableauRessources, AOption, [&](uint32_t a) { return ModifierIdentifiant(a, ""); });
 }
 
 }  // namespace tq

@@ -26,16 +26,13 @@ struct TDemandeDisponibilite {
   uint32_t placesParJour;
   uint64_t semaines;  // W: asked, valid and not locked
   // One interval from the first day's slot to the last day's.
-  bool UnIntervalle() const {
-    return premierJour == dernierJour || (debut == 0 && fin + 1 == placesParJour);
-  }
+  bool UnIntervalle() const { return premierJour == dernierJour || (debut == 0 && fin + 1 == placesParJour); }
   uint32_t Place(uint32_t jour, uint32_t creneau) const { return jour * placesParJour + creneau; }
 };
 
 namespace {
 
 [[noreturn]] void RefuserDisponibilite(IResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
-
 
 // The records of one genre of the resource, copied.
 std::vector<TypeDisponibiliteMemoire> DisponibilitesDe(uint32_t ressource, uint8_t genre, uint64_t semaines) {
@@ -57,8 +54,8 @@ bool EstGroupeSalles(const TypeRessourceMemoire& r) { return r.Genre == GenreSal
 // Reads the resource, asks its right, checks the grid and answers the
 // protection; the weeks to work on. False when the resource is protected.
 bool TServiceRessource::PreparerDisponibilite(uint32_t ressource, const TypeDomaineHebdomadaire& domaine,
-                                              uint32_t premierJour, uint32_t dernierJour, uint32_t debut,
-                                              uint32_t fin, TypeRessourceMemoire& r, TDemandeDisponibilite& d,
+                                              uint32_t premierJour, uint32_t dernierJour, uint32_t debut, uint32_t fin,
+                                              TypeRessourceMemoire& r, TDemandeDisponibilite& d,
                                               Ref<IResultat>& resultat, TypeResultatModificationDisponibilite& etat) {
   LireRessource(ressource, kRefuserArticleParDefaut, r);
   // TD groups and options have no availability of their own.
@@ -76,33 +73,34 @@ bool TServiceRessource::PreparerDisponibilite(uint32_t ressource, const TypeDoma
   }
   const TParametresTemps* temps = GetParametresTemps();
   const uint64_t verrouillees = temps ? DomaineDepuisHebdomadaire(temps->DomaineVerrouillage()).Bits : 0;
-  d = {premierJour, dernierJour, debut, fin, static_cast<uint32_t>(places),
+  d = {premierJour,
+       dernierJour,
+       debut,
+       fin,
+       static_cast<uint32_t>(places),
        DomaineDepuisHebdomadaire(domaine).Bits & kSemainesValides & ~verrouillees};
   return true;
 }
 
-Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(const uint32_t& ANumeroRessource,
-                                                          const TypeGenreDisponibilite& AGenreDispo,
-                                                          const TypeDomaineHebdomadaire& ADomaine,
-                                                          const uint32_t& APremierJour, const uint32_t& ADernierJour,
-                                                          const uint32_t& APlaceJourDebut,
-                                                          const uint32_t& APlaceJourFin,
-                                                          TypeResultatModificationDisponibilite& AResultat) {
+Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(
+    const uint32_t& ANumeroRessource, const TypeGenreDisponibilite& AGenreDispo,
+    const TypeDomaineHebdomadaire& ADomaine, const uint32_t& APremierJour, const uint32_t& ADernierJour,
+    const uint32_t& APlaceJourDebut, const uint32_t& APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) {
   TOperationService operation;
   AResultat = RMI_Erreur;
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);
   TypeRessourceMemoire r;
   TDemandeDisponibilite d{};
-  if (!PreparerDisponibilite(ANumeroRessource, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin,
-                             r, d, resultat, AResultat))
+  if (!PreparerDisponibilite(ANumeroRessource, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin, r,
+                             d, resultat, AResultat))
     return resultat;
   const uint32_t groupe =
       AGenreDispo == GRDisponibilite && EstSalleSimple(r) ? TSalle::GetGroupeDeSalle(ANumeroRessource) : 0;
   Ref<IResultat> ignore;
   auto ajouter = [&](uint64_t semaines, uint32_t premiere, uint32_t derniere) {
-    TServiceDonnee::AjouterDisponibilite(kDisponibilitesRessource, ANumeroRessource, ignore, AGenreDispo, TypeDomaine{semaines},
-                         derniere, premiere);
+    TServiceDonnee::AjouterDisponibilite(kDisponibilitesRessource, ANumeroRessource, ignore, AGenreDispo,
+                                         TypeDomaine{semaines}, derniere, premiere);
   };
   if (d.UnIntervalle()) {
     const uint32_t s = d.Place(APremierJour, APlaceJourDebut), e = d.Place(ADernierJour, APlaceJourFin);
@@ -144,8 +142,7 @@ Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(const uint32_t& ANumer
   return resultat;
 }
 
-void TServiceRessource::CumulerDisponibilitesSalles(uint32_t groupe, uint64_t semaines,
-                                                    std::vector<uint64_t>& usage) {
+void TServiceRessource::CumulerDisponibilitesSalles(uint32_t groupe, uint64_t semaines, std::vector<uint64_t>& usage) {
   std::vector<uint32_t> salles;
   ListerSallesDuGroupe(groupe, salles);
   for (uint32_t salle : salles)
@@ -153,21 +150,18 @@ void TServiceRessource::CumulerDisponibilitesSalles(uint32_t groupe, uint64_t se
       for (uint32_t p = s.PlaceDebut; p <= s.PlaceFin && p < usage.size(); ++p) usage[p] |= s.Semaines.Bits & semaines;
 }
 
-Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(const uint32_t& ANumeroRessource,
-                                                          const TypeGenreDisponibilite& AGenreDispo,
-                                                          const TypeDomaineHebdomadaire& ADomaine,
-                                                          const uint32_t& APremierJour, const uint32_t& ADernierJour,
-                                                          const uint32_t& APlaceJourDebut,
-                                                          const uint32_t& APlaceJourFin,
-                                                          TypeResultatModificationDisponibilite& AResultat) {
+Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(
+    const uint32_t& ANumeroRessource, const TypeGenreDisponibilite& AGenreDispo,
+    const TypeDomaineHebdomadaire& ADomaine, const uint32_t& APremierJour, const uint32_t& ADernierJour,
+    const uint32_t& APlaceJourDebut, const uint32_t& APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) {
   TOperationService operation;
   AResultat = RMI_Erreur;
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);
   TypeRessourceMemoire r;
   TDemandeDisponibilite d{};
-  if (!PreparerDisponibilite(ANumeroRessource, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin,
-                             r, d, resultat, AResultat))
+  if (!PreparerDisponibilite(ANumeroRessource, ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin, r,
+                             d, resultat, AResultat))
     return resultat;
   AResultat = RMI_OK;
   const bool groupe = AGenreDispo == GRDisponibilite && EstGroupeSalles(r);
@@ -179,8 +173,8 @@ Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(const uint32_t& ANumer
   Ref<IResultat> ignore;
   auto enlever = [&](uint64_t semaines, uint32_t premiere, uint32_t derniere) {
     if (semaines)
-      TServiceDonnee::EnleverDisponibilite(kDisponibilitesRessource, ANumeroRessource, ignore, AGenreDispo, TypeDomaine{semaines},
-                           derniere, premiere);
+      TServiceDonnee::EnleverDisponibilite(kDisponibilitesRessource, ANumeroRessource, ignore, AGenreDispo,
+                                           TypeDomaine{semaines}, derniere, premiere);
   };
   // The places s to e, in runs of the same use by the rooms.
   auto intervalle = [&](uint32_t s, uint32_t e) {
@@ -256,9 +250,12 @@ Ref<IResultat> TServiceRessource::DisponibiliteDuTableau(const std::vector<uint3
   return ExecuterTableau(table, ordre, option, [&](uint32_t a, uint32_t&) {
     TypeResultatModificationDisponibilite etat = RMI_Erreur;
     Ref<IResultat> r = operationArticle(a, etat);
-    if (etat == RMI_OK) ++totalementTraites;
-    else if (etat == RMI_Partielle) ++partiellementTraites;
-    else if (etat == RMI_Protege) ++proteges;
+    if (etat == RMI_OK)
+      ++totalementTraites;
+    else if (etat == RMI_Partielle)
+      ++partiellementTraites;
+    else if (etat == RMI_Protege)
+      ++proteges;
     return r;
   });
 }

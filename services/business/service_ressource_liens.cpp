@@ -73,8 +73,8 @@ Ref<IResultat> TServiceRessource::CreerRelationRessources(uint32_t ANumeroRessou
   return resultat;
 }
 
-Ref<IResultat> TServiceRessource::AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                                              bool AObligatoire, uint32_t& ANumeroCree) {
+Ref<IResultat> TServiceRessource::AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, bool AObligatoire,
+                                              uint32_t& ANumeroCree) {
   TOperationService operation;
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);
@@ -87,21 +87,28 @@ Ref<IResultat> TServiceRessource::AjouterLien(uint32_t ANumeroRessource1, uint32
   // A link with an option is never mandatory.
   if (g1 == GenreOption || g2 == GenreOption) AObligatoire = false;
   switch (VerifierLienPartie(ANumeroRessource1, ANumeroRessource2)) {
-    case kLienPartiePossible: break;
-    case kLienPartieContexteIncorrect: RefuserLien(Nouveau<TResultatBaseContexteIncorrect>());
-    case kLienPartieIncompatibiliteAffiliation: RefuserLien(Nouveau<TResultatBaseIncompatibiliteAffiliationLiensPartie>());
-    case kLienPartieIncompatibiliteEmploiDuTemps: RefuserLien(Nouveau<TResultatBaseIncompatibiliteKrwLiensPartie>());
-    default: RefuserLien(Nouveau<TResultatBaseCreationImpossible>());
+    case kLienPartiePossible:
+      break;
+    case kLienPartieContexteIncorrect:
+      RefuserLien(Nouveau<TResultatBaseContexteIncorrect>());
+    case kLienPartieIncompatibiliteAffiliation:
+      RefuserLien(Nouveau<TResultatBaseIncompatibiliteAffiliationLiensPartie>());
+    case kLienPartieIncompatibiliteEmploiDuTemps:
+      RefuserLien(Nouveau<TResultatBaseIncompatibiliteKrwLiensPartie>());
+    default:
+      RefuserLien(Nouveau<TResultatBaseCreationImpossible>());
   }
   if (uint8_t obligatoire = 0; ChercherLienPartieMutuel(ANumeroRessource1, ANumeroRessource2, obligatoire)) {
-    if (AObligatoire && !obligatoire) ModifierObligatoireLiensEntreLesRessources(ANumeroRessource1, ANumeroRessource2, true);
+    if (AObligatoire && !obligatoire)
+      ModifierObligatoireLiensEntreLesRessources(ANumeroRessource1, ANumeroRessource2, true);
     return resultat;
   }
   TNetRessource* ressources = GetNetRessource();
   VerifierArticle(ressources, ANumeroRessource1, 0);
   VerifierArticle(ressources, ANumeroRessource2, 0);
   TNetLiensPartie* liens = GetNetLiensPartie();
-  for (const auto& [a, b] : {std::pair{ANumeroRessource1, ANumeroRessource2}, std::pair{ANumeroRessource2, ANumeroRessource1}}) {
+  for (const auto& [a, b] :
+       {std::pair{ANumeroRessource1, ANumeroRessource2}, std::pair{ANumeroRessource2, ANumeroRessource1}}) {
     TypeLienPartieMemoire lien;
     InitialiserLienPartie(lien);
     lien.Ressource1 = a;
@@ -255,9 +262,8 @@ Ref<IResultat> TServiceRessource::SupprimerLiensTableau(uint32_t ANumeroRessourc
                                                         bool AMemeObligatoire, TypeOptionOperationTableau AOption) {
   TOperationService operation;
   VerifierArticle(GetNetRessource(), ANumeroRessource1, 0);
-  return ExecuterTableau(GetNetRessource(), ATableauRessources, AOption, [&](uint32_t a, uint32_t&) {
-    return SupprimerLien(ANumeroRessource1, a, AMemeObligatoire);
-  });
+  return ExecuterTableau(GetNetRessource(), ATableauRessources, AOption,
+                         [&](uint32_t a, uint32_t&) { return SupprimerLien(ANumeroRessource1, a, AMemeObligatoire); });
 }
 
 Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessource, bool AMemeObligatoire,
@@ -266,9 +272,8 @@ Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessourc
   VerifierArticle(GetNetRessource(), ANumeroRessource, 0);
   std::vector<uint32_t> liees;
   if (ListerRessourcesLieesParLiensPartie(ANumeroRessource, false, false, liees) == 0) return nullptr;
-  return ExecuterTableau(GetNetRessource(), liees, AOption, [&](uint32_t a, uint32_t&) {
-    return SupprimerLien(ANumeroRessource, a, AMemeObligatoire);
-  });
+  return ExecuterTableau(GetNetRessource(), liees, AOption,
+                         [&](uint32_t a, uint32_t&) { return SupprimerLien(ANumeroRessource, a, AMemeObligatoire); });
 }
 
 }  // namespace tq

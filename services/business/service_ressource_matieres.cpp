@@ -201,8 +201,8 @@ Ref<IResultat> TServiceRessource::AjouterProtectionsAuTableau(const std::vector<
     if (const int droit = DroitModification(r.Genre)) operation.VerifierDroitAjoute(droit);
     Ref<IResultat> resultat;
     TGardeTransaction transaction(*this, resultat);
-    for (const auto& [genre, noms] : {std::pair{TypeGenreAdministre::Grp, &ATableauGroupes},
-                                      std::pair{TypeGenreAdministre::User, &ATableauUsers}})
+    for (const auto& [genre, noms] :
+         {std::pair{TypeGenreAdministre::Grp, &ATableauGroupes}, std::pair{TypeGenreAdministre::User, &ATableauUsers}})
       for (const std::string& nom : *noms) {
         TypeProtectionRessourceMemoire p;
         InitialiserProtectionRessource(p);
@@ -235,14 +235,12 @@ Ref<IResultat> TServiceRessource::EnleverProtections(uint32_t ANumeroRessource,
   // leave the other names removed.
   Ref<IResultat> sansEchec;
   TGardeTransaction transaction(*this, sansEchec);
-  return ExecuterTableau(
-      protections, items, AOption,
-      [&](uint32_t, uint32_t&) -> Ref<IResultat> {
-        const uint32_t p = ChercherProtectionRessource(ANumeroRessource, designations[rang++]);
-        if (!p) RefuserMatiere(Nouveau<TResultatBaseArticleInexistant>());
-        SupprimerArticle(protections, p);
-        return nullptr;
-      });
+  return ExecuterTableau(protections, items, AOption, [&](uint32_t, uint32_t&) -> Ref<IResultat> {
+    const uint32_t p = ChercherProtectionRessource(ANumeroRessource, designations[rang++]);
+    if (!p) RefuserMatiere(Nouveau<TResultatBaseArticleInexistant>());
+    SupprimerArticle(protections, p);
+    return nullptr;
+  });
 }
 
 Ref<IResultat> TServiceRessource::EnleverProtectionsAuTableau(const std::vector<uint32_t>& ATableauRessources,

@@ -49,10 +49,7 @@ Ref<IResultat> TServiceSousFamille::Supprimer(uint32_t ANumeroSousFamille) {
 Ref<IResultat> TServiceSousFamille::SupprimerTableau(TArrayOfNumero* ATableauSousFamilles,
                                                      TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  std::vector<uint32_t> articles;
-  if (ATableauSousFamilles)
-    for (int32_t i = 0; i < ATableauSousFamilles->GetNombreElements(); ++i)
-      articles.push_back(ATableauSousFamilles->GetElements(i));
+  const std::vector<uint32_t> articles = ArticlesDuTableau(ATableauSousFamilles);
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
   return ExecuterTableau(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/containers/arrays.h"
 #include "base/resultats/catalogue.h"
 #include "model/base/sup_net_base.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -99,6 +100,14 @@ Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& artic
   TGardeTransaction transaction(*options.transactionAutour, resultat);
   resultat = Boucle(table, articles, option, operation, options);
   return resultat;
+}
+
+std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau) {
+  std::vector<uint32_t> articles;
+  if (!tableau) return articles;
+  articles.reserve(static_cast<size_t>(tableau->GetNombreElements()));
+  for (int32_t i = 0; i < tableau->GetNombreElements(); ++i) articles.push_back(tableau->GetElements(i));
+  return articles;
 }
 
 void DeclarerSerialisateursArticles(TProxyAutoServiceInvocable* proxy, const TInfoInterfaceService& info) {

@@ -12,6 +12,7 @@
 
 namespace tq {
 
+class TArrayOfNumero;
 class TNetXi;
 class TProxyAutoServiceInvocable;
 class TProxyServiceInvocable;
@@ -67,6 +68,9 @@ struct TOptionsExecutionTableau {
 Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& articles,
                                TypeOptionOperationTableau option, const TOperationArticle& operation,
                                const TOptionsExecutionTableau& options = {});
+
+// The articles of an array of article numbers, in order; none for none.
+std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau);
 
 // The proxy of a business service: the interface's descriptions, each
 // parameter its declaration annotates as articles carried as IDENTs (one

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/containers/arrays.h"
 #include "base/resultats/resultat.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/ressource.h"
+#include "services/framework/operation_service.h"
 
 namespace tq::essai {
 
@@ -44,11 +44,6 @@ inline uint32_t RessourceEssai(TNetBase* base, uint8_t genre, const std::string&
 }
 
 // The articles of an array, in order; none for none.
-inline std::vector<uint32_t> ArticlesDe(const TArrayOfNumero* tableau) {
-  std::vector<uint32_t> articles;
-  if (tableau)
-    for (int32_t i = 0; i < tableau->GetNombreElements(); ++i) articles.push_back(tableau->GetElements(i));
-  return articles;
-}
+inline std::vector<uint32_t> ArticlesDe(const TArrayOfNumero* tableau) { return ArticlesDuTableau(tableau); }
 
 }  // namespace tq::essai
