@@ -195,7 +195,8 @@ Ref<IResultat> TServiceRessource::AjouterProtectionsAuTableau(const std::vector<
                                                               TypeOptionOperationTableau AOption) {
   TOperationService operation;
   TNetProtectionRessource* protections = GetNetProtectionRessource();
-  return ExecuterTableau(protections, ATableauRessources, AOption, [&](uint32_t a, uint32_t&) -> Ref<IResultat> {
+  // The collector lists resources: it names them by the resources' IDENTs.
+  return ExecuterTableau(GetNetRessource(), ATableauRessources, AOption, [&](uint32_t a, uint32_t&) -> Ref<IResultat> {
     TypeRessourceMemoire r;
     LireRessource(a, 0, r);
     if (const int droit = DroitModification(r.Genre)) operation.VerifierDroitAjoute(droit);
@@ -235,7 +236,7 @@ Ref<IResultat> TServiceRessource::EnleverProtections(uint32_t ANumeroRessource,
   // leave the other names removed.
   Ref<IResultat> sansEchec;
   TGardeTransaction transaction(*this, sansEchec);
-  return ExecuterTableau(protections, items, AOption, [&](uint32_t, uint32_t&) -> Ref<IResultat> {
+  return ExecuterTableau(GetNetRessource(), items, AOption, [&](uint32_t, uint32_t&) -> Ref<IResultat> {
     const uint32_t p = ChercherProtectionRessource(ANumeroRessource, designations[rang++]);
     if (!p) RefuserMatiere(Nouveau<TResultatBaseArticleInexistant>());
     SupprimerArticle(protections, p);
@@ -248,7 +249,7 @@ Ref<IResultat> TServiceRessource::EnleverProtectionsAuTableau(const std::vector<
                                                               const std::vector<std::string>& ATableauUsers,
                                                               TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ExecuterTableau(GetNetProtectionRessource(), ATableauRessources, AOption, [&](uint32_t a, uint32_t&) {
+  return ExecuterTableau(GetNetRessource(), ATableauRessources, AOption, [&](uint32_t a, uint32_t&) {
     return EnleverProtections(a, ATableauGroupes, ATableauUsers, AOption);
   });
 }

@@ -179,6 +179,9 @@ TEST_F(ServiceRessourceLiens, Protections) {
   auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetNombreSucces(), 1);
+  // The collector names the resource in error among the resources.
+  EXPECT_EQ(t->Table(), ressources->Handle());
+  EXPECT_EQ(ArticlesDe(t->GetArticlesEnErreur()), std::vector<uint32_t>{salle});
   ListerDesignationsProtection(salle, TypeGenreAdministre::Grp, noms);
   EXPECT_EQ(noms, std::set<std::string>{"Vie scolaire"});
   ASSERT_EQ(service->EnleverToutesLesProtections(salle, OOT_AnnulerSiErreur), nullptr);
