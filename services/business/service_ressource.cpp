@@ -30,8 +30,6 @@ namespace {
 constexpr int32_t kLongueurMotDePasseParDefaut = 12;
 constexpr int32_t kLongueurMotDePasseMaximale = 30;  // the record's field
 
-[[noreturn]] void Refuser(IResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
-
 bool EstTDOuOption(uint8_t genre) { return genre == GenreTD || genre == GenreOption; }
 
 // A new teacher's password: capitals, digits and small letters, none twice.
@@ -116,7 +114,7 @@ Ref<IResultat> TServiceRessource::CreerRessource(TypeGenreRessource AGenre, cons
   if (const int droit = DroitCreation(genre)) TOperationService::VerifierDroit(droit);
   // Only the kind's default TD or option goes without partition.
   if (EstTDOuOption(genre) && !ANumeroPartition && (!ACode.empty() || !ANom.empty()))
-    Refuser(Nouveau<TResultatBaseCreationImpossible>());
+    RefuserAvec<TResultatBaseCreationImpossible>();
   uint32_t proprietaire = 0;
   TypeRessourceMemoire proprio;
   if (ANumeroPartition) {
@@ -186,7 +184,7 @@ Ref<IResultat> TServiceRessource::Dupliquer(uint32_t ANumeroRessource, uint32_t 
   TGardeTransaction transaction(*this, resultat);
   TypeRessourceMemoire source;
   LireRessource(ANumeroRessource, 0, source);
-  if (!EstGenreEleves(source.Genre)) Refuser(Nouveau<TResultatBaseContexteIncorrect>());
+  if (!EstGenreEleves(source.Genre)) RefuserAvec<TResultatBaseContexteIncorrect>();
   TOperationService::VerifierDroit(DroitCreation(source.Genre));
   TNomCopie noms;
   noms.Initialiser(source.Nom.Texte(), "", "", false, 100, 30);
@@ -211,7 +209,7 @@ Ref<IResultat> TServiceRessource::Dupliquer(uint32_t ANumeroRessource, uint32_t 
   }
   if (!cree) {
     if (dernierEchec) dernierEchec->Declencher();
-    Refuser(Nouveau<TResultatBaseCreationImpossible>());
+    RefuserAvec<TResultatBaseCreationImpossible>();
   }
   ANumeroCree = cree;
   Ref<IResultat> copie;
@@ -261,7 +259,7 @@ Ref<IResultat> TServiceRessource::Modifier(uint32_t ANumeroRessource, TObjetNetA
   TNetRessource* ressources = GetNetRessource();
   // Another table's record would be copied over a resource's.
   if (!ARessource || !ARessource->Enregistrement() || ARessource->NomTable() != TNetRessource::Description().Nom)
-    Refuser(Nouveau<TResultatBaseContexteIncorrect>());
+    RefuserAvec<TResultatBaseContexteIncorrect>();
   TypeRessourceMemoire stocke;
   LireRessource(ANumeroRessource, kRefuserArticleParDefaut, stocke);
   VerifierDroitModification(stocke);
@@ -269,7 +267,7 @@ Ref<IResultat> TServiceRessource::Modifier(uint32_t ANumeroRessource, TObjetNetA
   std::memcpy(&r, ARessource->Enregistrement(), sizeof r);
   // The kind's part overlays the others': a kind change would read one
   // kind's fields as another's.
-  if (r.Genre != stocke.Genre) Refuser(Nouveau<TResultatBaseContexteIncorrect>());
+  if (r.Genre != stocke.Genre) RefuserAvec<TResultatBaseContexteIncorrect>();
   r.Numero = stocke.Numero;
   r.Ident = stocke.Ident;
   if (r.Genre == GenreProfesseur) r.MotDePasse = stocke.MotDePasse;

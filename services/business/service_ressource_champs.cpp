@@ -17,8 +17,6 @@ namespace tq {
 
 namespace {
 
-[[noreturn]] void RefuserChamp(IResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
-
 // The kinds of the trio whose identifiers are unique together.
 bool EstClasseTDOuOption(uint8_t genre) { return EstGenreEleves(genre); }
 
@@ -126,10 +124,10 @@ Ref<IResultat> TServiceRessource::ModifierEffectifSaisi(uint32_t ANumeroRessourc
   TGardeTransaction transaction(*this, resultat);
   TypeRessourceMemoire r;
   LireRessource(ANumeroRessource, kRefuserArticleParDefaut, r);
-  if (r.Genre == GenreProfesseur) RefuserChamp(Nouveau<TResultatBaseContexteIncorrect>());
+  if (r.Genre == GenreProfesseur) RefuserAvec<TResultatBaseContexteIncorrect>();
   VerifierDroitModification(r);
   if (r.Genre == GenreSalle && EstSalleProtegeePourService(ANumeroRessource))
-    RefuserChamp(Nouveau<TResultatBaseArticleProtege>());
+    RefuserAvec<TResultatBaseArticleProtege>();
   r.EffectifSaisi = AEffectif;
   ModifierArticle(GetNetRessource(), ANumeroRessource, &r);
   if (EstClasseTDOuOption(r.Genre)) RecalculerGroupesContenant(ANumeroRessource);
@@ -142,7 +140,7 @@ Ref<IResultat> TServiceRessource::MettreAJourEffectifCalcule(uint32_t ANumeroRes
   TGardeTransaction transaction(*this, resultat);
   TypeRessourceMemoire r;
   LireRessource(ANumeroRessource, kRefuserArticleParDefaut, r);
-  if (r.Genre < GenreGroupe || r.Genre > GenreOption) RefuserChamp(Nouveau<TResultatBaseContexteIncorrect>());
+  if (r.Genre < GenreGroupe || r.Genre > GenreOption) RefuserAvec<TResultatBaseContexteIncorrect>();
   VerifierDroitModification(r);
   if (r.Genre == GenreGroupe) {
     RecalculerEffectifGroupe(ANumeroRessource);
@@ -162,7 +160,7 @@ Ref<IResultat> TServiceRessource::ModifierCursus(uint32_t ANumeroRessource, uint
   VerifierArticle(GetNetCursus(), ANumeroCursus, kAccepterNul);
   TypeRessourceMemoire r;
   LireRessource(ANumeroRessource, 0, r);
-  if (!EstClasseTDOuOption(r.Genre)) RefuserChamp(Nouveau<TResultatBaseContexteIncorrect>());
+  if (!EstClasseTDOuOption(r.Genre)) RefuserAvec<TResultatBaseContexteIncorrect>();
   VerifierDroitModification(r);
   if (r.Eleves.Cursus == ANumeroCursus) return resultat;
   r.Eleves.Cursus = ANumeroCursus;
@@ -182,8 +180,8 @@ Ref<IResultat> TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, 
   const uint32_t calendrier = ANumeroCalendrier ? ANumeroCalendrier : GetCalendrierParDefaut();
   TypeRessourceMemoire r;
   LireRessource(ANumeroRessource, kRefuserArticleParDefaut, r);
-  if (!EstClasseTDOuOption(r.Genre)) RefuserChamp(Nouveau<TResultatBaseContexteIncorrect>());
-  if (!AvecDroitOperation(DroitModification(r.Genre))) RefuserChamp(Nouveau<TResultatBaseModificationImpossible>());
+  if (!EstClasseTDOuOption(r.Genre)) RefuserAvec<TResultatBaseContexteIncorrect>();
+  if (!AvecDroitOperation(DroitModification(r.Genre))) RefuserAvec<TResultatBaseModificationImpossible>();
   if (r.Eleves.Calendrier == calendrier) return resultat;
   r.Eleves.Calendrier = calendrier;
   ModifierArticle(GetNetRessource(), ANumeroRessource, &r);
@@ -211,7 +209,7 @@ Ref<IResultat> TServiceRessource::ModifierAccesLimite(uint32_t ANumeroRessource,
   LireRessource(ANumeroRessource, kRefuserArticleParDefaut, r);
   // The protection byte belongs to the rooms' part of the record; other
   // kinds hold other fields there.
-  if (r.Genre != GenreSalle) RefuserChamp(Nouveau<TResultatBaseContexteIncorrect>());
+  if (r.Genre != GenreSalle) RefuserAvec<TResultatBaseContexteIncorrect>();
   VerifierDroitModification(r);
   r.Salle.Protection = static_cast<uint8_t>(AProtection);
   AffecterReferenceUtilisateurParNom(r.Proprietaire, AProprietaire);
@@ -240,12 +238,12 @@ Ref<IResultat> TServiceRessource::ModifierIdentifiant(uint32_t ANumeroRessource,
     if (const uint32_t detenteur = ChercherRessourceParIdentifiant(r.Genre, texte)) {
       if (detenteur == ANumeroRessource) return nullptr;
       // Answering success would tell the caller the identifier is the resource's.
-      RefuserChamp(Nouveau<TResultatBaseIdentifiantDejaAffecte>());
+      RefuserAvec<TResultatBaseIdentifiantDejaAffecte>();
     }
     if (EstClasseTDOuOption(r.Genre))
       for (uint8_t genre = GenreClasse; genre <= GenreOption; ++genre)
         if (genre != r.Genre && ChercherRessourceParIdentifiant(genre, texte))
-          RefuserChamp(Nouveau<TResultatBaseModificationImpossible>());
+          RefuserAvec<TResultatBaseModificationImpossible>();
   }
   r.Identifiant = identifiant;
   ModifierArticle(GetNetRessource(), ANumeroRessource, &r);

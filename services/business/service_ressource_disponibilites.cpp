@@ -32,8 +32,6 @@ struct TDemandeDisponibilite {
 
 namespace {
 
-[[noreturn]] void RefuserDisponibilite(IResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
-
 // The records of one genre of the resource, copied.
 std::vector<TypeDisponibiliteMemoire> DisponibilitesDe(uint32_t ressource, uint8_t genre, uint64_t semaines) {
   std::vector<uint32_t> articles;
@@ -59,13 +57,13 @@ bool TServiceRessource::PreparerDisponibilite(uint32_t ressource, const TypeDoma
                                               Ref<IResultat>& resultat, TypeResultatModificationDisponibilite& etat) {
   LireRessource(ressource, kRefuserArticleParDefaut, r);
   // TD groups and options have no availability of their own.
-  if (r.Genre == GenreTD || r.Genre == GenreOption) RefuserDisponibilite(Nouveau<TResultatBaseDroitsInsuffisants>());
+  if (r.Genre == GenreTD || r.Genre == GenreOption) RefuserAvec<TResultatBaseDroitsInsuffisants>();
   VerifierDroitModification(r);
   const int32_t jours = JoursOuvresCourants().GetNombreJoursOuvres();
   const int32_t places = NombrePlacesParJour();
   if (premierJour > dernierJour || debut > fin || dernierJour >= static_cast<uint32_t>(std::max(jours, 0)) ||
       fin >= static_cast<uint32_t>(std::max(places, 0)))
-    RefuserDisponibilite(Nouveau<TResultatBaseContexteIncorrect>());
+    RefuserAvec<TResultatBaseContexteIncorrect>();
   if (EstSalleProtegeePourService(ressource)) {
     etat = RMI_Protege;
     resultat = Nouveau<TResultatBaseDroitsInsuffisants>();

@@ -14,8 +14,6 @@ namespace tq {
 
 namespace {
 
-[[noreturn]] void RefuserLien(IResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
-
 bool EstTDOuOptionLien(uint8_t genre) { return genre == GenreTD || genre == GenreOption; }
 
 // The rights of a link: 20 when one side is a class, 23 when one is a TD
@@ -50,9 +48,9 @@ Ref<IResultat> TServiceRessource::CreerRelationRessources(uint32_t ANumeroRessou
   LireRessource(ANumeroRessource2, 0, r2);
   if ((r1.Genre == GenreProfesseur && EstGenreEleves(r2.Genre)) ||
       (r2.Genre == GenreProfesseur && EstGenreEleves(r1.Genre)))
-    RefuserLien(Nouveau<TResultatBaseContexteIncorrect>());
+    RefuserAvec<TResultatBaseContexteIncorrect>();
   if (EstTDOuOptionLien(r1.Genre)) {
-    if (EstTDOuOptionLien(r2.Genre)) RefuserLien(Nouveau<TResultatBaseContexteIncorrect>());
+    if (EstTDOuOptionLien(r2.Genre)) RefuserAvec<TResultatBaseContexteIncorrect>();
     return resultat;
   }
   TypeRelationRessourcesMemoire relation;
@@ -79,24 +77,24 @@ Ref<IResultat> TServiceRessource::AjouterLien(uint32_t ANumeroRessource1, uint32
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);
   VerifierDroitsLien(ANumeroRessource1, ANumeroRessource2);
-  if (ANumeroRessource1 == ANumeroRessource2) RefuserLien(Nouveau<TResultatBaseCreationImpossible>());
+  if (ANumeroRessource1 == ANumeroRessource2) RefuserAvec<TResultatBaseCreationImpossible>();
   const uint8_t g1 = TRessource::GetGenre(ANumeroRessource1), g2 = TRessource::GetGenre(ANumeroRessource2);
   if ((g1 == GenreClasse || g2 == GenreClasse) &&
       GetProprietaireRessource(ANumeroRessource1) == GetProprietaireRessource(ANumeroRessource2))
-    RefuserLien(Nouveau<TResultatBaseLiensPartieEntreClasseEtTDOption>());
+    RefuserAvec<TResultatBaseLiensPartieEntreClasseEtTDOption>();
   // A link with an option is never mandatory.
   if (g1 == GenreOption || g2 == GenreOption) AObligatoire = false;
   switch (VerifierLienPartie(ANumeroRessource1, ANumeroRessource2)) {
     case kLienPartiePossible:
       break;
     case kLienPartieContexteIncorrect:
-      RefuserLien(Nouveau<TResultatBaseContexteIncorrect>());
+      RefuserAvec<TResultatBaseContexteIncorrect>();
     case kLienPartieIncompatibiliteAffiliation:
-      RefuserLien(Nouveau<TResultatBaseIncompatibiliteAffiliationLiensPartie>());
+      RefuserAvec<TResultatBaseIncompatibiliteAffiliationLiensPartie>();
     case kLienPartieIncompatibiliteEmploiDuTemps:
-      RefuserLien(Nouveau<TResultatBaseIncompatibiliteKrwLiensPartie>());
+      RefuserAvec<TResultatBaseIncompatibiliteKrwLiensPartie>();
     default:
-      RefuserLien(Nouveau<TResultatBaseCreationImpossible>());
+      RefuserAvec<TResultatBaseCreationImpossible>();
   }
   if (uint8_t obligatoire = 0; ChercherLienPartieMutuel(ANumeroRessource1, ANumeroRessource2, obligatoire)) {
     if (AObligatoire && !obligatoire)
@@ -147,7 +145,7 @@ Ref<IResultat> TServiceRessource::ModifierObligatoireLiensEntreLesRessources(uin
   TypeLienPartieMemoire l12, l21;
   const uint32_t a12 = ChercherLienPartie(ANumeroRessource1, ANumeroRessource2, true, l12);
   const uint32_t a21 = ChercherLienPartie(ANumeroRessource2, ANumeroRessource1, true, l21);
-  if (!a12 || !a21) RefuserLien(Nouveau<TResultatBaseArticleInexistant>());
+  if (!a12 || !a21) RefuserAvec<TResultatBaseArticleInexistant>();
   TNetLiensPartie* liens = GetNetLiensPartie();
   for (auto& [article, lien] : {std::pair{a12, &l12}, std::pair{a21, &l21}}) {
     if (bool(lien->Obligatoire) == AObligatoire) continue;
@@ -229,7 +227,7 @@ Ref<IResultat> TServiceRessource::SupprimerRelationsEntreLesRessources(uint32_t 
   VerifierArticle(ressources, ANumeroRessource2, 0);
   uint32_t ab = 0, ba = 0;
   if (!ChercherRelationsRessources(ANumeroRessource1, ANumeroRessource2, ab, ba))
-    RefuserLien(Nouveau<TResultatBaseArticleInexistant>());
+    RefuserAvec<TResultatBaseArticleInexistant>();
   Ref<IServiceRelationRessources> relations;
   GetServiceRelationRessourcesDeListe(ListeProxies(), relations);
   for (uint32_t r : {ab, ba})

@@ -16,13 +16,10 @@ namespace tq {
 
 namespace {
 
-[[noreturn]] void RefuserMatiere(IResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
-
 // The kinds that carry subjects: teachers, classes, TD groups, options.
 void VerifierGenreMatiere(TypeGenreRessource genre, const TypeRessourceMemoire& r) {
   const uint8_t g = static_cast<uint8_t>(genre);
-  if ((g != GenreProfesseur && !EstGenreEleves(g)) || g != r.Genre)
-    RefuserMatiere(Nouveau<TResultatBaseContexteIncorrect>());
+  if ((g != GenreProfesseur && !EstGenreEleves(g)) || g != r.Genre) RefuserAvec<TResultatBaseContexteIncorrect>();
 }
 
 }  // namespace
@@ -32,7 +29,7 @@ Ref<IResultat> TServiceRessource::AjouterLibelleClasse(uint32_t ANumeroRessource
   TOperationService operation;
   TypeRessourceMemoire r;
   LireRessource(ANumeroRessource, 0, r);
-  if (!EstGenreEleves(r.Genre)) RefuserMatiere(Nouveau<TResultatBaseContexteIncorrect>());
+  if (!EstGenreEleves(r.Genre)) RefuserAvec<TResultatBaseContexteIncorrect>();
   VerifierDroitModification(r);
   TNetLibelleClasse* libelles = GetNetLibelleClasse();
   TypeLibelleRessourceMemoire l;
@@ -54,7 +51,7 @@ Ref<IResultat> TServiceRessource::EffacerLibelleClasse(uint32_t ANumeroRessource
   TOperationService operation;
   TypeRessourceMemoire r;
   LireRessource(ANumeroRessource, 0, r);
-  if (!EstGenreEleves(r.Genre)) RefuserMatiere(Nouveau<TResultatBaseContexteIncorrect>());
+  if (!EstGenreEleves(r.Genre)) RefuserAvec<TResultatBaseContexteIncorrect>();
   VerifierDroitModification(r);
   if (const uint32_t existant = ChercherLibelleClasse(ANumeroRessource))
     SupprimerArticle(GetNetLibelleClasse(), existant);
@@ -71,7 +68,7 @@ Ref<IResultat> TServiceRessource::AjouterMatiere(uint32_t ANumeroRessource, uint
   if (const int droit = DroitModification(r.Genre)) operation.VerifierDroitAjoute(droit);
   TypeRelationRessourceMatiereMemoire rel;
   if (ChercherRelationRessourceMatiere(r.Genre, ANumeroRessource, ANumeroMatiere, rel))
-    RefuserMatiere(Nouveau<TResultatBaseCreationImpossible>());
+    RefuserAvec<TResultatBaseCreationImpossible>();
   ViderEnregistrementRelationRessourceMatiere(rel);
   rel.Genre = r.Genre;
   rel.Ressource = ANumeroRessource;
@@ -91,7 +88,7 @@ Ref<IResultat> TServiceRessource::EnleverMatiere(uint32_t ANumeroRessource, Type
   VerifierArticle(GetNetMatiere(), ANumeroMatiere, 0);
   TypeRelationRessourceMatiereMemoire rel;
   const uint32_t article = ChercherRelationRessourceMatiere(r.Genre, ANumeroRessource, ANumeroMatiere, rel);
-  if (!article) RefuserMatiere(Nouveau<TResultatBaseArticleInexistant>());
+  if (!article) RefuserAvec<TResultatBaseArticleInexistant>();
   SupprimerArticle(GetNetRelationRessourceMatiere(), article);
   return nullptr;
 }
@@ -101,7 +98,7 @@ Ref<IResultat> TServiceRessource::ModifierMatierePerso(uint32_t ANumeroRessource
   TOperationService operation;
   TypeRessourceMemoire r;
   LireRessource(ANumeroRessource, 0, r);
-  if (!EstGenreEleves(r.Genre)) RefuserMatiere(Nouveau<TResultatBaseContexteIncorrect>());
+  if (!EstGenreEleves(r.Genre)) RefuserAvec<TResultatBaseContexteIncorrect>();
   if (const int droit = DroitModification(r.Genre)) operation.VerifierDroitAjoute(droit);
   if (AUniquement && !ExisteCoursDeMatiere(ANumeroMatiere, ANumeroRessource)) return nullptr;
   const TypeGenreRessource genre = static_cast<TypeGenreRessource>(r.Genre);
@@ -238,7 +235,7 @@ Ref<IResultat> TServiceRessource::EnleverProtections(uint32_t ANumeroRessource,
   TGardeTransaction transaction(*this, sansEchec);
   return ExecuterTableau(GetNetRessource(), items, AOption, [&](uint32_t, uint32_t&) -> Ref<IResultat> {
     const uint32_t p = ChercherProtectionRessource(ANumeroRessource, designations[rang++]);
-    if (!p) RefuserMatiere(Nouveau<TResultatBaseArticleInexistant>());
+    if (!p) RefuserAvec<TResultatBaseArticleInexistant>();
     SupprimerArticle(protections, p);
     return nullptr;
   });

@@ -86,7 +86,9 @@ TEST_F(ServiceRessource, ATdIsLinkedToTheTdsOfTheOtherPartitionsOnly) {
 
 TEST_F(ServiceRessource, TheDefaultTdGetsNoCompanions) {
   const uint32_t defaut = ressources->ArticleParDefaut(GenreTD);
-  if (defaut) ASSERT_FALSE(Ref<IResultat>(ressources->SupprimerArticle(defaut)));
+  if (defaut) {
+    ASSERT_FALSE(Ref<IResultat>(ressources->SupprimerArticle(defaut)));
+  }
   const uint32_t avant = relations->NombreArticles();
   uint32_t cree = 0;
   ASSERT_EQ(service->CreerRessource(TypeGenreRessource::TD, "", "", "", 0, true, 0, cree), nullptr);
@@ -184,7 +186,9 @@ TEST_F(ServiceRessource, ARenameIsSeenOnBothSidesOfTheRelations) {
     const TypeRelationRessourcesMemoire* r = relations->Adresse(l);
     EXPECT_EQ(r->Nom2.Texte(), "Sixième A");
     EXPECT_EQ(r->Code2.Texte(), std::string(16, 'c'));
-    if (r->Ressource1 == classe) EXPECT_EQ(r->Nom1.Texte(), "Sixième A");
+    if (r->Ressource1 == classe) {
+      EXPECT_EQ(r->Nom1.Texte(), "Sixième A");
+    }
   }
   uint32_t defaut = ressources->ArticleParDefaut(GenreClasse);
   if (!defaut) defaut = Creer(TypeGenreRessource::Classe, "");
@@ -230,8 +234,8 @@ TEST_F(ServiceRessource, IdentifiersAreUniqueByKindAndAcrossClassTdAndOption) {
   for (const Cas& c : cas) {
     EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierIdentifiant(c.ressource, c.identifiant); }), c.leve)
         << c.identifiant;
-    if (c.apres) EXPECT_EQ(Lue(c.ressource).Identifiant.Texte(), c.apres) << c.identifiant;
-    else EXPECT_EQ(Lue(c.ressource).Identifiant.Texte(), std::string(80, 'i'));
+    const std::string apres = c.apres ? c.apres : std::string(80, 'i');
+    EXPECT_EQ(Lue(c.ressource).Identifiant.Texte(), apres) << c.identifiant;
   }
   ASSERT_EQ(service->EffacerIdentifiantTableau({classe, salle}, OOT_AnnulerSiErreur), nullptr);
   EXPECT_EQ(Lue(classe).Identifiant.Texte() + Lue(salle).Identifiant.Texte(), "");
