@@ -5,6 +5,7 @@
 // 100 ms, one walk of the courses).
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ void BM_SupprimerTableauPonderations(benchmark::State& state) {
   static uint32_t valeur = 1000000;
   for (auto _ : state) {
     state.PauseTiming();
-    Ref<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecOptions(true, false));
+    std::unique_ptr<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecOptions(true, false));
     for (int i = 0; i < 200; ++i) {
       uint32_t cree = 0;
       p.ponderations->Creer(++valeur, cree);

@@ -39,7 +39,7 @@ TEST_F(ServiceRessource, EachKindGetsItsCompanions) {
   std::vector<uint32_t> rel;
   ListerRelationsDeRessource(classe, rel);
   ASSERT_EQ(rel.size(), 1u);
-  EXPECT_EQ(relations->Adresse(rel[0])->Ressource2, classe);
+  EXPECT_EQ(uint32_t{relations->Adresse(rel[0])->Ressource2}, classe);  // a packed field
   EXPECT_EQ(Lue(classe).Eleves.Calendrier, GetCalendrierParDefaut());
   // A grouping: its relation with itself only.
   const uint32_t groupe = Creer(TypeGenreRessource::Groupe, "G");

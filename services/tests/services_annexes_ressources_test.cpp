@@ -4,6 +4,7 @@
 // courses use the article, and the recount after a relation's deletion.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,8 @@ class ServicesAnnexesRessources : public EssaiBaseCouranteModele {
     EXPECT_EQ(echec.get(), nullptr);
     return article;
   }
-  static Ref<TArrayOfNumero> Tableau(std::initializer_list<uint32_t> articles) {
-    Ref<TArrayOfNumero> t(TArrayOfNumero::CreateAvecOptions(true, false));
+  static std::unique_ptr<TArrayOfNumero> Tableau(std::initializer_list<uint32_t> articles) {
+    std::unique_ptr<TArrayOfNumero> t(TArrayOfNumero::CreateAvecOptions(true, false));
     for (uint32_t a : articles) t->Ajouter(a);
     return t;
   }
@@ -90,8 +91,8 @@ TEST_F(ServicesAnnexesRessources, ASelfRelationCopiesTheResourceAndIsMadeOnce) {
     ASSERT_EQ(relations->Creer(r, cree, true), nullptr);
     const TypeRelationRessourcesMemoire* rel = table->Adresse(cree);
     ASSERT_NE(rel, nullptr);
-    EXPECT_EQ(rel->Ressource1, r);
-    EXPECT_EQ(rel->Ressource2, r);
+    EXPECT_EQ(uint32_t{rel->Ressource1}, r);  // packed fields
+    EXPECT_EQ(uint32_t{rel->Ressource2}, r);
     EXPECT_EQ(rel->Genre2, c.genre);
     EXPECT_EQ(rel->Nom1.Texte(), "R" + std::to_string(c.genre));
     EXPECT_EQ(rel->Obligatoire, 1);
