@@ -29,11 +29,9 @@
 namespace tq {
 namespace {
 
-const std::string kCorpsVersionAncien =
-    "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-    "<p:Version xmlns:p=\"urn:TqVrexAdmin-PortAdmin\"/></s:Body></s:Envelope>";
-const std::string kActionAncien = "SOAPAction: \"urn:TqVrex2009:TqVrexAdmin-PortAdmin#Version\"\r\n";
-const std::string kAuthAncien = "Authorization: Basic ZXNzYWk6bTB0\r\n";  // "essai:m0t"
+const std::string& kCorpsVersionAncien = kCorpsVersionHote;
+const std::string& kActionAncien = kActionVersionHote;
+const std::string kAuthAncien = "Authorization: " + kIdentificationHote + "\r\n";
 
 // The header of a POST of `longueur` bytes; the body is sent apart.
 std::string EntetePost(const std::string& entetes, size_t longueur) {
@@ -129,7 +127,7 @@ struct ServeurVrex : ::testing::Test {
 
   TDossierTemporaire temporaire{"serveur_vrex"};
   TEmplacementsRegistre ancien;
-  std::string attendue = "Basic ZXNzYWk6bTB0";
+  std::string attendue = kIdentificationHote;
   TWzServeurHttp serveur{TServeurHoteEssai::Parametres()};
   TTraitementRequeteWsdlServiceWeb* wsdl = nullptr;
   std::unique_ptr<TFicheVrexPrincipal> fiche;
@@ -171,7 +169,7 @@ TEST_F(ServeurVrex, AnswersAtHeaderTimeByteForByte) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     p.DiffererErreur401 = c.differer401;
-    attendue = c.connecte ? "Basic ZXNzYWk6bTB0" : "";
+    attendue = c.connecte ? kIdentificationHote : "";
     TClientEssai client(port);
     client.Envoyer(EntetePost(c.entetes, c.longueur));
     bool ferme = false;
@@ -245,7 +243,12 @@ TEST_F(ServeurVrex, SizeLimitInKilobytes) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.longueur);
     p.AppliquerTailleLimite = c.applique;
-    const std::string r = EchangerHote(port, EntetePost(c.entetes, c.longueur) + std::string(c.longueur, ' '));
+    std::string r;
+    AvecClient([&] {
+      TClientEssai client(port);
+      client.Envoyer(EntetePost(c.entetes, c.longueur) + std::string(c.longueur, ' '));
+      r = client.LireReponse();  // the 401 keeps the connection open
+    });
     EXPECT_EQ(r.rfind("HTTP/1.1 " + std::string(c.statut) + "\r\n", 0), 0u) << r.substr(0, 200);
   }
   // A chunked body has no length at header time: its size is checked once in.
