@@ -314,12 +314,13 @@ bool TFicheVrexPrincipal::TraiterRequeteSoap(TVrexConnexion& c) {
     }
     ~TLiberation() { (*this)(); }
   } liberation{*this, c};
-  if (!convertisseur_) {
+  const std::shared_ptr<TCompatibiliteVrexTq> convertisseur = convertisseur_;
+  if (!convertisseur) {
     liberation();
     c.RepondreErreurInterne();  // stopped meanwhile
     return true;
   }
-  TraiterAppelSoap(*invocateur_, *convertisseur_, c.CorpsRequete, c.Action, c.Version, *tamponsSoap_,
+  TraiterAppelSoap(*invocateur_, *convertisseur, c.CorpsRequete, c.Action, c.Version, *tamponsSoap_,
                    [&] { liberation(); });
   c.RepondreXml(tamponsSoap_->reponse);
   return true;

@@ -170,7 +170,8 @@ class TFicheVrexPrincipal {
   TRegistreInvocables invocables_;
   TRegistreTypes types_;
   std::unique_ptr<TInvocateurSoap> invocateur_;
-  std::unique_ptr<TCompatibiliteVrexTq> convertisseur_;
+  // Shared with a call in processing, which a stop meanwhile must not free.
+  std::shared_ptr<TCompatibiliteVrexTq> convertisseur_;
   IJournalHttp* log_ = nullptr;
   IJournalHttp* trace_ = nullptr;
   TTraitementRequeteConsultationJournalHttp* consultationLog_ = nullptr;

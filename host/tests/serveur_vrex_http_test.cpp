@@ -291,6 +291,26 @@ TEST_F(ServeurVrex, DeferredCallsInTheConnectionListsOrder) {
   EXPECT_TRUE(fait);
 }
 
+// Processed at once unless another call holds the busy flag (its operation
+// waiting in a nested loop): then it waits for the idle step after that one.
+TEST_F(ServeurVrex, ACallArrivingWhileAnotherIsProcessedWaitsForTheIdleStep) {
+  fiche->Parametres().DiffererTraitementSoap = false;
+  TVrexConnexion autre;
+  ASSERT_TRUE(fiche->ReserverTraitementSoap(autre, 1) && fiche->ReserverTraitementSoap(autre, 2));
+  TClientEssai client(port);
+  client.Envoyer(PostAncien(kActionAncien + kAuthAncien));
+  AttendreEtat(-1, TVrexConnexion::CorpsComplet);
+  TVrexConnexion* c = Connexions().back();
+  bool fait = true;
+  fiche->TraiterRequetesDifferees(fait);
+  EXPECT_TRUE(fait);
+  EXPECT_EQ(c->Statut(), 0);
+  ASSERT_TRUE(fiche->ReserverTraitementSoap(autre, 3));
+  fiche->TraiterRequetesDifferees(fait);
+  EXPECT_FALSE(fait);
+  EXPECT_NE(Lire(client).find("VersionResponse"), std::string::npos);
+}
+
 // The moves of a call's SOAP state and the single busy flag.
 TEST_F(ServeurVrex, SoapStatesAndTheBusyFlag) {
   TVrexConnexion a, b;
