@@ -83,7 +83,8 @@ Ref<INotifieurDebutFinOperationCours> TServiceCours::Notifieur(uint8_t code) {
 Ref<IResultat> TServiceCours::ExecuterTableauCours(uint8_t code, const std::vector<uint32_t>& cours,
                                                    TypeOptionOperationTableau option, const TTravailCours& travail,
                                                    std::vector<uint32_t>* destination, bool journaliser) {
-  TOperationService operation;
+  // Not an operation of its own: a right added to a worker is asked per
+  // course when the array is called directly.
   const auto notifieur = Notifieur(code);
   if (destination) {
     destination->clear();

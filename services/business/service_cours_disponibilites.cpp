@@ -90,7 +90,6 @@ Ref<IResultat> TServiceCours::ChangerDisponibiliteTableau(bool ajout, const std:
                                                           uint32_t fin, uint32_t& totalementTraites,
                                                           uint32_t& traitesPartiellement, uint32_t& proteges,
                                                           TypeOptionOperationTableau option) {
-  TOperationService operation;
   totalementTraites = traitesPartiellement = proteges = 0;
   const auto notifieur = Notifieur(kOperationModifIndispo);
   const auto compter = [&](TypeResultatModificationDisponibilite r) {

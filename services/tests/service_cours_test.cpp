@@ -673,19 +673,44 @@ TEST_F(DroitsServiceCours, RightThirtyTwoOnDirectCallsOnly) {
   EXPECT_EQ(Lire(c).Protection, AccesLibre);
   EXPECT_EQ(Lire(c).Effectif, 0u);
   EXPECT_EQ(TableProtectionsCoursCourante()->NombreArticles(), 0u);
+  // An array form asks an added right per course, unless it is a cascade.
+  const auto relier = [&](uint32_t k, uint32_t&) { return service->CreerRelationCours(k, groupe, w, false, cree); };
+  Ref<IResultat> t = cadre->ExecuterTableauCours(35, {c}, OOT_ContinuerSiErreur, relier, nullptr);
+  ASSERT_TRUE(dynamic_cast<TResultatBaseModificationTableauPartielle*>(t.get()));
+  EXPECT_EQ(dynamic_cast<TResultatBaseModificationTableauPartielle*>(t.get())->GetNombreSucces(), 0);
   // Inside another operation's cascade the added checks stay silent.
   {
     TOperationService cascade;
+    EXPECT_EQ(cadre->ExecuterTableauCours(35, {c}, OOT_ContinuerSiErreur, relier, nullptr), nullptr);
+    EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierRelationCours(rel, w); }), "TResultatBaseDroitsInsuffisants");
     EXPECT_EQ(service->SupprimerRelationCours(rel, false), nullptr);
     EXPECT_EQ(service->SupprimerProtections(c), nullptr);
   }
   EXPECT_FALSE(relations->ExisteArticle(rel));
+  EXPECT_EQ(Relations(c), R(groupe, {1}));
   // Creation needs right 30 only: its relations are its own cascade.
   const uint32_t nouveau = Creer({prof, groupe}, {w, w});
   ASSERT_NE(nouveau, 0u);
   EXPECT_EQ(Relations(nouveau), R(prof, {1}) + " " + R(groupe, {1}));
   Connecter("SANS30", 782, {32});
   EXPECT_EQ(ClasseResultatLeve([&] { Creer({prof}, {w}); }), "TResultatBaseDroitsInsuffisants");
+}
+
+TEST_F(DroitsServiceCours, AProtectedRoomIsRefusedWhenTheCallerAsksForTheTest) {
+  Connecter("SANS32", 781, {30, 32});
+  const uint32_t protegee = RessourceEssai(base, GenreSalle, "SP", [](TypeRessourceMemoire& r) {
+    r.Salle.NombreSalles = 1;
+    r.Salle.Protection = 1;
+    AffecterReferenceUtilisateurParNom(r.Proprietaire, "AUTRE");
+  });
+  const uint32_t c = Cours({.semaines = SemainesOccupation({1})});
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  uint32_t cree = 0;
+  EXPECT_EQ(ClasseResultatLeve([&] { service->CreerRelationCours(c, protegee, w, true, cree); }),
+            "TResultatBaseDroitsInsuffisants");
+  EXPECT_EQ(ClasseResultatLeve([&] { Creer({prof, protegee}, {w, w}); }), "TResultatBaseDroitsInsuffisants");
+  EXPECT_EQ(service->CreerRelationCours(c, protegee, w, false, cree), nullptr);
+  EXPECT_EQ(Relations(c), R(protegee, {1}));
 }
 
 TEST_F(DroitsServiceCours, ArrayFormsCountProtectedCoursesAndRefusedRightsNowhere) {
