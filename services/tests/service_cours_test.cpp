@@ -18,6 +18,7 @@
 #include "model/entities/cours.h"
 #include "model/entities/disponibilite_cours.h"
 #include "model/entities/matiere.h"
+#include "model/entities/placement_cours.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/tests/modele_essai.h"
@@ -486,7 +487,9 @@ TEST_F(CadresServiceCours, TheArrayFrameUnderEachOption) {
   const uint32_t a = Cours({.place = 0, .semaines = SemainesOccupation({1})});
   const uint32_t b = Cours({.place = 0, .semaines = SemainesOccupation({1})});
   const uint32_t c = Cours({.place = 0, .semaines = SemainesOccupation({1})});
+  std::vector<int> codes;
   const auto travail = [&](uint32_t k, uint32_t& destination) -> Ref<IResultat> {
+    codes.push_back(TableCoursCourante()->OperationEnCours());
     if (k == b) RefuserOperation("refus");
     Ref<IResultat> r = Modifier(k, SemainesOccupation({1}), destination);
     destination = k + 1000;
@@ -520,7 +523,17 @@ TEST_F(CadresServiceCours, TheArrayFrameUnderEachOption) {
       EXPECT_EQ(t->GetArticlesEnErreur()->GetElements(0), b);
     }
   }
+  // The array's code held for its whole run, then given back.
+  EXPECT_EQ(codes, std::vector<int>(8, 16));
   EXPECT_EQ(TableCoursCourante()->OperationEnCours(), 0);
+  // The course treatment section is left on every path.
+  EXPECT_EQ(ClasseResultatLeve([] {
+              TSectionTraitementCours section;
+              EXPECT_TRUE(EstDansSectionTraitementCours());
+              RefuserOperation("refus");
+            }),
+            "TErreur");
+  EXPECT_FALSE(EstDansSectionTraitementCours());
 }
 
 // ------------------------------------------------------------ availabilities
