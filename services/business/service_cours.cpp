@@ -38,7 +38,11 @@ constexpr uint8_t kOperationCompactage = 28;
 constexpr uint8_t kOperationAjoutRessources = 29;
 constexpr uint8_t kOperationModificationPeriode = 35;
 
-[[noreturn]] void Lever(TResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
+[[noreturn]] void Lever(TResultat* resultat) {
+  Ref<IResultat> r(resultat);
+  r->Declencher();
+  throw EResultat(r);
+}
 
 [[noreturn]] void OperationAVenir(const char* nom) {
   RefuserOperation(Formater(ChargerRessource(ServiceCours_RS_OperationAVenir_S), {std::string(nom)}));

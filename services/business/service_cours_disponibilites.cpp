@@ -22,7 +22,11 @@ constexpr uint8_t kOperationModifIndispo = 37;
 // Any owner kind but a resource's.
 constexpr int kDisponibilitesCours = 0;
 
-[[noreturn]] void LeverResultat(TResultat* resultat) { Ref<IResultat>(resultat)->Declencher(); }
+[[noreturn]] void LeverResultat(TResultat* resultat) {
+  Ref<IResultat> r(resultat);
+  r->Declencher();
+  throw EResultat(r);
+}
 
 struct TRectangle {
   uint32_t premiere;
