@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "services/framework/operation_service.h"
 #include "services/framework/proxy_auto.h"
 #include "net/proxies/proxy_service.h"
+#include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {
@@ -183,7 +185,23 @@ class ServiceCours : public EssaiPlanningOccupations {
   uint32_t matiere = 0, prof = 0, groupe = 0, salles = 0, salle = 0, s = 0;
 };
 
-TEST_F(ServiceCours, CreateMakesAnUnplacedSimpleCourseWithItsRelations) {
+// The same cases on the service itself and through a proxy whose calls and
+// answers travel as bytes, the articles as IDENTs.
+class ServiceCoursDeuxChemins : public ServiceCours, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ServiceCours::SetUp();
+    if (HasFatalFailure() || !GetParam()) return;
+    distant = std::make_unique<TClientBoucle<IServiceCours>>(base->ProxiesLocaux());
+    ASSERT_TRUE(distant->service);
+    service = distant->service;
+  }
+  std::unique_ptr<TClientBoucle<IServiceCours>> distant;
+};
+INSTANTIATE_TEST_SUITE_P(Chemins, ServiceCoursDeuxChemins, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Boucle" : "Local"); });
+
+TEST_P(ServiceCoursDeuxChemins, CreateMakesAnUnplacedSimpleCourseWithItsRelations) {
   const TDomaineDynArray d = {Semaines({1, 2}), Semaines({1, 2, 3, 4, 9}), Semaines({3})};
   uint32_t c = 0;
   // A mobile course to place has no placed weeks yet.
@@ -205,7 +223,7 @@ TEST_F(ServiceCours, CreateMakesAnUnplacedSimpleCourseWithItsRelations) {
   EXPECT_EQ(Relations(c), R(prof, {1, 2}) + " " + R(groupe, {1, 2, 3, 4}) + " " + R(salles, {3}));
 }
 
-TEST_F(ServiceCours, CreateRefusesBadListsAndKeepsNothingOnFailure) {
+TEST_P(ServiceCoursDeuxChemins, CreateRefusesBadListsAndKeepsNothingOnFailure) {
   const uint32_t avant = cours->NombreArticles();
   const TypeDomaineHebdomadaire w = Semaines({1});
   struct Cas {
@@ -237,7 +255,7 @@ TEST_F(ServiceCours, CreateRefusesBadListsAndKeepsNothingOnFailure) {
   EXPECT_EQ(base->TransactionCourante(), nullptr);
 }
 
-TEST_F(ServiceCours, CreateKeepsNothingWhenTheNewCourseFailsItsCheck) {
+TEST_P(ServiceCoursDeuxChemins, CreateKeepsNothingWhenTheNewCourseFailsItsCheck) {
   const uint32_t avant = cours->NombreArticles();
   const TypeDomaineHebdomadaire w = Semaines({1});
   uint32_t cree = 0;
@@ -248,7 +266,7 @@ TEST_F(ServiceCours, CreateKeepsNothingWhenTheNewCourseFailsItsCheck) {
   EXPECT_EQ(relations->NombreArticles(), 0u);
 }
 
-TEST_F(ServiceCours, RelationsOfOneResourceAreUniqueButARoomGroupsAreNot) {
+TEST_P(ServiceCoursDeuxChemins, RelationsOfOneResourceAreUniqueButARoomGroupsAreNot) {
   const uint32_t c = Cours({.semaines = SemainesOccupation({1, 2, 3})});
   const TypeDomaineHebdomadaire w = Semaines({1, 2});
   EXPECT_NE(CreerRelation(c, prof, w), 0u);
@@ -257,14 +275,15 @@ TEST_F(ServiceCours, RelationsOfOneResourceAreUniqueButARoomGroupsAreNot) {
   EXPECT_NE(CreerRelation(c, salles, w), 0u);
   EXPECT_NE(CreerRelation(c, salle, w), 0u);
   EXPECT_EQ(ClasseResultatLeve([&] { CreerRelation(c, salle, w); }), "TResultatBaseContexteIncorrect");
-  // Outside the course's weeks: nothing made, no failure, the out value kept.
+  // Outside the course's weeks: nothing made, no failure, the out value
+  // left as the executing side holds it.
   uint32_t cree = 55;
   EXPECT_EQ(service->CreerRelationCours(c, groupe, Semaines({20}), false, cree), nullptr);
-  EXPECT_EQ(cree, 55u);
+  EXPECT_EQ(cree, GetParam() ? 0u : 55u);
   EXPECT_EQ(Relations(c), R(prof, {1, 2}) + " " + R(salles, {1, 2}) + " " + R(salles, {1, 2}) + " " + R(salle, {1, 2}));
 }
 
-TEST_F(ServiceCours, AMobileChildsRelationTakesItsFathersPotentialWeeks) {
+TEST_P(ServiceCoursDeuxChemins, AMobileChildsRelationTakesItsFathersPotentialWeeks) {
   const uint32_t pere = Cours({.semaines = SemainesOccupation({1}), .parente = CoursPere,
                                .souhaitees = SemainesOccupation({1, 2, 3}), .mobile = 1});
   const uint32_t fils = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils,
@@ -274,7 +293,7 @@ TEST_F(ServiceCours, AMobileChildsRelationTakesItsFathersPotentialWeeks) {
   EXPECT_EQ(Relations(fils), R(prof, {2, 3}));
 }
 
-TEST_F(ServiceCours, ModifyingARelationKeepsItsCoursesWeeksOrDeletesIt) {
+TEST_P(ServiceCoursDeuxChemins, ModifyingARelationKeepsItsCoursesWeeksOrDeletesIt) {
   const uint32_t fixe = Cours({.semaines = SemainesOccupation({1, 2})});
   const uint32_t mobile = Cours({.semaines = SemainesOccupation({1, 2}), .mobile = 1});
   const uint32_t a = CreerRelation(fixe, prof, Semaines({1}));
@@ -289,7 +308,7 @@ TEST_F(ServiceCours, ModifyingARelationKeepsItsCoursesWeeksOrDeletesIt) {
             "TResultatBaseArticleInexistant");
 }
 
-TEST_F(ServiceCours, DeletingAFathersRelationWithItsChildrenAndDespiteAFailure) {
+TEST_P(ServiceCoursDeuxChemins, DeletingAFathersRelationWithItsChildrenAndDespiteAFailure) {
   const uint32_t pere = Cours({.semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
   const uint32_t f1 = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils});
   const uint32_t f2 = Cours({.semaines = SemainesOccupation({2}), .parente = CoursFils});
@@ -320,7 +339,7 @@ TEST_F(ServiceCours, DeletingAFathersRelationWithItsChildrenAndDespiteAFailure) 
   EXPECT_FALSE(relations->ExisteArticle(orpheline));
 }
 
-TEST_F(ServiceCours, AFathersRelationsFollowItsChildrenOccurrenceByOccurrence) {
+TEST_P(ServiceCoursDeuxChemins, AFathersRelationsFollowItsChildrenOccurrenceByOccurrence) {
   const TypeDomaine semainesPere = SemainesOccupation({1, 2, 3, 4, 5, 6});
   const uint32_t pere = Cours({.semaines = semainesPere, .parente = CoursPere});
   std::string entree = "pere " + ToHex(semainesPere.Bits) + "\n";
@@ -368,7 +387,7 @@ TEST_F(ServiceCours, AFathersRelationsFollowItsChildrenOccurrenceByOccurrence) {
             "TResultatBaseContexteIncorrect");
 }
 
-TEST_F(ServiceCours, ARoomGroupAddedTwiceGivesEachWeekOneMoreRoom) {
+TEST_P(ServiceCoursDeuxChemins, ARoomGroupAddedTwiceGivesEachWeekOneMoreRoom) {
   const uint32_t c = Cours({.semaines = SemainesOccupation({1, 2, 3, 4})});
   CreerRelation(c, salles, Semaines({1, 2}));
   ASSERT_EQ(service->AjouterGroupeDeSalles(c, salles, Semaines({2, 3})), nullptr);
@@ -538,7 +557,7 @@ TEST_F(CadresServiceCours, TheArrayFrameUnderEachOption) {
 
 // ------------------------------------------------------------ availabilities
 
-TEST_F(ServiceCours, DayRangesGiveOneRectanglePerDayOrOneOverWholeDays) {
+TEST_P(ServiceCoursDeuxChemins, DayRangesGiveOneRectanglePerDayOrOneOverWholeDays) {
   const TypeDomaineHebdomadaire w = Semaines({1, 2});
   const auto bits = std::to_string(SemainesOccupation({1, 2}).Bits);
   struct Cas {
@@ -568,7 +587,7 @@ TEST_F(ServiceCours, DayRangesGiveOneRectanglePerDayOrOneOverWholeDays) {
   }
 }
 
-TEST_F(ServiceCours, DayRangesGoToTheFatherAndRefuseWhatLiesOutsideTheGrid) {
+TEST_P(ServiceCoursDeuxChemins, DayRangesGoToTheFatherAndRefuseWhatLiesOutsideTheGrid) {
   const TypeDomaineHebdomadaire w = Semaines({1});
   const uint32_t pere = Cours({.semaines = SemainesOccupation({1}), .parente = CoursPere});
   const uint32_t fils = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils});
@@ -594,10 +613,12 @@ TEST_F(ServiceCours, DayRangesGoToTheFatherAndRefuseWhatLiesOutsideTheGrid) {
                 service->AjouterUneDisponibilite(k.cours, GRVoeu, w, k.premierJour, k.dernierJour, k.debut, k.fin, r);
               }),
               k.attendu);
-    EXPECT_EQ(r, RMI_Erreur);
+    // A failure writes no out value across the connection.
+    EXPECT_EQ(r, GetParam() ? RMI_OK : RMI_Erreur);
   }
-  // A missing course loses nothing; the raw routines refuse a child.
-  EXPECT_EQ(service->EnleverUneDisponibilite(0xFFFF, GRVoeu, w, 0, 0, 0, 1, r), nullptr);
+  // A missing course loses nothing (across the connection it cannot be
+  // named); the raw routines refuse a child.
+  if (!GetParam()) EXPECT_EQ(service->EnleverUneDisponibilite(0xFFFF, GRVoeu, w, 0, 0, 0, 1, r), nullptr);
   EXPECT_EQ(ClasseResultatLeve([&] { service->AjouterDisponibilite(fils, 0, 1, w, GRVoeu); }),
             "TResultatBaseContexteIncorrect");
   ASSERT_EQ(service->AjouterDisponibilite(pere, 4, 6, w, GRDisponibilite), nullptr);
@@ -609,7 +630,7 @@ TEST_F(ServiceCours, DayRangesGoToTheFatherAndRefuseWhatLiesOutsideTheGrid) {
 
 // ------------------------------------------------------------ protections
 
-TEST_F(ServiceCours, ProtectionsOfAFamilyAndTheirDesignations) {
+TEST_P(ServiceCoursDeuxChemins, ProtectionsOfAFamilyAndTheirDesignations) {
   const uint32_t pere = Cours({.semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
   const uint32_t f1 = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils});
   const uint32_t f2 = Cours({.semaines = SemainesOccupation({2}), .parente = CoursFils});
