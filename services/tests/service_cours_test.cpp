@@ -618,7 +618,9 @@ TEST_P(ServiceCoursDeuxChemins, DayRangesGoToTheFatherAndRefuseWhatLiesOutsideTh
   }
   // A missing course loses nothing (across the connection it cannot be
   // named); the raw routines refuse a child.
-  if (!GetParam()) EXPECT_EQ(service->EnleverUneDisponibilite(0xFFFF, GRVoeu, w, 0, 0, 0, 1, r), nullptr);
+  if (!GetParam()) {
+    EXPECT_EQ(service->EnleverUneDisponibilite(0xFFFF, GRVoeu, w, 0, 0, 0, 1, r), nullptr);
+  }
   EXPECT_EQ(ClasseResultatLeve([&] { service->AjouterDisponibilite(fils, 0, 1, w, GRVoeu); }),
             "TResultatBaseContexteIncorrect");
   ASSERT_EQ(service->AjouterDisponibilite(pere, 4, 6, w, GRDisponibilite), nullptr);
