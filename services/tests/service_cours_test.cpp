@@ -131,7 +131,15 @@ class ServiceCours : public EssaiPlanningOccupations {
   }
   void TearDown() override {
     InstallerBaseCouranteLocale(nullptr);
-    BaseUtilisateurs().EffacerUtilisateurCourant();
+    TBaseUtilisateurs& b = BaseUtilisateurs();
+    b.EffacerUtilisateurCourant();
+    b.SetNumeroProfilServeurCourant(0);
+    // What Connecter made, so that later tests of the program meet none of it.
+    for (uint32_t n : {780u, 781u, 782u}) {
+      if (b.ChercherAffectation(n)) b.SupprimerAffectationCourante();
+      if (b.ChercherGroupe(n)) b.SupprimerGroupeCourant();
+      if (b.ChercherUtilisateur(n)) b.SupprimerUtilisateurCourant();
+    }
     EssaiPlanningOccupations::TearDown();
   }
   // The relations of a course as "resource:weeks" in article order.
