@@ -1,8 +1,9 @@
 // The course service on a generated planning of 10^5 courses, run locally
 // through the base's own proxies: 10^4 courses created with a teacher, a
-// class and a room each (aim: 5,000 a second or more), and one day range of
-// availabilities added to then removed from n courses, n = 10 to 10^4
-// (linear).
+// class and a room each (aim: 5,000 a second or more), the same through a
+// proxy whose calls and answers travel as bytes (the articles as IDENTs),
+// and one day range of availabilities added to then removed from n
+// courses, n = 10 to 10^4 (linear).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "services/client/acces_services.h"
 #include "services/interfaces/service_cours.h"
+#include "services/tests/invocateur_boucle_essai.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
 namespace tq {
@@ -66,7 +68,7 @@ TPlanningCoursMesure& PlanningCoursMesure() {
   return *planning;
 }
 
-void BM_CreerCours(benchmark::State& state) {
+void CreerCoursMesure(benchmark::State& state, IServiceCours& service) {
   auto& p = PlanningCoursMesure();
   const int64_t n = state.range(0);
   const TypeDomaineHebdomadaire semaines = DomaineVersHebdomadaire(TypeDomaine{0x1FFFE});
@@ -76,13 +78,22 @@ void BM_CreerCours(benchmark::State& state) {
     for (int64_t i = 0; i < n; ++i) {
       uint32_t cree = 0;
       Ref<IResultat> r =
-          p.service->Creer(p.matiere, 2, p.ressources, domaines, false, semaines, semaines, 16, false, false, cree);
+          service.Creer(p.matiere, 2, p.ressources, domaines, false, semaines, semaines, 16, false, false, cree);
       if (!cree) state.SkipWithError("a creation failed");
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
+
+void BM_CreerCours(benchmark::State& state) { CreerCoursMesure(state, *PlanningCoursMesure().service); }
 BENCHMARK(BM_CreerCours)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_CreerCoursParOctets(benchmark::State& state) {
+  auto& p = PlanningCoursMesure();
+  essai::TClientBoucle<IServiceCours> distant(p.application.base->ProxiesLocaux());
+  CreerCoursMesure(state, *distant.service);
+}
+BENCHMARK(BM_CreerCoursParOctets)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_AjouterUneDisponibiliteDuTableau(benchmark::State& state) {
   auto& p = PlanningCoursMesure();
