@@ -38,12 +38,6 @@ constexpr uint8_t kOperationCompactage = 28;
 constexpr uint8_t kOperationAjoutRessources = 29;
 constexpr uint8_t kOperationModificationPeriode = 35;
 
-[[noreturn]] void Lever(TResultat* resultat) {
-  Ref<IResultat> r(resultat);
-  r->Declencher();
-  throw EResultat(r);
-}
-
 [[noreturn]] void OperationAVenir(const char* nom) {
   RefuserOperation(Formater(ChargerRessource(ServiceCours_RS_OperationAVenir_S), {std::string(nom)}));
 }
@@ -77,6 +71,12 @@ class TGardeCurseurCours {
 
 TSectionTraitementCours::TSectionTraitementCours() { EntrerSectionTraitementCours(); }
 TSectionTraitementCours::~TSectionTraitementCours() { SortirSectionTraitementCours(); }
+
+void TServiceCours::Lever(TResultat* resultat) {
+  Ref<IResultat> r(resultat);
+  r->Declencher();
+  throw EResultat(r);
+}
 
 Ref<INotifieurDebutFinOperationCours> TServiceCours::Notifieur(uint8_t code) {
   return TOperationUtilisateur::CreerNotifieurOperation(code, &BaseCouranteTQ());

@@ -23,6 +23,7 @@
 namespace tq {
 
 struct INotifieurDebutFinOperationCours;
+class TResultat;
 struct TypeCoursMemoire;
 
 // The course treatment section entered for the guard's life, left on every
@@ -40,6 +41,9 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   TQ_CLASSE(TServiceCours, TServiceDonnee)
   TQ_INTERFACES(TServiceDonnee, IServiceCours)
   using TServiceDonnee::TServiceDonnee;
+
+  // Raises the result (taken over) as an operation's failure.
+  [[noreturn]] static void Lever(TResultat* resultat);
 
   // ---- creation and resource relations
   // The two lists of equal length, not empty; nothing is kept when a
@@ -223,7 +227,8 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // courses, each course through travail in array order; after a success
   // JournaliserOperation (code, True, course) when journaliser. destination
   // (when given) receives per course, in input order, the course travail
-  // left, or the input course for a failure.
+  // left, or the input course for a failure. The frame is no operation of
+  // its own: a right a worker adds is asked per course on a direct call.
   Ref<IResultat> ExecuterTableauCours(uint8_t code, const std::vector<uint32_t>& cours,
                                       TypeOptionOperationTableau option, const TTravailCours& travail,
                                       std::vector<uint32_t>* destination, bool journaliser = true);

@@ -22,12 +22,6 @@ constexpr uint8_t kOperationModifIndispo = 37;
 // Any owner kind but a resource's.
 constexpr int kDisponibilitesCours = 0;
 
-[[noreturn]] void LeverResultat(TResultat* resultat) {
-  Ref<IResultat> r(resultat);
-  r->Declencher();
-  throw EResultat(r);
-}
-
 struct TRectangle {
   uint32_t premiere;
   uint32_t derniere;
@@ -40,7 +34,7 @@ std::vector<TRectangle> RectanglesJours(uint32_t premierJour, uint32_t dernierJo
   const auto jours = static_cast<uint32_t>(JoursOuvresCourants().GetNombreJoursOuvres());
   // Outside the grid a place would land on another day or beyond the week.
   if (premierJour >= jours || dernierJour >= jours || debut >= s || fin >= s || debut > fin)
-    LeverResultat(Nouveau<TResultatBaseContexteIncorrect>());
+    TServiceCours::Lever(Nouveau<TResultatBaseContexteIncorrect>());
   std::vector<TRectangle> v;
   if (dernierJour < premierJour) return v;
   if (premierJour == dernierJour || (debut == 0 && fin == s - 1)) {
@@ -65,7 +59,7 @@ Ref<IResultat> TServiceCours::ChangerDisponibiliteJours(bool ajout, uint32_t cou
   TOperationService::VerifierDroit(kDroitDisponibilites);
   if (EstCoursProtegePourUtilisateur(cours)) {
     resultatDispo = RMI_Protege;
-    LeverResultat(Nouveau<TResultatBaseAnnulationTraitementAvecErreur>());
+    TServiceCours::Lever(Nouveau<TResultatBaseAnnulationTraitementAvecErreur>());
   }
   uint32_t proprietaire = 0;
   if (ajout) {
@@ -226,7 +220,7 @@ Ref<IResultat> TServiceCours::CreerProtection(const uint32_t& ANumeroCours,
   TypeCoursMemoire c;
   LireArticle(GetNetCours(), ANumeroCours, 0, &c);
   // A child is judged by its father's protections.
-  if (c.Parente == CoursFils) LeverResultat(Nouveau<TResultatBaseContexteIncorrect>());
+  if (c.Parente == CoursFils) TServiceCours::Lever(Nouveau<TResultatBaseContexteIncorrect>());
   TypeProtectionCoursMemoire p;
   ViderEnregistrementProtectionCours(p);
   p.Cours = ANumeroCours;
