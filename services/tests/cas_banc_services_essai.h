@@ -149,6 +149,19 @@ inline Ref<TNumeroEtGenreApport> ElementBanc(uint32_t numero, uint8_t genre) {
   return e;
 }
 
+// A contribution added to an element (without adding to its quota): the
+// call and the article it gives, noted; that article.
+inline uint32_t AjouterApportBanc(TJournalBanc& j, IServiceApportMatiere& s, int32_t quotite, uint32_t matiere,
+                                  uint32_t element, uint8_t genre, uint32_t type) {
+  uint32_t cree = 0;
+  j.Appel([&] {
+    return s.AjouterApportALaMatierePourLElementDuGenre(quotite, matiere, ElementBanc(element, genre).get(), false,
+                                                        cree, type);
+  });
+  j.Valeur(cree);
+  return cree;
+}
+
 // The cases of the services built so far.
 inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
   using L = TListeProxiesServicesInvocables*;
@@ -201,29 +214,15 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
       {"contributions: added, its quota set, the pair unique over the curriculum's modules", admin,
        [p](L l, J& j) {
          auto s = ServiceBanc<IServiceApportMatiere>(l);
-         uint32_t a = 0, b = 0;
-         j.Appel([&] {
-           return s->AjouterApportALaMatierePourLElementDuGenre(100, p.maths, ElementBanc(p.cursus, ApportCursus).get(),
-                                                                false, a, p.cm);
-         });
-         j.Valeur(a);
+         const uint32_t a = AjouterApportBanc(j, *s, 100, p.maths, p.cursus, ApportCursus, p.cm);
          j.Appel([&] { return s->ModifierQuotite(a, 50); });
-         j.Appel([&] {
-           return s->AjouterApportALaMatierePourLElementDuGenre(5, p.maths, ElementBanc(p.module, ApportModule).get(),
-                                                                false, b, p.cm);
-         });
-         j.Valeur(b);
+         AjouterApportBanc(j, *s, 5, p.maths, p.module, ApportModule, p.cm);
        },
        "nil; 1; nil; ! TResultatBaseCreationImpossible; 0", false},
       {"contributions: a user without right 40 changes nothing", sansDroit,
        [p](L l, J& j) {
          auto s = ServiceBanc<IServiceApportMatiere>(l);
-         uint32_t a = 0;
-         j.Appel([&] {
-           return s->AjouterApportALaMatierePourLElementDuGenre(100, p.maths, ElementBanc(p.cursus, ApportCursus).get(),
-                                                                false, a, p.cm);
-         });
-         j.Valeur(a);
+         AjouterApportBanc(j, *s, 100, p.maths, p.cursus, ApportCursus, p.cm);
        },
        "! TResultatBaseDroitsInsuffisants; 0", true},
       {"calendars: made and renamed", admin,

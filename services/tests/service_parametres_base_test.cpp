@@ -102,14 +102,15 @@ TEST_F(ParametresDeBase, ManagingWithoutStudentsRemovesThePartLinksBetweenOwners
   ASSERT_EQ(Ref<IResultat>(TableEntiteDe<TNetCalendrier>(base)->CreerArticle(&calendrier, parDefaut)).get(), nullptr);
   const uint32_t c1 = RessourceEssai(base, GenreClasse, "C1"), c2 = RessourceEssai(base, GenreClasse, "C2");
   const uint32_t td1 = RessourceEssai(base, GenreTD, "TD1"), td2 = RessourceEssai(base, GenreTD, "TD2");
-  for (auto [a, b] : {std::pair{c1, c2}, {td1, td2}, {td1, c2}}) {
+  auto lier = [&](uint32_t a, uint32_t b) {
     TypeLienPartieMemoire l;
     InitialiserLienPartie(l);
     l.Ressource1 = a;
     l.Ressource2 = b;
     uint32_t article = 0;
-    ASSERT_EQ(Ref<IResultat>(liens->CreerArticle(&l, article)).get(), nullptr);
-  }
+    EXPECT_EQ(Ref<IResultat>(liens->CreerArticle(&l, article)).get(), nullptr);
+  };
+  for (auto [a, b] : {std::pair{c1, c2}, {td1, td2}, {td1, c2}}) lier(a, b);
   // The fake removes the link as the resource service does, which renumbers
   // the table under the loop; the second removal is refused when asked.
   bool refuser = false;
@@ -136,14 +137,7 @@ TEST_F(ParametresDeBase, ManagingWithoutStudentsRemovesThePartLinksBetweenOwners
   // With the links back, a refusal of the second removal leaves the base
   // byte for byte as it was, the first link and the setting included.
   configuration->ModifierGestionParEleves(true);
-  for (uint32_t a : {c1, td1}) {
-    TypeLienPartieMemoire l;
-    InitialiserLienPartie(l);
-    l.Ressource1 = a;
-    l.Ressource2 = c2;
-    uint32_t article = 0;
-    ASSERT_EQ(Ref<IResultat>(liens->CreerArticle(&l, article)).get(), nullptr);
-  }
+  for (uint32_t a : {c1, td1}) lier(a, c2);
   const std::string avant = EcrireBaseModele(*base);
   refuser = true;
   EXPECT_THROW(configuration->ModifierGestionParEleves(false), EResultat);
