@@ -21,6 +21,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/tests/modele_essai.h"
 #include "net/cryptage/cryptage.h"
+#include "net/ordres/ordre_declencher_exception.h"
 #include "net/proxies/proxy_service.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -54,7 +55,8 @@ class TRouteServices {
 
 // What a case's calls gave, as text: "nil", the class of a result, an
 // array result with its successes and articles in error, "! class" for a
-// raised result, "! message" for another exception; out values as numbers.
+// raised result, "! message" for another exception (raised here, or by the
+// server and carried back as an error); out values as numbers.
 class TJournalBanc {
  public:
   template <class F>
@@ -67,16 +69,26 @@ class TJournalBanc {
         Noter(Resultat(Ref<IResultat>(f())));
       }
     } catch (EResultat& e) {
-      Noter("! " + Resultat(e.GetResultat()));
+      // Another exception the server met comes back as an error of its text.
+      const Ref<IResultat> r = Deballer(e.GetResultat());
+      auto* erreur = dynamic_cast<TErreur*>(r.get());
+      Noter("! " + (erreur && std::string(erreur->ClassName()) == "TErreur" ? r->GetMessage() : Resultat(r)));
     } catch (std::exception& e) {
-      Noter(std::string("! ") + e.what());
+      // As a server carries it back.
+      Noter("! " + NomClasseException(e) + " : " + e.what());
     }
   }
   void Valeur(uint64_t v) { Noter(std::to_string(v)); }
   void Noter(const std::string& t) { texte_ += (texte_.empty() ? "" : "; ") + t; }
   const std::string& Texte() const { return texte_; }
 
-  static std::string Resultat(const Ref<IResultat>& r) {
+  // A result as it was raised, out of what carried it back from a server.
+  static Ref<IResultat> Deballer(Ref<IResultat> r) {
+    while (auto* w = dynamic_cast<TWrapperResultat*>(r.get())) r = w->Resultat();
+    return r;
+  }
+  static std::string Resultat(Ref<IResultat> r) {
+    r = Deballer(std::move(r));
     if (!r) return "nil";
     auto* o = dynamic_cast<TObject*>(r.get());
     std::string t = o ? o->ClassName() : "?";
@@ -130,38 +142,47 @@ inline void PasserCasBanc(const std::string& planning, const std::vector<TCasBan
   }
 }
 
+// The kind and the rights of the acting user's profile; a set without the
+// current-form bit would be upgraded, granting the rights added since.
+inline uint8_t GenreGroupeActeurBanc(TActeurBanc a) {
+  return a == TActeurBanc::Administrateur ? GG_Administration : GG_Modification;
+}
+inline TypeEnsembleDroits DroitsActeurBanc(TActeurBanc a) {
+  TypeEnsembleDroits d = a == TActeurBanc::Administrateur ? EnsembleDroitsParDefaut() : TypeEnsembleDroits{};
+  d.Inclure(kBitsDroits[kDroitFormeCourante]);
+  return d;
+}
+
 // The bench's users on server profile kProfilBanc of BaseUtilisateurs(),
 // added once; the acting one logged in there.
 inline constexpr uint32_t kProfilBanc = 760;
 
 inline void ConnecterActeurBanc(TActeurBanc acteur) {
   TBaseUtilisateurs& b = BaseUtilisateurs();
+  // (each record on its own: a server's user stream may have replaced some)
   for (TActeurBanc a : {TActeurBanc::Administrateur, TActeurBanc::SansDroit}) {
     const uint32_t numero = kProfilBanc + static_cast<uint32_t>(a);
-    if (b.ChercherUtilisateur(numero)) continue;
     TypeUtilisateur u;
     InitialiserEnregistrementUtilisateur(u);
     u.Numero = numero;
     u.Identifiant = CrypterIdentifiant(IdentifiantActeurBanc(a));
-    ASSERT_TRUE(b.AjouterUtilisateur(u));
+    u.Administrateur = a == TActeurBanc::Administrateur;
+    if (!b.ChercherUtilisateur(numero)) ASSERT_TRUE(b.AjouterUtilisateur(u));
+    if (b.ChercherGroupe(numero) && b.ChercherAffectation(numero)) continue;
     TypeGroupeUtilisateurs g;
     InitialiserEnregistrementGroupe(g);
     g.Numero = numero;
-    const bool admin = a == TActeurBanc::Administrateur;
-    g.Genre = admin ? GG_Administration : GG_Modification;
+    g.Genre = GenreGroupeActeurBanc(a);
     g.Nom = Type_ChaineCourte32::DepuisTexte(IdentifiantActeurBanc(a));
-    // (a set without the current-form bit would be upgraded, granting the
-    // rights added since)
-    g.Droits = admin ? EnsembleDroitsParDefaut() : TypeEnsembleDroits{};
-    g.Droits.Inclure(kBitsDroits[kDroitFormeCourante]);
-    ASSERT_TRUE(b.AjouterGroupe(g));
+    g.Droits = DroitsActeurBanc(a);
+    if (!b.ChercherGroupe(numero)) ASSERT_TRUE(b.AjouterGroupe(g));
     TypeAffectationUtilisateur f;
     InitialiserEnregistrementAffectation(f);
     f.Numero = numero;
     f.ProfilServeur = kProfilBanc;
     f.GroupeUtilisateurs = numero;
     f.Utilisateur = numero;
-    ASSERT_TRUE(b.AjouterAffectation(f));
+    if (!b.ChercherAffectation(numero)) ASSERT_TRUE(b.AjouterAffectation(f));
   }
   b.SetNumeroProfilServeurCourant(kProfilBanc);
   b.DefinirUtilisateurCourant(CrypterIdentifiant(IdentifiantActeurBanc(acteur)));
@@ -189,7 +210,7 @@ class TRouteLocale : public TRouteServices {
     InstallerBaseCouranteLocale(&BaseBancNonLocale);
     ConnecterActeurBanc(acteur);
   }
-  TListeProxiesServicesInvocables* Services() override { return base_->ProxiesLocaux(); }
+  TListeProxiesServicesInvocables* Services() override { return base_->GetListeProxiesServices(); }
   std::vector<std::string> BasesEcrites() override { return {EcrireBaseModele(*base_)}; }
   void Fermer() override {
     BaseUtilisateurs().EffacerUtilisateurCourant();

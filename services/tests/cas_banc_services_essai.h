@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/resultats/affichage_resultat.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/apport_matiere.h"
 #include "model/entities/calendrier.h"
@@ -50,19 +51,14 @@ struct TPlanningBanc {
 inline uint32_t CreerArticleBanc(TNetXi* table, void* enregistrement) {
   uint32_t article = 0;
   Ref<IResultat> echec(table->CreerArticle(enregistrement, article));
-  EXPECT_FALSE(echec);
+  EXPECT_FALSE(echec) << table->Nom() << ": " << TexteResultatDetaille(echec.get());
   return article;
 }
 
-// Made on the application's base of that index, made current, with what a
-// load adds: the bytes are those a road writes back after reading them.
-inline TPlanningBanc ConstruirePlanningBanc(int32_t index) {
+// Made on base, the current base, empty, with what a load adds: the bytes
+// are those a road writes back after reading them.
+inline TPlanningBanc RemplirPlanningBanc(TSupNetBase* base) {
   TPlanningBanc p;
-  if (ExisteNetBaseApplication(index)) LibererNetBaseApplication(index);
-  auto* base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(index));
-  EXPECT_NE(base, nullptr);
-  if (!base) return p;
-  SetIndexBaseCourante(index);
   auto calendrier = [&](const std::string& libelle) {
     TypeCalendrierMemoire c;
     InitialiserCalendrier(c);
@@ -104,7 +100,10 @@ inline TPlanningBanc ConstruirePlanningBanc(int32_t index) {
   rc.Cursus = p.cursus;
   rc.Module = p.module;
   CreerArticleBanc(TableEntiteDe<TNetRelationCursusModule>(base), &rc);
+  // (a new base file has the kind of empty label already)
+  p.genreVide = NumeroGenreEtablissementVide();
   for (const char* libelle : {"", "Privé"}) {
+    if (!*libelle && p.genreVide) continue;
     TypeGenreEtablissementMemoire g;
     TGenreEtablissement::Initialiser(g);
     g.Libelle = Type_ChaineCourte25::DepuisTexte(libelle);
@@ -112,6 +111,7 @@ inline TPlanningBanc ConstruirePlanningBanc(int32_t index) {
   }
   TypeEtablissementMemoire e;
   TEtablissement::Initialiser(e);
+  e.NumeroRNE = Type_ChaineCourte8::DepuisTexte("0750001A");
   e.Genre = p.genrePrive;
   p.etablissement = CreerArticleBanc(TableEntiteDe<TNetEtablissement>(base), &e);
 
@@ -130,6 +130,17 @@ inline TPlanningBanc ConstruirePlanningBanc(int32_t index) {
   p.civilite = CreerArticleBanc(civilites, &c);
   p.octets = EcrireBaseModele(*base);
   InstallerBaseCouranteLocale(nullptr);
+  return p;
+}
+
+// Made on the application's base of that index, made current, freed after.
+inline TPlanningBanc ConstruirePlanningBanc(int32_t index) {
+  if (ExisteNetBaseApplication(index)) LibererNetBaseApplication(index);
+  auto* base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(index));
+  EXPECT_NE(base, nullptr);
+  if (!base) return {};
+  SetIndexBaseCourante(index);
+  TPlanningBanc p = RemplirPlanningBanc(base);
   SetIndexBaseCourante(0);
   LibererNetBaseApplication(index);
   return p;
@@ -169,7 +180,9 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
   const auto admin = TActeurBanc::Administrateur;
   const auto sansDroit = TActeurBanc::SansDroit;
   // A cascade into a service not built yet leaves the operation.
-  auto absent = [](const TInfoInterfaceService& info) { return "! Service non recensé " + info.Guid.VersChaine(); };
+  auto absent = [](const TInfoInterfaceService& info) {
+    return "! Exception : Service non recensé " + info.Guid.VersChaine();
+  };
   return {
       {"configuration: plain settings", admin,
        [](L l, J& j) {
@@ -317,7 +330,7 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return s->ModifierGenreEtablissement(p.etablissement, p.genreVide); });
          j.Appel([&] { return s->ModifierCheminExportVornexa(p.etablissement, "/tmp"); });
        },
-       "nil; 2; nil; nil; nil; nil; nil", false},
+       "nil; 3; nil; nil; nil; nil; nil", false},
   };
 }
 
