@@ -73,14 +73,15 @@ inline TPlanningBanc RemplirPlanningBanc(TSupNetBase* base) {
   r.Nom = Type_ChaineCourte30::DepuisTexte("6A");
   r.Eleves.Calendrier = p.annuel;
   p.classe = CreerArticleBanc(TableEntiteDe<TNetRessource>(base), &r);
-  for (const char* code : {"MATHS", "FRANC"}) {
+  for (const char* code : {"BMATH", "BFRAN"}) {
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
     SetCodeMatiere(m, code);
     SetLibelleMatiere(m, code);
     (p.maths ? p.francais : p.maths) = CreerArticleBanc(TableEntiteDe<TNetMatiere>(base), &m);
   }
-  for (const auto& [nom, structure] : {std::pair{"CM", ST_Classe}, {"TD", ST_Td}}) {
+  // (names no default article has)
+  for (const auto& [nom, structure] : {std::pair{"Banc CM", ST_Classe}, {"Banc TD", ST_Td}}) {
     TypeTypologieCoursMemoire t;
     InitialiserTypologie(t);
     t.Nom = Type_ChaineCourte13::DepuisTexte(nom);
