@@ -12,11 +12,16 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "base/core/objet.h"
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
+#include "model/entities/apport_matiere.h"
+#include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
+#include "model/entities/ressource.h"
+#include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/walks/totaux_occupation.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -57,6 +62,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     articles["physique"] = CreerMatiereEssai("Essai physique", "APHYS", [](TypeMatiereMemoire& m) {
       m.Coefficient = 100;
     });
+    CreerModulesCursusEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -83,6 +89,63 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     uint32_t article = 0;
     EXPECT_EQ(Ref<IResultat>(TableMatiereCourante()->CreerArticle(&m, article)).get(), nullptr);
     return article;
+  }
+
+  // Modules ue1 (UE Essai 1, UE1) and ue2 (UE Essai 2, abc) and curricula
+  // licence (Licence essai, LIC), with ue1 and the class "classe", and master
+  // (Master essai, AMAS); typologies td (TD essai, TD groups) and
+  // sans_structure (Réunion, none); the
+  // contributions apport_module (maths, td, 1 h 30 to ue1) and apport_cursus
+  // (physique, td, 45 min to licence).
+  void CreerModulesCursusEssai() {
+    const auto cursusOuModule = [this](TNetXi* table, const char* nom, const char* libelle, const char* code) {
+      TypeCursusMemoire c;
+      InitialiserCursus(c);
+      c.Libelle = Type_ChaineCourte50::DepuisTexte(libelle);
+      c.Code = Type_ChaineCourte20::DepuisTexte(code);
+      EXPECT_EQ(Ref<IResultat>(table->CreerArticle(&c, articles[nom])).get(), nullptr) << nom;
+    };
+    cursusOuModule(TableModulesCourante(), "ue1", "UE Essai 1", "UE1");
+    cursusOuModule(TableModulesCourante(), "ue2", "UE Essai 2", "abc");
+    cursusOuModule(TableCursusCourante(), "licence", "Licence essai", "LIC");
+    cursusOuModule(TableCursusCourante(), "master", "Master essai", "AMAS");
+    TypeRelationCursusModuleMemoire lien;
+    InitialiserRelationCursusModule(lien);
+    lien.Cursus = articles["licence"];
+    lien.Module = articles["ue1"];
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableRelationsCursusModuleCourante()->CreerArticle(&lien, numero)).get(), nullptr);
+    for (const auto& [nom, libelle, structure] :
+         {std::tuple{"td", "TD essai", ST_Td}, std::tuple{"sans_structure", "Réunion", ST_Aucune}}) {
+      TypeTypologieCoursMemoire t;
+      InitialiserTypologie(t);
+      t.Nom = Type_ChaineCourte13::DepuisTexte(libelle);
+      t.Structure = structure;
+      EXPECT_EQ(Ref<IResultat>(TableTypologieCoursCourante()->CreerArticle(&t, articles[nom])).get(), nullptr);
+    }
+    for (const auto& [nom, matiere, genre, element, duree] :
+         {std::tuple{"apport_module", "maths", ApportModule, "ue1", 150},
+          std::tuple{"apport_cursus", "physique", ApportCursus, "licence", 75}}) {
+      TypeApportMatiereMemoire a;
+      InitialiserApportMatiere(a);
+      a.Matiere = articles[matiere];
+      a.Genre = genre;
+      a.Element = articles[element];
+      a.Typologie = articles["td"];
+      a.Apport = duree;
+      EXPECT_EQ(Ref<IResultat>(TableApportMatiereCourante()->CreerArticle(&a, articles[nom])).get(), nullptr);
+    }
+    // The first class follows licence.
+    TNetRessource* ressources = TableRessourcesCourante();
+    for (uint32_t p = 1; p <= XiNombreArticles(ressources->GetXi()); ++p) {
+      TypeRessourceMemoire r;
+      const uint32_t a = XiArticleALaPosition(ressources->GetXi(), p, 0);
+      if (!XiLireDans(ressources->GetXi(), a, &r) || r.Genre != GenreClasse || r.Nom.Longueur() == 0) continue;
+      r.Eleves.Cursus = articles["licence"];
+      EXPECT_EQ(Ref<IResultat>(ressources->ModifierArticle(a, &r)).get(), nullptr);
+      articles["classe"] = a;
+      break;
+    }
   }
 
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_module.h"
+#include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_typologie_cours.h"
 
 namespace tq::essai {
@@ -166,6 +167,8 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceModule", &InfoInterface<IServiceModule>()},
       {"IServiceCursus", &InfoInterface<IServiceCursus>()},
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
+      // Reached by the contribution service's deletions.
+      {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
   };
   for (const auto& [nom, info] : services)
     if (TFauxService* f = EnregistrerFauxService(liste, *info)) Faux[nom] = f;
