@@ -15,9 +15,10 @@
 // A change case says what the port must send to a business service that is
 // still a recording fake ("IServiceMatiere.ModifierLibelle(@maths, 'X')",
 // in call order per service; "@?" any number); sends to a service that has landed are not
-// compared, the case's answer is. Refuser names a fake's method that fails
-// for that case ("IServiceMatiere.ModifierLibelle"); such a case runs only
-// while the service is a fake. Test support only.
+// compared, the case's answer is. Refuser names the method that refuses
+// for that case ("IServiceMatiere.ModifierLibelle"): a fake's fails; a
+// service that has landed runs without the hosted base's rights, or as it
+// is when the name starts with "=" (its own rules refuse). Test support only.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/fichiers/ressource_texte.h"
+#include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/tests/serveur_http_essai.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/titre_version.h"
@@ -81,14 +82,20 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
     for (const TCasVrex& cas : table()) {
       SCOPED_TRACE(cas.Port + "." + cas.Operation);
       ASSERT_EQ(espaces.count(cas.Port), 1u);
-      // A refusal is scripted on a fake only.
-      if (!cas.Refuser.empty() && !services.Refuser(cas.Refuser)) continue;
+      // A refusal: scripted on a fake; a service that has landed refuses on
+      // its own ("=" first) or for want of rights.
+      const bool parSesRegles = cas.Refuser.starts_with("=");
+      const std::string refuser = cas.Refuser.substr(parSesRegles ? 1 : 0);
+      if (!refuser.empty() && !services.Refuser(refuser) && !parSesRegles) InstallerBaseCouranteLocale(nullptr);
       const auto marque = services.Marque();
       const std::string& espace = espaces[cas.Port];
       const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
       const std::string corps =
           PosterCasVrex(serveur.Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
-      if (!cas.Refuser.empty()) services.Retablir(cas.Refuser);
+      if (!refuser.empty()) {
+        services.Retablir(refuser);
+        InstallerBaseCouranteLocale(&PlanningVrexLocal);
+      }
       const TReponseCasVrex r = LireReponseCasVrex(corps);
       ASSERT_TRUE(r.Lue) << corps;
       EXPECT_EQ(r.EstFaute, !cas.Faute.empty()) << corps;

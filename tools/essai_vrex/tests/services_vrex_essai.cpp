@@ -8,6 +8,7 @@
 #include "model/entities/relation_matieres.h"
 #include "model/entities/typologie_cours.h"
 #include "services/interfaces/service_cursus.h"
+#include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_module.h"
@@ -167,8 +168,9 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceModule", &InfoInterface<IServiceModule>()},
       {"IServiceCursus", &InfoInterface<IServiceCursus>()},
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
-      // Reached by the contribution service's deletions.
+      // Reached by the cascades of the services above.
       {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
+      {"IServiceFamille", &InfoInterface<IServiceFamille>()},
   };
   for (const auto& [nom, info] : services)
     if (TFauxService* f = EnregistrerFauxService(liste, *info)) Faux[nom] = f;
