@@ -108,11 +108,12 @@ bool EnvoyerMHJMatiere(const uint32_t& v) { return ModifierMaxHeuresJourMatiereC
 bool EnvoyerMHHMatiere(const uint32_t& v) { return ModifierMaxHeuresHebdoMatiereCouranteParService(v); }
 bool EnvoyerCoefficientMatiere(const uint32_t& v) { return ModifierCoeffMatiereCouranteParService(v); }
 
-void* TamponRelationsMatieres() { return TableRelationMatieresCourante()->GetXi(); }
+void* TamponRelationsMatieres() { return TamponTableVrex(TableRelationMatieresCourante()); }
 
 // The exact pair (premiere, seconde) in index 3 of the relation table.
 bool ChercherPaireMatieres(uint32_t premiere, uint32_t seconde) {
   void* t = TamponRelationsMatieres();
+  if (!t) return false;
   auto& r = *static_cast<TypeRelationMatieresMemoire*>(t);
   r.Matiere1 = premiere;
   r.Matiere2 = seconde;
@@ -230,6 +231,7 @@ const TProprieteVrex<TCleMatiereVrex, uint32_t> kCoefficientMatiereVrex{
 void IncompatibilitesMatiereVrex(uint32_t matiere, std::vector<uint32_t>& autres) {
   TPositionRelationsMatieres position;
   void* t = TamponRelationsMatieres();
+  if (!t) return;
   auto& r = *static_cast<TypeRelationMatieresMemoire*>(t);
   r.Matiere1 = matiere;
   r.Matiere2 = 0;

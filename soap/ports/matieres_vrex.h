@@ -16,7 +16,8 @@ namespace tq {
 // Subjects: the empty subject (no code, no label) is never a valid key.
 struct TCleMatiereVrex {
   using Enregistrement = TypeMatiereMemoire;
-  static void* Tampon() { return TableMatiereCourante()->GetXi(); }
+  // None without a base: every key is then invalid.
+  static void* Tampon() { return TamponTableVrex(TableMatiereCourante()); }
   static uint32_t ArticleExclu() { return NumeroMatiereVide(); }
   static const TFormesVrex Invalides, NonSupprimables;
   static bool EstArticleVide(const TypeMatiereMemoire& m);

@@ -185,7 +185,8 @@ uint32_t ChercherOuCreerTypologie(const std::string& type) {
   const std::string libelle = SansBlancsModulesCursus(type);
   if (libelle.empty()) LeverEchecServiceVrex(SupVrexModulesCursusEchecTypeVide);
   VerifierTexteVrex(kRegleTypeMatiereType, libelle);
-  void* t = TableTypologieCoursCourante()->GetXi();
+  void* t = TamponTableVrex(TableTypologieCoursCourante());
+  if (!t) LeverEchecServiceVrex(SupVrexModulesCursusEchecCreationType_S, type);
   static_cast<TypeTypologieCoursMemoire*>(t)->Nom = Type_ChaineCourte13::DepuisTexte(libelle);
   if (ChercherExactVrex(t, TNetTypologieCours::kIndexNom) == 0 && !CreerTypologieCoursParService(libelle, 1))
     LeverEchecServiceVrex(SupVrexModulesCursusEchecCreationType_S, type);

@@ -18,7 +18,7 @@ namespace tq {
 // Modules and curricula share their record; neither excludes an article.
 struct TCleModuleVrex {
   using Enregistrement = TypeModuleMemoire;
-  static void* Tampon() { return TableModulesCourante()->GetXi(); }
+  static void* Tampon() { return TamponTableVrex(TableModulesCourante()); }
   static uint32_t ArticleExclu() { return 0; }
   static const TFormesVrex Invalides, NonSupprimables;
   static bool EstArticleVide(const TypeModuleMemoire& m) { return m.Libelle.Longueur() == 0 && m.Code.Longueur() == 0; }
@@ -26,7 +26,7 @@ struct TCleModuleVrex {
 };
 struct TCleCursusVrex {
   using Enregistrement = TypeCursusMemoire;
-  static void* Tampon() { return TableCursusCourante()->GetXi(); }
+  static void* Tampon() { return TamponTableVrex(TableCursusCourante()); }
   static uint32_t ArticleExclu() { return 0; }
   static const TFormesVrex Invalides, NonSupprimables;
   static bool EstArticleVide(const TypeCursusMemoire& c) { return c.Libelle.Longueur() == 0 && c.Code.Longueur() == 0; }
@@ -35,7 +35,7 @@ struct TCleCursusVrex {
 // Subject contributions ("matières types").
 struct TCleMatiereTypeVrex {
   using Enregistrement = TypeApportMatiereMemoire;
-  static void* Tampon() { return TableApportMatiereCourante()->GetXi(); }
+  static void* Tampon() { return TamponTableVrex(TableApportMatiereCourante()); }
   static uint32_t ArticleExclu() { return 0; }
   static const TFormesVrex Invalides;
 };
