@@ -100,8 +100,7 @@ BENCHMARK(BM_LibellesTableauDeMatieresVrex)
 void BM_TrierTableauDeMatieresParLibelleEtCodeVrex(benchmark::State& state) {
   TPlanningMatieresVrex p(state.range(0));
   const std::string corps = TableauMesureVrex("ATableau", p.Tirer(state.range(0)));
-  for (auto _ : state)
-    benchmark::DoNotOptimize(p.Appeler("Matieres", "TrierTableauDeMatieresParLibelleEtCode", corps));
+  for (auto _ : state) benchmark::DoNotOptimize(p.Appeler("Matieres", "TrierTableauDeMatieresParLibelleEtCode", corps));
   state.counters["octets"] = static_cast<double>(p.reponse.size());
   state.SetComplexityN(state.range(0));
 }

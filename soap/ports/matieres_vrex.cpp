@@ -62,13 +62,19 @@ int32_t MinimumMatiereVrex() { return 0; }
 int32_t MaximumJourMatiereVrex() { return NombrePlacesParJour(); }
 int32_t MaximumSemaineMatiereVrex() { return NombrePlacesParSemaine(); }
 // Code 1 keeps 0 places; code 2 has the day's message for the week too.
-const TRegleDureeVrex kRegleMHJMatiere{&SupVrexMatieresMHAvecEspaces,    &MinimumMatiereVrex,
-                                       &MaximumJourMatiereVrex,          nullptr,
-                                       &SupVrexMatieresSeuilJourDepasse, &SupVrexMatieresMHChampMalForme,
+const TRegleDureeVrex kRegleMHJMatiere{&SupVrexMatieresMHAvecEspaces,
+                                       &MinimumMatiereVrex,
+                                       &MaximumJourMatiereVrex,
+                                       nullptr,
+                                       &SupVrexMatieresSeuilJourDepasse,
+                                       &SupVrexMatieresMHChampMalForme,
                                        &SupVrexMatieresMHNonCompatiblepasHoraire};
-const TRegleDureeVrex kRegleMHHMatiere{&SupVrexMatieresMHAvecEspaces,    &MinimumMatiereVrex,
-                                       &MaximumSemaineMatiereVrex,       nullptr,
-                                       &SupVrexMatieresSeuilJourDepasse, &SupVrexMatieresMHChampMalForme,
+const TRegleDureeVrex kRegleMHHMatiere{&SupVrexMatieresMHAvecEspaces,
+                                       &MinimumMatiereVrex,
+                                       &MaximumSemaineMatiereVrex,
+                                       nullptr,
+                                       &SupVrexMatieresSeuilJourDepasse,
+                                       &SupVrexMatieresMHChampMalForme,
                                        &SupVrexMatieresMHNonCompatiblepasHoraire};
 
 bool EgalesChainesMatiere(const std::string& a, const std::string& b) { return a == b; }
@@ -207,26 +213,26 @@ void ValiderCoefficientMatiere(std::string_view v) { LireCoefficientDemandeVrex(
 }  // namespace
 
 const TProprieteVrex<TCleMatiereVrex, std::string> kLibelleMatiereVrex{
-    &LireLibelleMatiereVrex, &ValiderLibelleMatiere, &TexteDemandeMatiere, &EgalesChainesMatiere,
-    &EnvoyerLibelleMatiere, SupVrexMatieresEchecModificationLibelle_D};
+    &LireLibelleMatiereVrex, &ValiderLibelleMatiere, &TexteDemandeMatiere,
+    &EgalesChainesMatiere,   &EnvoyerLibelleMatiere, SupVrexMatieresEchecModificationLibelle_D};
 const TProprieteVrex<TCleMatiereVrex, std::string> kCodeMatiereVrex{
-    &LireCodeMatiereVrex,  &ValiderCodeMatiere, &TexteDemandeMatiere, &EgalesChainesMatiere,
-    &EnvoyerCodeMatiere, SupVrexMatieresEchecModificationCode_D};
+    &LireCodeMatiereVrex,  &ValiderCodeMatiere, &TexteDemandeMatiere,
+    &EgalesChainesMatiere, &EnvoyerCodeMatiere, SupVrexMatieresEchecModificationCode_D};
 const TProprieteVrex<TCleMatiereVrex, std::string> kLibelleLongMatiereVrex{
-    &LireLibelleLongMatiereVrex, &ValiderLibelleLongMatiere, &TexteDemandeMatiere, &EgalesChainesMatiere,
-    &EnvoyerLibelleLongMatiere,  SupVrexMatieresEchecModificationLibelleLong_D};
+    &LireLibelleLongMatiereVrex, &ValiderLibelleLongMatiere, &TexteDemandeMatiere,
+    &EgalesChainesMatiere,       &EnvoyerLibelleLongMatiere, SupVrexMatieresEchecModificationLibelleLong_D};
 const TProprieteVrex<TCleMatiereVrex, std::string> kIdentifiantMatiereVrex{
-    &LireIdentifiantMatiereVrex, &ValiderIdentifiantMatiere, &TexteDemandeMatiere, &EgalesChainesMatiere,
-    &EnvoyerIdentifiantMatiere,  SupVrexMatieresEchecModificationIdentifiant_D};
+    &LireIdentifiantMatiereVrex, &ValiderIdentifiantMatiere, &TexteDemandeMatiere,
+    &EgalesChainesMatiere,       &EnvoyerIdentifiantMatiere, SupVrexMatieresEchecModificationIdentifiant_D};
 const TProprieteVrex<TCleMatiereVrex, uint32_t> kMHJMatiereVrex{
-    &StockeMHJMatiere,  &SansValidationMatiere, &LireMHJDemandeMatiere, &EgauxNombresMatiere,
-    &EnvoyerMHJMatiere, SupVrexMatieresEchecModificationMHJ_D};
+    &StockeMHJMatiere,    &SansValidationMatiere, &LireMHJDemandeMatiere,
+    &EgauxNombresMatiere, &EnvoyerMHJMatiere,     SupVrexMatieresEchecModificationMHJ_D};
 const TProprieteVrex<TCleMatiereVrex, uint32_t> kMHHMatiereVrex{
-    &StockeMHHMatiere,  &SansValidationMatiere, &LireMHHDemandeMatiere, &EgauxNombresMatiere,
-    &EnvoyerMHHMatiere, SupVrexMatieresEchecModificationMHH_D};
+    &StockeMHHMatiere,    &SansValidationMatiere, &LireMHHDemandeMatiere,
+    &EgauxNombresMatiere, &EnvoyerMHHMatiere,     SupVrexMatieresEchecModificationMHH_D};
 const TProprieteVrex<TCleMatiereVrex, uint32_t> kCoefficientMatiereVrex{
-    &StockeCoefficientMatiere, &ValiderCoefficientMatiere, &LireCoefficientDemandeVrex, &EgauxNombresMatiere,
-    &EnvoyerCoefficientMatiere, SupVrexMatieresEchecModificationCoefficient_D};
+    &StockeCoefficientMatiere, &ValiderCoefficientMatiere, &LireCoefficientDemandeVrex,
+    &EgauxNombresMatiere,      &EnvoyerCoefficientMatiere, SupVrexMatieresEchecModificationCoefficient_D};
 
 void IncompatibilitesMatiereVrex(uint32_t matiere, std::vector<uint32_t>& autres) {
   TPositionRelationsMatieres position;
@@ -268,9 +274,7 @@ TTqVrexCleMatiere TVrexMatieres::CreerMatiereAvecIdentifiant(const std::string& 
       [&] { return CreerMatiereParService(ACode, ALibelle); },
       [&] { LeverEchecServiceVrex(SupVrexMatieresCreationImpossible_SS, ALibelle, ACode); },
       [&] { return AIdentifiant.empty() || EnvoyerIdentifiantMatiere(AIdentifiant); },
-      [&] {
-        LeverEchecServiceVrex(SupVrexMatieresCreationIdentifiantImpossible_SS, AIdentifiant, ALibelle, ACode);
-      }));
+      [&] { LeverEchecServiceVrex(SupVrexMatieresCreationIdentifiantImpossible_SS, AIdentifiant, ALibelle, ACode); }));
 }
 
 TTqVrexCleMatiere TVrexMatieres::AccederMatiereParLibelleEtCode(const std::string& ALibelle, const std::string& ACode) {
@@ -328,8 +332,7 @@ void TVrexMatieres::AjouterIncompatibiliteMatiere(TTqVrexCleMatiere AMatiere1, T
   try {
     Ref<IServiceIncompatibiliteMatieres> service = ServiceIncompatibilitesVrex();
     uint32_t cree = 0;
-    if (service && ResultatSucces(service->Creer(m1, m2, cree)))
-      ajoutee = XiLire(TamponRelationsMatieres(), cree);
+    if (service && ResultatSucces(service->Creer(m1, m2, cree))) ajoutee = XiLire(TamponRelationsMatieres(), cree);
   } catch (...) {
     ajoutee = false;
   }
@@ -352,8 +355,7 @@ void TVrexMatieres::EnleverIncompatibiliteMatiere(TTqVrexCleMatiere AMatiere1, T
   // afterwards gets a call of its own. The failure is only for a pair left.
   const auto rendreCompatibles = [](uint32_t a, uint32_t b) {
     try {
-      if (Ref<IServiceIncompatibiliteMatieres> service = ServiceIncompatibilitesVrex())
-        service->RendreCompatible(a, b);
+      if (Ref<IServiceIncompatibiliteMatieres> service = ServiceIncompatibilitesVrex()) service->RendreCompatible(a, b);
     } catch (...) {
     }
   };

@@ -14,12 +14,14 @@
 
 namespace tq {
 
-const TFormesVrex TCleModuleVrex::Invalides{SupVrexModulesCursusUnModuleInvalide, SupVrexModulesCursusDeuxModulesInvalides,
+const TFormesVrex TCleModuleVrex::Invalides{SupVrexModulesCursusUnModuleInvalide,
+                                            SupVrexModulesCursusDeuxModulesInvalides,
                                             SupVrexModulesCursusTroisModulesInvalides};
 const TFormesVrex TCleModuleVrex::NonSupprimables{SupVrexModulesCursusUnModuleNonSupprimable,
                                                   SupVrexModulesCursusDeuxModulesNonSupprimables,
                                                   SupVrexModulesCursusTroisModulesNonSupprimables};
-const TFormesVrex TCleCursusVrex::Invalides{SupVrexModulesCursusUnCursusInvalide, SupVrexModulesCursusDeuxCursusInvalides,
+const TFormesVrex TCleCursusVrex::Invalides{SupVrexModulesCursusUnCursusInvalide,
+                                            SupVrexModulesCursusDeuxCursusInvalides,
                                             SupVrexModulesCursusTroisCursusInvalides};
 const TFormesVrex TCleCursusVrex::NonSupprimables{SupVrexModulesCursusUnCursusNonSupprimable,
                                                   SupVrexModulesCursusDeuxCursusNonSupprimables,
@@ -140,20 +142,20 @@ int32_t LireDureeMatiereTypeVrex(std::string_view texte) {
 }
 
 const TProprieteVrex<TCleModuleVrex, std::string> kNomModuleVrex{
-    &LireNomCursusVrex, &ValiderNomModule,  &TexteDemandeModulesCursus, &EgauxNomsModulesCursus,
-    &EnvoyerNomModule,  SupVrexModulesCursusEchecModificationLibelleModule_D};
+    &LireNomCursusVrex,      &ValiderNomModule, &TexteDemandeModulesCursus,
+    &EgauxNomsModulesCursus, &EnvoyerNomModule, SupVrexModulesCursusEchecModificationLibelleModule_D};
 const TProprieteVrex<TCleModuleVrex, std::string> kCodeModuleVrex{
-    &LireCodeCursusVrex, &ValiderCodeModule, &TexteDemandeModulesCursus, &EgauxCodesModulesCursus,
-    &EnvoyerCodeModule,  SupVrexModulesCursusEchecModificationCodeModule_D};
+    &LireCodeCursusVrex,      &ValiderCodeModule, &TexteDemandeModulesCursus,
+    &EgauxCodesModulesCursus, &EnvoyerCodeModule, SupVrexModulesCursusEchecModificationCodeModule_D};
 const TProprieteVrex<TCleCursusVrex, std::string> kNomCursusVrex{
-    &LireNomCursusVrex, &ValiderNomCursus,  &TexteDemandeModulesCursus, &EgauxNomsModulesCursus,
-    &EnvoyerNomCursus,  SupVrexModulesCursusEchecModificationLibelleCursus_D};
+    &LireNomCursusVrex,      &ValiderNomCursus, &TexteDemandeModulesCursus,
+    &EgauxNomsModulesCursus, &EnvoyerNomCursus, SupVrexModulesCursusEchecModificationLibelleCursus_D};
 const TProprieteVrex<TCleCursusVrex, std::string> kCodeCursusVrex{
-    &LireCodeCursusVrex, &ValiderCodeCursus, &TexteDemandeModulesCursus, &EgauxCodesModulesCursus,
-    &EnvoyerCodeCursus,  SupVrexModulesCursusEchecModificationCodeCursus_D};
+    &LireCodeCursusVrex,      &ValiderCodeCursus, &TexteDemandeModulesCursus,
+    &EgauxCodesModulesCursus, &EnvoyerCodeCursus, SupVrexModulesCursusEchecModificationCodeCursus_D};
 const TProprieteVrex<TCleMatiereTypeVrex, int32_t> kDureeMatiereTypeVrex{
-    &StockeDureeApport,  &SansValidationModulesCursus, &LireDureeMatiereTypeVrex, &EgalesDureesModulesCursus,
-    &EnvoyerDureeApport, SupVrexModulesCursusEchecModificationDuree_D};
+    &StockeDureeApport,         &SansValidationModulesCursus, &LireDureeMatiereTypeVrex,
+    &EgalesDureesModulesCursus, &EnvoyerDureeApport,          SupVrexModulesCursusEchecModificationDuree_D};
 
 void ModulesDuCursusVrex(uint32_t cursus, std::vector<uint32_t>& modules) { ListerModulesDeCursus(cursus, modules); }
 void CursusDuModuleVrex(uint32_t module, std::vector<uint32_t>& cursus) { ListerCursusDeModule(module, cursus); }
@@ -175,8 +177,12 @@ bool ModuleDansCursusVrex(uint32_t module, uint32_t cursus) {
   uint32_t lien = 0;
   return ChercherRelationCursusModule(module, cursus, lien);
 }
-bool AjouterModuleAuCursusVrex(uint32_t module, uint32_t cursus) { return AjouterModuleCursusParService(cursus, module); }
-bool EnleverModuleDuCursusVrex(uint32_t module, uint32_t cursus) { return EnleverModuleCursusParService(cursus, module); }
+bool AjouterModuleAuCursusVrex(uint32_t module, uint32_t cursus) {
+  return AjouterModuleCursusParService(cursus, module);
+}
+bool EnleverModuleDuCursusVrex(uint32_t module, uint32_t cursus) {
+  return EnleverModuleCursusParService(cursus, module);
+}
 
 void SupprimerModulesVrex(const std::vector<uint32_t>& modules) { SupprimerTableauModuleParService(modules); }
 void SupprimerCursusVrex(const std::vector<uint32_t>& cursus) { SupprimerTableauCursusParService(cursus); }
@@ -201,7 +207,10 @@ TTqVrexCleModule TVrexModulesCursus::CreerModule(const std::string& ANom, const 
   ValiderNomModule(ANom);
   ValiderCodeModule(ACode);
   return static_cast<TTqVrexCleModule>(CreerVrex<TCleModuleVrex>(
-      [&] { return CreerModuleAvecCodeParService(TChaineCourte<50>::DepuisTexte(ANom), TChaineCourte<20>::DepuisTexte(ACode)); },
+      [&] {
+        return CreerModuleAvecCodeParService(TChaineCourte<50>::DepuisTexte(ANom),
+                                             TChaineCourte<20>::DepuisTexte(ACode));
+      },
       [&] { LeverEchecServiceVrex(SupVrexModulesCursusCreationModuleImpossible_SS, ANom, ACode); }));
 }
 
@@ -209,7 +218,9 @@ TTqVrexCleCursus TVrexModulesCursus::CreerCursus(const std::string& ANom, const 
   ValiderNomCursus(ANom);
   ValiderCodeCursus(ACode);
   return static_cast<TTqVrexCleCursus>(CreerVrex<TCleCursusVrex>(
-      [&] { return CreerCursusParService(TChaineCourte<50>::DepuisTexte(ANom), TChaineCourte<20>::DepuisTexte(ACode)); },
+      [&] {
+        return CreerCursusParService(TChaineCourte<50>::DepuisTexte(ANom), TChaineCourte<20>::DepuisTexte(ACode));
+      },
       [&] { LeverEchecServiceVrex(SupVrexModulesCursusCreationCursusImpossible_SS, ANom, ACode); }));
 }
 

@@ -75,9 +75,7 @@ uint32_t PaireMatieres(uint32_t a, uint32_t b) {
 // The routine of each method that changes the local tables, from the last
 // call of its fake.
 std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxService*>& faux) {
-  const auto dernier = [&faux](const char* service) {
-    return ValeursAppelVrex(faux.at(service)->Appels().back());
-  };
+  const auto dernier = [&faux](const char* service) { return ValeursAppelVrex(faux.at(service)->Appels().back()); };
   std::map<std::string, TReponseFaux> r;
   r["IServiceMatiere.Creer"] = [dernier](uint32_t& cree) {
     const auto v = dernier("IServiceMatiere");
@@ -194,8 +192,8 @@ void TFauxServicesVrex::Retablir(const std::string& methode) {
   if (f == Faux.end()) return;
   std::map<std::string, TReponseFaux> routines = RoutinesFaux(Faux);
   auto r = routines.find(methode);
-  f->second->Repondre(methode.substr(service.size() + 1),
-                      r != routines.end() ? r->second : [](uint32_t&) { return Ref<IResultat>(); });
+  f->second->Repondre(
+      methode.substr(service.size() + 1), r != routines.end() ? r->second : [](uint32_t&) { return Ref<IResultat>(); });
 }
 
 std::map<std::string, size_t> TFauxServicesVrex::Marque() const {
