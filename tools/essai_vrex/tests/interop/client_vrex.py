@@ -8,10 +8,11 @@ host answers with; CATALOGUE the catalogue.json of the build. The client
 reads the served description and calls Version with the right credentials,
 without any and with wrong ones; zeep's own listing must name every
 operation of the catalogue. On the host's generated planning, zeep, suds and
-gSOAP then read the subjects (ToutesLesMatieres), suds and gSOAP send three
-of their keys as an array (LibellesTableauDeMatieres), each reads a
-curriculum's contribution (TousLesCursus, MatieresTypesHorsModuleCursus,
-DureeDeMatiereType) and gets a creation refused as its own fault type. The drivers of the sample server give each
+gSOAP then read the subjects (ToutesLesMatieres) and a curriculum's
+contribution (TousLesCursus, MatieresTypesHorsModuleCursus,
+DureeDeMatiereType), suds and gSOAP send three subject keys as an array
+(LibellesTableauDeMatieres), and every client gets a creation refused as its
+own fault type. The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
@@ -98,6 +99,9 @@ def avec_node(serveur, dossier, _catalogue, modules):
         return None, []
     appels = [{"cas": cas, "service": ADMIN[0], "port": ADMIN[1], "op": "Version", "args": [],
                "identification": list(ident) if ident else None} for cas, ident in APPELS]
+    appels.append({"cas": "creation_refusee", "service": "TqVrexDonnees", "port": "PortMatieres", "op": "CreerMatiere",
+                   "args": [["ALibelle", LIBELLE_TROP_LONG], ["ACode", "C"]],
+                   "identification": [ei.UTILISATEUR, ei.MOT_DE_PASSE]})
     fichier = os.path.join(dossier, "appels.json")
     with open(fichier, "w") as f:
         json.dump(appels, f)
@@ -163,8 +167,8 @@ def main():
     for e in erreurs:
         print(e, file=sys.stderr)
     attendus = dict(ATTENDUS)
-    if nom != "node":
-        attendus.update({k: v for k, v in MATIERES.items() if nom != "zeep" or k != "libelles"})
+    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee"), "node": ("creation_refusee",)}
+    attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
     return ei.comparer(nom, litteral, obtenus, attendus=attendus) or (1 if erreurs else 0)
 
 
