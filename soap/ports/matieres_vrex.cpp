@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "base/containers/arrays.h"
 #include "base/core/ressources.h"
@@ -249,7 +250,8 @@ void IncompatibilitesMatiereVrex(uint32_t matiere, std::vector<uint32_t>& autres
 }
 
 bool SupprimerMatieresVrex(const std::vector<uint32_t>& cles, std::vector<uint32_t>& restes) {
-  Ref<TArrayOfNumero> enErreur(TArrayOfNumero::CreateAvecOptions(true, false));
+  // Not freed at a count of 0: owned here.
+  std::unique_ptr<TArrayOfNumero> enErreur(TArrayOfNumero::CreateAvecOptions(true, false));
   const bool ok = SupprimerTableauMatiereParService(cles, enErreur.get());
   enErreur->GetTableau(restes);
   return ok;
