@@ -126,6 +126,13 @@ TQ_TABLE_CAS_VREX(Matieres) {
        {MatiereCas("@maths"), TexteCas("ALibelle", trop31)},
        "",
        "Le libellé ne doit pas dépasser 30 caractères."},
+      // At the limits: 30 characters of label, 16 of code.
+      {p, "ModifierLibelleMatiere", {MatiereCas("@physique"), TexteCas("ALibelle", std::string(30, 'p'))}, "", "",
+       {"IServiceMatiere.ModifierLibelle(@physique, '" + std::string(30, 'p') + "')"}},
+      {p, "ModifierLibelleMatiere", {MatiereCas("@physique"), TexteCas("ALibelle", "Essai physique")}, "", ""},
+      {p, "ModifierCodeMatiere", {MatiereCas("@physique"), TexteCas("ACode", std::string(16, 'Q'))}, "", "",
+       {"IServiceMatiere.ModifierCode(@physique, '" + std::string(16, 'Q') + "')"}},
+      {p, "ModifierCodeMatiere", {MatiereCas("@physique"), TexteCas("ACode", "APHYS")}, "", ""},
       // Codes: case counts here; an empty code is accepted.
       {p,
        "ModifierCodeMatiere",
