@@ -149,6 +149,17 @@ void TApplicationServiceWeb::BrancherNetClient() {
                                         GetCodeLangue());
   };
   n.TerminerPourMiseAJour = [] { TBoucle::Principale().Terminer(); };
+  n.SurBaseChargee = [this](const std::string& nom) {
+    ficheGlobales_->Fichier().NomFichier = nom;
+    ficheGlobales_->Fichier().Charge = true;
+    ficheGlobales_->SuivreBase();
+  };
+  n.RedemanderBase = [&n] { n.ClientDonnees().DemanderFlux(StreamBase); };
+  // From the base asked for to the publication the SOAP calls wait.
+  ficheVrex_->SetRechargementEnCours([this] {
+    const TypeEtatClient e = ecran_->GetEtatClient();
+    return e == TypeEtatClient::EnCoursDeChargementBase || e == TypeEtatClient::BaseChargee;
+  });
 }
 
 void TApplicationServiceWeb::DemarrerPublication() {

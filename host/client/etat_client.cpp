@@ -1,17 +1,25 @@
 // The network-client module's handlers of both clients' events and the
 // client-connection state machine.
+#include <cstdio>
 #include <cstring>
 
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "base/journal/journal_evenements.h"
+#include "base/resultats/affichage_resultat.h"
+#include "base/resultats/resultat.h"
+#include "base/serialisation/binary_formatter.h"
 #include "base/traduction/dictionnaire.h"
 #include "host/client/ecran_client_nouveau.h"
 #include "host/client/fiche_net_client.h"
 #include "host/client/parametres_connexion.h"
 #include "host/http/outils_http.h"
 #include "host/publication/fiche_vrex_principal.h"
+#include "model/base/base_rendue_courante.h"
 #include "model/base/gestionnaire_fichier.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/correction_cours.h"
+#include "model/walks/totaux_occupation.h"
 #include "model/walks/autorisation_edition.h"
 #include "net/client/etat_connexion.h"
 #include "net/commun/octets.h"
@@ -19,6 +27,9 @@
 #include "net/ordres/interlocuteurs.h"
 #include "net/transport/communication_tcp.h"
 #include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/base/application_netlib.h"
+#include "replica/base/commandes_modification.h"
+#include "services/framework/connexion_services.h"
 
 namespace tq {
 
@@ -107,7 +118,20 @@ void TFicheNetClient::BrancherEvenements() {
     return SurReceptionHostServeur(true);
   };
   d.SurDeconnexionServeur = [this](TWzClientServeur&, int32_t, int32_t) { SurDeconnexionServeurDonnees(); };
+  d.SurLireStream = [this](TWzClientServeur&, TStream* flux, uint8_t genre, const TypeIdentifiantCrypte&) {
+    return SurLireStream(flux, genre);
+  };
+  // A stream refused or damaged leaves no base to publish.
+  d.SurStreamRefuse = [this](TWzClientServeur&, TStream*, uint8_t genre, const TypeIdentifiantCrypte&) {
+    EchecStream(Formater("Flux %d refus\xe9 par le serveur", {genre}));
+    return true;
+  };
+  d.SurEchecStream = [this](TWzClientServeur&, uint8_t genre, const std::string& raison) {
+    EchecStream(raison);
+  };
   d.SurReceptionMessage = [this](const TypeMessageStr& m) { return SurReceptionMessage(m); };
+  // A raw order goes to the replica, which marks the base modified after it.
+  d.TraiterOrdreModif = [](TWzClient&, const uint8_t* ordre, uint32_t n) { TraiterOrdreModificationRecu(ordre, n); };
   d.TraiterDebutRequete = [this](TWzClient&) {
     if (DebutRequete) DebutRequete();
   };
@@ -333,6 +357,8 @@ void TFicheNetClient::SurDeconnexionServeurDonnees() {
   const bool direct = !p || p->GetConnexionDirecte() || !p->Controleur().GetRechercheUdp();
   FermerBase();
   if (front_) front_->ArreterServeurHttp();
+  // The next connection logs in again.
+  if (ecran_) ecran_->LoginEnvoye = false;
   AfficherMessageDeconnexion();
   if (Etat() <= 1) return;
   SetEtat(direct ? 0 : 2);
@@ -399,6 +425,68 @@ bool TFicheNetClient::SurReceptionMessage(const TypeMessageStr& m) {
   }
   AfficherMessage(true, texte, TraduireDefaut("VclCommIpMessageDuServeur"), TGenreMessage::Information, kBoutonsFermer);
   return true;
+}
+
+// ---------------------------------------------------------------- base loading
+
+bool TFicheNetClient::SurLireStream(TStream* flux, uint8_t genre) {
+  if (!flux) return true;
+  std::string erreur;
+  if (genre == StreamBase) {
+    // Closing frees base 0; the application makes it again, empty.
+    TGestionnaireFichier::FermerBaseCourante();
+    TNetBase* base = GetNetBaseApplication(0);
+    try {
+      TBinaryFormatter f(flux, false, nullptr);
+      Ref<IResultat> lu(base->Relire(&f, nullptr));
+      if (lu && lu->EstErreur()) erreur = TexteResultatDetaille(lu.get());
+      if (erreur.empty()) ConnecterServicesServeur(base, 4);
+    } catch (const std::exception& e) {
+      erreur = e.what();
+      if (erreur.empty()) erreur = "?";
+    }
+    if (erreur.empty()) {
+      BaseChargee = true;
+      clientDonnees_.DemanderFlux(StreamInfosUtilisateur);
+      return true;
+    }
+  } else if (genre == StreamInfosUtilisateur) {
+    TNetBase* base = GetNetBaseApplication(0);
+    try {
+      Ref<IResultat> lu(base->LireInfosUtilisateurDansStream(*flux, nullptr));
+      if (lu && lu->EstErreur()) JournaliserEtatClient(TexteResultatDetaille(lu.get()), true);
+      // The totals recounted before the orders held meanwhile replay.
+      if (auto* sup = dynamic_cast<TSupNetBase*>(base)) {
+        TBaseRendueCourante courante(sup);
+        CorrigerCoursDeDureeNulle(sup);
+        RecompterToutesRessources();
+      }
+    } catch (const std::exception& e) {
+      erreur = e.what();
+      if (erreur.empty()) erreur = "?";
+    }
+    if (erreur.empty()) {
+      TBaseUtilisateurs& b = BaseUtilisateurs();
+      std::string nom;
+      if (b.ChercherProfilServeur(NumeroServeurCourant())) nom = b.ProfilServeur()->CheminBase.Texte();
+      if (const size_t i = nom.find_last_of("/\\"); i != std::string::npos) nom.erase(0, i + 1);
+      if (SurBaseChargee) SurBaseChargee(nom);
+      SetEtat(29);
+      return true;
+    }
+  } else {
+    return true;
+  }
+  // An empty or unreadable base is no planning to publish.
+  EchecStream(erreur);
+  return true;
+}
+
+void TFicheNetClient::EchecStream(const std::string& raison) {
+  JournaliserEtatClient(raison, true);
+  TGestionnaireFichier::FermerBaseCourante();
+  BaseChargee = false;
+  if (Etat() == 28) SetEtat(0);
 }
 
 // ---------------------------------------------------------------- exclusive mode

@@ -118,6 +118,13 @@ class TFicheNetClient {
   bool SurReceptionMessage(const TypeMessageStr& message);
   void SurDeconnexionServeurDonnees();
   bool SurReceptionHostServeur(bool accepte);
+  // The base stream (kind 0) read into base 0, whose services are then
+  // connected, and the user information asked; the user information (kind
+  // 1) read, the after-load work run, state 29. A stream that does not read
+  // closes the base: state 0.
+  bool SurLireStream(TStream* flux, uint8_t genre);
+  // Base 0 loaded, with its file's name (no folder).
+  std::function<void(const std::string& nomFichier)> SurBaseChargee;
 
   // ---- exclusive mode: a change by another client applied at once, or
   // deferred while it cannot be (ChangementExclusifEnAttente runs it later).
@@ -139,6 +146,7 @@ class TFicheNetClient {
   void ArmerReprise(bool erreurSocket);
   void Reprendre();
   void FermerBase();
+  void EchecStream(const std::string& raison);
   void AppliquerModeExclusif();
   void EnvoyerLoginDonnees();
 

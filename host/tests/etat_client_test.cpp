@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/core/format.h"
@@ -18,17 +19,25 @@
 #include "base/temps/date_heure.h"
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
+#include "base/application/application_quorv.h"
 #include "host/client/ecran_client_nouveau.h"
+#include "host/client/fiche_globales.h"
+#include "host/client/sup_net_base_service_web.h"
 #include "host/client/fiche_net_client.h"
 #include "host/client/parametres_connexion.h"
 #include "host/http/outils_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/publication/fiche_vrex_principal.h"
+#include "model/base/gestionnaire_fichier.h"
+#include "replica/base/commandes_modification.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "model/walks/autorisation_edition.h"
+#include "replica/base/application_netlib.h"
 #include "net/client/etat_connexion.h"
 #include "net/commun/octets.h"
 #include "net/tests/processus_essai.h"
+#include "platform/tests/serveur_http_essai.h"
+#include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/boucle/boucle.h"
 #include "platform/dossiers/programme.h"
@@ -358,6 +367,154 @@ TEST_F(MachineEtatClient, AWaitingStateAsksForNoFurtherPassAndExclusiveModeMayBe
   net->SurChangementModeExclusif(false, true, AE_ChangementManuelMode, false);
   EXPECT_EQ(ModeEdition(), kModeModification);
   EXPECT_EQ(redemandes, 1);
+}
+
+// The program's bases: base 0 is the web-service base.
+class TApplicationEtatClientEssai : public TApplicationNetlib {
+ public:
+  TQ_CLASSE_APPLICATION(TApplicationEtatClientEssai, TApplicationNetlib)
+
+ protected:
+  TNetBase* CreerNetBase(int32_t index) override { return new TSupNetBaseServiceWeb(index); }
+};
+
+const std::string kVersionEtat =
+    "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+    "<p:Version xmlns:p=\"urn:TqVrexAdmin-PortAdmin\"/></s:Body></s:Envelope>";
+
+// Against a hosted planning: the road goes on to state 30, the SOAP
+// service published on a port of its own.
+struct EtatClientHeberge : MachineEtatClient {
+  void SetUp() override {
+    MachineEtatClient::SetUp();
+    ASSERT_TRUE(DefinirClasseApplication(TApplicationEtatClientEssai::ClasseStatique()));
+    ASSERT_NE(GetApplicationQuorv(), nullptr);
+    InstallerMarquageBaseModifiee(true);
+    TBaseUtilisateurs& b = BaseUtilisateurs();
+    // The generator's records name their owner, the supervisor.
+    if (!b.ChercherSuperviseur()) {
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      u.Numero = 1;
+      u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
+      u.Genre = GU_Superviseur;
+      b.AjouterUtilisateur(u);
+    }
+    TRegistre r;
+    r.SetRacine(TFicheVrexPrincipal::kRacine);
+    r.EcrireEntier("PortIp", 0);
+    r.EcrireChaine("AdresseIp", "127.0.0.1");
+  }
+  void TearDown() override {
+    globales.reset();
+    MachineEtatClient::TearDown();
+    InstallerMarquageBaseModifiee(false);
+    SetIndexBaseCourante(0);
+    TInstanceApplicationQuorv::Finaliser();
+    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
+  }
+  void CreerHeberge(std::vector<std::string> ligne) {
+    Creer(std::move(ligne), "ADMIN", "admin");
+    globales = std::make_unique<TFicheGlobales>();
+    net->SurBaseChargee = [this](const std::string& nom) {
+      globales->Fichier().NomFichier = nom;
+      globales->Fichier().Charge = true;
+      globales->SuivreBase();
+    };
+    front->SetVerificationDroit([] { return true; });
+  }
+  // One POST of Admin.Version while the main loop runs the state machine.
+  std::string Version(const std::string& autorisation) {
+    const std::string requete = "POST /soap HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n"
+                                "SOAPAction: \"urn:TqVrex2009:TqVrexAdmin-PortAdmin#Version\"\r\n" +
+                                (autorisation.empty() ? "" : "Authorization: " + autorisation + "\r\n") +
+                                "Content-Length: " + std::to_string(kVersionEtat.size()) + "\r\n\r\n" + kVersionEtat;
+    std::string r;
+    std::thread client([&] {
+      TClientEssai c(serveur.Port());
+      c.Envoyer(requete);
+      r = c.LireReponse();
+      TBoucle::Principale().Terminer();
+    });
+    TBoucle::TEtapes e;
+    e.Idle = [this](bool& fait) { net->TraiterEtatClient(fait); };
+    TBoucle::Principale().Executer(e);
+    client.join();
+    return r;
+  }
+
+  std::unique_ptr<TFicheGlobales> globales;
+};
+
+TEST_F(EtatClientHeberge, BothRoadsReachState30AndTheServiceAnswersTheLoginsBasicValue) {
+  essai::TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  {
+    TRegistre r;
+    r.SetRacine(std::string(TFicheVrexPrincipal::kRacine) + TParametresReseauClientTqRegistre::kCle);
+    r.EcrireChaine("Destination Recherche UDP", "127.0.0.1");
+  }
+  const std::vector<std::string> routes[] = {
+      {"-P", "Planning", "-ST", std::to_string(daemon.Donnees), "-SA", "127.0.0.1"},
+      {"-P", "Planning", "-CU", std::to_string(daemon.Udp)},
+  };
+  for (const auto& route : routes) {
+    SCOPED_TRACE(route[2]);
+    vus.clear();
+    CreerHeberge(route);
+    ASSERT_TRUE(Executer(TypeEtatClient::EnEdition)) << ::testing::PrintToString(vus);
+    EXPECT_TRUE(Vu({2, 20, 23, 25, 27, 30}));
+    EXPECT_TRUE(BaseChargee);
+    EXPECT_TRUE(front->ServeurActif());
+    EXPECT_EQ(globales->Fichier().NomFichier, "planning.tvq");
+    EXPECT_TRUE(globales->Fichier().Charge);
+    EXPECT_FALSE(globales->Fichier().Modifie);
+    // The scrambled password keeps capitals only.
+    const std::string ok = Version("Basic " + EncoderBase64("ADMIN:ADMIN"));
+    EXPECT_EQ(ok.rfind("HTTP/1.1 200 ", 0), 0u) << ok.substr(0, 300);
+    EXPECT_NE(ok.find("VersionResponse"), std::string::npos) << ok.substr(0, 600);
+    EXPECT_EQ(Version("Basic " + EncoderBase64("ADMIN:AUTRE")).rfind("HTTP/1.1 403 ", 0), 0u);
+    front->ArreterServeurHttp();
+    net.reset();
+    ecran.reset();
+    front.reset();
+    TGestionnaireFichier::FermerBaseCourante();
+    BaseChargee = false;
+    SetNumeroServeurCourant(0);
+  }
+}
+
+TEST_F(EtatClientHeberge, AStoppedServerIsFoundAgainAndAnOrderHeldDuringTheLoadMarksTheBase) {
+  essai::TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  const uint16_t port = daemon.Donnees;
+  ASSERT_EQ(WEXITSTATUS(daemon.Arreter()), 0);
+  // A raw order pushed between the blocks of the base, which the base
+  // checks and ignores: held, then applied once the base is loaded.
+  RemplirFichier(daemon.Dossier.Chemin() + "/config.xml",
+                 essai::ConfigurationSubstitutHeberge("<scenario><envoi moment=\"bloc\" bloc=\"1\" "
+                                                      "message=\"ordre-modif\" donnees=\"" +
+                                                      std::string(40, '0') + "\"/></scenario>"));
+  ::chmod((daemon.Dossier.Chemin() + "/config.xml").c_str(), 0600);
+  ASSERT_TRUE(daemon.Demarrer(200, {"--port-donnees", std::to_string(port)}));
+  ASSERT_EQ(daemon.Donnees, port);
+  CreerHeberge({"-P", "Planning", "-ST", std::to_string(port), "-SA", "127.0.0.1"});
+  ASSERT_TRUE(Executer(TypeEtatClient::EnEdition)) << ::testing::PrintToString(vus) << ::testing::PrintToString(messages);
+  EXPECT_TRUE(globales->Fichier().Modifie);
+  EXPECT_EQ(net->ClientDonnees().NombreOrdresRetenus(), 0);
+
+  // Stopped: the base closed, the publication stopped, a new attempt armed.
+  ASSERT_EQ(WEXITSTATUS(daemon.Arreter()), 0);
+  ASSERT_TRUE(Executer(TypeEtatClient::RechercheControleurSuspendue)) << ::testing::PrintToString(vus);
+  EXPECT_FALSE(front->ServeurActif());
+  EXPECT_FALSE(BaseChargee);
+  EXPECT_EQ(net->DelaiReprise(), TFicheNetClient::kRepriseInitialeMs);
+  ASSERT_TRUE(daemon.Demarrer(200, {"--port-donnees", std::to_string(port)}));
+  vus.clear();
+  ASSERT_TRUE(Executer(TypeEtatClient::EnEdition)) << ::testing::PrintToString(vus);
+  EXPECT_TRUE(Vu({1, 2, 20, 27, 30}));
+  EXPECT_TRUE(front->ServeurActif());
+  front->ArreterServeurHttp();
 }
 
 }  // namespace
