@@ -437,6 +437,7 @@ bool TFicheNetClient::SurLireStream(TStream* flux, uint8_t genre) {
     TGestionnaireFichier::FermerBaseCourante();
     TNetBase* base = GetNetBaseApplication(0);
     try {
+      if (!base) throw Exception("Aucune base 0");
       TBinaryFormatter f(flux, false, nullptr);
       Ref<IResultat> lu(base->Relire(&f, nullptr));
       if (lu && lu->EstErreur()) erreur = TexteResultatDetaille(lu.get());
@@ -453,6 +454,7 @@ bool TFicheNetClient::SurLireStream(TStream* flux, uint8_t genre) {
   } else if (genre == StreamInfosUtilisateur) {
     TNetBase* base = GetNetBaseApplication(0);
     try {
+      if (!base) throw Exception("Aucune base 0");
       Ref<IResultat> lu(base->LireInfosUtilisateurDansStream(*flux, nullptr));
       if (lu && lu->EstErreur()) JournaliserEtatClient(TexteResultatDetaille(lu.get()), true);
       // The totals recounted before the orders held meanwhile replay.
