@@ -104,16 +104,7 @@ void PreparerProcessusChargement(const std::string& dossier) {
   r.EcrireEntier("PortIp", 0);
   r.EcrireChaine("AdresseIp", "127.0.0.1");
   if (!DefinirClasseApplication(TApplicationChargementBanc::ClasseStatique()) || !GetApplicationQuorv()) std::abort();
-  // The generator's records name their owner, the supervisor.
-  TBaseUtilisateurs& b = BaseUtilisateurs();
-  if (!b.ChercherSuperviseur()) {
-    TypeUtilisateur u;
-    InitialiserEnregistrementUtilisateur(u);
-    u.Numero = 1;
-    u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-    u.Genre = GU_Superviseur;
-    b.AjouterUtilisateur(u);
-  }
+  essai::AjouterSuperviseurGenerateur();
 }
 
 using THorloge = std::chrono::steady_clock;

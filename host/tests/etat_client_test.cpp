@@ -390,16 +390,7 @@ struct EtatClientHeberge : MachineEtatClient {
     ASSERT_TRUE(DefinirClasseApplication(TApplicationEtatClientEssai::ClasseStatique()));
     ASSERT_NE(GetApplicationQuorv(), nullptr);
     InstallerMarquageBaseModifiee(true);
-    TBaseUtilisateurs& b = BaseUtilisateurs();
-    // The generator's records name their owner, the supervisor.
-    if (!b.ChercherSuperviseur()) {
-      TypeUtilisateur u;
-      InitialiserEnregistrementUtilisateur(u);
-      u.Numero = 1;
-      u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-      u.Genre = GU_Superviseur;
-      b.AjouterUtilisateur(u);
-    }
+    essai::AjouterSuperviseurGenerateur();
     TRegistre r;
     r.SetRacine(TFicheVrexPrincipal::kRacine);
     r.EcrireEntier("PortIp", 0);

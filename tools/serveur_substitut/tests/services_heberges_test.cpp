@@ -128,16 +128,7 @@ class ServicesHeberges : public ::testing::Test {
     ASSERT_NE(GetApplicationQuorv(), nullptr);
     base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
     ASSERT_NE(base, nullptr);
-    // The generator's records name their owner, the supervisor.
-    TBaseUtilisateurs& b = BaseUtilisateurs();
-    if (!b.ChercherSuperviseur()) {
-      TypeUtilisateur u;
-      InitialiserEnregistrementUtilisateur(u);
-      u.Numero = 1;
-      u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-      u.Genre = GU_Superviseur;
-      b.AjouterUtilisateur(u);
-    }
+    AjouterSuperviseurGenerateur();
   }
   void TearDown() override {
     SetNumeroServeurCourant(0);
