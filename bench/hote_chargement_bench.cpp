@@ -29,11 +29,11 @@
 #include "model/base/gestionnaire_fichier.h"
 #include "net/client/etat_connexion.h"
 #include "net/tests/processus_essai.h"
+#include "net/tests/substitut_heberge_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/boucle/boucle.h"
 #include "platform/dossiers/programme.h"
 #include "replica/base/application_netlib.h"
-#include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
 namespace tq {
 namespace {

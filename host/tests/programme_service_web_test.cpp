@@ -21,10 +21,10 @@
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/tests/serveur_hote_essai.h"
 #include "net/tests/processus_essai.h"
+#include "net/tests/substitut_heberge_essai.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "platform/tests/programme_essai.h"
-#include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
 namespace tq {
 namespace {

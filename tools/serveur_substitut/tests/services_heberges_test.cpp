@@ -21,6 +21,7 @@
 #include "net/client/etat_connexion.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "net/ordres/interlocuteurs.h"
+#include "net/tests/substitut_heberge_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
 #include "services/framework/connexion_services.h"
@@ -28,7 +29,6 @@
 #include "services/interfaces/service_calendrier.h"
 #include "tools/serveur_substitut/planning_heberge.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
-#include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
 namespace tq {
 namespace {
