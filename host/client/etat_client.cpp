@@ -64,6 +64,13 @@ std::string TexteErreurSocket(TEvenementErreurSocket e) {
   }
 }
 
+// A login whose user has no profile on the planning.
+std::string TexteGroupeInconnu(const TypeIdentifiantCrypte& identifiant) {
+  return Formater(TraduireDefaut("EcrLicencesGroupeInconnu1"),
+                  {DecrypterIdentifiant(identifiant), BaseUtilisateurs().GetNomProfilServeur(NumeroServeurCourant())}) +
+         "\r\n" + TraduireDefaut("EcrLicencesGroupeInconnu2");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- wiring
@@ -268,6 +275,9 @@ void TFicheNetClient::SurReponseLoginControleur(TypeStatutConnection, TypeResult
                             TraduireDefaut("EcrNetClientVeuillezRecommencer"),
                         titre, kDelaiRefus);
       break;
+    case GroupeInconnu:
+      if (ecran_) MessageEtatClient(TexteGroupeInconnu(ecran_->Login().Identifiant), titre, kDelaiRefus);
+      break;
     case ConnexionRefusee: MessageEtatClient(TraduireDefaut("EcrLicencesConnexionRefusee"), "", kDelaiRefus); break;
     default: break;
   }
@@ -294,6 +304,9 @@ void TFicheNetClient::SurReponseLoginDonnees(TypeStatutConnection, TypeResultatR
     case UtilisateurDejaLogue: texte = TraduireDefaut("EcrNetClientLoginDejaLogue"); break;
     case MotDePasseIncorrect:
     case LoginInconnu: texte = TraduireDefaut("TqServeurPrincipalNouveauLoginIncorrect"); break;
+    case GroupeInconnu:
+      if (ecran_) texte = TexteGroupeInconnu(ecran_->Login().Identifiant);
+      break;
     case ConnexionRefusee: texte = TraduireDefaut("EcrLicencesConnexionRefusee"); break;
     default: break;
   }

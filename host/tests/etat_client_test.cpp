@@ -163,6 +163,11 @@ struct MachineEtatClient : ::testing::Test {
       if (vus.empty() || vus.back() != etat) vus.push_back(etat);
       if (ecran->GetEtatClient() == cible) return TBoucle::Principale().Terminer();
       net->TraiterEtatClient(fait);
+      // A state the step itself entered is seen before any event moves on.
+      if (ecran->GetEtatClient() == cible) {
+        vus.push_back(static_cast<int>(cible));
+        TBoucle::Principale().Terminer();
+      }
     };
     TBoucle::Principale().Executer(e);
     return ecran->GetEtatClient() == cible;
@@ -308,6 +313,13 @@ TEST_F(MachineEtatClient, BlacklistingAddressRefusalsAndTheServersMessages) {
   EXPECT_EQ(n.MessageDeconnexion(), TraduireDefaut("EcrNetClientAdresseIpNonAutoriseeSurServeur"));
   n.AfficherMessageDeconnexion();
   EXPECT_TRUE(n.MessageDeconnexion().empty());
+  // A user without a profile on the planning is named in the refusal.
+  messages.clear();
+  n.SurFin = [this](int code, const std::string&) { fin = code; };
+  n.SurReponseLoginDonnees(NonAutorise, GroupeInconnu);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("L'utilisateur ADM n'a aucun profil", 0), 0u) << messages[0];
+  EXPECT_EQ(fin, kFinLoginRefuse);
   // The controller's: shown at once, state 0 for an administrator's disconnection.
   ecran->SetEtatClient(TypeEtatClient::PretAChargerPlanning);
   n.SurDeconnexionApplicatif(true, MDA_DeconnexionParAdministrateur, 0);
