@@ -2,6 +2,7 @@
 
 #include "net/proxies/proxy_service.h"
 #include "services/framework/info_methode.h"
+#include "services/framework/creation_services.h"
 #include "services/framework/info_type.h"
 
 namespace tq::essai {
@@ -78,6 +79,15 @@ TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, con
     faux->Liberer();
     return nullptr;
   }
+  return faux;
+}
+
+std::vector<TFauxService*> InstallerFauxServices(TNetBase* base, TListeProxiesServicesInvocables* liste,
+                                                 const std::vector<const TInfoInterfaceService*>& infos) {
+  liste->Vider();
+  std::vector<TFauxService*> faux;
+  for (const TInfoInterfaceService* info : infos) faux.push_back(EnregistrerFauxService(liste, *info));
+  CreerTousServices(base, liste, kServicesSansGestionProxies);
   return faux;
 }
 

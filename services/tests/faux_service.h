@@ -14,6 +14,10 @@
 #include "base/resultats/resultat.h"
 #include "services/framework/proxy_auto.h"
 
+namespace tq {
+class TNetBase;
+}
+
 namespace tq::essai {
 
 class TFauxService : public TProxyAutoServiceInvocable {
@@ -34,5 +38,11 @@ class TFauxService : public TProxyAutoServiceInvocable {
 // The fake of that declaration added to liste, which owns it; none when the
 // list already holds a proxy of its GUID (the first proxy wins).
 TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
+
+// The list emptied, the fakes of those declarations added, then every
+// service of base made again: the fakes stand even for services that have
+// landed. The fakes in the order of infos.
+std::vector<TFauxService*> InstallerFauxServices(TNetBase* base, TListeProxiesServicesInvocables* liste,
+                                                 const std::vector<const TInfoInterfaceService*>& infos);
 
 }  // namespace tq::essai

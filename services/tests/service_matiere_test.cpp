@@ -45,10 +45,9 @@ class ServiceMatiere : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&MatieresEnLocal);
-    for (const TInfoInterfaceService* info :
-         {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(), &InfoInterface<IServiceProgramme>(),
-          &InfoInterface<IServicePersonnalisationCursus>()})
-      faux.push_back(EnregistrerFauxService(base->ProxiesLocaux(), *info));
+    faux = InstallerFauxServices(base, base->ProxiesLocaux(),
+                                 {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
+                                  &InfoInterface<IServiceProgramme>(), &InfoInterface<IServicePersonnalisationCursus>()});
     for (TFauxService* f : faux) ASSERT_NE(f, nullptr);
     service = ServiceDeListe<IServiceMatiere>(base->ProxiesLocaux());
     incompatibilites = ServiceDeListe<IServiceIncompatibiliteMatieres>(base->ProxiesLocaux());
