@@ -39,10 +39,14 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    groupes = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
-    ressources = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
-    joursFeries = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
-    reservations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());
+    const std::vector<TFauxService*> faux =
+        InstallerFauxServices(base, base->ProxiesLocaux(),
+                              {&InfoInterface<IServiceGroupe>(), &InfoInterface<IServiceRessource>(),
+                               &InfoInterface<IServiceJourFerie>(), &InfoInterface<IServiceDemandeReservation>()});
+    groupes = faux[0];
+    ressources = faux[1];
+    joursFeries = faux[2];
+    reservations = faux[3];
     ASSERT_TRUE(groupes && ressources && joursFeries && reservations);
     temps = dynamic_cast<TParametresTemps*>(base->EnsembleParametres(TParametresTemps::kNom));
     ASSERT_NE(temps, nullptr);
