@@ -32,7 +32,8 @@ class ServiceTypologieCours : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    personnalisations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
+    personnalisations =
+        InstallerFauxServices(base, base->ProxiesLocaux(), {&InfoInterface<IServicePersonnalisationCursus>()})[0];
     ASSERT_NE(personnalisations, nullptr);
     service = ServiceDeListe<IServiceTypologieCours>(base->ProxiesLocaux());
     ASSERT_TRUE(service);

@@ -112,7 +112,9 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
                            IServiceModule::IID, IServiceTypologieCours::IID, IServiceFamille::IID,
-                           IServiceLieu::IID, IServiceModaliteAdmission::IID, IServiceJourFerie::IID})
+                           IServiceLieu::IID, IServiceModaliteAdmission::IID, IServiceJourFerie::IID,
+                           IServicePays::IID, IServicePersonnalisationCursus::IID,
+                           IServicePublicationSurInternet::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
