@@ -134,8 +134,7 @@ void BM_CreerOuModifierParTD(benchmark::State& state) {
     a.Element = 1;
     Ref<IResultat>(TableEntiteDe<TNetApportMatiere>(&base)->CreerArticle(&a, apport));
   }
-  Ref<IServicePersonnalisationCursus> service =
-      ServiceDeListe<IServicePersonnalisationCursus>(base.ProxiesLocaux());
+  Ref<IServicePersonnalisationCursus> service = ServiceDeListe<IServicePersonnalisationCursus>(base.ProxiesLocaux());
   uint32_t periode = 0;
   bool tous = true;
   for (auto _ : state) {

@@ -57,24 +57,19 @@ Ref<IResultat> TServiceFamille::Creer(TypeGenresFamilles AGenres, const std::str
 
 Ref<IResultat> TServiceFamille::ModifierNom(uint32_t ANumeroFamille, const std::string& ANom) {
   TOperationService operation;
-  TNetFamille* familles = GetNetFamille();
-  TypeFamilleMemoire f;
-  LireArticle(familles, ANumeroFamille, kRefuserArticleParDefaut, &f);
-  SetNomFamille(f, ANom);
-  ModifierArticle(familles, ANumeroFamille, &f);
+  ChangerArticle<TypeFamilleMemoire>(GetNetFamille(), ANumeroFamille, kRefuserArticleParDefaut,
+                                     [&](TypeFamilleMemoire& f) { SetNomFamille(f, ANom); });
   return nullptr;
 }
 
 Ref<IResultat> TServiceFamille::ChangerGenre(uint32_t famille, TypeGenreFamilles genre, bool ajout) {
   TOperationService operation;
-  TNetFamille* familles = GetNetFamille();
-  TypeFamilleMemoire f;
-  LireArticle(familles, famille, 0, &f);
-  if (genre < 8) {
+  ChangerArticle<TypeFamilleMemoire>(GetNetFamille(), famille, 0, [&](TypeFamilleMemoire& f) {
+    if (genre >= 8) return;
     const auto bit = static_cast<TypeGenresFamilles>(1u << genre);
-    f.Genres = ajout ? static_cast<TypeGenresFamilles>(f.Genres | bit) : static_cast<TypeGenresFamilles>(f.Genres & ~bit);
-  }
-  ModifierArticle(familles, famille, &f);
+    f.Genres =
+        ajout ? static_cast<TypeGenresFamilles>(f.Genres | bit) : static_cast<TypeGenresFamilles>(f.Genres & ~bit);
+  });
   return nullptr;
 }
 
@@ -98,8 +93,10 @@ Ref<IResultat> TServiceFamille::ModifierGenres(uint32_t ANumeroFamille, TypeGenr
   std::vector<TypeGenreFamilles> genres;
   std::vector<uint32_t> entrees;
   for (int g = GF_Matieres; g <= GF_Modules; ++g) {
-    const bool ajoute = GenreDans(AGenresAjoutes, static_cast<uint8_t>(g)) && !GenreDans(reference, static_cast<uint8_t>(g));
-    const bool soustrait = GenreDans(AGenresSoustraits, static_cast<uint8_t>(g)) && GenreDans(reference, static_cast<uint8_t>(g));
+    const bool ajoute =
+        GenreDans(AGenresAjoutes, static_cast<uint8_t>(g)) && !GenreDans(reference, static_cast<uint8_t>(g));
+    const bool soustrait =
+        GenreDans(AGenresSoustraits, static_cast<uint8_t>(g)) && GenreDans(reference, static_cast<uint8_t>(g));
     if (!ajoute && !soustrait) continue;
     genres.push_back(static_cast<TypeGenreFamilles>(g));
     entrees.push_back(ANumeroFamille);
@@ -157,7 +154,7 @@ Ref<IResultat> TServiceFamille::EnleverSousFamilleAElement(uint32_t ANumeroSousF
 }
 
 Ref<IResultat> TServiceFamille::EnleverSousFamillesDeFamilleAElement(uint32_t famille, uint32_t element,
-                                                                    uint8_t genre) {
+                                                                     uint8_t genre) {
   TypeFamilleMemoire f;
   LireArticle(GetNetFamille(), famille, 0, &f);
   if (!GenreDans(f.Genres, genre)) GenreHorsFamille();
@@ -266,8 +263,8 @@ Ref<IResultat> TServiceFamille::SupprimerTableau(TArrayOfNumero* ATableauFamille
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
   return ExecuterTableau(
-      GetNetFamille(), ArticlesDe(ATableauFamilles), AOption,
-      [this](uint32_t f, uint32_t&) { return Supprimer(f); }, options);
+      GetNetFamille(), ArticlesDe(ATableauFamilles), AOption, [this](uint32_t f, uint32_t&) { return Supprimer(f); },
+      options);
 }
 
 Ref<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(TArrayOfNumero* ATableauRelationsFamilles,

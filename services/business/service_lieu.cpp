@@ -40,22 +40,17 @@ Ref<IResultat> TServiceLieu::Creer(const std::string& ALibelle, uint32_t ANumero
 
 Ref<IResultat> TServiceLieu::ModifierLibelle(uint32_t ANumeroLieu, const std::string& ALibelle) {
   TOperationService operation;
-  TNetLieu* lieux = GetNetLieu();
-  TypeLieuMemoire l;
-  LireArticle(lieux, ANumeroLieu, 0, &l);
-  l.Libelle = Type_ChaineCourte30::DepuisTexte(ALibelle);
-  ModifierArticle(lieux, ANumeroLieu, &l);
+  ChangerArticle<TypeLieuMemoire>(GetNetLieu(), ANumeroLieu, 0,
+                                  [&](TypeLieuMemoire& l) { l.Libelle = Type_ChaineCourte30::DepuisTexte(ALibelle); });
   return nullptr;
 }
 
 Ref<IResultat> TServiceLieu::ModifierPays(uint32_t ANumeroLieu, uint32_t ANumeroPays) {
   TOperationService operation;
-  TNetLieu* lieux = GetNetLieu();
-  TypeLieuMemoire l;
-  LireArticle(lieux, ANumeroLieu, 0, &l);
-  VerifierArticle(GetNetPays(), ANumeroPays, kAccepterNul);
-  l.Pays = ANumeroPays;
-  ModifierArticle(lieux, ANumeroLieu, &l);
+  ChangerArticle<TypeLieuMemoire>(GetNetLieu(), ANumeroLieu, 0, [&](TypeLieuMemoire& l) {
+    VerifierArticle(GetNetPays(), ANumeroPays, kAccepterNul);
+    l.Pays = ANumeroPays;
+  });
   return nullptr;
 }
 
@@ -102,11 +97,9 @@ Ref<IResultat> TServiceModaliteAdmission::Creer(const std::string& ALibelle, uin
 Ref<IResultat> TServiceModaliteAdmission::ModifierLibelle(uint32_t ANumeroModaliteAdmission,
                                                           const std::string& ALibelleModalite) {
   TOperationService operation;
-  TNetModaliteAdmission* modalites = GetNetModaliteAdmission();
-  TypeModaliteAdmissionMemoire m;
-  LireArticle(modalites, ANumeroModaliteAdmission, 0, &m);
-  m.Libelle = Type_ChaineCourte60::DepuisTexte(ALibelleModalite);
-  ModifierArticle(modalites, ANumeroModaliteAdmission, &m);
+  ChangerArticle<TypeModaliteAdmissionMemoire>(
+      GetNetModaliteAdmission(), ANumeroModaliteAdmission, 0,
+      [&](TypeModaliteAdmissionMemoire& m) { m.Libelle = Type_ChaineCourte60::DepuisTexte(ALibelleModalite); });
   return nullptr;
 }
 
@@ -155,50 +148,36 @@ Ref<IResultat> TServiceJourFerie::Supprimer(uint32_t ANumeroJourFerie) {
   return nullptr;
 }
 
-namespace {
-
-// The deletions first, then the changes in their order (a new period for
-// article 0).
-void AppliquerModifsJours(TServicesBase& service, TNetJourFerie* jours, const std::vector<uint32_t>& supprimes,
-                          TypeListeModifsJours& modifs) {
-  for (const uint32_t s : supprimes) service.SupprimerArticle(jours, s);
-  for (TypeModifJour& m : modifs) {
-    if (m.Article) {
-      service.ModifierArticle(jours, m.Article, &m.Enregistrement);
-    } else {
-      uint32_t cree = 0;
-      service.CreerArticle(jours, &m.Enregistrement, cree);
-    }
-  }
-}
-
-}  // namespace
-
-Ref<IResultat> TServiceJourFerie::SupprimerPeriode(double ADebut, double AFin) {
+Ref<IResultat> TServiceJourFerie::AppliquerCalcul(double debut, double fin, double finCalcul, TCalculJours calcul) {
   TOperationService operation;
-  VerifierPeriode(ADebut, AFin);
+  VerifierPeriode(debut, fin);
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);
   TNetJourFerie* jours = GetNetJourFerie();
   std::vector<uint32_t> supprimes;
   TypeListeModifsJours modifs;
-  jours->CalculerSuppressionPeriode(ADebut, AFin, supprimes, modifs);
-  AppliquerModifsJours(*this, jours, supprimes, modifs);
+  (jours->*calcul)(debut, finCalcul, supprimes, modifs);
+  // The deletions first, then the changes in their order (a new period for
+  // article 0).
+  for (const uint32_t s : supprimes) SupprimerArticle(jours, s);
+  for (TypeModifJour& m : modifs) {
+    if (m.Article) {
+      ModifierArticle(jours, m.Article, &m.Enregistrement);
+    } else {
+      uint32_t cree = 0;
+      CreerArticle(jours, &m.Enregistrement, cree);
+    }
+  }
   return resultat;
+}
+
+Ref<IResultat> TServiceJourFerie::SupprimerPeriode(double ADebut, double AFin) {
+  return AppliquerCalcul(ADebut, AFin, AFin, &TNetJourFerie::CalculerSuppressionPeriode);
 }
 
 Ref<IResultat> TServiceJourFerie::SupprimerHorsDates(double ADebut, double AFin) {
-  TOperationService operation;
-  VerifierPeriode(ADebut, AFin);
-  Ref<IResultat> resultat;
-  TGardeTransaction transaction(*this, resultat);
-  TNetJourFerie* jours = GetNetJourFerie();
-  std::vector<uint32_t> supprimes;
-  TypeListeModifsJours modifs;
   // The computation takes the day after the last one kept.
-  jours->CalculerSuppressionHorsDates(ADebut, AFin + 1, supprimes, modifs);
-  AppliquerModifsJours(*this, jours, supprimes, modifs);
-  return resultat;
+  return AppliquerCalcul(ADebut, AFin, AFin + 1, &TNetJourFerie::CalculerSuppressionHorsDates);
 }
 
 void TServiceJourFerie::DeclarerProxies() {

@@ -15,6 +15,9 @@
 
 namespace tq {
 
+class TNetJourFerie;
+struct TypeModifJour;
+
 class TServiceLieu : public TServicesTQ, public virtual IServiceLieu {
  public:
   TQ_CLASSE(TServiceLieu, TServicesTQ)
@@ -59,6 +62,13 @@ class TServiceJourFerie : public TServicesTQ, public virtual IServiceJourFerie {
 
  protected:
   void DeclarerProxies() override;
+
+ private:
+  // In one transaction: the period checked, calcul run on (debut,
+  // finCalcul), its deletions then its changes applied.
+  using TCalculJours = void (TNetJourFerie::*)(double, double, std::vector<uint32_t>&,
+                                               std::vector<TypeModifJour>&) const;
+  Ref<IResultat> AppliquerCalcul(double debut, double fin, double finCalcul, TCalculJours calcul);
 };
 
 }  // namespace tq

@@ -33,11 +33,7 @@ Ref<IResultat> TServicePays::Creer(const std::string& ANom, const std::string& A
 
 Ref<IResultat> TServicePays::ModifierChamp(uint32_t pays, const std::function<void(TypePaysMemoire&)>& changer) {
   TOperationService operation;
-  TNetPays* table = GetNetPays();
-  TypePaysMemoire p;
-  LireArticle(table, pays, 0, &p);
-  changer(p);
-  ModifierArticle(table, pays, &p);
+  ChangerArticle<TypePaysMemoire>(GetNetPays(), pays, 0, changer);
   return nullptr;
 }
 
@@ -105,8 +101,7 @@ uint32_t TServicePersonnalisationCursus::PersonnaliserRessource(
   return creee;
 }
 
-Ref<IResultat> TServicePersonnalisationCursus::CreerOuModifier(uint32_t ANumeroRessource,
-                                                               uint32_t ANumeroApportMatiere,
+Ref<IResultat> TServicePersonnalisationCursus::CreerOuModifier(uint32_t ANumeroRessource, uint32_t ANumeroApportMatiere,
                                                                uint32_t ANumeroCalendrier, uint32_t ANumeroPeriode,
                                                                uint32_t& ANumeroCree) {
   TOperationService operation;
@@ -121,11 +116,11 @@ Ref<IResultat> TServicePersonnalisationCursus::CreerOuModifier(uint32_t ANumeroR
   LireArticle(ressources, ANumeroRessource, 0, &r);
   const uint8_t structure = GetStructureTypologie(a.Typologie);
   if (r.Genre != GenreClasse || structure == ST_Classe) {
-    ANumeroCree = PersonnaliserRessource(ANumeroRessource, ANumeroApportMatiere,
-                                         [&](TypeRelationApportPeriodeMemoire& p) {
-                                           p.Calendrier = ANumeroCalendrier;
-                                           p.Periode = ANumeroPeriode;
-                                         });
+    ANumeroCree =
+        PersonnaliserRessource(ANumeroRessource, ANumeroApportMatiere, [&](TypeRelationApportPeriodeMemoire& p) {
+          p.Calendrier = ANumeroCalendrier;
+          p.Periode = ANumeroPeriode;
+        });
     return resultat;
   }
   std::vector<uint32_t> parties;
@@ -154,12 +149,11 @@ Ref<IResultat> TServicePersonnalisationCursus::CreerOuModifierCoche(uint32_t ANu
 
 Ref<IResultat> TServicePersonnalisationCursus::MettreA0Calendrier(uint32_t ANumeroPersonnalisationCursus) {
   TOperationService operation;
-  TNetRelationApportPeriode* table = GetNetRelationApportPeriode();
-  TypeRelationApportPeriodeMemoire p;
-  LireArticle(table, ANumeroPersonnalisationCursus, 0, &p);
-  p.Calendrier = 0;
-  p.Periode = 0;
-  ModifierArticle(table, ANumeroPersonnalisationCursus, &p);
+  ChangerArticle<TypeRelationApportPeriodeMemoire>(GetNetRelationApportPeriode(), ANumeroPersonnalisationCursus, 0,
+                                                   [](TypeRelationApportPeriodeMemoire& p) {
+                                                     p.Calendrier = 0;
+                                                     p.Periode = 0;
+                                                   });
   return nullptr;
 }
 

@@ -46,7 +46,8 @@ class ServiceFamille : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    sousFamillesService = InstallerFauxServices(base, base->ProxiesLocaux(), {&InfoInterface<IServiceSousFamille>()})[0];
+    sousFamillesService =
+        InstallerFauxServices(base, base->ProxiesLocaux(), {&InfoInterface<IServiceSousFamille>()})[0];
     ASSERT_NE(sousFamillesService, nullptr);
     service = ServiceDeListe<IServiceFamille>(base->ProxiesLocaux());
     ASSERT_TRUE(service);
@@ -103,9 +104,8 @@ TEST_F(ServiceFamille, GenresAreChangedOneByOneAndTheRefusalsNameTheFamily) {
   const uint32_t f = Famille("Options", GenresFamilles(GF_Matieres) | GenresFamilles(GF_Eleves));
   const uint32_t s = SousFamille(f, "Latin");
   Affecter(s, 12, GF_Eleves);
-  Ref<IResultat> r = service->ModifierGenres(f, GenresFamilles(GF_Salles),
-                                             GenresFamilles(GF_Eleves) | GenresFamilles(GF_Matieres),
-                                             OOT_ContinuerSiErreur);
+  Ref<IResultat> r = service->ModifierGenres(
+      f, GenresFamilles(GF_Salles), GenresFamilles(GF_Eleves) | GenresFamilles(GF_Matieres), OOT_ContinuerSiErreur);
   auto* t = dynamic_cast<TResultatBaseSuppressionTableauPartielle*>(r.get());
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetNombreSucces(), 2);
@@ -143,10 +143,9 @@ TEST_F(ServiceFamille, TheCFAFamilyIsMadeThroughTheHookAfterALoadAndKeepsItsSubj
   EXPECT_EQ(Genres(cfa), GenresFamilles(GF_Matieres));
   EXPECT_TRUE(familles->EstArticleParDefaut(cfa));
   EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierNom(cfa, "Autre"); }), "TResultatBaseArticleParDefaut");
-  EXPECT_EQ(ClasseResultatLeve([&] {
-              service->ModifierGenres(cfa, 0, GenresFamilles(GF_Matieres), OOT_AnnulerSiErreur);
-            }),
-            "TResultatBaseSuppressionTableauPartielle");
+  EXPECT_EQ(
+      ClasseResultatLeve([&] { service->ModifierGenres(cfa, 0, GenresFamilles(GF_Matieres), OOT_AnnulerSiErreur); }),
+      "TResultatBaseSuppressionTableauPartielle");
   Ref<IResultat> r = service->ModifierGenres(cfa, 0, GenresFamilles(GF_Matieres), OOT_ContinuerSiErreur);
   ASSERT_NE(r, nullptr);
   EXPECT_NE(TexteResultatDetaille(r.get()).find(TResultatBaseModifArticleParDefautFamilles().GetMessage()),
@@ -209,8 +208,7 @@ TEST_F(ServiceFamille, AnElementLeavesItsSubFamilies) {
   Affecter(b, 5, GF_Modules);
   // Without assignments: nil, or the empty collector when asked.
   EXPECT_EQ(service->EnleverSousFamillesAElementDuGenre(Element(6, GF_Cursus).get(), OOT_AnnulerSiErreur), nullptr);
-  EXPECT_NE(service->EnleverSousFamillesAElementDuGenre(Element(6, GF_Cursus).get(),
-                                                        OOT_ContinuerSiErreurRetourSucces),
+  EXPECT_NE(service->EnleverSousFamillesAElementDuGenre(Element(6, GF_Cursus).get(), OOT_ContinuerSiErreurRetourSucces),
             nullptr);
   EXPECT_EQ(service->EnleverSousFamillesAElementDuGenre(Element(5, GF_Cursus).get(), OOT_AnnulerSiErreur), nullptr);
   EXPECT_TRUE(SousFamillesDe(5, GF_Cursus).empty());

@@ -122,8 +122,7 @@ TEST_F(ServiceLieu, AHolidayMergesWithWhatItTouchesAndDaysAreCutAway) {
   EXPECT_EQ(ClasseResultatLeve([&] { jours->Ajouter(12, 10, cree); }), "TResultatBaseContexteIncorrect");
   EXPECT_EQ(cree, 0u);
   EXPECT_EQ(ClasseResultatLeve([&] { jours->SupprimerPeriode(12, 10); }), "TResultatBaseContexteIncorrect");
-  EXPECT_EQ(ClasseResultatLeve([&] { jours->SupprimerHorsDates(std::nan(""), 10); }),
-            "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(ClasseResultatLeve([&] { jours->SupprimerHorsDates(std::nan(""), 10); }), "TResultatBaseContexteIncorrect");
   EXPECT_EQ(Periodes(), "12-12 18-18");
   EXPECT_EQ(base->TransactionCourante(), nullptr);
 }
@@ -173,11 +172,10 @@ TEST_F(ServiceLieu, APlaceOrAnAdmissionModeLeavesItsStudentsFirst) {
   EXPECT_EQ(modalites->Supprimer(modalite), nullptr);
   EXPECT_FALSE(TableEntiteDe<TNetModaliteAdmission>(base)->ExisteArticle(modalite));
   const std::string n = std::to_string(ne), h = std::to_string(habitant);
-  EXPECT_EQ(eleves->Appels(), (std::vector<std::string>{"ModifierLieuTableau([" + n + "], 0, 0)",
-                                                         "ModifierVilleTableau([" + h + "], 0, 0)",
-                                                         "ModifierLieuTableau([" + n + "], 0, 0)",
-                                                         "ModifierVilleTableau([" + h + "], 0, 0)",
-                                                         "ModifierModaliteAdmissionTableau([" + n + "], 0, 0)"}));
+  EXPECT_EQ(eleves->Appels(), (std::vector<std::string>{
+                                  "ModifierLieuTableau([" + n + "], 0, 0)", "ModifierVilleTableau([" + h + "], 0, 0)",
+                                  "ModifierLieuTableau([" + n + "], 0, 0)", "ModifierVilleTableau([" + h + "], 0, 0)",
+                                  "ModifierModaliteAdmissionTableau([" + n + "], 0, 0)"}));
   EXPECT_EQ(base->TransactionCourante(), nullptr);
 }
 

@@ -132,8 +132,8 @@ TEST_F(ServicePays, ADeletedCountryLeavesItsPlacesAndStudentsWithoutOne) {
     EXPECT_EQ(lu.Pays, 0u);
   }
   ASSERT_EQ(eleves->Appels().size(), 1u);
-  EXPECT_EQ(eleves->Appels()[0], "ModifierPaysTableau([" + std::to_string(nes[0]) + " " + std::to_string(nes[1]) +
-                                     " " + std::to_string(nes[2]) + "], 0, 0)");
+  EXPECT_EQ(eleves->Appels()[0], "ModifierPaysTableau([" + std::to_string(nes[0]) + " " + std::to_string(nes[1]) + " " +
+                                     std::to_string(nes[2]) + "], 0, 0)");
   // A refused cascade keeps the country.
   eleves->Repondre("ModifierPaysTableau", [](uint32_t&) -> Ref<IResultat> { RefuserOperation("refus"); });
   TypeEleveMemoire e;
@@ -157,12 +157,8 @@ TEST_F(ServicePays, APersonalisationGoesWhereTheTypologysStructureSays) {
     uint32_t ressource;
     std::string attendu;
   } cas[] = {
-      {ST_Td, classe, c(td1) + " " + c(td2)},
-      {ST_Classe, classe, c(classe)},
-      {ST_Aucune, classe, c(option)},
-      {ST_Option, classe, c(option)},
-      {ST_Classe, td1, c(td1)},
-      {ST_Aucune, td2, c(td2)},
+      {ST_Td, classe, c(td1) + " " + c(td2)}, {ST_Classe, classe, c(classe)}, {ST_Aucune, classe, c(option)},
+      {ST_Option, classe, c(option)},         {ST_Classe, td1, c(td1)},       {ST_Aucune, td2, c(td2)},
   };
   int i = 0;
   for (const Cas& k : cas) {

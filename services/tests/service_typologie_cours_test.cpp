@@ -98,7 +98,9 @@ TEST_F(ServiceTypologieCours, AStructureChangeRemovesThePersonalisationsOfItsCon
   } cas[] = {
       {ST_Aucune, "TResultatBaseModificationImpossible", {}, ST_Classe},
       {ST_Classe, "", {}, ST_Classe},
-      {ST_Td, "", {"EnleverTousDApport(" + std::to_string(a) + ", 0)", "EnleverTousDApport(" + std::to_string(b) + ", 0)"},
+      {ST_Td,
+       "",
+       {"EnleverTousDApport(" + std::to_string(a) + ", 0)", "EnleverTousDApport(" + std::to_string(b) + ", 0)"},
        ST_Td},
   };
   size_t vus = 0;
