@@ -58,6 +58,19 @@ class TProcessusEssai {
     return !ligne.empty();
   }
 
+  // The wait for its end, without a signal: its status (-1 when there was
+  // no child).
+  int Attendre() {
+    int statut = -1;
+    if (pid_ > 0) {
+      ::waitpid(pid_, &statut, 0);
+      pid_ = 0;
+    }
+    if (sortie_) std::fclose(sortie_);
+    sortie_ = nullptr;
+    return statut;
+  }
+
   // SIGTERM, then the wait: the child's status as waitpid gives it (-1 when
   // there was no child).
   int Arreter() {

@@ -25,7 +25,7 @@
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ressource.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {

@@ -26,7 +26,7 @@
 #include "services/interfaces/service_module.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ressource.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 

@@ -29,7 +29,7 @@
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_programme.h"
 #include "services/interfaces/service_ressource.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 

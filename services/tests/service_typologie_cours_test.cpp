@@ -19,7 +19,7 @@
 #include "services/framework/services_tq.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_typologie_cours.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 

@@ -187,7 +187,9 @@ TEnvoiScenario LireEnvoi(const TNoeudXml& n) {
 
 }  // namespace
 
-TConfigurationSubstitut::TConfigurationSubstitut() {
+TConfigurationSubstitut::TConfigurationSubstitut() : TConfigurationSubstitut(propre_) {}
+
+TConfigurationSubstitut::TConfigurationSubstitut(TBaseUtilisateurs& base) : Base(base) {
   Version.Majeur = 7;
   Version.Mineur = 0;
   Version.Release = 7;

@@ -47,14 +47,24 @@ struct TEnvoiScenario {
 
 class TConfigurationSubstitut {
  public:
+  // Its users in a base of its own, or in base (the program's, which the
+  // rights read); base must outlive it and is filled by Charger.
   TConfigurationSubstitut();
+  explicit TConfigurationSubstitut(TBaseUtilisateurs& base);
+  TConfigurationSubstitut(const TConfigurationSubstitut&) = delete;
+  TConfigurationSubstitut& operator=(const TConfigurationSubstitut&) = delete;
 
   std::string Nom;          // code page 1252
   std::string SecondTexte;  // code page 1252
   TypeVersion Version;      // 7.0.7.5 unless given
   // Absolute, with no trailing "/": base files are served only from inside it.
   std::string DossierDonnees;
-  TBaseUtilisateurs Base;
+
+ private:
+  TBaseUtilisateurs propre_;
+
+ public:
+  TBaseUtilisateurs& Base;
   std::vector<TEnvoiScenario> Scenario;
 
   // Reads the file; EConfigurationSubstitut with the reason on any fault

@@ -13,6 +13,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/text/conversion.h"
 #include "base/text/nom_systeme.h"
+#include "model/base/base_rendue_courante.h"
 #include "net/autorisation/autorisation.h"
 #include "net/client_serveur/routine_ordres.h"
 #include "net/client_serveur/transfert_stream.h"
@@ -25,10 +26,15 @@
 #include "net/utilisateurs/resultat_login.h"
 #include "net/utilisateurs/serialisation_utilisateurs.h"
 #include "platform/crypto/crypto.h"
+#include "replica/base/application_netlib.h"
+#include "services/framework/invocation.h"
+#include "services/framework/service_gestion_proxies.h"
+#include "tools/serveur_substitut/session_substitut.h"
 
 namespace tq {
 
 TQ_RESSOURCE(ServeurSubstitut, RS_ServiceNonDisponible, "service not available");
+TQ_RESSOURCE(ServeurSubstitut, RS_IdentificationRefusee, "identification de services refusée : %s");
 TQ_RESSOURCE(ServeurSubstitut, RS_AdresseIncorrecte, "adresse d'écoute incorrecte : %s");
 TQ_RESSOURCE(ServeurSubstitut, RS_EcouteImpossible,
              "écoute impossible sur %s port %s : %s (erreur %s) ; un autre port se choisit avec %s");
@@ -105,6 +111,12 @@ class EServiceNonDisponible : public Exception {
  public:
   EServiceNonDisponible() : Exception(ChargerRessource(ServeurSubstitut_RS_ServiceNonDisponible)) {}
 };
+
+bool EstInvocation(const std::string& nom) { return Majuscules(nom) == "TORDREINVOCATIONSERVICE"; }
+
+// The hosted plannings are loaded as the program itself, with every right;
+// from the first service call of a connection on, the caller's rights apply.
+bool droitsDesConnexions = false;
 
 // A composed command runs its orders: each must be served too.
 void VerifierServi(TOrdreReseau* ordre) {
@@ -190,6 +202,13 @@ void TServeurSubstitut::Installer(TPoste& p) {
 
 TServeurSubstitut::~TServeurSubstitut() { Arreter(); }
 
+bool BasesHebergeesLocales() { return !droitsDesConnexions; }
+
+void TServeurSubstitut::TLibererListe::operator()(TListeProxiesServicesInvocables* l) const {
+  RetirerListeProxies(l);
+  l->Liberer();
+}
+
 void TServeurSubstitut::Enregistrer(TPoste& p, uint32_t code, std::string_view nom, int32_t maximum, int32_t minimum,
                                     TGestionnaire gestionnaire) {
   p.Tcp.EnregistrerMessage(
@@ -205,6 +224,7 @@ bool TServeurSubstitut::Demarrer(const std::string& adresse, const TPorts& ports
     return false;
   }
   adresse_ = adresse;
+  Heberger();
   // The option is the program's that chooses this port.
   auto ecouter = [&](TCommunicationIp& c, uint16_t port, const char* protocole, const char* option,
                      const auto& code) {
@@ -239,6 +259,9 @@ void TServeurSubstitut::Arreter() {
     p->Sessions.clear();
   }
   if (udp_.Actif) udp_.Desactiver(MDA_Aucun, true);
+  SauvegarderPlannings();
+  plannings_.clear();
+  listeParDefaut_.reset();
 }
 
 void TServeurSubstitut::Journal(int niveau, const std::string& texte) const {
@@ -470,6 +493,16 @@ bool TServeurSubstitut::DemanderStream(TPoste& p, int32_t ident, const uint8_t* 
       f.Write(vide, sizeof vide);
       return true;
     });
+  } else if (TPlanningHeberge* planning = s && genre == StreamBase ? Planning(s->Profil) : nullptr) {
+    try {
+      const std::string valeur = planning->ValeurFlux();
+      annonce = PreparerEnvoiStream(p.Tcp, Adresse(ident), genre, [&](TStream& f) {
+        f.Write(valeur.data(), static_cast<int32_t>(valeur.size()));
+        return true;
+      });
+    } catch (const std::exception& e) {
+      Journal(1, Nom(p, ident) + " : planning illisible : " + e.what());
+    }
   } else if (s && genre == StreamBase && config_.Base.ChercherProfilServeur(s->Profil)) {
     const std::string chemin =
         CheminConfine(config_.DossierDonnees, config_.Base.ProfilServeur()->CheminBase.Texte());
@@ -522,17 +555,153 @@ bool TServeurSubstitut::StreamBienRecu(TPoste& p, int32_t ident, const uint8_t* 
 
 void TServeurSubstitut::RecevoirOrdre(TPoste& p, int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations,
                                       const uint8_t* d, uint32_t n) {
-  if (!SessionLoguee(p, ident) || !EstClasseServie(nom.Texte())) {
+  // A service call is served at the top only, and by the data role.
+  const bool invocation = !p.Controleur && EstInvocation(nom.Texte());
+  if (!SessionLoguee(p, ident) || !(invocation || EstClasseServie(nom.Texte()))) {
     if (OrdreAttendReponse(d, n)) {
       std::unique_ptr<TOrdreDeclencherException> r(TOrdreDeclencherException::Create(EServiceNonDisponible(), nullptr));
       RepondreOrdreReseau(p.Tcp, r.get(), ident);
     }
     return;
   }
-  ServirOrdreReseau(p.Tcp, ident, d, n, autorisations, [](TOrdreReseau* ordre, int32_t a, bool& liberable) {
-    VerifierServi(ordre);
-    ExecuterOrdreLocalement(ordre, a, liberable);
-  });
+  ServirOrdreReseau(p.Tcp, ident, d, n, autorisations,
+                    [this, &p, ident, invocation](TOrdreReseau* ordre, int32_t a, bool& liberable) {
+                      auto* appel = invocation ? dynamic_cast<TOrdreInvocationService*>(ordre) : nullptr;
+                      if (appel) return Invoquer(p, ident, appel, a, liberable);
+                      VerifierServi(ordre);
+                      ExecuterOrdreLocalement(ordre, a, liberable);
+                    });
+}
+
+// ---- hosted plannings and their services
+
+TPlanningHeberge* TServeurSubstitut::Planning(uint32_t profil) const {
+  for (const auto& planning : plannings_)
+    if (planning->Profil() == profil) return planning.get();
+  return nullptr;
+}
+
+bool TServeurSubstitut::SauvegarderPlannings() {
+  bool ok = true;
+  for (const auto& planning : plannings_) {
+    if (!planning->Modifie()) continue;
+    std::string erreur;
+    if (planning->Enregistrer(erreur)) {
+      Journal(1, "planning du profil " + std::to_string(planning->Profil()) + " enregistré");
+    } else {
+      ok = false;
+      Journal(0, "planning du profil " + std::to_string(planning->Profil()) + " non enregistré : " + erreur);
+    }
+  }
+  return ok;
+}
+
+void TServeurSubstitut::Heberger() {
+  if (!GetApplicationNetlib() || listeParDefaut_) return;
+  const std::vector<TypeProfilServeur> profils = config_.ProfilsServeurs();
+  for (size_t rang = 0; rang < profils.size(); ++rang) {
+    const TypeProfilServeur& profil = profils[rang];
+    if (!profil.Charge) continue;
+    const std::string chemin = CheminConfine(config_.DossierDonnees, profil.CheminBase.Texte());
+    if (chemin.empty()) {
+      Journal(1, "profil " + std::to_string(profil.Numero) + " : fichier de base introuvable dans le dossier de données : " +
+                     profil.CheminBase.Texte());
+      continue;
+    }
+    std::string raison;
+    std::unique_ptr<TPlanningHeberge> planning =
+        TPlanningHeberge::Heberger(profil.Numero, static_cast<int32_t>(rang) + 1, chemin, raison);
+    if (!planning) {
+      Journal(1, "profil " + std::to_string(profil.Numero) + " : fichier servi tel quel, sans services (" + raison +
+                     ")");
+      continue;
+    }
+    planning->EnregistrerChangements([this](TPlanningHeberge& p, TListeCommandes& commandes) {
+      if (planningAppele_ != &p) return;
+      for (auto& c : commandes) commandesAppel_.push_back(std::move(c));
+    });
+    Journal(1, "profil " + std::to_string(profil.Numero) + " : planning hébergé, base " +
+                   std::to_string(planning->Index()));
+    plannings_.push_back(std::move(planning));
+  }
+  // What a client without identification of its own is offered.
+  listeParDefaut_.reset(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
+  Ref<TServiceGestionProxies> gestion(Nouveau<TServiceGestionProxies>(listeParDefaut_.get()));
+  Ref<TServiceSessionSubstitut> session(Nouveau<TServiceSessionSubstitut>(
+      listeParDefaut_.get(), [this](TGUID& identification) { return IdentificationAppelant(identification); }));
+  listeParDefaut_->SetIdentifiant(kIdentificationServicesParDefaut);
+  ExporterListeProxies(listeParDefaut_.get());
+}
+
+bool TServeurSubstitut::IdentificationAppelant(TGUID& identification) {
+  TSession* s = appelant_ >= 0 ? SessionLoguee(donnees_, appelant_) : nullptr;
+  const TPlanningHeberge* planning = s ? Planning(s->Profil) : nullptr;
+  if (!planning) return false;
+  s->Identification = identification = planning->Identification();
+  return true;
+}
+
+void TServeurSubstitut::Invoquer(TPoste& p, int32_t ident, TOrdreInvocationService* ordre, int32_t autorisations,
+                                 bool& liberable) {
+  TSession* s = SessionLoguee(p, ident);
+  const TGUID id = ordre->Identification();
+  const bool parDefaut = id == kIdentificationServicesParDefaut;
+  TPlanningHeberge* planning = s ? Planning(s->Profil) : nullptr;
+  TBaseUtilisateurs& users = config_.Base;
+  if (!s || p.Controleur || !listeParDefaut_ ||
+      !(parDefaut || (planning && s->Identification == id && planning->Identification() == id)) ||
+      !users.ChercherUtilisateur(s->Utilisateur))
+    throw Exception(Formater(ChargerRessource(ServeurSubstitut_RS_IdentificationRefusee), {id.VersChaine()}));
+  droitsDesConnexions = true;
+  users.DefinirUtilisateurCourant(users.Utilisateur()->Identifiant);
+  users.SetNumeroProfilServeurCourant(s->Profil);
+  appelant_ = ident;
+  planningAppele_ = parDefaut ? nullptr : planning;
+  // Whatever happens, the commands made go out before the answer, and the
+  // caller is nobody again.
+  struct TFinAppel {
+    TServeurSubstitut& serveur;
+    TBaseUtilisateurs& users;
+    ~TFinAppel() {
+      const TPlanningHeberge* planning = serveur.planningAppele_;
+      serveur.appelant_ = -1;
+      serveur.planningAppele_ = nullptr;
+      users.EffacerUtilisateurCourant();
+      users.SetNumeroProfilServeurCourant(0);
+      TListeCommandes commandes = std::move(serveur.commandesAppel_);
+      serveur.commandesAppel_.clear();
+      if (!planning || commandes.empty()) return;
+      try {
+        serveur.DiffuserCommandes(*planning, commandes);
+      } catch (const std::exception& e) {
+        serveur.Journal(0, std::string("modifications non diffusées : ") + e.what());
+      }
+    }
+  } fin{*this, users};
+  TBaseRendueCourante courante(planningAppele_ ? planningAppele_->Base() : nullptr);
+  ExecuterOrdreLocalement(ordre, autorisations, liberable);
+}
+
+void TServeurSubstitut::DiffuserCommandes(const TPlanningHeberge& planning, TListeCommandes& commandes) {
+  std::unique_ptr<TNotificationsReseau> paquet(Nouveau<TNotificationsReseau>(nullptr));
+  paquet->SetTemporaire(false);
+  for (auto& c : commandes) {
+    c->SetTemporaire(false);
+    paquet->Ajouter(c.release());
+  }
+  commandes.clear();
+  TMemoryStream* flux = new TMemoryStream;
+  std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
+  f->EcrireObjet(static_cast<IOrdreReseauRequete*>(paquet.get()), TFSModeRequete::Format());
+  const std::string_view octets = flux->Contenu();
+  std::vector<int32_t> idents;
+  for (const auto& [ident, s] : donnees_.Sessions)
+    if (s.Etape == TEtape::Logue && s.Profil == planning.Profil()) idents.push_back(ident);
+  // A client that stopped reading is closed by a send, and leaves the sessions.
+  for (int32_t ident : idents)
+    if (SessionLoguee(donnees_, ident))
+      donnees_.Tcp.EnvoyerOrdreReseau(Adresse(ident), paquet->ClassName(), static_cast<uint32_t>(octets.size()),
+                                      octets.data(), 0);
 }
 
 // ---- user-base requests

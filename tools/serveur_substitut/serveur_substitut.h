@@ -22,11 +22,21 @@
 #include <string>
 #include <vector>
 
+#include "base/core/guid.h"
 #include "net/transport/serveur_tcp.h"
+#include "replica/base/commandes_modification.h"
 #include "tools/serveur_substitut/decouverte_udp.h"
 #include "tools/serveur_substitut/configuration_substitut.h"
+#include "tools/serveur_substitut/planning_heberge.h"
 
 namespace tq {
+
+class TListeProxiesServicesInvocables;
+class TOrdreInvocationService;
+
+// The locality routine of the stand-in's bases: true (every right) until a
+// connection's first service call, false from then on.
+bool BasesHebergeesLocales();
 
 class TServeurSubstitut {
  public:
@@ -65,6 +75,12 @@ class TServeurSubstitut {
   // published (0: none).
   uint32_t ProfilServi();
 
+  // The planning hosted for that server profile (none: its file is served
+  // as it is, with no services).
+  TPlanningHeberge* Planning(uint32_t profil) const;
+  // Every changed planning saved; false when one could not be.
+  bool SauvegarderPlannings();
+
  private:
   enum class TEtape : uint8_t { Aucune, Identifie, Authentifie, Logue };
   struct TSession {
@@ -75,6 +91,7 @@ class TServeurSubstitut {
     uint32_t Profil = 0;  // of the login
     uint8_t Statut = 0;   // granted
     uint32_t BlocsBase = 0;  // blocks of the base stream served
+    TGUID Identification{};  // of the services handed to it
   };
 
   // One TCP role: its listener and the sessions of its connections.
@@ -109,6 +126,20 @@ class TServeurSubstitut {
   void RecevoirOrdre(TPoste& p, int32_t ident, const TypeNomOrdreReseau& nom, int32_t autorisations,
                      const uint8_t* d, uint32_t n);
 
+  // ---- hosted plannings and their services
+  // Each profile with charge set whose file reads as a base, at index 1
+  // plus its rank; and the list of the default identification.
+  void Heberger();
+  // Runs a service call of data connection ident, refused (raised) unless
+  // its identification is the default one or one handed to it.
+  void Invoquer(TPoste& p, int32_t ident, TOrdreInvocationService* ordre, int32_t autorisations, bool& liberable);
+  // For the session service: the identification of the calling
+  // connection's planning, recorded on it.
+  bool IdentificationAppelant(TGUID& identification);
+  // One TNotificationsReseau of the commands to every logged-in data client
+  // of the planning.
+  void DiffuserCommandes(const TPlanningHeberge& planning, TListeCommandes& commandes);
+
   // ---- user-base requests: each answers whether it was applied, and the
   // number of what it created.
   bool RequeteUtilisateurs(TPoste& p, int32_t ident, uint32_t code, const uint8_t* d, uint32_t n);
@@ -127,6 +158,16 @@ class TServeurSubstitut {
   TPoste controleur_;
   TCommunicationUdpServeur udp_;
   std::string adresse_;
+
+  struct TLibererListe {
+    void operator()(TListeProxiesServicesInvocables* l) const;
+  };
+  std::vector<std::unique_ptr<TPlanningHeberge>> plannings_;
+  std::unique_ptr<TListeProxiesServicesInvocables, TLibererListe> listeParDefaut_;
+  // The call running: its connection and the commands it made.
+  int32_t appelant_ = -1;
+  const TPlanningHeberge* planningAppele_ = nullptr;
+  TListeCommandes commandesAppel_;
 };
 
 }  // namespace tq

@@ -19,6 +19,8 @@
 #include <string>
 
 #include "base/application/application_quorv.h"
+#include "net/utilisateurs/droits_utilisateur.h"
+#include "replica/base/application_netlib.h"
 #include "base/text/conversion.h"
 #include "net/protocole/trace_simple.h"
 #include "platform/boucle/boucle.h"
@@ -75,9 +77,10 @@ bool LireOptions(int argc, char** argv, TOptionsSubstitut& o) {
 TOptionsSubstitut gOptions;
 int gCodeSortie = 0;
 
-class TApplicationServeurSubstitut : public TApplicationQuorv {
+// Its bases are the hosted plannings.
+class TApplicationServeurSubstitut : public TApplicationNetlib {
  public:
-  TQ_CLASSE_APPLICATION(TApplicationServeurSubstitut, TApplicationQuorv)
+  TQ_CLASSE_APPLICATION(TApplicationServeurSubstitut, TApplicationNetlib)
 
   void InitialiserNomsService() override {
     SetNomService("TqServeurSubstitut");
@@ -86,8 +89,10 @@ class TApplicationServeurSubstitut : public TApplicationQuorv {
   }
 
   void Initialiser() override {
-    TApplicationQuorv::Initialiser();
+    TApplicationNetlib::Initialiser();
     if (NombreInitialisations() != 1) return;
+    // Hosted bases work locally, which would keep every right.
+    InstallerBaseCouranteLocale(&BasesHebergeesLocales);
     try {
       config_.Charger(gOptions.Config);
       serveur_ = std::make_unique<TServeurSubstitut>(config_);
@@ -113,11 +118,15 @@ class TApplicationServeurSubstitut : public TApplicationQuorv {
       serveur_->Arreter();
       serveur_.reset();
     }
-    TApplicationQuorv::Finaliser();
+    TApplicationNetlib::Finaliser();
   }
 
+ protected:
+  TNetBase* CreerNetBase(int32_t index) override { return CreerBaseHebergee(index); }
+
  private:
-  TConfigurationSubstitut config_;
+  // The rights read the program's user base: the configuration's users.
+  TConfigurationSubstitut config_{BaseUtilisateurs()};
   std::unique_ptr<TServeurSubstitut> serveur_;
 };
 

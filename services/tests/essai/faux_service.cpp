@@ -1,4 +1,4 @@
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 
 #include "net/proxies/proxy_service.h"
 #include "services/framework/info_methode.h"

@@ -1,0 +1,96 @@
+// The stand-in timetable server started as a program on a generated
+// planning, in a folder of its own, on free ports: for the tests that reach
+// a hosted planning and its services over loopback. The test program needs
+// the paths "programme_substitut" and "programme_generateur"
+// (tq_chemin_essai). Test support only.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "net/autorisation/autorisation.h"
+#include "net/commun/octets.h"
+#include "net/tests/processus_essai.h"
+#include "platform/tests/chemins_essai.h"
+#include "platform/tests/dossier_temporaire.h"
+
+namespace tq::essai {
+
+// The logins of the hosted planning (profile 1, "Planning", file
+// "donnees/planning.tvq"): ADMIN / admin administers it with the rights of
+// a modification profile, LECTEUR / lecture consults it; RGK, who owns what
+// the generator makes, has a password of its own and no assignment.
+// Profile 2 names a file that does not exist.
+inline std::string ConfigurationSubstitutHeberge(const std::string& options = "") {
+  auto mdp = [](const std::string& m) {
+    const TypeMotDePasseCrypte c = CrypterMotDePasse(m);
+    return BinaireVersHexa(c.data(), c.size());
+  };
+  return "<serveur-substitut><nom>Serveur de services</nom><dossier-donnees>donnees</dossier-donnees>"
+         "<profils-serveur>"
+         "<profil numero=\"1\" nom=\"Planning\" port-tcp=\"49320\" chemin-base=\"planning.tvq\" charge=\"1\" "
+         "publie=\"1\"/>"
+         "<profil numero=\"2\" nom=\"Absent\" port-tcp=\"49321\" chemin-base=\"absent.tvq\" charge=\"1\" "
+         "publie=\"0\"/>"
+         "</profils-serveur><utilisateurs>"
+         "<utilisateur numero=\"1\" nom=\"Superviseur\" identifiant=\"RGK\" mot-de-passe=\"" +
+         mdp("superviseur-essai") +
+         "\" administrateur=\"1\"/>"
+         "<utilisateur numero=\"2\" nom=\"Administrateur\" identifiant=\"ADMIN\" mot-de-passe=\"" +
+         mdp("admin") +
+         "\" administrateur=\"1\"/>"
+         "<utilisateur numero=\"3\" nom=\"Lecteur\" identifiant=\"LECTEUR\" mot-de-passe=\"" +
+         mdp("lecture") +
+         "\"/></utilisateurs><profils-utilisateurs>"
+         "<profil numero=\"1\" nom=\"Modification\" genre=\"1\"/>"
+         "<profil numero=\"2\" nom=\"Consultation\" genre=\"2\"/>"
+         "</profils-utilisateurs><affectations>"
+         "<affectation numero=\"1\" profil-serveur=\"1\" profil-utilisateur=\"1\" utilisateur=\"2\"/>"
+         "<affectation numero=\"2\" profil-serveur=\"1\" profil-utilisateur=\"2\" utilisateur=\"3\"/>"
+         "</affectations>" +
+         options + "</serveur-substitut>";
+}
+
+class TSubstitutHebergeEssai {
+ public:
+  TDossierTemporaire Dossier{"substitut_heberge"};
+  TProcessusEssai Processus;
+  uint16_t Donnees = 0, Controleur = 0, Udp = 0;
+
+  std::string Planning() const { return Dossier.Chemin() + "/donnees/planning.tvq"; }
+
+  // A planning of that many courses generated (the first time only), then
+  // the daemon started with the options added to its command line.
+  bool Demarrer(uint32_t cours = 200, const std::vector<std::string>& options = {}) {
+    const std::string d = Dossier.Chemin();
+    struct stat st;
+    if (::stat(Planning().c_str(), &st) != 0) {
+      RemplirFichier(d + "/config.xml", ConfigurationSubstitutHeberge());
+      ::chmod((d + "/config.xml").c_str(), 0600);
+      ::mkdir((d + "/donnees").c_str(), 0700);
+      TProcessusEssai generateur;
+      if (!generateur.Lancer({CheminEssai("programme_generateur"), "--cours", std::to_string(cours), "--graine", "7",
+                              Planning()}))
+        return false;
+      const int statut = generateur.Attendre();
+      if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return false;
+    }
+    std::vector<std::string> args{CheminEssai("programme_substitut"), "--config", d + "/config.xml", "--port-donnees",
+                                  "0", "--port-controleur", "0", "--port-udp", "0"};
+    args.insert(args.end(), options.begin(), options.end());
+    if (!Processus.Lancer(args)) return false;
+    std::string ligne;
+    Processus.LireLigne(ligne);
+    return std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu controleur=127.0.0.1:%hu udp=127.0.0.1:%hu",
+                       &Donnees, &Controleur, &Udp) == 3;
+  }
+
+  // SIGTERM; the exit status.
+  int Arreter() { return Processus.Arreter(); }
+};
+
+}  // namespace tq::essai
