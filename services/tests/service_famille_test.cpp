@@ -25,7 +25,7 @@
 #include "services/framework/services_tq.h"
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_sous_famille.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 

@@ -26,7 +26,7 @@
 #include "services/interfaces/service_jour_ferie.h"
 #include "services/interfaces/service_lieu.h"
 #include "services/interfaces/service_modalite_admission.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 

@@ -28,7 +28,7 @@
 #include "services/interfaces/service_pays.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_publication_sur_internet.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 

@@ -1,8 +1,9 @@
 #include "services/tests/essai/faux_service.h"
 
+#include "model/base/crochets_modele.h"
 #include "net/proxies/proxy_service.h"
-#include "services/framework/info_methode.h"
 #include "services/framework/creation_services.h"
+#include "services/framework/info_methode.h"
 #include "services/framework/info_type.h"
 
 namespace tq::essai {
