@@ -1,5 +1,6 @@
 #include "services/business/service_famille.h"
 
+#include <memory>
 #include <vector>
 
 #include "base/containers/arrays.h"
@@ -41,7 +42,7 @@ const TNumeroEtGenreFamille& ElementFamille(const TNumeroEtGenreFamille* element
   return *element;
 }
 
-[[noreturn]] void GenreHorsFamille() { Ref<IResultat>(Nouveau<TResultatBaseContexteIncorrect>())->Declencher(); }
+void GenreHorsFamille() { Ref<IResultat>(Nouveau<TResultatBaseContexteIncorrect>())->Declencher(); }
 
 }  // namespace
 
@@ -251,7 +252,8 @@ Ref<IResultat> TServiceFamille::Supprimer(uint32_t ANumeroFamille) {
   if (std::vector<uint32_t> sousFamilles; ListerSousFamillesDeFamille(ANumeroFamille, sousFamilles) > 0) {
     Ref<IServiceSousFamille> service;
     GetServiceSousFamilleDeListe(ListeProxies(), service);
-    Ref<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(static_cast<int32_t>(sousFamilles.size()), 16));
+    std::unique_ptr<TArrayOfNumero> tableau(
+        TArrayOfNumero::CreateAvecTaille(static_cast<int32_t>(sousFamilles.size()), 16));
     for (const uint32_t s : sousFamilles) tableau->Ajouter(s);
     service->SupprimerTableau(tableau.get(), OOT_AnnulerSiErreur);
   }

@@ -1,5 +1,7 @@
 #include "services/client/installation_routines.h"
 
+#include <memory>
+
 #include "base/containers/arrays.h"
 #include "model/base/crochets_modele.h"
 #include "services/client/acces_services.h"
@@ -41,7 +43,8 @@ void InstallerServiceFamilleModele(TServiceFamilleModele& s) {
     return ServiceFamilleClient()->ModifierNom(famille, nom);
   };
   s.SupprimerTableau = [](const std::vector<uint32_t>& familles, uint8_t option) {
-    Ref<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(static_cast<int32_t>(familles.size()), 16));
+    std::unique_ptr<TArrayOfNumero> tableau(
+        TArrayOfNumero::CreateAvecTaille(static_cast<int32_t>(familles.size()), 16));
     for (const uint32_t f : familles) tableau->Ajouter(f);
     return ServiceFamilleClient()->SupprimerTableau(tableau.get(), static_cast<TypeOptionOperationTableau>(option));
   };

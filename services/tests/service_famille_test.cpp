@@ -4,6 +4,7 @@
 // model's hook that makes the "CFA" family after a load.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ using namespace essai;
 
 bool FamillesEnLocal() { return true; }
 
-Ref<TArrayOfNumero> Numeros(const std::vector<uint32_t>& articles) {
-  Ref<TArrayOfNumero> t(TArrayOfNumero::CreateAvecTaille(0, 8));
+std::unique_ptr<TArrayOfNumero> Numeros(const std::vector<uint32_t>& articles) {
+  std::unique_ptr<TArrayOfNumero> t(TArrayOfNumero::CreateAvecTaille(0, 8));
   for (uint32_t a : articles) t->Ajouter(a);
   return t;
 }
