@@ -36,7 +36,7 @@ class ServiceApportMatiere : public EssaiBaseCouranteModele {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&BaseApportsLocale);
     personnalisations =
-        InstallerFauxServices(base, base->ProxiesLocaux(), {&InfoInterface<IServicePersonnalisationCursus>()})[0];
+        RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
     ASSERT_NE(personnalisations, nullptr);
     service = ServiceDeListe<IServiceApportMatiere>(base->ProxiesLocaux());
     apports = TableEntiteDe<TNetApportMatiere>(base);

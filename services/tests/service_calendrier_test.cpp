@@ -68,15 +68,13 @@ class ServiceCalendrier : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&CalendriersEnLocal);
-    const std::vector<TFauxService*> faux = InstallerFauxServices(
-        base, base->ProxiesLocaux(),
-        {&InfoInterface<IServiceRessource>(), &InfoInterface<IServicePersonnalisationCursus>()});
-    faussesRessources = faux[0];
-    faussesPersonnalisations = faux[1];
     service = ServiceDeListe<IServiceCalendrier>(base->ProxiesLocaux());
     calendriers = TableEntiteDe<TNetCalendrier>(base);
     ressources = TableEntiteDe<TNetRessource>(base);
     service->Creer("", 0, parDefaut);
+    faussesRessources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
+    faussesPersonnalisations =
+        RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
     ASSERT_NE(faussesRessources, nullptr);
     ASSERT_NE(faussesPersonnalisations, nullptr);
   }

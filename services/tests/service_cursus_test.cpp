@@ -42,9 +42,9 @@ class ServiceCursus : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&CursusEnLocal);
-    faux = InstallerFauxServices(base, base->ProxiesLocaux(),
-                                 {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
-                                  &InfoInterface<IServicePersonnalisationCursus>()});
+    for (const TInfoInterfaceService* info : {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
+                                              &InfoInterface<IServicePersonnalisationCursus>()})
+      faux.push_back(RemplacerParFauxService(base->ProxiesLocaux(), *info));
     for (TFauxService* f : faux) ASSERT_NE(f, nullptr);
     cursus = ServiceDeListe<IServiceCursus>(base->ProxiesLocaux());
     modules = ServiceDeListe<IServiceModule>(base->ProxiesLocaux());

@@ -48,7 +48,7 @@ class ServiceFamille : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     sousFamillesService =
-        InstallerFauxServices(base, base->ProxiesLocaux(), {&InfoInterface<IServiceSousFamille>()})[0];
+        RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceSousFamille>());
     ASSERT_NE(sousFamillesService, nullptr);
     service = ServiceDeListe<IServiceFamille>(base->ProxiesLocaux());
     ASSERT_TRUE(service);

@@ -39,7 +39,7 @@ class ServiceLieu : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    eleves = InstallerFauxServices(base, base->ProxiesLocaux(), {&InfoInterface<IServiceEleve>()})[0];
+    eleves = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceEleve>());
     ASSERT_NE(eleves, nullptr);
     lieux = ServiceDeListe<IServiceLieu>(base->ProxiesLocaux());
     modalites = ServiceDeListe<IServiceModaliteAdmission>(base->ProxiesLocaux());

@@ -45,10 +45,10 @@ class ServiceMatiere : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&MatieresEnLocal);
-    faux =
-        InstallerFauxServices(base, base->ProxiesLocaux(),
-                              {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
-                               &InfoInterface<IServiceProgramme>(), &InfoInterface<IServicePersonnalisationCursus>()});
+    for (const TInfoInterfaceService* info :
+         {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(), &InfoInterface<IServiceProgramme>(),
+          &InfoInterface<IServicePersonnalisationCursus>()})
+      faux.push_back(RemplacerParFauxService(base->ProxiesLocaux(), *info));
     for (TFauxService* f : faux) ASSERT_NE(f, nullptr);
     service = ServiceDeListe<IServiceMatiere>(base->ProxiesLocaux());
     incompatibilites = ServiceDeListe<IServiceIncompatibiliteMatieres>(base->ProxiesLocaux());

@@ -39,14 +39,10 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    const std::vector<TFauxService*> faux =
-        InstallerFauxServices(base, base->ProxiesLocaux(),
-                              {&InfoInterface<IServiceGroupe>(), &InfoInterface<IServiceRessource>(),
-                               &InfoInterface<IServiceJourFerie>(), &InfoInterface<IServiceDemandeReservation>()});
-    groupes = faux[0];
-    ressources = faux[1];
-    joursFeries = faux[2];
-    reservations = faux[3];
+    groupes = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
+    ressources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
+    joursFeries = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
+    reservations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());
     ASSERT_TRUE(groupes && ressources && joursFeries && reservations);
     temps = dynamic_cast<TParametresTemps*>(base->EnsembleParametres(TParametresTemps::kNom));
     ASSERT_NE(temps, nullptr);

@@ -41,7 +41,7 @@ class ServicePays : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    eleves = InstallerFauxServices(base, base->ProxiesLocaux(), {&InfoInterface<IServiceEleve>()})[0];
+    eleves = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceEleve>());
     ASSERT_NE(eleves, nullptr);
     pays = ServiceDeListe<IServicePays>(base->ProxiesLocaux());
     personnalisations = ServiceDeListe<IServicePersonnalisationCursus>(base->ProxiesLocaux());

@@ -107,14 +107,16 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
     CreerTousServices(nullptr, l.get(), options);
     std::vector<TGUID> attendus{IServiceFilaro::IID, IServiceDemiPension::IID, IServiceLibelleHeure::IID,
                                 IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID,
-                                IServiceApportMatiere::IID, IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
+                                IServiceApportMatiere::IID, IServiceCalendrier::IID, IServiceCivilite::IID, IServiceCours::IID, IServiceGenreEtablissement::IID,
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
                            IServiceModule::IID, IServiceTypologieCours::IID, IServiceFamille::IID,
                            IServiceLieu::IID, IServiceModaliteAdmission::IID, IServiceJourFerie::IID,
                            IServicePays::IID, IServicePersonnalisationCursus::IID,
-                           IServicePublicationSurInternet::IID})
+                           IServicePublicationSurInternet::IID, IServicePonderation::IID,
+                           IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
+                           IServiceSousFamille::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());

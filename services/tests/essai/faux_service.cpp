@@ -1,8 +1,6 @@
 #include "services/tests/essai/faux_service.h"
 
-#include "model/base/crochets_modele.h"
 #include "net/proxies/proxy_service.h"
-#include "services/framework/creation_services.h"
 #include "services/framework/info_methode.h"
 #include "services/framework/info_type.h"
 
@@ -83,13 +81,9 @@ TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, con
   return faux;
 }
 
-std::vector<TFauxService*> InstallerFauxServices(TNetBase* base, TListeProxiesServicesInvocables* liste,
-                                                 const std::vector<const TInfoInterfaceService*>& infos) {
-  liste->Vider();
-  std::vector<TFauxService*> faux;
-  for (const TInfoInterfaceService* info : infos) faux.push_back(EnregistrerFauxService(liste, *info));
-  CreerTousServices(base, liste, kServicesSansGestionProxies);
-  return faux;
+TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info) {
+  liste->SupprimerProxy(info.Guid);
+  return EnregistrerFauxService(liste, info);
 }
 
 }  // namespace tq::essai

@@ -14,10 +14,6 @@
 #include "base/resultats/resultat.h"
 #include "services/framework/proxy_auto.h"
 
-namespace tq {
-class TNetBase;
-}
-
 namespace tq::essai {
 
 class TFauxService : public TProxyAutoServiceInvocable {
@@ -38,11 +34,8 @@ class TFauxService : public TProxyAutoServiceInvocable {
 // The fake of that declaration added to liste, which owns it; none when the
 // list already holds a proxy of its GUID (the first proxy wins).
 TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
-
-// The list emptied, the fakes of those declarations added, then every
-// service of base made again: the fakes stand even for services that have
-// landed. The fakes in the order of infos.
-std::vector<TFauxService*> InstallerFauxServices(TNetBase* base, TListeProxiesServicesInvocables* liste,
-                                                 const std::vector<const TInfoInterfaceService*>& infos);
+// The same in place of the list's own proxy of that GUID, which is freed:
+// for a test that watches what a landed service is asked.
+TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
 
 }  // namespace tq::essai
