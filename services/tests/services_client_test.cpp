@@ -111,7 +111,10 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
-                           IServiceModule::IID, IServiceTypologieCours::IID, IServicePonderation::IID,
+                           IServiceModule::IID, IServiceTypologieCours::IID, IServiceFamille::IID,
+                           IServiceLieu::IID, IServiceModaliteAdmission::IID, IServiceJourFerie::IID,
+                           IServicePays::IID, IServicePersonnalisationCursus::IID,
+                           IServicePublicationSurInternet::IID, IServicePonderation::IID,
                            IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
                            IServiceSousFamille::IID})
       attendus.push_back(g);
