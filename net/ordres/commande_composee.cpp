@@ -7,7 +7,6 @@
 namespace tq {
 
 TQ_RESSOURCE(CommandeReseauComposee, RS_NombreOrdres, "Flux endommagé : %d ordres annoncés, le flux n'en contient pas autant.");
-TQ_RESSOURCE(CommandeReseauComposee, RS_PasUnOrdre, "Flux endommagé : une commande composée contient un objet de classe %s.");
 
 TCommandeReseauComposee::TCommandeReseauComposee(bool attendReponse, TInterlocuteur* interlocuteur)
     : TCommandeReseau(interlocuteur) {
@@ -70,18 +69,9 @@ void TCommandeReseauComposee::LireParametres(IFormatter* formatter, TClasseForma
   if (n < 0 || n > OctetsRestants(formatter) / 4)
     throw EFluxEndommage(Formater(ChargerRessource(CommandeReseauComposee_RS_NombreOrdres), {n}));
   ordres_.reserve(static_cast<size_t>(n));
-  // Holds orders only.
-  TRestrictionClasses restriction(formatter, {TOrdreReseau::ClasseStatique()});
-  for (int32_t i = 0; i < n; ++i) {
-    TObject* o = formatter->LireObjetNatif(format);
-    auto* ordre = dynamic_cast<TOrdreReseau*>(o);
-    if (!ordre) {
-      std::string nom = o ? o->ClassName() : "NIL";
-      delete o;
-      throw EFluxEndommage(Formater(ChargerRessource(CommandeReseauComposee_RS_PasUnOrdre), {nom}));
-    }
-    Ajouter(ordre);
-  }
+  // Holds orders only, each read as an order alone is: a restriction kept
+  // over their reading would refuse what they hold (an "MP"'s values).
+  for (int32_t i = 0; i < n; ++i) Ajouter(LireOrdreReseau(formatter, format));
 }
 
 }  // namespace tq

@@ -8,6 +8,7 @@
 #include "base/flux/flux.h"
 #include "base/tests/reference_python.h"
 #include "net/client/ordres_serveur_permis.h"
+#include "net/ordres/commande_composee.h"
 #include "replica/base/application_netlib.h"
 #include "base/serialisation/flux_serialisable.h"
 #include "platform/images/bitmap.h"
@@ -124,6 +125,36 @@ TEST(CommandesModification, ParameterCommandsMatchTheReferenceEncoder) {
   vide->SetNomParametres("Temps");
   EXPECT_EQ(Hexa(Ecrire(vide.get())),
             Hexa(Python(R"({"classe": "TCOMMANDEMODIFICATIONPARAMETREBASE", "donnee": "PARAMBASE", "ensemble": "Temps", "index": 0, "parametres": []})")));
+}
+
+// A server sends its commands in one TNotificationsReseau: each is read
+// there as it is alone, the values an "MP" holds included.
+TEST(CommandesModification, CommandsInsideANotificationReadAsAlone) {
+  std::unique_ptr<TNotificationsReseau> paquet(Nouveau<TNotificationsReseau>(nullptr));
+  paquet->SetTemporaire(false);
+  auto mp = NouvelleCommande<TCommandeModificationParametreBase>();
+  mp->SetNomDonnee("PARAMBASE");
+  mp->SetNomParametres("STPR");
+  mp->SetIndexParametre(5);
+  mp->AjouterParametre(TParametresBase::CreerParametreInteger(3503, ""));
+  mp->SetTemporaire(false);
+  auto ma = MA("PAYS", 1, 5, PaysStocke(5, 34, "Chili"));
+  ma->SetTemporaire(false);
+  paquet->Ajouter(ma.release());
+  paquet->Ajouter(mp.release());
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  f.EcrireObjet(static_cast<IOrdreReseauRequete*>(paquet.get()), TFSModeRequete::Format());
+  flux.SetPosition(0);
+  std::unique_ptr<TOrdreReseau> lu(LireOrdreReseau(&f, TFSModeRequete::Format()));
+  auto* relu = dynamic_cast<TNotificationsReseau*>(lu.get());
+  ASSERT_NE(relu, nullptr);
+  ASSERT_EQ(relu->Ordres().size(), 2u);
+  EXPECT_NE(dynamic_cast<TCommandeModificationArticle*>(relu->Ordres()[0]), nullptr);
+  auto* p = dynamic_cast<TCommandeModificationParametreBase*>(relu->Ordres()[1]);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->NomParametres(), "STPR");
+  EXPECT_EQ(p->Parametres().LireInteger(""), 3503);
 }
 
 TEST(CommandesModification, AliasesNameTheirClasses) {
