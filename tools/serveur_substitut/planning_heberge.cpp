@@ -90,6 +90,8 @@ TPlanningHeberge::~TPlanningHeberge() {
 
 void TPlanningHeberge::EnregistrerChangements(TEmetteur emetteur) {
   emetteur_ = std::move(emetteur);
+  // Connected, its parameter sets send their changes too, as "MP".
+  base_->SetConnecte(1);
   base_->SetEnregistrementCommandes(true);
   base_->SetEmetteurCommandes([this](TNetBaseTrans&, TListeCommandes& commandes) {
     modifie_ = true;

@@ -22,7 +22,8 @@ namespace tq::essai {
 
 // The logins of the hosted planning (profile 1, "Planning", file
 // "donnees/planning.tvq"): ADMIN / admin administers it with the rights of
-// a modification profile, LECTEUR / lecture consults it; RGK, who owns what
+// a modification profile, LECTEUR / lecture consults it (without the
+// calendars' right, which a consultation profile may hold); RGK, who owns what
 // the generator makes, has a password of its own and no assignment.
 // Profile 2 names a file that does not exist.
 inline std::string ConfigurationSubstitutHeberge(const std::string& options = "") {
@@ -47,7 +48,9 @@ inline std::string ConfigurationSubstitutHeberge(const std::string& options = ""
          mdp("lecture") +
          "\"/></utilisateurs><profils-utilisateurs>"
          "<profil numero=\"1\" nom=\"Modification\" genre=\"1\"/>"
-         "<profil numero=\"2\" nom=\"Consultation\" genre=\"2\"/>"
+         // The consultation limit less bit 61, the calendars' right.
+         "<profil numero=\"2\" nom=\"Consultation\" genre=\"2\" droits=\"000000000000FC1F00000000F0" +
+         std::string(38, '0') + "\"/>"
          "</profils-utilisateurs><affectations>"
          "<affectation numero=\"1\" profil-serveur=\"1\" profil-utilisateur=\"1\" utilisateur=\"2\"/>"
          "<affectation numero=\"2\" profil-serveur=\"1\" profil-utilisateur=\"2\" utilisateur=\"3\"/>"
