@@ -352,6 +352,17 @@ TEST_F(ServicesHeberges, TheRoadOfAChangeFromTheStandInToBaseZero) {
       const auto [classe, reponse] = EnvoyerBrut(tiers, hexa);
       EXPECT_EQ(classe, "TOrdreDeclencherException") << reponse;
     }
+    // Nor before a login, nor on the controller.
+    const std::string hexa = Invocation("--requete " + id + cal + " 5 " + libelle);
+    {
+      TClientSubstitutEssai anonyme;
+      ASSERT_TRUE(anonyme.Connecter(daemon.Donnees));
+      EXPECT_EQ(EnvoyerBrut(anonyme, hexa).first, "TOrdreDeclencherException");
+      TClientSubstitutEssai controleur;
+      ASSERT_TRUE(controleur.Connecter(daemon.Controleur));
+      ASSERT_EQ(controleur.Loguer("ADMIN", "admin").second, LoginOk);
+      EXPECT_EQ(EnvoyerBrut(controleur, hexa).first, "TOrdreDeclencherException");
+    }
     EXPECT_TRUE(tiers.Composant().EstTcpActif());
     EXPECT_EQ(Libelle(calendriers, cree), "Second semestre");
     EXPECT_EQ(calendriers->NombreArticles(), avant + 1);
@@ -373,6 +384,32 @@ TEST_F(ServicesHeberges, TheRoadOfAChangeFromTheStandInToBaseZero) {
   uint32_t article = 0;
   ASSERT_TRUE(calendriers->ChercherArticleIdent(identCree, article));
   EXPECT_EQ(Libelle(calendriers, article), "Second semestre");
+}
+
+// Once changed, the planning is saved while the server runs.
+TEST_F(ServicesHeberges, AChangedPlanningIsSavedWhileTheServerRuns) {
+  TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer(200, {"--sauvegarde", "1"}));
+  const std::string avant = ContenuFichier(daemon.Planning());
+  TClientHeberge admin(daemon.Donnees);
+  ASSERT_TRUE(admin.Loguer("ADMIN", "admin"));
+  ASSERT_NO_FATAL_FAILURE(admin.Charger(base));
+  EXPECT_TRUE(ContenuFichier(daemon.Planning()) == avant);
+  EXPECT_TRUE(CreerCalendrierParService("Trimestre 4", 0));
+  // Nothing on the run loop tells of the file: look at it every 100 ms.
+  bool change = false;
+  for (int essai = 0; essai < 200 && !change; ++essai) {
+    bool tic = false;
+    TKrwTimer t;
+    t.SetInterval(100);
+    t.SetOnTimer([&](TObject*) { tic = true; });
+    AttendreQue([&] { return tic; });
+    change = ContenuFichier(daemon.Planning()) != avant;
+  }
+  EXPECT_TRUE(change);
+  const int statut = daemon.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
 }
 
 }  // namespace
