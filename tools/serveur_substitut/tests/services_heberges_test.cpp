@@ -36,6 +36,7 @@
 #include "services/interfaces/service_parametres_statut_professeur.h"
 #include "replica/parameters/parametres_statut_professeur.h"
 #include "tools/serveur_substitut/planning_heberge.h"
+#include "tools/serveur_substitut/tests/client_heberge_essai.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 #include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
@@ -53,89 +54,6 @@ class TApplicationClientHeberge : public TApplicationNetlib {
   TNetBase* CreerNetBase(int32_t index) override { return CreerBaseHebergee(index); }
 };
 
-// The data client, with the orders of the server it runs logged.
-class TClientDonneesHeberge : public TWzClientDonnees {
- public:
-  std::vector<std::string> Executions;
-
- protected:
-  void AvantExecutionOrdre(TOrdreReseau* o) override { Executions.push_back(o->ClassName()); }
-};
-
-// One data client logged in on the hosted planning, base 0 loaded from the
-// base stream and connected to the services.
-class TClientHeberge {
- public:
-  explicit TClientHeberge(uint16_t port) {
-    donnees.SetGenreApplication(GP_ServiceWeb);
-    donnees.SetNomApplication(TypeNomApplication::DepuisTexte("TQ"));
-    donnees.SetKeepSocketTcpAlive(true);
-    donnees.ConnexionTcpAutomatique = true;
-    donnees.OnVerifierVersionServeur = [](const TypeVersion&) { return true; };
-    donnees.SurReponseLogin = [this](int32_t, uint32_t, TypeStatutConnection, TypeResultatReponseLogin r) {
-      resultatLogin = r;
-      ++logins;
-    };
-    donnees.SetAdresseIpServeur("127.0.0.1");
-    donnees.SetPortTcpServeur(std::to_string(port));
-  }
-  ~TClientHeberge() {
-    // Its proxies name the interlocutor.
-    if (base_) base_->ProxiesServeur()->Vider();
-    if (GetInterlocuteurServeur() == interlocuteur) TGestionnaireInterlocuteurs::SetInterlocuteurServeur(nullptr);
-    if (interlocuteur) interlocuteur->Liberer();
-  }
-
-  bool Loguer(const std::string& identifiant, const std::string& mdp) {
-    donnees.Activer({TModeCommunication::Tcp});
-    if (!AttendreQue([&] { return donnees.NumeroProfilServeur() != 0; }) || !donnees.DemanderProfilsServeurs())
-      return false;
-    SetNumeroServeurCourant(1);
-    BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(identifiant));
-    donnees.Identifier(donnees.GetIdentConnexion(), CrypterIdentifiant(identifiant), CrypterMotDePasse(mdp),
-                       CrypterIdentifiant(""), CrypterMotDePasse(""));
-    if (!AttendreQue([&] { return logins > 0; }) || resultatLogin != LoginOk) return false;
-    interlocuteur = Nouveau<TInterlocuteurServeur>(&donnees, 0);
-    return true;
-  }
-
-  // Base 0 read from the base stream, the services connected while the
-  // stream is handled (as the host does), then the user information.
-  void Charger(TSupNetBase* base) {
-    base_ = base;
-    TGestionnaireInterlocuteurs::SetInterlocuteurServeur(interlocuteur);
-    donnees.SurLireStream = [this, base](TWzClientServeur&, TStream* flux, uint8_t genre, const TypeIdentifiantCrypte&) {
-      if (genre != StreamBase) {
-        infos = true;
-        return true;
-      }
-      TBinaryFormatter f(flux, false, nullptr);
-      Ref<IResultat> lu(base->Lire(&f, nullptr));
-      if (lu && lu->EstErreur()) erreur = TexteResultatDetaille(lu.get());
-      try {
-        ConnecterServicesServeur(base, 4);
-      } catch (const std::exception& e) {
-        erreur += e.what();
-      }
-      donnees.DemanderFlux(StreamInfosUtilisateur);
-      return true;
-    };
-    donnees.DemanderFlux(StreamBase);
-    ASSERT_TRUE(AttendreQue([&] { return infos; }));
-    EXPECT_EQ(erreur, "");
-  }
-
-  TClientDonneesHeberge donnees;
-  TInterlocuteurServeur* interlocuteur = nullptr;
-  int logins = 0;
-  TypeResultatReponseLogin resultatLogin = ConnexionRefusee;
-  bool infos = false;
-  std::string erreur;
-
- private:
-  TSupNetBase* base_ = nullptr;
-};
-
 class ServicesHeberges : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -143,16 +61,7 @@ class ServicesHeberges : public ::testing::Test {
     ASSERT_NE(GetApplicationQuorv(), nullptr);
     base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
     ASSERT_NE(base, nullptr);
-    // The generator's records name their owner, the supervisor.
-    TBaseUtilisateurs& b = BaseUtilisateurs();
-    if (!b.ChercherSuperviseur()) {
-      TypeUtilisateur u;
-      InitialiserEnregistrementUtilisateur(u);
-      u.Numero = 1;
-      u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-      u.Genre = GU_Superviseur;
-      b.AjouterUtilisateur(u);
-    }
+    AjouterProprietairePlanning();
   }
   void TearDown() override {
     SetNumeroServeurCourant(0);
@@ -239,7 +148,7 @@ TEST_F(ServicesHeberges, TheRoadOfAChangeFromTheStandInToBaseZero) {
       EXPECT_NE(id, TGUID{});
       EXPECT_NE(id, kIdentificationServicesParDefaut);
     }
-    ASSERT_NO_FATAL_FAILURE(admin.Charger(base));
+    ASSERT_TRUE(admin.Charger(base)) << admin.erreur;
     ASSERT_NE(calendriers->NumeroCalendrierParDefaut(), 0u);
     TListeProxiesServicesInvocables* serveur = base->ProxiesServeur();
     EXPECT_NO_THROW(serveur->ChercherProxy(IServiceCalendrier::IID));
@@ -379,7 +288,7 @@ TEST_F(ServicesHeberges, TheRoadOfAChangeFromTheStandInToBaseZero) {
   base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
   TClientHeberge admin(daemon.Donnees);
   ASSERT_TRUE(admin.Loguer("ADMIN", "admin"));
-  ASSERT_NO_FATAL_FAILURE(admin.Charger(base));
+  ASSERT_TRUE(admin.Charger(base)) << admin.erreur;
   calendriers = TableEntiteDe<TNetCalendrier>(base);
   uint32_t article = 0;
   ASSERT_TRUE(calendriers->ChercherArticleIdent(identCree, article));
@@ -393,7 +302,7 @@ TEST_F(ServicesHeberges, AChangedPlanningIsSavedWhileTheServerRuns) {
   const std::string avant = ContenuFichier(daemon.Planning());
   TClientHeberge admin(daemon.Donnees);
   ASSERT_TRUE(admin.Loguer("ADMIN", "admin"));
-  ASSERT_NO_FATAL_FAILURE(admin.Charger(base));
+  ASSERT_TRUE(admin.Charger(base)) << admin.erreur;
   EXPECT_TRUE(ContenuFichier(daemon.Planning()) == avant);
   EXPECT_TRUE(CreerCalendrierParService("Trimestre 4", 0));
   // Nothing on the run loop tells of the file: look at it every 100 ms.
