@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/boucle/boucle.h"
 #include "platform/http/serveur_http.h"
@@ -55,15 +57,28 @@ inline TParametresServeurHttp ParametresServeurBanc() {
   return p;
 }
 
-// Runs preparer, then the main loop, on a thread of its own for the whole
-// program; returns once preparer is done.
-inline void ServirSurBoucleBanc(const std::function<void()>& preparer) {
+// The main loop of a benchmark program, on one thread of its own for the
+// whole program (two threads running it would run its handlers at the same
+// time). preparer runs on it, and this returns once it is done; idle, when
+// given, then joins the loop's idle step.
+inline void ServirSurBoucleBanc(const std::function<void()>& preparer, std::function<void(bool& fait)> idle = {}) {
+  static auto* idles = new std::vector<std::function<void(bool&)>>;
+  static std::once_flag lancee;
+  std::call_once(lancee, [] {
+    std::thread([] {
+      TBoucle::TEtapes etapes;
+      etapes.Idle = [](bool& fait) {
+        for (auto& f : *idles) f(fait);
+      };
+      TBoucle::Principale().Executer(etapes);
+    }).detach();
+  });
   std::atomic<bool> pret{false};
-  std::thread([&preparer, &pret] {
+  TBoucle::Principale().Poster([&] {
     preparer();
+    if (idle) idles->push_back(std::move(idle));
     pret = true;
-    TBoucle::Principale().Executer({});
-  }).detach();
+  });
   while (!pret) std::this_thread::yield();
 }
 

@@ -1,6 +1,7 @@
 // The host's readers of request texts on any bytes (the first byte chooses):
 // an HTTP date, an Accept-Encoding list, a multipart field, a path through
-// the router, the description's Host, the viewers' day and address ranges,
+// the router and the older server's document-path check, the description's
+// Host, the viewers' day and address ranges,
 // and the escaping of the event log's items. Each ends in a value or
 // EConvertError, within the bytes given.
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
 #include "host/journaux/plages_adresses_ip.h"
+#include "host/publication/serveur_vrex_http.h"
 #include "host/publication/traitement_requete_service_web.h"
 
 namespace {
@@ -107,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
       std::string n = NormaliserCheminUrl(DecoderCheminUrl(texte));
       if (n.empty() || n[0] != '/' || n.find('\\') != std::string::npos) std::abort();
       AiguilleurFuzz().ChercherTraitement(0, texte);
+      // Without dots, escapes, backslashes or an empty segment nothing leaves the folder.
+      const bool refuse = TWzHttpConnection::CheminDocumentRefuse(texte);
+      if (refuse && texte.find_first_of(".%\\") == std::string_view::npos && texte.find("//") == std::string_view::npos)
+        std::abort();
       break;
     }
   }

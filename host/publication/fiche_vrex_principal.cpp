@@ -5,8 +5,10 @@
 #include "base/core/exception.h"
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
+#include "host/http/outils_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
+#include "host/publication/serveur_vrex_http.h"
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/publication/traitement_requete_soap.h"
 #include "host/publication/utilisateur_connecte.h"
@@ -24,6 +26,15 @@ namespace {
 // The first hive's value overridden by the user's, as the settings frame writes it.
 constexpr int kPrioriteMachineUtilisateur = 0;
 
+// The older server's component settings: backlog 5, no client limit of its
+// own (the layer's holds).
+TParametresServeurHttp ParametresServeurVrex() {
+  TParametresServeurHttp p;
+  p.Backlog = 5;
+  p.DureeFermeture = std::chrono::seconds(TFicheVrexPrincipal::kDureeAttente);
+  return p;
+}
+
 }  // namespace
 
 TFicheVrexPrincipal::TFicheVrexPrincipal(TWzServeurHttp& serveur, TTraitementRequeteWsdlServiceWeb& wsdl,
@@ -33,13 +44,19 @@ TFicheVrexPrincipal::TFicheVrexPrincipal(TWzServeurHttp& serveur, TTraitementReq
       autorisation_(std::move(autorisation)),
       invocateur_(std::make_unique<TInvocateurSoap>(invocables_, types_,
                                                     TOptionsInvocateur{.EspaceDescription = kEspaceServiceVrex})),
-      droit_([] { return AvecDroitServeurCourant35(); }) {
+      droit_([] { return AvecDroitServeurCourant35(); }),
+      tamponsSoap_(std::make_unique<TTamponsSoap>()),
+      serveurVrex_(std::make_unique<TWzHttpServer>(ParametresServeurVrex())) {
   registre_.SetRacine(kRacine);
+  serveurVrex_->SurGetDocument = [this](TWzHttpConnection& c, THttpGetFlag& f) { TraiterGetDocument(c, f); };
+  serveurVrex_->SurPostDocument = [this](TWzHttpConnection& c, THttpGetFlag& f) { TraiterPostDocument(c, f); };
+  serveurVrex_->SurPostedData = [this](TWzHttpConnection& c) { TraiterPostedData(c); };
   // SOAP calls wait while the program waits synchronously or reloads its base.
   serveur_.SetOccupe([this] {
     return TBoucle::Principale().AttenteEnCours() || (rechargement_ && rechargement_());
   });
   LireParametres();
+  ChargerRessources();
 }
 
 TFicheVrexPrincipal::~TFicheVrexPrincipal() {
@@ -106,9 +123,19 @@ void TFicheVrexPrincipal::DemarrerServeurHttp() {
   serveur_.Compresseurs().SetActif(interrupteurs_.Compresseur);
   if (parametres_.PortIp < 0 || parametres_.PortIp > 65535)
     throw EServeurHttp(Formater(ChargerRessource(FicheVrexPrincipal_RS_PortIncorrect), {parametres_.PortIp}));
-  serveur_.Parametres().Port = static_cast<uint16_t>(parametres_.PortIp);
-  serveur_.Parametres().Adresse = interrupteurs_.AdresseIp;
-  serveur_.Activer();
+  if (interrupteurs_.TestNewHttp) {
+    serveur_.Parametres().Port = static_cast<uint16_t>(parametres_.PortIp);
+    serveur_.Parametres().Adresse = interrupteurs_.AdresseIp;
+    serveur_.Activer();
+  } else {
+    serveurVrex_->Parametres().Port = static_cast<uint16_t>(parametres_.PortIp);
+    serveurVrex_->Parametres().Adresse = interrupteurs_.AdresseIp;
+    serveurVrex_->SetClasseConnexion<TVrexConnexion>();
+    std::string erreur;
+    if (!serveurVrex_->Demarrer(erreur)) throw EServeurHttp(erreur);
+    const TBaseUtilisateurs& base = BaseUtilisateurs();
+    SetNomPlanning(base.GetNomProfilServeur(base.GetNumeroProfilServeurCourant()));
+  }
   TraiterServerStarted();
 }
 
@@ -131,6 +158,8 @@ void TFicheVrexPrincipal::TraiterServerStopped() {
 void TFicheVrexPrincipal::ArreterServeurHttp() {
   const bool actif = serveurActif_;
   serveur_.Desactiver();
+  serveurVrex_->Arreter();
+  occupeSoap_ = false;  // its connections are gone
   if (actif) TraiterServerStopped();
   connecteServeurDonnees_ = false;
 }
@@ -164,10 +193,137 @@ bool TFicheVrexPrincipal::VerifierLogin(bool nomFige) {
   return meme;
 }
 
-void TFicheVrexPrincipal::TraiterRequetesDifferees(bool&) {
-  // The server runs its POSTs as they come: no request waits here.
+void TFicheVrexPrincipal::TraiterRequetesDifferees(bool& fait) {
+  // The new server runs its POSTs as they come: none of its calls waits here.
+  for (const std::shared_ptr<TConnexionHttp>& c : serveurVrex_->Connexions()) {
+    auto* v = dynamic_cast<TVrexConnexion*>(c.get());
+    if (v && TraiterRequeteSoap(*v)) {
+      fait = false;
+      break;
+    }
+  }
   if (actualisationMenus_) actualisationMenus_();
   if (changementExclusif_) changementExclusif_();
+}
+
+// ---------------------------------------------------------------------------
+// The older server's events
+
+void TFicheVrexPrincipal::ChargerRessources() {
+  accueil_ = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexPageDAccueil");
+  manuel_ = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexAideEnLigne");
+  appels_ = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexPrimitive");
+}
+
+void TFicheVrexPrincipal::TraiterGetDocument(TWzHttpConnection& connexion, THttpGetFlag& flags) {
+  auto& c = static_cast<TVrexConnexion&>(connexion);
+  flags = hgWillSendMySelf;
+  const std::string_view chemin = c.Requete().Chemin;
+  if (EgauxSansCasseAnsi(chemin, "/wsdl"))
+    c.RepondreWsdl(wsdl_);
+  else if (EgauxSansCasseAnsi(chemin, "/manuel"))
+    c.RepondreHtml(manuel_);
+  else if (EgauxSansCasseAnsi(chemin, "/appels"))
+    c.RepondreHtml(appels_);
+  else
+    c.RepondreHtml(accueil_);
+}
+
+void TFicheVrexPrincipal::TraiterPostDocument(TWzHttpConnection& connexion, THttpGetFlag& flags) {
+  auto& c = static_cast<TVrexConnexion&>(connexion);
+  const TRequeteHttp& r = c.Requete();
+  flags = hgWillSendMySelf;
+  c.Action.clear();
+  c.Version.clear();
+  c.CorpsRequete.clear();
+  const bool tropGrand =
+      parametres_.AppliquerTailleLimite && r.ContentLength > int64_t{parametres_.TailleLimite} * 1024;
+  if (!r.Contient("Authorization")) {
+    c.Attente401 = true;
+    if (!parametres_.DiffererErreur401) {
+      c.RepondreNonAutorise(0);
+    } else if (tropGrand) {
+      // An unauthenticated body is read only within the limit.
+      c.RepondreTropGrand(parametres_.TailleLimite);
+    } else {
+      flags = hgAcceptData;  // the 401 comes once the body is in
+    }
+    return;
+  }
+  c.Attente401 = false;
+  const std::string attendue = autorisation_ ? autorisation_() : std::string();
+  if (attendue.empty() || !convertisseur_) {
+    c.RepondreErreurInterne();
+  } else if (!TTraitementRequeteSoapServiceWeb::EgauxTempsConstant(ElaguerHttp(r.Valeur("Authorization")), attendue)) {
+    c.RepondreInterdit();
+  } else if (tropGrand) {
+    c.RepondreTropGrand(parametres_.TailleLimite);
+  } else if (!r.Contient("SOAPAction")) {
+    c.RepondreNonImplemente();
+  } else {
+    convertisseur_->AnalyserSOAPAction(r.Valeur("SOAPAction"), c.Action, c.Version);
+    flags = hgAcceptData;
+  }
+}
+
+void TFicheVrexPrincipal::TraiterPostedData(TWzHttpConnection& connexion) {
+  auto& c = static_cast<TVrexConnexion&>(connexion);
+  c.CorpsRequete = std::move(c.Corps());
+  // A chunked body has no length to check at header time.
+  if (parametres_.AppliquerTailleLimite &&
+      static_cast<int64_t>(c.CorpsRequete.size()) > int64_t{parametres_.TailleLimite} * 1024) {
+    c.RepondreTropGrand(parametres_.TailleLimite);
+    return;
+  }
+  if (ReserverTraitementSoap(c, TVrexConnexion::CorpsComplet) && !parametres_.DiffererTraitementSoap)
+    TraiterRequeteSoap(c);
+}
+
+bool TFicheVrexPrincipal::ReserverTraitementSoap(TVrexConnexion& c, uint8_t cible) {
+  bool permis = cible == c.EtatSoap + 1 || (c.EtatSoap == TVrexConnexion::Traite && cible == TVrexConnexion::Inactif);
+  if (permis && !c.Attente401) {
+    if (cible == TVrexConnexion::EnTraitement) {
+      if (occupeSoap_)
+        permis = false;
+      else
+        occupeSoap_ = true;
+    } else if (cible == TVrexConnexion::Traite) {
+      occupeSoap_ = false;
+    }
+  }
+  if (permis) c.EtatSoap = cible;
+  return permis;
+}
+
+bool TFicheVrexPrincipal::TraiterRequeteSoap(TVrexConnexion& c) {
+  if (!ReserverTraitementSoap(c, TVrexConnexion::EnTraitement)) return false;
+  // Other events run while an operation waits: the connection may close meanwhile.
+  const std::shared_ptr<TConnexionHttp> garde = c.shared_from_this();
+  if (c.Attente401) {
+    ReserverTraitementSoap(c, TVrexConnexion::Traite);
+    c.RepondreNonAutorise(kDureeAttente);
+    if (!c.Fermee()) ReserverTraitementSoap(c, TVrexConnexion::Inactif);
+    return true;
+  }
+  // The busy flag is freed however the call ends, or no later call would run.
+  struct TLiberation {
+    TFicheVrexPrincipal& f;
+    TVrexConnexion& c;
+    void operator()() {
+      if (c.EtatSoap == TVrexConnexion::EnTraitement) f.ReserverTraitementSoap(c, TVrexConnexion::Traite);
+    }
+    ~TLiberation() { (*this)(); }
+  } liberation{*this, c};
+  const std::shared_ptr<TCompatibiliteVrexTq> convertisseur = convertisseur_;
+  if (!convertisseur) {
+    liberation();
+    c.RepondreErreurInterne();  // stopped meanwhile
+    return true;
+  }
+  TraiterAppelSoap(*invocateur_, *convertisseur, c.CorpsRequete, c.Action, c.Version, *tamponsSoap_,
+                   [&] { liberation(); });
+  c.RepondreXml(tamponsSoap_->reponse);
+  return true;
 }
 
 void TFicheVrexPrincipal::SetNomPlanning(std::string_view nom) {

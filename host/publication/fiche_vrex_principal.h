@@ -1,7 +1,8 @@
 // TFicheVrexPrincipal, the SOAP front: the publication settings, the start
 // and stop of the HTTP server, and the SOAP handler installed while the
 // server runs (the default POST handler; none while stopped, so a POST then
-// gets 404).
+// gets 404). With the switch "TestNewHttp" off it starts its own older
+// server instead (serveur_vrex_http.h), whose events it answers here.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "base/core/ressources.h"
 #include "base/systeme/registre.h"
+#include "platform/http/serveur_http.h"
 #include "platform/soap/registre_invocables.h"
 #include "platform/soap/registre_types.h"
 
@@ -21,6 +23,10 @@ namespace tq {
 TQ_RESSOURCE(FicheVrexPrincipal, RS_PortIncorrect, "Le port IP %d du service web est incorrect.");
 
 class TWzServeurHttp;
+class TWzHttpServer;
+class TWzHttpConnection;
+class TVrexConnexion;
+struct TTamponsSoap;
 class TInvocateurSoap;
 class TCompatibiliteVrexTq;
 class TTraitementRequeteWsdlServiceWeb;
@@ -87,9 +93,10 @@ class TFicheVrexPrincipal {
   // synchronous waits do.
   void SetRechargementEnCours(TTest rechargement) { rechargement_ = std::move(rechargement); }
   void SetDialogueLogin(TDialogueLogin dialogue) { dialogue_ = std::move(dialogue); }
-  // The idle step while the planning is in service: the service menus
-  // refreshed, then the network client's pending exclusive-mode step.
-  // fait becomes false when the step must come again at once.
+  // The idle step while the planning is in service: the first connection of
+  // the older server, in list order, whose SOAP call could be processed
+  // (fait becomes false: the step comes again at once); then the service
+  // menus refreshed and the network client's pending exclusive-mode step.
   void TraiterRequetesDifferees(bool& fait);
   void SetActualisationMenusService(std::function<void()> f) { actualisationMenus_ = std::move(f); }
   void SetChangementExclusifEnAttente(std::function<void()> f) { changementExclusif_ = std::move(f); }
@@ -127,6 +134,32 @@ class TFicheVrexPrincipal {
 
   TInvocateurSoap& Invocateur() { return *invocateur_; }
 
+  // The older server and its events.
+  TWzHttpServer& ServeurVrex() { return *serveurVrex_; }
+  // The home page, the manual and the page of calls, their first
+  // "{DateCopyright}" removed; the descriptions are the WSDL handler's.
+  void ChargerRessources();
+  // GET: "/wsdl", "/manuel", "/appels" (case ignored, the raw path), else
+  // the home page.
+  void TraiterGetDocument(TWzHttpConnection& c, THttpGetFlag& flags);
+  // A POST checked at header time, before its body is read: credentials,
+  // the data server's login, the size limit, the SOAPAction.
+  void TraiterPostDocument(TWzHttpConnection& c, THttpGetFlag& flags);
+  // The whole body: the call is processed now, or at the idle step with
+  // "DiffererTraitementSoap".
+  void TraiterPostedData(TWzHttpConnection& c);
+  // Moves a call's SOAP state to cible (0 idle, 1 body complete, 2 in
+  // processing, 3 processed): forward one step, or from 3 back to 0. Taking
+  // 2 needs the server's single busy flag, except for a 401 pending; 3
+  // frees it. False when the move is refused.
+  bool ReserverTraitementSoap(TVrexConnexion& c, uint8_t cible);
+  // False when the call cannot be processed now (it waits); otherwise it is
+  // answered: the deferred 401, the SOAP answer or the SOAP fault.
+  bool TraiterRequeteSoap(TVrexConnexion& c);
+  bool OccupeSoap() const { return occupeSoap_; }
+  // The Keep-Alive of a deferred 401: the server's linger time.
+  static constexpr int32_t kDureeAttente = 10;
+
  private:
   TWzServeurHttp& serveur_;
   TTraitementRequeteWsdlServiceWeb& wsdl_;
@@ -137,7 +170,8 @@ class TFicheVrexPrincipal {
   TRegistreInvocables invocables_;
   TRegistreTypes types_;
   std::unique_ptr<TInvocateurSoap> invocateur_;
-  std::unique_ptr<TCompatibiliteVrexTq> convertisseur_;
+  // Shared with a call in processing, which a stop meanwhile must not free.
+  std::shared_ptr<TCompatibiliteVrexTq> convertisseur_;
   IJournalHttp* log_ = nullptr;
   IJournalHttp* trace_ = nullptr;
   TTraitementRequeteConsultationJournalHttp* consultationLog_ = nullptr;
@@ -150,6 +184,10 @@ class TFicheVrexPrincipal {
   bool traitementEnCours_ = false;
   bool connecteServeurDonnees_ = false;
   TNomPlanning nomPlanning_{};
+  std::string accueil_, manuel_, appels_;
+  bool occupeSoap_ = false;  // one SOAP call at a time on the older server
+  std::unique_ptr<TTamponsSoap> tamponsSoap_;
+  std::unique_ptr<TWzHttpServer> serveurVrex_;  // last: its events refer to the rest
 };
 
 }  // namespace tq

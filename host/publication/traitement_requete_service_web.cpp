@@ -81,15 +81,18 @@ std::string TTraitementRequeteWsdlServiceWeb::TexteHote(std::string_view host, c
   return std::string(host);
 }
 
-void TTraitementRequeteWsdlServiceWeb::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {
+void TTraitementRequeteWsdlServiceWeb::AjouterDescriptionServie(TCorpsHttp& corps, const std::string& hote) const {
   const std::vector<std::string_view>& m = litteral_ ? morceauxLitteral_ : morceauxEncode_;
-  // The pieces are views of the description, which the handler keeps.
-  const std::string hote = TexteHote(c.Requete().Host, c.AdresseLocale(), c.PortLocal());
-  r.ViderCorps();
   for (size_t i = 0; i < m.size(); ++i) {
-    if (i) r.Vues.AjouterTexte(hote);
-    r.Vues.AjouterVue(m[i]);
+    if (i) corps.AjouterTexte(hote);
+    corps.AjouterVue(m[i]);
   }
+}
+
+void TTraitementRequeteWsdlServiceWeb::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {
+  // The pieces are views of the description, which the handler keeps.
+  r.ViderCorps();
+  AjouterDescriptionServie(r.Vues, TexteHote(c.Requete().Host, c.AdresseLocale(), c.PortLocal()));
   r.TypeContenu = "text/xml";
   r.Charset = "iso-8859-1";
   r.Connexion = "close";

@@ -62,6 +62,9 @@ class TTraitementRequeteWsdlServiceWeb : public TTraitementRequeteServiceWebRess
   // bracketed IPv6 address, at most 255 bytes); otherwise the connection's
   // local address and port, so that no caller writes into the description.
   static std::string TexteHote(std::string_view host, const std::string& adresseLocale, uint16_t portLocal);
+  // The description served, each "{RequestHost}" replaced by hote: views of
+  // the description between copies of hote.
+  void AjouterDescriptionServie(TCorpsHttp& corps, const std::string& hote) const;
 
  private:
   // The text cut at each "{RequestHost}".

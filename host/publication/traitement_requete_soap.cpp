@@ -11,17 +11,39 @@
 
 namespace tq {
 
-void TTraitementRequeteSoap::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {
+void TraiterAppelSoap(TInvocateurSoap& invocateur, TCompatibiliteVrex& convertisseur, std::string_view corps,
+                      const std::string& action, const std::string& version, TTamponsSoap& t,
+                      const std::function<void()>& apresAppel) {
+  bool appele = false;
+  auto finAppel = [&] {
+    if (appele) return;
+    appele = true;
+    if (apresAppel) apresAppel();
+  };
   try {
-    std::string_view corps = c.Corps();
     corps = corps.substr(0, corps.find('\0'));
-    std::string action, version;
+    const TypeFiltreMessagesVrex filtre = convertisseur.GetFiltre(version);
+    convertisseur.ConvertirRequete(corps, t.requete, filtre);
+    try {
+      invocateur.Invoquer(action, t.requete, t.brute);
+    } catch (...) {
+      finAppel();
+      throw;
+    }
+    finAppel();
+    convertisseur.ConvertirReponse(t.brute, t.reponse, filtre);
+  } catch (const std::exception& e) {
+    finAppel();
+    t.reponse = DocumentFauteSoap(e.what());
+  }
+}
+
+void TTraitementRequeteSoap::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {
+  std::string action, version;
+  try {
     convertisseur_.AnalyserSOAPAction(c.Requete().Valeur("SOAPAction"), action, version);
-    const TypeFiltreMessagesVrex filtre = convertisseur_.GetFiltre(version);
-    convertisseur_.ConvertirRequete(corps, requete_, filtre);
-    invocateur_.Invoquer(action, requete_, brute_);
-    convertisseur_.ConvertirReponse(brute_, reponse_, filtre);
-    r.Corps = reponse_;
+    TraiterAppelSoap(invocateur_, convertisseur_, c.Corps(), action, version, tampons_);
+    r.Corps = tampons_.reponse;
   } catch (const std::exception& e) {
     r.Corps = DocumentFauteSoap(e.what());
   }

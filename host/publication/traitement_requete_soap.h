@@ -16,6 +16,19 @@ namespace tq {
 class TInvocateurSoap;
 class TCompatibiliteVrex;
 
+// The processing of one SOAP call that both servers share: the filter of
+// the action's version, the request converted, the invoker called with the
+// action, the answer converted back. apresAppel runs once the invoker has
+// returned or failed, and also when a step before it failed. Any failure
+// gives the SOAP fault document. The buffers are reused from call to call;
+// the answer is in reponse.
+struct TTamponsSoap {
+  std::string requete, brute, reponse;
+};
+void TraiterAppelSoap(TInvocateurSoap& invocateur, TCompatibiliteVrex& convertisseur, std::string_view corps,
+                      const std::string& action, const std::string& version, TTamponsSoap& tampons,
+                      const std::function<void()>& apresAppel = {});
+
 class TTraitementRequeteSoap : public TTraitementRequeteHttp {
  public:
   // Neither is owned; both must outlive the handler.
@@ -27,7 +40,7 @@ class TTraitementRequeteSoap : public TTraitementRequeteHttp {
  private:
   TInvocateurSoap& invocateur_;
   TCompatibiliteVrex& convertisseur_;
-  std::string requete_, brute_, reponse_;  // reused from call to call
+  TTamponsSoap tampons_;
 };
 
 // The class the SOAP front installs: the caller's Basic credentials first.

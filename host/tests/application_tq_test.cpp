@@ -26,6 +26,7 @@
 #include "host/http/evenements_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/publication/fiche_vrex_principal.h"
+#include "host/publication/serveur_vrex_http.h"
 #include "host/tests/serveur_hote_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/boucle/boucle.h"
@@ -193,6 +194,34 @@ TEST_F(ApplicationTQ, PagesAtOnceAndTheServiceOnceBaseLoginAndRightAreThere) {
   ASSERT_TRUE(f->ServeurActif());
   EXPECT_NE(s.Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
   EXPECT_EQ(s.Parametres().Adresse, "127.0.0.1");
+  app->Finaliser();
+}
+
+// "TestNewHttp" 0: the publication goes through the front's older server on
+// the same port, the pages' server stopped.
+TEST_F(ApplicationTQ, WithTestNewHttpOffThePublicationUsesTheOlderServer) {
+  TRegistre r;
+  r.SetRacine(TFicheVrexPrincipal::kRacine);
+  r.EcrireEntier("TestNewHttp", 0);
+  r.EcrireEntier("DiffererTraitementSoap", 0);
+  app->Initialiser();
+  TFicheVrexPrincipal* f = app->FicheVrexPrincipal();
+  f->SetVerificationDroit([] { return true; });
+  app->SetAutorisationSoap(kIdentificationHote);
+  ASSERT_NE(app->GetNetBase(0), nullptr);
+  bool fait = true;
+  app->TraiterEtatClient(app, fait);
+  ASSERT_TRUE(f->ServeurActif());
+  EXPECT_FALSE(app->ServeurHttp().Actif());
+  ASSERT_TRUE(f->ServeurVrex().Actif());
+  const uint16_t port = f->ServeurVrex().Port();
+  EXPECT_EQ(EchangerHote(port, "GET /manuel HTTP/1.1\r\nHost: h\r\n\r\n")
+                .rfind("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=iso-8859-1\r\n", 0),
+            0u);
+  const std::string appel = "POST /soap HTTP/1.1\r\nHost: h\r\n" + kActionVersionHote + "Authorization: " +
+                            kIdentificationHote + "\r\nContent-Length: " + std::to_string(kCorpsVersionHote.size()) +
+                            "\r\n\r\n" + kCorpsVersionHote;
+  EXPECT_NE(EchangerHote(port, appel).find("VersionResponse"), std::string::npos);
   app->Finaliser();
 }
 

@@ -18,17 +18,13 @@
 namespace tq {
 namespace {
 
-const std::string kVersionFront =
-    "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
-    "<p:Version xmlns:p=\"urn:TqVrexAdmin-PortAdmin\"/></s:Body></s:Envelope>";
-// "essai:m0t"
-const std::string kAutorisationFront = "Basic ZXNzYWk6bTB0";
+const std::string& kAutorisationFront = kIdentificationHote;
 
 std::string PostVersion(bool identifie) {
-  std::string entetes = "SOAPAction: \"urn:TqVrex2009:TqVrexAdmin-PortAdmin#Version\"\r\n";
+  std::string entetes = kActionVersionHote;
   if (identifie) entetes += "Authorization: " + kAutorisationFront + "\r\n";
   return "POST /soap HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n" + entetes +
-         "Content-Length: " + std::to_string(kVersionFront.size()) + "\r\n\r\n" + kVersionFront;
+         "Content-Length: " + std::to_string(kCorpsVersionHote.size()) + "\r\n\r\n" + kCorpsVersionHote;
 }
 
 // The front on a server of its own, its settings in a registry of its own and

@@ -72,6 +72,14 @@ class TJournalEssai : public TObjetInterfacable, public virtual IJournalHttp {
   std::vector<int> statuts;
 };
 
+// Admin.Version as a client sends it, its SOAPAction header line, and the
+// Basic credentials "essai:m0t".
+inline const std::string kCorpsVersionHote =
+    "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+    "<p:Version xmlns:p=\"urn:TqVrexAdmin-PortAdmin\"/></s:Body></s:Envelope>";
+inline const std::string kActionVersionHote = "SOAPAction: \"urn:TqVrex2009:TqVrexAdmin-PortAdmin#Version\"\r\n";
+inline const std::string kIdentificationHote = "Basic ZXNzYWk6bTB0";
+
 // The whole answer to one request on a connection of its own.
 inline std::string EchangerHote(uint16_t port, const std::string& requete) {
   std::string r;

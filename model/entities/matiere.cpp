@@ -57,6 +57,8 @@ constexpr TDecalagesAnciensMatiere kAnciens[] = {
 };
 // The reader that multiplies the coefficient by 100 (layout index).
 constexpr int kIndiceCoefficientEntier = 2;
+// Index 9: the identifier.
+constexpr int kIndexMatiereIdentifiant = 9;
 
 TDispositionStockee DispositionAncienneMatiere(const TDecalagesAnciensMatiere& d) {
   std::vector<TChampStocke> c = {
@@ -302,6 +304,18 @@ std::string CodeMatiere(const TypeMatiereMemoire& m) { return ChaineStockee(m.Co
 std::string LibelleMatiere(const TypeMatiereMemoire& m) { return ChaineStockee(m.Libelle, 30); }
 void SetCodeMatiere(TypeMatiereMemoire& m, const std::string& code) { SetChaineCourte(m.Code, 16, code); }
 void SetLibelleMatiere(TypeMatiereMemoire& m, const std::string& libelle) { SetChaineCourte(m.Libelle, 30, libelle); }
+void SetNomCompletMatiere(TypeMatiereMemoire& m, const std::string& nom) { SetChaineCourte(m.NomComplet, 65, nom); }
+void SetIdentifiantMatiere(TypeMatiereMemoire& m, const std::string& identifiant) {
+  SetChaineCourte(m.Identifiant, 80, identifiant);
+}
+
+uint32_t ChercherMatiereParIdentifiant(const std::string& identifiant) {
+  TNetMatiere* t = TableMatiereCourante();
+  if (!t || !t->GetXi() || identifiant.empty()) return 0;
+  MemMatiere cle{};
+  SetChaineCourte(cle.Identifiant, 80, identifiant);
+  return XiChercherNumero(t->GetXi(), kIndexMatiereIdentifiant, &cle);
+}
 
 std::string GetLibelleMatiereAPreciser() {
   std::string t = TraduireDefaut("SupMatiereMatiereAPreciser");

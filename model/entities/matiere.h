@@ -109,6 +109,9 @@ std::string LibelleMatiere(const TypeMatiereMemoire& matiere);
 // Cut to string[16] and string[30].
 void SetCodeMatiere(TypeMatiereMemoire& matiere, const std::string& code);
 void SetLibelleMatiere(TypeMatiereMemoire& matiere, const std::string& libelle);
+// Cut to string[65] and string[80].
+void SetNomCompletMatiere(TypeMatiereMemoire& matiere, const std::string& nom);
+void SetIdentifiantMatiere(TypeMatiereMemoire& matiere, const std::string& identifiant);
 
 // The translations of "SupMatiereMatiereAPreciser" and
 // "SupMatiereRéservationSalles", or the French texts without one.
@@ -117,6 +120,9 @@ std::string GetLibelleReservationSalles();
 
 // On the current base's table; "current" is the table's current article.
 bool ChercherMatiereVide();
+// The subject holding that identifier (cut to 80), 0 when none or for the
+// empty one; the cursor does not move.
+uint32_t ChercherMatiereParIdentifiant(const std::string& identifiant);
 uint32_t NumeroMatiereVide();
 void SauverPositionMatieres();
 void RestaurerPositionMatieres();

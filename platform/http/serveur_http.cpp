@@ -139,6 +139,7 @@ struct TConnexionHttp::TInterne {
   // starts at position once its header is read.
   std::vector<char> tampon;
   size_t fin = 0, position = 0;
+  size_t finEntete = 0;  // where the current request's header ends
   TLecteurRequeteHttp lecteur;
   TDecodeurMorceaux decodeur;
   std::string corps;
@@ -226,10 +227,13 @@ void TConnexionHttp::TInterne::Lire() {
         [garde](const asio::error_code& ec, size_t n) { garde->interne_->SurLu(ec, n, true); });
     return;
   }
-  if (phase == Vidange || phase == Saut) {
-    // Nothing received is kept, except the header that the request's views
-    // still point to while its answer is going out.
-    fin = position;
+  if (phase == Vidange) {
+    fin = position;  // nothing received is kept
+  } else if ((phase == Saut || phase == Corps) && position == fin) {
+    // Every byte after the header is used: that room serves again, and the
+    // header stays where the request's views point (growing the buffer
+    // would move it).
+    position = fin = finEntete;
   }
   if (fin == tampon.size()) {
     const TLimitesHttp& l = P().Limites;
@@ -284,7 +288,7 @@ void TConnexionHttp::TInterne::Analyser() {
     case TLecteurRequeteHttp::Complet:
       break;
   }
-  position = lecteur.Consomme();
+  position = finEntete = lecteur.Consomme();
   const TRequeteHttp& r = lecteur.Requete();
   corpsLu = !r.Morceaux && r.ContentLength == 0;
   resteSaut = r.Morceaux ? 0 : r.ContentLength;
@@ -311,7 +315,7 @@ void TConnexionHttp::TInterne::Notifier() {
     else if (r.Methode == "HEAD")
       s->TraiterHead(*soi, flags);
     else
-      soi->RepondreNonImplemente();
+      s->TraiterAutreMethode(*soi, flags);
   });
   if (phase != Attente) return;  // answered, or closed
   if (flags == hgAcceptData) {
@@ -384,8 +388,7 @@ void TConnexionHttp::TInterne::ContinuerCorps() {
     r.ContentLength = static_cast<int64_t>(corps.size());
     LivrerCorps();
   } else {
-    fin = position;  // every byte is decoded; the buffer is free again
-    Lire();
+    Lire();  // every byte is decoded: Lire reuses their room
   }
 }
 
@@ -662,6 +665,7 @@ std::vector<std::shared_ptr<TConnexionHttp>> TServeurHttp::Connexions() const {
 std::shared_ptr<TConnexionHttp> TServeurHttp::CreerConnexion() { return std::make_shared<TConnexionHttp>(); }
 
 void TServeurHttp::TraiterHead(TConnexionHttp& c, THttpGetFlag& flags) { c.RepondreNonImplemente(); }
+void TServeurHttp::TraiterAutreMethode(TConnexionHttp& c, THttpGetFlag& flags) { c.RepondreNonImplemente(); }
 
 bool TServeurHttp::Demarrer(std::string& erreur) {
   TInterne& i = *interne_;

@@ -140,9 +140,10 @@ class TServeurHttp {
   virtual std::shared_ptr<TConnexionHttp> CreerConnexion();
 
   // Notifications of a complete header. The defaults: GET and POST get the
-  // layer's 404, HEAD its 501 (RepondreNonImplemente).
+  // layer's 404, HEAD and any other method its 501 (RepondreNonImplemente).
   virtual void TraiterGet(TConnexionHttp& c, THttpGetFlag& flags) {}
   virtual void TraiterHead(TConnexionHttp& c, THttpGetFlag& flags);
+  virtual void TraiterAutreMethode(TConnexionHttp& c, THttpGetFlag& flags);
   virtual void TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags) {}
   // The accepted body is complete in c.Corps().
   virtual void TraiterDonneesPost(TConnexionHttp& c) {}

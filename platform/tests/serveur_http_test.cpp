@@ -95,6 +95,23 @@ TEST_F(ServeurHttp, PipelinedByteByByteAndBodiesInPieces) {
   AttendreFermetures();
 }
 
+// Many more chunk bytes than the buffer holds: the request's views (its
+// version here) still hold when the body is complete.
+TEST_F(ServeurHttp, ALongChunkedBodyKeepsTheRequestsFields) {
+  std::string r;
+  AvecClient([&] {
+    TClientEssai c(port);
+    c.Envoyer("POST /long HTTP/1.1\r\nConnection: keep-alive\r\nX-Essai: gardee\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const std::string morceau = "1000\r\n" + std::string(4096, 'x') + "\r\n";
+    for (int i = 0; i < 100; ++i) c.Envoyer(morceau);
+    c.Envoyer("0\r\n\r\n");
+    r = c.LireReponse();
+  });
+  EXPECT_EQ(LigneStatut(r), "HTTP/1.1 200 OK");
+  EXPECT_EQ(Corps(r), "409600:" + std::string(409600, 'x'));
+  AttendreFermetures();
+}
+
 TEST_F(ServeurHttp, DeferredAnswerHoldsTheNextRequest) {
   int getsAvantReponse = -1;
   serveur->surGet = [&](TConnexionHttp& c, const std::string& chemin) {

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "base/flux/flux.h"
+#include "base/tests/banc_formatter.h"
 #include "net/proxies/proxy_service.h"
+#include "services/framework/operation_service.h"
+#include "services/framework/proxy_auto.h"
 
 namespace tq::essai {
 
@@ -33,6 +36,21 @@ class TInvocateurBoucle : public TObjetInterfacable, public virtual IInvocateurS
 
  private:
   TListeProxiesServicesInvocables* serveur_;
+};
+
+// A caller's proxy of interface I whose calls run through the loopback on
+// serveur's service, its article numbers carried as IDENTs.
+template <class I>
+struct TClientBoucle {
+  explicit TClientBoucle(TListeProxiesServicesInvocables* serveur)
+      : proxy(static_cast<TProxyAutoServiceInvocable*>(NouveauProxyArticles(InfoInterface<I>()))) {
+    proxy->SetGuidService(I::IID);
+    proxy->CreerConcentrateur();
+    proxy->SetInvocateur(Ref<IInvocateurService>(Nouveau<TInvocateurBoucle>(serveur)));
+    service = Interroger<I>(static_cast<IObjetSerialisable*>(proxy.get()));
+  }
+  Possede<TProxyAutoServiceInvocable> proxy;
+  Ref<I> service;
 };
 
 }  // namespace tq::essai

@@ -20,7 +20,7 @@
 #include "services/framework/services_tq.h"
 #include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {

@@ -25,7 +25,7 @@
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ressource.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {
@@ -72,7 +72,7 @@ class ServiceCalendrier : public EssaiBaseCouranteModele {
     calendriers = TableEntiteDe<TNetCalendrier>(base);
     ressources = TableEntiteDe<TNetRessource>(base);
     service->Creer("", 0, parDefaut);
-    faussesRessources = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
+    faussesRessources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
     faussesPersonnalisations =
         EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
     ASSERT_NE(faussesRessources, nullptr);

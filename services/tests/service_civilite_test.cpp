@@ -17,7 +17,7 @@
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_eleve.h"
 #include "services/interfaces/service_professeur.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {

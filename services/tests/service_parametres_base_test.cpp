@@ -27,7 +27,7 @@
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
 #include "services/interfaces/service_ressource.h"
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {
@@ -40,7 +40,7 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     groupes = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
-    ressources = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
+    ressources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
     joursFeries = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
     reservations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());
     ASSERT_TRUE(groupes && ressources && joursFeries && reservations);

@@ -110,6 +110,11 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceApportMatiere::IID, IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
+    for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
+                           IServiceModule::IID, IServiceTypologieCours::IID, IServicePonderation::IID,
+                           IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
+                           IServiceSousFamille::IID})
+      attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
     const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };

@@ -1,4 +1,4 @@
-#include "services/tests/faux_service.h"
+#include "services/tests/essai/faux_service.h"
 
 #include "net/proxies/proxy_service.h"
 #include "services/framework/info_methode.h"
@@ -79,6 +79,11 @@ TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, con
     return nullptr;
   }
   return faux;
+}
+
+TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info) {
+  liste->SupprimerProxy(info.Guid);
+  return EnregistrerFauxService(liste, info);
 }
 
 }  // namespace tq::essai
