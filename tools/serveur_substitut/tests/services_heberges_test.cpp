@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/cours.h"
+#include "model/entities/disponibilite_cours.h"
+#include "model/entities/disponibilites.h"
+#include "model/entities/protection_cours.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "net/client/client.h"
@@ -35,6 +41,7 @@
 #include "services/framework/connexion_services.h"
 #include "services/framework/invocation.h"
 #include "services/interfaces/service_calendrier.h"
+#include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_parametres_statut_professeur.h"
 #include "services/interfaces/service_ressource.h"
 #include "replica/parameters/parametres_statut_professeur.h"
@@ -319,6 +326,72 @@ TEST_F(ServicesHeberges, AChangedPlanningIsSavedWhileTheServerRuns) {
     change = ContenuFichier(daemon.Planning()) != avant;
   }
   EXPECT_TRUE(change);
+  const int statut = daemon.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
+}
+
+TEST_F(ServicesHeberges, ACourseMadeOnTheHostedPlanningComesBackWithItsRelationsAndProtections) {
+  TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  TClientHeberge admin(daemon.Donnees);
+  ASSERT_TRUE(admin.Loguer("ADMIN", "admin"));
+  ASSERT_TRUE(admin.Charger(base)) << admin.erreur;
+  // A generated course's subject, weeks and three resources.
+  TNetCours* cours = TableCoursCourante();
+  TNetRelationCours* relations = TableRelationsCoursCourante();
+  std::vector<uint32_t> ressources;
+  TypeCoursMemoire modele{};
+  for (uint32_t k = 1; k <= 2 * cours->NombreArticles() + 16 && ressources.size() != 3; ++k) {
+    ressources.clear();
+    if (!TCours::Lire(k, modele) || modele.Parente != CoursSimple) continue;
+    ParcourirRelationsDuCours(relations, k, 0, [&](uint32_t, const TypeRelationCoursMemoire& r) {
+      ressources.push_back(r.Ressource);
+      return false;
+    });
+  }
+  ASSERT_EQ(ressources.size(), 3u);
+  const TypeDomaineHebdomadaire semaines = DomaineVersHebdomadaire(modele.DomaineCours);
+  Ref<IServiceCours> service;
+  GetServiceCours(service);
+  ASSERT_TRUE(service);
+
+  // Every change reached base 0 before its answer.
+  admin.donnees.Executions.clear();
+  uint32_t cree = 0;
+  Ref<IResultat> r = service->Creer(modele.Matiere, modele.Duree, ressources, TDomaineDynArray(3, semaines), false,
+                                    semaines, semaines, static_cast<int32_t>(modele.NombreSemaines), false, false,
+                                    cree);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  ASSERT_TRUE(TCours::Existe(cree));
+  EXPECT_FALSE(admin.donnees.Executions.empty());
+  std::vector<uint32_t> lues;
+  ParcourirRelationsDuCours(relations, cree, 0, [&](uint32_t, const TypeRelationCoursMemoire& rel) {
+    lues.push_back(rel.Ressource);
+    return false;
+  });
+  std::sort(lues.begin(), lues.end());
+  std::sort(ressources.begin(), ressources.end());
+  EXPECT_EQ(lues, ressources);
+
+  r = service->CreerProtection(cree, TypeGenreAdministre::Grp, "Modification");
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  std::vector<uint32_t> protections;
+  ListerProtectionsCours(cree, protections);
+  EXPECT_EQ(protections.size(), 1u);
+
+  // The out value travels back with the answer.
+  TypeResultatModificationDisponibilite dispo = RMI_Erreur;
+  r = service->AjouterUneDisponibilite(cree, GRVoeu, semaines, 0, 0, 0, 1, dispo);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  EXPECT_EQ(dispo, RMI_OK);
+  std::vector<uint32_t> disponibilites;
+  ListerDisponibilitesDe(TableDisponibilitesCoursCourante(), cree, -1, true, TypeDomaine{}, disponibilites);
+  EXPECT_EQ(disponibilites.size(), 1u);
+  // A refusal comes back raised, nothing changed.
+  EXPECT_THROW(service->Creer(modele.Matiere, 2, {ressources[0]}, {}, false, semaines, semaines, 1, false, false, cree),
+               EResultat);
+
   const int statut = daemon.Arreter();
   ASSERT_TRUE(WIFEXITED(statut)) << statut;
   EXPECT_EQ(WEXITSTATUS(statut), 0);
