@@ -69,7 +69,8 @@ Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& artic
 
 // The proxy of a business service: the interface's descriptions, each
 // parameter its declaration annotates as articles carried as IDENTs (one
-// article with option 2, a TCardinalDynArray or a TArrayOfNumero of them).
+// article with option 2, a TCardinalDynArray or a TArrayOfNumero of them)
+// or as a stream, and the call flags its declaration gives each method.
 TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info);
 
 }  // namespace tq

@@ -111,7 +111,8 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
-                           IServiceModule::IID, IServiceTypologieCours::IID})
+                           IServiceModule::IID, IServiceTypologieCours::IID, IServiceDocumentJoint::IID,
+                           IServiceProgramme::IID, IServiceProgrammeContenu::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
