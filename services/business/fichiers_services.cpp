@@ -9,6 +9,8 @@
 #include "base/core/ressources.h"
 #include "base/flux/flux.h"
 #include "base/resultats/catalogue.h"
+#include "base/xi/curseur_xi.h"
+#include "replica/base/net_xi.h"
 #include "model/entities/courriers.h"
 #include "replica/parameters/parametres_base.h"
 #include "services/framework/services_tq.h"
@@ -45,6 +47,18 @@ void VerifierFluxFichierService(TStream* flux) {
   if (flux->GetSize() > maximum)
     RefuserOperation(Formater(ChargerRessource(FichiersServices_RS_FichierTropGros_D),
                               {static_cast<int32_t>(maximum >> 20)}));
+}
+
+void ArticlesDesFichiers(TNetXi* table, std::vector<uint32_t> fichiers,
+                         const std::function<uint32_t(uint32_t article)>& fichierDe, std::vector<uint32_t>& articles) {
+  articles.clear();
+  TrierSansDoublons(fichiers);
+  if (fichiers.empty() || !table || !table->GetXi()) return;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, table->GetXi(), 0);
+  while (XiIterateurSuivant(it))
+    if (std::binary_search(fichiers.begin(), fichiers.end(), fichierDe(it.Article))) articles.push_back(it.Article);
+  TrierSansDoublons(articles);
 }
 
 std::vector<uint32_t> NumerosDe(TArrayOfNumero* tableau) {

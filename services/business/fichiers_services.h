@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tq {
 
 class TArrayOfNumero;
+class TNetXi;
 class TStream;
 
 // 64 MiB unless changed: a stream above it is refused before anything is
@@ -25,6 +27,12 @@ void VerifierFluxFichierService(TStream* flux);
 // folder followed by "Courrier" unless set (empty: that default again).
 std::string DossierModelesLettres();
 void SetDossierModelesLettres(const std::string& dossier);
+
+// The articles of table whose stored file (fichierDe(article)) is one of
+// fichiers, ascending: the lists of obsolete files travel as articles of
+// the service's own table, as they are declared.
+void ArticlesDesFichiers(TNetXi* table, std::vector<uint32_t> fichiers,
+                         const std::function<uint32_t(uint32_t article)>& fichierDe, std::vector<uint32_t>& articles);
 
 // The numbers of the array in order (none for no array).
 std::vector<uint32_t> NumerosDe(TArrayOfNumero* tableau);
