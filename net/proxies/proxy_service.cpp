@@ -67,6 +67,8 @@ bool TListeProxiesServicesInvocables::AjouterProxy(TProxyServiceInvocable* proxy
   return true;
 }
 
+bool TListeProxiesServicesInvocables::SupprimerProxy(const TGUID& guid) { return table_->SupprimerClef(guid) > 0; }
+
 TProxyServiceInvocable* TListeProxiesServicesInvocables::ChercherProxy(const TGUID& guid) {
   auto* proxy = static_cast<TProxyServiceInvocable*>(table_->Valeur(guid));
   if (!proxy)

@@ -92,6 +92,9 @@ class TListeProxiesServicesInvocables : public TObjetReseau {
   // owns it from then on: it leaves its collector) and answers true;
   // otherwise nothing changes and the caller keeps it.
   bool AjouterProxy(TProxyServiceInvocable* proxy);
+  // Frees the proxy of that GUID (a test's stand-in then takes its place);
+  // false when none.
+  bool SupprimerProxy(const TGUID& guid);
   // Raises Exception "Service non recensé {GUID}" when none.
   TProxyServiceInvocable* ChercherProxy(const TGUID& guid);
   // The proxy's cached interface, else its local implementation, else the

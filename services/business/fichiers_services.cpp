@@ -4,7 +4,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "base/containers/arrays.h"
 #include "base/core/format.h"
 #include "base/core/ressources.h"
 #include "base/flux/flux.h"
@@ -59,13 +58,6 @@ void ArticlesDesFichiers(TNetXi* table, std::vector<uint32_t> fichiers,
   while (XiIterateurSuivant(it))
     if (std::binary_search(fichiers.begin(), fichiers.end(), fichierDe(it.Article))) articles.push_back(it.Article);
   TrierSansDoublons(articles);
-}
-
-std::vector<uint32_t> NumerosDe(TArrayOfNumero* tableau) {
-  std::vector<uint32_t> numeros;
-  if (tableau)
-    for (int32_t i = 0; i < tableau->GetNombreElements(); ++i) numeros.push_back(tableau->GetElements(i));
-  return numeros;
 }
 
 void TrierSansDoublons(std::vector<uint32_t>& numeros) {

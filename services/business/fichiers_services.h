@@ -10,7 +10,6 @@
 
 namespace tq {
 
-class TArrayOfNumero;
 class TNetXi;
 class TStream;
 
@@ -34,8 +33,6 @@ void SetDossierModelesLettres(const std::string& dossier);
 void ArticlesDesFichiers(TNetXi* table, std::vector<uint32_t> fichiers,
                          const std::function<uint32_t(uint32_t article)>& fichierDe, std::vector<uint32_t>& articles);
 
-// The numbers of the array in order (none for no array).
-std::vector<uint32_t> NumerosDe(TArrayOfNumero* tableau);
 // Sorted, each once.
 void TrierSansDoublons(std::vector<uint32_t>& numeros);
 

@@ -98,7 +98,7 @@ Ref<IResultat> TServiceDocumentJoint::SupprimerTableau(TArrayOfNumero* ATableauD
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
   return ExecuterTableau(
-      GetNetDocumentJoint(), NumerosDe(ATableauDocumentJoints), AOption,
+      GetNetDocumentJoint(), ArticlesDuTableau(ATableauDocumentJoints), AOption,
       [this](uint32_t d, uint32_t&) { return SupprimerDocumentJoint(d); }, options);
 }
 

@@ -62,8 +62,8 @@ Ref<IResultat> TServiceProgramme::AssocierUnService(uint32_t ANumeroProgramme, T
   TypeProgrammeMemoire p;
   LireArticle(GetNetProgramme(), ANumeroProgramme, 0, &p);
   if (p.Matiere != 0) Ref<IResultat>(Nouveau<TResultatBaseElementAffecteAAutreElement>())->Declencher();
-  std::vector<uint32_t> ressources = NumerosDe(ATableauRessource);
-  for (const uint32_t r : NumerosDe(ATableauProf)) ressources.push_back(r);
+  std::vector<uint32_t> ressources = ArticlesDuTableau(ATableauRessource);
+  for (const uint32_t r : ArticlesDuTableau(ATableauProf)) ressources.push_back(r);
   for (const uint32_t r : ressources) VerifierArticle(GetNetRessource(), r, 0);
   AffecterMatiere(ANumeroProgramme, ANumeroMatiere);
   TNetRelationProgrammeRessource* liens = GetNetRelationProgrammeRessource();
@@ -115,7 +115,7 @@ Ref<IResultat> TServiceProgramme::SupprimerTableau(TArrayOfNumero* ATableauProgr
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
   return ExecuterTableau(
-      GetNetProgramme(), NumerosDe(ATableauProgrammes), AOption,
+      GetNetProgramme(), ArticlesDuTableau(ATableauProgrammes), AOption,
       [this](uint32_t p, uint32_t&) { return SupprimerProgramme(p); }, options);
 }
 

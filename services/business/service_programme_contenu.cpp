@@ -122,7 +122,7 @@ Ref<IResultat> TServiceProgrammeContenu::SupprimerTableau(TArrayOfNumero* ATable
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
   return ExecuterTableau(
-      GetNetProgrammeContenu(), NumerosDe(ATableauProgrammeContenus), AOption,
+      GetNetProgrammeContenu(), ArticlesDuTableau(ATableauProgrammeContenus), AOption,
       [this](uint32_t c, uint32_t&) { return SupprimerContenu(c); }, options);
 }
 

@@ -97,10 +97,7 @@ Ref<IResultat> TServiceTypologieCours::Supprimer(uint32_t ANumeroTypologieCours)
 
 Ref<IResultat> TServiceTypologieCours::SupprimerTableau(TArrayOfNumero* ATableauTypologieCours,
                                                         TypeOptionOperationTableau AOption) {
-  std::vector<uint32_t> articles;
-  if (ATableauTypologieCours)
-    for (int32_t i = 0; i < ATableauTypologieCours->GetNombreElements(); ++i)
-      articles.push_back(ATableauTypologieCours->GetElements(i));
+  const std::vector<uint32_t> articles = ArticlesDuTableau(ATableauTypologieCours);
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
   return ExecuterTableau(

@@ -6,6 +6,7 @@
 #include "services/client/routines_cours.h"
 #include "services/client/routines_matieres.h"
 #include "services/client/routines_ressources.h"
+#include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_site.h"
 
 namespace tq {
@@ -54,6 +55,19 @@ void InstallerRoutinesParService(TCrochetsModele& crochets) {
   };
   r.ModifierMaxChangementsElevesSite = [](uint32_t maximum) {
     return ParametreSiteClient([&](IServiceSite& s) { s.ModifierMaxChangementsEleves(maximum); });
+  };
+  // The base tests' repairs, on the current base's resource service.
+  TServiceRessourceModele& ressources = crochets.ServiceRessource;
+  ressources.SupprimerLien = [](uint32_t ressource1, uint32_t ressource2, bool memeObligatoire) {
+    return RoutineClient<IServiceRessource>(
+        [&](IServiceRessource& s) { return s.SupprimerLien(ressource1, ressource2, memeObligatoire); });
+  };
+  ressources.EnleverProtectionsAuTableau = [](const std::vector<uint32_t>& salles,
+                                              const std::vector<std::string>& groupes,
+                                              const std::vector<std::string>& utilisateurs) {
+    return RoutineClient<IServiceRessource>([&](IServiceRessource& s) {
+      return s.EnleverProtectionsAuTableau(salles, groupes, utilisateurs, OOT_ContinuerSiErreur);
+    });
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/containers/arrays.h"
 #include "base/resultats/catalogue.h"
 #include "model/base/sup_net_base.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -102,27 +103,38 @@ Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& artic
   return resultat;
 }
 
+std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau) {
+  std::vector<uint32_t> articles;
+  if (!tableau) return articles;
+  articles.reserve(static_cast<size_t>(tableau->GetNombreElements()));
+  for (int32_t i = 0; i < tableau->GetNombreElements(); ++i) articles.push_back(tableau->GetElements(i));
+  return articles;
+}
+
+void DeclarerSerialisateursArticles(TProxyAutoServiceInvocable* proxy, const TInfoInterfaceService& info) {
+  for (const TInfoMethodeInterface& m : info.Methodes) {
+    TInfoMethode* methode = proxy->ChercherMethode(m.Nom);
+    if (methode && m.IndicateursAppel) methode->SetIndicateursAppel(m.IndicateursAppel);
+    for (const TInfoParametreInterface& p : m.Parametres) {
+      if (p.Annotation == TypeAnnotationParametre::Aucune) continue;
+      TInfoParametre* parametre = methode ? methode->ChercherParametre(p.Nom) : nullptr;
+      if (!parametre) continue;
+      if (p.Annotation == TypeAnnotationParametre::Flux)
+        parametre->SetSerialisateur(Nouveau<TSerialisateurParametreStream>(false, nullptr, false));
+      else if (p.Annotation == TypeAnnotationParametre::Numero)
+        parametre->SetSerialisateur(TSerialisateurNumeroArticle::Creer(p.Table, kAccepterNul));
+      else if (p.Type && p.Type->Tableau)
+        parametre->SetSerialisateur(TSerialisateurDynArrayNumerosArticles::Creer(p.Table));
+      else
+        parametre->SetSerialisateur(TSerialisateurTableauNumerosArticles::Creer(p.Table));
+    }
+  }
+}
+
 TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info) {
   auto* proxy = Nouveau<TProxyAutoServiceInvocable>(false, nullptr, false);
   proxy->DeclarerInterface(info);
-  for (const TInfoInterfaceService* i = &info; i; i = i->Parent)
-    for (const TInfoMethodeInterface& m : i->Methodes) {
-      TInfoMethode* methode = proxy->ChercherMethode(m.Nom);
-      if (methode && m.IndicateursAppel) methode->SetIndicateursAppel(m.IndicateursAppel);
-      for (const TInfoParametreInterface& p : m.Parametres) {
-        if (p.Annotation == TypeAnnotationParametre::Aucune) continue;
-        TInfoParametre* parametre = methode ? methode->ChercherParametre(p.Nom) : nullptr;
-        if (!parametre) continue;
-        if (p.Annotation == TypeAnnotationParametre::Flux)
-          parametre->SetSerialisateur(Nouveau<TSerialisateurParametreStream>(false, nullptr, false));
-        else if (p.Annotation == TypeAnnotationParametre::Numero)
-          parametre->SetSerialisateur(TSerialisateurNumeroArticle::Creer(p.Table, kAccepterNul));
-        else if (p.Type && p.Type->Tableau)
-          parametre->SetSerialisateur(TSerialisateurDynArrayNumerosArticles::Creer(p.Table));
-        else
-          parametre->SetSerialisateur(TSerialisateurTableauNumerosArticles::Creer(p.Table));
-      }
-    }
+  for (const TInfoInterfaceService* i = &info; i; i = i->Parent) DeclarerSerialisateursArticles(proxy, *i);
   return proxy;
 }
 

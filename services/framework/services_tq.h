@@ -66,4 +66,12 @@ class TServicesTQ : public TServicesBaseTransactionnel {
 // carries back to the service's caller.
 [[noreturn]] void RefuserOperation(const std::string& message);
 
+// Raises a new result of that class as its Declencher raises it.
+template <class R>
+[[noreturn]] void RefuserAvec() {
+  Ref<IResultat> resultat(Nouveau<R>());
+  resultat->Declencher();
+  throw EResultat(resultat);  // Declencher always raises
+}
+
 }  // namespace tq

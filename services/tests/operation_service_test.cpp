@@ -137,7 +137,9 @@ TEST_F(OperationService, TheArrayFormUnderEachOption) {
     EXPECT_EQ(Libelle(articles[0]) + Libelle(articles[1]) + Libelle(articles[2]), c.libelles);
     EXPECT_EQ(base->TransactionCourante(), nullptr);
     EXPECT_EQ(base->Contexte().ProfondeurOperations(), 0u);
-    if (!c.leve) EXPECT_EQ(resultat.get() != nullptr, c.retour);
+    if (!c.leve) {
+      EXPECT_EQ(resultat.get() != nullptr, c.retour);
+    }
     if (!resultat) continue;
     auto* t = dynamic_cast<TResultatBaseModificationTableauPartielle*>(resultat.get());
     ASSERT_NE(t, nullptr);

@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/resultats/resultat.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/ressource.h"
+#include "services/framework/operation_service.h"
 
 namespace tq::essai {
 
@@ -40,5 +42,8 @@ inline uint32_t RessourceEssai(TNetBase* base, uint8_t genre, const std::string&
   EXPECT_FALSE(echec);
   return article;
 }
+
+// The articles of an array, in order; none for none.
+inline std::vector<uint32_t> ArticlesDe(const TArrayOfNumero* tableau) { return ArticlesDuTableau(tableau); }
 
 }  // namespace tq::essai

@@ -72,7 +72,7 @@ class ServiceCalendrier : public EssaiBaseCouranteModele {
     calendriers = TableEntiteDe<TNetCalendrier>(base);
     ressources = TableEntiteDe<TNetRessource>(base);
     service->Creer("", 0, parDefaut);
-    faussesRessources = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
+    faussesRessources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
     faussesPersonnalisations =
         EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
     ASSERT_NE(faussesRessources, nullptr);

@@ -44,7 +44,7 @@ class ServiceCursus : public EssaiBaseCouranteModele {
     InstallerBaseCouranteLocale(&CursusEnLocal);
     for (const TInfoInterfaceService* info : {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
                                               &InfoInterface<IServicePersonnalisationCursus>()})
-      faux.push_back(EnregistrerFauxService(base->ProxiesLocaux(), *info));
+      faux.push_back(RemplacerParFauxService(base->ProxiesLocaux(), *info));
     for (TFauxService* f : faux) ASSERT_NE(f, nullptr);
     cursus = ServiceDeListe<IServiceCursus>(base->ProxiesLocaux());
     modules = ServiceDeListe<IServiceModule>(base->ProxiesLocaux());

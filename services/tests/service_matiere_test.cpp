@@ -48,7 +48,7 @@ class ServiceMatiere : public EssaiBaseCouranteModele {
     for (const TInfoInterfaceService* info :
          {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
           &InfoInterface<IServicePersonnalisationCursus>()})
-      faux.push_back(EnregistrerFauxService(base->ProxiesLocaux(), *info));
+      faux.push_back(RemplacerParFauxService(base->ProxiesLocaux(), *info));
     for (TFauxService* f : faux) ASSERT_NE(f, nullptr);
     service = ServiceDeListe<IServiceMatiere>(base->ProxiesLocaux());
     incompatibilites = ServiceDeListe<IServiceIncompatibiliteMatieres>(base->ProxiesLocaux());

@@ -40,7 +40,7 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     groupes = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
-    ressources = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
+    ressources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
     joursFeries = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
     reservations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());
     ASSERT_TRUE(groupes && ressources && joursFeries && reservations);

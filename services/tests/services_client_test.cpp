@@ -111,9 +111,11 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
-                           IServiceModule::IID, IServiceTypologieCours::IID, IServiceDocumentJoint::IID,
-                           IServiceProgramme::IID, IServiceProgrammeContenu::IID, IServiceLettreType::IID,
-                           IServiceCourrierEnvoye::IID, IServiceSMSType::IID, IServiceSMS::IID})
+                           IServiceModule::IID, IServiceTypologieCours::IID, IServicePonderation::IID,
+                           IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
+                           IServiceSousFamille::IID, IServiceDocumentJoint::IID, IServiceProgramme::IID,
+                           IServiceProgrammeContenu::IID, IServiceLettreType::IID, IServiceCourrierEnvoye::IID,
+                           IServiceSMSType::IID, IServiceSMS::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());

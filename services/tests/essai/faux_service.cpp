@@ -81,4 +81,9 @@ TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, con
   return faux;
 }
 
+TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info) {
+  liste->SupprimerProxy(info.Guid);
+  return EnregistrerFauxService(liste, info);
+}
+
 }  // namespace tq::essai

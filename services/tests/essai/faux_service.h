@@ -34,5 +34,8 @@ class TFauxService : public TProxyAutoServiceInvocable {
 // The fake of that declaration added to liste, which owns it; none when the
 // list already holds a proxy of its GUID (the first proxy wins).
 TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
+// The same in place of the list's own proxy of that GUID, which is freed:
+// for a test that watches what a landed service is asked.
+TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
 
 }  // namespace tq::essai

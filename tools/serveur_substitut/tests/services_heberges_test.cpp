@@ -17,6 +17,8 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/relations_ressources.h"
+#include "model/entities/ressource.h"
 #include "net/client/client.h"
 #include "net/client/etat_connexion.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
@@ -26,6 +28,7 @@
 #include "services/framework/connexion_services.h"
 #include "services/framework/invocation.h"
 #include "services/interfaces/service_calendrier.h"
+#include "services/interfaces/service_ressource.h"
 #include "tools/serveur_substitut/planning_heberge.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 #include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
@@ -196,6 +199,39 @@ TEST_F(ServicesHeberges, AChangeMadeOnTheHostedPlanningComesBackToBaseZero) {
   EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
   EXPECT_EQ(Libelle(calendriers, cree), "Second semestre");
 
+  const int statut = daemon.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
+}
+
+// The resource service over the protocol: the grouping and its relation
+// with itself, made on the stand-in, arrive in base 0 as orders; an array
+// rename carries the articles as IDENTs and the relation follows it.
+TEST_F(ServicesHeberges, AResourceAndItsCompanionComeBackToBaseZero) {
+  TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  TClientHeberge admin(daemon.Donnees);
+  ASSERT_TRUE(admin.Loguer("ADMIN", "admin"));
+  ASSERT_NO_FATAL_FAILURE(admin.Charger(base));
+  Ref<IServiceRessource> service;
+  GetServiceRessource(service);
+  ASSERT_TRUE(service);
+  auto* ressources = TableEntiteDe<TNetRessource>(base);
+  auto* relations = TableEntiteDe<TNetRelationRessources>(base);
+  const uint32_t avant = relations->NombreArticles();
+  uint32_t groupe = 0;
+  Ref<IResultat> r = service->CreerRessource(TypeGenreRessource::Groupe, "GRP", "Regroupement", "", 0, true, 0, groupe);
+  ASSERT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  ASSERT_NE(groupe, 0u);
+  EXPECT_EQ(ressources->NomDe(groupe), "Regroupement");
+  EXPECT_EQ(relations->NombreArticles(), avant + 1);
+  r = service->ModifierNomTableau({groupe}, "Renommé", OOT_AnnulerSiErreur);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  EXPECT_EQ(ressources->NomDe(groupe), "Renommé");
+  std::vector<uint32_t> liste;
+  ListerRelationsDeRessource(groupe, liste);
+  ASSERT_EQ(liste.size(), 1u);
+  EXPECT_EQ(relations->Adresse(liste[0])->Nom1.Texte(), "Renommé");
   const int statut = daemon.Arreter();
   ASSERT_TRUE(WIFEXITED(statut)) << statut;
   EXPECT_EQ(WEXITSTATUS(statut), 0);
