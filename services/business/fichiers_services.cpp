@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "base/core/format.h"
@@ -11,6 +13,7 @@
 #include "base/xi/curseur_xi.h"
 #include "replica/base/net_xi.h"
 #include "model/entities/courriers.h"
+#include "model/entities/fichier_externe.h"
 #include "replica/parameters/parametres_base.h"
 #include "services/framework/services_tq.h"
 
@@ -48,15 +51,29 @@ void VerifierFluxFichierService(TStream* flux) {
                               {static_cast<int32_t>(maximum >> 20)}));
 }
 
-void ArticlesDesFichiers(TNetXi* table, std::vector<uint32_t> fichiers,
-                         const std::function<uint32_t(uint32_t article)>& fichierDe, std::vector<uint32_t>& articles) {
+TMemoryStream* ContenuFichierStocke(TNetFichierExterne* fichiers, uint32_t fichier) {
+  std::unique_ptr<TMemoryStream> flux;
+  fichiers->LireFichier(fichier, flux);
+  return flux.release();
+}
+
+void ArticlesAuxFichiersObsoletes(TNetFichierExterne* fichiers, uint32_t genre, TNetXi* table, size_t decalage,
+                                  std::vector<uint32_t>& articles) {
   articles.clear();
-  TrierSansDoublons(fichiers);
-  if (fichiers.empty() || !table || !table->GetXi()) return;
+  std::vector<uint32_t> obsoletes;
+  fichiers->GetFichiersObsoletesDuGenre(genre, obsoletes);
+  TrierSansDoublons(obsoletes);
+  if (obsoletes.empty() || !table->GetXi()) return;
+  std::vector<uint8_t> enregistrement(static_cast<size_t>(XiTailleArticle(table->GetXi())));
+  if (enregistrement.size() < decalage + sizeof(uint32_t)) return;
   TypeIterateurXi it;
   XiIterateurDepuisDebut(it, table->GetXi(), 0);
-  while (XiIterateurSuivant(it))
-    if (std::binary_search(fichiers.begin(), fichiers.end(), fichierDe(it.Article))) articles.push_back(it.Article);
+  while (XiIterateurSuivant(it)) {
+    uint32_t fichier = 0;
+    if (!table->GetArticle(it.Article, enregistrement.data())) continue;
+    std::memcpy(&fichier, enregistrement.data() + decalage, sizeof fichier);
+    if (std::binary_search(obsoletes.begin(), obsoletes.end(), fichier)) articles.push_back(it.Article);
+  }
   TrierSansDoublons(articles);
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace tq {
 
+class TMemoryStream;
+class TNetFichierExterne;
 class TNetXi;
 class TStream;
 
@@ -27,11 +29,15 @@ void VerifierFluxFichierService(TStream* flux);
 std::string DossierModelesLettres();
 void SetDossierModelesLettres(const std::string& dossier);
 
-// The articles of table whose stored file (fichierDe(article)) is one of
-// fichiers, ascending: the lists of obsolete files travel as articles of
-// the service's own table, as they are declared.
-void ArticlesDesFichiers(TNetXi* table, std::vector<uint32_t> fichiers,
-                         const std::function<uint32_t(uint32_t article)>& fichierDe, std::vector<uint32_t>& articles);
+// The content of a stored file, for a caller that takes it.
+TMemoryStream* ContenuFichierStocke(TNetFichierExterne* fichiers, uint32_t fichier);
+
+// The articles of table whose stored file (the reference at that offset of
+// their memory record) is an obsolete file of the kind, ascending: the lists
+// of obsolete files travel as articles of the service's own table, as they
+// are declared.
+void ArticlesAuxFichiersObsoletes(TNetFichierExterne* fichiers, uint32_t genre, TNetXi* table, size_t decalage,
+                                  std::vector<uint32_t>& articles);
 
 // Sorted, each once.
 void TrierSansDoublons(std::vector<uint32_t>& numeros);

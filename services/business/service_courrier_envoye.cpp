@@ -1,6 +1,6 @@
 #include "services/business/service_courrier_envoye.h"
 
-#include <memory>
+#include <cstddef>
 
 #include "base/flux/flux.h"
 #include "base/resultats/catalogue.h"
@@ -47,23 +47,15 @@ Ref<IResultat> TServiceCourrierEnvoye::RecupererStreamFichier(uint32_t ANumeroCo
   TOperationService operation;
   TypeCourrierEnvoyeMemoire c;
   LireArticle(GetNetCourrierEnvoye(), ANumeroCourrierEnvoye, 0, &c);
-  std::unique_ptr<TMemoryStream> flux;
-  GetNetTableFichiersExternes()->LireFichier(c.FichierExterne, flux);
-  AStream = flux.release();
+  AStream = ContenuFichierStocke(GetNetTableFichiersExternes(), c.FichierExterne);
   return nullptr;
 }
 
 Ref<IResultat> TServiceCourrierEnvoye::RecupererFichiersObsoletesDuGenre(uint32_t AGenre,
                                                                          std::vector<uint32_t>& AListeLettresObsoletes) {
   TOperationService operation;
-  AListeLettresObsoletes.clear();
-  std::vector<uint32_t> fichiers;
-  GetNetTableFichiersExternes()->ListerFichiersObsoletes(AGenre, fichiers);
-  TNetCourrierEnvoye* courriers = GetNetCourrierEnvoye();
-  ArticlesDesFichiers(courriers, fichiers, [courriers](uint32_t c) {
-    TypeCourrierEnvoyeMemoire l{};
-    return courriers->GetArticle(c, &l) ? l.FichierExterne : 0u;
-  }, AListeLettresObsoletes);
+  ArticlesAuxFichiersObsoletes(GetNetTableFichiersExternes(), AGenre, GetNetCourrierEnvoye(), offsetof(TypeCourrierEnvoyeMemoire, FichierExterne),
+                               AListeLettresObsoletes);
   return nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "services/business/service_document_joint.h"
 
-#include <memory>
 #include <vector>
 
 #include "base/flux/flux.h"
@@ -72,9 +71,7 @@ bool TServiceDocumentJoint::RecupererDocumentJointClient(uint32_t ANumeroDocumen
   TOperationService operation;
   TypeDocumentJointMemoire d;
   LireArticle(GetNetDocumentJoint(), ANumeroDocumentJoint, 0, &d);
-  std::unique_ptr<TMemoryStream> flux;
-  GetNetTableFichiersExternes()->LireFichier(d.FichierExterne, flux);
-  AStream = flux.release();
+  AStream = ContenuFichierStocke(GetNetTableFichiersExternes(), d.FichierExterne);
   return true;
 }
 

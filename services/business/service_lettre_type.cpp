@@ -1,5 +1,6 @@
 #include "services/business/service_lettre_type.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 
@@ -157,23 +158,15 @@ Ref<IResultat> TServiceLettreType::RecupererStreamFichier(uint32_t ANumeroLettre
   TOperationService operation;
   TypeLettreTypeMemoire l;
   LireArticle(GetNetLettreType(), ANumeroLettreType, 0, &l);
-  std::unique_ptr<TMemoryStream> flux;
-  GetNetTableFichiersExternes()->LireFichier(l.FichierExterne, flux);
-  AStream = flux.release();
+  AStream = ContenuFichierStocke(GetNetTableFichiersExternes(), l.FichierExterne);
   return nullptr;
 }
 
 Ref<IResultat> TServiceLettreType::RecupererFichiersObsoletesDuGenre(uint32_t AGenre,
                                                                      std::vector<uint32_t>& AListeLettresObsoletes) {
   TOperationService operation;
-  AListeLettresObsoletes.clear();
-  std::vector<uint32_t> fichiers;
-  GetNetTableFichiersExternes()->GetFichiersObsoletesDuGenre(AGenre, fichiers);
-  TNetLettreType* lettres = GetNetLettreType();
-  ArticlesDesFichiers(lettres, fichiers, [lettres](uint32_t l) {
-    TypeLettreTypeMemoire t{};
-    return lettres->GetArticle(l, &t) ? t.FichierExterne : 0u;
-  }, AListeLettresObsoletes);
+  ArticlesAuxFichiersObsoletes(GetNetTableFichiersExternes(), AGenre, GetNetLettreType(), offsetof(TypeLettreTypeMemoire, FichierExterne),
+                               AListeLettresObsoletes);
   return nullptr;
 }
 
