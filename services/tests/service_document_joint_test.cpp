@@ -93,7 +93,9 @@ TEST_F(ServiceDocumentJoint, ContentsOfEverySizeComeBackAsStoredOnBothRoads) {
       TMemoryStream* lu = nullptr;
       EXPECT_TRUE(s->RecupererDocumentJointClient(d, lu)) << nom;
       EXPECT_EQ(Texte(lu), c.contenu) << nom;
-      if (!local) EXPECT_EQ(dynamic_cast<TInvocateurBoucle*>(distant.proxy->Invocateur().get())->indicateurs, 6u);
+      if (!local) {
+        EXPECT_EQ(dynamic_cast<TInvocateurBoucle*>(distant.proxy->Invocateur().get())->indicateurs, 6u);
+      }
       // The file under the teacher's folder, its checksum the one hashlib gives.
       TypeFichierExterneMemoire f{};
       ASSERT_TRUE(fichiers->LireArticle(Lu(d).FichierExterne, f));
