@@ -1,5 +1,6 @@
 #include "services/business/service_programme.h"
 
+#include <memory>
 #include <vector>
 
 #include "base/containers/arrays.h"
@@ -100,7 +101,7 @@ Ref<IResultat> TServiceProgramme::SupprimerProgramme(uint32_t programme) {
   std::vector<uint32_t> contenus;
   ListerContenusDeProgramme(programme, contenus);
   if (!contenus.empty()) {
-    Ref<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(0, static_cast<int32_t>(contenus.size())));
+    std::unique_ptr<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(0, static_cast<int32_t>(contenus.size())));
     for (const uint32_t c : contenus) tableau->Ajouter(c);
     Ref<IServiceProgrammeContenu> service;
     GetServiceProgrammeContenuDeListe(ListeProxies(), service);

@@ -10,6 +10,7 @@
 
 #include "base/containers/arrays.h"
 #include "base/resultats/resultat_operation_tableau.h"
+#include "base/tests/banc_formatter.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq::essai {
@@ -46,8 +47,8 @@ void VerifierSecondDeTroisEnEchec(Creer creer, Operer operer, Fait fait, uint32_
 }
 
 // The numbers as an article-number array.
-inline Ref<TArrayOfNumero> TableauNumeros(const std::vector<uint32_t>& numeros) {
-  Ref<TArrayOfNumero> t(TArrayOfNumero::CreateAvecTaille(0, 8));
+inline Possede<TArrayOfNumero> TableauNumeros(const std::vector<uint32_t>& numeros) {
+  Possede<TArrayOfNumero> t(TArrayOfNumero::CreateAvecTaille(0, 8));
   for (const uint32_t n : numeros) t->Ajouter(n);
   return t;
 }
