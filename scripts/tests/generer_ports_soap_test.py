@@ -26,6 +26,19 @@ class Catalogue(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.tmp)
 
+    def vider_parametres(self, fichier):
+        """The port's rows as before it was written: no family parameters."""
+        chemin = os.path.join(self.copie, fichier)
+        with open(chemin, encoding="utf-8") as f:
+            lignes = f.read().split("\n")
+        for i, ligne in enumerate(lignes):
+            colonnes = [c.strip() for c in ligne.split("|")]
+            if len(colonnes) >= 7 and colonnes[0].isdigit():
+                colonnes[5] = ""
+                lignes[i] = " | ".join(colonnes).rstrip()
+        with open(chemin, "w", encoding="utf-8") as f:
+            f.write("\n".join(lignes))
+
     def modifier(self, fichier, avant, apres):
         chemin = os.path.join(self.copie, fichier)
         with open(chemin, encoding="utf-8") as f:
@@ -63,6 +76,7 @@ class Catalogue(unittest.TestCase):
             with self.subTest(message=message):
                 self.tearDown()
                 self.setUp()
+                self.vider_parametres("matieres.vrex")
                 self.modifier(fichier, avant, apres)
                 r = generer(self.copie, os.path.join(self.tmp, "sortie"))
                 self.assertEqual(r.returncode, 1)
@@ -84,6 +98,7 @@ class Catalogue(unittest.TestCase):
                 "AMatiere: TTqVrexCleMatiere | boolean | extraction | genre=G |",
             "AEstExtraite: boolean |  | extraction |  |": "AEstExtraite: boolean |  | extraction | genre=G |",
         }
+        self.vider_parametres("matieres.vrex")
         for avant, apres in lignes.items():
             self.modifier("matieres.vrex", avant, apres)
         r = generer(self.copie, os.path.join(self.tmp, "sortie"))

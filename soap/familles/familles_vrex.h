@@ -39,6 +39,13 @@ std::vector<E> ClesDeNumerosVrex(const std::vector<uint32_t>& numeros) {
   return r;
 }
 
+// A table's record buffer; none without the table (no base loaded), which
+// the cursor routines answer as holding no article.
+template <class T>
+void* TamponTableVrex(T* table) {
+  return table ? table->GetXi() : nullptr;
+}
+
 template <class A>
 typename A::Enregistrement& CourantVrex() {
   return *static_cast<typename A::Enregistrement*>(A::Tampon());

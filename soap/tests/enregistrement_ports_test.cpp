@@ -133,15 +133,35 @@ TEST(EnregistrementPorts, AnOperationOfAPortNotYetWrittenAnswersAFault) {
   TInvocateurSoap invocateur(invocables, types);
   const std::string requete =
       "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-      "<soapenv:Body><m:NombreMatieres xmlns:m=\"urn:TqVrexDonnees-PortMatieres\"/></soapenv:Body>"
+      "<soapenv:Body><m:NombreSalles xmlns:m=\"urn:TqVrexDonnees-PortSalles\"/></soapenv:Body>"
       "</soapenv:Envelope>";
   std::string reponse;
   try {
-    invocateur.Invoquer("urn:TqVrexDonnees-PortMatieres#NombreMatieres", requete, reponse);
+    invocateur.Invoquer("urn:TqVrexDonnees-PortSalles#NombreSalles", requete, reponse);
     FAIL() << "answered " << reponse;
   } catch (const ERemotableException& e) {
-    EXPECT_STREQ(e.what(), "Opération non disponible : NombreMatieres");
+    EXPECT_STREQ(e.what(), "Opération non disponible : NombreSalles");
   }
+}
+
+// Without a base loaded, a written port counts nothing and finds every key
+// invalid.
+TEST(EnregistrementPorts, AWrittenPortWithoutABaseAnswersNothingValid) {
+  TRegistreInvocables invocables;
+  TRegistreTypes types;
+  EnregistrerPortsService(invocables, types, "iso-8859-1", 32);
+  TInvocateurSoap invocateur(invocables, types);
+  const auto appeler = [&](const std::string& operation, const std::string& corps) {
+    const std::string requete =
+        "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<soapenv:Body><m:" + operation + " xmlns:m=\"urn:TqVrexDonnees-PortMatieres\">" + corps + "</m:" +
+        operation + "></soapenv:Body></soapenv:Envelope>";
+    std::string reponse;
+    invocateur.Invoquer("urn:TqVrexDonnees-PortMatieres#" + operation, requete, reponse);
+    return reponse;
+  };
+  EXPECT_NE(appeler("NombreMatieres", "").find(">0</return>"), std::string::npos);
+  EXPECT_NE(appeler("CleMatiereEstValide", "<AMatiere>1</AMatiere>").find(">false</return>"), std::string::npos);
 }
 
 }  // namespace

@@ -1,20 +1,58 @@
 // The test host of the service: its twelve ports over HTTP on 127.0.0.1.
 //   tq_essai_vrex [--port N] [--litteral] [--types-simples] [--identification FICHIER]
-//                 [--langue MODULE]
+//                 [--langue MODULE] [--planning COURS]
 // --port 0 (the default) lets the kernel pick; the port is printed as
 // "listening on 127.0.0.1:PORT". --types-simples reduces the answers' types
 // to XML Schema base types. FICHIER (mode 0600) holds "user:password": every
 // POST must then carry those Basic credentials. MODULE: the language module
-// whose texts the answers use, as the host loads its own. Runs until SIGTERM
-// or SIGINT.
+// whose texts the answers use, as the host loads its own. COURS: the ports
+// answer from a generated planning of that many courses (fixed seed) on the
+// current base; without it there is no base and every key is invalid. Runs
+// until SIGTERM or SIGINT.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "base/application/application_quorv.h"
 #include "base/core/exception.h"
 #include "base/fichiers/ressource_texte.h"
 #include "base/traduction/changement_langue.h"
+#include "model/base/sup_net_base.h"
+#include "replica/base/application_netlib.h"
+#include "replica/files/version_produit.h"
 #include "tools/essai_vrex/serveur_vrex.h"
+#include "tools/generateur_planning/generateur_planning.h"
+
+namespace tq {
+namespace {
+
+TNetControleBase* FabriquerControlePlanningVrex(TBaseDesFichiers* base, TClasse classeFlux) {
+  return Nouveau<TNetControleBase>(base, ".tvq", classeFlux);
+}
+
+// A timetable base of the program's version with its parameters.
+class TBasePlanningVrex : public TSupNetBase {
+ public:
+  TQ_CLASSE(TBasePlanningVrex, TSupNetBase)
+  explicit TBasePlanningVrex(int32_t index) : TSupNetBase(index, &FabriquerControlePlanningVrex) {
+    TypeVersion v{};
+    RemplirVersionProduit(v);
+    SetVersionBase(v, true);
+    CreerParametresBase();
+  }
+  void GetVersionProgramme(TypeVersion& version) override { RemplirVersionProduit(version); }
+};
+
+class TApplicationPlanningVrex : public TApplicationNetlib {
+ public:
+  TQ_CLASSE_APPLICATION(TApplicationPlanningVrex, TApplicationNetlib)
+
+ protected:
+  TNetBase* CreerNetBase(int32_t index) override { return new TBasePlanningVrex(index); }
+};
+
+}  // namespace
+}  // namespace tq
 
 int main(int argc, char** argv) {
   using namespace tq;
@@ -23,6 +61,7 @@ int main(int argc, char** argv) {
   p.Port = 0;
   bool litteral = false, typesSimples = false;
   std::string fichier, langue;
+  unsigned long cours = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--litteral") {
@@ -41,10 +80,17 @@ int main(int argc, char** argv) {
       fichier = argv[++i];
     } else if (a == "--langue" && i + 1 < argc) {
       langue = argv[++i];
+    } else if (a == "--planning" && i + 1 < argc) {
+      char* fin = nullptr;
+      cours = std::strtoul(argv[++i], &fin, 10);
+      if (*fin || cours == 0 || cours > 1000000) {
+        std::fprintf(stderr, "tq_essai_vrex: bad number of courses %s\n", argv[i]);
+        return 2;
+      }
     } else {
       std::fprintf(stderr,
                    "usage: tq_essai_vrex [--port N] [--litteral] [--types-simples] [--identification FICHIER]"
-                   " [--langue MODULE]\n");
+                   " [--langue MODULE] [--planning COURS]\n");
       return 2;
     }
   }
@@ -53,10 +99,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tq_essai_vrex: cannot load the language module %s\n", langue.c_str());
       return 1;
     }
+    if (cours > 0) {
+      DefinirClasseApplication(TApplicationPlanningVrex::ClasseStatique());
+      auto* base = dynamic_cast<TSupNetBase*>(GetApplicationQuorv() ? GetNetBaseApplication(0) : nullptr);
+      if (!base) {
+        std::fprintf(stderr, "tq_essai_vrex: no base for the planning\n");
+        return 1;
+      }
+      GenererPlanning(*base, {.NombreCours = static_cast<uint32_t>(cours), .Graine = 92});
+    }
     const std::string identification = fichier.empty() ? std::string() : LireIdentificationBasic(fichier);
     const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
     TServeurEssaiVrex serveur(p, description, litteral, identification, typesSimples);
-    return ServirJusquAuSignal(serveur, "tq_essai_vrex");
+    const int r = ServirJusquAuSignal(serveur, "tq_essai_vrex");
+    if (cours > 0) TInstanceApplicationQuorv::Finaliser();
+    return r;
   } catch (const Exception& e) {
     std::fprintf(stderr, "tq_essai_vrex: %s\n", e.Message().c_str());
     return 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "base/text/conversion.h"
@@ -43,22 +44,80 @@ std::string EnveloppeCasVrex(const TCasVrex& cas, const std::string& espace, TMo
   const bool encode = mode != TModeVrex::Litteral;
   std::string r =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><s:Body";
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:enc=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body";
   if (encode) r += " s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
   r += "><p:" + cas.Operation + " xmlns:p=\"" + espace + "\">";
-  for (const TArgumentCasVrex& a : cas.Arguments) {
-    std::string valeur = a.Valeur;
+  const auto valeurDe = [&](std::string valeur) {
     if (valeur.starts_with("@")) {
       auto i = articles.find(valeur.substr(1));
       if (i == articles.end()) ADD_FAILURE() << cas.Operation << ": no article " << valeur << " in the fixture";
       valeur = i == articles.end() ? "0" : std::to_string(i->second);
     }
+    return Cp1252VersUtf8(EchapperCasVrex(valeur));
+  };
+  for (const TArgumentCasVrex& a : cas.Arguments) {
     r += "<" + a.Nom;
+    if (a.Type.ends_with("[]")) {
+      const std::string type = a.Type.substr(0, a.Type.size() - 2);
+      std::vector<std::string> items;
+      for (size_t debut = 0; !a.Valeur.empty();) {
+        const size_t fin = a.Valeur.find('|', debut);
+        items.push_back(a.Valeur.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut));
+        if (fin == std::string::npos) break;
+        debut = fin + 1;
+      }
+      if (encode)
+        r += " xsi:type=\"enc:Array\" enc:arrayType=\"xsd:" + type + "[" + std::to_string(items.size()) + "]\"";
+      r += ">";
+      for (const std::string& item : items) {
+        r += "<item";
+        if (encode) r += " xsi:type=\"xsd:" + type + "\"";
+        r += ">" + valeurDe(item) + "</item>";
+      }
+      r += "</" + a.Nom + ">";
+      continue;
+    }
     if (encode) r += " xsi:type=\"xsd:" + a.Type + "\"";
-    r += ">" + Cp1252VersUtf8(EchapperCasVrex(valeur)) + "</" + a.Nom + ">";
+    r += ">" + valeurDe(a.Valeur) + "</" + a.Nom + ">";
   }
   r += "</p:" + cas.Operation + "></s:Body></s:Envelope>";
   return r;
+}
+
+std::string ResoudreArticlesCasVrex(const std::string& texte, const std::map<std::string, uint32_t>& articles) {
+  std::string r;
+  for (size_t i = 0; i < texte.size();) {
+    if (texte[i] != '@' || texte.compare(i, 2, "@?") == 0) {
+      r += texte[i++];
+      continue;
+    }
+    size_t fin = i + 1;
+    while (fin < texte.size() && (std::isalnum(static_cast<unsigned char>(texte[fin])) || texte[fin] == '_')) ++fin;
+    const auto a = articles.find(texte.substr(i + 1, fin - i - 1));
+    if (a == articles.end()) ADD_FAILURE() << "no article " << texte.substr(i, fin - i) << " in the fixture";
+    r += a == articles.end() ? "0" : std::to_string(a->second);
+    i = fin;
+  }
+  return r;
+}
+
+bool AppelCorrespondCasVrex(const std::string& attendu, const std::string& obtenu) {
+  size_t a = 0, o = 0;
+  while (a < attendu.size()) {
+    if (attendu.compare(a, 2, "@?") == 0) {
+      const size_t debut = o;
+      while (o < obtenu.size() && std::isdigit(static_cast<unsigned char>(obtenu[o]))) ++o;
+      if (o == debut) return false;
+      a += 2;
+    } else if (o < obtenu.size() && attendu[a] == obtenu[o]) {
+      ++a;
+      ++o;
+    } else {
+      return false;
+    }
+  }
+  return o == obtenu.size();
 }
 
 TReponseCasVrex LireReponseCasVrex(const std::string& corps) {
@@ -75,7 +134,10 @@ TReponseCasVrex LireReponseCasVrex(const std::string& corps) {
     const std::string valeur = types.Noeud(i).Texte();
     const size_t deux = valeur.find(':');
     const auto e = espaces.find(deux == std::string::npos ? "" : valeur.substr(0, deux));
-    if (e == espaces.end() || e->second != std::set<std::string>{kXsd}) r.TypesNonXsd.push_back(valeur);
+    // An array is the SOAP encoding's Array, its items typed.
+    const bool tableau = e != espaces.end() && deux != std::string::npos && valeur.substr(deux + 1) == "Array" &&
+                         e->second == std::set<std::string>{"http://schemas.xmlsoap.org/soap/encoding/"};
+    if (!tableau && (e == espaces.end() || e->second != std::set<std::string>{kXsd})) r.TypesNonXsd.push_back(valeur);
   }
   TSelectionXml faute = document.Selectionner("/*[local-name()='Envelope']/*[local-name()='Body']/*[local-name()='Fault']/faultstring");
   if (faute.Nombre() == 1) {
@@ -86,7 +148,11 @@ TReponseCasVrex LireReponseCasVrex(const std::string& corps) {
   TSelectionXml retour = document.Selectionner("/*[local-name()='Envelope']/*[local-name()='Body']/*/*[local-name()='return']");
   if (retour.Nombre() == 1) {
     r.Lue = true;
-    r.Texte = Utf8VersCp1252(retour.Noeud(0).Texte());
+    TSelectionXml items = document.Selectionner(
+        "/*[local-name()='Envelope']/*[local-name()='Body']/*/*[local-name()='return']/*");
+    if (items.Nombre() == 0) r.Texte = Utf8VersCp1252(retour.Noeud(0).Texte());
+    for (size_t i = 0; i < items.Nombre(); ++i)
+      r.Texte += (i ? "|" : "") + Utf8VersCp1252(items.Noeud(i).Texte());
   } else {
     // An operation without result answers its empty response element.
     r.Lue = document.Selectionner("/*[local-name()='Envelope']/*[local-name()='Body']/*").Nombre() == 1;

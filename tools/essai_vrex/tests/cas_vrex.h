@@ -7,7 +7,18 @@
 //       {{"AMatiere", "unsignedInt", "@maths"}}, "true"}}; }
 //
 // An argument value "@name" is an article of the fixture, resolved before the
-// run. Test support only.
+// run. An argument of type "T[]" is an array of T, its items separated by
+// "|"; an array answer reads as its items' texts joined by "|". An answer
+// expected as "=@name" is a key, bound to that name for the cases that
+// follow.
+//
+// A change case says what the port must send to a business service that is
+// still a recording fake ("IServiceMatiere.ModifierLibelle(@maths, 'X')",
+// in call order per service; "@?" any number); sends to a service that has landed are not
+// compared, the case's answer is. Refuser names the method that refuses
+// for that case ("IServiceMatiere.ModifierLibelle"): a fake's fails; a
+// service that has landed runs without the hosted base's rights, or as it
+// is when the name starts with "=" (its own rules refuse). Test support only.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +41,8 @@ struct TCasVrex {
   std::vector<TArgumentCasVrex> Arguments;
   std::string Attendu;  // the answer's "return" text (code page 1252), or
   std::string Faute;    // the exact fault string; a fault is expected when not empty
+  std::vector<std::string> Envois = {};
+  std::string Refuser = {};
 };
 
 using TTableCasVrex = std::vector<TCasVrex> (*)();
@@ -48,8 +61,16 @@ enum class TModeVrex { Encode, Litteral, TypesSimples };
 std::string EnveloppeCasVrex(const TCasVrex& cas, const std::string& espace, TModeVrex mode,
                              const std::map<std::string, uint32_t>& articles);
 
+// "@name" in a text replaced by the article's number.
+std::string ResoudreArticlesCasVrex(const std::string& texte, const std::map<std::string, uint32_t>& articles);
+
+// Whether a recorded call is the one expected, where "@?" stands for any
+// number (an article made during the case).
+bool AppelCorrespondCasVrex(const std::string& attendu, const std::string& obtenu);
+
 // What an answer says: its "return" text or its fault string (code page
-// 1252), and the type attributes that name no XML Schema type.
+// 1252), and the type attributes that name no XML Schema type (the SOAP
+// encoding's Array aside).
 struct TReponseCasVrex {
   bool Lue = false;
   bool EstFaute = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/fichiers/ressource_texte.h"
+#include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/tests/serveur_http_essai.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/titre_version.h"
@@ -39,38 +40,75 @@ std::string PosterCasVrex(uint16_t port, const std::string& chemin, const std::s
   return i == std::string::npos ? std::string() : r.substr(i + 4);
 }
 
-class CasVrex : public essai::EssaiPlanningVrex {};
+// Each mode on a planning of its own: the change cases of one mode do not
+// see another's.
+class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInterface<TModeVrex> {
+ protected:
+  // The sends to the fakes since the mark, against those the case states
+  // for the services that are fakes.
+  void ComparerEnvois(const TCasVrex& cas, const std::map<std::string, size_t>& marque) {
+    std::map<std::string, std::vector<std::string>> attendus;
+    for (const std::string& e : cas.Envois) {
+      const std::string service = e.substr(0, e.find('.'));
+      if (services.Faux.count(service)) attendus[service].push_back(ResoudreArticlesCasVrex(e, articles));
+    }
+    const auto obtenus = services.Depuis(marque);
+    for (const auto& [service, faux] : services.Faux) {
+      const std::vector<std::string> vide;
+      const auto& o = obtenus.count(service) ? obtenus.at(service) : vide;
+      const auto& a = attendus.count(service) ? attendus.at(service) : vide;
+      bool egaux = o.size() == a.size();
+      for (size_t i = 0; egaux && i < o.size(); ++i) egaux = AppelCorrespondCasVrex(a[i], o[i]);
+      EXPECT_TRUE(egaux) << ::testing::PrintToString(o) << " sent, expected " << ::testing::PrintToString(a);
+    }
+  }
+};
 
-TEST_F(CasVrex, EveryCaseInTheThreeModesAndEveryWrittenRowCalled) {
+TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
+  const TModeVrex mode = GetParam();
   std::map<std::string, std::string> espaces;
   for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
     espaces[kLignesCatalogueVrex[i].Port] = kLignesCatalogueVrex[i].Espace;
   std::set<std::pair<std::string, std::string>> appelees;
   const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
-  for (TModeVrex mode : {TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    TParametresServeurHttp p;
-    p.Adresse = "127.0.0.1";
-    p.Port = 0;
-    TServeurEssaiVrex serveur(p, description, mode == TModeVrex::Litteral, kIdentificationCasVrex,
-                              mode == TModeVrex::TypesSimples);
-    std::string erreur;
-    ASSERT_TRUE(serveur.Demarrer(erreur)) << erreur;
-    for (const auto& [port, table] : TablesCasVrex()) {
-      for (const TCasVrex& cas : table()) {
-        SCOPED_TRACE(cas.Port + "." + cas.Operation);
-        ASSERT_EQ(espaces.count(cas.Port), 1u);
-        const std::string& espace = espaces[cas.Port];
-        const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
-        const std::string corps =
-            PosterCasVrex(serveur.Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
-        const TReponseCasVrex r = LireReponseCasVrex(corps);
-        ASSERT_TRUE(r.Lue) << corps;
-        EXPECT_EQ(r.EstFaute, !cas.Faute.empty()) << corps;
-        EXPECT_EQ(r.Texte, cas.Faute.empty() ? cas.Attendu : cas.Faute);
-        if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
-        appelees.emplace(cas.Port, cas.Operation);
+  TParametresServeurHttp p;
+  p.Adresse = "127.0.0.1";
+  p.Port = 0;
+  TServeurEssaiVrex serveur(p, description, mode == TModeVrex::Litteral, kIdentificationCasVrex,
+                            mode == TModeVrex::TypesSimples);
+  std::string erreur;
+  ASSERT_TRUE(serveur.Demarrer(erreur)) << erreur;
+  for (const auto& [port, table] : TablesCasVrex()) {
+    for (const TCasVrex& cas : table()) {
+      SCOPED_TRACE(cas.Port + "." + cas.Operation);
+      ASSERT_EQ(espaces.count(cas.Port), 1u);
+      // A refusal: scripted on a fake; a service that has landed refuses on
+      // its own ("=" first) or for want of rights.
+      const bool parSesRegles = cas.Refuser.starts_with("=");
+      const std::string refuser = cas.Refuser.substr(parSesRegles ? 1 : 0);
+      if (!refuser.empty() && !services.Refuser(refuser) && !parSesRegles) InstallerBaseCouranteLocale(nullptr);
+      const auto marque = services.Marque();
+      const std::string& espace = espaces[cas.Port];
+      const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
+      const std::string corps =
+          PosterCasVrex(serveur.Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
+      if (!refuser.empty()) {
+        services.Retablir(refuser);
+        InstallerBaseCouranteLocale(&PlanningVrexLocal);
       }
+      const TReponseCasVrex r = LireReponseCasVrex(corps);
+      ASSERT_TRUE(r.Lue) << corps;
+      EXPECT_EQ(r.EstFaute, !cas.Faute.empty()) << corps;
+      if (cas.Faute.empty() && cas.Attendu.starts_with("=@")) {
+        const uint32_t cle = r.EstFaute ? 0 : static_cast<uint32_t>(std::stoul("0" + r.Texte));
+        EXPECT_NE(cle, 0u) << corps;
+        articles[cas.Attendu.substr(2)] = cle;
+      } else {
+        EXPECT_EQ(r.Texte, ResoudreArticlesCasVrex(cas.Faute.empty() ? cas.Attendu : cas.Faute, articles));
+      }
+      ComparerEnvois(cas, marque);
+      if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
+      appelees.emplace(cas.Port, cas.Operation);
     }
   }
   for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i) {
@@ -79,6 +117,9 @@ TEST_F(CasVrex, EveryCaseInTheThreeModesAndEveryWrittenRowCalled) {
       ADD_FAILURE() << "no case calls " << l.Port << "." << l.Operation;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, CasVrex,
+                         ::testing::Values(TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples));
 
 // The reader of answers: a type attribute is checked against the namespace
 // its prefix names, not its spelling.

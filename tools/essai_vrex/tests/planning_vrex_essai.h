@@ -1,30 +1,48 @@
 // The fixture of the service's tests: a generated planning of a few hundred
 // courses (fixed seed, teachers, rooms, classes, groupings, TD groups and
-// students) on the current base, recounted as the host does after a load,
-// with the edge-case articles made locally, each under a symbolic name. The
-// service's texts are the shipped French module's. Test support only.
+// students) on a hosted base made current, recounted as the host does after a
+// load, with the edge-case articles made locally, each under a symbolic name.
+// The hosted base calls its own business services (its local list, every
+// right), so the ports' changes come back into it. The service's texts are
+// the shipped French module's. Test support only.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "base/core/objet.h"
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
+#include "model/entities/apport_matiere.h"
+#include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
+#include "model/entities/ressource.h"
+#include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/walks/totaux_occupation.h"
+#include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/tests/chemins_essai.h"
+#include "tools/essai_vrex/tests/services_vrex_essai.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
 namespace tq::essai {
 
 class EssaiPlanningVrex : public EssaiBaseCouranteModele {
  protected:
+  static bool PlanningVrexLocal() { return true; }
+
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
+    base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(1));
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetListeProxiesServices(), base->ProxiesLocaux());
+    SetIndexBaseCourante(1);
+    InstallerBaseCouranteLocale(&PlanningVrexLocal);
+    services.Installer(base->ProxiesLocaux());
     TDictionnaire::Finaliser();
     TChangementDeLangue::Finaliser();
     TChangementDeLangue::DefinirRepertoireExecutable(CheminEssai("langues"));
@@ -33,6 +51,18 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     InitialiserPlacesExclues();
     TNetMatiere* matieres = TableMatiereCourante();
     articles["matiere_vide"] = NumeroMatiereVide();
+    // Two subjects of known fields.
+    articles["maths"] = CreerMatiereEssai("Essai mathématiques", "EMATHS", [](TypeMatiereMemoire& m) {
+      std::memcpy(m.Identifiant, "\x06MAT-01", 7);
+      std::memcpy(m.NomComplet, "\x0dMaths du soir", 14);
+      m.Coefficient = 150;
+      m.MaxHeuresJour = 5;
+      m.MaxHeuresHebdo = 20;
+    });
+    articles["physique"] = CreerMatiereEssai("Essai physique", "APHYS", [](TypeMatiereMemoire& m) {
+      m.Coefficient = 100;
+    });
+    CreerModulesCursusEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -49,13 +79,84 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     }
   }
 
+  template <class F>
+  uint32_t CreerMatiereEssai(const std::string& libelle, const std::string& code, F&& completer) {
+    TypeMatiereMemoire m;
+    InitialiserMatiere(m);
+    SetLibelleMatiere(m, libelle);
+    SetCodeMatiere(m, code);
+    completer(m);
+    uint32_t article = 0;
+    EXPECT_EQ(Ref<IResultat>(TableMatiereCourante()->CreerArticle(&m, article)).get(), nullptr);
+    return article;
+  }
+
+  // Modules ue1 (UE Essai 1, UE1) and ue2 (UE Essai 2, abc) and curricula
+  // licence (Licence essai, LIC), with ue1 and the class "classe", and master
+  // (Master essai, AMAS); typologies td (TD essai, TD groups) and
+  // sans_structure (Réunion, none); the
+  // contributions apport_module (maths, td, 1 h 30 to ue1) and apport_cursus
+  // (physique, td, 45 min to licence).
+  void CreerModulesCursusEssai() {
+    const auto cursusOuModule = [this](TNetXi* table, const char* nom, const char* libelle, const char* code) {
+      TypeCursusMemoire c;
+      InitialiserCursus(c);
+      c.Libelle = Type_ChaineCourte50::DepuisTexte(libelle);
+      c.Code = Type_ChaineCourte20::DepuisTexte(code);
+      EXPECT_EQ(Ref<IResultat>(table->CreerArticle(&c, articles[nom])).get(), nullptr) << nom;
+    };
+    cursusOuModule(TableModulesCourante(), "ue1", "UE Essai 1", "UE1");
+    cursusOuModule(TableModulesCourante(), "ue2", "UE Essai 2", "abc");
+    cursusOuModule(TableCursusCourante(), "licence", "Licence essai", "LIC");
+    cursusOuModule(TableCursusCourante(), "master", "Master essai", "AMAS");
+    TypeRelationCursusModuleMemoire lien;
+    InitialiserRelationCursusModule(lien);
+    lien.Cursus = articles["licence"];
+    lien.Module = articles["ue1"];
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableRelationsCursusModuleCourante()->CreerArticle(&lien, numero)).get(), nullptr);
+    for (const auto& [nom, libelle, structure] :
+         {std::tuple{"td", "TD essai", ST_Td}, std::tuple{"sans_structure", "Réunion", ST_Aucune}}) {
+      TypeTypologieCoursMemoire t;
+      InitialiserTypologie(t);
+      t.Nom = Type_ChaineCourte13::DepuisTexte(libelle);
+      t.Structure = structure;
+      EXPECT_EQ(Ref<IResultat>(TableTypologieCoursCourante()->CreerArticle(&t, articles[nom])).get(), nullptr);
+    }
+    for (const auto& [nom, matiere, genre, element, duree] :
+         {std::tuple{"apport_module", "maths", ApportModule, "ue1", 150},
+          std::tuple{"apport_cursus", "physique", ApportCursus, "licence", 75}}) {
+      TypeApportMatiereMemoire a;
+      InitialiserApportMatiere(a);
+      a.Matiere = articles[matiere];
+      a.Genre = genre;
+      a.Element = articles[element];
+      a.Typologie = articles["td"];
+      a.Apport = duree;
+      EXPECT_EQ(Ref<IResultat>(TableApportMatiereCourante()->CreerArticle(&a, articles[nom])).get(), nullptr);
+    }
+    // The first class follows licence.
+    TNetRessource* ressources = TableRessourcesCourante();
+    for (uint32_t p = 1; p <= XiNombreArticles(ressources->GetXi()); ++p) {
+      TypeRessourceMemoire r;
+      const uint32_t a = XiArticleALaPosition(ressources->GetXi(), p, 0);
+      if (!XiLireDans(ressources->GetXi(), a, &r) || r.Genre != GenreClasse || r.Nom.Longueur() == 0) continue;
+      r.Eleves.Cursus = articles["licence"];
+      EXPECT_EQ(Ref<IResultat>(ressources->ModifierArticle(a, &r)).get(), nullptr);
+      articles["classe"] = a;
+      break;
+    }
+  }
+
   void TearDown() override {
+    InstallerBaseCouranteLocale(nullptr);
     TDictionnaire::Finaliser();
     TChangementDeLangue::Finaliser();
     TChangementDeLangue::DefinirRepertoireExecutable("");
     EssaiBaseCouranteModele::TearDown();
   }
 
+  TFauxServicesVrex services;
   TBilanPlanning bilan;
   std::map<std::string, uint32_t> articles;
 };

@@ -7,7 +7,12 @@ CLIENT is zeep, suds, node or gsoap; LANGUE the French language module the
 host answers with; CATALOGUE the catalogue.json of the build. The client
 reads the served description and calls Version with the right credentials,
 without any and with wrong ones; zeep's own listing must name every
-operation of the catalogue. The drivers of the sample server give each
+operation of the catalogue. On the host's generated planning, zeep, suds and
+gSOAP then read the subjects (ToutesLesMatieres) and a curriculum's
+contribution (TousLesCursus, MatieresTypesHorsModuleCursus,
+DureeDeMatiereType), suds and gSOAP send three subject keys as an array
+(LibellesTableauDeMatieres), and every client gets a creation refused as its
+own fault type. The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
@@ -29,6 +34,31 @@ VERSION = "Service web TAVERNOQUILIX 2009 - 0.7.5"
 ATTENDUS = {"version": VERSION, "sans_identification": {"http": 401}, "mauvaise_identification": {"http": 403}}
 APPELS = [("version", (ei.UTILISATEUR, ei.MOT_DE_PASSE))] + [(cas, ident) for cas, ident, _ in ei.REFUS]
 ADMIN = ("TqVrexAdmin", "PortAdmin", "urn:TqVrexAdmin-PortAdmin")
+# The host's planning: 200 subjects "Matière 001"..., each curriculum's
+# contributions of 3000 hundredths.
+PLANNING = ["--planning", "300"]
+MATIERES = {"nombre_matieres": 200, "libelles": ["Matière 001", "Matière 002", "Matière 003"],
+            "duree_apport": "30h00",
+            "creation_refusee": ei.faute("Le libellé ne doit pas dépasser 30 caractères.")}
+LIBELLE_TROP_LONG = "x" * 31
+
+
+def lire_matieres(appeler, avec_tableau=True):
+    """The planning's reads through appeler(port, op, [(part, value)])."""
+    r = {}
+    cles = appeler("Matieres", "ToutesLesMatieres", [])
+    r["nombre_matieres"] = len(cles) if isinstance(cles, list) else cles
+    if avec_tableau and isinstance(cles, list):
+        premieres = sorted(int(c) for c in cles)[:3]
+        r["libelles"] = appeler("Matieres", "LibellesTableauDeMatieres", [("ATableau", premieres)])
+    cursus = appeler("ModulesCursus", "TousLesCursus", [])
+    apports = appeler("ModulesCursus", "MatieresTypesHorsModuleCursus", [("ACursus", int(cursus[0]))]) \
+        if isinstance(cursus, list) and cursus else []
+    r["duree_apport"] = appeler("ModulesCursus", "DureeDeMatiereType",
+                                [("AMatiereType", int(apports[0])), ("ASeparateur", "h")]) \
+        if isinstance(apports, list) and apports else apports
+    r["creation_refusee"] = appeler("Matieres", "CreerMatiere", [("ALibelle", LIBELLE_TROP_LONG), ("ACode", "C")])
+    return r
 
 
 def avec_zeep(serveur, dossier, catalogue, _modules):
@@ -42,6 +72,9 @@ def avec_zeep(serveur, dossier, catalogue, _modules):
     for cas, ident in APPELS:
         c = cz.client(serveur.base, ident)
         obtenus[cas] = cz.appeler(c, c.bind(ADMIN[0], ADMIN[1]), "Version", [])
+    c = cz.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
+    obtenus.update(lire_matieres(lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op, args),
+                                 avec_tableau=False))
     return obtenus, erreurs
 
 
@@ -54,6 +87,9 @@ def avec_suds(serveur, _dossier, _catalogue, _modules):
     logging.getLogger("suds.client").setLevel(logging.ERROR)
     obtenus = {cas: cs.appeler(cs.client(serveur.base, ident).service[ADMIN[0]][ADMIN[1]], "Version", [])
                for cas, ident in APPELS}
+    c = cs.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
+    obtenus.update(lire_matieres(lambda port, op, args: cs.appeler(
+        c.service["TqVrexDonnees"]["Port" + port], op, cs.valeurs(c, serveur.litteral, port, op, args))))
     return obtenus, []
 
 
@@ -63,6 +99,9 @@ def avec_node(serveur, dossier, _catalogue, modules):
         return None, []
     appels = [{"cas": cas, "service": ADMIN[0], "port": ADMIN[1], "op": "Version", "args": [],
                "identification": list(ident) if ident else None} for cas, ident in APPELS]
+    appels.append({"cas": "creation_refusee", "service": "TqVrexDonnees", "port": "PortMatieres", "op": "CreerMatiere",
+                   "args": [["ALibelle", LIBELLE_TROP_LONG], ["ACode", "C"]],
+                   "identification": [ei.UTILISATEUR, ei.MOT_DE_PASSE]})
     fichier = os.path.join(dossier, "appels.json")
     with open(fichier, "w") as f:
         json.dump(appels, f)
@@ -103,6 +142,7 @@ def avec_gsoap(serveur, dossier, _catalogue, _modules):
     executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client", os.path.join(ICI, "gsoap", "client_vrex.cpp"),
               "soapC.cpp", "soapClient.cpp", "-lgsoap++"])
     lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in APPELS]
+    lignes.append("matieres\t%s:%s" % (ei.UTILISATEUR, ei.MOT_DE_PASSE))
     sortie = executer([os.path.join(dossier, "client"), serveur.base], input="\n".join(lignes) + "\n")
     return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}, []
 
@@ -117,7 +157,8 @@ def main():
     with open(fichier_catalogue, encoding="utf-8") as f:
         catalogue = json.load(f)
     with ei.dossier_temporaire() as dossier, \
-            ei.Serveur(programme, dossier, litteral, ["--langue", os.path.abspath(langue)]) as serveur:
+            ei.Serveur(programme, dossier, litteral, ["--langue", os.path.abspath(langue)] + PLANNING) as serveur:
+        serveur.litteral = litteral
         os.environ.update({"HOME": dossier})
         obtenus, erreurs = CLIENTS[nom](serveur, dossier, catalogue, modules)
     if obtenus is None:
@@ -125,7 +166,10 @@ def main():
         return SAUT
     for e in erreurs:
         print(e, file=sys.stderr)
-    return ei.comparer(nom, litteral, obtenus, attendus=ATTENDUS) or (1 if erreurs else 0)
+    attendus = dict(ATTENDUS)
+    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee"), "node": ("creation_refusee",)}
+    attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
+    return ei.comparer(nom, litteral, obtenus, attendus=attendus) or (1 if erreurs else 0)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,13 @@
 //   client_vrex BASE < calls
 // A call per line: case, then "user:password" or "-" for none. Prints
 // "case\tJSON" per call: Version's answer as a JSON text, {"faute": [code,
-// text]} or {"http": status}.
+// text]} or {"http": status}. The case "matieres" reads the host's planning
+// instead: the subjects' count, the labels of the first three sent as an
+// array, a curriculum's contribution's duration and a refused creation.
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "BindingAdmin.nsmap"
 #include "soapH.h"
@@ -20,6 +24,66 @@ std::string TexteJson(const std::string& s) {
     r += c;
   }
   return r + "\"";
+}
+
+std::string FauteJson(soap* s) {
+  if (s->status >= 300 && s->status != 500) return "{\"http\":" + std::to_string(s->status) + "}";
+  const char* code = *soap_faultcode(s);
+  const char* texte = *soap_faultstring(s);
+  std::string c = code ? code : "";
+  return "{\"faute\":[" + TexteJson(c.substr(c.find(':') + 1)) + "," + TexteJson(texte ? texte : "") + "]}";
+}
+
+// gSOAP forgets the credentials after each call: given again before each.
+void LireMatieres(soap* s, const std::string& base, const std::string& utilisateur, const std::string& motDePasse) {
+  const auto identifier = [&] {
+    s->userid = utilisateur.c_str();
+    s->passwd = motDePasse.c_str();
+    return s;
+  };
+  const std::string matieres = base + "/Matieres", cursus = base + "/ModulesCursus";
+  ns2__ToutesLesMatieresResponse toutes;
+  std::vector<unsigned int> cles;
+  if (soap_call_ns2__ToutesLesMatieres(identifier(), matieres.c_str(), nullptr, toutes) == SOAP_OK && toutes.return_) {
+    cles.assign(toutes.return_->__ptr, toutes.return_->__ptr + toutes.return_->__size);
+    std::cout << "nombre_matieres\t" << cles.size() << '\n';
+  } else {
+    std::cout << "nombre_matieres\t" << FauteJson(s) << '\n';
+  }
+  std::sort(cles.begin(), cles.end());
+  cles.resize(std::min<size_t>(cles.size(), 3));
+  ArrayOfTTqVrexCleMatiere tableau;
+  tableau.__ptr = cles.data();
+  tableau.__size = static_cast<int>(cles.size());
+  ns2__LibellesTableauDeMatieresResponse libelles;
+  std::string r;
+  if (soap_call_ns2__LibellesTableauDeMatieres(identifier(), matieres.c_str(), nullptr, &tableau, libelles) ==
+          SOAP_OK &&
+      libelles.return_) {
+    r = "[";
+    for (int i = 0; i < libelles.return_->__size; ++i) r += (i ? "," : "") + TexteJson(libelles.return_->__ptr[i]);
+    r += "]";
+  } else {
+    r = FauteJson(s);
+  }
+  std::cout << "libelles\t" << r << '\n';
+  ns3__TousLesCursusResponse tous;
+  ns3__MatieresTypesHorsModuleCursusResponse apports;
+  ns3__DureeDeMatiereTypeResponse duree;
+  const char* c = cursus.c_str();
+  if (soap_call_ns3__TousLesCursus(identifier(), c, nullptr, tous) == SOAP_OK && tous.return_ &&
+      tous.return_->__size > 0 &&
+      soap_call_ns3__MatieresTypesHorsModuleCursus(identifier(), c, nullptr, tous.return_->__ptr[0], apports) ==
+          SOAP_OK &&
+      apports.return_ && apports.return_->__size > 0 &&
+      soap_call_ns3__DureeDeMatiereType(identifier(), c, nullptr, apports.return_->__ptr[0], "h", duree) == SOAP_OK)
+    r = TexteJson(duree.return_);
+  else
+    r = FauteJson(s);
+  std::cout << "duree_apport\t" << r << '\n';
+  ns2__CreerMatiereResponse creee;
+  const int e = soap_call_ns2__CreerMatiere(identifier(), matieres.c_str(), nullptr, std::string(31, 'x'), "C", creee);
+  std::cout << "creation_refusee\t" << (e == SOAP_OK ? std::string("\"created\"") : FauteJson(s)) << '\n';
 }
 
 }  // namespace
@@ -38,6 +102,13 @@ int main(int argc, char** argv) {
     if (identification != "-") {
       s->userid = utilisateur.c_str();
       s->passwd = motDePasse.c_str();
+    }
+    if (cas == "matieres") {
+      LireMatieres(s, argv[1], utilisateur, motDePasse);
+      soap_destroy(s);
+      soap_end(s);
+      soap_free(s);
+      continue;
     }
     ns13__VersionResponse rep;
     std::string r;

@@ -1,0 +1,64 @@
+// A subject's owner through the Matieres port on the subject service: the
+// service's own account must be authorised on the server profile, then the
+// login must name a user, which becomes the stored owner.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "net/utilisateurs/types_utilisateurs.h"
+#include "soap/catalogue/ports_vrex.h"
+#include "soap/tests/faute_vrex_essai.h"
+#include "tools/essai_vrex/tests/planning_vrex_essai.h"
+
+namespace tq {
+namespace {
+
+using essai::FauteVrex;
+
+class ProprietaireVrex : public essai::EssaiPlanningVrex {
+ protected:
+  void SetUp() override {
+    EssaiPlanningVrex::SetUp();
+    for (const auto& [numero, login] : {std::pair{9101u, std::string(kIdentifiantSuperviseur)}, {9102u, "DUPONT"}}) {
+      if (BaseUtilisateurs().ChercherUtilisateurParIdentifiant(CrypterIdentifiant(login))) continue;
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      u.Numero = numero;
+      u.Nom = Type_ChaineCourte32::DepuisTexte("Nom " + login);
+      u.Identifiant = CrypterIdentifiant(login);
+      ASSERT_TRUE(BaseUtilisateurs().AjouterUtilisateur(u)) << login;
+      ajoutes.push_back(numero);
+    }
+  }
+  void TearDown() override {
+    BaseUtilisateurs().EffacerUtilisateurCourant();
+    for (uint32_t n : ajoutes)
+      if (BaseUtilisateurs().ChercherUtilisateur(n)) BaseUtilisateurs().SupprimerUtilisateurCourant();
+    EssaiPlanningVrex::TearDown();
+  }
+  std::vector<uint32_t> ajoutes;
+  TVrexMatieres port;
+};
+
+TEST_F(ProprietaireVrex, AuthorisedAccountThenAnExistingLogin) {
+  const auto maths = static_cast<TTqVrexCleMatiere>(articles.at("maths"));
+  const std::string serveur = "\r\nLe serveur de planification a refusé la demande ou n'a pas pu la traiter.";
+  // No current user: the account is not authorised, whatever the login.
+  EXPECT_EQ(FauteVrex([&] { port.ModifierProprietaireMatiere(maths, "DUPONT"); }),
+            "Seul un administrateur peut modifier le propriétaire de la matière." + serveur);
+  // The supervisor is authorised on every profile.
+  BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(kIdentifiantSuperviseur));
+  EXPECT_EQ(FauteVrex([&] { port.ModifierProprietaireMatiere(maths, "PERSONNE"); }),
+            "Aucun utilisateur ne se nomme « PERSONNE ».");
+  port.ModifierProprietaireMatiere(maths, "DUPONT");
+  EXPECT_EQ(port.ProprietaireMatiere(maths), "DUPONT");
+  port.ModifierProprietaireMatiere(maths, "DUPONT");
+  port.ModifierProprietaireMatiere(maths, std::string(kIdentifiantSuperviseur));
+  EXPECT_EQ(port.ProprietaireMatiere(maths), kIdentifiantSuperviseur);
+}
+
+}  // namespace
+}  // namespace tq
