@@ -11,6 +11,7 @@
 #include "services/framework/info_methode.h"
 #include "services/framework/info_type.h"
 #include "services/framework/proxy_auto.h"
+#include "services/framework/serialisateurs.h"
 #include "services/framework/serialisateurs_articles.h"
 #include "services/framework/services_base.h"
 #include "services/framework/services_tq.h"
@@ -111,20 +112,23 @@ std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau) {
 }
 
 void DeclarerSerialisateursArticles(TProxyAutoServiceInvocable* proxy, const TInfoInterfaceService& info) {
-  for (const TInfoMethodeInterface& m : info.Methodes)
+  for (const TInfoMethodeInterface& m : info.Methodes) {
+    TInfoMethode* methode = proxy->ChercherMethode(m.Nom);
+    if (methode && m.IndicateursAppel) methode->SetIndicateursAppel(m.IndicateursAppel);
     for (const TInfoParametreInterface& p : m.Parametres) {
-      if (p.Annotation != TypeAnnotationParametre::Numero && p.Annotation != TypeAnnotationParametre::Tableau)
-        continue;
-      TInfoMethode* methode = proxy->ChercherMethode(m.Nom);
+      if (p.Annotation == TypeAnnotationParametre::Aucune) continue;
       TInfoParametre* parametre = methode ? methode->ChercherParametre(p.Nom) : nullptr;
       if (!parametre) continue;
-      if (p.Annotation == TypeAnnotationParametre::Numero)
+      if (p.Annotation == TypeAnnotationParametre::Flux)
+        parametre->SetSerialisateur(Nouveau<TSerialisateurParametreStream>(false, nullptr, false));
+      else if (p.Annotation == TypeAnnotationParametre::Numero)
         parametre->SetSerialisateur(TSerialisateurNumeroArticle::Creer(p.Table, kAccepterNul));
       else if (p.Type && p.Type->Tableau)
         parametre->SetSerialisateur(TSerialisateurDynArrayNumerosArticles::Creer(p.Table));
       else
         parametre->SetSerialisateur(TSerialisateurTableauNumerosArticles::Creer(p.Table));
     }
+  }
 }
 
 TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info) {

@@ -74,7 +74,8 @@ std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau);
 
 // The proxy of a business service: the interface's descriptions, each
 // parameter its declaration annotates as articles carried as IDENTs (one
-// article with option 2, a TCardinalDynArray or a TArrayOfNumero of them).
+// article with option 2, a TCardinalDynArray or a TArrayOfNumero of them)
+// or as a stream, and the call flags its declaration gives each method.
 TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info);
 // The same serialisers for the methods of that interface alone (not its
 // parents'), on a proxy that declares it or an interface derived from it.

@@ -46,7 +46,7 @@ class ServiceMatiere : public EssaiBaseCouranteModele {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&MatieresEnLocal);
     for (const TInfoInterfaceService* info :
-         {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(), &InfoInterface<IServiceProgramme>(),
+         {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
           &InfoInterface<IServicePersonnalisationCursus>()})
       faux.push_back(RemplacerParFauxService(base->ProxiesLocaux(), *info));
     for (TFauxService* f : faux) ASSERT_NE(f, nullptr);

@@ -116,7 +116,9 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServicePays::IID, IServicePersonnalisationCursus::IID,
                            IServicePublicationSurInternet::IID, IServicePonderation::IID,
                            IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
-                           IServiceSousFamille::IID})
+                           IServiceSousFamille::IID, IServiceDocumentJoint::IID, IServiceProgramme::IID,
+                           IServiceProgrammeContenu::IID, IServiceLettreType::IID, IServiceCourrierEnvoye::IID,
+                           IServiceSMSType::IID, IServiceSMS::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
