@@ -37,6 +37,7 @@
 #include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_ressource.h"
 #include "tools/serveur_substitut/planning_heberge.h"
+#include "tools/serveur_substitut/tests/client_heberge_essai.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 #include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
@@ -44,92 +45,6 @@ namespace tq {
 namespace {
 
 using namespace essai;
-
-// The test process's bases are timetable bases, as the host's are.
-class TApplicationClientHeberge : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationClientHeberge, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t index) override { return CreerBaseHebergee(index); }
-};
-
-// The data client, with the orders of the server it runs logged.
-class TClientDonneesHeberge : public TWzClientDonnees {
- public:
-  std::vector<std::string> Executions;
-
- protected:
-  void AvantExecutionOrdre(TOrdreReseau* o) override { Executions.push_back(o->ClassName()); }
-};
-
-// One data client logged in on the hosted planning, base 0 loaded from the
-// base stream and connected to the services.
-class TClientHeberge {
- public:
-  explicit TClientHeberge(uint16_t port) {
-    donnees.SetGenreApplication(GP_ServiceWeb);
-    donnees.SetNomApplication(TypeNomApplication::DepuisTexte("TQ"));
-    donnees.SetKeepSocketTcpAlive(true);
-    donnees.ConnexionTcpAutomatique = true;
-    donnees.OnVerifierVersionServeur = [](const TypeVersion&) { return true; };
-    donnees.SurReponseLogin = [this](int32_t, uint32_t, TypeStatutConnection, TypeResultatReponseLogin r) {
-      resultatLogin = r;
-      ++logins;
-    };
-    donnees.SetAdresseIpServeur("127.0.0.1");
-    donnees.SetPortTcpServeur(std::to_string(port));
-  }
-  ~TClientHeberge() {
-    if (GetInterlocuteurServeur() == interlocuteur) TGestionnaireInterlocuteurs::SetInterlocuteurServeur(nullptr);
-    if (interlocuteur) interlocuteur->Liberer();
-  }
-
-  bool Loguer(const std::string& identifiant, const std::string& mdp) {
-    donnees.Activer({TModeCommunication::Tcp});
-    if (!AttendreQue([&] { return donnees.NumeroProfilServeur() != 0; }) || !donnees.DemanderProfilsServeurs())
-      return false;
-    SetNumeroServeurCourant(1);
-    BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(identifiant));
-    donnees.Identifier(donnees.GetIdentConnexion(), CrypterIdentifiant(identifiant), CrypterMotDePasse(mdp),
-                       CrypterIdentifiant(""), CrypterMotDePasse(""));
-    if (!AttendreQue([&] { return logins > 0; }) || resultatLogin != LoginOk) return false;
-    interlocuteur = Nouveau<TInterlocuteurServeur>(&donnees, 0);
-    return true;
-  }
-
-  // Base 0 read from the base stream, the services connected while the
-  // stream is handled (as the host does), then the user information.
-  void Charger(TSupNetBase* base) {
-    TGestionnaireInterlocuteurs::SetInterlocuteurServeur(interlocuteur);
-    donnees.SurLireStream = [this, base](TWzClientServeur&, TStream* flux, uint8_t genre, const TypeIdentifiantCrypte&) {
-      if (genre != StreamBase) {
-        infos = true;
-        return true;
-      }
-      TBinaryFormatter f(flux, false, nullptr);
-      Ref<IResultat> lu(base->Lire(&f, nullptr));
-      if (lu && lu->EstErreur()) erreur = TexteResultatDetaille(lu.get());
-      try {
-        ConnecterServicesServeur(base, 4);
-      } catch (const std::exception& e) {
-        erreur += e.what();
-      }
-      donnees.DemanderFlux(StreamInfosUtilisateur);
-      return true;
-    };
-    donnees.DemanderFlux(StreamBase);
-    ASSERT_TRUE(AttendreQue([&] { return infos; }));
-    EXPECT_EQ(erreur, "");
-  }
-
-  TClientDonneesHeberge donnees;
-  TInterlocuteurServeur* interlocuteur = nullptr;
-  int logins = 0;
-  TypeResultatReponseLogin resultatLogin = ConnexionRefusee;
-  bool infos = false;
-  std::string erreur;
-};
 
 class ServicesHeberges : public ::testing::Test {
  protected:
