@@ -113,7 +113,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
                            IServiceModule::IID, IServiceTypologieCours::IID, IServicePonderation::IID,
                            IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
-                           IServiceSousFamille::IID})
+                           IServiceSousFamille::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
