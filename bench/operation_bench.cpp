@@ -1,16 +1,16 @@
-// The business operations on the current base through its own proxies:
-// 10^4 calendars renamed through the array form (aim: 100,000 a second or
-// more), 1,000 random availability rectangles added to or removed from one
-// class (aim: under 20 ms), and the array deletion of n civilities, n = 10 to
-// 10^4 (linear).
+// The business operations on a generated planning of 10,000 courses (2,000
+// students, 10^4 calendars more), the current base, through its own
+// proxies: 10^4 calendars renamed through the array form (aim: 100,000 a
+// second or more), 1,000 random availability rectangles added to or removed
+// from one of its classes (aim: under 20 ms), and the array deletion of n
+// civilities, n = 10 to 10^4 (linear).
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/modele_base_mesure.h"
-#include <random>
-
 #include "model/entities/calendrier.h"
 #include "model/entities/disponibilites.h"
 #include "model/entities/ressource.h"
@@ -21,20 +21,32 @@
 #include "services/framework/operation_service.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
+#include "tools/generateur_planning/generateur_planning.h"
 
 namespace tq {
 namespace {
 
-// The application whose current base the services change, kept for the
-// program's life.
+constexpr uint32_t kCoursOperations = 10000;
+constexpr uint32_t kCalendriersOperations = 10000;
+
+// The application whose current base holds the planning the services
+// change, generated once and kept for the program's life.
 mesure::TApplicationModeleEnCours& ApplicationOperationsMesure() {
-  static auto* application = new mesure::TApplicationModeleEnCours;
+  static auto* application = [] {
+    auto* a = new mesure::TApplicationModeleEnCours;
+    GenererPlanning(*a->base, {.NombreCours = kCoursOperations,
+                               .Graine = 2026,
+                               .NombreEleves = kCoursOperations / 5,
+                               .CalendriersEnPlus = kCalendriersOperations});
+    return a;
+  }();
   return *application;
 }
 
-// A civility name of at most 5 characters, distinct for each i below 36^5.
+// A civility name of at most 5 characters, '~' then base 36, distinct for
+// each i below 36^4 and from the planning's.
 std::string NomCiviliteMesure(uint32_t i) {
-  std::string nom;
+  std::string nom = "~";
   do {
     nom += "0123456789abcdefghijklmnopqrstuvwxyz"[i % 36];
     i /= 36;
@@ -45,26 +57,36 @@ std::string NomCiviliteMesure(uint32_t i) {
 void BM_RenommerCalendriersTableau(benchmark::State& state) {
   auto& application = ApplicationOperationsMesure();
   auto service = ServiceDeListe<IServiceCalendrier>(application.base->ProxiesLocaux());
-  const int64_t n = state.range(0);
-  // Each run makes calendars of its own: labels are unique in the base.
-  static int passage = 0;
-  const std::string run = "P" + std::to_string(++passage) + " ";
-  std::vector<uint32_t> calendriers(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i)
-    service->Creer(run + "Calendrier " + std::to_string(i), 0, calendriers[static_cast<size_t>(i)]);
   TNetCalendrier* table = TableEntiteDe<TNetCalendrier>(application.base);
+  // The calendars the generator added, "Calendrier 1"...
+  std::vector<uint32_t> calendriers;
+  for (uint32_t a = 1; a <= static_cast<uint32_t>(table->NombreArticles()); ++a)
+    if (TypeCalendrierMemoire c; table->GetArticle(a, &c) && LibelleCalendrier(c).starts_with("Calendrier "))
+      calendriers.push_back(a);
+  if (calendriers.size() != kCalendriersOperations) {
+    state.SkipWithError("the planning lacks its calendars");
+    return;
+  }
+  const int64_t n = static_cast<int64_t>(calendriers.size());
   int tour = 0;
   for (auto _ : state) {
-    const std::string prefixe = run + (++tour % 2 ? "Renommé " : "Calendrier ");
+    const std::string prefixe = ++tour % 2 ? "Renommé " : "Calendrier ";
     size_t i = 0;
     Ref<IResultat> r = ExecuterTableau(table, calendriers, OOT_AnnulerSiErreur, [&](uint32_t a, uint32_t&) {
-      return service->ModifierLibelle(a, prefixe + std::to_string(i++));
+      return service->ModifierLibelle(a, prefixe + std::to_string(++i));
     });
     benchmark::DoNotOptimize(r.get());
   }
+  // Back to their labels for the next run.
+  if (tour % 2) {
+    size_t i = 0;
+    ExecuterTableau(table, calendriers, OOT_AnnulerSiErreur, [&](uint32_t a, uint32_t&) {
+      return service->ModifierLibelle(a, "Calendrier " + std::to_string(++i));
+    });
+  }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
-BENCHMARK(BM_RenommerCalendriersTableau)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenommerCalendriersTableau)->Unit(benchmark::kMillisecond);
 
 void BM_RectanglesDisponibilites(benchmark::State& state) {
   auto& application = ApplicationOperationsMesure();
@@ -72,14 +94,17 @@ void BM_RectanglesDisponibilites(benchmark::State& state) {
   static auto* liste = Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false);
   auto* service = Nouveau<TServiceDonnee>(liste, application.base);
   Ref<IInterface> garde(static_cast<IInterface*>(static_cast<IAvecConteneur*>(service)));
-  static int passage = 0;
-  TypeRessourceMemoire r;
-  TRessource::InitialiserEnregistrement(r, static_cast<uint8_t>(TypeGenreRessource::Classe), 0);
-  const std::string code = "D" + std::to_string(++passage);
-  r.Code = Type_ChaineCourte16::DepuisTexte(code);
-  r.Nom = Type_ChaineCourte30::DepuisTexte(code);
+  // The planning's first class (after the default one).
+  TNetRessource* ressources = TableEntiteDe<TNetRessource>(application.base);
   uint32_t classe = 0;
-  Ref<IResultat>(TableEntiteDe<TNetRessource>(application.base)->CreerArticle(&r, classe));
+  for (uint32_t a = 1; !classe && a <= static_cast<uint32_t>(ressources->NombreArticles()); ++a)
+    if (TypeRessourceMemoire r;
+        ressources->GetArticle(a, &r) && r.Genre == GenreClasse && !ressources->EstArticleParDefaut(a))
+      classe = a;
+  if (!classe) {
+    state.SkipWithError("the planning has no class");
+    return;
+  }
   const uint32_t places = static_cast<uint32_t>(NombrePlacesParSemaine());
   std::mt19937 alea(1000);
   for (auto _ : state) {

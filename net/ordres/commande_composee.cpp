@@ -1,5 +1,7 @@
 #include "net/ordres/commande_composee.h"
 
+#include <algorithm>
+
 #include "base/core/format.h"
 #include "base/serialisation/custom_formatter.h"
 #include "net/ordres/comportements.h"
@@ -60,6 +62,18 @@ class TLectureStricte {
 };
 }  // namespace
 
+namespace {
+std::vector<TClasse>& ClassesAdmisesDansCommandes() {
+  static std::vector<TClasse> classes{TOrdreReseau::ClasseStatique()};
+  return classes;
+}
+}  // namespace
+
+void AdmettreDansCommandesComposees(TClasse classe) {
+  std::vector<TClasse>& classes = ClassesAdmisesDansCommandes();
+  if (classe && std::find(classes.begin(), classes.end(), classe) == classes.end()) classes.push_back(classe);
+}
+
 void TCommandeReseauComposee::LireParametres(IFormatter* formatter, TClasseFormat format) {
   TLectureStricte stricte(formatter);
   TCommandeReseau::LireParametres(formatter, format);
@@ -70,8 +84,8 @@ void TCommandeReseauComposee::LireParametres(IFormatter* formatter, TClasseForma
   if (n < 0 || n > OctetsRestants(formatter) / 4)
     throw EFluxEndommage(Formater(ChargerRessource(CommandeReseauComposee_RS_NombreOrdres), {n}));
   ordres_.reserve(static_cast<size_t>(n));
-  // Holds orders only.
-  TRestrictionClasses restriction(formatter, {TOrdreReseau::ClasseStatique()});
+  // Holds orders only (checked below), and what they hold.
+  TRestrictionClasses restriction(formatter, ClassesAdmisesDansCommandes());
   for (int32_t i = 0; i < n; ++i) {
     TObject* o = formatter->LireObjetNatif(format);
     auto* ordre = dynamic_cast<TOrdreReseau*>(o);

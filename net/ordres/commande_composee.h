@@ -9,6 +9,12 @@
 
 namespace tq {
 
+// What the orders of a composed command hold besides orders (the values of
+// a parameter change: the replica's classes, registered at start-up) is
+// admitted inside it, each order narrowing it further to what it holds; an
+// object the command holds itself must still be an order.
+void AdmettreDansCommandesComposees(TClasse classe);
+
 class TCommandeReseauComposee : public TCommandeReseau {
  public:
   TQ_CLASSE_ORDRE(TCommandeReseauComposee, TCommandeReseau)

@@ -9,6 +9,7 @@
 #include "base/serialisation/binary_formatter.h"
 #include "base/serialisation/flux_serialisable.h"
 #include "net/client/ordres_serveur_permis.h"
+#include "net/ordres/commande_composee.h"
 #include "replica/base/application_netlib.h"
 #include "replica/base/net_base.h"
 #include "replica/base/net_xi.h"
@@ -238,13 +239,15 @@ TQ_DECLARER_CLASSE(TCommandeModificationParametreBase);
 
 namespace {
 // "MA" and "MP" name their classes from the start, for every reader, and
-// the client component accepts them from the server.
+// the client component accepts them from the server; a batch of them may
+// hold the values a parameter change carries.
 const bool gAliasDeclares = [] {
   LierAlias(ObtenirMetaInfo(TCommandeModificationArticle::ClasseStatique()), TCommandeModificationArticle::MetaInfoAlias());
   LierAlias(ObtenirMetaInfo(TCommandeModificationParametreBase::ClasseStatique()),
             TCommandeModificationParametreBase::MetaInfoAlias());
   EnregistrerOrdreServeurPermis(TCommandeModificationArticle::ClasseStatique());
   EnregistrerOrdreServeurPermis(TCommandeModificationParametreBase::ClasseStatique());
+  for (TClasse c : TCommandeModificationParametreBase::ClassesParametres()) AdmettreDansCommandesComposees(c);
   return true;
 }();
 }  // namespace

@@ -71,8 +71,12 @@ void TParametresBase::MemoriserPourAnnulation() {
 bool TParametresBase::EstModificationLocale() {
   if (!base_) return true;
   if (base_->GetConnecte() != 0) return false;
-  if (!base_->EstDansEtat(0)) base_->GetSessionDeTravail()->MarquerModifiee();
-  return true;
+  const bool lecture = base_->EstDansEtat(0);
+  if (!lecture) base_->GetSessionDeTravail()->MarquerModifiee();
+  // A base that records its changes for its clients (a hosted planning)
+  // hands them on too, but never what a read sets.
+  auto* base = dynamic_cast<TNetBaseTrans*>(base_);
+  return lecture || !(base && base->EnregistrementCommandes());
 }
 
 void TParametresBase::EnvoyerModification(int32_t index, std::vector<TCustomParametre*> parametres) {

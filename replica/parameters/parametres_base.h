@@ -53,7 +53,8 @@ class TParametresBase : public TObjetInterfacable, public TEnsembleSauvegardable
   // Saves the set into the rollback information of every open transaction.
   void MemoriserPourAnnulation();
   // No base, or a base not connected (the work session is then told, unless
-  // the base is being read): the change stays here.
+  // the base is being read): the change stays here, unless the base records
+  // its changes for its clients and is not being read.
   bool EstModificationLocale();
   // Hands the change to "PARAMBASE"; takes the parameters.
   void EnvoyerModification(int32_t index, std::vector<TCustomParametre*> parametres);

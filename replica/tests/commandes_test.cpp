@@ -8,6 +8,7 @@
 #include "base/flux/flux.h"
 #include "base/tests/reference_python.h"
 #include "net/client/ordres_serveur_permis.h"
+#include "net/ordres/commande_composee.h"
 #include "replica/base/application_netlib.h"
 #include "base/serialisation/flux_serialisable.h"
 #include "platform/images/bitmap.h"
@@ -124,6 +125,62 @@ TEST(CommandesModification, ParameterCommandsMatchTheReferenceEncoder) {
   vide->SetNomParametres("Temps");
   EXPECT_EQ(Hexa(Ecrire(vide.get())),
             Hexa(Python(R"({"classe": "TCOMMANDEMODIFICATIONPARAMETREBASE", "donnee": "PARAMBASE", "ensemble": "Temps", "index": 0, "parametres": []})")));
+}
+
+// As a server sends a planning's changes: a batch of "MA" and "MP", read
+// back whole; a parameter the batch would hold itself is no order.
+TEST(CommandesModification, ABatchCarriesParameterChangesButHoldsOrdersOnly) {
+  auto lire = [](const std::string& octets) {
+    TMemoryStream flux;
+    flux.Write(octets.data(), static_cast<int32_t>(octets.size()));
+    flux.SetPosition(0);
+    TBinaryFormatter f(&flux, false, nullptr);
+    TRestrictionClasses attendues(&f, {TObject::ClasseStatique()});
+    return std::unique_ptr<TOrdreReseau>(LireOrdreReseau(&f, TFSModeRequete::Format()));
+  };
+  std::unique_ptr<TNotificationsReseau> paquet(Nouveau<TNotificationsReseau>(nullptr));
+  paquet->SetTemporaire(false);
+  auto mp = NouvelleCommande<TCommandeModificationParametreBase>();
+  mp->SetNomDonnee("PARAMBASE");
+  mp->SetNomParametres("CFG");
+  mp->SetIndexParametre(3);
+  mp->AjouterParametre(TParametresBase::CreerParametreBooleen(true, ""));
+  mp->SetTemporaire(false);
+  paquet->Ajouter(MA("CALENDRIER", 0, 7, {1, 2}).release());
+  paquet->Ajouter(mp.release());
+  TMemoryStream flux;
+  TBinaryFormatter f(&flux, false, nullptr);
+  f.EcrireObjet(static_cast<IOrdreReseauRequete*>(paquet.get()), TFSModeRequete::Format());
+  const std::string octets(flux.Contenu());
+  std::unique_ptr<TOrdreReseau> relu = lire(octets);
+  auto* lu = dynamic_cast<TNotificationsReseau*>(relu.get());
+  ASSERT_NE(lu, nullptr);
+  ASSERT_EQ(lu->Ordres().size(), 2u);
+  auto* r = dynamic_cast<TCommandeModificationParametreBase*>(lu->Ordres()[1]);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->NomParametres(), "CFG");
+  EXPECT_TRUE(r->Parametres().LireBooleen(""));
+
+  // A batch of one "MA" whose order is replaced by a parameter.
+  auto natif = [](TObject* o) {
+    TMemoryStream flux;
+    TBinaryFormatter f(&flux, false, nullptr);
+    f.EcrireObjetNatif(o, TFSModeRequete::Format());
+    return std::string(flux.Contenu());
+  };
+  std::unique_ptr<TNotificationsReseau> seul(Nouveau<TNotificationsReseau>(nullptr));
+  seul->SetTemporaire(false);
+  auto ma = MA("CALENDRIER", 0, 7, {1, 2});
+  const std::string ordre = natif(ma.get());
+  seul->Ajouter(ma.release());
+  TMemoryStream fluxSeul;
+  TBinaryFormatter g(&fluxSeul, false, nullptr);
+  g.EcrireObjet(static_cast<IOrdreReseauRequete*>(seul.get()), TFSModeRequete::Format());
+  const std::string lot(fluxSeul.Contenu());
+  ASSERT_GT(lot.size(), ordre.size());
+  ASSERT_EQ(lot.substr(lot.size() - ordre.size()), ordre);
+  std::unique_ptr<TCustomParametre> booleen(TParametresBase::CreerParametreBooleen(true, ""));
+  EXPECT_THROW(lire(lot.substr(0, lot.size() - ordre.size()) + natif(booleen.get())), EFluxEndommage);
 }
 
 TEST(CommandesModification, AliasesNameTheirClasses) {

@@ -45,15 +45,20 @@ TEST(ParametresBase, ReadingChecksTheNameAndTheCanary) {
 }
 
 TEST(ParametresBase, LocalChangesAndTheWorkSession) {
+  // A base out of connection that records its changes (a hosted planning)
+  // sends them, but not while it is read.
   struct Cas {
     uint8_t connecte;
     bool lecture;
+    bool enregistre;
     bool locale;
     bool sessionModifiee;
-  } cas[] = {{1, false, false, false}, {0, false, true, true}, {0, true, true, false}};
+  } cas[] = {{1, false, false, false, false}, {0, false, false, true, true}, {0, true, false, true, false},
+             {0, false, true, false, true},   {0, true, true, true, false}};
   for (const Cas& c : cas) {
     auto b = BaseTransOuverte();
     b->SetConnecte(c.connecte);
+    b->SetEnregistrementCommandes(c.enregistre);
     if (c.lecture) b->EntrerDansEtat(0);
     b->GetSessionDeTravail()->MarquerEnregistree();
     EXPECT_EQ(b->temps->EstModificationLocale(), c.locale);

@@ -50,7 +50,9 @@ void TServiceParametresConfiguration::ModifierGestionParEleves(bool AGestionParE
   // The links' ends first: each removal changes the table.
   std::vector<std::pair<uint32_t, uint32_t>> extremites;
   for (uint32_t l : liens)
-    if (TypeLienPartieMemoire lu; table->GetArticle(l, &lu)) extremites.emplace_back(lu.Ressource1, lu.Ressource2);
+    // (the record is packed: its fields are copied, never bound)
+    if (TypeLienPartieMemoire lu; table->GetArticle(l, &lu))
+      extremites.emplace_back(uint32_t{lu.Ressource1}, uint32_t{lu.Ressource2});
   Ref<IServiceRessource> ressources;
   GetServiceRessourceDeListe(ListeProxies(), ressources);
   for (const auto& [a, b] : extremites) ressources->SupprimerLien(a, b, true);

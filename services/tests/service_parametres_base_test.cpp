@@ -10,6 +10,9 @@
 #include "base/serialisation/flux_serialisable.h"
 #include "base/temps/date_heure.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/calendrier.h"
+#include "model/entities/liens_partie.h"
+#include "model/entities/ressource.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
@@ -83,6 +86,66 @@ TEST_F(ParametresDeBase, ManagingByStudentsOrHeadCountsRecountsTheGroups) {
   EXPECT_EQ(cfg->GestionEffectifSaisi(), avant);
   EXPECT_EQ(base->TransactionCourante(), nullptr);
   configuration->SupprimerLesJournauxInutiles();
+}
+
+// Classes C1 and C2 are their own owners, TD1 and TD2 have none: C1-C2 and
+// TD1-C2 join two owners, TD1-TD2 does not.
+TEST_F(ParametresDeBase, ManagingWithoutStudentsRemovesThePartLinksBetweenOwners) {
+  auto configuration = Service<IServiceParametresConfiguration>();
+  auto* cfg = dynamic_cast<TParametresConfiguration*>(base->EnsembleParametres(TParametresConfiguration::kNom));
+  ASSERT_NE(cfg, nullptr);
+  TNetLiensPartie* liens = TableLiensPartieDe(base);
+  // The classes' calendar, for the base to be written.
+  TypeCalendrierMemoire calendrier;
+  InitialiserCalendrier(calendrier);
+  uint32_t parDefaut = 0;
+  ASSERT_EQ(Ref<IResultat>(TableEntiteDe<TNetCalendrier>(base)->CreerArticle(&calendrier, parDefaut)).get(), nullptr);
+  const uint32_t c1 = RessourceEssai(base, GenreClasse, "C1"), c2 = RessourceEssai(base, GenreClasse, "C2");
+  const uint32_t td1 = RessourceEssai(base, GenreTD, "TD1"), td2 = RessourceEssai(base, GenreTD, "TD2");
+  auto lier = [&](uint32_t a, uint32_t b) {
+    TypeLienPartieMemoire l;
+    InitialiserLienPartie(l);
+    l.Ressource1 = a;
+    l.Ressource2 = b;
+    uint32_t article = 0;
+    EXPECT_EQ(Ref<IResultat>(liens->CreerArticle(&l, article)).get(), nullptr);
+  };
+  for (auto [a, b] : {std::pair{c1, c2}, {td1, td2}, {td1, c2}}) lier(a, b);
+  // The fake removes the link as the resource service does, which renumbers
+  // the table under the loop; the second removal is refused when asked.
+  bool refuser = false;
+  int vus = 0;
+  ressources->Repondre("SupprimerLien", [&](uint32_t&) -> Ref<IResultat> {
+    // "SupprimerLien(a, b, 1)"
+    const std::string& appel = ressources->Appels().back();
+    const auto a = static_cast<uint32_t>(std::stoul(appel.substr(appel.find('(') + 1)));
+    const auto b = static_cast<uint32_t>(std::stoul(appel.substr(appel.find(',') + 1)));
+    if (refuser && ++vus == 2) RefuserOperation("refus");
+    return Ref<IResultat>(liens->SupprimerArticle(liens->Chercher(a, b)));
+  });
+  configuration->ModifierGestionParEleves(true);
+  EXPECT_TRUE(ressources->Appels().empty());
+
+  configuration->ModifierGestionParEleves(false);
+  const std::string premier = "SupprimerLien(" + std::to_string(c1) + ", " + std::to_string(c2) + ", 1)";
+  const std::string second = "SupprimerLien(" + std::to_string(td1) + ", " + std::to_string(c2) + ", 1)";
+  ASSERT_EQ(ressources->Appels(), (std::vector<std::string>{premier, second}));
+  EXPECT_EQ(liens->NombreArticles(), 1);
+  EXPECT_NE(liens->Chercher(td1, td2), 0u);
+  EXPECT_FALSE(cfg->GestionParEleves());
+
+  // With the links back, a refusal of the second removal leaves the base
+  // byte for byte as it was, the first link and the setting included.
+  configuration->ModifierGestionParEleves(true);
+  for (uint32_t a : {c1, td1}) lier(a, c2);
+  const std::string avant = EcrireBaseModele(*base);
+  refuser = true;
+  EXPECT_THROW(configuration->ModifierGestionParEleves(false), EResultat);
+  EXPECT_EQ(vus, 2);
+  EXPECT_EQ(base->TransactionCourante(), nullptr);
+  EXPECT_TRUE(cfg->GestionParEleves());
+  EXPECT_EQ(liens->NombreArticles(), 3);
+  EXPECT_TRUE(EcrireBaseModele(*base) == avant);
 }
 
 TEST_F(ParametresDeBase, ANewFirstDateUnlocksTheWeeksAndClearsTheYearsOutside) {

@@ -11,6 +11,7 @@
 #include "model/entities/libelle_ressource.h"
 #include "model/tests/modele_essai.h"
 #include "services/framework/objet_net_article.h"
+#include "services/framework/services_tq.h"
 #include "services/tests/service_ressource_essai.h"
 
 namespace tq {

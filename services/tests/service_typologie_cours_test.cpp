@@ -2,7 +2,6 @@
 // for the curriculum-personalisation service: the duration of "Aucun", the
 // structure changes and the typologies that courses or contributions keep.
 #include <gtest/gtest.h>
-#include <memory>
 
 #include <string>
 #include <vector>
@@ -136,7 +135,7 @@ TEST_F(ServiceTypologieCours, ACarriedOrDefaultTypologyIsKept) {
              {td, "TResultatBaseAnnulationElementAffecteAAutreElement"},
              {0xFFFF, "TResultatBaseArticleInexistant"}};
   for (const Cas& k : cas) EXPECT_EQ(ClasseResultatLeve([&] { service->Supprimer(k.typologie); }), k.refus);
-  std::unique_ptr<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(0, 4));
+  Possede<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(0, 4));
   for (uint32_t t : {cm, libre}) tableau->Ajouter(t);
   Ref<IResultat> r = service->SupprimerTableau(tableau.get(), OOT_ContinuerSiErreur);
   auto* t = dynamic_cast<TResultatBaseSuppressionTableauPartielle*>(r.get());
@@ -160,7 +159,7 @@ TEST_F(ServiceTypologieCours, OverTheLoopbackTheArrayOfNumbersTravelsAsIdents) {
   ASSERT_EQ(distant.service->Creer("Dirige", ST_Td, b), nullptr);
   EXPECT_EQ(Lue(b).Structure, ST_Td);
   EXPECT_EQ(ClasseResultatLeve([&] { distant.service->Creer("", ST_Td, a); }), "TResultatBaseContexteIncorrect");
-  std::unique_ptr<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(0, 4));
+  Possede<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecTaille(0, 4));
   for (uint32_t t : {a, b}) tableau->Ajouter(t);
   EXPECT_EQ(distant.service->SupprimerTableau(tableau.get(), OOT_AnnulerSiErreur), nullptr);
   EXPECT_FALSE(typologies->ExisteArticle(a) || typologies->ExisteArticle(b));

@@ -107,7 +107,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
     CreerTousServices(nullptr, l.get(), options);
     std::vector<TGUID> attendus{IServiceFilaro::IID, IServiceDemiPension::IID, IServiceLibelleHeure::IID,
                                 IServiceParametresTaches::IID, IServiceParametresStatutProfesseur::IID,
-                                IServiceApportMatiere::IID, IServiceCalendrier::IID, IServiceCivilite::IID, IServiceGenreEtablissement::IID,
+                                IServiceApportMatiere::IID, IServiceCalendrier::IID, IServiceCivilite::IID, IServiceCours::IID, IServiceGenreEtablissement::IID,
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,

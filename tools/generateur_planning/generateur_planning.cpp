@@ -10,6 +10,8 @@
 #include "base/flux/flux.h"
 #include "base/resultats/resultat.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/calendrier.h"
+#include "model/entities/civilite.h"
 #include "model/entities/cours.h"
 #include "model/entities/document_joint.h"
 #include "model/entities/fichier_externe.h"
@@ -124,6 +126,7 @@ class TGenerateur {
     // publication tree with the establishment as it ends.
     GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
     if (options_.MelangeEvaluateur) MelangerPlanningEvaluateur(base_, classes_, options_.Graine);
+    CreerEnPlus();
     return bilan_;
   }
 
@@ -326,6 +329,29 @@ class TGenerateur {
     l.ProgrammeContenu = contenu;
     CreerArticlePlanning(liens, &l);
     ++bilan_.DocumentsJoints;
+  }
+
+  void CreerEnPlus() {
+    auto* calendriers = dynamic_cast<TNetCalendrier*>(base_.ChercherTable(TNetCalendrier::Description().Nom));
+    for (uint32_t i = 1; i <= options_.CalendriersEnPlus; ++i) {
+      TypeCalendrierMemoire c;
+      InitialiserCalendrier(c);
+      SetLibelleCalendrier(c, "Calendrier " + std::to_string(i));
+      CreerArticlePlanning(calendriers, &c);
+      ++bilan_.Calendriers;
+    }
+    // Five characters in base 36 after a '#', which no default name has:
+    // distinct below 36^4.
+    auto* civilites = dynamic_cast<TNetCivilite*>(base_.ChercherTable(TNetCivilite::Description().Nom));
+    for (uint32_t i = 0; i < std::min(options_.CivilitesEnPlus, 36u * 36 * 36 * 36); ++i) {
+      std::string nom = "#";
+      for (uint32_t k = i, j = 0; j < 4; ++j, k /= 36) nom += "0123456789abcdefghijklmnopqrstuvwxyz"[k % 36];
+      TypeCiviliteMemoire c;
+      ViderEnregistrementCivilite(c);
+      SetNomCivilite(c, nom);
+      CreerArticlePlanning(civilites, &c);
+      ++bilan_.Civilites;
+    }
   }
 
   TSupNetBase& base_;

@@ -31,6 +31,10 @@ struct TOptionsPlanning {
   // state, more resources per course (TD groups, options, groupings, room
   // groups), mobile children, potential weeks beyond the course's.
   bool MelangeEvaluateur = false;
+  // For the business services' benchmarks: calendars "Calendrier 1"... and
+  // civilities of distinct names beyond the planning's own.
+  uint32_t CalendriersEnPlus = 0;
+  uint32_t CivilitesEnPlus = 0;
 };
 
 // What was created, default articles left out.
@@ -51,6 +55,7 @@ struct TBilanPlanning {
   uint32_t GroupesTD = 0;
   // The timetable side: the records each table gained.
   uint32_t Calendriers = 0;
+  uint32_t Civilites = 0;  // those asked beyond the defaults
   uint32_t JoursFeries = 0;
   uint32_t Familles = 0;
   uint32_t SousFamilles = 0;

@@ -424,6 +424,27 @@ TEST_F(GenerateurPlanningDefauts, NoCourseMakesAnEmptyPlanningOfItsDefaultsAndSu
   EXPECT_EQ(TableRessourcesCourante()->NombreArticles(), 6u);
 }
 
+TEST_F(GenerateurPlanningDefauts, CalendarsAndCivilitiesAreAddedWhenAsked) {
+  const TBilanPlanning seul = GenererPlanning(*base, {.NombreCours = 0, .Graine = 3});
+  const uint32_t calendriers = TableCalendrierCourante()->NombreArticles();
+  const uint32_t civilites = TableEntiteDe<TNetCivilite>(base)->NombreArticles();
+  EXPECT_EQ(seul.Civilites, 0u);
+  // The same planning on a second base, with more.
+  SetIndexBaseCourante(1);
+  auto* autre = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(1));
+  ASSERT_NE(autre, nullptr);
+  const TBilanPlanning plus =
+      GenererPlanning(*autre, {.NombreCours = 0, .Graine = 3, .CalendriersEnPlus = 3, .CivilitesEnPlus = 40});
+  EXPECT_EQ(plus.Calendriers, seul.Calendriers + 3);
+  EXPECT_EQ(plus.Civilites, 40u);
+  EXPECT_EQ(TableCalendrierCourante()->NombreArticles(), calendriers + 3);
+  std::set<std::string> libelles;
+  for (uint32_t a = 1; a <= calendriers + 3; ++a)
+    if (TypeCalendrierMemoire c; TableCalendrierCourante()->GetArticle(a, &c)) libelles.insert(LibelleCalendrier(c));
+  for (const char* l : {"Calendrier 1", "Calendrier 2", "Calendrier 3"}) EXPECT_EQ(libelles.count(l), 1u) << l;
+  EXPECT_EQ(TableEntiteDe<TNetCivilite>(autre)->NombreArticles(), civilites + 40);
+}
+
 // What the timetable side adds never closes a place on which its course or
 // teacher is placed, a family's child keeps within its father's weeks, and
 // the verifiers find nothing to report.

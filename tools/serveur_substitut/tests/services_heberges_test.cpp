@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
+#include "model/entities/cours.h"
+#include "model/entities/disponibilite_cours.h"
+#include "model/entities/disponibilites.h"
+#include "model/entities/protection_cours.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "net/client/client.h"
@@ -28,8 +34,10 @@
 #include "services/framework/connexion_services.h"
 #include "services/framework/invocation.h"
 #include "services/interfaces/service_calendrier.h"
+#include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_ressource.h"
 #include "tools/serveur_substitut/planning_heberge.h"
+#include "tools/serveur_substitut/tests/client_heberge_essai.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 #include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
@@ -37,92 +45,6 @@ namespace tq {
 namespace {
 
 using namespace essai;
-
-// The test process's bases are timetable bases, as the host's are.
-class TApplicationClientHeberge : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationClientHeberge, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t index) override { return CreerBaseHebergee(index); }
-};
-
-// The data client, with the orders of the server it runs logged.
-class TClientDonneesHeberge : public TWzClientDonnees {
- public:
-  std::vector<std::string> Executions;
-
- protected:
-  void AvantExecutionOrdre(TOrdreReseau* o) override { Executions.push_back(o->ClassName()); }
-};
-
-// One data client logged in on the hosted planning, base 0 loaded from the
-// base stream and connected to the services.
-class TClientHeberge {
- public:
-  explicit TClientHeberge(uint16_t port) {
-    donnees.SetGenreApplication(GP_ServiceWeb);
-    donnees.SetNomApplication(TypeNomApplication::DepuisTexte("TQ"));
-    donnees.SetKeepSocketTcpAlive(true);
-    donnees.ConnexionTcpAutomatique = true;
-    donnees.OnVerifierVersionServeur = [](const TypeVersion&) { return true; };
-    donnees.SurReponseLogin = [this](int32_t, uint32_t, TypeStatutConnection, TypeResultatReponseLogin r) {
-      resultatLogin = r;
-      ++logins;
-    };
-    donnees.SetAdresseIpServeur("127.0.0.1");
-    donnees.SetPortTcpServeur(std::to_string(port));
-  }
-  ~TClientHeberge() {
-    if (GetInterlocuteurServeur() == interlocuteur) TGestionnaireInterlocuteurs::SetInterlocuteurServeur(nullptr);
-    if (interlocuteur) interlocuteur->Liberer();
-  }
-
-  bool Loguer(const std::string& identifiant, const std::string& mdp) {
-    donnees.Activer({TModeCommunication::Tcp});
-    if (!AttendreQue([&] { return donnees.NumeroProfilServeur() != 0; }) || !donnees.DemanderProfilsServeurs())
-      return false;
-    SetNumeroServeurCourant(1);
-    BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(identifiant));
-    donnees.Identifier(donnees.GetIdentConnexion(), CrypterIdentifiant(identifiant), CrypterMotDePasse(mdp),
-                       CrypterIdentifiant(""), CrypterMotDePasse(""));
-    if (!AttendreQue([&] { return logins > 0; }) || resultatLogin != LoginOk) return false;
-    interlocuteur = Nouveau<TInterlocuteurServeur>(&donnees, 0);
-    return true;
-  }
-
-  // Base 0 read from the base stream, the services connected while the
-  // stream is handled (as the host does), then the user information.
-  void Charger(TSupNetBase* base) {
-    TGestionnaireInterlocuteurs::SetInterlocuteurServeur(interlocuteur);
-    donnees.SurLireStream = [this, base](TWzClientServeur&, TStream* flux, uint8_t genre, const TypeIdentifiantCrypte&) {
-      if (genre != StreamBase) {
-        infos = true;
-        return true;
-      }
-      TBinaryFormatter f(flux, false, nullptr);
-      Ref<IResultat> lu(base->Lire(&f, nullptr));
-      if (lu && lu->EstErreur()) erreur = TexteResultatDetaille(lu.get());
-      try {
-        ConnecterServicesServeur(base, 4);
-      } catch (const std::exception& e) {
-        erreur += e.what();
-      }
-      donnees.DemanderFlux(StreamInfosUtilisateur);
-      return true;
-    };
-    donnees.DemanderFlux(StreamBase);
-    ASSERT_TRUE(AttendreQue([&] { return infos; }));
-    EXPECT_EQ(erreur, "");
-  }
-
-  TClientDonneesHeberge donnees;
-  TInterlocuteurServeur* interlocuteur = nullptr;
-  int logins = 0;
-  TypeResultatReponseLogin resultatLogin = ConnexionRefusee;
-  bool infos = false;
-  std::string erreur;
-};
 
 class ServicesHeberges : public ::testing::Test {
  protected:
@@ -232,6 +154,72 @@ TEST_F(ServicesHeberges, AResourceAndItsCompanionComeBackToBaseZero) {
   ListerRelationsDeRessource(groupe, liste);
   ASSERT_EQ(liste.size(), 1u);
   EXPECT_EQ(relations->Adresse(liste[0])->Nom1.Texte(), "Renommé");
+  const int statut = daemon.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
+}
+
+TEST_F(ServicesHeberges, ACourseMadeOnTheHostedPlanningComesBackWithItsRelationsAndProtections) {
+  TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  TClientHeberge admin(daemon.Donnees);
+  ASSERT_TRUE(admin.Loguer("ADMIN", "admin"));
+  ASSERT_NO_FATAL_FAILURE(admin.Charger(base));
+  // A generated course's subject, weeks and three resources.
+  TNetCours* cours = TableCoursCourante();
+  TNetRelationCours* relations = TableRelationsCoursCourante();
+  std::vector<uint32_t> ressources;
+  TypeCoursMemoire modele{};
+  for (uint32_t k = 1; k <= 2 * cours->NombreArticles() + 16 && ressources.size() != 3; ++k) {
+    ressources.clear();
+    if (!TCours::Lire(k, modele) || modele.Parente != CoursSimple) continue;
+    ParcourirRelationsDuCours(relations, k, 0, [&](uint32_t, const TypeRelationCoursMemoire& r) {
+      ressources.push_back(r.Ressource);
+      return false;
+    });
+  }
+  ASSERT_EQ(ressources.size(), 3u);
+  const TypeDomaineHebdomadaire semaines = DomaineVersHebdomadaire(modele.DomaineCours);
+  Ref<IServiceCours> service;
+  GetServiceCours(service);
+  ASSERT_TRUE(service);
+
+  // Every change reached base 0 before its answer.
+  admin.donnees.Executions.clear();
+  uint32_t cree = 0;
+  Ref<IResultat> r = service->Creer(modele.Matiere, modele.Duree, ressources, TDomaineDynArray(3, semaines), false,
+                                    semaines, semaines, static_cast<int32_t>(modele.NombreSemaines), false, false,
+                                    cree);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  ASSERT_TRUE(TCours::Existe(cree));
+  EXPECT_FALSE(admin.donnees.Executions.empty());
+  std::vector<uint32_t> lues;
+  ParcourirRelationsDuCours(relations, cree, 0, [&](uint32_t, const TypeRelationCoursMemoire& rel) {
+    lues.push_back(rel.Ressource);
+    return false;
+  });
+  std::sort(lues.begin(), lues.end());
+  std::sort(ressources.begin(), ressources.end());
+  EXPECT_EQ(lues, ressources);
+
+  r = service->CreerProtection(cree, TypeGenreAdministre::Grp, "Modification");
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  std::vector<uint32_t> protections;
+  ListerProtectionsCours(cree, protections);
+  EXPECT_EQ(protections.size(), 1u);
+
+  // The out value travels back with the answer.
+  TypeResultatModificationDisponibilite dispo = RMI_Erreur;
+  r = service->AjouterUneDisponibilite(cree, GRVoeu, semaines, 0, 0, 0, 1, dispo);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  EXPECT_EQ(dispo, RMI_OK);
+  std::vector<uint32_t> disponibilites;
+  ListerDisponibilitesDe(TableDisponibilitesCoursCourante(), cree, -1, true, TypeDomaine{}, disponibilites);
+  EXPECT_EQ(disponibilites.size(), 1u);
+  // A refusal comes back raised, nothing changed.
+  EXPECT_THROW(service->Creer(modele.Matiere, 2, {ressources[0]}, {}, false, semaines, semaines, 1, false, false, cree),
+               EResultat);
+
   const int statut = daemon.Arreter();
   ASSERT_TRUE(WIFEXITED(statut)) << statut;
   EXPECT_EQ(WEXITSTATUS(statut), 0);

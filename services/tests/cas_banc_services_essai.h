@@ -1,0 +1,338 @@
+// The bench's planning and its cases of the services built so far
+// (parameters, subject contributions, calendars, civilities, establishment
+// kinds and establishments), for every road. Test support only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/resultats/affichage_resultat.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/apport_matiere.h"
+#include "model/entities/calendrier.h"
+#include "model/entities/civilite.h"
+#include "model/entities/cursus_module.h"
+#include "model/entities/etablissements.h"
+#include "model/entities/matiere.h"
+#include "model/entities/ressource.h"
+#include "model/entities/typologie_cours.h"
+#include "model/tests/modele_essai.h"
+#include "services/client/acces_services.h"
+#include "services/framework/objet_net_article.h"
+#include "services/interfaces/service_apport_matiere.h"
+#include "services/interfaces/service_calendrier.h"
+#include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_etablissement.h"
+#include "services/interfaces/service_genre_etablissement.h"
+#include "services/interfaces/service_groupe.h"
+#include "services/interfaces/service_parametres_configuration.h"
+#include "services/interfaces/service_parametres_etablissement_entete.h"
+#include "services/interfaces/service_parametres_temps.h"
+#include "services/interfaces/service_ressource.h"
+#include "services/tests/banc_services_essai.h"
+
+namespace tq::essai {
+
+// A planning's written bytes and the articles the cases name: calendars
+// (the default one, "Annuel" of class 6A, "Semestre"), the civility "Dr"
+// beside the default ones, two subjects, two typologies, a curriculum and
+// its module, the empty and the "Privé" establishment kinds and an
+// establishment of the latter.
+struct TPlanningBanc {
+  std::string octets;
+  uint32_t calendrierDefaut = 0, annuel = 0, semestre = 0, classe = 0;
+  uint32_t civilite = 0, civiliteDefaut = 0;
+  uint32_t maths = 0, francais = 0, cm = 0, td = 0, cursus = 0, module = 0;
+  uint32_t genreVide = 0, genrePrive = 0, etablissement = 0;
+};
+
+inline uint32_t CreerArticleBanc(TNetXi* table, void* enregistrement) {
+  uint32_t article = 0;
+  Ref<IResultat> echec(table->CreerArticle(enregistrement, article));
+  EXPECT_FALSE(echec) << table->Nom() << ": " << TexteResultatDetaille(echec.get());
+  return article;
+}
+
+// Made on base, the current base, empty, with what a load adds: the bytes
+// are those a road writes back after reading them.
+inline TPlanningBanc RemplirPlanningBanc(TSupNetBase* base) {
+  TPlanningBanc p;
+  auto calendrier = [&](const std::string& libelle) {
+    TypeCalendrierMemoire c;
+    InitialiserCalendrier(c);
+    SetLibelleCalendrier(c, libelle);
+    return CreerArticleBanc(TableEntiteDe<TNetCalendrier>(base), &c);
+  };
+  p.annuel = calendrier("Annuel");
+  p.semestre = calendrier("Semestre");
+  TypeRessourceMemoire r;
+  TRessource::InitialiserEnregistrement(r, GenreClasse, 0);
+  r.Code = Type_ChaineCourte16::DepuisTexte("6A");
+  r.Nom = Type_ChaineCourte30::DepuisTexte("6A");
+  r.Eleves.Calendrier = p.annuel;
+  p.classe = CreerArticleBanc(TableEntiteDe<TNetRessource>(base), &r);
+  for (const char* code : {"BMATH", "BFRAN"}) {
+    TypeMatiereMemoire m;
+    InitialiserMatiere(m);
+    SetCodeMatiere(m, code);
+    SetLibelleMatiere(m, code);
+    (p.maths ? p.francais : p.maths) = CreerArticleBanc(TableEntiteDe<TNetMatiere>(base), &m);
+  }
+  // (names no default article has)
+  for (const auto& [nom, structure] : {std::pair{"Banc CM", ST_Classe}, {"Banc TD", ST_Td}}) {
+    TypeTypologieCoursMemoire t;
+    InitialiserTypologie(t);
+    t.Nom = Type_ChaineCourte13::DepuisTexte(nom);
+    t.Structure = structure;
+    (p.cm ? p.td : p.cm) = CreerArticleBanc(TableEntiteDe<TNetTypologieCours>(base), &t);
+  }
+  TypeCursusMemoire cu;
+  InitialiserCursus(cu);
+  cu.Libelle = Type_ChaineCourte50::DepuisTexte("L1");
+  p.cursus = CreerArticleBanc(TableEntiteDe<TNetCursus>(base), &cu);
+  TypeModuleMemoire mo;
+  InitialiserModule(mo);
+  mo.Libelle = Type_ChaineCourte50::DepuisTexte("UE1");
+  p.module = CreerArticleBanc(TableEntiteDe<TNetModule>(base), &mo);
+  TypeRelationCursusModuleMemoire rc;
+  InitialiserRelationCursusModule(rc);
+  rc.Cursus = p.cursus;
+  rc.Module = p.module;
+  CreerArticleBanc(TableEntiteDe<TNetRelationCursusModule>(base), &rc);
+  // (a new base file has the kind of empty label already)
+  p.genreVide = NumeroGenreEtablissementVide();
+  for (const char* libelle : {"", "Privé"}) {
+    if (!*libelle && p.genreVide) continue;
+    TypeGenreEtablissementMemoire g;
+    TGenreEtablissement::Initialiser(g);
+    g.Libelle = Type_ChaineCourte25::DepuisTexte(libelle);
+    (p.genreVide ? p.genrePrive : p.genreVide) = CreerArticleBanc(TableEntiteDe<TNetGenreEtablissement>(base), &g);
+  }
+  TypeEtablissementMemoire e;
+  TEtablissement::Initialiser(e);
+  e.NumeroRNE = Type_ChaineCourte8::DepuisTexte("0750001A");
+  e.Genre = p.genrePrive;
+  p.etablissement = CreerArticleBanc(TableEntiteDe<TNetEtablissement>(base), &e);
+
+  // What a host's load makes: the default calendar and civilities.
+  InstallerBaseCouranteLocale(&BaseBancLocale);
+  base->ApresChargementTables();
+  p.calendrierDefaut = TableEntiteDe<TNetCalendrier>(base)->NumeroCalendrierParDefaut();
+  TNetCivilite* civilites = TableEntiteDe<TNetCivilite>(base);
+  p.civiliteDefaut = civilites->ChercherCivilite(NomCiviliteParDefaut(0));
+  EXPECT_NE(p.calendrierDefaut, 0u);
+  EXPECT_NE(p.civiliteDefaut, 0u);
+  TypeCiviliteMemoire c{};
+  c.Nom[0] = 2;
+  c.Nom[1] = 'D';
+  c.Nom[2] = 'r';
+  p.civilite = CreerArticleBanc(civilites, &c);
+  p.octets = EcrireBaseModele(*base);
+  InstallerBaseCouranteLocale(nullptr);
+  return p;
+}
+
+// Made on the application's base of that index, made current, freed after.
+inline TPlanningBanc ConstruirePlanningBanc(int32_t index) {
+  if (ExisteNetBaseApplication(index)) LibererNetBaseApplication(index);
+  auto* base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(index));
+  EXPECT_NE(base, nullptr);
+  if (!base) return {};
+  SetIndexBaseCourante(index);
+  TPlanningBanc p = RemplirPlanningBanc(base);
+  SetIndexBaseCourante(0);
+  LibererNetBaseApplication(index);
+  return p;
+}
+
+template <class I>
+Ref<I> ServiceBanc(TListeProxiesServicesInvocables* liste) {
+  Ref<I> s = ServiceDeListe<I>(liste);
+  EXPECT_TRUE(s);
+  return s;
+}
+
+inline Ref<TNumeroEtGenreApport> ElementBanc(uint32_t numero, uint8_t genre) {
+  Ref<TNumeroEtGenreApport> e(Nouveau<TNumeroEtGenreApport>());
+  e->Numero = numero;
+  e->Genre = genre;
+  return e;
+}
+
+// A contribution added to an element (without adding to its quota): the
+// call and the article it gives, noted; that article.
+inline uint32_t AjouterApportBanc(TJournalBanc& j, IServiceApportMatiere& s, int32_t quotite, uint32_t matiere,
+                                  uint32_t element, uint8_t genre, uint32_t type) {
+  uint32_t cree = 0;
+  j.Appel([&] {
+    return s.AjouterApportALaMatierePourLElementDuGenre(quotite, matiere, ElementBanc(element, genre).get(), false,
+                                                        cree, type);
+  });
+  j.Valeur(cree);
+  return cree;
+}
+
+// The cases of the services built so far.
+inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
+  using L = TListeProxiesServicesInvocables*;
+  using J = TJournalBanc;
+  const auto admin = TActeurBanc::Administrateur;
+  const auto sansDroit = TActeurBanc::SansDroit;
+  // A cascade into a service not built yet leaves the operation.
+  auto absent = [](const TInfoInterfaceService& info) {
+    return "! Exception : Service non recensé " + info.Guid.VersChaine();
+  };
+  return {
+      {"configuration: plain settings", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceParametresConfiguration>(l);
+         j.Appel([&] { s->ModifierActivationCFA(true); });
+         j.Appel([&] { s->ModifierFichierRacineHTML("index.html"); });
+         j.Appel([&] { s->ModifierJoursConservationJournal(30); });
+         j.Appel([&] { s->ModifierIndicatifSMSDefaut("+33"); });
+       },
+       "-; -; -; -", false},
+      {"configuration: the groups' recount, a service not built, rolls the setting back", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceParametresConfiguration>(l);
+         j.Appel([&] { s->ModifierGestionEffectif(true); });
+       },
+       absent(InfoInterface<IServiceGroupe>()), true},
+      {"time: locked weeks and automatic closing", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceParametresTemps>(l);
+         TypeDomaineHebdomadaire d;
+         d.Inclure(3);
+         d.Inclure(40);
+         j.Appel([&] { s->ModifierDomaineVerrouillage(d); });
+         j.Appel([&] { s->ModifierClotureAutomatique(true); });
+       },
+       "-; -", false},
+      {"header: texts, colours and alignment; a line outside 1..5", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceParametresEtablissementEntete>(l);
+         j.Appel([&] { s->ModifierTexte(2, "Lycée du Parc"); });
+         j.Appel([&] { s->ModifierCouleur(2, 0xFF00); });
+         j.Appel([&] { s->ModifierAlignementTexte(at_Centre); });
+         j.Appel([&] { s->ModifierTexte(6, "x"); });
+       },
+       "-; -; -; ! TResultatBaseContexteIncorrect", false},
+      {"header: a line outside 1..5 changes nothing", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceParametresEtablissementEntete>(l);
+         j.Appel([&] { s->ModifierPolice(0, "Arial"); });
+       },
+       "! TResultatBaseContexteIncorrect", true},
+      {"contributions: added, its quota set, the pair unique over the curriculum's modules", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceApportMatiere>(l);
+         const uint32_t a = AjouterApportBanc(j, *s, 100, p.maths, p.cursus, ApportCursus, p.cm);
+         j.Appel([&] { return s->ModifierQuotite(a, 50); });
+         AjouterApportBanc(j, *s, 5, p.maths, p.module, ApportModule, p.cm);
+       },
+       "nil; 1; nil; ! TResultatBaseCreationImpossible; 0", false},
+      {"contributions: a user without right 40 changes nothing", sansDroit,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceApportMatiere>(l);
+         AjouterApportBanc(j, *s, 100, p.maths, p.cursus, ApportCursus, p.cm);
+       },
+       "! TResultatBaseDroitsInsuffisants; 0", true},
+      {"calendars: made and renamed", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceCalendrier>(l);
+         uint32_t c = 0;
+         j.Appel([&] { return s->Creer("Semestre 2", 0, c); });
+         j.Valeur(c);
+         j.Appel([&] { return s->ModifierLibelle(c, "S2"); });
+       },
+       "nil; 4; nil", false},
+      {"calendars: made on a model, replaced by a calendar's record only", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceCalendrier>(l);
+         uint32_t c = 0;
+         j.Appel([&] { return s->Creer("Copie", p.annuel, c); });
+         j.Valeur(c);
+         TypeCalendrierMemoire nouveau;
+         InitialiserCalendrier(nouveau);
+         SetLibelleCalendrier(nouveau, "Remplacé");
+         Ref<TObjetNetArticle> article(TObjetNetArticle::Creer(TNetCalendrier::Description().Nom, &nouveau));
+         j.Appel([&] { return s->Modifier(p.semestre, article.get()); });
+         Ref<TObjetNetArticle> autre(TObjetNetArticle::Creer(TNetCivilite::Description().Nom, &nouveau));
+         j.Appel([&] { return s->Modifier(p.semestre, autre.get()); });
+       },
+       "nil; 4; nil; ! TResultatBaseContexteIncorrect", false},
+      {"calendars: a user without right 48 changes nothing", sansDroit,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceCalendrier>(l);
+         uint32_t c = 0;
+         j.Appel([&] { return s->Creer("Semestre 2", 0, c); });
+         j.Valeur(c);
+         j.Appel([&] { return s->ModifierLibelle(p.annuel, "X"); });
+         j.Appel([&] { return s->SupprimerTableau({p.semestre}, OOT_ContinuerSiErreur); });
+       },
+       "! TResultatBaseDroitsInsuffisants; 0; ! TResultatBaseDroitsInsuffisants; ! TResultatBaseDroitsInsuffisants",
+       true},
+      {"calendars: the default one is kept; a deletion's cascade reaches a service not built", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceCalendrier>(l);
+         j.Appel([&] { return s->ModifierLibelle(p.calendrierDefaut, "X"); });
+         j.Appel([&] { return s->Supprimer(p.calendrierDefaut); });
+         j.Appel([&] { return s->Supprimer(p.annuel); });
+       },
+       "! TResultatBaseArticleParDefaut; ! TResultatBaseArticleParDefaut; " + absent(InfoInterface<IServiceRessource>()),
+       true},
+      {"civilities: made and renamed", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceCivilite>(l);
+         uint32_t c = 0;
+         j.Appel([&] { return s->Creer("Pr", c); });
+         j.Valeur(c);
+         j.Appel([&] { return s->ModifierNom(c, "Prof."); });
+       },
+       "nil; 6; nil", false},
+      {"civilities: a default one is kept, one nobody has deleted", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceCivilite>(l);
+         j.Appel([&] { return s->Supprimer(p.civiliteDefaut); });
+         j.Appel([&] { return s->SupprimerTableau({p.civilite}, OOT_ContinuerSiErreur); });
+       },
+       "! TResultatBaseArticleParDefaut; nil", false},
+      {"establishment kinds: made, renamed, and a deletion moves its establishments to the empty kind", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceGenreEtablissement>(l);
+         uint32_t g = 0;
+         j.Appel([&] { return s->Creer("Agricole", g); });
+         j.Valeur(g);
+         j.Appel([&] { return s->ModifierLibelle(g, "Agri"); });
+         j.Appel([&] { return s->Supprimer(p.genrePrive, false); });
+       },
+       "nil; 6; nil; nil", false},
+      {"establishment kinds: made on a kind's record only", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceGenreEtablissement>(l);
+         TypeEtablissementMemoire e{};
+         Ref<TObjetNetArticle> autre(TObjetNetArticle::Creer(TNetEtablissement::Description().Nom, &e));
+         uint32_t g = 0;
+         j.Appel([&] { return s->CreerSurModele(autre.get(), g); });
+         j.Valeur(g);
+       },
+       "! TResultatBaseContexteIncorrect; 0", true},
+      {"establishments: made, each field set, another kind", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceEtablissement>(l);
+         uint32_t e = 0;
+         j.Appel([&] { return s->Creer(kRangEtablissementSecondaire, "0123456789", e); });
+         j.Valeur(e);
+         j.Appel([&] { return s->ModifierNom(e, "Annexe"); });
+         j.Appel([&] { return s->ModifierVille(e, "Lyon"); });
+         j.Appel([&] { return s->ModifierCP(e, "690010"); });
+         j.Appel([&] { return s->ModifierGenreEtablissement(p.etablissement, p.genreVide); });
+         j.Appel([&] { return s->ModifierCheminExportVornexa(p.etablissement, "/tmp"); });
+       },
+       "nil; 3; nil; nil; nil; nil; nil", false},
+  };
+}
+
+}  // namespace tq::essai

@@ -1,0 +1,806 @@
+// The course service on the current base, through the base's own proxies:
+// creation, resource relations, the father's relations against an
+// independent reference (services/tests/tools/relations_pere.py), the array
+// frame and the per-course attribute frame on a test attribute with a fake
+// split, day-range availabilities, protections, and rights 30 and 32.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/resultats/catalogue.h"
+#include "base/tests/banc_formatter.h"
+#include "base/tests/reference_python.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
+#include "model/entities/disponibilite_cours.h"
+#include "model/entities/matiere.h"
+#include "model/entities/placement_cours.h"
+#include "model/entities/protection_cours.h"
+#include "model/entities/relation_cours.h"
+#include "model/tests/modele_essai.h"
+#include "model/tests/planning_occupations_essai.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "net/utilisateurs/droits_utilisateur.h"
+#include "replica/base/transactions.h"
+#include "replica/parameters/grille.h"
+#include "services/business/service_cours.h"
+#include "services/client/acces_services.h"
+#include "services/framework/operation_service.h"
+#include "services/framework/proxy_auto.h"
+#include "net/proxies/proxy_service.h"
+#include "services/tests/invocateur_boucle_essai.h"
+#include "services/tests/operations_essai.h"
+
+namespace tq {
+namespace {
+
+using namespace essai;
+
+bool CoursEnLocal() { return true; }
+
+std::string ToHex(uint64_t v) {
+  char t[24];
+  std::snprintf(t, sizeof t, "%llx", static_cast<unsigned long long>(v));
+  return t;
+}
+
+TypeDomaineHebdomadaire Semaines(std::initializer_list<int> semaines) {
+  return DomaineVersHebdomadaire(SemainesOccupation(semaines));
+}
+
+// Logs in the user of that login and number, member of a modification
+// profile holding the rights of those entries on server profile numero.
+void Connecter(const std::string& login, uint32_t numero, std::initializer_list<int> droits) {
+  TBaseUtilisateurs& b = BaseUtilisateurs();
+  if (!b.ChercherUtilisateur(numero)) {
+    TypeUtilisateur u;
+    InitialiserEnregistrementUtilisateur(u);
+    u.Numero = numero;
+    u.Identifiant = CrypterIdentifiant(login);
+    ASSERT_TRUE(b.AjouterUtilisateur(u));
+  }
+  TypeGroupeUtilisateurs g;
+  InitialiserEnregistrementGroupe(g);
+  g.Numero = numero;
+  g.Genre = GG_Modification;
+  g.Nom = Type_ChaineCourte32::DepuisTexte("Profil " + login);
+  g.Droits = TypeEnsembleDroits{};
+  g.Droits.Inclure(kBitsDroits[kDroitFormeCourante]);
+  for (int d : droits) g.Droits.Inclure(kBitsDroits[d]);
+  ASSERT_TRUE(b.ChercherGroupe(numero) ? b.ModifierGroupe(g) : b.AjouterGroupe(g));
+  TypeAffectationUtilisateur a;
+  InitialiserEnregistrementAffectation(a);
+  a.Numero = numero;
+  a.ProfilServeur = numero;
+  a.GroupeUtilisateurs = numero;
+  a.Utilisateur = numero;
+  b.AjouterAffectation(a);
+  b.SetNumeroProfilServeurCourant(numero);
+  b.DefinirUtilisateurCourant(CrypterIdentifiant(login));
+}
+
+// The frames the other course operations share, opened to the tests, with
+// a split whose answer the test chooses.
+class TServiceCoursEssai : public TServiceCours {
+ public:
+  TQ_CLASSE(TServiceCoursEssai, TServiceCours)
+  using TServiceCours::TServiceCours;
+  using TServiceCours::ExecuterTableauCours;
+  using TServiceCours::ModifierAttributSurDomaine;
+  using TServiceCours::TAttributCours;
+
+  std::function<Ref<IResultat>(uint32_t cours, uint32_t& dans)> fractionner;
+  std::vector<std::string> fractionnements;
+
+ protected:
+  Ref<IResultat> FractionnerSurDomaine(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre,
+                                       uint32_t& dans, uint32_t& hors) override {
+    fractionnements.push_back(std::to_string(cours) + " " + std::to_string(semaines.Bits) + " " +
+                              std::to_string(nombre));
+    hors = cours;
+    return fractionner ? fractionner(cours, dans) : TServiceCours::FractionnerSurDomaine(cours, semaines, nombre,
+                                                                                           dans, hors);
+  }
+};
+TQ_DECLARER_CLASSE(TServiceCoursEssai);
+
+class ServiceCours : public EssaiPlanningOccupations {
+ protected:
+  void SetUp() override {
+    EssaiPlanningOccupations::SetUp();
+    if (HasFatalFailure()) return;
+    InstallerBaseCouranteLocale(&CoursEnLocal);
+    Connecter("PROF", 780, {30, 32});
+    service = ServiceDeListe<IServiceCours>(base->ProxiesLocaux());
+    ASSERT_TRUE(service);
+    TypeMatiereMemoire m;
+    InitialiserMatiere(m);
+    SetCodeMatiere(m, "MATH");
+    ASSERT_FALSE(Ref<IResultat>(TableEntiteDe<TNetMatiere>(base)->CreerArticle(&m, matiere)));
+    prof = Ressource(GenreProfesseur, "Dupont");
+    groupe = Ressource(GenreGroupe, "G1");
+    salles = Ressource(GenreSalle, "Labos", 2);
+    salle = Ressource(GenreSalle, "S1");
+    s = static_cast<uint32_t>(NombrePlacesParJour());
+  }
+  void TearDown() override {
+    InstallerBaseCouranteLocale(nullptr);
+    TBaseUtilisateurs& b = BaseUtilisateurs();
+    b.EffacerUtilisateurCourant();
+    b.SetNumeroProfilServeurCourant(0);
+    // What Connecter made, so that later tests of the program meet none of it.
+    for (uint32_t n : {780u, 781u, 782u}) {
+      if (b.ChercherAffectation(n)) b.SupprimerAffectationCourante();
+      if (b.ChercherGroupe(n)) b.SupprimerGroupeCourant();
+      if (b.ChercherUtilisateur(n)) b.SupprimerUtilisateurCourant();
+    }
+    EssaiPlanningOccupations::TearDown();
+  }
+  // The relations of a course as "resource:weeks" in article order.
+  std::string Relations(uint32_t c) {
+    std::vector<std::pair<uint32_t, std::string>> v;
+    ParcourirRelationsDuCours(relations, c, 0, [&](uint32_t a, const TypeRelationCoursMemoire& r) {
+      v.emplace_back(a, std::to_string(r.Ressource) + ":" + std::to_string(r.Semaines.Bits));
+      return false;
+    });
+    std::sort(v.begin(), v.end());
+    std::string t;
+    for (const auto& [a, texte] : v) t += (t.empty() ? "" : " ") + texte;
+    return t;
+  }
+  std::string R(uint32_t ressource, std::initializer_list<int> semaines) {
+    return std::to_string(ressource) + ":" + std::to_string(SemainesOccupation(semaines).Bits);
+  }
+  TypeCoursMemoire Lire(uint32_t c) {
+    TypeCoursMemoire m{};
+    EXPECT_TRUE(cours->GetArticle(c, &m));
+    return m;
+  }
+  // The course's availability rectangles as "genre:first-last:weeks".
+  std::vector<std::string> Disponibilites(uint32_t c) {
+    std::vector<std::string> v;
+    TNetXi* t = TableDisponibilitesCoursCourante();
+    std::vector<uint32_t> liste;
+    ListerDisponibilitesDe(t, c, -1, true, TypeDomaine{}, liste);
+    for (uint32_t a : liste) {
+      TypeDisponibiliteMemoire d;
+      t->GetArticle(a, &d);
+      v.push_back(std::to_string(d.Genre) + ":" + std::to_string(d.PlaceDebut) + "-" + std::to_string(d.PlaceFin) +
+                  ":" + std::to_string(d.Semaines.Bits));
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  uint32_t Creer(const std::vector<uint32_t>& liste, const TDomaineDynArray& domaines,
+                 const TypeDomaineHebdomadaire& semaines = Semaines({1, 2, 3, 4})) {
+    uint32_t cree = 0;
+    service->Creer(matiere, 2, liste, domaines, false, semaines, semaines, 4, false, false, cree);
+    return cree;
+  }
+  uint32_t CreerRelation(uint32_t c, uint32_t r, const TypeDomaineHebdomadaire& semaines) {
+    uint32_t cree = 0;
+    service->CreerRelationCours(c, r, semaines, false, cree);
+    return cree;
+  }
+
+  Ref<IServiceCours> service;
+  uint32_t matiere = 0, prof = 0, groupe = 0, salles = 0, salle = 0, s = 0;
+};
+
+// The same cases on the service itself and through a proxy whose calls and
+// answers travel as bytes, the articles as IDENTs.
+class ServiceCoursDeuxChemins : public ServiceCours, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    ServiceCours::SetUp();
+    if (HasFatalFailure() || !GetParam()) return;
+    distant = std::make_unique<TClientBoucle<IServiceCours>>(base->ProxiesLocaux());
+    ASSERT_TRUE(distant->service);
+    service = distant->service;
+  }
+  std::unique_ptr<TClientBoucle<IServiceCours>> distant;
+};
+INSTANTIATE_TEST_SUITE_P(Chemins, ServiceCoursDeuxChemins, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Boucle" : "Local"); });
+
+TEST_P(ServiceCoursDeuxChemins, CreateMakesAnUnplacedSimpleCourseWithItsRelations) {
+  const TDomaineDynArray d = {Semaines({1, 2}), Semaines({1, 2, 3, 4, 9}), Semaines({3})};
+  uint32_t c = 0;
+  // A mobile course to place has no placed weeks yet.
+  ASSERT_EQ(service->Creer(matiere, 2, {prof, groupe, salles}, d, true, DOMAINE_VIDE, Semaines({1, 2, 3, 4, 5}), 4,
+                           true, false, c),
+            nullptr);
+  const TypeCoursMemoire m = Lire(c);
+  EXPECT_EQ(m.Parente, CoursSimple);
+  EXPECT_EQ(m.Etat, APoser);
+  EXPECT_EQ(m.Place, GetPlaceNonPlace(base));
+  EXPECT_EQ(m.PlaceReference, GetPlaceNonPlace(base));
+  EXPECT_EQ(m.Fractionnement, SansSuperposition);
+  EXPECT_EQ(m.Mobile, 1);
+  EXPECT_EQ(m.Matiere, matiere);
+  EXPECT_EQ(m.Duree, 2u);
+  EXPECT_EQ(m.Protection, AccesLibre);
+  EXPECT_EQ(ConvertirReferenceUtilisateurEnTexte(m.Proprietaire), "PROF");
+  // A mobile course's relations hold its potential weeks.
+  EXPECT_EQ(Relations(c), R(prof, {1, 2}) + " " + R(groupe, {1, 2, 3, 4}) + " " + R(salles, {3}));
+}
+
+TEST_P(ServiceCoursDeuxChemins, CreateRefusesBadListsAndKeepsNothingOnFailure) {
+  const uint32_t avant = cours->NombreArticles();
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  struct Cas {
+    const char* nom;
+    std::vector<uint32_t> ressources;
+    TDomaineDynArray domaines;
+    uint32_t matiere;
+    const char* attendu;
+  } cas[] = {
+      {"unequal lengths", {prof, groupe}, {w}, matiere, "TResultatBaseContexteIncorrect"},
+      {"no resource", {}, {}, matiere, "TResultatBaseContexteIncorrect"},
+      {"missing subject", {prof}, {w}, 0xFFFF, "TResultatBaseArticleInexistant"},
+      {"a teacher twice", {prof, groupe, salle, prof}, {w, w, w, w}, matiere, "TResultatBaseContexteIncorrect"},
+      {"default resource", {prof, 0xFFFF}, {w, w}, matiere, "TResultatBaseArticleInexistant"},
+  };
+  const std::string base0 = EcrireBaseModele(*base);
+  for (const Cas& k : cas) {
+    uint32_t cree = 77;
+    EXPECT_EQ(ClasseResultatLeve([&] {
+                service->Creer(k.matiere, 2, k.ressources, k.domaines, false, w, w, 1, false, false, cree);
+              }),
+              k.attendu)
+        << k.nom;
+    EXPECT_EQ(cree, 77u) << k.nom;
+    EXPECT_EQ(cours->NombreArticles(), avant) << k.nom;
+  }
+  // The refusal after three relations leaves the written base as it was.
+  EXPECT_EQ(EcrireBaseModele(*base), base0);
+  EXPECT_EQ(base->TransactionCourante(), nullptr);
+}
+
+TEST_P(ServiceCoursDeuxChemins, CreateKeepsNothingWhenTheNewCourseFailsItsCheck) {
+  const uint32_t avant = cours->NombreArticles();
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  uint32_t cree = 0;
+  // A course of no length is an anomaly of the course tests.
+  EXPECT_EQ(ClasseResultatLeve([&] { service->Creer(matiere, 0, {prof}, {w}, false, w, w, 1, false, false, cree); }),
+            "TResultatBaseContexteIncorrect");
+  EXPECT_EQ(cours->NombreArticles(), avant);
+  EXPECT_EQ(relations->NombreArticles(), 0u);
+}
+
+TEST_P(ServiceCoursDeuxChemins, RelationsOfOneResourceAreUniqueButARoomGroupsAreNot) {
+  const uint32_t c = Cours({.semaines = SemainesOccupation({1, 2, 3})});
+  const TypeDomaineHebdomadaire w = Semaines({1, 2});
+  EXPECT_NE(CreerRelation(c, prof, w), 0u);
+  EXPECT_EQ(ClasseResultatLeve([&] { CreerRelation(c, prof, w); }), "TResultatBaseContexteIncorrect");
+  EXPECT_NE(CreerRelation(c, salles, w), 0u);
+  EXPECT_NE(CreerRelation(c, salles, w), 0u);
+  EXPECT_NE(CreerRelation(c, salle, w), 0u);
+  EXPECT_EQ(ClasseResultatLeve([&] { CreerRelation(c, salle, w); }), "TResultatBaseContexteIncorrect");
+  // Outside the course's weeks: nothing made, no failure, the out value
+  // left as the executing side holds it.
+  uint32_t cree = 55;
+  EXPECT_EQ(service->CreerRelationCours(c, groupe, Semaines({20}), false, cree), nullptr);
+  EXPECT_EQ(cree, GetParam() ? 0u : 55u);
+  EXPECT_EQ(Relations(c), R(prof, {1, 2}) + " " + R(salles, {1, 2}) + " " + R(salles, {1, 2}) + " " + R(salle, {1, 2}));
+}
+
+TEST_P(ServiceCoursDeuxChemins, AMobileChildsRelationTakesItsFathersPotentialWeeks) {
+  const uint32_t pere = Cours({.semaines = SemainesOccupation({1}), .parente = CoursPere,
+                               .souhaitees = SemainesOccupation({1, 2, 3}), .mobile = 1});
+  const uint32_t fils = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils,
+                               .souhaitees = SemainesOccupation({1}), .mobile = 1});
+  Fils(pere, fils);
+  CreerRelation(fils, prof, Semaines({2, 3, 4}));
+  EXPECT_EQ(Relations(fils), R(prof, {2, 3}));
+}
+
+TEST_P(ServiceCoursDeuxChemins, ModifyingARelationKeepsItsCoursesWeeksOrDeletesIt) {
+  const uint32_t fixe = Cours({.semaines = SemainesOccupation({1, 2})});
+  const uint32_t mobile = Cours({.semaines = SemainesOccupation({1, 2}), .mobile = 1});
+  const uint32_t a = CreerRelation(fixe, prof, Semaines({1}));
+  const uint32_t b = CreerRelation(mobile, prof, Semaines({1}));
+  ASSERT_EQ(service->ModifierRelationCours(a, Semaines({2, 7})), nullptr);
+  ASSERT_EQ(service->ModifierRelationCours(b, Semaines({2, 7})), nullptr);
+  EXPECT_EQ(Relations(fixe), R(prof, {2}));
+  EXPECT_EQ(Relations(mobile), R(prof, {2, 7}));
+  ASSERT_EQ(service->ModifierRelationCours(b, DOMAINE_VIDE), nullptr);
+  EXPECT_EQ(Relations(mobile), "");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierRelationCours(b, DOMAINE_VIDE); }),
+            "TResultatBaseArticleInexistant");
+}
+
+TEST_P(ServiceCoursDeuxChemins, DeletingAFathersRelationWithItsChildrenAndDespiteAFailure) {
+  const uint32_t pere = Cours({.semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
+  const uint32_t f1 = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils});
+  const uint32_t f2 = Cours({.semaines = SemainesOccupation({2}), .parente = CoursFils});
+  Fils(pere, f1);
+  Fils(pere, f2);
+  Relation(salles, f1, SemainesOccupation({1}));
+  Relation(salles, f1, SemainesOccupation({1}));
+  Relation(salles, f2, SemainesOccupation({2}));
+  Relation(prof, f2, SemainesOccupation({2}));
+  const uint32_t p1 = Relation(salles, pere, SemainesOccupation({1, 2}));
+  const uint32_t p2 = Relation(salles, pere, SemainesOccupation({1}));
+  // The second occurrence goes with the children's second ones.
+  ASSERT_EQ(service->SupprimerRelationCours(p2, true), nullptr);
+  EXPECT_EQ(Relations(pere), R(salles, {1, 2}));
+  EXPECT_EQ(Relations(f1), R(salles, {1}));
+  EXPECT_EQ(Relations(f2), R(salles, {2}) + " " + R(prof, {2}));
+  ASSERT_EQ(service->SupprimerRelationCoursCoursEtRessource(f2, salles), nullptr);
+  EXPECT_EQ(Relations(f2), R(prof, {2}));
+  EXPECT_EQ(service->SupprimerRelationCours(p1, false), nullptr);
+  EXPECT_EQ(Relations(pere), "");
+  // A relation whose course is gone still goes.
+  const uint32_t orpheline = Relation(prof, f1, SemainesOccupation({1}));
+  TypeRelationCoursMemoire r;
+  ASSERT_TRUE(relations->GetArticle(orpheline, &r));
+  r.Cours = 0xFFFF;
+  ASSERT_FALSE(Ref<IResultat>(relations->ModifierArticle(orpheline, &r)));
+  EXPECT_EQ(service->SupprimerRelationCours(orpheline, false), nullptr);
+  EXPECT_FALSE(relations->ExisteArticle(orpheline));
+}
+
+TEST_P(ServiceCoursDeuxChemins, AFathersRelationsFollowItsChildrenOccurrenceByOccurrence) {
+  const TypeDomaine semainesPere = SemainesOccupation({1, 2, 3, 4, 5, 6});
+  const uint32_t pere = Cours({.semaines = semainesPere, .parente = CoursPere});
+  std::string entree = "pere " + ToHex(semainesPere.Bits) + "\n";
+  const std::vector<std::vector<std::pair<uint32_t, std::vector<TypeDomaine>>>> enfants = {
+      {{salles, {SemainesOccupation({1}), SemainesOccupation({1})}}, {prof, {SemainesOccupation({1})}}},
+      {{salles, {SemainesOccupation({2, 3}), SemainesOccupation({3}), SemainesOccupation({3})}}},
+      {{salles, {SemainesOccupation({4})}}, {groupe, {SemainesOccupation({4, 9})}}},
+  };
+  for (const auto& relationsFils : enfants) {
+    const uint32_t f = Cours({.semaines = SemainesOccupation({1, 2, 3, 4}), .parente = CoursFils});
+    Fils(pere, f);
+    for (const auto& [ressource, rangs] : relationsFils) {
+      entree += "fils " + std::to_string(ressource);
+      for (const TypeDomaine& w : rangs) {
+        Relation(ressource, f, w);
+        entree += " " + ToHex(w.Bits);
+      }
+      entree += "\n";
+    }
+  }
+  // The father held the rooms four times and the teacher on other weeks.
+  for (const TypeDomaine& w : {SemainesOccupation({5}), SemainesOccupation({1}), SemainesOccupation({6}),
+                               SemainesOccupation({6})}) {
+    Relation(salles, pere, w);
+    entree += "relation " + std::to_string(salles) + " " + ToHex(w.Bits) + "\n";
+  }
+  Relation(prof, pere, SemainesOccupation({6}));
+  entree += "relation " + std::to_string(prof) + " " + ToHex(SemainesOccupation({6}).Bits) + "\n";
+  ASSERT_EQ(service->MAJRelationsCoursPourPereNumero(pere), nullptr);
+  std::vector<std::string> obtenues;
+  for (uint32_t r : {prof, groupe, salles}) {
+    std::vector<uint32_t> rangs;
+    ParcourirRelationsDeRessource(relations, r, pere, [&](uint32_t a, const TypeRelationCoursMemoire&) {
+      rangs.push_back(a);
+      return false;
+    });
+    std::sort(rangs.begin(), rangs.end());
+    for (uint32_t a : rangs) obtenues.push_back(std::to_string(r) + " " + ToHex(relations->Adresse(a)->Semaines.Bits));
+  }
+  std::vector<std::string> attendues = LignesPython("relations_pere.py", "", entree, "services/tests/tools");
+  std::sort(obtenues.begin(), obtenues.end());
+  std::sort(attendues.begin(), attendues.end());
+  EXPECT_EQ(obtenues, attendues);
+  EXPECT_EQ(ClasseResultatLeve([&] { service->MAJRelationsCoursPourPereNumero(Cours({})); }),
+            "TResultatBaseContexteIncorrect");
+}
+
+TEST_P(ServiceCoursDeuxChemins, ARoomGroupAddedTwiceGivesEachWeekOneMoreRoom) {
+  const uint32_t c = Cours({.semaines = SemainesOccupation({1, 2, 3, 4})});
+  CreerRelation(c, salles, Semaines({1, 2}));
+  ASSERT_EQ(service->AjouterGroupeDeSalles(c, salles, Semaines({2, 3})), nullptr);
+  EXPECT_EQ(Relations(c), R(salles, {1, 2, 3}) + " " + R(salles, {2}));
+  ASSERT_EQ(service->AjouterGroupeDeSalles(c, salles, Semaines({2, 3})), nullptr);
+  EXPECT_EQ(Relations(c), R(salles, {1, 2, 3}) + " " + R(salles, {2, 3}) + " " + R(salles, {2}));
+  const uint32_t vide = Cours({.semaines = SemainesOccupation({1})});
+  ASSERT_EQ(service->AjouterGroupeDeSalles(vide, salles, Semaines({1})), nullptr);
+  EXPECT_EQ(Relations(vide), R(salles, {1}));
+}
+
+// ------------------------------------------------------------ the frames
+
+class CadresServiceCours : public ServiceCours {
+ protected:
+  void SetUp() override {
+    ServiceCours::SetUp();
+    if (HasFatalFailure()) return;
+    cadre = Nouveau<TServiceCoursEssai>(liste.get(), base);
+    garde = Ref<IInterface>(static_cast<IInterface*>(static_cast<IAvecConteneur*>(cadre)));
+    attribut.tient = [this](const TypeCoursMemoire& c) { return c.Effectif == valeur; };
+    attribut.affecter = [this](TypeCoursMemoire& c) {
+      ++ecritures;
+      c.Effectif = valeur;
+    };
+  }
+  Ref<IResultat> Modifier(uint32_t c, const TypeDomaine& d, uint32_t& destination) {
+    return cadre->ModifierAttributSurDomaine(c, d, attribut, destination);
+  }
+
+  Possede<TListeProxiesServicesInvocables> liste{Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false)};
+  TServiceCoursEssai* cadre = nullptr;
+  Ref<IInterface> garde;
+  TServiceCoursEssai::TAttributCours attribut;
+  uint32_t valeur = 30;
+  int ecritures = 0;
+};
+
+TEST_F(CadresServiceCours, TheAttributeFrameWritesWhereTheSplitSays) {
+  const TypeDomaine d = SemainesOccupation({2, 3});
+  const uint32_t c = Cours({.place = 0, .semaines = SemainesOccupation({1, 2, 3})});
+  uint32_t destination = 0;
+  // The split refuses (the hook's answer for now): the course itself.
+  ASSERT_EQ(Modifier(c, d, destination), nullptr);
+  EXPECT_EQ(destination, c);
+  EXPECT_EQ(Lire(c).Effectif, 30u);
+  EXPECT_EQ(cadre->fractionnements, std::vector<std::string>{std::to_string(c) + " " + std::to_string(d.Bits) + " 2"});
+  // A value already held: no write, no split.
+  ASSERT_EQ(Modifier(c, d, destination), nullptr);
+  EXPECT_EQ(ecritures, 1);
+  EXPECT_EQ(cadre->fractionnements.size(), 1u);
+  // A split that succeeds: the course inside the fraction, and its father.
+  const uint32_t pere = Cours({.semaines = SemainesOccupation({1, 2, 3}), .parente = CoursPere});
+  const uint32_t fils = Cours({.place = 0, .semaines = SemainesOccupation({1, 2, 3}), .parente = CoursFils});
+  const uint32_t fraction = Cours({.place = 0, .semaines = SemainesOccupation({2, 3}), .parente = CoursFils});
+  Fils(pere, fils);
+  Fils(pere, fraction);
+  cadre->fractionner = [&](uint32_t, uint32_t& dans) -> Ref<IResultat> {
+    dans = fraction;
+    return nullptr;
+  };
+  valeur = 40;
+  ASSERT_EQ(Modifier(fils, d, destination), nullptr);
+  EXPECT_EQ(Lire(fraction).Effectif, 40u);
+  EXPECT_EQ(Lire(pere).Effectif, 40u);
+  EXPECT_EQ(Lire(fils).Effectif, 0u);
+}
+
+TEST_F(CadresServiceCours, TheAttributeFrameRefusesWeeksOutsideTheCourse) {
+  const uint32_t c = Cours({.place = 0, .semaines = SemainesOccupation({1, 2})});
+  // Placed, not mobile: judged on its potential weeks as well.
+  const uint32_t hors = Cours({.place = 0, .semaines = SemainesOccupation({1}), .souhaitees = SemainesOccupation({5})});
+  // Mobile and placed: on its placed weeks only.
+  const uint32_t mobile = Cours({.place = 0, .semaines = SemainesOccupation({1}), .souhaitees = SemainesOccupation({1, 5}),
+                                 .mobile = 1});
+  uint32_t destination = 0;
+  for (const auto& [k, semaines] : {std::pair{c, SemainesOccupation({7})}, std::pair{hors, SemainesOccupation({1})},
+                                    std::pair{mobile, SemainesOccupation({5})}})
+    EXPECT_EQ(ClasseResultatLeve([&] { Modifier(k, semaines, destination); }), "TResultatBaseModificationImpossible")
+        << k;
+  EXPECT_EQ(Lire(c).Effectif + Lire(hors).Effectif + Lire(mobile).Effectif, 0u);
+  EXPECT_EQ(Modifier(mobile, SemainesOccupation({1}), destination), nullptr);
+  EXPECT_EQ(Lire(mobile).Effectif, 30u);
+  EXPECT_EQ(base->TransactionCourante(), nullptr);
+  // A mobile course not placed takes the value at once, without a split.
+  const size_t fractionnements = cadre->fractionnements.size();
+  const uint32_t libre = Cours({.place = GetPlaceNonPlace(base), .semaines = SemainesOccupation({1}), .mobile = 1});
+  ASSERT_EQ(Modifier(libre, SemainesOccupation({1}), destination), nullptr);
+  EXPECT_EQ(Lire(libre).Effectif, 30u);
+  EXPECT_EQ(cadre->fractionnements.size(), fractionnements);
+}
+
+TEST_F(CadresServiceCours, AFatherChangesThroughItsChildrenUnlessNotEvaluable) {
+  const uint32_t pere = Cours({.semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
+  const uint32_t f1 = Cours({.place = 0, .semaines = SemainesOccupation({1}), .parente = CoursFils});
+  const uint32_t f2 = Cours({.place = 0, .semaines = SemainesOccupation({2}), .parente = CoursFils});
+  Fils(pere, f1);
+  Fils(pere, f2);
+  uint32_t destination = 0;
+  // f2 does not meet week 1: the whole change rolls back.
+  EXPECT_EQ(ClasseResultatLeve([&] { Modifier(pere, SemainesOccupation({1}), destination); }),
+            "TResultatBaseModificationImpossible");
+  EXPECT_EQ(Lire(f1).Effectif + Lire(pere).Effectif, 0u);
+  ASSERT_EQ(Modifier(pere, SemainesOccupation({1, 2}), destination), nullptr);
+  EXPECT_EQ(Lire(f1).Effectif + Lire(f2).Effectif + Lire(pere).Effectif, 90u);
+  TypeCoursMemoire p = Lire(pere);
+  p.Compactabilite = 1u << NonEvaluable;
+  ASSERT_FALSE(Ref<IResultat>(cours->ModifierArticle(pere, &p)));
+  valeur = 50;
+  ASSERT_EQ(Modifier(pere, SemainesOccupation({1, 2}), destination), nullptr);
+  EXPECT_EQ(Lire(f1).Effectif, 30u);
+  EXPECT_EQ(destination, pere);
+}
+
+TEST_F(CadresServiceCours, TheArrayFrameUnderEachOption) {
+  const uint32_t a = Cours({.place = 0, .semaines = SemainesOccupation({1})});
+  const uint32_t b = Cours({.place = 0, .semaines = SemainesOccupation({1})});
+  const uint32_t c = Cours({.place = 0, .semaines = SemainesOccupation({1})});
+  std::vector<int> codes;
+  const auto travail = [&](uint32_t k, uint32_t& destination) -> Ref<IResultat> {
+    codes.push_back(TableCoursCourante()->OperationEnCours());
+    if (k == b) RefuserOperation("refus");
+    Ref<IResultat> r = Modifier(k, SemainesOccupation({1}), destination);
+    destination = k + 1000;
+    return r;
+  };
+  struct Cas {
+    TypeOptionOperationTableau option;
+    bool leve;
+    std::vector<uint32_t> destination;
+    uint32_t effectifC;
+  } cas[] = {
+      {OOT_AnnulerSiErreur, true, {a + 1000, b}, 0},
+      {OOT_ContinuerSiErreur, false, {a + 1000, b, c + 1000}, 1},
+      {OOT_ContinuerSiErreurRetourSucces, false, {a + 1000, b, c + 1000}, 1},
+  };
+  for (const Cas& k : cas) {
+    ++valeur;
+    std::vector<uint32_t> destination;
+    Ref<IResultat> r;
+    const std::string leve =
+        ClasseResultatLeve([&] { r = cadre->ExecuterTableauCours(16, {a, b, c}, k.option, travail, &destination); });
+    EXPECT_EQ(leve, k.leve ? "TResultatBaseModificationTableauPartielle" : "");
+    EXPECT_EQ(destination, k.destination);
+    // The course before the failure stays done.
+    EXPECT_EQ(Lire(a).Effectif, valeur);
+    EXPECT_EQ(Lire(c).Effectif == valeur, k.effectifC == 1);
+    if (!k.leve) {
+      auto* t = dynamic_cast<TResultatBaseModificationTableauPartielle*>(r.get());
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->GetNombreSucces(), 2);
+      EXPECT_EQ(t->GetArticlesEnErreur()->GetElements(0), b);
+    }
+  }
+  // The array's code held for its whole run, then given back.
+  EXPECT_EQ(codes, std::vector<int>(8, 16));
+  EXPECT_EQ(TableCoursCourante()->OperationEnCours(), 0);
+  // The course treatment section is left on every path.
+  EXPECT_EQ(ClasseResultatLeve([] {
+              TSectionTraitementCours section;
+              EXPECT_TRUE(EstDansSectionTraitementCours());
+              RefuserOperation("refus");
+            }),
+            "TErreur");
+  EXPECT_FALSE(EstDansSectionTraitementCours());
+}
+
+// ------------------------------------------------------------ availabilities
+
+TEST_P(ServiceCoursDeuxChemins, DayRangesGiveOneRectanglePerDayOrOneOverWholeDays) {
+  const TypeDomaineHebdomadaire w = Semaines({1, 2});
+  const auto bits = std::to_string(SemainesOccupation({1, 2}).Bits);
+  struct Cas {
+    uint32_t premierJour, dernierJour, debut, fin;
+    std::vector<std::string> attendues;
+  } cas[] = {
+      {1, 3, 2, 5,
+       {"1:" + std::to_string(s + 2) + "-" + std::to_string(s + 5) + ":" + bits,
+        "1:" + std::to_string(2 * s + 2) + "-" + std::to_string(2 * s + 5) + ":" + bits,
+        "1:" + std::to_string(3 * s + 2) + "-" + std::to_string(3 * s + 5) + ":" + bits}},
+      {1, 3, 0, s - 1, {"1:" + std::to_string(s) + "-" + std::to_string(4 * s - 1) + ":" + bits}},
+      {2, 2, 1, 3, {"1:" + std::to_string(2 * s + 1) + "-" + std::to_string(2 * s + 3) + ":" + bits}},
+      {3, 1, 2, 5, {}},
+  };
+  for (const Cas& k : cas) {
+    const uint32_t c = Cours({.semaines = SemainesOccupation({1, 2})});
+    TypeResultatModificationDisponibilite r = RMI_Erreur;
+    ASSERT_EQ(service->AjouterUneDisponibilite(c, GRDisponibilite, w, k.premierJour, k.dernierJour, k.debut, k.fin,
+                                               r),
+              nullptr);
+    EXPECT_EQ(r, RMI_OK);
+    EXPECT_EQ(Disponibilites(c), k.attendues) << k.premierJour << "-" << k.dernierJour;
+    ASSERT_EQ(service->EnleverUneDisponibilite(c, GRDisponibilite, w, k.premierJour, k.dernierJour, k.debut, k.fin,
+                                               r),
+              nullptr);
+    EXPECT_EQ(Disponibilites(c), std::vector<std::string>{});
+  }
+}
+
+TEST_P(ServiceCoursDeuxChemins, DayRangesGoToTheFatherAndRefuseWhatLiesOutsideTheGrid) {
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  const uint32_t pere = Cours({.semaines = SemainesOccupation({1}), .parente = CoursPere});
+  const uint32_t fils = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils});
+  Fils(pere, fils);
+  TypeResultatModificationDisponibilite r = RMI_Erreur;
+  ASSERT_EQ(service->AjouterUneDisponibilite(fils, GRVoeu, w, 0, 0, 0, 1, r), nullptr);
+  EXPECT_EQ(Disponibilites(pere).size(), 1u);
+  EXPECT_TRUE(Disponibilites(fils).empty());
+  const auto jours = static_cast<uint32_t>(JoursOuvresCourants().GetNombreJoursOuvres());
+  struct Cas {
+    uint32_t cours, premierJour, dernierJour, debut, fin;
+    const char* attendu;
+  } cas[] = {
+      {pere, jours, jours, 0, 1, "TResultatBaseContexteIncorrect"},
+      {pere, 0, jours, 0, 1, "TResultatBaseContexteIncorrect"},
+      {pere, 0, 1, 0, s, "TResultatBaseContexteIncorrect"},
+      {pere, 0, 1, 3, 2, "TResultatBaseContexteIncorrect"},
+      {0xFFFF, 0, 1, 0, 1, "TResultatBaseArticleInexistant"},
+  };
+  for (const Cas& k : cas) {
+    r = RMI_OK;
+    EXPECT_EQ(ClasseResultatLeve([&] {
+                service->AjouterUneDisponibilite(k.cours, GRVoeu, w, k.premierJour, k.dernierJour, k.debut, k.fin, r);
+              }),
+              k.attendu);
+    // A failure writes no out value across the connection.
+    EXPECT_EQ(r, GetParam() ? RMI_OK : RMI_Erreur);
+  }
+  // A missing course loses nothing (across the connection it cannot be
+  // named); the raw routines refuse a child.
+  if (!GetParam()) {
+    EXPECT_EQ(service->EnleverUneDisponibilite(0xFFFF, GRVoeu, w, 0, 0, 0, 1, r), nullptr);
+  }
+  EXPECT_EQ(ClasseResultatLeve([&] { service->AjouterDisponibilite(fils, 0, 1, w, GRVoeu); }),
+            "TResultatBaseContexteIncorrect");
+  ASSERT_EQ(service->AjouterDisponibilite(pere, 4, 6, w, GRDisponibilite), nullptr);
+  EXPECT_EQ(Disponibilites(pere).size(), 2u);
+  ASSERT_EQ(service->EnleverDisponibilite(pere, 4, 6, w, GRDisponibilite), nullptr);
+  ASSERT_EQ(service->SupprimerDisponibilitesDuGenre(pere, GRVoeu), nullptr);
+  EXPECT_TRUE(Disponibilites(pere).empty());
+}
+
+// ------------------------------------------------------------ protections
+
+TEST_P(ServiceCoursDeuxChemins, ProtectionsOfAFamilyAndTheirDesignations) {
+  const uint32_t pere = Cours({.semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
+  const uint32_t f1 = Cours({.semaines = SemainesOccupation({1}), .parente = CoursFils});
+  const uint32_t f2 = Cours({.semaines = SemainesOccupation({2}), .parente = CoursFils});
+  Fils(pere, f1);
+  Fils(pere, f2);
+  ASSERT_EQ(service->ModifierProtection(pere, AccesProtege, "PROF"), nullptr);
+  for (uint32_t c : {pere, f1, f2}) {
+    EXPECT_EQ(Lire(c).Protection, AccesProtege);
+    EXPECT_EQ(ConvertirReferenceUtilisateurEnTexte(Lire(c).Proprietaire), "PROF");
+  }
+  ASSERT_EQ(service->ModifierProtection(f1, AccesLibre, ""), nullptr);
+  EXPECT_EQ(Lire(f1).Protection, AccesLibre);
+  EXPECT_EQ(Lire(f2).Protection, AccesProtege);
+  EXPECT_EQ(Lire(pere).Protection, AccesProtege);
+
+  ASSERT_EQ(service->CreerProtection(pere, TypeGenreAdministre::Grp, "Profs de maths"), nullptr);
+  ASSERT_EQ(service->CreerProtection(pere, TypeGenreAdministre::User, "PROF"), nullptr);
+  // The table lists a designation once per course.
+  EXPECT_EQ(ClasseResultatLeve([&] { service->CreerProtection(pere, TypeGenreAdministre::Grp, "PROFS DE MATHS"); }),
+            "TResultatBaseCreationImpossible");
+  EXPECT_EQ(ClasseResultatLeve([&] { service->CreerProtection(f1, TypeGenreAdministre::Grp, "X"); }),
+            "TResultatBaseContexteIncorrect");
+  std::vector<uint32_t> protections;
+  ListerProtectionsCours(pere, protections);
+  ASSERT_EQ(protections.size(), 2u);
+  EXPECT_EQ(service->SupprimerProtections(f2), nullptr);
+  ASSERT_EQ(service->SupprimerProtectionNumero(protections[0]), nullptr);
+  ASSERT_EQ(service->SupprimerProtections(pere), nullptr);
+  ListerProtectionsCours(pere, protections);
+  EXPECT_TRUE(protections.empty());
+}
+
+// ------------------------------------------------------------ rights
+
+class DroitsServiceCours : public CadresServiceCours {
+ protected:
+  void SetUp() override {
+    CadresServiceCours::SetUp();
+    if (HasFatalFailure()) return;
+    InstallerBaseCouranteLocale(nullptr);
+    Connecter("SANS32", 781, {30});
+    ASSERT_TRUE(AvecDroitUtilisateurCourant30());
+    ASSERT_FALSE(AvecDroitUtilisateurCourant32());
+  }
+};
+
+TEST_F(DroitsServiceCours, RightThirtyTwoOnDirectCallsOnly) {
+  const uint32_t c = Cours({.semaines = SemainesOccupation({1, 2})});
+  const uint32_t rel = Relation(prof, c, SemainesOccupation({1}));
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  TypeResultatModificationDisponibilite r = RMI_OK;
+  uint32_t cree = 0, destination = 0;
+  const std::function<void()> appels[] = {
+      [&] { service->CreerRelationCours(c, groupe, w, false, cree); },
+      [&] { service->ModifierRelationCours(rel, w); },
+      [&] { service->SupprimerRelationCours(rel, false); },
+      [&] { service->SupprimerRelationCoursCoursEtRessource(c, prof); },
+      [&] { service->AjouterGroupeDeSalles(c, salles, w); },
+      [&] { service->AjouterUneDisponibilite(c, GRVoeu, w, 0, 0, 0, 1, r); },
+      [&] { service->EnleverUneDisponibilite(c, GRVoeu, w, 0, 0, 0, 1, r); },
+      [&] { service->AjouterDisponibilite(c, 0, 1, w, GRVoeu); },
+      [&] { service->EnleverDisponibilite(c, 0, 1, w, GRVoeu); },
+      [&] { service->SupprimerDisponibilitesDuGenre(c, GRVoeu); },
+      [&] { service->ModifierProtection(c, AccesProtege, "SANS32"); },
+      [&] { service->CreerProtection(c, TypeGenreAdministre::Grp, "G"); },
+      [&] { service->SupprimerProtectionNumero(1); },
+      [&] { service->SupprimerProtections(c); },
+      [&] { Modifier(c, SemainesOccupation({1}), destination); },
+  };
+  for (const auto& appel : appels) EXPECT_EQ(ClasseResultatLeve(appel), "TResultatBaseDroitsInsuffisants");
+  EXPECT_EQ(r, RMI_Erreur);
+  EXPECT_EQ(Relations(c), R(prof, {1}));
+  EXPECT_TRUE(Disponibilites(c).empty());
+  EXPECT_EQ(Lire(c).Protection, AccesLibre);
+  EXPECT_EQ(Lire(c).Effectif, 0u);
+  EXPECT_EQ(TableProtectionsCoursCourante()->NombreArticles(), 0u);
+  // An array form asks an added right per course, unless it is a cascade.
+  const auto relier = [&](uint32_t k, uint32_t&) { return service->CreerRelationCours(k, groupe, w, false, cree); };
+  Ref<IResultat> t = cadre->ExecuterTableauCours(35, {c}, OOT_ContinuerSiErreur, relier, nullptr);
+  ASSERT_TRUE(dynamic_cast<TResultatBaseModificationTableauPartielle*>(t.get()));
+  EXPECT_EQ(dynamic_cast<TResultatBaseModificationTableauPartielle*>(t.get())->GetNombreSucces(), 0);
+  // Inside another operation's cascade the added checks stay silent.
+  {
+    TOperationService cascade;
+    EXPECT_EQ(cadre->ExecuterTableauCours(35, {c}, OOT_ContinuerSiErreur, relier, nullptr), nullptr);
+    EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierRelationCours(rel, w); }), "TResultatBaseDroitsInsuffisants");
+    EXPECT_EQ(service->SupprimerRelationCours(rel, false), nullptr);
+    EXPECT_EQ(service->SupprimerProtections(c), nullptr);
+  }
+  EXPECT_FALSE(relations->ExisteArticle(rel));
+  EXPECT_EQ(Relations(c), R(groupe, {1}));
+  // Creation needs right 30 only: its relations are its own cascade.
+  const uint32_t nouveau = Creer({prof, groupe}, {w, w});
+  ASSERT_NE(nouveau, 0u);
+  EXPECT_EQ(Relations(nouveau), R(prof, {1}) + " " + R(groupe, {1}));
+  Connecter("SANS30", 782, {32});
+  EXPECT_EQ(ClasseResultatLeve([&] { Creer({prof}, {w}); }), "TResultatBaseDroitsInsuffisants");
+}
+
+TEST_F(DroitsServiceCours, AProtectedRoomIsRefusedWhenTheCallerAsksForTheTest) {
+  Connecter("SANS32", 781, {30, 32});
+  const uint32_t protegee = RessourceEssai(base, GenreSalle, "SP", [](TypeRessourceMemoire& r) {
+    r.Salle.NombreSalles = 1;
+    r.Salle.Protection = 1;
+    AffecterReferenceUtilisateurParNom(r.Proprietaire, "AUTRE");
+  });
+  const uint32_t c = Cours({.semaines = SemainesOccupation({1})});
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  uint32_t cree = 0;
+  EXPECT_EQ(ClasseResultatLeve([&] { service->CreerRelationCours(c, protegee, w, true, cree); }),
+            "TResultatBaseDroitsInsuffisants");
+  EXPECT_EQ(ClasseResultatLeve([&] { Creer({prof, protegee}, {w, w}); }), "TResultatBaseDroitsInsuffisants");
+  EXPECT_EQ(service->CreerRelationCours(c, protegee, w, false, cree), nullptr);
+  EXPECT_EQ(Relations(c), R(protegee, {1}));
+}
+
+TEST_F(DroitsServiceCours, ArrayFormsCountProtectedCoursesAndRefusedRightsNowhere) {
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  Connecter("SANS32", 781, {30, 32});
+  const uint32_t libre = Cours({.semaines = SemainesOccupation({1})});
+  const uint32_t protege = Cours({.semaines = SemainesOccupation({1})});
+  TypeCoursMemoire p = Lire(protege);
+  p.Protection = AccesProtege;
+  AffecterReferenceUtilisateurParNom(p.Proprietaire, "AUTRE");
+  ASSERT_FALSE(Ref<IResultat>(cours->ModifierArticle(protege, &p)));
+  ASSERT_TRUE(EstCoursProtegePourUtilisateur(protege));
+  struct Cas {
+    TypeOptionOperationTableau option;
+    bool leve;
+    uint32_t totalement, proteges;
+  } cas[] = {
+      {OOT_AnnulerSiErreur, true, 1, 1},
+      {OOT_ContinuerSiErreur, false, 2, 1},
+      {OOT_ContinuerSiErreurRetourSucces, false, 2, 1},
+  };
+  for (const Cas& k : cas) {
+    uint32_t totalement = 9, partiellement = 9, proteges = 9;
+    Ref<IResultat> r;
+    const std::string leve = ClasseResultatLeve([&] {
+      r = service->AjouterUneDisponibiliteDuTableau({libre, protege, libre}, GRVoeu, w, 0, 0, 0, 1, totalement,
+                                                    partiellement, proteges, k.option);
+    });
+    EXPECT_EQ(leve.empty(), !k.leve);
+    EXPECT_EQ(totalement, k.totalement);
+    EXPECT_EQ(partiellement, 0u);
+    EXPECT_EQ(proteges, k.proteges);
+    EXPECT_EQ(Disponibilites(libre).size(), 1u);
+    EXPECT_TRUE(Disponibilites(protege).empty());
+  }
+  // Without right 32 every course fails and none is counted.
+  Connecter("SANS32", 781, {30});
+  uint32_t totalement = 9, partiellement = 9, proteges = 9;
+  Ref<IResultat> r = service->EnleverUneDisponibiliteDuTableau({libre, protege}, GRVoeu, w, 0, 0, 0, 1, totalement,
+                                                               partiellement, proteges, OOT_ContinuerSiErreur);
+  EXPECT_EQ(totalement + partiellement + proteges, 0u);
+  auto* t = dynamic_cast<TResultatBaseModificationTableauPartielle*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 0);
+  EXPECT_EQ(Disponibilites(libre).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tq
