@@ -30,6 +30,7 @@
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
+#include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/tests/banc_services_essai.h"
 
@@ -281,7 +282,8 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return s->Supprimer(p.calendrierDefaut); });
          j.Appel([&] { return s->Supprimer(p.annuel); });
        },
-       "! TResultatBaseArticleParDefaut; ! TResultatBaseArticleParDefaut; " + absent(InfoInterface<IServiceRessource>()),
+       "! TResultatBaseArticleParDefaut; ! TResultatBaseArticleParDefaut; " +
+           absent(InfoInterface<IServicePersonnalisationCursus>()),
        true},
       {"civilities: made and renamed", admin,
        [](L l, J& j) {
