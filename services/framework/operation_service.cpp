@@ -42,6 +42,15 @@ void TOperationService::VerifierDroitAjoute(int droit) const {
   if (Profondeur() == 1) VerifierDroit(droit);
 }
 
+void AjouterEchecAuCollecteur(TResultatOperationTableau& collecteur, const EResultat& e, uint32_t article,
+                              TypeOptionOperationTableau option) {
+  // An exception without a result is still the article's failure.
+  if (const_cast<EResultat&>(e).GetResultat())
+    collecteur.AjouterResultatDe(e, article, option);
+  else
+    collecteur.AjouterResultat(TErreur::Create(e.Message()), article, option);
+}
+
 namespace {
 
 TResultatOperationTableau* NouveauCollecteur(TGenreOperationTableau genre) {
@@ -70,11 +79,7 @@ Ref<IResultat> Boucle(TNetXi* table, const std::vector<uint32_t>& articles, Type
     try {
       resultat = operation(article, cree);
     } catch (const EResultat& e) {
-      // An exception without a result is still the article's failure.
-      if (const_cast<EResultat&>(e).GetResultat())
-        collecteur->AjouterResultatDe(e, article, option);
-      else
-        collecteur->AjouterResultat(TErreur::Create(e.Message()), article, option);
+      AjouterEchecAuCollecteur(*collecteur, e, article, option);
       continue;
     }
     if (cree) crees.push_back(cree);

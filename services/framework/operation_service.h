@@ -69,6 +69,11 @@ Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& artic
                                TypeOptionOperationTableau option, const TOperationArticle& operation,
                                const TOptionsExecutionTableau& options = {});
 
+// The failure an article raised, recorded in collecteur (raised again
+// under OOT_AnnulerSiErreur).
+void AjouterEchecAuCollecteur(TResultatOperationTableau& collecteur, const EResultat& e, uint32_t article,
+                              TypeOptionOperationTableau option);
+
 // The articles of an array of article numbers, in order; none for none.
 std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau);
 

@@ -118,7 +118,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
                            IServiceSousFamille::IID, IServiceDocumentJoint::IID, IServiceProgramme::IID,
                            IServiceProgrammeContenu::IID, IServiceLettreType::IID, IServiceCourrierEnvoye::IID,
-                           IServiceSMSType::IID, IServiceSMS::IID})
+                           IServiceSMSType::IID, IServiceSMS::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
