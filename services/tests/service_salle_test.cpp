@@ -9,6 +9,7 @@
 
 #include "base/resultats/catalogue.h"
 #include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
 #include "model/entities/libelle_ressource.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
@@ -277,6 +278,32 @@ TEST_F(ServiceSalle, ADeletedSiteSendsItsRoomsAndCoursesAway) {
   EXPECT_TRUE(tableSites->ExisteArticle(sud));
   EXPECT_EQ(SiteDe(b), sud);
   EXPECT_EQ(base->TransactionCourante(), nullptr);
+}
+
+TEST_F(ServiceSalle, ASiteDeletionAsksTheCourseServiceToTakeItsCoursesOff) {
+  const uint32_t nord = Site("Nord");
+  TypeCoursMemoire c{};
+  c.Site = nord;
+  uint32_t unCours = 0;
+  Ref<IResultat> echec(TableEntiteDe<TNetCours>(base)->CreerArticle(&c, unCours));
+  ASSERT_FALSE(echec);
+  EXPECT_EQ(sites->Supprimer(nord, false), nullptr);
+  ASSERT_EQ(cours->Appels().size(), 1u);
+  EXPECT_EQ(cours->Appels()[0].rfind("ModifierSiteTableau([" + std::to_string(unCours) + "], 0,", 0), 0u)
+      << cours->Appels()[0];
+  // Its refusal keeps the site.
+  const uint32_t sud = Site("Sud");
+  c.Site = sud;
+  echec = TableEntiteDe<TNetCours>(base)->CreerArticle(&c, unCours);
+  ASSERT_FALSE(echec);
+  cours->Repondre("ModifierSiteTableau", [](uint32_t&) -> Ref<IResultat> {
+    Ref<IResultat> r(Nouveau<TResultatBaseModificationImpossible>());
+    r->Declencher();
+    return nullptr;
+  });
+  EXPECT_EQ(ClasseResultatLeve([&] { sites->Supprimer(sud, false); }), "TResultatBaseModificationImpossible");
+  EXPECT_TRUE(tableSites->ExisteArticle(sud));
+  EXPECT_EQ(NombreTrajets(), 2);
 }
 
 TEST_F(ServiceSalle, TheSiteSettingsReachTheSites) {
