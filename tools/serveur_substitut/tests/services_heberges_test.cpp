@@ -29,6 +29,7 @@
 #include "net/client/etat_connexion.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "net/ordres/interlocuteurs.h"
+#include "net/tests/substitut_heberge_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/base/application_netlib.h"
 #include "services/framework/connexion_services.h"
@@ -39,7 +40,6 @@
 #include "tools/serveur_substitut/planning_heberge.h"
 #include "tools/serveur_substitut/tests/client_heberge_essai.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
-#include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
 namespace tq {
 namespace {
@@ -53,16 +53,7 @@ class ServicesHeberges : public ::testing::Test {
     ASSERT_NE(GetApplicationQuorv(), nullptr);
     base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
     ASSERT_NE(base, nullptr);
-    // The generator's records name their owner, the supervisor.
-    TBaseUtilisateurs& b = BaseUtilisateurs();
-    if (!b.ChercherSuperviseur()) {
-      TypeUtilisateur u;
-      InitialiserEnregistrementUtilisateur(u);
-      u.Numero = 1;
-      u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
-      u.Genre = GU_Superviseur;
-      b.AjouterUtilisateur(u);
-    }
+    AjouterSuperviseurGenerateur();
   }
   void TearDown() override {
     SetNumeroServeurCourant(0);

@@ -15,6 +15,7 @@
 #include "net/autorisation/autorisation.h"
 #include "net/commun/octets.h"
 #include "net/tests/processus_essai.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 
@@ -92,5 +93,18 @@ class TSubstitutHebergeEssai {
   // SIGTERM; the exit status.
   int Arreter() { return Processus.Arreter(); }
 };
+
+// The generator's records name their owner, the supervisor: a client that
+// reads the hosted planning needs it in its user base.
+inline void AjouterSuperviseurGenerateur() {
+  TBaseUtilisateurs& b = BaseUtilisateurs();
+  if (b.ChercherSuperviseur()) return;
+  TypeUtilisateur u;
+  InitialiserEnregistrementUtilisateur(u);
+  u.Numero = 1;
+  u.Identifiant = CrypterIdentifiant(kIdentifiantSuperviseur);
+  u.Genre = GU_Superviseur;
+  b.AjouterUtilisateur(u);
+}
 
 }  // namespace tq::essai
