@@ -1,6 +1,6 @@
 // The bench's planning and its cases of the services built so far
 // (parameters, subject contributions, calendars, civilities, establishment
-// kinds and establishments), for every road. Test support only.
+// kinds, establishments, sites and rooms), for every road. Test support only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,6 +30,8 @@
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
+#include "services/interfaces/service_salle.h"
+#include "services/interfaces/service_site.h"
 #include "services/tests/banc_services_essai.h"
 
 namespace tq::essai {
@@ -330,6 +332,26 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return s->ModifierCheminExportVornexa(p.etablissement, "/tmp"); });
        },
        "nil; 3; nil; nil; nil; nil; nil", false},
+      {"sites: made, a name taken case aside, renamed, deleted with its journeys", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceSite>(l);
+         uint32_t n = 0, autre = 0;
+         j.Appel([&] { return s->Creer("Nord", 0xFF, n); });
+         j.Valeur(n);
+         j.Appel([&] { return s->Creer("NORD", 0, autre); });
+         j.Appel([&] { return s->ModifierNom(n, "Sud"); });
+         j.Appel([&] { s->ModifierMaxChangementsEleves(2); });
+         j.Appel([&] { return s->Supprimer(n, false); });
+       },
+       "nil; 2; ! TResultatBaseCreationImpossible; nil; -; nil", false},
+      {"rooms: a user without right 27 makes none", sansDroit,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceSalle>(l);
+         uint32_t a = 0;
+         j.Appel([&] { return s->Creer("S1", "Salle 1", 20, a); });
+         j.Valeur(a);
+       },
+       "! TResultatBaseDroitsInsuffisants; 0", true},
   };
 }
 
