@@ -7,6 +7,7 @@
 #include "base/temps/date_heure.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/operations_utilisateur.h"
+#include "model/entities/placement_cours.h"
 #include "model/entities/typologie_cours.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
@@ -201,6 +202,15 @@ TTqVrexClePonderation TVrexCours::AccederPonderation(uint32_t ANumerateur, uint3
                           static_cast<int32_t>(ADenominateur));
   return static_cast<TTqVrexClePonderation>(article);
 }
+
+// A son stands for its family's father, a father carries its sons; the flag
+// is the replica's own and nothing is sent.
+void TVrexCours::ExtraireTableauDeCours(const ArrayOfTTqVrexCleCours& ATableau, bool ASontExtraits) {
+  PourChaqueCleValideVrex<TCleCoursVrex>(NumerosVrex(ATableau),
+                                         [&](size_t, uint32_t) { SetEtatCoursEtFils(ASontExtraits, false); });
+}
+
+void TVrexCours::ExtraireCours(TTqVrexCleCours ACours, bool AEstExtrait) { ExtraireTableauDeCours({ACours}, AEstExtrait); }
 
 TDateXsd TVrexCours::SemaineEnDate(TTqVrexSemaine ASemaine) {
   return TDateXsd(DateDeSemaineCours(VerifierSemaineCours(ASemaine)));

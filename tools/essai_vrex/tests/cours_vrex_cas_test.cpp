@@ -23,6 +23,7 @@ TArgumentCasVrex TableauCoursCas(const char* v) { return {"ATableau", "unsignedI
 TArgumentCasVrex NombreCas(const char* nom, const char* v) { return {nom, "unsignedInt", v}; }
 TArgumentCasVrex SemaineCas(const char* nom, std::string v) { return {nom, "unsignedShort", std::move(v)}; }
 TArgumentCasVrex SemainesCas(const char* nom, std::string v) { return {nom, "unsignedShort[]", std::move(v)}; }
+TArgumentCasVrex BooleenCas(const char* nom, const char* v) { return {nom, "boolean", v}; }
 TArgumentCasVrex DateCas(const char* nom, std::string v) { return {nom, "date", std::move(v)}; }
 
 TDateTime PremiereDateCas() { return GetBaseCourante()->ParametresTemps()->PremiereDate(); }
@@ -110,9 +111,24 @@ TQ_TABLE_CAS_VREX(Cours) {
        {TableauCoursCas("@simple|99999|0")},
        "",
        "Clés de cours invalides : 99999 et 0."},
-      {p, "RestreindreTableauDeCoursAuxCoursExtraits", {TableauCoursCas("@simple|@fils|@pere")}, "@fils", ""},
-      {p, "CoursEstExtrait", {CoursCas("@fils")}, "true", ""},
+      // Extraction: a son stands for its father, a father carries its sons;
+      // the valid keys are changed before the invalid one is reported.
+      {p, "RestreindreTableauDeCoursAuxCoursExtraits", {TableauCoursCas("@simple|@fils|@pere")}, "@simple", ""},
+      {p, "CoursEstExtrait", {CoursCas("@fils")}, "false", ""},
+      {p, "ExtraireTableauDeCours", {TableauCoursCas("@fils|99999"), BooleenCas("ASontExtraits", "true")}, "",
+       "Clé de cours invalide : 99999."},
+      {p, "CoursEstExtrait", {CoursCas("@pere")}, "true", ""},
+      {p,
+       "RestreindreTableauDeCoursAuxCoursExtraits",
+       {TableauCoursCas("@simple|@fils|@pere")},
+       "@simple|@fils|@pere",
+       ""},
+      {p, "ExtraireCours", {CoursCas("@pere"), BooleenCas("AEstExtrait", "false")}, "", ""},
+      {p, "RestreindreTableauDeCoursAuxCoursExtraits", {TableauCoursCas("@simple|@fils|@pere")}, "@simple", ""},
+      {p, "ExtraireCours", {CoursCas("@simple"), BooleenCas("AEstExtrait", "false")}, "", ""},
       {p, "CoursEstExtrait", {CoursCas("@simple")}, "false", ""},
+      {p, "ExtraireCours", {CoursCas("@simple"), BooleenCas("AEstExtrait", "true")}, "", ""},
+      {p, "ExtraireCours", {CoursCas("0"), BooleenCas("AEstExtrait", "true")}, "", "Clé de cours invalide : 0."},
       // Counts and lists.
       {p, "NombreCours", {}, std::to_string(XiNombreArticles(TableCoursCourante()->GetXi())), ""},
       {p, "NombreCoursSaufPere", {}, std::to_string(CoursNonPeresCas()), ""},

@@ -22,6 +22,7 @@
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
+#include "model/entities/relation_parente_cours.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
@@ -154,8 +155,8 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
   // The weighting septieme (1/7: 5142) beside the generated demi (18000);
   // three unplaced courses of physique on weeks 3 and 5, last changed by a
   // creation (code 3) on 2 March 2026 at 10:30: pere (a father, 3 places,
-  // demi, typology td), fils (a son, 3 places, extracted) and simple
-  // (6 places, septieme).
+  // demi, typology td), its son fils (3 places, demi) and simple (6 places,
+  // septieme, extracted).
   void CreerCoursEssai() {
     TNetPonderation* ponderations = TablePonderationCourante();
     TypePonderationMemoire p;
@@ -164,8 +165,8 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     EXPECT_EQ(Ref<IResultat>(ponderations->CreerArticle(&p, articles["septieme"])).get(), nullptr);
     articles["demi"] = ponderations->ArticleDeValeur(18000);
     for (const auto& [nom, parente, duree, ponderation, extrait] :
-         {std::tuple{"pere", CoursPere, 3u, "demi", 0}, std::tuple{"fils", CoursFils, 3u, "demi", 1},
-          std::tuple{"simple", CoursSimple, 6u, "septieme", 0}}) {
+         {std::tuple{"pere", CoursPere, 3u, "demi", 0}, std::tuple{"fils", CoursFils, 3u, "demi", 0},
+          std::tuple{"simple", CoursSimple, 6u, "septieme", 1}}) {
       TypeCoursMemoire c{};
       c.Parente = parente;
       c.Etat = APoser;
@@ -181,6 +182,11 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       c.DateModif = EncoderDate(2026, 3, 2) + EncoderTemps(10, 30, 0, 0);
       EXPECT_EQ(Ref<IResultat>(TableCoursCourante()->CreerArticle(&c, articles[nom])).get(), nullptr) << nom;
     }
+    TypeRelationParenteCoursMemoire lien{};
+    lien.CoursPere = articles["pere"];
+    lien.CoursFils = articles["fils"];
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableRelationsParenteCoursCourante()->CreerArticle(&lien, numero)).get(), nullptr);
   }
 
   void TearDown() override {
