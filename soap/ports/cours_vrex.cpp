@@ -2,15 +2,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
+#include "base/containers/arrays.h"
 #include "base/domaines/calendrier.h"
 #include "base/temps/date_heure.h"
+#include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/operations_utilisateur.h"
 #include "model/entities/placement_cours.h"
 #include "model/entities/typologie_cours.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
+#include "services/client/routines_autres.h"
 #include "soap/catalogue/messages_vrex.h"
 #include "soap/catalogue/ports_vrex.h"
 
@@ -21,6 +25,9 @@ const TFormesVrex TCleCoursVrex::Invalides{SupVrexCoursUnCoursInvalide, SupVrexC
 const TFormesVrex TClePonderationVrex::Invalides{SupVrexCoursUnePonderationInvalide,
                                                  SupVrexCoursDeuxPonderationsInvalides,
                                                  SupVrexCoursTroisPonderationsInvalides};
+const TFormesVrex TClePonderationVrex::NonSupprimables{SupVrexCoursUnePonderationNonSupprimable,
+                                                       SupVrexCoursDeuxPonderationsNonSupprimables,
+                                                       SupVrexCoursTroisPonderationsNonSupprimables};
 
 void VerifierCleCours(uint32_t cours) { VerifierCleVrex<TCleCoursVrex>(cours); }
 
@@ -95,6 +102,12 @@ ArrayOfTTqVrexSemaine SemainesDuCalendrierCours(const ArrayOfTTqVrexSemaine& cal
     r.push_back(static_cast<TTqVrexSemaine>(trouvee));
   }
   return r;
+}
+
+// The article of that value, 0 when none.
+uint32_t PonderationDeValeurCours(uint32_t valeur) {
+  const TNetPonderation* ponderations = TablePonderationCourante();
+  return ponderations ? ponderations->ArticleDeValeur(valeur) : 0;
 }
 
 }  // namespace
@@ -194,13 +207,61 @@ ArrayOfTTqVrexCleCours TVrexCours::TousLesCoursEntre2Dates(TDateXsd ADate1, TDat
 }
 
 TTqVrexClePonderation TVrexCours::AccederPonderation(uint32_t ANumerateur, uint32_t ADenominateur) {
-  const TNetPonderation* ponderations = TablePonderationCourante();
-  const uint32_t valeur = ValeurPonderationVrex(ANumerateur, ADenominateur);
-  const uint32_t article = ponderations ? ponderations->ArticleDeValeur(valeur) : 0;
+  const uint32_t article = PonderationDeValeurCours(ValeurPonderationVrex(ANumerateur, ADenominateur));
   if (article == 0)
     LeverEchecServiceVrex(SupVrexCoursEchecAccesPonderation_DD, static_cast<int32_t>(ANumerateur),
                           static_cast<int32_t>(ADenominateur));
   return static_cast<TTqVrexClePonderation>(article);
+}
+
+TTqVrexClePonderation TVrexCours::CreerPonderation(uint32_t ANumerateur, uint32_t ADenominateur) {
+  const uint32_t valeur = ValeurPonderationVrex(ANumerateur, ADenominateur);
+  const auto echec = [&] {
+    LeverEchecServiceVrex(SupVrexCoursCreationPonderationImpossible_dd, static_cast<int32_t>(ANumerateur),
+                          static_cast<int32_t>(ADenominateur));
+  };
+  if (!CreerPonderationParService(static_cast<int32_t>(valeur))) echec();
+  // Found by its value: the answer does not hang on where the cursor was left.
+  const uint32_t article = PonderationDeValeurCours(valeur);
+  if (article == 0) echec();
+  return static_cast<TTqVrexClePonderation>(article);
+}
+
+TTqVrexClePonderation TVrexCours::AccederOuCreerPonderation(uint32_t ANumerateur, uint32_t ADenominateur,
+                                                            bool& APonderationCreee) {
+  const uint32_t article = PonderationDeValeurCours(ValeurPonderationVrex(ANumerateur, ADenominateur));
+  APonderationCreee = article == 0;
+  return article ? static_cast<TTqVrexClePonderation>(article) : CreerPonderation(ANumerateur, ADenominateur);
+}
+
+void TVrexCours::ModifierPonderation(TTqVrexClePonderation APonderation, uint32_t ANumerateur,
+                                     uint32_t ADenominateur) {
+  const uint32_t cle = static_cast<uint32_t>(APonderation);
+  VerifierCleVrex<TClePonderationVrex>(cle);
+  const uint32_t valeur = ValeurPonderationVrex(ANumerateur, ADenominateur);
+  if (CourantVrex<TClePonderationVrex>().Valeur == valeur) return;
+  if (!ModifierValeurPonderationCouranteParService(valeur))
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationPonderation_D, static_cast<int32_t>(cle));
+}
+
+// Nothing is deleted while a key is invalid; then every key, in order with
+// its duplicates, and the weightings still there are reported.
+void TVrexCours::SupprimerTableauDePonderations(const ArrayOfTTqVrexClePonderation& ATableau) {
+  const std::vector<uint32_t> cles = NumerosVrex(ATableau);
+  PourChaqueCleValideVrex<TClePonderationVrex>(cles, [](size_t, uint32_t) {});
+  if (cles.empty()) return;
+  std::unique_ptr<TArrayOfNumero> tableau(TArrayOfNumero::CreateAvecOptions(true, false));
+  tableau->SetTableau(cles);
+  SupprimerTableauPonderationParService(tableau.get());
+  TypeChaineComposee restes;
+  InitialiserFormesVrex(TClePonderationVrex::NonSupprimables, restes);
+  for (uint32_t c : TriesUniquesVrex(cles))
+    if (EstCleValideVrex<TClePonderationVrex>(c)) AjouterCleVrex(c, restes);
+  LeverSiClesVrex(restes);
+}
+
+void TVrexCours::SupprimerPonderation(TTqVrexClePonderation APonderation) {
+  SupprimerTableauDePonderations({APonderation});
 }
 
 // A son stands for its family's father, a father carries its sons; the flag

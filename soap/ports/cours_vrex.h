@@ -30,7 +30,7 @@ struct TClePonderationVrex {
   using Enregistrement = TypePonderationMemoire;
   static void* Tampon() { return TamponTableVrex(TablePonderationCourante()); }
   static uint32_t ArticleExclu() { return 0; }
-  static const TFormesVrex Invalides;
+  static const TFormesVrex Invalides, NonSupprimables;
 };
 
 // Raises the one-key sentence; else the course is current.
