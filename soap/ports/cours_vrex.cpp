@@ -1,10 +1,12 @@
 #include "soap/ports/cours_vrex.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "base/containers/arrays.h"
+#include "base/core/ressources.h"
 #include "base/domaines/calendrier.h"
 #include "base/temps/date_heure.h"
 #include "model/base/crochets_modele.h"
@@ -12,6 +14,8 @@
 #include "model/entities/operations_utilisateur.h"
 #include "model/entities/placement_cours.h"
 #include "model/entities/typologie_cours.h"
+#include "model/settings/parametres_libelle_heure.h"
+#include "replica/parameters/jours_ouvres.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
 #include "services/client/routines_autres.h"
@@ -110,18 +114,79 @@ uint32_t PonderationDeValeurCours(uint32_t valeur) {
   return ponderations ? ponderations->ArticleDeValeur(valeur) : 0;
 }
 
+std::string LibelleCreneauCours(int32_t genre, int32_t creneau) {
+  TSupNetBase* base = GetBaseCourante();
+  const auto* libelles = base && base->Parametres() ? dynamic_cast<const TParametresLibelleHeure*>(
+                                                          base->Parametres()->Chercher(TParametresLibelleHeure::kNom))
+                                                    : nullptr;
+  return libelles ? libelles->GetLibelle(genre, creneau) : std::string();
+}
+
+// The trimmed text as a whole number; anything else counts as 0.
+int NombreDeLibelleCours(std::string_view texte) {
+  while (!texte.empty() && texte.front() == ' ') texte.remove_prefix(1);
+  while (!texte.empty() && texte.back() == ' ') texte.remove_suffix(1);
+  int n = 0;
+  const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+  return erreur == std::errc() && fin == texte.data() + texte.size() ? n : 0;
+}
+
+std::string DeuxChiffresCours(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
 }  // namespace
 
 int32_t ConvertirDureeEnNombrePlaces(double duree) {
   const double place = 1.0 / (24.0 * NombrePlacesParHeure());
   const int32_t parJour = NombrePlacesParJour();
-  if (!(duree >= place / 2 && duree < (parJour + 0.5) * place))
+  // The default rounding mode sends halves to the even neighbour; half a
+  // place would round to none, which no course can last.
+  const double places = std::nearbyint(duree / place);
+  if (!(duree >= place / 2 && duree < (parJour + 0.5) * place) || places < 1)
     LeverEchecVrex(SupVrexCoursDureeIncorrecte_SS, HeureLongueCours(place), HeureLongueCours(parJour * place));
-  // The default rounding mode sends halves to the even neighbour.
-  return static_cast<int32_t>(std::nearbyint(duree / place));
+  return static_cast<int32_t>(places);
 }
 
 double ConvertirNombrePlacesEnDuree(uint32_t places) { return places / (24.0 * NombrePlacesParHeure()); }
+
+double ConvertirPlaceEnDuree(uint32_t place) {
+  const int32_t parJour = NombrePlacesParJour();
+  if (parJour <= 0 || place >= static_cast<uint32_t>(NombrePlacesParSemaine())) return 0.0;
+  const std::string libelle = LibelleCreneauCours(TParametresLibelleHeure::kDebut, static_cast<int32_t>(place) % parJour);
+  const std::string h = TraduireDefaut("SupConstH");
+  const size_t coupure = h.empty() ? std::string::npos : libelle.find(h);
+  const int heures = NombreDeLibelleCours(std::string_view(libelle).substr(0, coupure));
+  const int minutes =
+      coupure == std::string::npos ? 0 : NombreDeLibelleCours(std::string_view(libelle).substr(coupure + h.size()));
+  const int jour = JoursOuvresCourants().GetJourOuvreDIndice(static_cast<int32_t>(place) / parJour);
+  return (jour - 1) + (heures + minutes / 60.0) / 24.0;
+}
+
+int ComparerHeureAuxLibellesPlace(const std::string& heure, int32_t creneau) {
+  if (heure < LibelleCreneauCours(TParametresLibelleHeure::kDebut, creneau)) return -1;
+  return heure >= LibelleCreneauCours(TParametresLibelleHeure::kFin, creneau) ? 1 : 0;
+}
+
+uint32_t ConvertirDureeEnPlace(double duree) {
+  if (duree == 0.0 || std::isnan(duree)) return static_cast<uint32_t>(NombrePlacesParSemaine());
+  if (!(duree > 0.0 && duree < 7.0)) LeverEchecVrex(SupVrexCoursMauvaisePlace);
+  const int jour = static_cast<int>(duree) + 1;
+  const TJoursOuvres& jours = JoursOuvresCourants();
+  if (!jours.EstJourOuvre(jour)) LeverEchecVrex(SupVrexCoursMauvaisePlace);
+  // Whole minutes, a trace below the second forgiven: 8h30 is not 08h29
+  // because 8.5 / 24 has no exact binary form.
+  const long long minutes = static_cast<long long>(std::floor(duree * 1440.0 + 1e-6));
+  const std::string heure = DeuxChiffresCours(minutes / 60 % 24) + TraduireDefaut("SupConstH") +
+                            DeuxChiffresCours(minutes % 60);
+  int32_t avant = 0;
+  for (int j = 1; j < jour; ++j) avant += jours.EstJourOuvre(j) ? 1 : 0;
+  const int32_t parJour = NombrePlacesParJour();
+  for (int32_t creneau = 0; creneau < parJour; ++creneau) {
+    const int c = ComparerHeureAuxLibellesPlace(heure, creneau);
+    if (c < 0) break;
+    if (c == 0) return static_cast<uint32_t>(creneau + avant * parJour);
+  }
+  LeverEchecVrex(SupVrexCoursMauvaisePlace);
+}
 
 TypeDomaine ConvertirTableauSemainesEnDomaine(const std::vector<uint16_t>& semaines) {
   TypeDomaine d{};

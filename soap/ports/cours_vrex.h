@@ -41,6 +41,15 @@ void VerifierCleCours(uint32_t cours);
 // and infinities included); halves go to the even neighbour.
 int32_t ConvertirDureeEnNombrePlaces(double duree);
 double ConvertirNombrePlacesEnDuree(uint32_t places);
+// Places and times in the week (days since Monday 0:00). The not-placed
+// value reads 0.0, and 0.0 (or NaN) writes it. A time is placed on the slot
+// whose start label it reaches and whose end label it does not, labels
+// compared byte by byte; else it raises "SupVrexCoursMauvaisePlace". The day
+// of a time is its whole part, 0 being Monday, as places read.
+double ConvertirPlaceEnDuree(uint32_t place);
+uint32_t ConvertirDureeEnPlace(double duree);
+// -1 before the start label of the day's slot, 1 at or after its end label, else 0.
+int ComparerHeureAuxLibellesPlace(const std::string& heure, int32_t creneau);
 // Week arrays and week sets (bit w for week w); refuses a week outside 1..52.
 TypeDomaine ConvertirTableauSemainesEnDomaine(const std::vector<uint16_t>& semaines);
 std::vector<uint16_t> ConvertirDomaineEnTableauSemaines(const TypeDomaine& domaine);
