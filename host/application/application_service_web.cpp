@@ -9,6 +9,8 @@
 #include "host/client/ecran_client_nouveau.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/compression_http.h"
+#include "host/miseajour/mise_a_jour_ftp.h"
+#include "platform/boucle/boucle.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
 #include "host/journaux/journal_http_commun.h"
@@ -101,7 +103,11 @@ void TApplicationServiceWeb::SetTraitementSoap(std::unique_ptr<TTraitementRequet
 
 void TApplicationServiceWeb::CreerFiches() {
   if (ficheVrex_) return;
-  ficheVrex_ = std::make_unique<TFicheVrexPrincipal>(*serveur_, *wsdl_, [this] { return autorisationSoap_; });
+  // The value the state machine built at the login, else the one given.
+  ficheVrex_ = std::make_unique<TFicheVrexPrincipal>(*serveur_, *wsdl_, [this] {
+    return ficheNetClient_ && !ficheNetClient_->AutorisationAttendue.empty() ? ficheNetClient_->AutorisationAttendue
+                                                                             : autorisationSoap_;
+  });
   ficheVrex_->SetJournaux(log_.get(), trace_.get());
   ficheVrex_->SetConsultations(consultationLog_, consultationTrace_);
   ficheGlobales_ = std::make_unique<TFicheGlobales>();
@@ -114,6 +120,62 @@ void TApplicationServiceWeb::CreerFiches() {
   ecran_->SetModeService(EstModeService());
   ficheVrex_->SetUtilisateurConnecte(ecran_.get());
   ficheVrex_->SetActualisationMenusService([this] { ActualiserMenusService(); });
+  BrancherNetClient();
+  // The main window's creation starts the road.
+  ecran_->SetEtatClient(TypeEtatClient::DeconnecteDuControleur);
+}
+
+void TApplicationServiceWeb::BrancherNetClient() {
+  TFicheNetClient& n = *ficheNetClient_;
+  n.SetEcran(ecran_.get());
+  ecran_->SetModules(&n, ficheVrex_.get());
+  ficheVrex_->SetChangementExclusifEnAttente([&n] { n.ChangementExclusifEnAttente(); });
+  n.SurFin = [this](int code, const std::string&) {
+    codeSortie_ = code;
+    TBoucle::Principale().Terminer();
+  };
+  n.RecomposerTextesService = [this] {
+    SetServeurDonnees(ficheNetClient_->ClientDonnees().NumeroProfilServeur(),
+                      ficheNetClient_->ParametresCourants()
+                          ? ficheNetClient_->ParametresCourants()->ComposerLigneCommande(ficheVrex_->NomPlanningTexte())
+                          : std::string());
+  };
+  n.DemarrerPublication = [this] { DemarrerPublication(); };
+  n.DebutRequete = [this] { DebutRequete(); };
+  n.FinRequete = [this] { FinRequete(); };
+  n.SurLecteurReseau = [this] { return !PasSurLecteurReseau(); };
+  n.MiseAJourAutomatique = [this](const TypeVersion& v) {
+    return VerifierMiseAJourAutomatique(true, GetCodeApplication(), 2, v.Build, v.Release, v.Mineur, v.Majeur,
+                                        GetCodeLangue());
+  };
+  n.TerminerPourMiseAJour = [] { TBoucle::Principale().Terminer(); };
+  n.SurBaseChargee = [this](const std::string& nom) {
+    ficheGlobales_->Fichier().NomFichier = nom;
+    ficheGlobales_->Fichier().Charge = true;
+    ficheGlobales_->SuivreBase();
+  };
+  n.RedemanderBase = [&n] { n.ClientDonnees().DemanderFlux(StreamBase); };
+  // From the base asked for to the publication the SOAP calls wait.
+  ficheVrex_->SetRechargementEnCours([this] {
+    const TypeEtatClient e = ecran_->GetEtatClient();
+    return e == TypeEtatClient::EnCoursDeChargementBase || e == TypeEtatClient::BaseChargee;
+  });
+}
+
+void TApplicationServiceWeb::DemarrerPublication() {
+  if (!ficheVrex_->DroitPublication()) {
+    ficheVrex_->DemarrerServeurHttp();  // its message
+    if (ficheNetClient_ && ficheNetClient_->SurFin) ficheNetClient_->SurFin(kFinLoginRefuse, "");
+    return;
+  }
+  // The pages' server gives way to the publication's.
+  if (serveur_->Actif()) serveur_->Desactiver();
+  try {
+    ficheVrex_->DemarrerServeurHttp();
+  } catch (const std::exception& e) {
+    tq::AfficherMessage(true, e.what(), "", TGenreMessage::Alerte, kBoutonsFermer);
+    if (ficheNetClient_ && ficheNetClient_->SurFin) ficheNetClient_->SurFin(kFinServiceIndisponible, e.what());
+  }
 }
 
 void TApplicationServiceWeb::LibererFiches() {
@@ -168,9 +230,10 @@ void TApplicationServiceWeb::InitialiserEtapes() {
     const std::string credit = LireIdentificationService();
     if (!credit.empty()) identifiantsLigne_ = LireLigneIdentifiants(credit);
   }
+  // The credentials stand for the identification dialog (access mode 3).
   if (identifiantsLigne_) {
     InstallerLogin(*identifiantsLigne_);
-    ficheVrex_->SetConnecteServeurDonnees(true);
+    ficheNetClient_->ClientDonnees().StatutDemande = DemandeModif;
   }
   SetSurIdle([this](TObject* sender, bool& fait) { TraiterEtatClient(sender, fait); });
 }
@@ -186,14 +249,10 @@ void TApplicationServiceWeb::InstallerLogin(const TIdentifiantsService& identifi
   ecran_->Login().MotDePasse = CrypterMotDePasse(identifiants.MotDePasse);
 }
 
-void TApplicationServiceWeb::TraiterEtatClient(TObject*, bool&) {
-  if (!ficheVrex_ || publicationEssayee_) return;
-  // Each step is tried once: a port in use is reported, not retried at every pass.
-  if (ExisteNetBase(0) && !autorisationSoap_.empty() && ficheVrex_->DroitPublication()) {
-    publicationEssayee_ = true;
-    if (pagesEssayees_) serveur_->Desactiver();
-    ficheVrex_->DemarrerServeurHttp();
-  } else if (!pagesEssayees_) {
+void TApplicationServiceWeb::TraiterEtatClient(TObject*, bool& fait) {
+  if (!ficheVrex_) return;
+  // In state 29 the publication comes at once, without the pages' server first.
+  if (!pagesEssayees_ && !(ecran_ && ecran_->GetEtatClient() == TypeEtatClient::BaseChargee)) {
     pagesEssayees_ = true;
     // The settings' port and address, without the SOAP handler: a POST gets 404.
     ficheVrex_->LireInterrupteurs();
@@ -204,6 +263,7 @@ void TApplicationServiceWeb::TraiterEtatClient(TObject*, bool&) {
     serveur_->Parametres().Adresse = ficheVrex_->Interrupteurs().AdresseIp;
     serveur_->Activer();
   }
+  if (ficheNetClient_) ficheNetClient_->TraiterEtatClient(fait);
 }
 
 void TApplicationServiceWeb::SetServeurDonnees(uint32_t numero, std::string optionsConnexion) {

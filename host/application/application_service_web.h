@@ -111,16 +111,22 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   // nothing is asked of systemd at each idle pass.
   void ActualiserMenusService() {}
 
-  // Until the client state machine drives the front: the pages are served
-  // from the first idle pass, and the SOAP service is published once base
-  // 0, the login value and the right are there.
+  // The idle step: the pages are served from the first pass (without the
+  // SOAP handler), then the client state machine runs, which publishes in
+  // state 29.
   void TraiterEtatClient(TObject* sender, bool& fait);
+  // State 29: the pages' server gives way to the publication; without the
+  // right or a port to listen on the program ends (77, 69).
+  void DemarrerPublication();
+  // The exit code asked by the state machine (0: none).
+  int CodeSortie() const { return codeSortie_; }
 
   // Another instance of this program holds the data folder's lock.
   bool ApplicationDejaLancee();
 
  private:
   void InitialiserEtapes();
+  void BrancherNetClient();
   void CreerJournaux();
   void CreerAiguillages();
   void CreerCompresseurs();
@@ -143,7 +149,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   std::optional<TIdentifiantsService> identifiantsLigne_;
   std::unique_ptr<TVerrouPartage> instance_;
   bool pagesEssayees_ = false;
-  bool publicationEssayee_ = false;
+  int codeSortie_ = 0;
   std::string erreurDemarrage_;
 };
 

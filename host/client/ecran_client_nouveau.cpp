@@ -86,6 +86,12 @@ std::string TEcranClientNouveau::TexteStatut() const {
 }
 
 void TEcranClientNouveau::ActualiserMenus() {
+  // Out of any connection the window locks: the connected user and the
+  // login sent go.
+  if (etat_ <= TypeEtatClient::DeconnecteDuControleur && utilisateur_) {
+    SetUtilisateurConnecte(nullptr);
+    LoginEnvoye = false;
+  }
   std::string statut = TexteStatut();
   if (statut == statut_) return;
   statut_ = std::move(statut);

@@ -17,6 +17,9 @@
 namespace tq {
 
 class TTraceSimple;
+class TWzClient;
+class TFicheNetClient;
+class TFicheVrexPrincipal;
 
 enum class TypeEtatClient : uint8_t {
   SuspendreRechercheControleur = 0,
@@ -101,6 +104,28 @@ class TEcranClientNouveau : public IUtilisateurConnecte {
   // As a service, the status goes to systemd as STATUS=.
   void SetModeService(bool b) { modeService_ = b; }
 
+  // ---- the planning commands, once the network module and the front are given
+  void SetModules(TFicheNetClient* net, TFicheVrexPrincipal* front) {
+    net_ = net;
+    front_ = front;
+  }
+  // The login sent in this connection.
+  bool LoginEnvoye = false;
+  // Sent: the login record to the client. Already sent: the connected user
+  // read again from the users table instead, and false.
+  bool EnvoyerLogin(TWzClient& client);
+  // The credentials standing for the identification dialog, validated as
+  // its button does (upper case, access mode 3), then state 25; false
+  // without a server number or a login.
+  bool ValiderIdentifiants(TWzClient& donnees);
+  // The profile current in the server-profiles table: active, the data
+  // server's road and state 20; otherwise the message and state 8.
+  void ConnecterPlanningSelectionne();
+  void ChoisirPlanning(uint32_t numero);
+  void OuvrirPlanningParIdentifiant(const std::string& nom);
+  // True when no planning stays open or connected.
+  bool FermerPlanning();
+
   const TypeUtilisateur* GetUtilisateurConnecte() const override {
     return utilisateur_ ? &*utilisateur_ : nullptr;
   }
@@ -119,6 +144,8 @@ class TEcranClientNouveau : public IUtilisateurConnecte {
   TTest serveurActif_;
   std::function<std::string()> nomUtilisateur_;
   bool modeService_ = false;
+  TFicheNetClient* net_ = nullptr;
+  TFicheVrexPrincipal* front_ = nullptr;
 };
 
 }  // namespace tq

@@ -1,10 +1,21 @@
 #include "host/client/fiche_net_client.h"
 
+#include <cstring>
+
+#include "base/core/format.h"
+#include "base/dialogue/message.h"
 #include "base/traduction/dictionnaire.h"
+#include "host/client/ecran_client_nouveau.h"
 #include "host/client/parametres_connexion.h"
+#include "host/publication/fiche_vrex_principal.h"
+#include "model/base/gestionnaire_fichier.h"
+#include "model/walks/autorisation_edition.h"
 #include "net/client/etat_connexion.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "net/ordres/interlocuteurs.h"
+#include "net/transport/communication_tcp.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/base/application_netlib.h"
 
 namespace tq {
 
@@ -21,7 +32,15 @@ void ReglerClient(TWzClient& c) {
 
 }  // namespace
 
-TFicheNetClient::TFicheNetClient(TFicheVrexPrincipal* front) {
+TFicheNetClient::TFicheNetClient(TFicheVrexPrincipal* front) : front_(front) {
+  timerRecherche_.SetEnabled(false);
+  timerRecherche_.SetInterval(kIntervalleRecherche);
+  timerRecherche_.SetOnTimer([this](TObject*) {
+    timerRecherche_.SetEnabled(false);
+    clientLicences_.Desactiver(MDA_Aucun, {}, false);
+  });
+  reprise_.SetEnabled(false);
+  reprise_.SetOnTimer([this](TObject*) { Reprendre(); });
   ReglerClient(clientDonnees_);
   ReglerClient(clientLicences_);
   clientLicences_.SetKeepSocketTcpAlive(false);
@@ -42,9 +61,17 @@ TFicheNetClient::TFicheNetClient(TFicheVrexPrincipal* front) {
   ligne->Lire();
   parametres_.SetCourant(ligne->DonneeEnLigneDeCommande() ? kLigneDeCommande : kRegistre);
   clientDonnees_.SetKeepSocketTcpAlive(true);
+  BrancherEvenements();
 }
 
 TFicheNetClient::~TFicheNetClient() {
+  // No handler of the clients reaches the module while it goes.
+  for (TWzClient* c : {static_cast<TWzClient*>(&clientDonnees_), static_cast<TWzClient*>(&clientLicences_)}) {
+    c->SurDeconnexionServeur = nullptr;
+    c->SurDesactivationTcp = nullptr;
+    c->SurDesactivationUdp = nullptr;
+    if (c->GetTcp()) c->GetTcp()->SurErreurSocket = nullptr;
+  }
   // The process's slots forget the interlocutors before they go.
   if (TGestionnaireInterlocuteurs::GetInterlocuteurServeur() == interlocuteurDonnees_.get())
     TGestionnaireInterlocuteurs::SetInterlocuteurServeur(nullptr);

@@ -30,8 +30,11 @@ void TSupInfosTransactionSupplementaireClient::Valider(TNetBaseTrans*) {
   for (TOldXi*& t : transactions_) XiValiderTransaction(t);
 }
 
+TNetSessionDeTravail* TSessionDeTravailServiceWeb::Fabriquer() { return Nouveau<TSessionDeTravailServiceWeb>(); }
+
 TSupNetBaseServiceWeb::TSupNetBaseServiceWeb(int32_t index, TNetControleBase::TFabrique fabriqueControle)
-    : TSupNetBaseUtilisateur(index, fabriqueControle ? fabriqueControle : &TSupNetControleBaseAvecParametres::Fabriquer) {
+    : TSupNetBaseUtilisateur(index, fabriqueControle ? fabriqueControle : &TSupNetControleBaseAvecParametres::Fabriquer,
+                             &TSessionDeTravailServiceWeb::Fabriquer) {
   if (IVerifiable* v = GetVerifiable())
     for (TypeGenreVerification g : {OV_Globale, OV_Partielle}) v->RetirerOptions(g, {OV_AvecCorrection});
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "model/settings/sup_net_base_utilisateur.h"
+#include "replica/base/session_de_travail.h"
 #include "replica/base/transactions.h"
 
 namespace tq {
@@ -25,6 +26,15 @@ class TSupInfosTransactionSupplementaireClient : public TInfosTransactionSupplem
 
  private:
   std::array<TOldXi*, 2> transactions_{};
+};
+
+// The host's work session records changes, so that an order received from
+// the server marks the open base modified.
+class TSessionDeTravailServiceWeb : public TNetSessionDeTravail {
+ public:
+  TQ_CLASSE(TSessionDeTravailServiceWeb, TNetSessionDeTravail)
+  static TNetSessionDeTravail* Fabriquer();
+  bool SuivreModifications() override { return true; }
 };
 
 class TSupNetBaseServiceWeb : public TSupNetBaseUtilisateur {

@@ -4,7 +4,9 @@
 // "CODE:MOTDEPASSE", the server's login to the data server; as a service the
 // program reads it from the credential systemd hands over. The login option
 // -L is refused: a command line is visible to every user. Runs until SIGTERM
-// or SIGINT; the exit status is 1 when start-up was refused.
+// or SIGINT; the exit status is 1 when start-up was refused, 64 without a
+// planning or credentials, 77 when the login is refused or the right to
+// publish missing, 69 when the HTTP port cannot be listened on.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,8 +33,9 @@ int main(int argc, char** argv) {
   application->SetIdentifiantsLigneCommande(std::move(options.Identifiants));
   application->Executer();
   const std::string erreur = application->ErreurDemarrage();
+  const int code = application->CodeSortie();
   TInstanceApplicationQuorv::Finaliser();
-  if (erreur.empty()) return 0;
+  if (erreur.empty()) return code;
   std::fprintf(stderr, "tq_service_web: %s\n", Cp1252VersUtf8(erreur).c_str());
   return 1;
 }

@@ -183,15 +183,17 @@ TEST_F(ApplicationTQ, PagesAtOnceAndTheServiceOnceBaseLoginAndRightAreThere) {
   EXPECT_EQ(r.rfind("HTTP/1.1 200 ", 0), 0u) << r.substr(0, 200);
   // The viewers admit only "IpAutorisee", here another address than ours.
   EXPECT_EQ(EchangerHote(s.Port(), "GET /log.html HTTP/1.1\r\nHost: h\r\n\r\n").rfind("HTTP/1.1 403 ", 0), 0u);
-  // The right alone, or the right and the login without base 0: still the pages only.
+  // The right and the login before the base is loaded: still the pages only.
   f->SetVerificationDroit([] { return true; });
-  app->TraiterEtatClient(app, fait);
   app->SetAutorisationSoap("Basic ZXNzYWk6bTB0");
   app->TraiterEtatClient(app, fait);
   EXPECT_FALSE(f->ServeurActif());
+  // The state machine publishes in state 29.
   ASSERT_NE(app->GetNetBase(0), nullptr);
+  app->EcranClient()->SetEtatClient(TypeEtatClient::BaseChargee);
   app->TraiterEtatClient(app, fait);
   ASSERT_TRUE(f->ServeurActif());
+  EXPECT_EQ(app->EcranClient()->GetEtatClient(), TypeEtatClient::EnEdition);
   EXPECT_NE(s.Aiguilleur().GetTraitementParDefaut(TAiguilleurHttp::kMethodePost), nullptr);
   EXPECT_EQ(s.Parametres().Adresse, "127.0.0.1");
   app->Finaliser();
@@ -210,6 +212,7 @@ TEST_F(ApplicationTQ, WithTestNewHttpOffThePublicationUsesTheOlderServer) {
   app->SetAutorisationSoap(kIdentificationHote);
   ASSERT_NE(app->GetNetBase(0), nullptr);
   bool fait = true;
+  app->EcranClient()->SetEtatClient(TypeEtatClient::BaseChargee);
   app->TraiterEtatClient(app, fait);
   ASSERT_TRUE(f->ServeurActif());
   EXPECT_FALSE(app->ServeurHttp().Actif());
@@ -257,6 +260,7 @@ TEST_F(ApplicationTQ, SigtermFreesTheFrontBeforeTheBases) {
     app->GetNetBase(0);
     app->SetAutorisationSoap("Basic ZXNzYWk6bTB0");
     app->FicheVrexPrincipal()->SetVerificationDroit([] { return true; });
+    app->EcranClient()->SetEtatClient(TypeEtatClient::BaseChargee);
     bool fait = true;
     app->TraiterEtatClient(app, fait);  // the idle step, at once
     app->sequence.push_back(app->FicheVrexPrincipal()->ServeurActif() ? "publie" : "non publie");

@@ -93,6 +93,8 @@ TEST_F(EcranClient, StatusTextByStateToTheObserverAndToSystemd) {
   std::snprintf(a.sun_path, sizeof a.sun_path, "%s", nom.c_str());
   ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   ::setenv("NOTIFY_SOCKET", nom.c_str(), 1);
+  // A journal of this test's folder, whatever an earlier test left.
+  TSingletonJournalEvenements::Finaliser();
   TJournalEvenements* journal = TSingletonJournalEvenements::Instance();
   TEcranClientNouveau e;
   bool actif = false;

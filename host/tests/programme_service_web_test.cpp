@@ -17,9 +17,11 @@
 
 #include "base/systeme/registre.h"
 #include "base/text/conversion.h"
+#include "host/http/outils_http.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/tests/serveur_hote_essai.h"
 #include "net/tests/processus_essai.h"
+#include "net/tests/substitut_heberge_essai.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "platform/tests/programme_essai.h"
@@ -144,6 +146,56 @@ TEST_F(ProgrammeServiceWeb, AsAServiceTheLoginIsTheCredential) {
     const int statut = service.Arreter();
     ASSERT_TRUE(WIFEXITED(statut)) << statut;
     EXPECT_EQ(WEXITSTATUS(statut), c.demarre ? 0 : 1);
+  }
+}
+
+TEST_F(ProgrammeServiceWeb, PublishesTheHostedPlanningOrEndsWithWhyNot) {
+  essai::TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  const std::string corps =
+      "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+      "<p:Version xmlns:p=\"urn:TqVrexAdmin-PortAdmin\"/></s:Body></s:Envelope>";
+  const std::string version = "POST /soap HTTP/1.1\r\nHost: h\r\nContent-Type: text/xml\r\n"
+                              "SOAPAction: \"urn:TqVrex2009:TqVrexAdmin-PortAdmin#Version\"\r\n"
+                              "Authorization: Basic " +
+                              EncoderBase64("ADMIN:ADMIN") + "\r\nContent-Length: " + std::to_string(corps.size()) +
+                              "\r\n\r\n" + corps;
+  struct Cas {
+    const char* login;
+    std::vector<std::string> route;
+    int fin;  // 0: publishes
+  };
+  const std::string donnees = std::to_string(daemon.Donnees);
+  const Cas cas[] = {
+      {"ADMIN:admin\n", {"-P", "Planning", "-ST", donnees, "-SA", "127.0.0.1"}, 0},
+      {"ADMIN:faux\n", {"-P", "Planning", "-ST", donnees, "-SA", "127.0.0.1"}, 77},
+      {"ADMIN:admin\n", {"-P", "Planning", "-ST", "99999", "-SA", "127.0.0.1"}, 64},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.login + c.route[3]);
+    const std::string f = d + "/login";
+    std::ofstream(f) << c.login;
+    ::chmod(f.c_str(), 0600);
+    std::vector<std::string> argv = {CheminEssai("service_web"), "--identifiants", f};
+    argv.insert(argv.end(), c.route.begin(), c.route.end());
+    TProcessusEssai programme;
+    ASSERT_TRUE(programme.Lancer(argv, Variables()));
+    if (c.fin == 0) {
+      std::string r;
+      for (int i = 0; i < 400 && r.rfind("HTTP/1.1 200 ", 0) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (PortOuvert(port)) r = EchangerHote(port, version);
+      }
+      EXPECT_EQ(r.rfind("HTTP/1.1 200 ", 0), 0u) << r.substr(0, 300);
+      EXPECT_NE(r.find("VersionResponse"), std::string::npos);
+    } else {
+      std::string ligne;
+      while (programme.LireLigne(ligne)) {
+      }
+    }
+    const int statut = programme.Arreter();
+    ASSERT_TRUE(WIFEXITED(statut)) << statut;
+    EXPECT_EQ(WEXITSTATUS(statut), c.fin);
   }
 }
 

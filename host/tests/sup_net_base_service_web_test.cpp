@@ -42,6 +42,16 @@ TEST(SupNetBaseServiceWeb, TheBasesTransactionsCarryTheUsersTables) {
     EXPECT_FALSE(base->GetVerifiable()->GetOptions(g).Contient(OV_AvecCorrection));
 }
 
+TEST(SupNetBaseServiceWeb, ItsWorkSessionRecordsChanges) {
+  auto base = std::make_unique<TSupNetBaseServiceWeb>(0);
+  TNetSessionDeTravail* session = base->GetSessionDeTravail();
+  ASSERT_FALSE(session->EstModifiee());
+  session->MarquerModifiee();
+  EXPECT_TRUE(session->EstModifiee());
+  session->MarquerEnregistree();
+  EXPECT_FALSE(session->EstModifiee());
+}
+
 TEST(SupNetBaseServiceWeb, ReleasingTheParametersWithoutAConnectionSendsNothing) {
   ASSERT_EQ(ClientReseauDonnees(), nullptr);
   auto base = std::make_unique<TSupNetBaseServiceWeb>(0);

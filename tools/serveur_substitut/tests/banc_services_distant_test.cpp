@@ -16,13 +16,13 @@
 #include "base/resultats/affichage_resultat.h"
 #include "model/base/sup_net_base.h"
 #include "net/commun/octets.h"
+#include "net/tests/substitut_heberge_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "replica/base/application_netlib.h"
 #include "services/tests/banc_services_essai.h"
 #include "services/tests/cas_banc_services_essai.h"
 #include "tools/serveur_substitut/tests/client_heberge_essai.h"
-#include "tools/serveur_substitut/tests/substitut_heberge_essai.h"
 
 namespace tq {
 namespace {
