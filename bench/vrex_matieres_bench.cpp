@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/modele_base_mesure.h"
+#include "bench/vrex_mesure.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
 #include "platform/soap/invocateur_soap.h"
@@ -19,22 +20,6 @@ namespace tq {
 namespace {
 
 constexpr uint32_t kGraineMatieresVrex = 106;
-
-std::string EnveloppeMesureVrex(const std::string& espace, const std::string& operation, const std::string& corps) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><s:Envelope "
-         "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-         "xmlns:enc=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body "
-         "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><p:" +
-         operation + " xmlns:p=\"" + espace + "\">" + corps + "</p:" + operation + "></s:Body></s:Envelope>";
-}
-
-std::string TableauMesureVrex(const char* nom, const std::vector<uint32_t>& cles) {
-  std::string r = std::string("<") + nom + " xsi:type=\"enc:Array\" enc:arrayType=\"xsd:unsignedInt[" +
-                  std::to_string(cles.size()) + "]\">";
-  for (uint32_t c : cles) r += "<item xsi:type=\"xsd:unsignedInt\">" + std::to_string(c) + "</item>";
-  return r + "</" + nom + ">";
-}
 
 // A generated planning of n courses, and the ports' invoker over it.
 struct TPlanningMatieresVrex {

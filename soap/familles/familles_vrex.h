@@ -120,10 +120,12 @@ auto LireTableauVrex(const std::vector<uint32_t>& cles, F&& lire) {
   return r;
 }
 
-// Value read: the array read of one key.
+// Value read: the array read of one key, copied out of the array (an array
+// of booleans answers a proxy into itself).
 template <class A, class F>
 auto LireValeurVrex(uint32_t cle, F&& lire) {
-  return LireTableauVrex<A>(std::vector<uint32_t>{cle}, lire)[0];
+  using T = decltype(lire(CourantVrex<A>()));
+  return static_cast<T>(LireTableauVrex<A>(std::vector<uint32_t>{cle}, lire)[0]);
 }
 
 // A property of a key kind: its stored form, how it reads as an answer, how

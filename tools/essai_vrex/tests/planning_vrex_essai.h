@@ -18,8 +18,11 @@
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
 #include "model/entities/apport_matiere.h"
+#include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
+#include "model/entities/ponderation.h"
+#include "model/entities/relation_parente_cours.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
@@ -63,6 +66,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       m.Coefficient = 100;
     });
     CreerModulesCursusEssai();
+    CreerCoursEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -146,6 +150,43 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       articles["classe"] = a;
       break;
     }
+  }
+
+  // The weighting septieme (1/7: 5142) beside the generated demi (18000);
+  // three unplaced courses of physique on weeks 3 and 5, last changed by a
+  // creation (code 3) on 2 March 2026 at 10:30: pere (a father, 3 places,
+  // demi, typology td), its son fils (3 places, demi) and simple (6 places,
+  // septieme, extracted).
+  void CreerCoursEssai() {
+    TNetPonderation* ponderations = TablePonderationCourante();
+    TypePonderationMemoire p;
+    ViderEnregistrementPonderation(p);
+    p.Valeur = 5142;
+    EXPECT_EQ(Ref<IResultat>(ponderations->CreerArticle(&p, articles["septieme"])).get(), nullptr);
+    articles["demi"] = ponderations->ArticleDeValeur(18000);
+    for (const auto& [nom, parente, duree, ponderation, extrait] :
+         {std::tuple{"pere", CoursPere, 3u, "demi", 0}, std::tuple{"fils", CoursFils, 3u, "demi", 0},
+          std::tuple{"simple", CoursSimple, 6u, "septieme", 1}}) {
+      TypeCoursMemoire c{};
+      c.Parente = parente;
+      c.Etat = APoser;
+      c.DomaineCours.Bits = c.DomainePotentiel.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+      c.Place = GetPlaceNonPlace(base);
+      c.Duree = duree;
+      c.NombreSemaines = 2;
+      c.Matiere = articles["physique"];
+      c.Ponderation = c.PonderationT2 = articles[ponderation];
+      c.Typologie = std::string(nom) == "pere" ? articles["td"] : ArticleTypologieAucun();
+      c.Extrait = static_cast<uint8_t>(extrait);
+      c.DerniereModif = 3;
+      c.DateModif = EncoderDate(2026, 3, 2) + EncoderTemps(10, 30, 0, 0);
+      EXPECT_EQ(Ref<IResultat>(TableCoursCourante()->CreerArticle(&c, articles[nom])).get(), nullptr) << nom;
+    }
+    TypeRelationParenteCoursMemoire lien{};
+    lien.CoursPere = articles["pere"];
+    lien.CoursFils = articles["fils"];
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableRelationsParenteCoursCourante()->CreerArticle(&lien, numero)).get(), nullptr);
   }
 
   void TearDown() override {

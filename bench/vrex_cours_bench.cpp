@@ -1,0 +1,103 @@
+// The Cours port through the SOAP invoker, on generated plannings of 10^3 to
+// 10^5 courses: every course, the courses of a week's Monday, the durations
+// of every course and the sort by key of every course drawn in random order.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/modele_base_mesure.h"
+#include "base/xi/curseur_xi.h"
+#include "bench/vrex_mesure.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
+#include "platform/soap/invocateur_soap.h"
+#include "replica/parameters/parametres_temps.h"
+#include "soap/enregistrement_ports.h"
+#include "tools/generateur_planning/generateur_planning.h"
+
+namespace tq {
+namespace {
+
+constexpr uint32_t kGraineCoursVrex = 93;
+
+struct TPlanningCoursVrex {
+  explicit TPlanningCoursVrex(int64_t n) : invocateur(invocables, types) {
+    GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineCoursVrex});
+    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+    void* t = TableCoursCourante()->GetXi();
+    for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) cours.push_back(XiArticleALaPosition(t, p, 0));
+  }
+  size_t Appeler(const std::string& operation, const std::string& corps) {
+    const std::string espace = "urn:TqVrexDonnees-PortCours";
+    invocateur.Invoquer(espace + "#" + operation, EnveloppeMesureVrex(espace, operation, corps), reponse);
+    return reponse.size();
+  }
+
+  mesure::TApplicationModeleEnCours application;
+  TRegistreInvocables invocables;
+  TRegistreTypes types;
+  TInvocateurSoap invocateur;
+  std::vector<uint32_t> cours;
+  std::string reponse;
+};
+
+void MesurerCoursVrex(benchmark::State& state, const std::string& operation,
+                      std::string (*corps)(const TPlanningCoursVrex&)) {
+  TPlanningCoursVrex p(state.range(0));
+  const std::string c = corps(p);
+  for (auto _ : state) benchmark::DoNotOptimize(p.Appeler(operation, c));
+  state.counters["octets"] = static_cast<double>(p.reponse.size());
+  state.SetComplexityN(state.range(0));
+}
+
+std::string SansPartieCoursVrex(const TPlanningCoursVrex&) { return {}; }
+std::string LundiSemaine3CoursVrex(const TPlanningCoursVrex& p) {
+  const TDateTime lundi = p.application.base->ParametresTemps()->PremiereDate() + 14;
+  int a = 0, m = 0, j = 0;
+  DecoderDate(lundi, a, m, j);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", a, m, j);
+  return std::string("<ADate1 xsi:type=\"xsd:date\">") + date + "</ADate1><ADate2 xsi:type=\"xsd:date\">" + date +
+         "</ADate2>";
+}
+std::string TousCoursVrex(const TPlanningCoursVrex& p) { return TableauMesureVrex("ATableau", p.cours); }
+std::string MelangesCoursVrex(const TPlanningCoursVrex& p) {
+  std::vector<uint32_t> cles = p.cours;
+  std::shuffle(cles.begin(), cles.end(), std::mt19937(kGraineCoursVrex));
+  return TableauMesureVrex("ATableau", cles);
+}
+
+void BM_TousLesCoursVrex(benchmark::State& state) { MesurerCoursVrex(state, "TousLesCours", &SansPartieCoursVrex); }
+void BM_TousLesCoursEntre2DatesVrex(benchmark::State& state) {
+  MesurerCoursVrex(state, "TousLesCoursEntre2Dates", &LundiSemaine3CoursVrex);
+}
+void BM_DureesTableauDeCoursVrex(benchmark::State& state) {
+  MesurerCoursVrex(state, "DureesTableauDeCours", &TousCoursVrex);
+}
+void BM_TrierTableauDeCoursParCleVrex(benchmark::State& state) {
+  MesurerCoursVrex(state, "TrierTableauDeCoursParCle", &MelangesCoursVrex);
+}
+
+BENCHMARK(BM_TousLesCoursVrex)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TousLesCoursEntre2DatesVrex)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DureesTableauDeCoursVrex)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrierTableauDeCoursParCleVrex)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tq

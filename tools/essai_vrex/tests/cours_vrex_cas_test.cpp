@@ -1,0 +1,299 @@
+// The Cours port's cases: its reads over HTTP in the three modes, on the
+// fixture's courses pere, fils and simple of physique and the weightings
+// demi and septieme, beside the generated planning's own courses (2 places
+// an hour, the calendar from a Monday).
+#include <cstdio>
+#include <string>
+
+#include "base/domaines/calendrier.h"
+#include "model/base/sup_net_base.h"
+#include "model/entities/cours.h"
+#include "model/entities/ponderation.h"
+#include "replica/parameters/grille.h"
+#include "replica/parameters/parametres_temps.h"
+#include "tools/essai_vrex/tests/cas_vrex.h"
+
+namespace tq {
+
+namespace {
+
+TArgumentCasVrex CoursCas(const char* v) { return {"ACours", "unsignedInt", v}; }
+TArgumentCasVrex PonderationCas(const char* v) { return {"APonderation", "unsignedInt", v}; }
+TArgumentCasVrex TableauCoursCas(const char* v) { return {"ATableau", "unsignedInt[]", v}; }
+TArgumentCasVrex NombreCas(const char* nom, const char* v) { return {nom, "unsignedInt", v}; }
+TArgumentCasVrex SemaineCas(const char* nom, std::string v) { return {nom, "unsignedShort", std::move(v)}; }
+TArgumentCasVrex SemainesCas(const char* nom, std::string v) { return {nom, "unsignedShort[]", std::move(v)}; }
+TArgumentCasVrex BooleenCas(const char* nom, const char* v) { return {nom, "boolean", v}; }
+TArgumentCasVrex DateCas(const char* nom, std::string v) { return {nom, "date", std::move(v)}; }
+
+TDateTime PremiereDateCas() { return GetBaseCourante()->ParametresTemps()->PremiereDate(); }
+
+std::string DateXsdCas(TDateTime d) {
+  int a = 0, m = 0, j = 0;
+  DecoderDate(d, a, m, j);
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
+  return texte;
+}
+
+// Every course in number order.
+std::string TousLesCoursCas() {
+  void* t = TableCoursCourante()->GetXi();
+  std::string r;
+  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p)
+    r += (r.empty() ? "" : "|") + std::to_string(XiArticleALaPosition(t, p, 0));
+  return r;
+}
+
+uint32_t CoursNonPeresCas() {
+  void* t = TableCoursCourante()->GetXi();
+  uint32_t n = 0;
+  TypeCoursMemoire c;
+  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p)
+    if (XiLireDans(t, XiArticleALaPosition(t, p, 0), &c) && c.Parente != CoursPere) ++n;
+  return n;
+}
+
+// The courses that are not fathers and meet the Monday of week 3: placed
+// on a Monday (the first working day) in week 3, or unplaced and wished in it.
+std::string CoursDuLundiSemaine3Cas() {
+  void* t = TableCoursCourante()->GetXi();
+  const uint32_t nonPlace = static_cast<uint32_t>(NombrePlacesParSemaine());
+  std::string r;
+  TypeCoursMemoire c;
+  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
+    const uint32_t a = XiArticleALaPosition(t, p, 0);
+    if (!XiLireDans(t, a, &c) || c.Parente == CoursPere) continue;
+    const bool place = c.Place != nonPlace;
+    const uint64_t semaines = place ? c.DomaineCours.Bits : c.DomainePotentiel.Bits;
+    if ((semaines >> 3 & 1) && (!place || c.Place / NombrePlacesParJour() == 0))
+      r += (r.empty() ? "" : "|") + std::to_string(a);
+  }
+  return r;
+}
+
+int SemaineIsoCas(TDateTime d) { return TMethodesCalendrier::NumeroSemaine(true, TDateDebut{0}, d); }
+
+}  // namespace
+
+TQ_TABLE_CAS_VREX(Cours) {
+  const std::string p = "Cours";
+  const std::string s = "\r\nLe serveur de planification a refusé la demande ou n'a pas pu la traiter.";
+  const TDateTime premiere = PremiereDateCas();
+  const std::string w0 = std::to_string(SemaineIsoCas(premiere));
+  const std::string w0moins1 = std::to_string(SemaineIsoCas(premiere - 7));
+  const std::string w52 = std::to_string(SemaineIsoCas(premiere + 357));
+  const std::string horsCalendrier =
+      "La date doit être comprise entre le lundi 31 août 2026 et le dimanche 29 août 2027.";
+  const std::string horsLimites = "La semaine 52 n'appartient pas au calendrier.";
+  return {
+      // Keys and filters: order and duplicates kept.
+      {p, "CleCoursEstValide", {CoursCas("@pere")}, "true", ""},
+      {p, "CleCoursEstValide", {CoursCas("0")}, "false", ""},
+      {p, "ClesCoursValidesTableauDeCours", {TableauCoursCas("@fils|99999|@fils")}, "@fils|@fils", ""},
+      {p, "ClesCoursValidesTableauDeCours", {TableauCoursCas("")}, "", ""},
+      {p, "ClesCoursInvalidesTableauDeCours", {TableauCoursCas("@fils|99999|0")}, "99999|0", ""},
+      {p, "ClePonderationEstValide", {PonderationCas("@septieme")}, "true", ""},
+      {p, "ClePonderationEstValide", {PonderationCas("99999")}, "false", ""},
+      {p, "ClesPonderationsValidesTableauDePonderations", {TableauCoursCas("@demi|0")}, "@demi", ""},
+      {p, "ClesPonderationsInvalidesTableauDePonderations", {TableauCoursCas("@demi|0")}, "0", ""},
+      // Natures and restrictions.
+      {p, "CoursEstUnCoursPere", {CoursCas("@pere")}, "true", ""},
+      {p, "CoursEstUnCoursPere", {CoursCas("@fils")}, "false", ""},
+      {p, "CoursEstUnCoursFils", {CoursCas("@fils")}, "true", ""},
+      {p, "CoursEstUnCoursSimple", {CoursCas("@simple")}, "true", ""},
+      {p, "CoursEstUnCoursSimple", {CoursCas("99999")}, "", "Clé de cours invalide : 99999."},
+      {p, "RestreindreTableauDeCoursAuxCoursPeres", {TableauCoursCas("@simple|@pere|@fils")}, "@pere", ""},
+      {p, "RestreindreTableauDeCoursAuxCoursFils", {TableauCoursCas("@fils|@pere|@fils")}, "@fils|@fils", ""},
+      {p, "RestreindreTableauDeCoursAuxCoursSimples", {TableauCoursCas("@simple|@pere")}, "@simple", ""},
+      {p,
+       "RestreindreTableauDeCoursAuxCoursSimples",
+       {TableauCoursCas("@simple|99999|0")},
+       "",
+       "Clés de cours invalides : 99999 et 0."},
+      // Extraction: a son stands for its father, a father carries its sons;
+      // the valid keys are changed before the invalid one is reported.
+      {p, "RestreindreTableauDeCoursAuxCoursExtraits", {TableauCoursCas("@simple|@fils|@pere")}, "@simple", ""},
+      {p, "CoursEstExtrait", {CoursCas("@fils")}, "false", ""},
+      {p, "ExtraireTableauDeCours", {TableauCoursCas("@fils|99999"), BooleenCas("ASontExtraits", "true")}, "",
+       "Clé de cours invalide : 99999."},
+      {p, "CoursEstExtrait", {CoursCas("@pere")}, "true", ""},
+      {p,
+       "RestreindreTableauDeCoursAuxCoursExtraits",
+       {TableauCoursCas("@simple|@fils|@pere")},
+       "@simple|@fils|@pere",
+       ""},
+      {p, "ExtraireCours", {CoursCas("@pere"), BooleenCas("AEstExtrait", "false")}, "", ""},
+      {p, "RestreindreTableauDeCoursAuxCoursExtraits", {TableauCoursCas("@simple|@fils|@pere")}, "@simple", ""},
+      {p, "ExtraireCours", {CoursCas("@simple"), BooleenCas("AEstExtrait", "false")}, "", ""},
+      {p, "CoursEstExtrait", {CoursCas("@simple")}, "false", ""},
+      {p, "ExtraireCours", {CoursCas("@simple"), BooleenCas("AEstExtrait", "true")}, "", ""},
+      {p, "ExtraireCours", {CoursCas("0"), BooleenCas("AEstExtrait", "true")}, "", "Clé de cours invalide : 0."},
+      // Counts and lists.
+      {p, "NombreCours", {}, std::to_string(XiNombreArticles(TableCoursCourante()->GetXi())), ""},
+      {p, "NombreCoursSaufPere", {}, std::to_string(CoursNonPeresCas()), ""},
+      {p, "TousLesCours", {}, TousLesCoursCas(), ""},
+      {p,
+       "TousLesCoursEntre2Dates",
+       {DateCas("ADate1", DateXsdCas(premiere + 14)), DateCas("ADate2", DateXsdCas(premiere + 14))},
+       CoursDuLundiSemaine3Cas(),
+       ""},
+      // A Saturday is no working day; a reversed period holds no date.
+      {p,
+       "TousLesCoursEntre2Dates",
+       {DateCas("ADate1", DateXsdCas(premiere + 19)), DateCas("ADate2", DateXsdCas(premiere + 19))},
+       "",
+       ""},
+      {p,
+       "TousLesCoursEntre2Dates",
+       {DateCas("ADate1", DateXsdCas(premiere + 18)), DateCas("ADate2", DateXsdCas(premiere + 14))},
+       "",
+       ""},
+      {p, "TrierTableauDeCoursParCle", {TableauCoursCas("@simple|@pere|@simple")}, "@pere|@simple|@simple", ""},
+      {p, "TrierTableauDeCoursParCle", {TableauCoursCas("@simple|0")}, "", "Clé de cours invalide : 0."},
+      {p, "CoursMatiere", {NombreCas("AMatiere", "@physique")}, "@pere|@fils|@simple", ""},
+      {p, "CoursMatiere", {NombreCas("AMatiere", "@matiere_vide")}, "", "Clé de matière invalide : @matiere_vide."},
+      // Subject, duration and type.
+      {p, "MatiereCours", {CoursCas("@simple")}, "@physique", ""},
+      {p, "MatieresTableauDeCours", {TableauCoursCas("@pere|@simple")}, "@physique|@physique", ""},
+      {p, "DureeCours", {CoursCas("@pere")}, "0.0625", ""},
+      {p, "DureesTableauDeCours", {TableauCoursCas("@simple|@fils")}, "0.125|0.0625", ""},
+      {p, "TypeCours", {CoursCas("@pere")}, "TD essai", ""},
+      {p, "TypesTableauDeCours", {TableauCoursCas("@pere|@simple")}, "TD essai|Aucun", ""},
+      // Weightings: values read back reduced by 2, 3 and 5.
+      {p, "PonderationCours", {CoursCas("@fils")}, "@demi", ""},
+      {p, "PonderationsTableauDeCours", {TableauCoursCas("@pere|@simple")}, "@demi|@septieme", ""},
+      {p, "NumerateurPonderation", {PonderationCas("@septieme")}, "857", ""},
+      {p, "DenominateurPonderation", {PonderationCas("@septieme")}, "6000", ""},
+      {p, "NumerateursTableauDePonderations", {TableauCoursCas("@demi|@septieme")}, "1|857", ""},
+      {p, "DenominateursTableauDePonderations", {TableauCoursCas("@demi|@septieme")}, "2|6000", ""},
+      {p,
+       "DenominateursTableauDePonderations",
+       {TableauCoursCas("@demi|99999")},
+       "",
+       "Clé de pondération invalide : 99999."},
+      {p, "AccederPonderation", {NombreCas("ANumerateur", "2"), NombreCas("ADenominateur", "4")}, "@demi", ""},
+      {p, "AccederPonderation", {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "7")}, "@septieme", ""},
+      {p,
+       "AccederPonderation",
+       {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "11")},
+       "",
+       "Aucune pondération ne vaut 1 / 11." + s},
+      {p,
+       "AccederPonderation",
+       {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "0")},
+       "",
+       "La pondération 1/0 est incorrecte : le dénominateur doit être non nul et la valeur tenir sur 32 bits."},
+      {p,
+       "AccederPonderation",
+       {NombreCas("ANumerateur", "200000"), NombreCas("ADenominateur", "1")},
+       "",
+       "La pondération 200000/1 est incorrecte : le dénominateur doit être non nul et la valeur tenir sur 32 bits."},
+      // Weightings made, changed and deleted on the weighting service; 1/11
+      // truncates to 3272, read back as 409/4500.
+      {p, "CreerPonderation", {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "9")}, "=@neuvieme", ""},
+      {p, "NumerateurPonderation", {PonderationCas("@neuvieme")}, "1", ""},
+      {p, "DenominateurPonderation", {PonderationCas("@neuvieme")}, "9", ""},
+      {p, "AccederPonderation", {NombreCas("ANumerateur", "2"), NombreCas("ADenominateur", "18")}, "@neuvieme", ""},
+      {p,
+       "AccederOuCreerPonderation",
+       {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "9")},
+       "@neuvieme",
+       ""},
+      {p,
+       "AccederOuCreerPonderation",
+       {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "11")},
+       "=@onzieme",
+       ""},
+      {p, "NumerateursTableauDePonderations", {TableauCoursCas("@onzieme")}, "409", ""},
+      {p, "DenominateursTableauDePonderations", {TableauCoursCas("@onzieme")}, "4500", ""},
+      {p,
+       "CreerPonderation",
+       {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "9")},
+       "",
+       "Impossible de créer la pondération 1 / 9." + s,
+       {},
+       "=IServicePonderation.Creer"},
+      {p,
+       "CreerPonderation",
+       {NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "0")},
+       "",
+       "La pondération 1/0 est incorrecte : le dénominateur doit être non nul et la valeur tenir sur 32 bits."},
+      {p,
+       "ModifierPonderation",
+       {PonderationCas("@neuvieme"), NombreCas("ANumerateur", "2"), NombreCas("ADenominateur", "18")},
+       "",
+       ""},
+      {p,
+       "ModifierPonderation",
+       {PonderationCas("@neuvieme"), NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "8")},
+       "",
+       ""},
+      {p, "DenominateurPonderation", {PonderationCas("@neuvieme")}, "8", ""},
+      {p,
+       "ModifierPonderation",
+       {PonderationCas("@neuvieme"), NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "2")},
+       "",
+       "Échec de la modification de la pondération du cours @neuvieme." + s,
+       {},
+       "=IServicePonderation.ModifierValeur"},
+      {p,
+       "ModifierPonderation",
+       {PonderationCas("99999"), NombreCas("ANumerateur", "1"), NombreCas("ADenominateur", "2")},
+       "",
+       "Clé de pondération invalide : 99999."},
+      // Nothing deleted while a key is invalid; a weighting in use stays.
+      {p,
+       "SupprimerTableauDePonderations",
+       {TableauCoursCas("@neuvieme|99999")},
+       "",
+       "Clé de pondération invalide : 99999."},
+      {p, "ClePonderationEstValide", {PonderationCas("@neuvieme")}, "true", ""},
+      {p,
+       "SupprimerTableauDePonderations",
+       {TableauCoursCas("@demi|@neuvieme|@neuvieme")},
+       "",
+       "Impossible de supprimer la pondération de clé @demi."},
+      {p, "ClePonderationEstValide", {PonderationCas("@neuvieme")}, "false", ""},
+      {p, "SupprimerPonderation", {PonderationCas("@onzieme")}, "", ""},
+      {p, "ClePonderationEstValide", {PonderationCas("@onzieme")}, "false", ""},
+      {p, "SupprimerTableauDePonderations", {TableauCoursCas("")}, "", ""},
+      // Sessions and the last modification.
+      {p, "NombreSeancesCours", {CoursCas("@pere")}, "2", ""},
+      {p, "NombreSeancesTableauDeCours", {TableauCoursCas("@simple|@fils")}, "2|2", ""},
+      {p, "DerniereModificationCours", {CoursCas("@pere")}, "Creation", ""},
+      {p, "DernieresModificationsTableauDeCours", {TableauCoursCas("@pere|@simple")}, "Creation|Creation", ""},
+      {p, "DateDerniereModificationCours", {CoursCas("@fils")}, "2026-03-02T10:30:00+00:00", ""},
+      {p,
+       "DatesDernieresModificationsTableauDeCours",
+       {TableauCoursCas("@fils|@simple")},
+       "2026-03-02T10:30:00+00:00|2026-03-02T10:30:00+00:00",
+       ""},
+      // Weeks and dates: week 1 starts on the calendar's first date.
+      {p, "SemaineEnDate", {SemaineCas("ASemaine", "1")}, DateXsdCas(premiere), ""},
+      {p, "SemaineEnDate", {SemaineCas("ASemaine", "52")}, DateXsdCas(premiere + 357), ""},
+      {p, "SemaineEnDate", {SemaineCas("ASemaine", "0")}, "", horsLimites},
+      {p, "SemaineEnDate", {SemaineCas("ASemaine", "53")}, "", horsLimites},
+      {p, "DateEnSemaine", {DateCas("ADate", DateXsdCas(premiere))}, "1", ""},
+      {p, "DateEnSemaine", {DateCas("ADate", DateXsdCas(premiere + 9))}, "2", ""},
+      {p, "DateEnSemaine", {DateCas("ADate", DateXsdCas(premiere + 363))}, "52", ""},
+      {p, "DateEnSemaine", {DateCas("ADate", DateXsdCas(premiere + 364))}, "", horsCalendrier},
+      {p, "DateEnSemaine", {DateCas("ADate", DateXsdCas(premiere - 1))}, "", horsCalendrier},
+      {p, "SemaineEnSemaineCalendaire", {SemaineCas("ASemaine", "1")}, w0, ""},
+      {p,
+       "SemainesEnSemainesCalendaires",
+       {SemainesCas("ASemaines", "2|1")},
+       std::to_string(SemaineIsoCas(premiere + 7)) + "|" + w0,
+       ""},
+      {p, "SemainesEnSemainesCalendaires", {SemainesCas("ASemaines", "1|53")}, "", horsLimites},
+      {p, "SemaineCalendaireEnSemaine", {SemaineCas("ASemaineCalendaire", w0)}, "1", ""},
+      // 2026 has 53 ISO weeks: planning week 52 is ISO week 34 of 2027, and
+      // ISO week 35 (the week before the first date) meets no planning week.
+      {p, "SemainesCalendairesEnSemaines", {SemainesCas("ASemainesCalendaires", w0 + "|" + w52)}, "1|52", ""},
+      {p, "SemaineCalendaireEnSemaine", {SemaineCas("ASemaineCalendaire", w0moins1)}, "", horsLimites},
+      {p, "SemaineCalendaireEnSemaine", {SemaineCas("ASemaineCalendaire", "53")}, "", horsLimites},
+      {p, "SemainesCalendairesEnSemaines", {SemainesCas("ASemainesCalendaires", "0")}, "", horsLimites},
+  };
+}
+
+}  // namespace tq
