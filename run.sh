@@ -12,8 +12,19 @@ donnees="${XDG_DATA_HOME:-$HOME/.local/share}/tavernoquilix/serveur-substitut"
 if [ ! -f "$donnees/configuration.xml" ]; then
   mkdir -p "$donnees"
   chmod 700 "$donnees"
-  cp tools/serveur_substitut/demo/demo.base "$donnees/demo.base"
   install -m 0600 tools/serveur_substitut/demo/configuration.xml "$donnees/configuration.xml"
+fi
+# Once: the demonstration planning, generated, which the stand-in hosts with
+# its services. A folder made before it holds a placeholder, demo.base, in
+# its stead: the configuration then names the generated planning instead.
+if [ ! -e "$donnees/demo.tvq" ]; then
+  echo "Generating the demonstration planning $donnees/demo.tvq (once)"
+  rm -f "$donnees/.demo.tvq.verrou"
+  "$TQ_BUILD_DIR/tools/generateur_planning/generer-planning" --cours 2000 --eleves 500 --graine 1 "$donnees/demo.tvq"
+  if cmp -s tools/serveur_substitut/demo/demo.base "$donnees/demo.base"; then
+    sed -i 's/chemin-base="demo\.base"/chemin-base="demo.tvq"/' "$donnees/configuration.xml"
+    rm -f "$donnees/demo.base" "$donnees/.demo.base.verrou"
+  fi
 fi
 echo
 echo "Built: the base library, its platform layer, the protocol and its client components, the replica,"

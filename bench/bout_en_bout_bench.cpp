@@ -21,53 +21,32 @@
 #include "net/client/client.h"
 #include "net/ordres/commande_composee.h"
 #include "net/ordres/interlocuteurs.h"
-#include "net/tests/processus_essai.h"
+#include "bench/substitut_mesure.h"
 #include "tools/serveur_substitut/tests/client_substitut_essai.h"
 
 namespace tq {
 namespace {
 
-// A daemon with the benchmark configuration of n users, in a folder of its
-// own removed at the end.
+// A daemon with the benchmark configuration of n users.
 class TDaemonBanc {
  public:
-  explicit TDaemonBanc(int utilisateurs) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/bout_en_bout_bench_XXXXXX";
-    if (!::mkdtemp(modele.data())) std::abort();
-    dossier_ = modele;
-    const std::string config = dossier_ + "/config.xml";
-    std::ofstream(config) << ConfigurationBancSubstitut(utilisateurs);
-    ::chmod(config.c_str(), 0600);
-    EcrireBase(16);
-    if (!processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", config, "--port-donnees", "0", "--port-controleur",
-                            "0", "--port-udp", "0"}))
-      std::abort();
-    std::string ligne;
-    processus_.LireLigne(ligne);
-    if (std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu controleur=127.0.0.1:%hu udp=127.0.0.1:%hu",
-                    &donnees_, &controleur_, &udp_) != 3)
-      std::abort();
-  }
-  ~TDaemonBanc() {
-    processus_.Arreter();
-    std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
-  }
+  explicit TDaemonBanc(int utilisateurs)
+      : daemon_(TQ_PROGRAMME_SUBSTITUT, "bout_en_bout_bench", [utilisateurs](const std::string& dossier) {
+          std::ofstream(dossier + "/config.xml") << ConfigurationBancSubstitut(utilisateurs);
+          std::ofstream(dossier + "/b.base", std::ios::binary) << OctetsPseudoAleatoires(16, 1);
+        }) {}
 
   // The base file the server reads at each request: taille bytes that do
   // not compress.
   void EcrireBase(size_t taille) {
-    std::ofstream(dossier_ + "/b.base", std::ios::binary) << OctetsPseudoAleatoires(taille, 1);
+    std::ofstream(daemon_.Dossier() + "/b.base", std::ios::binary) << OctetsPseudoAleatoires(taille, 1);
   }
 
-  uint16_t Donnees() const { return donnees_; }
-  uint16_t Udp() const { return udp_; }
+  uint16_t Donnees() const { return daemon_.Donnees(); }
+  uint16_t Udp() const { return daemon_.Udp(); }
 
  private:
-  std::string dossier_;
-  TProcessusEssai processus_;
-  uint16_t donnees_ = 0, controleur_ = 0, udp_ = 0;
+  mesure::TDaemonSubstitutMesure daemon_;
 };
 
 TDaemonBanc& Daemon(int utilisateurs) {

@@ -19,7 +19,7 @@ BESOINS = {
     "replica": ["net"],
     "model": ["replica"],
     "evaluator": ["model"],
-    "services": ["net", "model"],
+    "services": ["net", "model", "evaluator"],
     "soap": ["services", "evaluator", "platform/soap"],
     "ui/controls": ["base"],
     "ui/skin": ["ui/controls"],

@@ -212,6 +212,7 @@ TEST_F(ApplicationTQ, WithTestNewHttpOffThePublicationUsesTheOlderServer) {
   app->SetAutorisationSoap(kIdentificationHote);
   ASSERT_NE(app->GetNetBase(0), nullptr);
   bool fait = true;
+  app->EcranClient()->SetEtatClient(TypeEtatClient::BaseChargee);
   app->TraiterEtatClient(app, fait);
   ASSERT_TRUE(f->ServeurActif());
   EXPECT_FALSE(app->ServeurHttp().Actif());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/core/interface.h"
 #include "base/domaines/type_domaine.h"
 
 namespace tq {
@@ -123,15 +124,15 @@ struct TRoutinesServeur {
 };
 
 // The family service of the current base (IServiceFamille). Each answers
-// the operation's result, which the caller takes (none: success), and may
+// the operation's result as a counted reference (none: success), and may
 // raise. Genres: a set of family genres, bit n for genre n.
 struct TServiceFamilleModele {
   // creee: the new family's article (0: none).
-  std::function<IResultat*(uint8_t genres, const std::string& nom, uint32_t& creee)> Creer;
-  std::function<IResultat*(uint32_t famille, const std::string& nom)> ModifierNom;
+  std::function<Ref<IResultat>(uint8_t genres, const std::string& nom, uint32_t& creee)> Creer;
+  std::function<Ref<IResultat>(uint32_t famille, const std::string& nom)> ModifierNom;
   // option: a TypeOptionOperationTableau.
-  std::function<IResultat*(const std::vector<uint32_t>& familles, uint8_t option)> SupprimerTableau;
-  std::function<IResultat*(uint32_t famille, uint8_t genre)> AjouterGenre;
+  std::function<Ref<IResultat>(const std::vector<uint32_t>& familles, uint8_t option)> SupprimerTableau;
+  std::function<Ref<IResultat>(uint32_t famille, uint8_t genre)> AjouterGenre;
 };
 
 struct TCrochetsEvaluateur {

@@ -179,7 +179,7 @@ uint32_t TNetStatutProfesseur::ChercherStatutParNom(const std::string& nom) cons
   return trouve && LireStatut(trouve, s) && TextesEgaux(NomStatut(s), NomStatut(cle)) ? trouve : 0;
 }
 
-uint32_t TNetStatutProfesseur::ChercherStatutProfesseur(double cible) const {
+uint32_t TNetStatutProfesseur::ChercherStatutProfesseur(double cible, uint32_t exclu) const {
   if (!GetXi()) return 0;
   uint32_t meilleur = 0;
   double distance = 0;
@@ -187,6 +187,7 @@ uint32_t TNetStatutProfesseur::ChercherStatutProfesseur(double cible) const {
   XiIterateurDepuisDebut(it, GetXi(), 0);
   const void* adresse = nullptr;
   while (XiIterateurSuivantAdresse(it, adresse)) {
+    if (exclu && it.Article == exclu) continue;
     const double d = std::fabs(RatioStatut(*static_cast<const MemStatutProfesseur*>(adresse)) * 10000.0 - cible);
     if (!meilleur || d < distance) {
       meilleur = it.Article;

@@ -65,8 +65,8 @@ class TNetStatutProfesseur : public TNetXiTQ {
   // The status of that name (ignoring case), 0 when none; no cursor moves.
   uint32_t ChercherStatutParNom(const std::string& nom) const;
   // The status whose ratio times 10,000 is nearest to cible, the first of
-  // equals; 0 when there is none.
-  uint32_t ChercherStatutProfesseur(double cible) const;
+  // equals; 0 when there is none. The status exclu is left out.
+  uint32_t ChercherStatutProfesseur(double cible, uint32_t exclu = 0) const;
   // Makes current the first status whose default flag is set; false when none.
   bool ChercherStatutParDefaut();
   // That status, 0 when none; the cursor is kept.

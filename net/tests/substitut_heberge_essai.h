@@ -2,7 +2,8 @@
 // planning, in a folder of its own, on free ports: for the tests that reach
 // a hosted planning and its services over loopback. The test program needs
 // the paths "programme_substitut" and "programme_generateur"
-// (tq_chemin_essai). Test support only.
+// (tq_chemin_essai); its configuration: configuration_heberge_essai.h.
+// Test support only.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,49 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "net/autorisation/autorisation.h"
-#include "net/commun/octets.h"
+#include "net/tests/configuration_heberge_essai.h"
 #include "net/tests/processus_essai.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "platform/tests/chemins_essai.h"
 #include "platform/tests/dossier_temporaire.h"
 
 namespace tq::essai {
-
-// The logins of the hosted planning (profile 1, "Planning", file
-// "donnees/planning.tvq"): ADMIN / admin administers it with the rights of
-// a modification profile, LECTEUR / lecture consults it; RGK, who owns what
-// the generator makes, has a password of its own and no assignment.
-// Profile 2 names a file that does not exist.
-inline std::string ConfigurationSubstitutHeberge(const std::string& options = "") {
-  auto mdp = [](const std::string& m) {
-    const TypeMotDePasseCrypte c = CrypterMotDePasse(m);
-    return BinaireVersHexa(c.data(), c.size());
-  };
-  return "<serveur-substitut><nom>Serveur de services</nom><dossier-donnees>donnees</dossier-donnees>"
-         "<profils-serveur>"
-         "<profil numero=\"1\" nom=\"Planning\" port-tcp=\"49320\" chemin-base=\"planning.tvq\" charge=\"1\" "
-         "publie=\"1\"/>"
-         "<profil numero=\"2\" nom=\"Absent\" port-tcp=\"49321\" chemin-base=\"absent.tvq\" charge=\"1\" "
-         "publie=\"0\"/>"
-         "</profils-serveur><utilisateurs>"
-         "<utilisateur numero=\"1\" nom=\"Superviseur\" identifiant=\"RGK\" mot-de-passe=\"" +
-         mdp("superviseur-essai") +
-         "\" administrateur=\"1\"/>"
-         "<utilisateur numero=\"2\" nom=\"Administrateur\" identifiant=\"ADMIN\" mot-de-passe=\"" +
-         mdp("admin") +
-         "\" administrateur=\"1\"/>"
-         "<utilisateur numero=\"3\" nom=\"Lecteur\" identifiant=\"LECTEUR\" mot-de-passe=\"" +
-         mdp("lecture") +
-         "\"/></utilisateurs><profils-utilisateurs>"
-         "<profil numero=\"1\" nom=\"Modification\" genre=\"1\"/>"
-         "<profil numero=\"2\" nom=\"Consultation\" genre=\"2\"/>"
-         "</profils-utilisateurs><affectations>"
-         "<affectation numero=\"1\" profil-serveur=\"1\" profil-utilisateur=\"1\" utilisateur=\"2\"/>"
-         "<affectation numero=\"2\" profil-serveur=\"1\" profil-utilisateur=\"2\" utilisateur=\"3\"/>"
-         "</affectations>" +
-         options + "</serveur-substitut>";
-}
 
 class TSubstitutHebergeEssai {
  public:

@@ -58,19 +58,12 @@ std::vector<std::pair<uint32_t, TypeDomaine>> RelationsParRang(TNetRelationCours
   return v;
 }
 
-// Keeps the courses table's cursor for the guard's life.
-class TGardeCurseurCours {
- public:
-  TGardeCurseurCours() { SauverPositionCours(); }
-  ~TGardeCurseurCours() { RestaurerPositionCours(); }
-  TGardeCurseurCours(const TGardeCurseurCours&) = delete;
-  TGardeCurseurCours& operator=(const TGardeCurseurCours&) = delete;
-};
-
 }  // namespace
 
 TSectionTraitementCours::TSectionTraitementCours() { EntrerSectionTraitementCours(); }
 TSectionTraitementCours::~TSectionTraitementCours() { SortirSectionTraitementCours(); }
+TGardeCurseurCours::TGardeCurseurCours() { SauverPositionCours(); }
+TGardeCurseurCours::~TGardeCurseurCours() { RestaurerPositionCours(); }
 
 void TServiceCours::Lever(TResultat* resultat) {
   Ref<IResultat> r(resultat);
@@ -465,30 +458,6 @@ Ref<IResultat> TServiceCours::ModifierDureeTableau(const std::vector<uint32_t>&,
                                                    const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
                                                    TypeOptionOperationTableau) {
   OperationAVenir("ModifierDureeTableau");
-}
-Ref<IResultat> TServiceCours::ModifierPlaceSurDomaine(uint32_t, uint32_t&, uint32_t, TypeEtatCours,
-                                                      const TypeDomaineHebdomadaire&, bool, bool, bool,
-                                                      TypeEnsembleEtatCours, const TypeDomaineHebdomadaire&) {
-  OperationAVenir("ModifierPlaceSurDomaine");
-}
-Ref<IResultat> TServiceCours::DepositionnerTableau(const std::vector<uint32_t>&, TypeEnsembleEtatCours,
-                                                   const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                   TypeOptionOperationTableau) {
-  OperationAVenir("DepositionnerTableau");
-}
-Ref<IResultat> TServiceCours::RendreNonPlacableTableau(const std::vector<uint32_t>&, std::vector<uint32_t>&,
-                                                       TypeOptionOperationTableau) {
-  OperationAVenir("RendreNonPlacableTableau");
-}
-Ref<IResultat> TServiceCours::RendrePlacableTableau(const std::vector<uint32_t>&, std::vector<uint32_t>&,
-                                                    TypeOptionOperationTableau) {
-  OperationAVenir("RendrePlacableTableau");
-}
-Ref<IResultat> TServiceCours::VerrouillerTableau(const std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  OperationAVenir("VerrouillerTableau");
-}
-Ref<IResultat> TServiceCours::DeverrouillerTableau(const std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  OperationAVenir("DeverrouillerTableau");
 }
 Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const std::vector<uint32_t>&, std::vector<uint32_t>&,
                                                              uint32_t, const std::vector<uint32_t>&,

@@ -3,10 +3,10 @@
 // for its whole run; the array forms treat their courses one by one, each in
 // its own transaction, so the courses done before a failure stay done.
 //
-// Built so far: creation, resource relations, availabilities and
-// protections, with the frames the other operations share (the array frame,
-// the course treatment section, the per-course change of an attribute on a
-// week set). The split answers TResultatBaseFractionnementImpossible and the
+// Built so far: creation, resource relations, availabilities, protections,
+// placement and placement states, with the frames the other operations
+// share (the array frame, the course treatment section, the per-course
+// change of an attribute on a week set). The split answers TResultatBaseFractionnementImpossible and the
 // compaction gives the course back until the families' operations land; the
 // operations not built yet raise a failure naming them.
 #pragma once
@@ -34,6 +34,15 @@ class TSectionTraitementCours {
   ~TSectionTraitementCours();
   TSectionTraitementCours(const TSectionTraitementCours&) = delete;
   TSectionTraitementCours& operator=(const TSectionTraitementCours&) = delete;
+};
+
+// Keeps the courses table's cursor for the guard's life.
+class TGardeCurseurCours {
+ public:
+  TGardeCurseurCours();
+  ~TGardeCurseurCours();
+  TGardeCurseurCours(const TGardeCurseurCours&) = delete;
+  TGardeCurseurCours& operator=(const TGardeCurseurCours&) = delete;
 };
 
 class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
@@ -119,6 +128,30 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   Ref<IResultat> CompacterTableau(const std::vector<uint32_t>& ATableauCours, std::vector<uint32_t>& ATableauCoursDest,
                                   TypeOptionOperationTableau AOption) override;
 
+  // ---- placement and placement states
+  // A place beyond the grid, or whose slot plus the duration passes the
+  // day, raises TResultatBaseContexteIncorrect, forced or not.
+  Ref<IResultat> ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t APlace,
+                                         TypeEtatCours AEtat, const TypeDomaineHebdomadaire& ADomaine,
+                                         bool AForcerSurBleu, bool AForcerSurRouge, bool APlacementSurJourFerie,
+                                         TypeEnsembleEtatCours AEtatsouLeVerrouillageEstActif,
+                                         const TypeDomaineHebdomadaire& ADomaineTraitement) override;
+  Ref<IResultat> DepositionnerTableau(const std::vector<uint32_t>& ATableauCours,
+                                      TypeEnsembleEtatCours AEtatsouLeVerrouillageEstActif,
+                                      const TypeDomaineHebdomadaire& ADomaineTraitement,
+                                      std::vector<uint32_t>& ATableauCoursDest,
+                                      TypeOptionOperationTableau AOption) override;
+  Ref<IResultat> RendreNonPlacableTableau(const std::vector<uint32_t>& ATableauCours,
+                                          std::vector<uint32_t>& ATableauCoursDest,
+                                          TypeOptionOperationTableau AOption) override;
+  Ref<IResultat> RendrePlacableTableau(const std::vector<uint32_t>& ATableauCours,
+                                       std::vector<uint32_t>& ATableauCoursDest,
+                                       TypeOptionOperationTableau AOption) override;
+  Ref<IResultat> VerrouillerTableau(const std::vector<uint32_t>& ATableauCours,
+                                    TypeOptionOperationTableau AOption) override;
+  Ref<IResultat> DeverrouillerTableau(const std::vector<uint32_t>& ATableauCours,
+                                      TypeOptionOperationTableau AOption) override;
+
   // ---- not built yet: each raises a failure naming it
   Ref<IResultat> DupliquerTableau(const std::vector<uint32_t>& ATableauCours,
                                   const TypeDomaineHebdomadaire& ADomaineDeReference,
@@ -151,26 +184,6 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   Ref<IResultat> ModifierDureeTableau(const std::vector<uint32_t>& ATableauCours, uint32_t ADuree, bool AParLeHaut,
                                       bool AAutoriseSurIndisp, const TypeDomaineHebdomadaire& ADomaineTraitement,
                                       std::vector<uint32_t>& ATableauCOursDest,
-                                      TypeOptionOperationTableau AOption) override;
-  Ref<IResultat> ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t APlace,
-                                         TypeEtatCours AEtat, const TypeDomaineHebdomadaire& ADomaine,
-                                         bool AForcerSurBleu, bool AForcerSurRouge, bool APlacementSurJourFerie,
-                                         TypeEnsembleEtatCours AEtatsouLeVerrouillageEstActif,
-                                         const TypeDomaineHebdomadaire& ADomaineTraitement) override;
-  Ref<IResultat> DepositionnerTableau(const std::vector<uint32_t>& ATableauCours,
-                                      TypeEnsembleEtatCours AEtatsouLeVerrouillageEstActif,
-                                      const TypeDomaineHebdomadaire& ADomaineTraitement,
-                                      std::vector<uint32_t>& ATableauCoursDest,
-                                      TypeOptionOperationTableau AOption) override;
-  Ref<IResultat> RendreNonPlacableTableau(const std::vector<uint32_t>& ATableauCours,
-                                          std::vector<uint32_t>& ATableauCoursDest,
-                                          TypeOptionOperationTableau AOption) override;
-  Ref<IResultat> RendrePlacableTableau(const std::vector<uint32_t>& ATableauCours,
-                                       std::vector<uint32_t>& ATableauCoursDest,
-                                       TypeOptionOperationTableau AOption) override;
-  Ref<IResultat> VerrouillerTableau(const std::vector<uint32_t>& ATableauCours,
-                                    TypeOptionOperationTableau AOption) override;
-  Ref<IResultat> DeverrouillerTableau(const std::vector<uint32_t>& ATableauCours,
                                       TypeOptionOperationTableau AOption) override;
   Ref<IResultat> RemplacerRessourcesPourTableau(const std::vector<uint32_t>& ATableauCoursSource,
                                                 std::vector<uint32_t>& ATableauCoursDest,
@@ -270,6 +283,14 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
                                              uint32_t debut, uint32_t fin, uint32_t& totalementTraites,
                                              uint32_t& traitesPartiellement, uint32_t& proteges,
                                              TypeOptionOperationTableau option);
+  // The unplacement of one course of DepositionnerTableau (a father through
+  // its children), and the state change of the state operations.
+  Ref<IResultat> DepositionnerCours(uint32_t cours, TypeEnsembleEtatCours verrouilles, const TypeDomaine& semaines);
+  Ref<IResultat> DepositionnerCoursNonPere(uint32_t cours, TypeEnsembleEtatCours verrouilles,
+                                           const TypeDomaine& semaines);
+  Ref<IResultat> ChangerEtatTableau(uint8_t code, const std::vector<uint32_t>& cours, TypeEnsembleEtatCours attendus,
+                                    uint8_t nouvel, std::vector<uint32_t>* destination,
+                                    TypeOptionOperationTableau option);
   // The father's relations with one resource rebuilt.
   void MAJRelationsCoursPereRessource(uint32_t pere, const std::vector<uint32_t>& fils, uint32_t ressource);
   // The child's relation matching relation (same resource, same rank) deleted.

@@ -28,8 +28,7 @@ void RemplirCursus(TypeCursusMemoire& c, const std::string& libelle, const std::
 
 // ------------------------------------------------------------ the curricula
 
-Ref<IResultat> TServiceCursus::Creer(const std::string& ALibelle, const std::string& ACode,
-                                     uint32_t& ANumeroCree) {
+Ref<IResultat> TServiceCursus::Creer(const std::string& ALibelle, const std::string& ACode, uint32_t& ANumeroCree) {
   TOperationService operation;
   TOperationService::VerifierDroit(kDroitCreationCursus);
   TypeCursusMemoire c;
@@ -39,8 +38,7 @@ Ref<IResultat> TServiceCursus::Creer(const std::string& ALibelle, const std::str
   return nullptr;
 }
 
-Ref<IResultat> TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModule,
-                                             uint32_t& ANumeroCree) {
+Ref<IResultat> TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModule, uint32_t& ANumeroCree) {
   TOperationService operation;
   TOperationService::VerifierDroit(kDroitModificationCursus);
   // A link to a missing curriculum or module would be left dangling.
@@ -85,22 +83,17 @@ Ref<IResultat> TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t AN
 Ref<IResultat> TServiceCursus::ModifierLibelle(uint32_t ANumeroCursus, const std::string& ALibelle) {
   TOperationService operation;
   TOperationService::VerifierDroit(kDroitModificationCursus);
-  TNetCursus* cursus = GetNetCursus();
-  TypeCursusMemoire c;
-  LireArticle(cursus, ANumeroCursus, 0, &c);
-  c.Libelle = Type_ChaineCourte50::DepuisTexte(ALibelle);
-  ModifierArticle(cursus, ANumeroCursus, &c);
+  ChangerArticle<TypeCursusMemoire>(GetNetCursus(), ANumeroCursus, 0, [&](TypeCursusMemoire& c) {
+    c.Libelle = Type_ChaineCourte50::DepuisTexte(ALibelle);
+  });
   return nullptr;
 }
 
 Ref<IResultat> TServiceCursus::ModifierCode(uint32_t ANumeroCursus, const std::string& ACode) {
   TOperationService operation;
   TOperationService::VerifierDroit(kDroitModificationCursus);
-  TNetCursus* cursus = GetNetCursus();
-  TypeCursusMemoire c;
-  LireArticle(cursus, ANumeroCursus, 0, &c);
-  c.Code = Type_ChaineCourte20::DepuisTexte(ACode);
-  ModifierArticle(cursus, ANumeroCursus, &c);
+  ChangerArticle<TypeCursusMemoire>(GetNetCursus(), ANumeroCursus, 0,
+                                    [&](TypeCursusMemoire& c) { c.Code = Type_ChaineCourte20::DepuisTexte(ACode); });
   return nullptr;
 }
 
@@ -152,8 +145,7 @@ Ref<IResultat> TServiceCursus::EnleverModule(uint32_t ANumeroCursus, uint32_t AN
   return resultat;
 }
 
-Ref<IResultat> TServiceCursus::EnleverTableauModule(uint32_t ANumeroCursus,
-                                                    const std::vector<uint32_t>& ATableauModule,
+Ref<IResultat> TServiceCursus::EnleverTableauModule(uint32_t ANumeroCursus, const std::vector<uint32_t>& ATableauModule,
                                                     TypeOptionOperationTableau AOption) {
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
@@ -186,22 +178,17 @@ Ref<IResultat> TServiceModule::CreerAvecCode(const std::string& ALibelle, const 
 Ref<IResultat> TServiceModule::ModifierLibelle(uint32_t ANumeroModule, const std::string& ALibelle) {
   TOperationService operation;
   TOperationService::VerifierDroit(kDroitModificationCursus);
-  TNetModule* modules = GetNetModule();
-  TypeModuleMemoire m;
-  LireArticle(modules, ANumeroModule, 0, &m);
-  m.Libelle = Type_ChaineCourte50::DepuisTexte(ALibelle);
-  ModifierArticle(modules, ANumeroModule, &m);
+  ChangerArticle<TypeModuleMemoire>(GetNetModule(), ANumeroModule, 0, [&](TypeModuleMemoire& c) {
+    c.Libelle = Type_ChaineCourte50::DepuisTexte(ALibelle);
+  });
   return nullptr;
 }
 
 Ref<IResultat> TServiceModule::ModifierCode(uint32_t ANumeroModule, const std::string& ACode) {
   TOperationService operation;
   TOperationService::VerifierDroit(kDroitModificationCursus);
-  TNetModule* modules = GetNetModule();
-  TypeModuleMemoire m;
-  LireArticle(modules, ANumeroModule, 0, &m);
-  m.Code = Type_ChaineCourte20::DepuisTexte(ACode);
-  ModifierArticle(modules, ANumeroModule, &m);
+  ChangerArticle<TypeModuleMemoire>(GetNetModule(), ANumeroModule, 0,
+                                    [&](TypeModuleMemoire& c) { c.Code = Type_ChaineCourte20::DepuisTexte(ACode); });
   return nullptr;
 }
 

@@ -42,8 +42,7 @@ class TServiceModule : public TServicesTQ, public virtual IServiceModule {
   using TServicesTQ::TServicesTQ;
 
   Ref<IResultat> Creer(const std::string& ALibelle, uint32_t& ANumeroCree) override;
-  Ref<IResultat> CreerAvecCode(const std::string& ALibelle, const std::string& ACode,
-                               uint32_t& ANumeroCree) override;
+  Ref<IResultat> CreerAvecCode(const std::string& ALibelle, const std::string& ACode, uint32_t& ANumeroCree) override;
   Ref<IResultat> ModifierLibelle(uint32_t ANumeroModule, const std::string& ALibelle) override;
   Ref<IResultat> ModifierCode(uint32_t ANumeroModule, const std::string& ACode) override;
   Ref<IResultat> Supprimer(uint32_t ANumeroModule) override;

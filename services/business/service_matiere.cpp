@@ -42,8 +42,7 @@ bool EstLibelleReserve(const TypeMatiereMemoire& m) {
 
 // ------------------------------------------------------------- the subjects
 
-Ref<IResultat> TServiceMatiere::Creer(const std::string& ACode, const std::string& ALibelle,
-                                      uint32_t& ANumeroCree) {
+Ref<IResultat> TServiceMatiere::Creer(const std::string& ACode, const std::string& ALibelle, uint32_t& ANumeroCree) {
   TOperationService operation;
   TOperationService::VerifierDroit(kDroitCreationMatieres);
   Ref<IResultat> resultat;
@@ -81,8 +80,7 @@ Ref<IResultat> TServiceMatiere::ModifierTableau(const std::vector<uint32_t>& mat
 }
 
 Ref<IResultat> TServiceMatiere::ModifierChampsImportation(uint32_t ANumeroMatiere, const std::string& ACode,
-                                                          const std::string& ALibelle,
-                                                          const std::string& ALibelleLong,
+                                                          const std::string& ALibelle, const std::string& ALibelleLong,
                                                           uint32_t AMaxHeuresJour, uint32_t AMaxHeuresHebdo,
                                                           const std::string& AIdentifiant) {
   return ModifierChamp(ANumeroMatiere, [&](TypeMatiereMemoire& m) {
@@ -191,22 +189,20 @@ Ref<IResultat> TServiceMatiere::ModifierMHHDuTableau(const std::vector<uint32_t>
                          [&](uint32_t m) { return ModifierMaxHeuresHebdo(m, AMaxHeuresHebdo); });
 }
 
-Ref<IResultat> TServiceMatiere::ModifierCouleurTableau(const std::vector<uint32_t>& ATableauMatieres,
-                                                       int32_t ACouleur, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiere::ModifierCouleurTableau(const std::vector<uint32_t>& ATableauMatieres, int32_t ACouleur,
+                                                       TypeOptionOperationTableau AOption) {
   return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t m) { return ModifierCouleur(m, ACouleur); });
 }
 
 Ref<IResultat> TServiceMatiere::ModifierPublicationTableau(const std::vector<uint32_t>& ATableauMatieres,
                                                            bool AEstPublie, TypeOptionOperationTableau AOption) {
-  return ModifierTableau(ATableauMatieres, AOption,
-                         [&](uint32_t m) { return ModifierPublication(m, AEstPublie); });
+  return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t m) { return ModifierPublication(m, AEstPublie); });
 }
 
 Ref<IResultat> TServiceMatiere::ModifierProprioTableau(const std::vector<uint32_t>& ATableauMatieres,
                                                        const std::string& ACodeUtilisateur,
                                                        TypeOptionOperationTableau AOption) {
-  return ModifierTableau(ATableauMatieres, AOption,
-                         [&](uint32_t m) { return ModifierProprio(m, ACodeUtilisateur); });
+  return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t m) { return ModifierProprio(m, ACodeUtilisateur); });
 }
 
 Ref<IResultat> TServiceMatiere::EffacerIdentifiantTableau(const std::vector<uint32_t>& ATableauMatieres,
@@ -301,8 +297,7 @@ Ref<IResultat> TServiceIncompatibiliteMatieres::Creer(uint32_t ANumeroMatiere1, 
   return resultat;
 }
 
-Ref<IResultat> TServiceIncompatibiliteMatieres::RendreCompatible(uint32_t ANumeroMatiere1,
-                                                                 uint32_t ANumeroMatiere2) {
+Ref<IResultat> TServiceIncompatibiliteMatieres::RendreCompatible(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2) {
   TOperationService operation;
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);

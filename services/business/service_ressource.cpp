@@ -275,15 +275,6 @@ Ref<IResultat> TServiceRessource::Modifier(uint32_t ANumeroRessource, TObjetNetA
   return nullptr;
 }
 
-// Left to their own services' issue: refused until then, never done in part.
-Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(bool, bool, bool, bool, const std::string&,
-                                                               const std::string&, uint32_t,
-                                                               const std::vector<uint32_t>&, bool, int32_t,
-                                                               TypeOptionOperationTableau, std::vector<uint32_t>&) {
-  TOperationService operation;
-  RefuserOperation("Création automatique des TD et options non disponible");
-}
-
 Ref<IResultat> TServiceRessource::Supprimer(uint32_t) {
   TOperationService operation;
   RefuserOperation("Suppression de ressource non disponible");

@@ -168,6 +168,25 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
   // operations, on the proxy of any interface derived from this one.
   static void DeclarerSerialisateursRessource(TProxyAutoServiceInvocable* proxy);
 
+  // The templates of the automatic creation of TDs and options: the name
+  // stem (the class's and the partition's names cut to tailleMax, each
+  // followed by a space, then the template; 30 characters at most), the code
+  // stem (the class's code cut so that code, space and template fit in 16),
+  // and the counter's place: "##" in the stem, or before a name stem without
+  // it, written on two digits at least.
+  static std::string PreparerModeleNom(const std::string& nomClasse, const std::string& nomPartition,
+                                       bool avecNomPromo, bool avecNomPartition, int32_t tailleMax,
+                                       const std::string& modele);
+  static std::string PreparerModeleCode(const std::string& codeClasse, bool avecCodePromo,
+                                        const std::string& modele);
+  // TResultatBaseCreationImpossible when a counter of 100 or more no
+  // longer fits the name.
+  static std::string NomAvecCompteur(const std::string& modele, uint32_t compteur);
+  static std::string GenererCodeAvecCompteur(const std::string& modele, uint32_t compteur);
+  // The first name from the counter on that no resource of the kind holds;
+  // the counter is moved past the names it skipped.
+  static std::string GenererNomAvecCompteur(const std::string& modele, uint8_t genre, uint32_t& compteur);
+
   // The rights of a kind; 0 for none (groupings, or no such kind).
   static int DroitCreation(uint8_t genre);
   static int DroitModification(uint8_t genre);

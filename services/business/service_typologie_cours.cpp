@@ -35,21 +35,15 @@ Ref<IResultat> TServiceTypologieCours::Creer(const std::string& ANom, TypeStruct
 
 Ref<IResultat> TServiceTypologieCours::ModifierNom(uint32_t ANumeroTypologieCours, const std::string& ANom) {
   TOperationService operation;
-  TNetTypologieCours* typologies = GetNetTypologieCours();
-  TypeTypologieCoursMemoire t;
-  LireArticle(typologies, ANumeroTypologieCours, kRefuserArticleParDefaut, &t);
-  t.Nom = ChaineCourte13DeTexte(ANom);
-  ModifierArticle(typologies, ANumeroTypologieCours, &t);
+  ChangerArticle<TypeTypologieCoursMemoire>(GetNetTypologieCours(), ANumeroTypologieCours, kRefuserArticleParDefaut,
+                                            [&](TypeTypologieCoursMemoire& t) { t.Nom = ChaineCourte13DeTexte(ANom); });
   return nullptr;
 }
 
 Ref<IResultat> TServiceTypologieCours::ModifierDuree(uint32_t ANumeroTypologieCours, int32_t ADuree) {
   TOperationService operation;
-  TNetTypologieCours* typologies = GetNetTypologieCours();
-  TypeTypologieCoursMemoire t;
-  LireArticle(typologies, ANumeroTypologieCours, 0, &t);
-  t.Duree = ADuree;
-  ModifierArticle(typologies, ANumeroTypologieCours, &t);
+  ChangerArticle<TypeTypologieCoursMemoire>(GetNetTypologieCours(), ANumeroTypologieCours, 0,
+                                            [&](TypeTypologieCoursMemoire& t) { t.Duree = ADuree; });
   return nullptr;
 }
 
@@ -75,11 +69,9 @@ Ref<IResultat> TServiceTypologieCours::ModifierStructure(uint32_t ANumeroTypolog
 
 Ref<IResultat> TServiceTypologieCours::ModifierCouleur(uint32_t ANumeroTypologieCours, int32_t ACouleur) {
   TOperationService operation;
-  TNetTypologieCours* typologies = GetNetTypologieCours();
-  TypeTypologieCoursMemoire t;
-  LireArticle(typologies, ANumeroTypologieCours, 0, &t);
-  t.Couleur = static_cast<uint32_t>(ACouleur);
-  ModifierArticle(typologies, ANumeroTypologieCours, &t);
+  ChangerArticle<TypeTypologieCoursMemoire>(
+      GetNetTypologieCours(), ANumeroTypologieCours, 0,
+      [&](TypeTypologieCoursMemoire& t) { t.Couleur = static_cast<uint32_t>(ACouleur); });
   return nullptr;
 }
 

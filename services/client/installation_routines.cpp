@@ -1,11 +1,17 @@
 #include "services/client/installation_routines.h"
 
+#include <memory>
+
+#include "base/containers/arrays.h"
 #include "model/base/crochets_modele.h"
+#include "services/client/acces_services.h"
 #include "services/client/routine_client.h"
 #include "services/client/routines_autres.h"
 #include "services/client/routines_cours.h"
 #include "services/client/routines_matieres.h"
 #include "services/client/routines_ressources.h"
+#include "services/framework/services_tq.h"
+#include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_site.h"
 
@@ -20,6 +26,32 @@ bool ParametreSiteClient(F&& appel) noexcept {
     std::forward<F>(appel)(s);
     return true;
   });
+}
+
+// The family service of the base the client works on; a failure result
+// raised without one (the model takes a raise as a failure).
+Ref<IServiceFamille> ServiceFamilleClient() {
+  Ref<IServiceFamille> service = ServiceDeListe<IServiceFamille>(ListeProxiesDeBase(IndexBaseServices()));
+  if (!service) RefuserOperation("Service des familles absent");
+  return service;
+}
+
+void InstallerServiceFamilleModele(TServiceFamilleModele& s) {
+  s.Creer = [](uint8_t genres, const std::string& nom, uint32_t& creee) {
+    return ServiceFamilleClient()->Creer(genres, nom, creee);
+  };
+  s.ModifierNom = [](uint32_t famille, const std::string& nom) {
+    return ServiceFamilleClient()->ModifierNom(famille, nom);
+  };
+  s.SupprimerTableau = [](const std::vector<uint32_t>& familles, uint8_t option) {
+    std::unique_ptr<TArrayOfNumero> tableau(
+        TArrayOfNumero::CreateAvecTaille(static_cast<int32_t>(familles.size()), 16));
+    for (const uint32_t f : familles) tableau->Ajouter(f);
+    return ServiceFamilleClient()->SupprimerTableau(tableau.get(), static_cast<TypeOptionOperationTableau>(option));
+  };
+  s.AjouterGenre = [](uint32_t famille, uint8_t genre) {
+    return ServiceFamilleClient()->AjouterGenre(famille, static_cast<TypeGenreFamilles>(genre));
+  };
 }
 
 }  // namespace
@@ -38,6 +70,7 @@ void InstallerRoutinesParService(TCrochetsModele& crochets) {
   InstallerRoutinesRessources(r);
   InstallerRoutinesMatieres(r);
   InstallerRoutinesAutres(r);
+  InstallerServiceFamilleModele(crochets.ServiceFamille);
   r.ModifierActivationSite = [](uint8_t activation) {
     return ParametreSiteClient(
         [&](IServiceSite& s) { s.ModifierActivation(static_cast<TypeGenreActivation>(activation)); });

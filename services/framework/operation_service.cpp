@@ -11,6 +11,7 @@
 #include "services/framework/info_methode.h"
 #include "services/framework/info_type.h"
 #include "services/framework/proxy_auto.h"
+#include "services/framework/serialisateurs.h"
 #include "services/framework/serialisateurs_articles.h"
 #include "services/framework/services_base.h"
 #include "services/framework/services_tq.h"
@@ -41,6 +42,15 @@ void TOperationService::VerifierDroitAjoute(int droit) const {
   if (Profondeur() == 1) VerifierDroit(droit);
 }
 
+void AjouterEchecAuCollecteur(TResultatOperationTableau& collecteur, const EResultat& e, uint32_t article,
+                              TypeOptionOperationTableau option) {
+  // An exception without a result is still the article's failure.
+  if (const_cast<EResultat&>(e).GetResultat())
+    collecteur.AjouterResultatDe(e, article, option);
+  else
+    collecteur.AjouterResultat(TErreur::Create(e.Message()), article, option);
+}
+
 namespace {
 
 TResultatOperationTableau* NouveauCollecteur(TGenreOperationTableau genre) {
@@ -69,11 +79,7 @@ Ref<IResultat> Boucle(TNetXi* table, const std::vector<uint32_t>& articles, Type
     try {
       resultat = operation(article, cree);
     } catch (const EResultat& e) {
-      // An exception without a result is still the article's failure.
-      if (const_cast<EResultat&>(e).GetResultat())
-        collecteur->AjouterResultatDe(e, article, option);
-      else
-        collecteur->AjouterResultat(TErreur::Create(e.Message()), article, option);
+      AjouterEchecAuCollecteur(*collecteur, e, article, option);
       continue;
     }
     if (cree) crees.push_back(cree);
@@ -111,20 +117,23 @@ std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau) {
 }
 
 void DeclarerSerialisateursArticles(TProxyAutoServiceInvocable* proxy, const TInfoInterfaceService& info) {
-  for (const TInfoMethodeInterface& m : info.Methodes)
+  for (const TInfoMethodeInterface& m : info.Methodes) {
+    TInfoMethode* methode = proxy->ChercherMethode(m.Nom);
+    if (methode && m.IndicateursAppel) methode->SetIndicateursAppel(m.IndicateursAppel);
     for (const TInfoParametreInterface& p : m.Parametres) {
-      if (p.Annotation != TypeAnnotationParametre::Numero && p.Annotation != TypeAnnotationParametre::Tableau)
-        continue;
-      TInfoMethode* methode = proxy->ChercherMethode(m.Nom);
+      if (p.Annotation == TypeAnnotationParametre::Aucune) continue;
       TInfoParametre* parametre = methode ? methode->ChercherParametre(p.Nom) : nullptr;
       if (!parametre) continue;
-      if (p.Annotation == TypeAnnotationParametre::Numero)
+      if (p.Annotation == TypeAnnotationParametre::Flux)
+        parametre->SetSerialisateur(Nouveau<TSerialisateurParametreStream>(false, nullptr, false));
+      else if (p.Annotation == TypeAnnotationParametre::Numero)
         parametre->SetSerialisateur(TSerialisateurNumeroArticle::Creer(p.Table, kAccepterNul));
       else if (p.Type && p.Type->Tableau)
         parametre->SetSerialisateur(TSerialisateurDynArrayNumerosArticles::Creer(p.Table));
       else
         parametre->SetSerialisateur(TSerialisateurTableauNumerosArticles::Creer(p.Table));
     }
+  }
 }
 
 TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info) {

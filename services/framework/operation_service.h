@@ -69,12 +69,18 @@ Ref<IResultat> ExecuterTableau(TNetXi* table, const std::vector<uint32_t>& artic
                                TypeOptionOperationTableau option, const TOperationArticle& operation,
                                const TOptionsExecutionTableau& options = {});
 
+// The failure an article raised, recorded in collecteur (raised again
+// under OOT_AnnulerSiErreur).
+void AjouterEchecAuCollecteur(TResultatOperationTableau& collecteur, const EResultat& e, uint32_t article,
+                              TypeOptionOperationTableau option);
+
 // The articles of an array of article numbers, in order; none for none.
 std::vector<uint32_t> ArticlesDuTableau(const TArrayOfNumero* tableau);
 
 // The proxy of a business service: the interface's descriptions, each
 // parameter its declaration annotates as articles carried as IDENTs (one
-// article with option 2, a TCardinalDynArray or a TArrayOfNumero of them).
+// article with option 2, a TCardinalDynArray or a TArrayOfNumero of them)
+// or as a stream, and the call flags its declaration gives each method.
 TProxyServiceInvocable* NouveauProxyArticles(const TInfoInterfaceService& info);
 // The same serialisers for the methods of that interface alone (not its
 // parents'), on a proxy that declares it or an interface derived from it.

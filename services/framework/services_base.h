@@ -75,6 +75,15 @@ class TServicesBase : public TServiceInvocable {
   void CreerArticle(TNetXi* table, void* enregistrement, uint32_t& article);
   void ModifierArticle(TNetXi* table, uint32_t article, void* enregistrement);
   void SupprimerArticle(TNetXi* table, uint32_t article);
+  // The article's memory record T read (options as LireArticle), given to
+  // changer, then written back.
+  template <class T, class F>
+  void ChangerArticle(TNetXi* table, uint32_t article, uint32_t options, F&& changer) {
+    T enregistrement;
+    LireArticle(table, article, options, &enregistrement);
+    changer(enregistrement);
+    ModifierArticle(table, article, &enregistrement);
+  }
 
  private:
   TNetBase* attendue_;

@@ -30,7 +30,6 @@
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
-#include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/tests/banc_services_essai.h"
 
 namespace tq::essai {
@@ -274,15 +273,14 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
        },
        "! TResultatBaseDroitsInsuffisants; 0; ! TResultatBaseDroitsInsuffisants; ! TResultatBaseDroitsInsuffisants",
        true},
-      {"calendars: the default one is kept; a deletion's cascade reaches a service not built", admin,
+      {"calendars: the default one is kept; another goes with its whole cascade", admin,
        [p](L l, J& j) {
          auto s = ServiceBanc<IServiceCalendrier>(l);
          j.Appel([&] { return s->ModifierLibelle(p.calendrierDefaut, "X"); });
          j.Appel([&] { return s->Supprimer(p.calendrierDefaut); });
          j.Appel([&] { return s->Supprimer(p.annuel); });
        },
-       "! TResultatBaseArticleParDefaut; ! TResultatBaseArticleParDefaut; " + absent(InfoInterface<IServicePersonnalisationCursus>()),
-       true},
+       "! TResultatBaseArticleParDefaut; ! TResultatBaseArticleParDefaut; nil", false},
       {"civilities: made and renamed", admin,
        [](L l, J& j) {
          auto s = ServiceBanc<IServiceCivilite>(l);

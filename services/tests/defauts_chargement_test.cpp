@@ -8,6 +8,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
 #include "model/entities/civilite.h"
+#include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "replica/base/transactions.h"
@@ -57,6 +58,12 @@ TEST_F(DefautsApresChargement, TheMissingDefaultsAreMadeByTheServices) {
     ASSERT_NE(civilite, 0u);
     EXPECT_TRUE(civilites->EstArticleParDefaut(civilite));
   }
+  // The default typologies, "Aucun" of one hour of the grid.
+  auto* typologies = TableEntiteDe<TNetTypologieCours>(heberge);
+  for (const char* nom : {"Aucun", "Cours", "TD", "TP", "Option"}) EXPECT_NE(typologies->ArticleDeNom(nom), 0u) << nom;
+  TypeTypologieCoursMemoire aucun;
+  ASSERT_TRUE(typologies->LireTypologie(typologies->ArticleDeNom("Aucun"), aucun));
+  EXPECT_EQ(aucun.Duree, typologies->DureeUneHeure());
   EXPECT_EQ(heberge->TransactionCourante(), nullptr);
 
   // A second load finds them and makes no other.

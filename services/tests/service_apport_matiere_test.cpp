@@ -35,7 +35,8 @@ class ServiceApportMatiere : public EssaiBaseCouranteModele {
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&BaseApportsLocale);
-    personnalisations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
+    personnalisations =
+        RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
     ASSERT_NE(personnalisations, nullptr);
     service = ServiceDeListe<IServiceApportMatiere>(base->ProxiesLocaux());
     apports = TableEntiteDe<TNetApportMatiere>(base);

@@ -74,7 +74,7 @@ class ServiceCalendrier : public EssaiBaseCouranteModele {
     service->Creer("", 0, parDefaut);
     faussesRessources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
     faussesPersonnalisations =
-        EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
+        RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
     ASSERT_NE(faussesRessources, nullptr);
     ASSERT_NE(faussesPersonnalisations, nullptr);
   }

@@ -802,5 +802,186 @@ TEST_F(DroitsServiceCours, ArrayFormsCountProtectedCoursesAndRefusedRightsNowher
   EXPECT_EQ(Disponibilites(libre).size(), 1u);
 }
 
+// ---- placement and placement states
+
+class PlacementServiceCours : public ServiceCoursDeuxChemins {
+ protected:
+  // A course of the teacher, duration 1, on the weeks at that place and state.
+  uint32_t CoursProf(uint8_t etat, uint32_t place, std::initializer_list<int> semaines) {
+    const TypeDomaine w = SemainesOccupation(semaines);
+    const uint32_t c = Cours({.place = place, .etat = etat, .semaines = w,
+                              .nombreSemaines = static_cast<uint32_t>(semaines.size())});
+    Relation(prof, c, w);
+    return c;
+  }
+  std::string Etat(uint32_t c) {
+    const TypeCoursMemoire m = Lire(c);
+    return std::to_string(m.Etat) + "@" + std::to_string(m.Place) + ":" + std::to_string(m.DomaineCours.Bits);
+  }
+  std::string Etat(uint8_t etat, uint32_t place, std::initializer_list<int> semaines) {
+    return std::to_string(etat) + "@" + std::to_string(place) + ":" +
+           std::to_string(SemainesOccupation(semaines).Bits);
+  }
+  Ref<IResultat> Placer(uint32_t c, uint32_t place, TypeEtatCours etat, std::initializer_list<int> semaines,
+                        bool bleu = false, bool rouge = false, uint32_t* dest = nullptr) {
+    uint32_t d = 0;
+    Ref<IResultat> r = service->ModifierPlaceSurDomaine(c, d, place, etat, Semaines(semaines), bleu, rouge, false,
+                                                        EnsembleEtatCours(Impose), Semaines(semaines));
+    if (dest) *dest = d;
+    return r;
+  }
+  uint32_t NonPlace() const { return static_cast<uint32_t>(NombrePlacesParSemaine()); }
+};
+INSTANTIATE_TEST_SUITE_P(Chemins, PlacementServiceCours, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Boucle" : "Local"); });
+
+TEST_P(PlacementServiceCours, PlaceSetsStateAndPlaceAndKeepsImposeLocked) {
+  const uint32_t c = CoursProf(APoser, NonPlace(), {1, 2});
+  uint32_t dest = 0;
+  ASSERT_EQ(Placer(c, 1, Pose, {1, 2}, false, false, &dest), nullptr);
+  EXPECT_EQ(dest, c);
+  EXPECT_EQ(Etat(c), Etat(Pose, 1, {1, 2}));
+  // A course already Impose asked Pose stays Impose at its new place.
+  const uint32_t i = CoursProf(Impose, 3, {4});
+  ASSERT_EQ(Placer(i, s + 2, Pose, {4}), nullptr);
+  EXPECT_EQ(Etat(i), Etat(Impose, s + 2, {4}));
+}
+
+TEST_P(PlacementServiceCours, PlaceOutsideTheGridIsRefusedEvenForced) {
+  const uint32_t c = CoursProf(APoser, NonPlace(), {1});
+  TypeCoursMemoire m = Lire(c);
+  m.Duree = 2;
+  ASSERT_FALSE(Ref<IResultat>(cours->ModifierArticle(c, &m)));
+  const std::string avant = Etat(c);
+  // The last place of the grid, one beyond, and a last slot of a day that a
+  // course of two slots would overrun.
+  for (uint32_t place : {NonPlace(), NonPlace() + 7, s - 1, 2 * s - 1}) {
+    for (bool rouge : {false, true}) {
+      EXPECT_EQ(ClasseResultatLeve([&] { Placer(c, place, Pose, {1}, rouge, rouge); }),
+                "TResultatBaseContexteIncorrect")
+          << place << " " << rouge;
+    }
+  }
+  EXPECT_EQ(Etat(c), avant);
+  EXPECT_EQ(Placer(c, s - 2, Pose, {1}), nullptr);
+  EXPECT_EQ(Etat(c), Etat(Pose, s - 2, {1}));
+}
+
+TEST_P(PlacementServiceCours, BadWeeksAreRefusedUnlessForcedRed) {
+  // The teacher is held on weeks 1 and 2 at place 1.
+  const uint32_t autre = CoursProf(Pose, 1, {1, 2});
+  const uint32_t c = CoursProf(APoser, NonPlace(), {1, 2});
+  const std::string avant = Etat(c);
+  EXPECT_EQ(ClasseResultatLeve([&] { Placer(c, 1, Pose, {1, 2}); }), "TResultatBaseAnnulationTraitementAvecErreur");
+  EXPECT_EQ(Etat(c), avant);
+  // Elsewhere the same weeks are good.
+  ASSERT_EQ(Placer(c, 2, Pose, {1, 2}), nullptr);
+  EXPECT_EQ(Etat(c), Etat(Pose, 2, {1, 2}));
+  // Forcing red lets every bad week through.
+  ASSERT_EQ(Placer(c, 1, Pose, {1, 2}, false, true), nullptr);
+  EXPECT_EQ(Etat(c), Etat(Pose, 1, {1, 2}));
+  EXPECT_EQ(Lire(autre).Etat, APoser);
+}
+
+TEST_P(PlacementServiceCours, PlaceWithoutRight32IsRefused) {
+  const uint32_t c = CoursProf(APoser, NonPlace(), {1});
+  InstallerBaseCouranteLocale(nullptr);
+  Connecter("SANS32", 781, {30});
+  EXPECT_EQ(ClasseResultatLeve([&] { Placer(c, 1, Pose, {1}); }), "TResultatBaseDroitsInsuffisants");
+  EXPECT_EQ(Lire(c).Etat, APoser);
+}
+
+TEST_P(PlacementServiceCours, UnplaceTakesCoursesOffTheTreatmentWeeks) {
+  const uint32_t pose = CoursProf(Pose, 1, {1, 2});
+  const uint32_t impose = CoursProf(Impose, 2, {1});
+  const uint32_t libre = CoursProf(Impose, 3, {1});
+  const uint32_t aPoser = CoursProf(APoser, NonPlace(), {1});
+  const uint32_t ailleurs = CoursProf(Pose, 4, {5});
+  std::vector<uint32_t> dest;
+  Ref<IResultat> r = service->DepositionnerTableau({pose, impose, aPoser, ailleurs}, EnsembleEtatCours(Impose),
+                                                   Semaines({1, 2}), dest, OOT_ContinuerSiErreur);
+  // Only the course off the weeks fails; the locked Impose course and the
+  // course to place stay as they were and count as successes.
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 3);
+  EXPECT_EQ(Lire(pose).Etat, APoser);
+  EXPECT_EQ(Lire(pose).Place, NonPlace());
+  EXPECT_EQ(Lire(impose).Etat, Impose);
+  EXPECT_EQ(Lire(aPoser).Etat, APoser);
+  EXPECT_EQ(Etat(ailleurs), Etat(Pose, 4, {5}));
+  EXPECT_EQ(dest, (std::vector<uint32_t>{pose, impose, aPoser, ailleurs}));
+  // Impose no longer locked: it goes too.
+  ASSERT_EQ(service->DepositionnerTableau({libre}, 0, Semaines({1}), dest, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_EQ(Lire(libre).Etat, APoser);
+}
+
+TEST_P(PlacementServiceCours, UnplaceGivesEachFamilyHeadOnceAscending) {
+  const uint32_t simple = CoursProf(Pose, 1, {3});
+  const uint32_t pere = Cours({.place = 2, .semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
+  const uint32_t f1 = Cours({.place = 2, .semaines = SemainesOccupation({1}), .parente = CoursFils});
+  const uint32_t f2 = Cours({.place = 2, .semaines = SemainesOccupation({2}), .parente = CoursFils});
+  Fils(pere, f1);
+  Fils(pere, f2);
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(service->DepositionnerTableau({f2, simple, f1, pere, simple}, 0, Semaines({1, 2, 3}), dest,
+                                          OOT_ContinuerSiErreur),
+            nullptr);
+  std::vector<uint32_t> attendu{simple, pere};
+  std::sort(attendu.begin(), attendu.end());
+  EXPECT_EQ(dest, attendu);
+  for (uint32_t k : {simple, f1, f2}) EXPECT_EQ(Lire(k).Etat, APoser) << k;
+}
+
+TEST_P(PlacementServiceCours, StateChangesMoveOnlyFromTheirStates) {
+  using Operation = std::function<Ref<IResultat>(const std::vector<uint32_t>&)>;
+  std::vector<uint32_t> dest;
+  const Operation nonPlacable = [&](const auto& v) {
+    return service->RendreNonPlacableTableau(v, dest, OOT_ContinuerSiErreur);
+  };
+  const Operation placable = [&](const auto& v) {
+    return service->RendrePlacableTableau(v, dest, OOT_ContinuerSiErreur);
+  };
+  const Operation verrouiller = [&](const auto& v) { return service->VerrouillerTableau(v, OOT_ContinuerSiErreur); };
+  const Operation deverrouiller = [&](const auto& v) {
+    return service->DeverrouillerTableau(v, OOT_ContinuerSiErreur);
+  };
+  struct Cas {
+    const char* nom;
+    const Operation& operation;
+    std::vector<uint8_t> changes;  // the states it moves
+    uint8_t vers;
+    std::vector<uint8_t> refuses;  // each fails alone
+  } cas[] = {
+      {"non placable", nonPlacable, {EnEchec, APoser}, NonPlacable, {Pose, Impose, NonPlacable}},
+      {"placable", placable, {NonPlacable}, APoser, {EnEchec, APoser, Pose, Impose}},
+      {"verrouiller", verrouiller, {Pose}, Impose, {EnEchec, Impose, APoser, NonPlacable}},
+      {"deverrouiller", deverrouiller, {Impose}, Pose, {EnEchec, Pose, APoser, NonPlacable}},
+  };
+  for (const Cas& k : cas) {
+    std::vector<uint32_t> changes, refuses;
+    for (uint8_t e : k.changes) changes.push_back(CoursProf(e, 5, {1}));
+    for (uint8_t e : k.refuses) refuses.push_back(CoursProf(e, 5, {1}));
+    std::vector<uint32_t> tous = refuses;
+    tous.insert(tous.end(), changes.begin(), changes.end());
+    Ref<IResultat> r = k.operation(tous);
+    auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+    ASSERT_NE(t, nullptr) << k.nom;
+    EXPECT_EQ(t->GetNombreSucces(), static_cast<int32_t>(changes.size())) << k.nom;
+    for (uint32_t c : changes) EXPECT_EQ(Lire(c).Etat, k.vers) << k.nom;
+    for (size_t i = 0; i < refuses.size(); ++i) EXPECT_EQ(Lire(refuses[i]).Etat, k.refuses[i]) << k.nom;
+  }
+  // A father changes through its children, and takes their state.
+  const uint32_t pere = Cours({.etat = Pose, .semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
+  const uint32_t f1 = Cours({.etat = Pose, .semaines = SemainesOccupation({1}), .parente = CoursFils});
+  const uint32_t f2 = Cours({.etat = Pose, .semaines = SemainesOccupation({2}), .parente = CoursFils});
+  Fils(pere, f1);
+  Fils(pere, f2);
+  ASSERT_EQ(service->VerrouillerTableau({pere}, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_EQ(Lire(f1).Etat, Impose);
+  EXPECT_EQ(Lire(f2).Etat, Impose);
+  EXPECT_EQ(Lire(pere).Etat, Impose);
+}
+
 }  // namespace
 }  // namespace tq

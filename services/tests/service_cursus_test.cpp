@@ -151,8 +151,7 @@ TEST_F(ServiceCursus, AModuleJoinsOnlyWithoutAPairAlreadyInTheCurriculum) {
   EXPECT_EQ(base->TransactionCourante(), nullptr);
   // A missing curriculum or module leaves no link.
   uint32_t cree = 0;
-  EXPECT_EQ(ClasseResultatLeve([&] { cursus->AjouterModule(0xFFFF, ue[0], cree); }),
-            "TResultatBaseArticleInexistant");
+  EXPECT_EQ(ClasseResultatLeve([&] { cursus->AjouterModule(0xFFFF, ue[0], cree); }), "TResultatBaseArticleInexistant");
   EXPECT_EQ(ClasseResultatLeve([&] { cursus->AjouterModule(l1, 0xFFFF, cree); }), "TResultatBaseArticleInexistant");
   EXPECT_EQ(Liens(), 2);
 }
@@ -188,10 +187,10 @@ TEST_F(ServiceCursus, DeletingACurriculumClearsItsTDsAndOptionsButNotAClass) {
   EXPECT_EQ(Liens(), 0);
   std::vector<uint32_t> restants;
   EXPECT_EQ(ListerApportsMatiere(l1, ApportCursus, restants), 0);
-  EXPECT_EQ(Ressources()->Appels(),
-            (std::vector<std::string>{"ModifierCursus(" + std::to_string(td) + ", 0)",
-                                      "ModifierCursus(" + std::to_string(option) + ", 0)"}));
-  EXPECT_EQ(Familles()->Appels(), (std::vector<std::string>{"EnleverSousFamillesAElementDuGenre(TNumeroEtGenreFamille, 0)"}));
+  EXPECT_EQ(Ressources()->Appels(), (std::vector<std::string>{"ModifierCursus(" + std::to_string(td) + ", 0)",
+                                                              "ModifierCursus(" + std::to_string(option) + ", 0)"}));
+  EXPECT_EQ(Familles()->Appels(),
+            (std::vector<std::string>{"EnleverSousFamillesAElementDuGenre(TNumeroEtGenreFamille, 0)"}));
   // A class's curriculum: refused as a missing right, nothing changed.
   uint32_t l2 = 0;
   ASSERT_EQ(cursus->Creer("Licence 2", "L2", l2), nullptr);

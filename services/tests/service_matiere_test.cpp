@@ -46,7 +46,7 @@ class ServiceMatiere : public EssaiBaseCouranteModele {
     EssaiBaseCouranteModele::SetUp();
     InstallerBaseCouranteLocale(&MatieresEnLocal);
     for (const TInfoInterfaceService* info :
-         {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(), &InfoInterface<IServiceProgramme>(),
+         {&InfoInterface<IServiceFamille>(), &InfoInterface<IServiceRessource>(),
           &InfoInterface<IServicePersonnalisationCursus>()})
       faux.push_back(RemplacerParFauxService(base->ProxiesLocaux(), *info));
     for (TFauxService* f : faux) ASSERT_NE(f, nullptr);
@@ -72,8 +72,7 @@ class ServiceMatiere : public EssaiBaseCouranteModele {
     std::string s;
     for (uint32_t a = 1; a <= 64; ++a) {
       TypeRelationMatieresMemoire r;
-      if (relations->GetArticle(a, &r))
-        s += (s.empty() ? "" : " ") + Code(r.Matiere1) + "-" + Code(r.Matiere2);
+      if (relations->GetArticle(a, &r)) s += (s.empty() ? "" : " ") + Code(r.Matiere1) + "-" + Code(r.Matiere2);
     }
     return s;
   }
@@ -144,8 +143,7 @@ TEST_F(ServiceMatiere, APairIsKeptBothWaysAndRemovedBothWays) {
   EXPECT_EQ(ClasseResultatLeve([&] { incompatibilites->RendreCompatible(b, a); }),
             "TResultatBaseSuppressionImpossible");
   EXPECT_EQ(Paires(), "A-A B-B A-B");
-  EXPECT_EQ(ClasseResultatLeve([&] { incompatibilites->Creer(a, 0xFFFF, encore); }),
-            "TResultatBaseArticleInexistant");
+  EXPECT_EQ(ClasseResultatLeve([&] { incompatibilites->Creer(a, 0xFFFF, encore); }), "TResultatBaseArticleInexistant");
   EXPECT_EQ(base->TransactionCourante(), nullptr);
 }
 
@@ -222,7 +220,8 @@ TEST_F(ServiceMatiere, ArrayFormsWithOneFailingItemUnderEachOption) {
     }
     EXPECT_EQ(leve, c.leve) << static_cast<int>(c.option);
     EXPECT_EQ(r != nullptr, c.resultat) << static_cast<int>(c.option);
-    EXPECT_EQ(std::to_string(Lue(a).Couleur) + " " + std::to_string(Lue(b).Couleur), c.couleurs) << static_cast<int>(c.option);
+    EXPECT_EQ(std::to_string(Lue(a).Couleur) + " " + std::to_string(Lue(b).Couleur), c.couleurs)
+        << static_cast<int>(c.option);
   }
   // Every array form reaches its field.
   EXPECT_EQ(service->ModifierMHJDuTableau({a, b}, 3, OOT_AnnulerSiErreur), nullptr);
@@ -296,8 +295,7 @@ TEST_F(ServiceMatiere, OverTheLoopbackPairsAndRefusalsAreTheSame) {
   EXPECT_EQ(ab, attendu);
   EXPECT_EQ(Paires(), "A-A B-B A-B B-A");
   EXPECT_EQ(paires.service->RendreCompatible(b, a), nullptr);
-  EXPECT_EQ(ClasseResultatLeve([&] { paires.service->RendreCompatible(a, b); }),
-            "TResultatBaseSuppressionImpossible");
+  EXPECT_EQ(ClasseResultatLeve([&] { paires.service->RendreCompatible(a, b); }), "TResultatBaseSuppressionImpossible");
   EXPECT_EQ(ClasseResultatLeve([&] { distant.service->ModifierIdentifiant(0xFFFF, "X"); }),
             "TResultatBaseArticleInexistant");
   Familles()->Repondre("EnleverSousFamillesAElementDuGenre", [](uint32_t&) { return Ref<IResultat>(); });

@@ -44,7 +44,7 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
     EssaiBaseCouranteModele::SetUp();
     groupes = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
     ressources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
-    joursFeries = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
+    joursFeries = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
     reservations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());
     ASSERT_TRUE(groupes && ressources && joursFeries && reservations);
     temps = dynamic_cast<TParametresTemps*>(base->EnsembleParametres(TParametresTemps::kNom));

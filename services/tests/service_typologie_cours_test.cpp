@@ -3,6 +3,7 @@
 // structure changes and the typologies that courses or contributions keep.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ class ServiceTypologieCours : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    personnalisations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
+    personnalisations =
+        RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePersonnalisationCursus>());
     ASSERT_NE(personnalisations, nullptr);
     service = ServiceDeListe<IServiceTypologieCours>(base->ProxiesLocaux());
     ASSERT_TRUE(service);
@@ -97,7 +99,9 @@ TEST_F(ServiceTypologieCours, AStructureChangeRemovesThePersonalisationsOfItsCon
   } cas[] = {
       {ST_Aucune, "TResultatBaseModificationImpossible", {}, ST_Classe},
       {ST_Classe, "", {}, ST_Classe},
-      {ST_Td, "", {"EnleverTousDApport(" + std::to_string(a) + ", 0)", "EnleverTousDApport(" + std::to_string(b) + ", 0)"},
+      {ST_Td,
+       "",
+       {"EnleverTousDApport(" + std::to_string(a) + ", 0)", "EnleverTousDApport(" + std::to_string(b) + ", 0)"},
        ST_Td},
   };
   size_t vus = 0;

@@ -111,9 +111,14 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                                 IServiceEtablissement::IID, IServiceParametresConfiguration::IID,
                                 IServiceParametresTemps::IID, IServiceParametresEtablissementEntete::IID};
     for (const TGUID& g : {IServiceMatiere::IID, IServiceIncompatibiliteMatieres::IID, IServiceCursus::IID,
-                           IServiceModule::IID, IServiceTypologieCours::IID, IServicePonderation::IID,
+                           IServiceModule::IID, IServiceTypologieCours::IID, IServiceFamille::IID,
+                           IServiceLieu::IID, IServiceModaliteAdmission::IID, IServiceJourFerie::IID,
+                           IServicePays::IID, IServicePersonnalisationCursus::IID,
+                           IServicePublicationSurInternet::IID, IServicePonderation::IID,
                            IServiceRegroupementCours::IID, IServiceRelationRessources::IID, IServiceRessource::IID,
-                           IServiceSousFamille::IID})
+                           IServiceSousFamille::IID, IServiceDocumentJoint::IID, IServiceProgramme::IID,
+                           IServiceProgrammeContenu::IID, IServiceLettreType::IID, IServiceCourrierEnvoye::IID,
+                           IServiceSMSType::IID, IServiceSMS::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());

@@ -58,7 +58,10 @@ std::unique_ptr<TPlanningHeberge> TPlanningHeberge::Heberger(uint32_t profil, in
     TClasse classe = nullptr;
     TypeVersion version{};
     base->VerifierFichierBase(chemin, classe, version);
-    if (!base->SetNomFichier(chemin)) throw Exception("nom de fichier refusé");
+    // Its files take the base's own extension: a file of another name
+    // would not be the one read.
+    if (!base->SetNomFichier(chemin) || base->GetNomFichier() != chemin)
+      throw Exception("un planning hébergé se nomme " + base->GetExtension() + " : " + chemin);
     base->OuvrirFichiers({GOF_LectureEcriture}, 0);
     Ref<IResultat> lu(base->Lire(nullptr, nullptr));
     if (lu && lu->EstErreur()) throw Exception(TexteErreur(lu.get()));
@@ -90,6 +93,8 @@ TPlanningHeberge::~TPlanningHeberge() {
 
 void TPlanningHeberge::EnregistrerChangements(TEmetteur emetteur) {
   emetteur_ = std::move(emetteur);
+  // Connected, its parameter sets send their changes too, as "MP".
+  base_->SetConnecte(1);
   base_->SetEnregistrementCommandes(true);
   base_->SetEmetteurCommandes([this](TNetBaseTrans&, TListeCommandes& commandes) {
     modifie_ = true;

@@ -248,6 +248,11 @@ bool TServeurSubstitut::Demarrer(const std::string& adresse, const TPorts& ports
     Arreter();
     return false;
   }
+  if (!plannings_.empty() && Sauvegarde.count() > 0) {
+    sauvegarde_ = std::make_unique<TKrwTimer>();
+    sauvegarde_->SetInterval(static_cast<uint32_t>(std::chrono::milliseconds(Sauvegarde).count()));
+    sauvegarde_->SetOnTimer([this](TObject*) { SauvegarderPlannings(); });
+  }
   Journal(1, "écoute sur " + adresse + " : données port " + std::to_string(PortDonnees()) + ", contrôleur port " +
                  std::to_string(PortControleur()) + ", udp port " + std::to_string(PortUdp()));
   return true;
@@ -259,6 +264,7 @@ void TServeurSubstitut::Arreter() {
     p->Sessions.clear();
   }
   if (udp_.Actif) udp_.Desactiver(MDA_Aucun, true);
+  sauvegarde_.reset();
   SauvegarderPlannings();
   plannings_.clear();
   listeParDefaut_.reset();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/application/krw_timer.h"
 #include "base/core/guid.h"
 #include "net/transport/serveur_tcp.h"
 #include "replica/base/commandes_modification.h"
@@ -70,6 +71,9 @@ class TServeurSubstitut {
   // most, and how long a frame begun may take to arrive whole (0: no limit).
   size_t MaxConnexions = 256;
   std::chrono::milliseconds DelaiTrame{std::chrono::minutes(2)};
+  // Set before Demarrer: a changed hosted planning is saved this often at
+  // most (0: only at the stop), and at the stop.
+  std::chrono::seconds Sauvegarde{60};
 
   // The profile announced in the host record: the first one loaded and
   // published (0: none).
@@ -164,6 +168,7 @@ class TServeurSubstitut {
   };
   std::vector<std::unique_ptr<TPlanningHeberge>> plannings_;
   std::unique_ptr<TListeProxiesServicesInvocables, TLibererListe> listeParDefaut_;
+  std::unique_ptr<TKrwTimer> sauvegarde_;
   // The call running: its connection and the commands it made.
   int32_t appelant_ = -1;
   const TPlanningHeberge* planningAppele_ = nullptr;

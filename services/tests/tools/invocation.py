@@ -25,7 +25,13 @@ Marshalled call (the values sent, in order, each in its serialiser's form):
   the cardinals), objet (an object or NIL).
 
 Usage:
-  invocation.py --requete IDENT GUID METHOD HEX   prints the request's bytes (hex)
+  invocation.py --requete IDENT GUID METHOD HEX [--composee]
+                                                  prints the request's bytes (hex);
+                                                  --composee: inside a composed command
+  invocation.py --appel KIND=VALUE...             prints a marshalled call (hex):
+                                                  cardinal=N, chaine=TEXT, brut=HEX (its
+                                                  size, then the bytes), cardinaux=N;N...,
+                                                  objet=CLASS[:HEX] (class name, state)
   invocation.py --table-proxies                   prints a table of three proxies (hex)
   invocation.py --lire-requete                    decodes a request from stdin
   invocation.py --lire-reponse                    decodes an answer from stdin
@@ -107,6 +113,33 @@ def table_proxies():
     return struct.pack("<I", len(proxies)) + b"".join(proxies)
 
 
+def composee(requete_):
+    """The request inside a composed command awaited as a whole."""
+    return fo.w_string(b"TCOMMANDERESEAUCOMPOSEE") + b"\x01" + struct.pack("<i", 1) + requete_
+
+
+def appel(valeurs):
+    octets = b""
+    for v in valeurs:
+        genre, _, valeur = v.partition("=")
+        if genre == "cardinal":
+            octets += struct.pack("<I", int(valeur))
+        elif genre == "chaine":
+            octets += fo.w_string(valeur.encode("cp1252"))
+        elif genre == "brut":
+            b = bytes.fromhex(valeur)
+            octets += struct.pack("<i", len(b)) + b
+        elif genre == "cardinaux":
+            n = [int(x) for x in valeur.split(";") if x]
+            octets += struct.pack("<I", len(n)) + b"".join(struct.pack("<I", x) for x in n)
+        elif genre == "objet":
+            classe, _, etat = valeur.partition(":")
+            octets += fo.w_obj(classe, bytes.fromhex(etat))
+        else:
+            raise ValueError("unknown kind " + genre)
+    return octets
+
+
 def lire_flux(r):
     n = r.unpack("<i")
     if n < 0:
@@ -180,7 +213,13 @@ def main():
             print("damaged: %s" % e)
         return
     if args and args[0] == "--requete":
-        print(requete(args[1], args[2], int(args[3]), bytes.fromhex(args[4] if len(args) > 4 else "")).hex())
+        enveloppe = "--composee" in args
+        args = [a for a in args if a != "--composee"]
+        r = requete(args[1], args[2], int(args[3]), bytes.fromhex(args[4] if len(args) > 4 else ""))
+        print((composee(r) if enveloppe else r).hex())
+        return
+    if args and args[0] == "--appel":
+        print(appel(args[1:]).hex())
         return
     r = fo.Reader(sys.stdin.buffer.read())
     try:

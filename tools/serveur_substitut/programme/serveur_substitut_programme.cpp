@@ -2,13 +2,15 @@
 //   tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N]
 //                        [--port-controleur N] [--port-udp N]
 //                        [--connexions-max N] [--delai-trame S]
-//                        [--niveau-journal N] [svc]
+//                        [--sauvegarde S] [--niveau-journal N] [svc]
 // It listens on A (127.0.0.1 by default): the data server at --port-donnees
 // (0, the default: a free port), the controller at --port-controleur and the
 // discovery at --port-udp (49300 each by default, 0: a free one). Each TCP
 // role keeps --connexions-max connections at most (256) and closes one
 // whose frame has not arrived whole --delai-trame seconds after it began
-// (120; 0 for either: no limit). Once it
+// (120; 0 for either: no limit). It hosts each loaded planning whose file
+// reads as a base, saved at the stop and, once changed, every --sauvegarde
+// seconds at most (60; 0: at the stop only). Once it
 // does it prints one line "listening donnees=A:P controleur=A:P udp=A:P",
 // and runs until SIGTERM or SIGINT. Errors go to the standard error with
 // exit code 1 (2 for a bad command line).
@@ -37,6 +39,7 @@ struct TOptionsSubstitut {
   int NiveauJournal = 0;
   unsigned long MaxConnexions = 256;
   unsigned long DelaiTrame = 120;  // seconds
+  unsigned long Sauvegarde = 60;   // seconds
 };
 
 bool LireNombre(const char* texte, unsigned long maximum, unsigned long& valeur) {
@@ -63,6 +66,9 @@ bool LireOptions(int argc, char** argv, TOptionsSubstitut& o) {
       ++i;
     } else if (a == "--delai-trame" && i + 1 < argc && LireNombre(argv[i + 1], 86400, n)) {
       o.DelaiTrame = n;
+      ++i;
+    } else if (a == "--sauvegarde" && i + 1 < argc && LireNombre(argv[i + 1], 86400, n)) {
+      o.Sauvegarde = n;
       ++i;
     } else if (a == "--niveau-journal" && i + 1 < argc && LireNombre(argv[i + 1], 3, n)) {
       o.NiveauJournal = static_cast<int>(n);
@@ -99,6 +105,7 @@ class TApplicationServeurSubstitut : public TApplicationNetlib {
       serveur_->NiveauJournal = gOptions.NiveauJournal;
       serveur_->MaxConnexions = gOptions.MaxConnexions;
       serveur_->DelaiTrame = std::chrono::seconds(gOptions.DelaiTrame);
+      serveur_->Sauvegarde = std::chrono::seconds(gOptions.Sauvegarde);
       if (gOptions.NiveauJournal > 0) TraceReseau().Activer(gOptions.NiveauJournal);
       std::string erreur;
       if (!serveur_->Demarrer(gOptions.Adresse, gOptions.Ports, erreur)) throw Exception(erreur);
@@ -139,7 +146,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N] "
                  "[--port-controleur N] [--port-udp N] [--connexions-max N] [--delai-trame S] "
-                 "[--niveau-journal 0-3] [svc]\n");
+                 "[--sauvegarde S] [--niveau-journal 0-3] [svc]\n");
     return 2;
   }
   DefinirLigneDeCommande(argc, argv);

@@ -17,7 +17,6 @@
 #include "model/base/sup_net_base.h"
 #include "net/client/client.h"
 #include "net/client/etat_connexion.h"
-#include "net/cryptage/cryptage.h"
 #include "net/ordres/gestionnaire_interlocuteurs.h"
 #include "net/ordres/interlocuteurs.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -64,6 +63,8 @@ class TClientHeberge {
     donnees.SetPortTcpServeur(std::to_string(port));
   }
   ~TClientHeberge() {
+    // Its proxies name the interlocutor.
+    if (base_) base_->ProxiesServeur()->Vider();
     if (GetInterlocuteurServeur() == interlocuteur) TGestionnaireInterlocuteurs::SetInterlocuteurServeur(nullptr);
     if (interlocuteur) interlocuteur->Liberer();
   }
@@ -83,7 +84,9 @@ class TClientHeberge {
 
   // Base 0 read from the base stream, the services connected while the
   // stream is handled (as the host does), then the user information.
-  void Charger(TSupNetBase* base) {
+  // False with the reason in erreur.
+  bool Charger(TSupNetBase* base) {
+    base_ = base;
     TGestionnaireInterlocuteurs::SetInterlocuteurServeur(interlocuteur);
     donnees.SurLireStream = [this, base](TWzClientServeur&, TStream* flux, uint8_t genre, const TypeIdentifiantCrypte&) {
       if (genre != StreamBase) {
@@ -102,8 +105,8 @@ class TClientHeberge {
       return true;
     };
     donnees.DemanderFlux(StreamBase);
-    ASSERT_TRUE(AttendreQue([&] { return infos; }));
-    EXPECT_EQ(erreur, "");
+    if (!AttendreQue([&] { return infos; })) erreur += "no user information";
+    return erreur.empty();
   }
 
   // The planning's stream as the stand-in sends it now.
@@ -130,6 +133,9 @@ class TClientHeberge {
   TypeResultatReponseLogin resultatLogin = ConnexionRefusee;
   bool infos = false;
   std::string erreur;
+
+ private:
+  TSupNetBase* base_ = nullptr;
 };
 
 }  // namespace tq::essai

@@ -106,6 +106,7 @@ class TClientSubstitutEssai {
     tcp_->OnReceptionReponseOrdre = [this, reponse](const TypeInfosEchange& a, const TypeNomOrdreReseau& nom,
                                                     const uint8_t* d, uint32_t n) {
       Reponses.push_back(nom.Texte());
+      DonneesReponses.emplace_back(d, d + n);
       reponse(a, nom, d, n);
     };
     client_.SurLireStream = [this](TWzClientServeur&, TStream* flux, uint8_t genre, const TypeIdentifiantCrypte&) {
@@ -194,6 +195,15 @@ class TClientSubstitutEssai {
     return interlocuteur_.get();
   }
 
+  // The orders the server sends are kept (class name and request part),
+  // never run.
+  void GarderOrdres() {
+    tcp_->ExecuterOrdreReseau = [this](TCommunicationTcp&, const TypeInfosEchange&, const TypeNomOrdreReseau& nom,
+                                       int32_t, const uint8_t* d, uint32_t n) {
+      OrdresRecus.emplace_back(nom.Texte(), std::string(reinterpret_cast<const char*>(d), n));
+    };
+  }
+
   TWzClientServeur& Composant() { return client_; }
   TCommunicationTcpClient& Tcp() { return *tcp_; }
   TypeInfosEchange Adresse() { return tcp_->AdresseConnexion(0); }
@@ -201,6 +211,8 @@ class TClientSubstitutEssai {
   std::vector<uint8_t> Host;
   std::vector<TRecu> Recus;
   std::vector<std::string> Reponses;
+  std::vector<std::vector<uint8_t>> DonneesReponses;
+  std::vector<std::pair<std::string, std::string>> OrdresRecus;
   std::vector<std::pair<uint8_t, std::string>> Flux;
   std::vector<uint8_t> Refus;
   std::string CleSession;

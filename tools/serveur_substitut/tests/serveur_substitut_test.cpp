@@ -562,8 +562,10 @@ TEST_F(ServeurSubstitut, UneBaseDesUtilisateursPourLesDeuxRoles) {
 TEST_F(ServeurSubstitut, DemonstrationDuReadme) {
   RemplirFichier(Chemin("config.xml"), ContenuFichier(std::string(CheminEssai("demo")) + "/configuration.xml"));
   ::chmod(Chemin("config.xml").c_str(), 0600);
+  // The placeholder in the generated planning's stead: not a base, so
+  // served as its bytes.
   const std::string base = ContenuFichier(std::string(CheminEssai("demo")) + "/demo.base");
-  RemplirFichier(Chemin("demo.base"), base);
+  RemplirFichier(Chemin("demo.tvq"), base);
   Lancer();
   ASSERT_NE(port_, 0);
   struct Cas {

@@ -1,0 +1,79 @@
+// The course service's placement on a generated planning of 3·10^4
+// courses: one placed course put back at its own place on its weeks (the
+// evaluation of every place, the check of its weeks and the placement),
+// locally through the base's own proxies and through a proxy whose calls
+// and answers travel as bytes (aim: under 100 ms locally).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "bench/modele_base_mesure.h"
+#include "base/resultats/resultat.h"
+#include "model/entities/cours.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "net/utilisateurs/droits_utilisateur.h"
+#include "services/client/acces_services.h"
+#include "services/interfaces/service_cours.h"
+#include "services/tests/invocateur_boucle_essai.h"
+#include "tools/generateur_planning/generateur_planning.h"
+
+namespace tq {
+namespace {
+
+bool PlacementMesureEnLocal() { return true; }
+
+struct TPlanningPlacementMesure {
+  TPlanningPlacementMesure() {
+    AjouterSuperviseurPlanning();
+    GenererPlanning(*application.base, {.NombreCours = 30000, .Graine = 84});
+    InstallerBaseCouranteLocale(&PlacementMesureEnLocal);
+    BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(kIdentifiantSuperviseur));
+    service = ServiceDeListe<IServiceCours>(application.base->ProxiesLocaux());
+    const uint32_t n = XiNombreArticles(TableCoursCourante()->GetXi());
+    TypeCoursMemoire c;
+    for (uint32_t k = 1; k <= 2 * n + 16 && !cours; ++k)
+      if (TCours::Lire(k, c) && c.Parente == CoursSimple && c.Etat == Pose && !c.DomaineCours.EstVide()) {
+        cours = k;
+        place = c.Place;
+        semaines = DomaineVersHebdomadaire(c.DomaineCours);
+      }
+  }
+  mesure::TApplicationModeleEnCours application;
+  Ref<IServiceCours> service;
+  uint32_t cours = 0, place = 0;
+  TypeDomaineHebdomadaire semaines{};
+};
+
+TPlanningPlacementMesure& PlanningPlacementMesure() {
+  static auto* planning = new TPlanningPlacementMesure;
+  return *planning;
+}
+
+void PlacerMesure(benchmark::State& state, IServiceCours& service) {
+  auto& p = PlanningPlacementMesure();
+  if (!p.cours) state.SkipWithError("no placed simple course");
+  for (auto _ : state) {
+    uint32_t dest = 0;
+    try {
+      Ref<IResultat> r = service.ModifierPlaceSurDomaine(p.cours, dest, p.place, Pose, p.semaines, false, true, false,
+                                                         EnsembleEtatCours(Impose), p.semaines);
+    } catch (EResultat&) {
+      state.SkipWithError("the placement was refused");
+    }
+    benchmark::DoNotOptimize(dest);
+  }
+}
+
+void BM_ModifierPlaceSurDomaine(benchmark::State& state) { PlacerMesure(state, *PlanningPlacementMesure().service); }
+BENCHMARK(BM_ModifierPlaceSurDomaine)->Unit(benchmark::kMillisecond);
+
+void BM_ModifierPlaceSurDomaineParOctets(benchmark::State& state) {
+  auto& p = PlanningPlacementMesure();
+  essai::TClientBoucle<IServiceCours> distant(p.application.base->ProxiesLocaux());
+  PlacerMesure(state, *distant.service);
+}
+BENCHMARK(BM_ModifierPlaceSurDomaineParOctets)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tq
