@@ -22,6 +22,7 @@
 #include "model/settings/catalogue_colonnes.h"
 #include "model/tests/modele_essai.h"
 #include "model/walks/totaux_occupation.h"
+#include "platform/boucle/boucle.h"
 #include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
@@ -156,6 +157,8 @@ TEST_F(ApplicationServiceWeb, APublicationPortAlreadyTakenEndsTheProgramWith69) 
   EXPECT_EQ(app->CodeSortie(), kFinServiceIndisponible);
   EXPECT_FALSE(f->ServeurActif());
   ::close(prise);
+  // The end it asked of the main loop, which does not run here, is taken.
+  TBoucle::Principale().Executer({});
   app->Finaliser();
 }
 

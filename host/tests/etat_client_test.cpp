@@ -424,6 +424,8 @@ TEST_F(MachineEtatClient, TheControllersLoginStatesAndAPlanningMadeActiveTriedAg
     EXPECT_FALSE(fait);
   }
   EXPECT_EQ(fin, kFinLoginRefuse);
+  // The end it asked of the main loop, which does not run here, is taken.
+  TBoucle::Principale().Executer({});
 
   // The planning named, made active and published on the controller: the
   // state machine runs its step again; another profile, or one unpublished,
