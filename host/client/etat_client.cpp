@@ -19,6 +19,8 @@
 #include "model/base/gestionnaire_fichier.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/correction_cours.h"
+#include "model/entities/visibilite.h"
+#include "model/entities/visibilite_eleves.h"
 #include "model/walks/totaux_occupation.h"
 #include "model/walks/autorisation_edition.h"
 #include "net/client/etat_connexion.h"
@@ -454,7 +456,12 @@ bool TFicheNetClient::SurLireStream(TStream* flux, uint8_t genre) {
       TBinaryFormatter f(flux, false, nullptr);
       Ref<IResultat> lu(base->Relire(&f, nullptr));
       if (lu && lu->EstErreur()) erreur = TexteResultatDetaille(lu.get());
-      if (erreur.empty()) ConnecterServicesServeur(base, 4);
+      if (erreur.empty()) {
+        ConnecterServicesServeur(base, 4);
+        // The settings of the user who logged in come with the kind-1 stream;
+        // until then nothing of the previous reading stays.
+        Ref<IResultat> remis(base->InitialiserParametresUtilisateur());
+      }
     } catch (const std::exception& e) {
       erreur = e.what();
       if (erreur.empty()) erreur = "?";
@@ -502,6 +509,23 @@ void TFicheNetClient::EchecStream(const std::string& raison) {
   TGestionnaireFichier::FermerBaseCourante();
   BaseChargee = false;
   if (Etat() == 28) SetEtat(0);
+}
+
+// ---------------------------------------------------------------- user base
+
+void TFicheNetClient::SurOrdreModifUtilisateur(int32_t table, TypeGenreModif genre, bool avant) {
+  if (!BaseChargee || table != TU_GroupesUtilisateurs || !ExisteNetBaseApplication(0)) return;
+  TNetBase* base = GetNetBaseApplication(0);
+  if (avant) {
+    // The group is still the current one: its preference goes with it.
+    if (genre == GM_Suppression) SupprimerPreferenceVisibilite(base, kPreferenceGroupe);
+    return;
+  }
+  if (genre != GM_Creation) return;
+  // The new group reported, then the base asked to take it in: its
+  // preference, visible as the current user may see it.
+  if (EnregistrerEtatUtilisateur(base, 0, BaseUtilisateurs().Groupe()->Numero, kEtatGroupeCree))
+    RafraichirEtatsUtilisateurs(base, kEtatGroupeCree);
 }
 
 // ---------------------------------------------------------------- exclusive mode

@@ -62,10 +62,18 @@ TFicheNetClient::TFicheNetClient(TFicheVrexPrincipal* front) : front_(front) {
   parametres_.SetCourant(ligne->DonneeEnLigneDeCommande() ? kLigneDeCommande : kRegistre);
   clientDonnees_.SetKeepSocketTcpAlive(true);
   BrancherEvenements();
+  AvantOrdreModifUtilisateur = [this](int32_t table, TypeGenreModif genre) {
+    SurOrdreModifUtilisateur(table, genre, true);
+  };
+  ApresOrdreModifUtilisateur = [this](int32_t table, TypeGenreModif genre) {
+    SurOrdreModifUtilisateur(table, genre, false);
+  };
 }
 
 TFicheNetClient::~TFicheNetClient() {
   // No handler of the clients reaches the module while it goes.
+  AvantOrdreModifUtilisateur = nullptr;
+  ApresOrdreModifUtilisateur = nullptr;
   for (TWzClient* c : {static_cast<TWzClient*>(&clientDonnees_), static_cast<TWzClient*>(&clientLicences_)}) {
     c->SurDeconnexionServeur = nullptr;
     c->SurDesactivationTcp = nullptr;

@@ -126,6 +126,13 @@ class TFicheNetClient {
   // Base 0 loaded, with its file's name (no folder).
   std::function<void(const std::string& nomFichier)> SurBaseChargee;
 
+  // ---- the user base changed by the server (table, change), before and
+  // after it is applied: a user group's visibility preference follows it
+  // while base 0 is loaded.
+  void SurOrdreModifUtilisateur(int32_t table, TypeGenreModif genre, bool avant);
+  // The value under which a new group is kept for the base's refresh.
+  static constexpr int32_t kEtatGroupeCree = 2;
+
   // ---- exclusive mode: a change by another client applied at once, or
   // deferred while it cannot be (ChangementExclusifEnAttente runs it later).
   void SurChangementModeExclusif(bool mode, bool valider, TypeActionExclusive action, bool propre);

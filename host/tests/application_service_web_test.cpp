@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "base/resultats/affichage_resultat.h"
 #include "base/systeme/registre.h"
 #include "base/evenements/objet_event.h"
 #include "host/client/fiche_globales.h"
+#include "host/client/fiche_net_client.h"
 #include "host/client/sup_net_base_service_web.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
@@ -17,6 +22,7 @@
 #include "model/settings/catalogue_colonnes.h"
 #include "model/tests/modele_essai.h"
 #include "model/walks/totaux_occupation.h"
+#include "platform/boucle/boucle.h"
 #include "platform/tests/dossier_temporaire.h"
 
 namespace tq {
@@ -129,6 +135,31 @@ TEST_F(ApplicationServiceWeb, TheGlobalModuleFollowsTheSessionsOfBaseZeroAndOfLa
   }
   app->LibererFiches();
   EXPECT_EQ(zero->GetSessionDeTravail()->NombreAbonnes(), 0);
+}
+
+TEST_F(ApplicationServiceWeb, APublicationPortAlreadyTakenEndsTheProgramWith69) {
+  app->CreerFiches();
+  // Another program listens on the port first.
+  const int prise = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(prise, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(prise, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(prise, 1), 0);
+  socklen_t n = sizeof a;
+  ASSERT_EQ(::getsockname(prise, reinterpret_cast<sockaddr*>(&a), &n), 0);
+  TFicheVrexPrincipal* f = app->FicheVrexPrincipal();
+  app->ServeurHttp().Parametres().Adresse = "127.0.0.1";
+  f->Parametres().PortIp = ntohs(a.sin_port);
+  f->SetVerificationDroit([] { return true; });
+  app->DemarrerPublication();
+  EXPECT_EQ(app->CodeSortie(), kFinServiceIndisponible);
+  EXPECT_FALSE(f->ServeurActif());
+  ::close(prise);
+  // The end it asked of the main loop, which does not run here, is taken.
+  TBoucle::Principale().Executer({});
+  app->Finaliser();
 }
 
 }  // namespace

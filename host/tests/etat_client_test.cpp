@@ -29,8 +29,14 @@
 #include "host/http/serveur_wz_http.h"
 #include "host/publication/fiche_vrex_principal.h"
 #include "host/publication/traitement_requete_service_web.h"
+#include "base/flux/flux.h"
 #include "model/base/gestionnaire_fichier.h"
+#include "model/entities/visibilite_eleves.h"
+#include "model/settings/parametres_utilisateur.h"
+#include "model/tests/modele_essai.h"
+#include "model/walks/totaux_occupation.h"
 #include "model/walks/autorisation_edition.h"
+#include "net/client/client.h"
 #include "net/client/etat_connexion.h"
 #include "net/commun/octets.h"
 #include "net/tests/processus_essai.h"
@@ -381,6 +387,75 @@ TEST_F(MachineEtatClient, AWaitingStateAsksForNoFurtherPassAndExclusiveModeMayBe
   EXPECT_EQ(redemandes, 1);
 }
 
+TEST_F(MachineEtatClient, TheControllersLoginStatesAndAPlanningMadeActiveTriedAgain) {
+  Creer({"-P", "Planning A"});
+  // Accepted: state 16; refused: state 11 with the reason, then the end
+  // (nobody to type another login).
+  struct Cas {
+    TypeResultatReponseLogin resultat;
+    int etat;
+    const char* cle;
+  };
+  const Cas cas[] = {
+      {LoginOk, 16, ""},
+      {MotDePasseIncorrect, 11, "EcrNetClientIdentifiantOuMotDePasseIncorrect"},
+      {LoginInconnu, 11, "EcrNetClientVeuillezRecommencer"},
+      {UtilisateurDejaLogue, 11, "EcrNetClientLoginDejaLogue"},
+      {ConnexionRefusee, 11, "EcrLicencesConnexionRefusee"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.cle);
+    messages.clear();
+    net->SurReponseLoginControleur(AutoriseModif, c.resultat);
+    EXPECT_EQ(static_cast<int>(ecran->GetEtatClient()), c.etat);
+    if (*c.cle) {
+      EXPECT_TRUE(Message(c.cle));
+    }
+  }
+  // 13 sends the login (14); 15 goes on to 16; 11 ends with 77 in 12.
+  const std::pair<TypeEtatClient, int> pas[] = {{static_cast<TypeEtatClient>(13), 14},
+                                                {static_cast<TypeEtatClient>(15), 16},
+                                                {static_cast<TypeEtatClient>(11), 12}};
+  for (const auto& [depart, arrivee] : pas) {
+    ecran->SetEtatClient(depart);
+    bool fait = true;
+    net->TraiterEtatClient(fait);
+    EXPECT_EQ(static_cast<int>(ecran->GetEtatClient()), arrivee);
+    EXPECT_FALSE(fait);
+  }
+  EXPECT_EQ(fin, kFinLoginRefuse);
+  // The end it asked of the main loop, which does not run here, is taken.
+  TBoucle::Principale().Executer({});
+
+  // The planning named, made active and published on the controller: the
+  // state machine runs its step again; another profile, or one unpublished,
+  // changes nothing.
+  TBaseUtilisateurs& b = BaseUtilisateurs();
+  TypeProfilServeur p{};
+  p.Numero = 7;
+  p.Nom = decltype(p.Nom)::DepuisTexte("Planning A");
+  p.Publie = true;
+  ASSERT_TRUE(b.AjouterProfilServeur(p));
+  p.Numero = 8;
+  p.Nom = decltype(p.Nom)::DepuisTexte("Planning B");
+  ASSERT_TRUE(b.AjouterProfilServeur(p));
+  front->SetNomPlanning("Planning A");
+  ecran->SetEtatClient(static_cast<TypeEtatClient>(8));
+  ecran->GetEtatClientChange();
+  struct Profil {
+    TypeGenreModif genre;
+    uint32_t numero;
+    bool relance;
+  };
+  for (const Profil& c : {Profil{GM_Modification, 8, false}, Profil{GM_Creation, 7, false},
+                          Profil{GM_Modification, 7, true}}) {
+    SCOPED_TRACE(c.numero);
+    net->ClientLicences().SurChangementProfilsServeurs(c.genre, c.numero);
+    EXPECT_EQ(ecran->GetEtatClientChange(), c.relance);
+  }
+  b.ViderProfilsServeurs();
+}
+
 // The program's bases: base 0 is the web-service base.
 class TApplicationEtatClientEssai : public TApplicationNetlib {
  public:
@@ -517,6 +592,86 @@ TEST_F(EtatClientHeberge, AStoppedServerIsFoundAgainAndAnOrderHeldDuringTheLoadM
   ASSERT_TRUE(Executer(TypeEtatClient::EnEdition)) << ::testing::PrintToString(vus);
   EXPECT_TRUE(Vu({1, 2, 20, 27, 30}));
   EXPECT_TRUE(front->ServeurActif());
+  front->ArreterServeurHttp();
+}
+
+TEST_F(EtatClientHeberge, OnceLoadedBaseZeroHoldsOrdersWhileBusyAndFollowsTheServersUserGroups) {
+  essai::TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  CreerHeberge({"-P", "Planning", "-ST", std::to_string(daemon.Donnees), "-SA", "127.0.0.1"});
+  ASSERT_TRUE(Executer(TypeEtatClient::EnEdition)) << ::testing::PrintToString(vus);
+  auto* base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
+  ASSERT_NE(base, nullptr);
+
+  // The totals the load left are those of a fresh recount.
+  const std::string apres = essai::EcrireBaseModele(*base);
+  RecompterToutesRessources();
+  EXPECT_EQ(essai::EcrireBaseModele(*base), apres);
+
+  // A busy base holds the server's orders until it is free again (the
+  // program's start installs the signal).
+  InstallerSignalClientDonnees(true);
+  EXPECT_FALSE(net->ClientDonnees().EstRetenueEnCours());
+  base->SetDisponible(false);
+  EXPECT_TRUE(net->ClientDonnees().EstRetenueEnCours());
+  base->SetDisponible(true);
+  EXPECT_FALSE(net->ClientDonnees().EstRetenueEnCours());
+  InstallerSignalClientDonnees(false);
+
+  // The application's bracket of a data-server request.
+  int debuts = 0, fins = 0;
+  net->DebutRequete = [&] { ++debuts; };
+  net->FinRequete = [&] { ++fins; };
+  net->ClientDonnees().TraiterDebutRequete(net->ClientDonnees());
+  net->ClientDonnees().TraiterFinRequete(net->ClientDonnees());
+  EXPECT_EQ(debuts, 1);
+  EXPECT_EQ(fins, 1);
+
+  // A group the server creates gains its preference; deleted, it loses it.
+  const auto preferences = [&] {
+    TStringStream f("");
+    EcrirePreferencesVisibilite(base, f);
+    return f.DataString();
+  };
+  const std::string avant = preferences();
+  TBaseUtilisateurs& u = BaseUtilisateurs();
+  TypeGroupeUtilisateurs g{};
+  g.Numero = 9001;
+  g.Nom = decltype(g.Nom)::DepuisTexte("Groupe nouveau");
+  ASSERT_TRUE(u.AjouterGroupe(g));
+  ApresOrdreModifUtilisateur(TU_GroupesUtilisateurs, GM_Creation);
+  ASSERT_TRUE(u.ChercherGroupe(9001));
+  ASSERT_TRUE(ChercherPreferenceVisibilite(base, kPreferenceGroupe));
+  EXPECT_EQ(PreferencesVisibilite(base)->Numero, 9001u);
+  EXPECT_NE(preferences(), avant);
+  ASSERT_TRUE(u.ChercherGroupe(9001));
+  AvantOrdreModifUtilisateur(TU_GroupesUtilisateurs, GM_Suppression);
+  ASSERT_TRUE(u.SupprimerGroupeCourant());
+  ApresOrdreModifUtilisateur(TU_GroupesUtilisateurs, GM_Suppression);
+  EXPECT_EQ(preferences(), avant);
+
+  // The base stream asked again resets the user's settings at once; an
+  // empty user-information stream leaves them at their defaults, and the
+  // base goes on to its publication.
+  constexpr TColor kReglee = 0x123456;
+  TColor apresBase = kReglee;
+  TWzClientDonnees& d = net->ClientDonnees();
+  d.SurLireStream = [&](TWzClientServeur&, TStream* f, uint8_t genre, const TypeIdentifiantCrypte&) {
+    const bool lu = net->SurLireStream(f, genre);
+    if (genre == StreamBase) apresBase = GetParametresUtilisateur().GetCouleurFond();
+    return lu;
+  };
+  GetParametresUtilisateur().SetCouleurFond(kReglee);
+  ecran->SetEtatClient(TypeEtatClient::EnCoursDeChargementBase);
+  d.DemanderFlux(StreamBase);
+  ASSERT_TRUE(Executer(TypeEtatClient::EnEdition)) << ::testing::PrintToString(vus);
+  EXPECT_NE(apresBase, kReglee);
+  GetParametresUtilisateur().SetCouleurFond(kReglee);
+  TMemoryStream vide;
+  EXPECT_TRUE(net->SurLireStream(&vide, StreamInfosUtilisateur));
+  EXPECT_EQ(GetParametresUtilisateur().GetCouleurFond(), apresBase);
+  EXPECT_EQ(static_cast<int>(ecran->GetEtatClient()), 29);
+  EXPECT_TRUE(BaseChargee);
   front->ArreterServeurHttp();
 }
 
