@@ -30,6 +30,7 @@
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
+#include "services/interfaces/service_ressource.h"
 #include "services/tests/banc_services_essai.h"
 
 namespace tq::essai {
@@ -330,6 +331,14 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return s->ModifierCheminExportVornexa(p.etablissement, "/tmp"); });
        },
        "nil; 3; nil; nil; nil; nil; nil", false},
+      {"resources: a group made with its label and its relation", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceRessource>(l);
+         uint32_t g = 0;
+         j.Appel([&] { return s->CreerRessource(TypeGenreRessource::Groupe, "G1", "Groupe 1", "", 0, false, 12, g); });
+         j.Valeur(g);
+       },
+       "nil; 8", false},
   };
 }
 
