@@ -27,10 +27,8 @@ if [ ! -e "$donnees/demo.tvq" ]; then
   fi
 fi
 echo
-echo "Built: the base library, its platform layer, the protocol and its client components, the replica,"
-echo "the timetable model, the evaluator's foundations, the service framework, the SOAP service's ports"
-echo "(only Version answers), the host's HTTP server and the stand-in timetable server."
-echo "The web-service program does not exist yet: nothing connects to this server but the tests."
+echo "Built: the libraries, the stand-in timetable server and the web-service program"
+echo "($TQ_BUILD_DIR/host/tq_service_web, which this script does not start yet: see the README)."
 echo "Starting the stand-in timetable server on 127.0.0.1 (controller and UDP discovery at 49300, data"
 echo "server at 49301) with the demonstration configuration $donnees/configuration.xml"
 echo "(logins in the README; delete that folder to start again). Ctrl-C stops it."

@@ -1,6 +1,6 @@
 // The bench's planning and its cases of the services built so far
 // (parameters, subject contributions, calendars, civilities, establishment
-// kinds and establishments), for every road. Test support only.
+// kinds, establishments, sites and rooms), for every road. Test support only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,6 +39,7 @@
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
+#include "services/interfaces/service_site.h"
 #include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/banc_services_essai.h"
 
@@ -348,13 +349,14 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Valeur(g);
        },
        "nil; 8", false},
-      {"resources: a room rolls back at its label, a service not built", admin,
-       [absent](L l, J& j) {
+      {"resources: a room made with its label and its relation", admin,
+       [](L l, J& j) {
          auto s = ServiceBanc<IServiceRessource>(l);
          uint32_t g = 0;
          j.Appel([&] { return s->CreerRessource(TypeGenreRessource::Salle, "B12", "B12", "", 0, false, 30, g); });
+         j.Valeur(g);
        },
-       absent(InfoInterface<IServiceSalle>()), true},
+       "nil; 8", false},
       {"subjects: made with their incompatibility with themselves, then deleted with it", admin,
        [](L l, J& j) {
          auto s = ServiceBanc<IServiceMatiere>(l);
@@ -440,6 +442,26 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return s->ModifierStructure(p.cm, ST_Td); });
        },
        "nil; 1; nil; 1; ! TResultatBaseModificationImpossible; nil", false},
+      {"sites: made, a name taken case aside, renamed, deleted with its journeys", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceSite>(l);
+         uint32_t n = 0, autre = 0;
+         j.Appel([&] { return s->Creer("Nord", 0xFF, n); });
+         j.Valeur(n);
+         j.Appel([&] { return s->Creer("NORD", 0, autre); });
+         j.Appel([&] { return s->ModifierNom(n, "Sud"); });
+         j.Appel([&] { s->ModifierMaxChangementsEleves(2); });
+         j.Appel([&] { return s->Supprimer(n, false); });
+       },
+       "nil; 2; ! TResultatBaseCreationImpossible; nil; -; nil", false},
+      {"rooms: a user without right 27 makes none", sansDroit,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceSalle>(l);
+         uint32_t a = 0;
+         j.Appel([&] { return s->Creer("S1", "Salle 1", 20, a); });
+         j.Valeur(a);
+       },
+       "! TResultatBaseDroitsInsuffisants; 0", true},
   };
 }
 
