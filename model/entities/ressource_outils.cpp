@@ -190,7 +190,8 @@ void TRessource::InitialiserEnregistrement(TypeRessourceMemoire& r, uint8_t genr
   TSupNetBase* base = GetBaseCourante();
   r.Genre = genre;
   r.DomaineModifie = TypeDomaine{static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES)};
-  AffecterReferenceUtilisateurParNumero(r.Proprietaire, BaseUtilisateurs().Utilisateur()->Numero);
+  // The logged-in user, not whichever record the users table last read.
+  AffecterReferenceUtilisateurParNumero(r.Proprietaire, BaseUtilisateurs().GetNumeroUtilisateurCourant());
   r.EstPublie = 1;
   if (genre == GenreClasse) {
     r.Eleves.Calendrier = 1;

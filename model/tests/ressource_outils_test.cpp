@@ -16,6 +16,9 @@
 #include "model/settings/parametres_configuration.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/tests/modele_essai.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
+#include "replica/parameters/designation_utilisateur.h"
 #include "replica/base/application_netlib.h"
 
 namespace tq {
@@ -305,6 +308,26 @@ TEST_F(RessourcesBaseCourante, NewRecordsByGenre) {
   TRessource::InitialiserEnregistrement(r, GenreTD, 12);
   EXPECT_EQ(r.EffectifSaisi, 0u);
   EXPECT_EQ(r.Eleves.Calendrier, 0u);
+}
+
+// The owner is the logged-in user wherever the users table's cursor stands.
+TEST_F(RessourcesBaseCourante, ANewRecordIsOwnedByTheLoggedInUser) {
+  TBaseUtilisateurs& b = BaseUtilisateurs();
+  for (uint32_t numero : {901u, 902u}) {
+    TypeUtilisateur u;
+    InitialiserEnregistrementUtilisateur(u);
+    u.Numero = numero;
+    u.Identifiant = CrypterIdentifiant("PROPRIO" + std::to_string(numero));
+    ASSERT_TRUE(b.AjouterUtilisateur(u));
+  }
+  b.DefinirUtilisateurCourant(CrypterIdentifiant("PROPRIO901"));
+  ASSERT_TRUE(b.ChercherUtilisateur(902));
+  TypeRessourceMemoire r;
+  TRessource::InitialiserEnregistrement(r, GenreGroupe, 0);
+  EXPECT_EQ(ConvertirReferenceUtilisateurEnTexte(r.Proprietaire), "PROPRIO901");
+  b.EffacerUtilisateurCourant();
+  for (uint32_t numero : {901u, 902u})
+    if (b.ChercherUtilisateur(numero)) b.SupprimerUtilisateurCourant();
 }
 
 TEST_F(RessourcesBaseCourante, DurationTexts) {

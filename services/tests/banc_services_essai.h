@@ -37,6 +37,13 @@ enum class TActeurBanc : uint8_t { Administrateur, SansDroit };
 inline const char* IdentifiantActeurBanc(TActeurBanc a) {
   return a == TActeurBanc::Administrateur ? "BANCADMIN" : "BANCSANSDROIT";
 }
+// Its login scrambled once for the process: every road's user has these
+// bytes, which a record the user makes is stamped with.
+inline const TypeIdentifiantCrypte& IdentifiantCrypteActeurBanc(TActeurBanc a) {
+  static const TypeIdentifiantCrypte admin = CrypterIdentifiant(IdentifiantActeurBanc(TActeurBanc::Administrateur));
+  static const TypeIdentifiantCrypte sansDroit = CrypterIdentifiant(IdentifiantActeurBanc(TActeurBanc::SansDroit));
+  return a == TActeurBanc::Administrateur ? admin : sansDroit;
+}
 
 // A road to the services of a planning.
 class TRouteServices {
@@ -165,7 +172,7 @@ inline void ConnecterActeurBanc(TActeurBanc acteur) {
     TypeUtilisateur u;
     InitialiserEnregistrementUtilisateur(u);
     u.Numero = numero;
-    u.Identifiant = CrypterIdentifiant(IdentifiantActeurBanc(a));
+    u.Identifiant = IdentifiantCrypteActeurBanc(a);
     u.Administrateur = a == TActeurBanc::Administrateur;
     if (!b.ChercherUtilisateur(numero)) ASSERT_TRUE(b.AjouterUtilisateur(u));
     if (b.ChercherGroupe(numero) && b.ChercherAffectation(numero)) continue;

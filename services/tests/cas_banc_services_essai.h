@@ -24,14 +24,23 @@
 #include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_etablissement.h"
+#include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_genre_etablissement.h"
 #include "services/interfaces/service_groupe.h"
+#include "services/interfaces/service_incompatibilite_matieres.h"
+#include "services/interfaces/service_jour_ferie.h"
+#include "services/interfaces/service_matiere.h"
+#include "services/interfaces/service_module.h"
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
+#include "services/interfaces/service_personnalisation_cursus.h"
+#include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_site.h"
+#include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/banc_services_essai.h"
 
 namespace tq::essai {
@@ -332,6 +341,107 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return s->ModifierCheminExportVornexa(p.etablissement, "/tmp"); });
        },
        "nil; 3; nil; nil; nil; nil; nil", false},
+      {"resources: a group made with its label and its relation", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceRessource>(l);
+         uint32_t g = 0;
+         j.Appel([&] { return s->CreerRessource(TypeGenreRessource::Groupe, "G1", "Groupe 1", "", 0, false, 12, g); });
+         j.Valeur(g);
+       },
+       "nil; 8", false},
+      {"resources: a room made with its label and its relation", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceRessource>(l);
+         uint32_t g = 0;
+         j.Appel([&] { return s->CreerRessource(TypeGenreRessource::Salle, "B12", "B12", "", 0, false, 30, g); });
+         j.Valeur(g);
+       },
+       "nil; 8", false},
+      {"subjects: made with their incompatibility with themselves, then deleted with it", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceMatiere>(l);
+         uint32_t a = 0, b = 0;
+         j.Appel([&] { return s->Creer("BPHY", "Physique", a); });
+         j.Valeur(a);
+         j.Appel([&] { return s->Creer("BCHI", "Chimie", b); });
+         j.Valeur(b);
+         j.Appel([&] { return s->Supprimer(a); });
+       },
+       "nil; 4; nil; 5; nil", false},
+      {"subjects: the reserved label goes without incompatibility", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceMatiere>(l);
+         uint32_t a = 0;
+         j.Appel([&] { return s->Creer("BRES", GetLibelleReservationSalles(), a); });
+         j.Valeur(a);
+       },
+       "nil; 4", false},
+      {"incompatibilities: a pair gives both directions, removed together the other way round", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceIncompatibiliteMatieres>(l);
+         uint32_t r = 0;
+         j.Appel([&] { return s->Creer(p.maths, p.francais, r); });
+         j.Valeur(r);
+         j.Appel([&] { return s->RendreCompatible(p.francais, p.maths); });
+         j.Appel([&] { return s->RendreCompatible(p.francais, p.maths); });
+       },
+       "nil; 1; nil; ! TResultatBaseSuppressionImpossible", false},
+      {"incompatibilities: a pair made", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceIncompatibiliteMatieres>(l);
+         uint32_t r = 0;
+         j.Appel([&] { return s->Creer(p.maths, p.francais, r); });
+         j.Valeur(r);
+       },
+       "nil; 1", false},
+      {"curricula: made with a new module; a module taken away", admin,
+       [p](L l, J& j) {
+         auto c = ServiceBanc<IServiceCursus>(l);
+         auto m = ServiceBanc<IServiceModule>(l);
+         uint32_t cursus = 0, module = 0, relation = 0;
+         j.Appel([&] { return c->Creer("L2", "L2", cursus); });
+         j.Valeur(cursus);
+         j.Appel([&] { return m->Creer("UE2", module); });
+         j.Valeur(module);
+         j.Appel([&] { return c->AjouterModule(cursus, module, relation); });
+         j.Valeur(relation);
+         j.Appel([&] { return c->EnleverModule(p.cursus, p.module); });
+       },
+       "nil; 2; nil; 2; nil; 2; nil", false},
+      {"families: made, renamed, a genre added", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceFamille>(l);
+         uint32_t f = 0;
+         j.Appel([&] { return s->Creer(GenresFamilles(GF_Matieres), "Sciences", f); });
+         j.Valeur(f);
+         j.Appel([&] { return s->ModifierNom(f, "Sciences exactes"); });
+         j.Appel([&] { return s->AjouterGenre(f, GF_Salles); });
+       },
+       "nil; 1; nil; nil", false},
+      {"holidays: a period added, then a part of it taken away", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceJourFerie>(l);
+         uint32_t h = 0;
+         // (1 to 5 May 2026, then 3 May)
+         j.Appel([&] { return s->Ajouter(46143.0, 46147.0, h); });
+         j.Valeur(h);
+         j.Appel([&] { return s->SupprimerPeriode(46145.0, 46145.0); });
+         j.Appel([&] { return s->Ajouter(46147.0, 46143.0, h); });
+       },
+       "nil; 1; nil; ! TResultatBaseContexteIncorrect", false},
+      {"typologies: a structure change takes the personalisations of its contributions", admin,
+       [p](L l, J& j) {
+         auto apports = ServiceBanc<IServiceApportMatiere>(l);
+         auto perso = ServiceBanc<IServicePersonnalisationCursus>(l);
+         auto s = ServiceBanc<IServiceTypologieCours>(l);
+         const uint32_t a = AjouterApportBanc(j, *apports, 100, p.maths, p.cursus, ApportCursus, p.cm);
+         uint32_t x = 0;
+         j.Appel([&] { return perso->CreerOuModifier(p.classe, a, p.semestre, 1, x); });
+         j.Valeur(x);
+         j.Appel([&] { return s->ModifierStructure(p.cm, ST_Aucune); });
+         j.Appel([&] { return s->ModifierStructure(p.cm, ST_Td); });
+       },
+       "nil; 1; nil; 1; ! TResultatBaseModificationImpossible; nil", false},
       {"sites: made, a name taken case aside, renamed, deleted with its journeys", admin,
        [](L l, J& j) {
          auto s = ServiceBanc<IServiceSite>(l);

@@ -258,6 +258,15 @@ void TConfigurationSubstitut::Lire(const TDocumentXml& doc) {
     u.Numero = Cardinal(n, "numero");
     u.Nom = Type_ChaineCourte32::DepuisTexte(Attribut(n, "nom"));
     u.Identifiant = CrypterIdentifiant(Attribut(n, "identifiant"));
+    // The scrambled bytes as saved, so that records stamped with this user
+    // keep them across restarts; they must name the same user.
+    if (n.AAttribut("identifiant-crypte")) {
+      const std::vector<uint8_t> c = Hexa(n, "identifiant-crypte", u.Identifiant.size());
+      TypeIdentifiantCrypte garde;
+      std::memcpy(garde.data(), c.data(), c.size());
+      if (DecrypterIdentifiant(garde) != DecrypterIdentifiant(u.Identifiant)) ValeurIncorrecte(n, "identifiant-crypte");
+      u.Identifiant = garde;
+    }
     u.MotDePasse = CrypterMotDePasse("");
     if (n.AAttribut("mot-de-passe")) {
       const std::vector<uint8_t> m = Hexa(n, "mot-de-passe", u.MotDePasse.size());
@@ -361,6 +370,7 @@ std::string TConfigurationSubstitut::Texte() {
     n.DefinirAttribut("numero", std::to_string(u.Numero));
     texte(n, "nom", u.Nom.Vue());
     texte(n, "identifiant", DecrypterIdentifiant(u.Identifiant));
+    n.DefinirAttribut("identifiant-crypte", BinaireVersHexa(u.Identifiant.data(), u.Identifiant.size()));
     n.DefinirAttribut("mot-de-passe", BinaireVersHexa(u.MotDePasse.data(), u.MotDePasse.size()));
     booleen(n, "mot-de-passe-modifiable", u.MotDePasseModifiable);
     booleen(n, "administrateur", u.Administrateur);

@@ -29,9 +29,9 @@ namespace {
 
 using namespace essai;
 
-// The stand-in's logins for each acting user: profiles of the same kind and
-// rights as the local road's, on the hosted planning (profile 1).
-const char* IdentifiantDistant(TActeurBanc a) { return a == TActeurBanc::Administrateur ? "DISTADMIN" : "DISTSANS"; }
+// The stand-in's users are the local road's (the same logins, scrambled as
+// the same bytes), with profiles of the same kind and rights, on the hosted
+// planning (profile 1).
 const char* MotDePasseDistant(TActeurBanc a) { return a == TActeurBanc::Administrateur ? "admin" : "sans"; }
 
 std::string ConfigurationBancDistant() {
@@ -47,10 +47,11 @@ std::string ConfigurationBancDistant() {
   for (TActeurBanc a : {TActeurBanc::Administrateur, TActeurBanc::SansDroit}) {
     const std::string n = std::to_string(1 + static_cast<int>(a));
     const TypeEnsembleDroits d = DroitsActeurBanc(a);
-    x += "<utilisateur numero=\"" + n + "\" identifiant=\"" + IdentifiantDistant(a) + "\" mot-de-passe=\"" +
+    x += "<utilisateur numero=\"" + n + "\" identifiant=\"" + IdentifiantActeurBanc(a) + "\" identifiant-crypte=\"" +
+         BinaireVersHexa(IdentifiantCrypteActeurBanc(a).data(), kTailleIdentifiantCrypte) + "\" mot-de-passe=\"" +
          mdp(MotDePasseDistant(a)) + "\" administrateur=\"" + (a == TActeurBanc::Administrateur ? "1" : "0") +
          "\"/>";
-    profils += "<profil numero=\"" + n + "\" nom=\"" + IdentifiantDistant(a) + "\" genre=\"" +
+    profils += "<profil numero=\"" + n + "\" nom=\"" + IdentifiantActeurBanc(a) + "\" genre=\"" +
                std::to_string(GenreGroupeActeurBanc(a)) + "\" droits=\"" +
                BinaireVersHexa(d.Octets, sizeof d.Octets) + "\"/>";
     affectations += "<affectation numero=\"" + n + "\" profil-serveur=\"1\" profil-utilisateur=\"" + n +
@@ -83,7 +84,7 @@ class TRouteDistante : public TRouteServices {
     base_ = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
     ASSERT_NE(base_, nullptr);
     client_ = std::make_unique<TClientHeberge>(daemon_.Donnees);
-    ASSERT_TRUE(client_->Loguer(IdentifiantDistant(acteur), MotDePasseDistant(acteur)));
+    ASSERT_TRUE(client_->Loguer(IdentifiantActeurBanc(acteur), MotDePasseDistant(acteur)));
     ASSERT_NO_FATAL_FAILURE(client_->Charger(base_));
   }
   TListeProxiesServicesInvocables* Services() override { return base_->GetListeProxiesServices(); }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "net/commun/octets.h"
+#include "net/cryptage/cryptage.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "tools/serveur_substitut/configuration_substitut.h"
 
@@ -72,8 +74,9 @@ TEST_F(ConfigurationSubstitut, RelueApresEcritureALIdentique) {
   EXPECT_EQ(std::memcmp(&ga[0], &gb[0], sizeof ga[0]), 0);
   EXPECT_TRUE(gb[0].Droits.Contient(252));
   const auto ua = a.Utilisateurs(), ub = b.Utilisateurs();
-  // The identifier is scrambled again from its plain text; the password kept scrambled as it was.
+  // The identifier and the password kept scrambled as they were.
   EXPECT_EQ(std::memcmp(&ua[0], &ub[0], 37), 0);
+  EXPECT_EQ(ua[0].Identifiant, ub[0].Identifiant);
   EXPECT_EQ(DecrypterIdentifiant(ub[0].Identifiant), "RGK");
   EXPECT_EQ(ua[0].MotDePasse, ub[0].MotDePasse);
   EXPECT_EQ(std::memcmp(&ua[0].MotDePasseModifiable, &ub[0].MotDePasseModifiable, 2), 0);
@@ -105,6 +108,15 @@ TEST_F(ConfigurationSubstitut, FautesRefusees) {
   for (const auto& k : cas) {
     TConfigurationSubstitut c;
     EXPECT_THROW(c.Charger(Ecrire(Remplacer(Texte(), k.quoi, k.par))), EConfigurationSubstitut) << k.par;
+  }
+  // Scrambled bytes of another name, or too short.
+  for (const std::string& crypte : {BinaireVersHexa(CrypterIdentifiant("AUTRE").data(), kTailleIdentifiantCrypte),
+                                    std::string(70, 'A')}) {
+    TConfigurationSubstitut c;
+    EXPECT_THROW(c.Charger(Ecrire(Remplacer(Texte(), "identifiant=\"rgk\"",
+                                            "identifiant=\"rgk\" identifiant-crypte=\"" + crypte + "\""))),
+                 EConfigurationSubstitut)
+        << crypte;
   }
   TConfigurationSubstitut c;
   const std::string chemin = Ecrire(Texte());
