@@ -16,6 +16,7 @@
 #include "model/entities/cursus_module.h"
 #include "model/entities/etablissements.h"
 #include "model/entities/matiere.h"
+#include "model/entities/partition.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/modele_essai.h"
@@ -24,6 +25,7 @@
 #include "services/interfaces/service_apport_matiere.h"
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
+#include "services/interfaces/service_classe.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_etablissement.h"
 #include "services/interfaces/service_famille.h"
@@ -33,6 +35,7 @@
 #include "services/interfaces/service_jour_ferie.h"
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_module.h"
+#include "services/interfaces/service_option.h"
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
@@ -40,6 +43,7 @@
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_site.h"
+#include "services/interfaces/service_td.h"
 #include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/banc_services_essai.h"
 
@@ -56,6 +60,7 @@ struct TPlanningBanc {
   uint32_t civilite = 0, civiliteDefaut = 0;
   uint32_t maths = 0, francais = 0, cm = 0, td = 0, cursus = 0, module = 0;
   uint32_t genreVide = 0, genrePrive = 0, etablissement = 0;
+  uint32_t partition = 0;
 };
 
 inline uint32_t CreerArticleBanc(TNetXi* table, void* enregistrement) {
@@ -83,6 +88,11 @@ inline TPlanningBanc RemplirPlanningBanc(TSupNetBase* base) {
   r.Nom = Type_ChaineCourte30::DepuisTexte("6A");
   r.Eleves.Calendrier = p.annuel;
   p.classe = CreerArticleBanc(TableEntiteDe<TNetRessource>(base), &r);
+  TypePartitionMemoire partition;
+  InitialiserPartition(partition);
+  partition.Nom = Type_ChaineCourte30::DepuisTexte("Langues");
+  partition.Classe = p.classe;
+  p.partition = CreerArticleBanc(TableEntiteDe<TNetPartition>(base), &partition);
   for (const char* code : {"BMATH", "BFRAN"}) {
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -190,10 +200,6 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
   using J = TJournalBanc;
   const auto admin = TActeurBanc::Administrateur;
   const auto sansDroit = TActeurBanc::SansDroit;
-  // A cascade into a service not built yet leaves the operation.
-  auto absent = [](const TInfoInterfaceService& info) {
-    return "! Exception : Service non recensé " + info.Guid.VersChaine();
-  };
   return {
       {"configuration: plain settings", admin,
        [](L l, J& j) {
@@ -204,12 +210,12 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { s->ModifierIndicatifSMSDefaut("+33"); });
        },
        "-; -; -; -", false},
-      {"configuration: the groups' recount, a service not built, rolls the setting back", admin,
+      {"configuration: the head-count setting with the groups' recount", admin,
        [](L l, J& j) {
          auto s = ServiceBanc<IServiceParametresConfiguration>(l);
          j.Appel([&] { s->ModifierGestionEffectif(true); });
        },
-       absent(InfoInterface<IServiceGroupe>()), true},
+       "-", true},
       {"time: locked weeks and automatic closing", admin,
        [](L l, J& j) {
          auto s = ServiceBanc<IServiceParametresTemps>(l);
@@ -357,6 +363,43 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Valeur(g);
        },
        "nil; 8", false},
+      {"classes: links freed from the students; a TD in each partition, off the teaching counts", admin,
+       [p](L l, J& j) {
+         auto c = ServiceBanc<IServiceClasse>(l);
+         auto t = ServiceBanc<IServiceTD>(l);
+         j.Appel([&] { return c->ModifierLiensSelonEleves(p.classe, false); });
+         j.Appel([&] { return c->ModifierLiensSelonEleves(p.classe, false); });
+         std::vector<uint32_t> crees;
+         j.Appel([&] {
+           return t->CreerPourTableauPartition("TD", "TD", {p.partition}, true, 12, OOT_ContinuerSiErreur, crees);
+         });
+         for (uint32_t cree : crees) j.Valeur(cree);
+         j.Appel([&] { return t->ModifierHorsEnseignementTableau(crees, true, OOT_ContinuerSiErreur); });
+         j.Appel([&] { return t->ModifierHorsEnseignement(p.classe, true); });
+       },
+       "nil; nil; nil; 8; nil; ! TResultatBaseContexteIncorrect", false},
+      {"classes: a user without right 20 keeps the links as they follow", sansDroit,
+       [p](L l, J& j) {
+         auto c = ServiceBanc<IServiceClasse>(l);
+         j.Appel([&] { return c->ModifierLiensSelonEleves(p.classe, false); });
+         j.Appel([&] { return c->ModifierLiensAutresClasses(false); });
+       },
+       "! TResultatBaseDroitsInsuffisants; ! TResultatBaseDroitsInsuffisants", true},
+      {"groups: made, a class its component, every group recounted", admin,
+       [p](L l, J& j) {
+         auto g = ServiceBanc<IServiceGroupe>(l);
+         auto o = ServiceBanc<IServiceOption>(l);
+         uint32_t groupe = 0, option = 0;
+         j.Appel([&] { return g->Creer("G2", "Groupe 2", 0, groupe); });
+         j.Valeur(groupe);
+         j.Appel([&] { return g->AjouterComposante(p.classe, groupe); });
+         j.Appel([&] { return g->AjouterComposante(p.classe, groupe); });
+         j.Appel([&] { return g->MettreAJourEffectifCalculeTousLesGroupes(OOT_ContinuerSiErreur); });
+         j.Appel([&] { return o->Creer("ALL", "Allemand", p.partition, 9, option); });
+         j.Valeur(option);
+         j.Appel([&] { return g->AjouterComposante(option, groupe); });
+       },
+       "nil; 8; nil; ! TResultatBaseCreationImpossible; nil; nil; 9; ! TResultatBaseCreationImpossible", false},
       {"subjects: made with their incompatibility with themselves, then deleted with it", admin,
        [](L l, J& j) {
          auto s = ServiceBanc<IServiceMatiere>(l);
