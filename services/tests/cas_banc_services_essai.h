@@ -39,6 +39,7 @@
 #include "services/interfaces/service_parametres_configuration.h"
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
+#include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
@@ -378,6 +379,21 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return t->ModifierHorsEnseignement(p.classe, true); });
        },
        "nil; nil; nil; 8; nil; ! TResultatBaseContexteIncorrect", false},
+      {"classes: made with their unnamed partition; partitions made, copied under a free name, renamed", admin,
+       [p](L l, J& j) {
+         auto c = ServiceBanc<IServiceClasse>(l);
+         auto s = ServiceBanc<IServicePartition>(l);
+         uint32_t classe = 0, partition = 0, copie = 0;
+         j.Appel([&] { return c->Creer("5B", "Cinquième B", 24, classe); });
+         j.Valeur(classe);
+         j.Appel([&] { return s->Creer("Langues", classe, partition); });
+         j.Valeur(partition);
+         j.Appel([&] { return s->DupliquerPourLaClasseNumero(p.partition, classe, copie); });
+         j.Valeur(copie);
+         j.Appel([&] { return s->ModifierNom(copie, "Sports"); });
+         j.Appel([&] { return s->Creer("X", 0, partition); });
+       },
+       "nil; 8; nil; 3; nil; 4; nil; ! TResultatBaseArticleInexistant", false},
       {"classes: a user without right 20 keeps the links as they follow", sansDroit,
        [p](L l, J& j) {
          auto c = ServiceBanc<IServiceClasse>(l);

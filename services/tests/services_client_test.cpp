@@ -121,7 +121,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServiceSMSType::IID, IServiceSMS::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
     for (const TGUID& g : {IServiceSalle::IID, IServiceSite::IID, IServiceClasse::IID, IServiceGroupe::IID,
-                           IServiceOption::IID, IServiceTD::IID})
+                           IServiceOption::IID, IServiceTD::IID, IServicePartition::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
