@@ -41,6 +41,7 @@
 #include "services/interfaces/service_parametres_temps.h"
 #include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
+#include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_site.h"
@@ -416,6 +417,31 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Appel([&] { return g->AjouterComposante(option, groupe); });
        },
        "nil; 8; nil; ! TResultatBaseCreationImpossible; nil; nil; 9; ! TResultatBaseCreationImpossible", false},
+      {"teachers: made with their quota article, fields set, a weekly quota beyond the bound refused, a service split", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceProfesseur>(l);
+         uint32_t p = 0;
+         j.Appel([&] { return s->Creer("DUR", "Durand", "Anne", p); });
+         j.Valeur(p);
+         // (the random password replaced, so that both roads write one base)
+         j.Appel([&] { return s->ModifierMotDePasse(p, "motdepassedubanc"); });
+         j.Appel([&] { return s->ModifierEmail(p, "anne.durand@exemple.fr"); });
+         j.Appel([&] { return s->ModifierJoursParAnMaximum(p, 365); });
+         j.Appel([&] { return s->ModifierDemiJoursParSemaineMaximumTableau({p}, 4, OOT_ContinuerSiErreur); });
+         TypeDomaineHebdomadaire d{};
+         d.Inclure(3);
+         j.Appel([&] { return s->ModifierQuotiteHebdomadaire(p, 600, d); });
+         j.Appel([&] { return s->ModifierQuotiteHebdomadaire(p, 50000001, d); });
+         j.Appel([&] { return s->ModifierQuotiteService(p, 900); });
+       },
+       "nil; 8; nil; nil; ! TResultatBaseContexteIncorrect; nil; nil; ! TResultatBaseContexteIncorrect; nil", false},
+      {"teachers: a user without right 17 makes none", sansDroit,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceProfesseur>(l);
+         uint32_t p = 0;
+         j.Appel([&] { return s->Creer("DUR", "Durand", "Anne", p); });
+       },
+       "! TResultatBaseDroitsInsuffisants", true},
       {"subjects: made with their incompatibility with themselves, then deleted with it", admin,
        [](L l, J& j) {
          auto s = ServiceBanc<IServiceMatiere>(l);

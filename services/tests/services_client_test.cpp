@@ -121,7 +121,8 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServiceSMSType::IID, IServiceSMS::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
     for (const TGUID& g : {IServiceSalle::IID, IServiceSite::IID, IServiceClasse::IID, IServiceGroupe::IID,
-                           IServiceOption::IID, IServiceTD::IID, IServicePartition::IID})
+                           IServiceOption::IID, IServiceTD::IID, IServicePartition::IID,
+                           IServiceProfesseur::IID})
       attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
