@@ -23,6 +23,15 @@ Ref<IResultat> TServiceClasse::Creer(const std::string& ACode, const std::string
   return nullptr;
 }
 
+void TServiceClasse::RendreFacultatifs(const std::vector<uint32_t>& liensPartie) {
+  TNetLiensPartie* liens = GetNetLiensPartie();
+  for (uint32_t l : liensPartie) {
+    TypeLienPartieMemoire lien;
+    LireArticle(liens, l, 0, &lien);
+    ModifierObligatoireLiensEntreLesRessources(lien.Ressource1, lien.Ressource2, false);
+  }
+}
+
 Ref<IResultat> TServiceClasse::ModifierLiensSelonEleves(uint32_t ANumeroRessource, bool ALiensSelonEleves) {
   TOperationService operation;
   Ref<IResultat> resultat;
@@ -40,12 +49,7 @@ Ref<IResultat> TServiceClasse::ModifierLiensSelonEleves(uint32_t ANumeroRessourc
   }
   std::vector<uint32_t> internes;
   ListerLiensPartieInternes(ANumeroRessource, internes);
-  TNetLiensPartie* liens = GetNetLiensPartie();
-  for (uint32_t l : internes) {
-    TypeLienPartieMemoire lien;
-    LireArticle(liens, l, 0, &lien);
-    ModifierObligatoireLiensEntreLesRessources(lien.Ressource1, lien.Ressource2, false);
-  }
+  RendreFacultatifs(internes);
   return resultat;
 }
 
@@ -67,12 +71,7 @@ Ref<IResultat> TServiceClasse::ModifierLiensAutresClasses(bool ALiensSelonEleves
   }
   std::vector<uint32_t> externes;
   ListerLiensPartieExternes(externes);
-  TNetLiensPartie* liens = GetNetLiensPartie();
-  for (uint32_t l : externes) {
-    TypeLienPartieMemoire lien;
-    LireArticle(liens, l, 0, &lien);
-    ModifierObligatoireLiensEntreLesRessources(lien.Ressource1, lien.Ressource2, false);
-  }
+  RendreFacultatifs(externes);
   return nullptr;
 }
 

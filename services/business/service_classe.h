@@ -33,6 +33,10 @@ class TServiceClasse : public TServiceRessource, public virtual IServiceClasse {
 
  protected:
   void DeclarerProxies() override;
+
+ private:
+  // Each link between parts (both ways) made optional.
+  void RendreFacultatifs(const std::vector<uint32_t>& liensPartie);
 };
 
 }  // namespace tq

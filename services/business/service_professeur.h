@@ -107,6 +107,11 @@ class TServiceProfesseur : public TServiceRessource, public virtual IServiceProf
   void LireStatutDe(const TypeRessourceMemoire& r, TypeStatutProfesseurMemoire& s);
   // The teacher's quota article, made when it has none.
   uint32_t QuotitesDe(uint32_t professeur);
+  // Right 17, the bound, the teacher and its status read, the shares set
+  // by repartir, the record written.
+  Ref<IResultat> ModifierPartQuotite(
+      uint32_t professeur, int32_t valeur,
+      const std::function<void(TypeRessourceMemoire&, const TypeStatutProfesseurMemoire&)>& repartir);
   void GenererMotDePasse(uint32_t professeur, uint32_t longueur);
   void AjouterDiplomePreferentiel(uint32_t professeur, uint32_t diplome);
   Ref<IResultat> ModifierMaximumJours(uint32_t professeur, int32_t valeur, int32_t borne,

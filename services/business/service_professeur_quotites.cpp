@@ -153,35 +153,39 @@ Ref<IResultat> TServiceProfesseur::ModifierApportAnnuelDuTableau(const std::vect
   return ModifierTableau(ATableauRessources, AOption, [&](uint32_t p) { return ModifierQuotiteService(p, AQuotite); });
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQuotiteT1) {
-  TOperationService operation;
+Ref<IResultat> TServiceProfesseur::ModifierPartQuotite(
+    uint32_t professeur, int32_t valeur,
+    const std::function<void(TypeRessourceMemoire&, const TypeStatutProfesseurMemoire&)>& repartir) {
   TOperationService::VerifierDroit(kDroitQuotitesProfesseurs);
-  VerifierBorneQuotite(AQuotiteT1);
+  VerifierBorneQuotite(valeur);
   TypeRessourceMemoire r;
-  LireProfesseur(ANumeroRessource, r);
-  r.Professeur.QuotiteT1 = AQuotiteT1;
+  LireProfesseur(professeur, r);
   TypeStatutProfesseurMemoire s;
   LireStatutDe(r, s);
-  r.Professeur.QuotiteT2 = GetQuotiteStatut(r.Professeur.Statut, AQuotiteT1);
-  r.Professeur.QuotiteT3 = static_cast<int32_t>(int64_t{r.Professeur.QuotiteService} - AQuotiteT1 -
-                                                r.Professeur.QuotiteT2 - s.T2Forfait);
-  ModifierArticle(GetNetRessource(), ANumeroRessource, &r);
+  repartir(r, s);
+  ModifierArticle(GetNetRessource(), professeur, &r);
   return nullptr;
+}
+
+Ref<IResultat> TServiceProfesseur::ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQuotiteT1) {
+  TOperationService operation;
+  return ModifierPartQuotite(
+      ANumeroRessource, AQuotiteT1, [&](TypeRessourceMemoire& r, const TypeStatutProfesseurMemoire& s) {
+        r.Professeur.QuotiteT1 = AQuotiteT1;
+        r.Professeur.QuotiteT2 = GetQuotiteStatut(r.Professeur.Statut, AQuotiteT1);
+        r.Professeur.QuotiteT3 = static_cast<int32_t>(int64_t{r.Professeur.QuotiteService} - AQuotiteT1 -
+                                                      r.Professeur.QuotiteT2 - s.T2Forfait);
+      });
 }
 
 Ref<IResultat> TServiceProfesseur::ModifierQuotiteT3(uint32_t ANumeroRessource, int32_t AQuotiteT3) {
   TOperationService operation;
-  TOperationService::VerifierDroit(kDroitQuotitesProfesseurs);
-  VerifierBorneQuotite(AQuotiteT3);
-  TypeRessourceMemoire r;
-  LireProfesseur(ANumeroRessource, r);
-  r.Professeur.QuotiteT3 = AQuotiteT3;
-  TypeStatutProfesseurMemoire s;
-  LireStatutDe(r, s);
-  r.Professeur.QuotiteT1 = QuotiteT1Selon(s, int64_t{r.Professeur.QuotiteService} - AQuotiteT3 - s.T2Forfait);
-  r.Professeur.QuotiteT2 = GetQuotiteStatut(r.Professeur.Statut, r.Professeur.QuotiteT1);
-  ModifierArticle(GetNetRessource(), ANumeroRessource, &r);
-  return nullptr;
+  return ModifierPartQuotite(
+      ANumeroRessource, AQuotiteT3, [&](TypeRessourceMemoire& r, const TypeStatutProfesseurMemoire& s) {
+        r.Professeur.QuotiteT3 = AQuotiteT3;
+        r.Professeur.QuotiteT1 = QuotiteT1Selon(s, int64_t{r.Professeur.QuotiteService} - AQuotiteT3 - s.T2Forfait);
+        r.Professeur.QuotiteT2 = GetQuotiteStatut(r.Professeur.Statut, r.Professeur.QuotiteT1);
+      });
 }
 
 Ref<IResultat> TServiceProfesseur::ModifierStatut(uint32_t ANumeroRessource, uint32_t ANumeroStatutProfesseur,
@@ -217,16 +221,16 @@ Ref<IResultat> TServiceProfesseur::ModifierStatut(uint32_t ANumeroRessource, uin
 }
 
 // The plain quota fields, written whatever their stored value.
-#define TQ_QUOTITE_PROFESSEUR(Operation, Type, Parametre, Champ, Borne)               \
+#define TQ_QUOTITE_PROFESSEUR(Operation, Type, Parametre, Champ, Borne)                     \
   Ref<IResultat> TServiceProfesseur::Operation(uint32_t ANumeroRessource, Type Parametre) { \
-    TOperationService operation;                                                      \
-    TOperationService::VerifierDroit(kDroitQuotitesProfesseurs);                      \
-    if (Borne) VerifierBorneQuotite(Parametre);                                       \
-    TypeRessourceMemoire r;                                                           \
-    LireProfesseur(ANumeroRessource, r);                                              \
-    r.Professeur.Champ = Parametre;                                                   \
-    ModifierArticle(GetNetRessource(), ANumeroRessource, &r);                         \
-    return nullptr;                                                                   \
+    TOperationService operation;                                                            \
+    TOperationService::VerifierDroit(kDroitQuotitesProfesseurs);                            \
+    if (Borne) VerifierBorneQuotite(Parametre);                                             \
+    TypeRessourceMemoire r;                                                                 \
+    LireProfesseur(ANumeroRessource, r);                                                    \
+    r.Professeur.Champ = Parametre;                                                         \
+    ModifierArticle(GetNetRessource(), ANumeroRessource, &r);                               \
+    return nullptr;                                                                         \
   }
 TQ_QUOTITE_PROFESSEUR(ModifierNombreMoisDeTravail, int32_t, ANombreMois, NombreMoisDeTravail, false)
 TQ_QUOTITE_PROFESSEUR(ModifierModeCalculHS, TypeModeCalculHS, AModeCalculHS, ModeCalculHS, false)
@@ -249,7 +253,8 @@ Ref<IResultat> TServiceProfesseur::ModifierMaximumJours(uint32_t professeur, int
 
 Ref<IResultat> TServiceProfesseur::ModifierJoursParAnMaximum(uint32_t ANumeroRessource, int32_t AValeur) {
   TOperationService operation;
-  return ModifierMaximumJours(ANumeroRessource, AValeur, NombreMaxJoursParAn(), &TypeRessourceMemoire::JoursParAnMaximum);
+  return ModifierMaximumJours(ANumeroRessource, AValeur, NombreMaxJoursParAn(),
+                              &TypeRessourceMemoire::JoursParAnMaximum);
 }
 Ref<IResultat> TServiceProfesseur::ModifierJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) {
   TOperationService operation;
@@ -277,8 +282,7 @@ Ref<IResultat> TServiceProfesseur::ModifierDemiJoursParSemaineMaximumTableau(con
                                                                              int32_t AValeur,
                                                                              TypeOptionOperationTableau AOption) {
   TOperationService operation;
-  return ModifierTableau(ATableau, AOption,
-                         [&](uint32_t p) { return ModifierDemiJoursParSemaineMaximum(p, AValeur); });
+  return ModifierTableau(ATableau, AOption, [&](uint32_t p) { return ModifierDemiJoursParSemaineMaximum(p, AValeur); });
 }
 
 void TServiceProfesseur::AjouterDiplomePreferentiel(uint32_t professeur, uint32_t diplome) {
@@ -286,8 +290,7 @@ void TServiceProfesseur::AjouterDiplomePreferentiel(uint32_t professeur, uint32_
   TypeRessourceMemoire p, d;
   LireProfesseur(professeur, p);
   LireRessource(diplome, kRefuserArticleParDefaut, d);
-  if (d.Genre != GenreClasse && d.Genre != GenreTD && d.Genre != GenreOption)
-    RefuserAvec<TResultatBaseContexteIncorrect>();
+  VerifierGenreDiplome(d);
   if (ChercherRelationProfesseurDiplome(professeur, diplome)) return;
   TypeRelationProfesseurDiplomeMemoire lien;
   InitialiserRelationProfesseurDiplome(lien);
@@ -324,8 +327,7 @@ Ref<IResultat> TServiceProfesseur::SupprimerDiplomePreferentiel(uint32_t ANumero
   TGardeTransaction transaction(*this, resultat);
   TypeRessourceMemoire d;
   LireRessource(ANumeroDiplome, kRefuserArticleParDefaut, d);
-  if (d.Genre != GenreClasse && d.Genre != GenreTD && d.Genre != GenreOption)
-    RefuserAvec<TResultatBaseContexteIncorrect>();
+  VerifierGenreDiplome(d);
   std::vector<uint32_t> professeurs;
   ProfesseursDuDiplome(ANumeroDiplome, professeurs);
   for (uint32_t p : professeurs) SupprimerLienDiplomePreferentiel(p, ANumeroDiplome);

@@ -220,6 +220,8 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
   void RendreObligatoiresLiensClasse(uint32_t classe);
   // Every link between parts of different classes whose students overlap.
   void RendreObligatoiresLiensEntreClasses();
+  // A teacher's preferred diploma is a class, TD group or option.
+  static void VerifierGenreDiplome(const TypeRessourceMemoire& diplome);
   // The teacher's link with that diploma (a class, TD group or option)
   // deleted when there is one; right 17.
   void SupprimerLienDiplomePreferentiel(uint32_t professeur, uint32_t diplome);

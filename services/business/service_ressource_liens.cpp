@@ -280,16 +280,20 @@ Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessourc
                          [&](uint32_t a, uint32_t&) { return SupprimerLien(ANumeroRessource, a, AMemeObligatoire); });
 }
 
+void TServiceRessource::VerifierGenreDiplome(const TypeRessourceMemoire& diplome) {
+  // As the links are made both ways: a grouping is never one, and an
+  // option's link must be removable.
+  if (diplome.Genre != GenreClasse && diplome.Genre != GenreTD && diplome.Genre != GenreOption)
+    RefuserAvec<TResultatBaseContexteIncorrect>();
+}
+
 void TServiceRessource::SupprimerLienDiplomePreferentiel(uint32_t professeur, uint32_t diplome) {
   TOperationService::VerifierDroit(17);
   TypeRessourceMemoire p, d;
   LireRessource(professeur, kRefuserArticleParDefaut, p);
   if (p.Genre != GenreProfesseur) RefuserAvec<TResultatBaseContexteIncorrect>();
   LireRessource(diplome, kRefuserArticleParDefaut, d);
-  // The kinds a teacher may prefer, as the links are made: a grouping never
-  // is one, and an option's link must be removable.
-  if (d.Genre != GenreClasse && d.Genre != GenreTD && d.Genre != GenreOption)
-    RefuserAvec<TResultatBaseContexteIncorrect>();
+  VerifierGenreDiplome(d);
   if (const uint32_t lien = ChercherRelationProfesseurDiplome(professeur, diplome))
     SupprimerArticle(GetNetRelationProfesseurDiplome(), lien);
 }
