@@ -223,6 +223,11 @@ TEST_F(ServiceProfesseur, TheServiceQuotaIsSplitAfterTheStatus) {
   EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierQuotiteService(p, 900); }), "TResultatBaseContexteIncorrect");
   EXPECT_EQ(Lue(p).Professeur.QuotiteT1, avant.Professeur.QuotiteT1);
   EXPECT_EQ(Lue(p).Professeur.QuotiteService, avant.Professeur.QuotiteService);
+  // Nor a share that 32 bits cannot hold.
+  ASSERT_EQ(service->ModifierStatut(p, Statut(1, 1, 0), false), nullptr);
+  statutsProf->SetT3Min(2000000000);
+  EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierQuotiteService(p, 900); }), "TResultatBaseContexteIncorrect");
+  EXPECT_NE(Lue(p).Professeur.QuotiteService, 900u);
 }
 
 TEST_F(ServiceProfesseur, TheServiceIsSpreadOverTheWeeksByTheSettings) {
