@@ -40,6 +40,7 @@
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_site.h"
+#include "services/interfaces/service_tests.h"
 #include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/banc_services_essai.h"
 
@@ -462,6 +463,12 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Valeur(a);
        },
        "! TResultatBaseDroitsInsuffisants; 0", true},
+      {"base check: the report of the last check goes to the log, the planning as it was", sansDroit,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceTests>(l);
+         j.Appel([&] { return s->EcrireInfosVerificationsBase(); });
+       },
+       "nil", true},
   };
 }
 
