@@ -6,6 +6,8 @@
 // recipients, deletion, the course link and the array options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "model/entities/demande_reservation_destinataire.h"
 #include "model/entities/demande_reservation_famille.h"
 #include "model/entities/demande_reservation_ressource.h"
+#include "model/entities/matiere.h"
+#include "model/entities/protection_cours.h"
 #include "model/entities/sous_famille.h"
 #include "model/tests/planning_occupations_essai.h"
 #include "net/cryptage/cryptage.h"
@@ -391,6 +395,72 @@ TEST_F(ServiceDemandeReservation, AUserNotAllowedOnTheServerIsRefused) {
     EXPECT_EQ(i == 1 ? EchecLeve(appels[i]) : ClasseResultatLeve(appels[i]), "TResultatBaseDroitsInsuffisants");
   }
   EXPECT_EQ(demandes->NombreArticles(), 1);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+using namespace essai;
+
+// The same service with the course service of the base's own list.
+class DemandeReservationCoursReel : public EssaiPlanningOccupations {
+ protected:
+  void SetUp() override {
+    EssaiPlanningOccupations::SetUp();
+    if (HasFatalFailure()) return;
+    InstallerBaseCouranteLocale(&RessourcesEnLocal);
+    service = ServiceDeListe<IServiceDemandeReservation>(base->ProxiesLocaux());
+    ASSERT_TRUE(service);
+  }
+  void TearDown() override {
+    InstallerBaseCouranteLocale(nullptr);
+    EssaiPlanningOccupations::TearDown();
+  }
+  Ref<IServiceDemandeReservation> service;
+};
+
+TEST_F(DemandeReservationCoursReel, TheRequestsCourseIsImposedAtThePlaceAndProtectedForItsRecipients) {
+  const uint32_t prof = Ressource(GenreProfesseur, "Prof");
+  const uint32_t salle = Ressource(GenreSalle, "B12");
+  const uint32_t matiere = [&] {
+    TypeMatiereMemoire m;
+    InitialiserMatiere(m);
+    SetCodeMatiere(m, "RES");
+    SetLibelleMatiere(m, "Reservation");
+    uint32_t a = 0;
+    EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetMatiere>(base)->CreerArticle(&m, a)));
+    return a;
+  }();
+  uint32_t cours = 0, d = 0;
+  ASSERT_EQ(service->Creer(prof, 2, DomaineVersHebdomadaire(SemainesOccupation({1, 2})), matiere, 0, 0, 0, 3,
+                           eld_Libre, {prof, salle}, {}, {}, cours, d),
+            nullptr);
+  ASSERT_NE(cours, 0u);
+  ASSERT_EQ(service->AjouterDemandeReservationDestinatairesTableau({d}, {"DUPONT"}, {"Gestion"}, OOT_AnnulerSiErreur),
+            nullptr);
+  TypeCoursMemoire c{};
+  ASSERT_TRUE(TCours::Lire(cours, c));
+  EXPECT_EQ(c.Etat, Impose);
+  EXPECT_EQ(c.Place, 3u);
+  EXPECT_EQ(c.Duree, 2u);
+  EXPECT_EQ(c.Matiere, matiere);
+  std::vector<uint32_t> protections;
+  ListerProtectionsCours(cours, protections);
+  std::vector<std::string> textes;
+  for (const uint32_t p : protections) {
+    TypeProtectionCoursMemoire r{};
+    ASSERT_TRUE(TableProtectionsCoursCourante()->GetArticle(p, &r));
+    textes.push_back(ConvertirDesignationUtilisateurEnTexte(r.Designation));
+  }
+  std::sort(textes.begin(), textes.end());
+  std::vector<std::string> destinataires;
+  TDemandeReservationDestinataire::ListerTextesDestinataires(d, kGenresAdministreTous, destinataires);
+  std::sort(destinataires.begin(), destinataires.end());
+  EXPECT_EQ(textes, destinataires);
+  EXPECT_NE(std::find(textes.begin(), textes.end(), "DUPONT"), textes.end());
 }
 
 }  // namespace
