@@ -104,6 +104,20 @@ std::vector<uint32_t> TServiceDemandeReservation::CoursDeDemande(uint32_t cours)
   return {cours};
 }
 
+Ref<IResultat> TServiceDemandeReservation::ExecuterSurDemandes(const std::vector<uint32_t>& demandes,
+                                                               TypeOptionOperationTableau option,
+                                                               TGenreOperationTableau genre,
+                                                               const std::function<Ref<IResultat>(uint32_t)>& operation,
+                                                               bool verifierAutorise) {
+  TOperationService garde;
+  if (verifierAutorise && garde.Profondeur() == 1) VerifierAutoriseSurServeur();
+  TOptionsExecutionTableau options;
+  options.genre = genre;
+  options.transactionAutour = this;
+  return ExecuterTableau(
+      GetNetDemandeReservation(), demandes, option, [&](uint32_t d, uint32_t&) { return operation(d); }, options);
+}
+
 // ------------------------------------------------------------ creation
 
 Ref<IResultat> TServiceDemandeReservation::Creer(
@@ -257,31 +271,20 @@ void TServiceDemandeReservation::AppliquerProtectionsDemande(uint32_t demande) {
 Ref<IResultat> TServiceDemandeReservation::AjouterDemandeReservationDestinatairesTableau(
     const std::vector<uint32_t>& ATableauDemandeReservation, const std::vector<std::string>& ATableauLoginUtilisateur,
     const std::vector<std::string>& ATableauNomGroupeUtilisateurs, TypeOptionOperationTableau AOption) {
-  TOperationService operation;
-  if (operation.Profondeur() == 1) VerifierAutoriseSurServeur();
-  TOptionsExecutionTableau options;
-  options.transactionAutour = this;
-  return ExecuterTableau(
-      GetNetDemandeReservation(), ATableauDemandeReservation, AOption,
-      [&](uint32_t d, uint32_t&) {
-        AjouterDestinataires(d, ATableauLoginUtilisateur, ATableauNomGroupeUtilisateurs);
-        return Ref<IResultat>();
-      },
-      options);
+  return ExecuterSurDemandes(ATableauDemandeReservation, AOption, TGenreOperationTableau::Modification,
+                             [&](uint32_t d) {
+                               AjouterDestinataires(d, ATableauLoginUtilisateur, ATableauNomGroupeUtilisateurs);
+                               return Ref<IResultat>();
+                             });
 }
 
 Ref<IResultat> TServiceDemandeReservation::SupprimerDemandeReservationDestinatairesTableau(
     const std::vector<uint32_t>& ATableauDemandeReservation, const std::vector<std::string>& ATableauLoginUtilisateur,
     const std::vector<std::string>& ATableauNomGroupeUtilisateurs, TypeOptionOperationTableau AOption) {
-  TOperationService operation;
-  if (operation.Profondeur() == 1) VerifierAutoriseSurServeur();
-  TOptionsExecutionTableau options;
-  options.genre = TGenreOperationTableau::Suppression;
-  options.transactionAutour = this;
-  return ExecuterTableau(
-      GetNetDemandeReservation(), ATableauDemandeReservation, AOption,
-      [&](uint32_t d, uint32_t&) { return SupprimerDestinataires(d, ATableauLoginUtilisateur, ATableauNomGroupeUtilisateurs); },
-      options);
+  return ExecuterSurDemandes(ATableauDemandeReservation, AOption, TGenreOperationTableau::Suppression,
+                             [&](uint32_t d) {
+                               return SupprimerDestinataires(d, ATableauLoginUtilisateur, ATableauNomGroupeUtilisateurs);
+                             });
 }
 
 // ------------------------------------------------------------ answers
@@ -346,13 +349,8 @@ Ref<IResultat> TServiceDemandeReservation::ModifierEtatDemande(uint32_t demande,
 Ref<IResultat> TServiceDemandeReservation::ModifierEtatDemandeTableau(
     const std::vector<uint32_t>& ATableauDemandeReservation, TypeEtatDemandeReservation AEtatDemande,
     const std::string& ALoginUtilisateurEnHexa, TypeOptionOperationTableau AOption) {
-  TOperationService operation;
-  if (operation.Profondeur() == 1) VerifierAutoriseSurServeur();
-  TOptionsExecutionTableau options;
-  options.transactionAutour = this;
-  return ExecuterTableau(
-      GetNetDemandeReservation(), ATableauDemandeReservation, AOption,
-      [&](uint32_t d, uint32_t&) { return ModifierEtatDemande(d, AEtatDemande, ALoginUtilisateurEnHexa); }, options);
+  return ExecuterSurDemandes(ATableauDemandeReservation, AOption, TGenreOperationTableau::Modification,
+                             [&](uint32_t d) { return ModifierEtatDemande(d, AEtatDemande, ALoginUtilisateurEnHexa); });
 }
 
 // ------------------------------------------------------------ rooms into the course
@@ -376,18 +374,11 @@ void TServiceDemandeReservation::CopierSallesDansCours(uint32_t demande) {
 
 Ref<IResultat> TServiceDemandeReservation::CopierSallesDemandeReservationDansCoursAssocie(
     const std::vector<uint32_t>& ATableauDemandeReservation, TypeOptionOperationTableau AOption) {
-  TOperationService operation;
-  if (operation.Profondeur() == 1) VerifierAutoriseSurServeur();
-  TOptionsExecutionTableau options;
-  options.genre = TGenreOperationTableau::Suppression;
-  options.transactionAutour = this;
-  return ExecuterTableau(
-      GetNetDemandeReservation(), ATableauDemandeReservation, AOption,
-      [&](uint32_t d, uint32_t&) {
-        CopierSallesDansCours(d);
-        return Ref<IResultat>();
-      },
-      options);
+  return ExecuterSurDemandes(ATableauDemandeReservation, AOption, TGenreOperationTableau::Suppression,
+                             [&](uint32_t d) {
+                               CopierSallesDansCours(d);
+                               return Ref<IResultat>();
+                             });
 }
 
 // ------------------------------------------------------------ deletion
@@ -413,13 +404,9 @@ Ref<IResultat> TServiceDemandeReservation::SupprimerDemande(uint32_t demande, bo
 
 Ref<IResultat> TServiceDemandeReservation::SupprimerTableau(const std::vector<uint32_t>& ATableauDemandeReservation,
                                                             bool AOnForce, TypeOptionOperationTableau AOption) {
-  TOperationService operation;
-  TOptionsExecutionTableau options;
-  options.genre = TGenreOperationTableau::Suppression;
-  options.transactionAutour = this;
-  return ExecuterTableau(
-      GetNetDemandeReservation(), ATableauDemandeReservation, AOption,
-      [&](uint32_t d, uint32_t&) { return SupprimerDemande(d, AOnForce); }, options);
+  // (each deletion checks the user itself)
+  return ExecuterSurDemandes(ATableauDemandeReservation, AOption, TGenreOperationTableau::Suppression,
+                             [&](uint32_t d) { return SupprimerDemande(d, AOnForce); }, false);
 }
 
 Ref<IResultat> TServiceDemandeReservation::SupprimerLienDuCours(uint32_t ANumeroCours) {
@@ -482,22 +469,15 @@ Ref<IResultat> TServiceDemandeReservation::CreerCoursDepuisDemande(uint32_t dema
 Ref<IResultat> TServiceDemandeReservation::CreerCoursTableau(const std::vector<uint32_t>& ATableauDemandeReservation,
                                                              std::vector<uint32_t>& ATableauCoursCrees,
                                                              TypeOptionOperationTableau AOption) {
-  TOperationService operation;
-  if (operation.Profondeur() == 1) VerifierAutoriseSurServeur();
   ATableauCoursCrees.clear();
   std::set<uint32_t> crees;
-  TOptionsExecutionTableau options;
-  options.genre = TGenreOperationTableau::Creation;
-  options.transactionAutour = this;
-  Ref<IResultat> resultat = ExecuterTableau(
-      GetNetDemandeReservation(), ATableauDemandeReservation, AOption,
-      [&](uint32_t d, uint32_t&) {
-        uint32_t cours = 0;
-        Ref<IResultat> r = CreerCoursDepuisDemande(d, cours);
-        crees.insert(cours);
-        return r;
-      },
-      options);
+  Ref<IResultat> resultat = ExecuterSurDemandes(ATableauDemandeReservation, AOption, TGenreOperationTableau::Creation,
+                                                [&](uint32_t d) {
+                                                  uint32_t cours = 0;
+                                                  Ref<IResultat> r = CreerCoursDepuisDemande(d, cours);
+                                                  crees.insert(cours);
+                                                  return r;
+                                                });
   ATableauCoursCrees.assign(crees.begin(), crees.end());
   return resultat;
 }

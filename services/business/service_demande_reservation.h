@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "services/framework/operation_service.h"
 #include "services/framework/services_tq.h"
 #include "services/interfaces/service_demande_reservation.h"
 
@@ -58,6 +60,12 @@ class TServiceDemandeReservation : public TServicesTQ, public virtual IServiceDe
   void DeclarerProxies() override;
 
  private:
+  // The array form over requests, in an operation of its own that asks, at
+  // the outermost call, that the user may use the server profile.
+  Ref<IResultat> ExecuterSurDemandes(const std::vector<uint32_t>& demandes, TypeOptionOperationTableau option,
+                                     TGenreOperationTableau genre,
+                                     const std::function<Ref<IResultat>(uint32_t)>& operation,
+                                     bool verifierAutorise = true);
   // The item operations of the array forms.
   void AjouterDestinataires(uint32_t demande, const std::vector<std::string>& logins,
                             const std::vector<std::string>& groupes);
