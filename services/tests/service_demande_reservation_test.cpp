@@ -397,14 +397,6 @@ TEST_F(ServiceDemandeReservation, AUserNotAllowedOnTheServerIsRefused) {
   EXPECT_EQ(demandes->NombreArticles(), 1);
 }
 
-}  // namespace
-}  // namespace tq
-
-namespace tq {
-namespace {
-
-using namespace essai;
-
 // The same service with the course service of the base's own list.
 class DemandeReservationCoursReel : public EssaiPlanningOccupations {
  protected:

@@ -22,6 +22,7 @@
 #include "services/business/service_tests.h"
 #include "services/client/acces_services.h"
 #include "services/interfaces/service_tests.h"
+#include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 #include "services/tests/service_ressource_essai.h"
 
@@ -186,6 +187,16 @@ TEST_F(ServiceTests, TheReportIsAppendedToTheBasesLogWithCrLf) {
   const std::string tirets(entete.size(), '-');
   EXPECT_EQ(lu, entete + "\r\n" + tirets + "\r\n\tPlaceInvalide\t\r\n" + entete + "\r\n" + tirets +
                     "\r\n\tParenteInvalide\tGenreInvalide\t\r\n");
+}
+
+TEST_F(ServiceTests, TheRepairedCoursesCrossAsIdents) {
+  const uint32_t k = CoursDuree(0);
+  TClientBoucle<IServiceTests> distant(base->ProxiesLocaux());
+  std::vector<uint32_t> repares;
+  bool resultat = false;
+  ASSERT_EQ(distant.service->VerifierBase(AvecReparation, repares, resultat), nullptr);
+  EXPECT_TRUE(resultat);
+  EXPECT_EQ(repares, std::vector<uint32_t>{k});
 }
 
 }  // namespace
