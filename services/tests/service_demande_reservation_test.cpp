@@ -3,7 +3,8 @@
 // the table: a request with its lines, recipients and course; the refusals
 // before anything is made; the answers (validation recording the rooms of
 // the placed course or children, repeated answers, another user's login);
-// recipients, deletion, the course link and the array options.
+// recipients, deletion, the course link and the array options; once with
+// the base's own course service, the imposed and protected course.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 // on a clean planning and on one with a course of no duration (the
 // repaired courses, the result, the record of the last runs, the
 // verification settings put back), the consultation user refused, and the
-// report appended to the base's log under a set clock.
+// report appended to the base's log under a set clock, the repaired courses
+// through a proxy.
 #include <gtest/gtest.h>
 
 #include <filesystem>
