@@ -124,6 +124,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServiceOption::IID, IServiceTD::IID, IServicePartition::IID,
                            IServiceProfesseur::IID})
       attendus.push_back(g);
+    for (const TGUID& g : {IServiceTests::IID, IServiceDemandeReservation::IID}) attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
     const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };
@@ -133,7 +134,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
   }
   // A row without class has no factory; rows are registered once, in range.
   EXPECT_NE(FabriqueService(1), nullptr);
-  EXPECT_EQ(FabriqueService(41), nullptr);
+  EXPECT_EQ(FabriqueService(15), nullptr);
   EXPECT_NE(FabriqueService(50), nullptr);
   for (int32_t ligne : {0, 50, 51}) EXPECT_THROW(RecenserService(ligne, FabriqueService(50)), std::logic_error);
 }
