@@ -14,6 +14,7 @@
 #include "bench/modele_base_mesure.h"
 #include "model/entities/ressource.h"
 #include "model/entities/statut_professeur.h"
+#include "net/utilisateurs/droits_utilisateur.h"
 #include "services/client/acces_services.h"
 #include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_professeur.h"
