@@ -77,8 +77,12 @@ bool EstRessourceExtraiteVrex(uint32_t ressource) {
 
 void ExtraireRessourceCouranteVrex(bool extrait) { TraiterRessourceCourante(extrait); }
 
+// A refusal that names no resource leaves them all to report: the family
+// reports those still there, so a failed deletion is never an answer of success.
 bool SupprimerRessourcesVrex(const std::vector<uint32_t>& cles, std::vector<uint32_t>& restes) {
-  return SupprimerTableauRessourceParService(cles, &restes);
+  const bool ok = SupprimerTableauRessourceParService(cles, &restes);
+  if (!ok && restes.empty()) restes = cles;
+  return ok;
 }
 
 std::string LireNomRessourceVrex(const TypeRessourceMemoire& r) { return r.Nom.Texte(); }
@@ -93,7 +97,8 @@ bool EstRessourceCouranteExtraiteVrex(const TypeRessourceMemoire&) {
 }
 
 std::string TLireMaximumRessourceVrex::operator()(const TypeRessourceMemoire&) const {
-  return Hebdo ? TexteMHHRessourceCourante(false, true, Separateur) : TexteMHJRessourceCourante(false, true, Separateur);
+  return Hebdo ? TexteMHHRessourceCourante(false, false, Separateur)
+               : TexteMHJRessourceCourante(false, false, Separateur);
 }
 
 uint32_t StockeMHJRessourceVrex(const TypeRessourceMemoire& r) { return r.MaxHeuresJour; }
