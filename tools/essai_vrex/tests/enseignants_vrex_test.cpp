@@ -13,9 +13,6 @@
 #include "model/entities/sous_famille.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/walks/compteurs_familles.h"
-#include "net/cryptage/cryptage.h"
-#include "net/utilisateurs/base_utilisateurs.h"
-#include "net/utilisateurs/types_utilisateurs.h"
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_lieu.h"
 #include "soap/catalogue/ports_vrex.h"
@@ -37,28 +34,12 @@ class EnseignantsVrex : public essai::EssaiPlanningVrex {
     dupont = static_cast<TTqVrexCleEnseignant>(articles.at("dupont"));
     martin = static_cast<TTqVrexCleEnseignant>(articles.at("martin"));
   }
-  void TearDown() override {
-    BaseUtilisateurs().EffacerUtilisateurCourant();
-    for (uint32_t n : ajoutes)
-      if (BaseUtilisateurs().ChercherUtilisateur(n)) BaseUtilisateurs().SupprimerUtilisateurCourant();
-    EssaiPlanningVrex::TearDown();
-  }
   TParametresConfiguration& Configuration() {
     return *dynamic_cast<TParametresConfiguration*>(base->EnsembleParametres(TParametresConfiguration::kNom));
   }
-  // The supervisor, authorised on every profile, as the service's account;
-  // and the user DUPONT.
+  // The supervisor, authorised on every profile, as the service's account.
   void Autoriser() {
-    for (const auto& [numero, login] : {std::pair{9101u, std::string(kIdentifiantSuperviseur)}, {9102u, "DUPONT"}}) {
-      if (BaseUtilisateurs().ChercherUtilisateurParIdentifiant(CrypterIdentifiant(login))) continue;
-      TypeUtilisateur u;
-      InitialiserEnregistrementUtilisateur(u);
-      u.Numero = numero;
-      u.Nom = Type_ChaineCourte32::DepuisTexte("Nom " + login);
-      u.Identifiant = CrypterIdentifiant(login);
-      ASSERT_TRUE(BaseUtilisateurs().AjouterUtilisateur(u)) << login;
-      ajoutes.push_back(numero);
-    }
+    AjouterUtilisateursEssai();
     BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(kIdentifiantSuperviseur));
   }
   std::vector<std::string> Appels(const char* service) {
@@ -67,7 +48,6 @@ class EnseignantsVrex : public essai::EssaiPlanningVrex {
 
   TVrexEnseignants port;
   TTqVrexCleEnseignant dupont{}, martin{};
-  std::vector<uint32_t> ajoutes;
 };
 
 TEST_F(EnseignantsVrex, CfaCountersAreRecomputedForEachKey) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "base/core/objet.h"
 #include "base/traduction/changement_langue.h"
@@ -32,7 +33,10 @@
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/walks/totaux_occupation.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
+#include "net/utilisateurs/types_utilisateurs.h"
 #include "platform/tests/chemins_essai.h"
 #include "tools/essai_vrex/tests/services_vrex_essai.h"
 #include "tools/generateur_planning/generateur_planning.h"
@@ -277,7 +281,25 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     }
   }
 
+  // The supervisor (authorised on every profile) and the user DUPONT in the
+  // application's user base, taken out again at the end.
+  void AjouterUtilisateursEssai() {
+    for (const auto& [numero, login] : {std::pair{9101u, std::string(kIdentifiantSuperviseur)}, {9102u, "DUPONT"}}) {
+      if (BaseUtilisateurs().ChercherUtilisateurParIdentifiant(CrypterIdentifiant(login))) continue;
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      u.Numero = numero;
+      u.Nom = Type_ChaineCourte32::DepuisTexte("Nom " + login);
+      u.Identifiant = CrypterIdentifiant(login);
+      ASSERT_TRUE(BaseUtilisateurs().AjouterUtilisateur(u)) << login;
+      utilisateursAjoutes.push_back(numero);
+    }
+  }
+
   void TearDown() override {
+    BaseUtilisateurs().EffacerUtilisateurCourant();
+    for (uint32_t n : utilisateursAjoutes)
+      if (BaseUtilisateurs().ChercherUtilisateur(n)) BaseUtilisateurs().SupprimerUtilisateurCourant();
     InstallerBaseCouranteLocale(nullptr);
     TDictionnaire::Finaliser();
     TChangementDeLangue::Finaliser();
@@ -287,6 +309,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
 
   TFauxServicesVrex services;
   TBilanPlanning bilan;
+  std::vector<uint32_t> utilisateursAjoutes;
   std::map<std::string, uint32_t> articles;
 };
 
