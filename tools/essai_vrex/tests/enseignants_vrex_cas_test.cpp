@@ -51,6 +51,20 @@ std::string TousLesEnseignantsCas() {
   return r;
 }
 
+// The first teacher of index 14 with an empty identifier, the unnamed one
+// passed over.
+std::string PremierSansIdentifiantCas() {
+  void* t = TableRessourcesCourante()->GetXi();
+  const uint32_t sansNom = ChercherRessourceSansCurseur(GenreProfesseur);
+  TypeRessourceMemoire e;
+  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
+    const uint32_t a = XiArticleALaPosition(t, p, kIndexRessourceGenreIdentifiant);
+    if (XiLireDans(t, a, &e) && e.Genre == GenreProfesseur && a != sansNom && e.Identifiant.Longueur() == 0)
+      return std::to_string(a);
+  }
+  return {};
+}
+
 std::string DateEnseignantXsdCas(TDateTime d) {
   int a = 0, m = 0, j = 0;
   DecoderDate(d, a, m, j);
@@ -195,6 +209,8 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "",
        "Le nom ne doit pas être vide."},
       {p, "AccederEnseignantParIdentifiant", {TexteEnseignantCas("AIdentifiant", "ens-01")}, "@dupont", ""},
+      // An empty identifier is looked up like any other; never the unnamed teacher.
+      {p, "AccederEnseignantParIdentifiant", {TexteEnseignantCas("AIdentifiant", "")}, PremierSansIdentifiantCas(), ""},
       {p,
        "AccederEnseignantParIdentifiant",
        {TexteEnseignantCas("AIdentifiant", "ENS-99")},

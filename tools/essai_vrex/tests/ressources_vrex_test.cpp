@@ -202,10 +202,20 @@ TEST_F(RessourcesVrex, TheBaseTestsRepairThroughTheHooks) {
   TNetRelationRessources* relations = TableRelationsRessourcesCourante();
   ASSERT_EQ(Ref<IResultat>(relations->SupprimerArticle(XiArticleCourant(relations->GetXi()))).get(), nullptr);
   ASSERT_FALSE(ExisteRelationRessources(prof, prof));
+  // A teacher that contains a room: a relation of genres that may not be
+  // related, deleted by the server.
+  TypeRelationRessourcesMemoire interdite;
+  InitialiserRelationRessources(interdite);
+  interdite.Ressource1 = prof;
+  interdite.Ressource2 = nomme[GenreSalle];
+  uint32_t numero = 0;
+  ASSERT_EQ(Ref<IResultat>(relations->CreerArticle(&interdite, numero)).get(), nullptr);
   EtatTestsBase().Reparation = true;
   TesterRessources();
+  TesterRelationsRessources();
   EtatTestsBase().Reparation = false;
   EXPECT_TRUE(ExisteRelationRessources(prof, prof));
+  EXPECT_FALSE(XiExiste(relations->GetXi(), numero));
 }
 
 }  // namespace
