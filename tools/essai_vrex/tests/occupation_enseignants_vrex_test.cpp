@@ -9,12 +9,8 @@
 #include <sstream>
 
 #include "base/tests/reference_python.h"
-#include "model/settings/parametres_demi_pension.h"
 #include "model/tests/planning_occupations_essai.h"
 #include "model/walks/totaux_occupation.h"
-#include "replica/parameters/grille.h"
-#include "replica/parameters/jours_ouvres.h"
-#include "replica/parameters/parametres_temps.h"
 #include "soap/catalogue/ports_vrex.h"
 
 namespace tq {
@@ -25,17 +21,10 @@ class OccupationEnseignantsVrex : public essai::EssaiPlanningOccupations {
   void SetUp() override {
     EssaiPlanningOccupations::SetUp();
     if (HasFatalFailure()) return;
-    // 20 places a day, 2 an hour, Monday to Friday; a lunch break of one
-    // place between places 8 and 10 for the teachers.
-    JoursOuvresDe(base)->SetJoursOuvres(62);
-    GrilleDe(base)->RecalculerGrille(5);
-    ASSERT_EQ(NombrePlacesParSemaine(), 100);
-    base->ParametresTemps()->SetPremiereDate(EncoderDate(2026, 8, 31));
-    auto& dp = *dynamic_cast<TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
-    dp.SetDebut(8);
-    dp.SetFin(10);
-    dp.SetDuree(1);
-    dp.SetGenresRessources(static_cast<TypeListeGenreRessource>(1u << GenreProfesseur));
+    // A lunch break of one place between places 8 and 10 for the teachers.
+    GrilleDeCentPlaces();
+    if (HasFatalFailure()) return;
+    DemiPension(8, 10, 1, 1u << GenreProfesseur);
     InitialiserPlacesExclues();
   }
 };
