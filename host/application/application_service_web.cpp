@@ -172,6 +172,8 @@ void TApplicationServiceWeb::DemarrerPublication() {
   if (serveur_->Actif()) serveur_->Desactiver();
   try {
     ficheVrex_->DemarrerServeurHttp();
+    if (SurPublication && ficheVrex_->ServeurActif())
+      SurPublication(Formater("http://%s:%d/", {ficheVrex_->Interrupteurs().AdresseIp, ficheVrex_->Parametres().PortIp}));
   } catch (const std::exception& e) {
     tq::AfficherMessage(true, e.what(), "", TGenreMessage::Alerte, kBoutonsFermer);
     if (ficheNetClient_ && ficheNetClient_->SurFin) ficheNetClient_->SurFin(kFinServiceIndisponible, e.what());

@@ -6,6 +6,7 @@
 // server runs. It composes the service's names and holds the login record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,8 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   void DemarrerPublication();
   // The exit code asked by the state machine (0: none).
   int CodeSortie() const { return codeSortie_; }
+  // Told the address once the publication runs ("http://ADRESSE:PORT/").
+  std::function<void(const std::string& adresse)> SurPublication;
 
   // Another instance of this program holds the data folder's lock.
   bool ApplicationDejaLancee();

@@ -6,7 +6,8 @@
 // -L is refused: a command line is visible to every user. Runs until SIGTERM
 // or SIGINT; the exit status is 1 when start-up was refused, 64 without a
 // planning or credentials, 77 when the login is refused or the right to
-// publish missing, 69 when the HTTP port cannot be listened on.
+// publish missing, 69 when the HTTP port cannot be listened on. Once it
+// publishes it prints "publishing on http://ADRESSE:PORT/".
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
   DefinirClasseApplication(TApplicationServiceWeb::ClasseStatique());
   auto* application = GetApplicationServiceWeb();
   application->SetIdentifiantsLigneCommande(std::move(options.Identifiants));
+  // The line scripts wait for: the address only, never the login.
+  application->SurPublication = [](const std::string& adresse) {
+    std::printf("publishing on %s\n", adresse.c_str());
+    std::fflush(stdout);
+  };
   application->Executer();
   const std::string erreur = application->ErreurDemarrage();
   const int code = application->CodeSortie();
