@@ -197,7 +197,8 @@ class Hote:
 
 class Programmes:
     def __init__(self, service_web, substitut, generateur):
-        self.service_web, self.substitut, self.generateur = service_web, substitut, generateur
+        self.service_web, self.substitut, self.generateur = (os.path.abspath(p) for p in (service_web, substitut,
+                                                                                           generateur))
 
 
 def programmes_depuis(argv):
