@@ -104,10 +104,14 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   }
 
   // The front's service commands (the front sits below the application
-  // object and cannot reach it). They show their messages and never raise.
-  void CmdEnregistrerServiceNTClick();
-  void CmdDesenregistrerServiceNTClick();
-  void CmdDesenregistrerServicesNTTQClick();
+  // object and cannot reach it). They show their messages, never raise, and
+  // tell whether they did what was asked.
+  bool CmdEnregistrerServiceNTClick();
+  bool CmdDesenregistrerServiceNTClick();
+  bool CmdDesenregistrerServicesNTTQClick();
+  // Given before Initialiser: the program connects and logs in, runs that
+  // command instead of publishing, and ends (0 when done, else 1).
+  void SetCommandeService(TCommandeService c) { commande_ = c; }
   // What the three commands' menu items would allow; no menu here, so
   // nothing is asked of systemd at each idle pass.
   void ActualiserMenusService() {}
@@ -129,6 +133,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
 
  private:
   void InitialiserEtapes();
+  void ExecuterCommandeService();
   void BrancherNetClient();
   void CreerJournaux();
   void CreerAiguillages();
@@ -152,6 +157,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   std::optional<TIdentifiantsService> identifiantsLigne_;
   std::unique_ptr<TVerrouPartage> instance_;
   bool pagesEssayees_ = false;
+  TCommandeService commande_ = TCommandeService::Aucune;
   int codeSortie_ = 0;
   std::string erreurDemarrage_;
 };
