@@ -179,7 +179,8 @@ void TApplicationServiceWeb::DemarrerPublication() {
   try {
     ficheVrex_->DemarrerServeurHttp();
     if (SurPublication && ficheVrex_->ServeurActif())
-      SurPublication(Formater("http://%s:%d/", {ficheVrex_->Interrupteurs().AdresseIp, ficheVrex_->Parametres().PortIp}));
+      SurPublication(
+          Formater("http://%s:%d/", {ficheVrex_->Interrupteurs().AdresseIp, int32_t{ficheVrex_->PortEcoute()}}));
   } catch (const std::exception& e) {
     tq::AfficherMessage(true, e.what(), "", TGenreMessage::Alerte, kBoutonsFermer);
     if (ficheNetClient_ && ficheNetClient_->SurFin) ficheNetClient_->SurFin(kFinServiceIndisponible, e.what());

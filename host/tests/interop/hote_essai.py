@@ -144,8 +144,8 @@ class Hote:
         self.programmes = programmes
         self.dossier = dossier
         os.makedirs(dossier, mode=0o700, exist_ok=True)
-        self.port = port_libre()
-        valeurs = {"AdresseIp": "127.0.0.1", "PortIp": self.port}
+        # Port 0: the kernel picks it, the ready line tells it.
+        valeurs = {"AdresseIp": "127.0.0.1", "PortIp": 0}
         valeurs.update(reglages or {})
         ecrire_prive(os.path.join(dossier, "machine.xml"), ruche(valeurs))
         self.identifiants = os.path.join(dossier, "identifiants")
@@ -161,7 +161,7 @@ class Hote:
             self.argv.append("-svc")
         else:
             self.argv += ["--identifiants", self.identifiants]
-        self.base = "http://127.0.0.1:%d" % self.port
+        self.base = None
         self.processus = None
 
     def lancer(self, autres=()):
@@ -179,8 +179,12 @@ class Hote:
         return self
 
     def attendre_publication(self, delai=120):
+        """The next ready line; the address it gives becomes base."""
         ligne = self.sortie.attendre(r"^publishing on ", delai)
-        return ligne is not None and ligne == "publishing on %s/" % self.base
+        m = re.fullmatch(r"publishing on (http://127\.0\.0\.1:([1-9]\d*))/", ligne or "")
+        if m:
+            self.base = m.group(1)
+        return m is not None
 
     def arreter(self, signal_=signal.SIGTERM):
         if self.processus and self.processus.poll() is None:
