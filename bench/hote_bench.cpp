@@ -6,82 +6,55 @@
 // Each prints its requests/s and the ratio host/sample (aim: at least 0.8).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "bench/client_http_banc.h"
+#include "bench/substitut_genere_banc.h"
 #include "host/http/outils_http.h"
-#include "net/tests/configuration_heberge_essai.h"
 #include "net/tests/processus_essai.h"
 
 namespace tq {
 namespace {
 
 // The stand-in on a generated planning of n courses and the web-service
-// program connected to it, in a folder of their own removed at the end.
+// program connected to it, in the stand-in's folder.
 class TProgrammesHoteBanc {
  public:
-  explicit TProgrammesHoteBanc(int64_t cours) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/hote_bench_XXXXXX";
-    if (!::mkdtemp(modele.data())) std::abort();
-    dossier_ = modele;
-    const std::string config = dossier_ + "/config.xml";
-    std::ofstream(config) << essai::ConfigurationSubstitutHeberge();
-    ::chmod(config.c_str(), 0600);
-    ::mkdir((dossier_ + "/donnees").c_str(), 0700);
-    TProcessusEssai generateur;
-    if (!generateur.Lancer({TQ_PROGRAMME_GENERATEUR, "--cours", std::to_string(cours), "--graine", "7",
-                            dossier_ + "/donnees/planning.tvq"}))
-      std::abort();
-    const int statut = generateur.Attendre();
-    if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) std::abort();
-    if (!substitut_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", config, "--port-donnees", "0", "--port-controleur",
-                            "0", "--port-udp", "0"}))
-      std::abort();
-    std::string ligne;
-    uint16_t donnees = 0;
-    substitut_.LireLigne(ligne);
-    if (std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu", &donnees) != 1) std::abort();
+  explicit TProgrammesHoteBanc(int64_t cours) : substitut_(cours, "hote_bench") {
+    const std::string& d = substitut_.Dossier();
     // Port 0: the kernel picks, the ready line tells.
-    std::ofstream(dossier_ + "/machine.xml")
+    std::ofstream(d + "/machine.xml")
         << "<registre><cle chemin=\"Software\\Quorv Mentorade\\TavernoQuilix\\Service web\">"
            "<valeur nom=\"AdresseIp\" type=\"chaine\">127.0.0.1</valeur>"
            "<valeur nom=\"PortIp\" type=\"entier\">0</valeur></cle></registre>";
-    const std::string login = dossier_ + "/login";
+    const std::string login = d + "/login";
     std::ofstream(login) << "ADMIN:admin\n";
     ::chmod(login.c_str(), 0600);
-    const std::string d = dossier_;
     if (!hote_.Lancer({TQ_PROGRAMME_SERVICE_WEB, "--identifiants", login, "-P", "Planning", "-ST",
-                       std::to_string(donnees), "-SA", "127.0.0.1"},
+                       std::to_string(substitut_.Donnees()), "-SA", "127.0.0.1"},
                       {"TQ_REGISTRE_MACHINE=" + d + "/machine.xml", "TQ_REGISTRE_UTILISATEUR=" + d + "/utilisateur.xml",
                        "TQ_REGISTRE_DEFAUTS=" + d + "/defauts.xml", "XDG_DATA_HOME=" + d + "/xdg",
                        "XDG_CONFIG_HOME=" + d + "/config"}))
       std::abort();
+    std::string ligne;
     while (hote_.LireLigne(ligne))
       if (std::sscanf(ligne.c_str(), "publishing on http://127.0.0.1:%hu/", &port_) == 1) return;
     std::abort();
   }
-  ~TProgrammesHoteBanc() {
-    hote_.Arreter();
-    substitut_.Arreter();
-    std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
-  }
+  ~TProgrammesHoteBanc() { hote_.Arreter(); }
   uint16_t Port() const { return port_; }
 
  private:
-  std::string dossier_;
-  TProcessusEssai substitut_, hote_;
+  TSubstitutGenereBanc substitut_;
+  TProcessusEssai hote_;
   uint16_t port_ = 0;
 };
 

@@ -91,7 +91,26 @@ class Lecteur:
         return "\n".join(self.lignes)
 
 
-class Substitut:
+class Processus:
+    """A child ended by a signal at the end of a with block."""
+
+    processus = None
+
+    def arreter(self, signal_=signal.SIGTERM):
+        """Its exit status, after the signal when it still runs."""
+        if self.processus and self.processus.poll() is None:
+            self.processus.send_signal(signal_)
+            self.processus.wait(timeout=60)
+        return self.processus.returncode if self.processus else None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.arreter()
+
+
+class Substitut(Processus):
     """The stand-in on a generated planning, on free ports (its journal at
     level 2: connections and disconnections)."""
 
@@ -123,20 +142,8 @@ class Substitut:
         self.donnees = int(re.search(r"donnees=127\.0\.0\.1:(\d+)", ligne).group(1))
         return self
 
-    def arreter(self):
-        if self.processus and self.processus.poll() is None:
-            self.processus.terminate()
-            self.processus.wait(timeout=60)
-        return self.processus.returncode if self.processus else None
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.arreter()
-
-
-class Hote:
+class Hote(Processus):
     """tq_service_web connected to the stand-in's planning, in a folder of its
     own, publishing on a free port with the given settings."""
 
@@ -185,19 +192,6 @@ class Hote:
         if m:
             self.base = m.group(1)
         return m is not None
-
-    def arreter(self, signal_=signal.SIGTERM):
-        if self.processus and self.processus.poll() is None:
-            self.processus.send_signal(signal_)
-            self.processus.wait(timeout=60)
-        return self.processus.returncode if self.processus else None
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.arreter()
-
 
 class Programmes:
     def __init__(self, service_web, substitut, generateur):

@@ -26,6 +26,7 @@ import urllib.request
 ICI = os.path.dirname(os.path.abspath(__file__))
 INTEROP_ESSAI = os.path.join(ICI, "..", "..", "..", "essai_soap", "tests", "interop")
 sys.path.insert(0, INTEROP_ESSAI)
+import client_gsoap as cg  # noqa: E402
 import client_node as cn  # noqa: E402
 import essai_interop as ei  # noqa: E402
 
@@ -122,14 +123,6 @@ def avec_node(serveur, dossier, _catalogue, modules):
     return obtenus, []
 
 
-def executer_gsoap(argv, dossier, **options):
-    r = subprocess.run(argv, cwd=dossier, env=ei.environnement(dossier), capture_output=True, text=True,
-                       timeout=1200, **options)
-    if r.returncode != 0:
-        raise RuntimeError("%s failed:\n%s%s" % (argv[0], r.stdout, r.stderr))
-    return r.stdout
-
-
 def compiler_gsoap(base, dossier):
     """gsoap/client_vrex.cpp built in dossier against the code generated from
     the description base serves; its path, None when gSOAP is not installed."""
@@ -139,9 +132,9 @@ def compiler_gsoap(base, dossier):
     ouvreur = urllib.request.build_opener(urllib.request.ProxyHandler({}))
     with ouvreur.open(base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
         f.write(r.read())
-    executer_gsoap(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
-    executer_gsoap(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
-    executer_gsoap(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client",
+    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
+    cg.executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
+    cg.executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client",
                     os.path.join(ICI, "gsoap", "client_vrex.cpp"), "soapC.cpp", "soapClient.cpp", "-lgsoap++"],
                    dossier)
     return os.path.join(dossier, "client")
@@ -150,7 +143,7 @@ def compiler_gsoap(base, dossier):
 def appeler_gsoap(client, base, dossier, appels):
     """appels: [(case, (user, password) or None)]; case -> JSON result."""
     lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in appels]
-    sortie = executer_gsoap([client, base], dossier, input="\n".join(lignes) + "\n")
+    sortie = cg.executer([client, base], dossier, input="\n".join(lignes) + "\n")
     return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}
 
 
