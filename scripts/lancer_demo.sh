@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demonstration on built programs: the stand-in timetable server, then
 # the web-service program publishing its planning on 127.0.0.1:8080.
-#   scripts/lancer_demo.sh        (the programs of $TQ_BUILD_DIR, else build/)
+#   scripts/lancer_demo.sh [OPTIONS OF THE STAND-IN]   (the programs of $TQ_BUILD_DIR, else build/)
 # Prepares once, under ${XDG_DATA_HOME:-~/.local/share}/tavernoquilix/: the
 # stand-in's folder with a generated planning, and the web-service
 # program's with its login file (0600) and registry hives. Ctrl-C or SIGTERM
@@ -69,7 +69,7 @@ journal=$substitut/serveur-substitut.log
 : >"$journal"
 setsid "$build/tools/serveur_substitut/tq_serveur_substitut" --config "$substitut/configuration.xml" \
   --port-donnees "$port_donnees" --port-controleur "$port_controleur" --port-udp "$port_controleur" \
-  --niveau-journal 1 >"$journal" 2>&1 &
+  --niveau-journal 1 "$@" >"$journal" 2>&1 &
 pid_substitut=$!
 pret=
 for _ in $(seq 1 600); do

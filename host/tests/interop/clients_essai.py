@@ -120,9 +120,11 @@ def ordre(v, hote, substitut):
     cz, c, matieres, _ = zeep_client(hote.base)
     avant = cz.appeler(c, matieres, "NombreMatieres", [])
     fins = {}
+    # The clients read the description before the stand-in stops.
+    clients = {cas: zeep_client(hote.base) for cas in ("creation", "lecture")}
 
     def appeler(cas, op, args):
-        cz_, c_, m_, _ = zeep_client(hote.base)
+        cz_, c_, m_, _ = clients[cas]
         fins[cas] = (cz_.appeler(c_, m_, op, args), time.monotonic())
 
     creation = threading.Thread(target=appeler, args=("creation", "CreerMatiere", [("ALibelle", "Pendant l'attente"),
@@ -131,9 +133,9 @@ def ordre(v, hote, substitut):
     os.kill(substitut.processus.pid, signal.SIGSTOP)
     try:
         creation.start()
-        time.sleep(1)
+        time.sleep(2)
         lecture.start()
-        time.sleep(1)
+        time.sleep(2)
     finally:
         reprise = time.monotonic()
         os.kill(substitut.processus.pid, signal.SIGCONT)
