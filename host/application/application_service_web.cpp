@@ -263,10 +263,20 @@ void TApplicationServiceWeb::TraiterEtatClient(TObject*, bool& fait) {
   if (commande_ != TCommandeService::Aucune) {
     // Logged in: the names carry the server's number and the right to
     // publish is known. No page is served meanwhile.
-    if (ecran_ && ecran_->GetEtatClient() == TypeEtatClient::Logue)
+    if (ecran_ && ecran_->GetEtatClient() == TypeEtatClient::Logue) {
       ExecuterCommandeService();
-    else if (ficheNetClient_)
-      ficheNetClient_->TraiterEtatClient(fait);
+      return;
+    }
+    if (ficheNetClient_) ficheNetClient_->TraiterEtatClient(fait);
+    // A command waits for no reconnection: back out of the data server's
+    // road before the login, it ends undone (its reason was shown).
+    const TypeEtatClient e = ecran_ ? ecran_->GetEtatClient() : TypeEtatClient::SuspendreRechercheControleur;
+    if (e >= TypeEtatClient::ServeurSelectionne) commandeEnRoute_ = true;
+    if (commandeEnRoute_ && e <= TypeEtatClient::DeconnecteDuControleur && codeSortie_ == 0) {
+      commande_ = TCommandeService::Aucune;
+      codeSortie_ = 1;
+      TBoucle::Principale().Terminer();
+    }
     return;
   }
   // In state 29 the publication comes at once, without the pages' server first.

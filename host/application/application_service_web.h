@@ -110,7 +110,8 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   bool CmdDesenregistrerServiceNTClick();
   bool CmdDesenregistrerServicesNTTQClick();
   // Given before Initialiser: the program connects and logs in, runs that
-  // command instead of publishing, and ends (0 when done, else 1).
+  // command instead of publishing, and ends (0 when done, else 1; 1 too when
+  // the data server cannot be reached, without waiting to reconnect).
   void SetCommandeService(TCommandeService c) { commande_ = c; }
   // What the three commands' menu items would allow; no menu here, so
   // nothing is asked of systemd at each idle pass.
@@ -158,6 +159,7 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   std::unique_ptr<TVerrouPartage> instance_;
   bool pagesEssayees_ = false;
   TCommandeService commande_ = TCommandeService::Aucune;
+  bool commandeEnRoute_ = false;  // the command's road reached the data server
   int codeSortie_ = 0;
   std::string erreurDemarrage_;
 };

@@ -9,7 +9,8 @@ splits back to the same planning and data server with -svc, its login a
 0600 credential that neither the unit nor systemctl's arguments show; a
 second registration is refused; systemd-analyze verify accepts the unit
 when it is installed. --supprimer-service and --supprimer-services-produit
-remove it with its credential.
+remove it with its credential. Without a data server to reach, a command
+ends undone at once.
 """
 import os
 import re
@@ -70,8 +71,8 @@ def main():
         os.chmod(systemctl, 0o700)
         env = {"TQ_DOSSIER_UNITES": unites, "TQ_DOSSIER_IDENTIFIANTS": identifiants, "TQ_SYSTEMCTL": systemctl}
 
-        def commande(option):
-            hote = he.Hote(programmes, os.path.join(dossier, "hote"), substitut.donnees, environnement=env)
+        def commande(option, donnees=None):
+            hote = he.Hote(programmes, os.path.join(dossier, "hote"), donnees or substitut.donnees, environnement=env)
             hote.lancer([option])
             statut = hote.processus.wait(timeout=120)
             hote.sortie.fil.join(10)
@@ -121,6 +122,11 @@ def main():
             if option == "--supprimer-service":
                 v.egal("registered again", commande("--enregistrer-service")[0], 0)
         v.egal("nothing left to remove", commande("--supprimer-service")[0], 1)
+        # No data server there: the command ends undone, without waiting to reconnect.
+        statut, sortie, _ = commande("--enregistrer-service", he.port_libre())
+        v.egal("without a data server", statut, 1)
+        v.vrai("says why", "Erreur" in sortie, sortie)
+        v.egal("and writes no unit", os.listdir(unites), [])
     return v.fin()
 
 
