@@ -9,8 +9,8 @@ curl reads the pages and the description (its addresses follow the Host
 header) and is refused without credentials (401) and with the login in
 lower case (403). zeep reads the subjects and the courses, creates a subject
 that the next read lists at once and that a second host on the same stand-in
-lists too. gSOAP, built from the served description, calls Version and reads
-the subjects; suds and node call Version (encoded form). In the encoded form
+lists too. gSOAP, built from the served description, calls Version and
+NombreMatieres; suds and node call Version (encoded form). In the encoded form
 a read sent while a creation waits on the stopped stand-in is answered after
 the creation: it counts the new subject. --litteral: "RPCLiteral" 1; --ancien: "TestNewHttp" 0,
 the older server path.
@@ -157,9 +157,9 @@ def gsoap(v, base, dossier, nombre):
     if client is None:
         print("gSOAP is not installed: its cases skipped")
         return
-    r = cv.appeler_gsoap(client, base, dossier, [("version", he.BASIC), ("matieres", he.BASIC)])
+    r = cv.appeler_gsoap(client, base, dossier, [("version", he.BASIC), ("nombre_matieres", he.BASIC)])
     v.egal("gsoap Version", r.get("version"), VERSION)
-    v.egal("gsoap ToutesLesMatieres", r.get("nombre_matieres"), nombre)
+    v.egal("gsoap NombreMatieres", r.get("nombre_matieres"), nombre)
 
 
 def suds(v, base):

@@ -6,7 +6,8 @@
 // "case\tJSON" per call: Version's answer as a JSON text, {"faute": [code,
 // text]} or {"http": status}. The case "matieres" reads the host's planning
 // instead: the subjects' count, the labels of the first three sent as an
-// array, a curriculum's contribution's duration and a refused creation.
+// array, a curriculum's contribution's duration and a refused creation;
+// "nombre_matieres" calls NombreMatieres.
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -103,8 +104,17 @@ int main(int argc, char** argv) {
       s->userid = utilisateur.c_str();
       s->passwd = motDePasse.c_str();
     }
-    if (cas == "matieres") {
+    if (cas == "nombre_matieres") {
+      const std::string matieres = std::string(argv[1]) + "/Matieres";
+      ns2__NombreMatieresResponse n;
+      if (soap_call_ns2__NombreMatieres(s, matieres.c_str(), nullptr, n) == SOAP_OK)
+        std::cout << cas << '\t' << n.return_ << '\n';
+      else
+        std::cout << cas << '\t' << FauteJson(s) << '\n';
+    } else if (cas == "matieres") {
       LireMatieres(s, argv[1], utilisateur, motDePasse);
+    }
+    if (cas == "matieres" || cas == "nombre_matieres") {
       soap_destroy(s);
       soap_end(s);
       soap_free(s);
