@@ -19,6 +19,7 @@
 #include "model/entities/ressource.h"
 #include "model/entities/sms.h"
 #include "services/business/cascades.h"
+#include "services/business/service_eleve.h"
 #include "services/business/service_ressource.h"
 #include "services/framework/operation_service.h"
 #include "services/interfaces/service_classe.h"
@@ -38,7 +39,6 @@ namespace tq {
 
 namespace {
 
-constexpr int kDroitModifierEleves = 26;
 
 std::unique_ptr<TArrayOfNumero> TableauNumeros(const std::vector<uint32_t>& articles) {
   std::unique_ptr<TArrayOfNumero> tableau(
