@@ -370,6 +370,19 @@ TEST_F(ServiceEleve, ADeletedStudentLeavesNoMembershipNoSMSNorLetter) {
   EXPECT_TRUE(table->ExisteArticle(autre));
 }
 
+TEST_F(ServiceEleve, ADeletedTDGroupLetsItsStudentsGoFirst) {
+  const uint32_t classe = Creer(TypeGenreRessource::Classe, "6A");
+  const uint32_t td = Creer(TypeGenreRessource::TD, "6A1", Partition(classe, "P"));
+  const uint32_t e = Eleve("DURAND");
+  Inserer(e, classe);
+  Inserer(e, td);
+  EXPECT_EQ(service->Supprimer(td), nullptr);
+  EXPECT_FALSE(ressources->ExisteArticle(td));
+  EXPECT_FALSE(Dans(e, td));
+  EXPECT_TRUE(Dans(e, classe));
+  EXPECT_EQ(liensEleves->NombreArticles(), 1u);
+}
+
 TEST_F(ServiceEleve, EveryStudentDeleted) {
   const uint32_t groupe = Creer(TypeGenreRessource::Groupe, "G");
   for (const char* nom : {"A", "B", "C"}) Inserer(Eleve(nom), groupe);

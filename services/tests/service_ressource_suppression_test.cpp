@@ -12,6 +12,7 @@
 #include "model/entities/courriers.h"
 #include "model/entities/cours.h"
 #include "model/entities/eleve.h"
+#include "model/entities/programme.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/sms.h"
@@ -191,6 +192,16 @@ TEST_F(SuppressionRessource, ATeacherLeavesNothingOfHisBehind) {
   const uint32_t relationCours = Cours(prof);
   const uint32_t courrier = Courrier(prof), courrierAutre = Courrier(autre);
   const uint32_t sms = SMS(prof), smsAutre = SMS(autre);
+  TypeProgrammeMemoire programme{};
+  programme.Ressource = prof;
+  uint32_t sonProgramme = 0;
+  ASSERT_FALSE(Ref<IResultat>(TableEntiteDe<TNetProgramme>(base)->CreerArticle(&programme, sonProgramme)));
+  TypeRelationProgrammeRessourceMemoire associe{};
+  associe.Programme = sonProgramme;
+  associe.Ressource = prof;
+  uint32_t association = 0;
+  ASSERT_FALSE(
+      Ref<IResultat>(TableEntiteDe<TNetRelationProgrammeRessource>(base)->CreerArticle(&associe, association)));
   ASSERT_FALSE(RelationsDe(prof).empty());
 
   EXPECT_EQ(service->Supprimer(prof), nullptr);
@@ -203,6 +214,8 @@ TEST_F(SuppressionRessource, ATeacherLeavesNothingOfHisBehind) {
   EXPECT_TRUE(Appele(courriers, "SupprimerTableau([" + std::to_string(courrier) + "], 1)")) << courrierAutre;
   EXPECT_FALSE(TableEntiteDe<TNetSMS>(base)->ExisteArticle(sms));
   EXPECT_TRUE(TableEntiteDe<TNetSMS>(base)->ExisteArticle(smsAutre));
+  EXPECT_FALSE(TableEntiteDe<TNetProgramme>(base)->ExisteArticle(sonProgramme));
+  EXPECT_FALSE(TableEntiteDe<TNetRelationProgrammeRessource>(base)->ExisteArticle(association));
   const std::string p = std::to_string(prof);
   EXPECT_TRUE(Appele(professeurs, "EnleverQuotites(" + p + ")"));
   EXPECT_TRUE(Appele(classes, "SupprimerDiplomePreferentiel(" + p + ")"));
