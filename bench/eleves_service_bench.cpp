@@ -189,6 +189,7 @@ void BM_SupprimerProfesseur500Relations(benchmark::State& state) {
     const uint32_t prof = b.Ressource(GenreProfesseur);
     for (int i = 0; i < 500; ++i) {
       TypeCoursMemoire c{};
+      c.Parente = CoursSimple;
       TypeRelationCoursMemoire r{};
       r.Cours = b.Article(cours, c);
       r.Ressource = prof;

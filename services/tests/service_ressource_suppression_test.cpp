@@ -89,6 +89,7 @@ class SuppressionRessource : public EssaiServiceRessource {
   }
   uint32_t Cours(uint32_t ressource) {
     TypeCoursMemoire c{};
+    c.Parente = CoursSimple;
     uint32_t cours = 0;
     EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetCours>(base)->CreerArticle(&c, cours)));
     TypeRelationCoursMemoire r{};

@@ -152,6 +152,7 @@ TEST_F(ServiceSalle, AGroupsCountAgainstItsRoomsAndCourses) {
   // A placed course of the group on place 0, with that many of its rooms.
   auto coursDuGroupe = [&](uint32_t groupe, int salles) {
     TypeCoursMemoire c{};
+    c.Parente = CoursSimple;
     c.Etat = Pose;
     c.Place = 0;
     c.Duree = 1;
@@ -172,6 +173,9 @@ TEST_F(ServiceSalle, AGroupsCountAgainstItsRoomsAndCourses) {
   const uint32_t vide = Groupe("GV", 2, {});
   const uint32_t double_ = Groupe("GD", 2, {});
   coursDuGroupe(double_, 2);
+  const uint32_t simultane = Groupe("GS", 2, {});
+  coursDuGroupe(simultane, 1);
+  coursDuGroupe(simultane, 1);
   struct Cas {
     uint32_t groupe, nombre;
     std::string classe;
@@ -180,6 +184,8 @@ TEST_F(ServiceSalle, AGroupsCountAgainstItsRoomsAndCourses) {
       {plein, 2, "TResultatBaseNombreSallesTropFaible", 3},   // 7: three rooms held
       {vide, 1, "", 1},                                       // 4: a room again
       {double_, 1, "TResultatBasePlusDUneSalleUtilisee", 2},  // 8
+      // 9: two courses of one room each on the same place and week.
+      {simultane, 1, "TResultatBasePlusDUneSalleSimultanee", 2},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.groupe);
