@@ -239,6 +239,27 @@ TEST_F(ServiceEleve, LeavingAClassLeavesItsTDsThenItsOptions) {
   EXPECT_TRUE(Dans(autre, classe));
 }
 
+TEST_F(ServiceEleve, ARefusedInsertionMakesNothing) {
+  const uint32_t classe = Creer(TypeGenreRessource::Classe, "6A");
+  TypeRessourceMemoire c = Lue(classe);
+  c.Eleves.LiensSelonEleves = 1;
+  ASSERT_FALSE(Ref<IResultat>(ressources->ModifierArticle(classe, &c)));
+  const uint32_t p1 = Partition(classe, "P1");
+  const uint32_t td1 = Creer(TypeGenreRessource::TD, "6A1", p1);
+  const uint32_t voisin = Creer(TypeGenreRessource::TD, "6A2", p1);
+  const uint32_t e = Eleve("DURAND");
+  Inserer(e, classe);
+  Inserer(e, td1);
+  // Two TD groups of one class the student would join together: refused.
+  uint32_t lien = 0;
+  const uint32_t avant = liensEleves->NombreArticles();
+  EXPECT_EQ(ClasseResultatLeve([&] { eleves->InsererDansLaRessource(e, voisin, lien); }),
+            "TResultatBaseCreationImpossible");
+  EXPECT_EQ(liensEleves->NombreArticles(), avant);
+  EXPECT_EQ(Effectif(voisin), 0u);
+  EXPECT_EQ(base->TransactionCourante(), nullptr);
+}
+
 TEST_F(ServiceEleve, InsertionRightsByGenre) {
   const uint32_t classe = Creer(TypeGenreRessource::Classe, "6A");
   const uint32_t partition = Partition(classe, "Langues");
