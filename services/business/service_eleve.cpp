@@ -36,6 +36,14 @@ void TServiceEleve::ChangerEleve(uint32_t eleve, const TChangementEleve& changer
   ChangerArticle<TypeEleveMemoire>(GetNetEleve(), eleve, 0, changer);
 }
 
+void TServiceEleve::ChangerReference(uint32_t eleve, TNetXi* table, uint32_t article, uint32_t options,
+                                     uint32_t TypeEleveMemoire::*champ) {
+  ChangerEleve(eleve, [&](TypeEleveMemoire& e) {
+    VerifierArticle(table, article, options);
+    e.*champ = article;
+  });
+}
+
 Ref<IResultat> TServiceEleve::ChangerEleves(const std::vector<uint32_t>& eleves, TypeOptionOperationTableau option,
                                             const std::function<Ref<IResultat>(uint32_t)>& changer) {
   return ExecuterTableau(GetNetEleve(), eleves, option, [&](uint32_t e, uint32_t&) { return changer(e); });
@@ -111,46 +119,32 @@ Ref<IResultat> TServiceEleve::ModifierProprio(uint32_t ANumeroEleve, const std::
 
 Ref<IResultat> TServiceEleve::ModifierCivilite(uint32_t ANumeroEleve, uint32_t ANumeroCivilite) {
   TOperationService operation;
-  ChangerEleve(ANumeroEleve, [&](TypeEleveMemoire& e) {
-    VerifierArticle(GetNetCivilite(), ANumeroCivilite, 0);
-    e.Civilite = ANumeroCivilite;
-  });
+  ChangerReference(ANumeroEleve, GetNetCivilite(), ANumeroCivilite, 0, &TypeEleveMemoire::Civilite);
   return nullptr;
 }
 
 Ref<IResultat> TServiceEleve::ModifierLieu(uint32_t ANumeroEleve, uint32_t ANumeroLieu) {
   TOperationService operation;
-  ChangerEleve(ANumeroEleve, [&](TypeEleveMemoire& e) {
-    VerifierArticle(GetNetLieu(), ANumeroLieu, kAccepterNul);
-    e.NaissanceLieu = ANumeroLieu;
-  });
+  ChangerReference(ANumeroEleve, GetNetLieu(), ANumeroLieu, kAccepterNul, &TypeEleveMemoire::NaissanceLieu);
   return nullptr;
 }
 
 Ref<IResultat> TServiceEleve::ModifierPays(uint32_t ANumeroEleve, uint32_t ANumeroNationalite) {
   TOperationService operation;
-  ChangerEleve(ANumeroEleve, [&](TypeEleveMemoire& e) {
-    VerifierArticle(GetNetPays(), ANumeroNationalite, kAccepterNul);
-    e.NaissancePays = ANumeroNationalite;
-  });
+  ChangerReference(ANumeroEleve, GetNetPays(), ANumeroNationalite, kAccepterNul, &TypeEleveMemoire::NaissancePays);
   return nullptr;
 }
 
 Ref<IResultat> TServiceEleve::ModifierModaliteAdmission(uint32_t ANumeroEleve, uint32_t ANumeroModaliteAdmission) {
   TOperationService operation;
-  ChangerEleve(ANumeroEleve, [&](TypeEleveMemoire& e) {
-    VerifierArticle(GetNetModaliteAdmission(), ANumeroModaliteAdmission, kAccepterNul);
-    e.ModaliteAdmission = ANumeroModaliteAdmission;
-  });
+  ChangerReference(ANumeroEleve, GetNetModaliteAdmission(), ANumeroModaliteAdmission, kAccepterNul,
+                   &TypeEleveMemoire::ModaliteAdmission);
   return nullptr;
 }
 
 Ref<IResultat> TServiceEleve::ModifierVille(uint32_t ANumeroEleve, uint32_t ANumeroVille) {
   TOperationService operation;
-  ChangerEleve(ANumeroEleve, [&](TypeEleveMemoire& e) {
-    VerifierArticle(GetNetLieu(), ANumeroVille, kAccepterNul);
-    e.Lieu = ANumeroVille;
-  });
+  ChangerReference(ANumeroEleve, GetNetLieu(), ANumeroVille, kAccepterNul, &TypeEleveMemoire::Lieu);
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 
 namespace tq {
 
+class TNetXi;
 struct TypeEleveMemoire;
 
 // The right to change students, their memberships included.
@@ -113,6 +114,9 @@ class TServiceEleve : public TServicesTQ, public virtual IServiceEleve {
   using TChangementEleve = std::function<void(TypeEleveMemoire&)>;
   // Right 26, the student read, changed and written back.
   void ChangerEleve(uint32_t eleve, const TChangementEleve& changer);
+  // The same for a reference checked in its table with those options.
+  void ChangerReference(uint32_t eleve, TNetXi* table, uint32_t article, uint32_t options,
+                        uint32_t TypeEleveMemoire::*champ);
   Ref<IResultat> ChangerEleves(const std::vector<uint32_t>& eleves, TypeOptionOperationTableau option,
                                const std::function<Ref<IResultat>(uint32_t)>& changer);
   void RelacherLienPartie(uint32_t ressource, uint32_t liee, bool supprimerLiensAuto, uint32_t eleve);

@@ -9,13 +9,13 @@
 
 #include "base/resultats/catalogue.h"
 #include "model/entities/civilite.h"
+#include "model/entities/courriers.h"
 #include "model/entities/eleve.h"
 #include "model/entities/lieu.h"
 #include "model/entities/modalite_admission.h"
 #include "model/entities/pays.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/sms.h"
-#include "model/entities/courriers.h"
 #include "replica/base/publisher.h"
 #include "services/interfaces/service_courrier_envoye.h"
 #include "services/interfaces/service_eleve.h"
@@ -118,7 +118,8 @@ TEST_F(ServiceEleve, EachFieldWithItsWidthAndItsReference) {
     TLu lu;
     std::string attendu;
   } cas[] = {
-      {"nom", [&] { return eleves->ModifierNom(e, s30); }, "", [](auto& m) { return m.Nom.Texte(); }, s30.substr(0, 25)},
+      {"nom", [&] { return eleves->ModifierNom(e, s30); }, "", [](auto& m) { return m.Nom.Texte(); },
+       s30.substr(0, 25)},
       {"nom de jeune fille", [&] { return eleves->ModifierNomJF(e, s30); }, "",
        [](auto& m) { return m.NomJF.Texte(); }, s30.substr(0, 25)},
       {"prénom", [&] { return eleves->ModifierPrenom(e, s30); }, "", [](auto& m) { return m.Prenom.Texte(); },
@@ -344,7 +345,8 @@ TEST_F(ServiceEleve, TheArrayOfResourcesSkipsAResourceWithoutTheStudents) {
   Inserer(a, g1);
   Inserer(b, g1);
   Inserer(b, g3);
-  Ref<IResultat> r = eleves->RetirerTableauDuTableauRessources({b, a, b}, {g1, g2, g3}, OOT_ContinuerSiErreurRetourSucces);
+  Ref<IResultat> r =
+      eleves->RetirerTableauDuTableauRessources({b, a, b}, {g1, g2, g3}, OOT_ContinuerSiErreurRetourSucces);
   auto* t = dynamic_cast<TResultatBaseSuppressionTableauPartielle*>(r.get());
   ASSERT_NE(t, nullptr);
   // One entry per resource that held any of them: g2 has none.
