@@ -477,13 +477,6 @@ Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const std::vect
                                                                  TypeOptionOperationTableau) {
   OperationAVenir("ModifierProprietesPlacementTableau");
 }
-Ref<IResultat> TServiceCours::ModifierDomainesTableau(
-    const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&,
-    const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&, const bool&, const int32_t&, const bool&,
-    const TypeEnsembleEtatCours&, const bool&, const uint32_t&, const bool&, const bool&,
-    const TypeDomaineHebdomadaire&, std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  OperationAVenir("ModifierDomainesTableau");
-}
 Ref<IResultat> TServiceCours::ModifierDomaineRessourceNumeroTableau(const uint32_t&, const std::vector<uint32_t>&,
                                                                     const TypeDomaineHebdomadaire&,
                                                                     const TypeDomaineHebdomadaire&, const bool&,

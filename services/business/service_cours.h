@@ -5,7 +5,7 @@
 //
 // Built so far: creation, resource relations, availabilities, protections,
 // the course families (split and compaction), placement and placement
-// states, with the frames the other operations share (the array frame, the
+// states, the course week sets, with the frames the other operations share (the array frame, the
 // course treatment section, the per-course change of an attribute on a week
 // set); the operations not built yet raise a failure naming them.
 #pragma once
@@ -304,6 +304,34 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // The record written unless the course holds it already: a compaction
   // that changes nothing sends nothing.
   void EcrireCoursSiChange(uint32_t cours, TypeCoursMemoire& c);
+
+  // ---- the course week sets (service_cours_domaines.cpp)
+  // The arguments of the per-course worker, in the operation's order.
+  struct TParametresDomainesCours {
+    TypeDomaine DPAAjouter, DPAEnlever, DCAAjouter, DCAEnlever;
+    bool AffecteViaPeriode = false;
+    int32_t NouvNbSeances = 0;
+    bool OnForce = false;
+    TypeEnsembleEtatCours EtatsVerrouilles = 0;
+    bool PlacementSurJourFerie = false;
+    uint32_t PlaceFutur = 0;
+    bool OnForcePlacementCours = false;
+    bool DeplacementDomaineAEnleverVersDomaineAJouter = false;
+    TypeDomaine PeriodeAffichage;
+  };
+  // The change of one course in its own transaction; destination the
+  // course that carries it afterwards.
+  Ref<IResultat> ModifierDomainesCours(uint32_t cours, const TParametresDomainesCours& p, uint32_t& destination);
+  // False when the week editing check refuses the course.
+  bool ModifierDomainesCoursCourant(uint32_t cours, const TParametresDomainesCours& p, uint32_t& destination);
+  void AppliquerDomainesCoursCourant(uint32_t cours, const TParametresDomainesCours& p);
+  // The three values into the record: an empty set or 0 leaves its field.
+  static void AffecterDomainesCoursCourant(TypeCoursMemoire& c, TypeDomaine potentiel, TypeDomaine cours,
+                                           uint32_t nombre);
+  void ModifierDomainesRelationCours(uint32_t cours, uint32_t relation, const TParametresDomainesCours& p);
+  // The weeks taken from the course's relations with the groups linked to
+  // the resource, up to the first relation so changed.
+  void RetirerDomaineRelationCours(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines);
 
  private:
   // The start/end notifier of that user-operation code on the current base.
