@@ -1332,6 +1332,25 @@ TEST_P(DomainesServiceCours, AddedWeeksOfAPlacedCourseGoToItsPlaceWhereItIsGood)
   EXPECT_EQ(Etat(autre), Etat(Pose, 1, {4}));
 }
 
+TEST_P(DomainesServiceCours, AddedWeeksGoToTheNewPlaceTheOldOnesBackToTheOldUnlessThePeriodDrives) {
+  for (bool viaPeriode : {false, true}) {
+    // Each case at places of its own: the teacher keeps the first's.
+    const uint32_t ancienne = viaPeriode ? 2 : 1, nouvelle = viaPeriode ? 6 : 5;
+    const uint32_t c = CoursProf(Pose, ancienne, {1, 2});
+    const auto h = [](const TypeDomaine& d) { return DomaineVersHebdomadaire(d); };
+    std::vector<uint32_t> dest;
+    ASSERT_EQ(service->ModifierDomainesTableau({c}, h({}), h({}), h(Plage(3, 3)), h({}), viaPeriode, 0, false, 0,
+                                               false, nouvelle, false, false, h(Plage(1, 52)), dest,
+                                               OOT_ContinuerSiErreur),
+              nullptr)
+        << viaPeriode;
+    ASSERT_EQ(dest.size(), 1u);
+    EXPECT_EQ(PlaceesA(c, ancienne).Bits, viaPeriode ? 0 : Plage(1, 2).Bits) << viaPeriode;
+    EXPECT_EQ(PlaceesA(c, nouvelle).Bits, Plage(3, 3).Bits) << viaPeriode;
+    EXPECT_EQ(Lire(c).NombreSemaines, 3u) << viaPeriode;
+  }
+}
+
 TEST_P(DomainesServiceCours, ARoomTakesNoWeekOnWhichItsGroupIsFull) {
   // A group of two rooms; on week 3 the course holds the group and its
   // other room already.
