@@ -1,10 +1,11 @@
 // The candidate list of the room generation, and the generation of a room
-// group's rooms on the current base with the base's own course service:
-// the choice between rooms (score, first position, continuity), a room
-// busy later in the course taken from its occupant, which is treated on the
-// next pass, weeks outside the domain keeping the group, a planning of 20
-// courses sharing a group of 5 rooms, and the failures leaving the base as
-// it was.
+// group's rooms on the current base with the base's own course service,
+// locally and over bytes: the choice between rooms (score, first position,
+// continuity), a room busy later in the course taken from its occupant,
+// which is treated on the next pass, weeks outside the domain keeping the
+// group, a father following its children, a planning of 20 courses sharing
+// a group of 5 rooms, and the failures (passes that never settle among
+// them) leaving the base as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +20,10 @@
 #include "services/business/tableau_cardinaux.h"
 #include "services/client/acces_services.h"
 #include "services/client/installation_routines.h"
+#include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_salle.h"
+#include "services/tests/essai/faux_service.h"
+#include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 #include "services/tests/service_ressource_essai.h"
 
@@ -190,11 +194,47 @@ TEST_F(GenerationSalles, ARoomBusyLaterIsTakenAndItsOccupantTreatedOnTheNextPass
   EXPECT_EQ(Passes(), 2u);
 }
 
+TEST_F(GenerationSalles, OverBytesTheGenerationIsTheSame) {
+  CoursAvec(salles[1], 0, 1, kSemaines12);
+  const uint32_t premier = CoursAvec(groupe, 0, 2, kSemaines12);
+  const uint32_t occupant = CoursAvec(salles[0], 1, 1, kSemaines12);
+  TClientBoucle<IServiceSalle> distant(base->ProxiesLocaux());
+  ASSERT_EQ(distant.service->GenererSallesDuGroupe(groupe, {salles[0], salles[1]}, DomaineVersHebdomadaire(kSemaines12)),
+            nullptr);
+  EXPECT_EQ(Tenues(salles[0], premier), kSemaines12.Bits);
+  EXPECT_EQ(Tenues(salles[1], occupant), kSemaines12.Bits);
+  EXPECT_EQ(ClasseResultatLeve([&] {
+              distant.service->GenererSallesDuGroupe(groupe, std::vector<uint32_t>(101, salles[0]),
+                                                     DomaineVersHebdomadaire(kSemaines12));
+            }),
+            "TResultatBaseContexteIncorrect");
+}
+
 TEST_F(GenerationSalles, WeeksOutsideTheDomainKeepTheGroup) {
   const uint32_t c = CoursAvec(groupe, 3, 2, SemainesOccupation({1, 2, 3, 4}));
   ASSERT_EQ(Generer({salles[2]}, kSemaines12), nullptr);
   EXPECT_EQ(Tenues(salles[2], c), kSemaines12.Bits);
   EXPECT_EQ(Tenues(groupe, c), SemainesOccupation({3, 4}).Bits);
+}
+
+TEST_F(GenerationSalles, AFathersChildrenGetTheirRoomsAndTheFatherFollowsThem) {
+  const TypeDomaine semaines = SemainesOccupation({1, 2, 3});
+  const uint32_t pere = Cours({.place = 4, .duree = 1, .semaines = semaines, .parente = CoursPere});
+  const uint32_t a = Cours({.place = 4, .duree = 1, .semaines = SemainesOccupation({1, 3}), .parente = CoursFils});
+  const uint32_t b = Cours({.place = 4, .duree = 1, .semaines = SemainesOccupation({2}), .parente = CoursFils});
+  Fils(pere, a);
+  Fils(pere, b);
+  Relation(groupe, pere, semaines);
+  Relation(groupe, a, SemainesOccupation({1, 3}));
+  Relation(groupe, b, SemainesOccupation({2}));
+  ASSERT_EQ(Generer({salles[3]}, kSemaines12), nullptr);
+  EXPECT_EQ(Tenues(salles[3], a), SemainesOccupation({1}).Bits);
+  EXPECT_EQ(Tenues(salles[3], b), SemainesOccupation({2}).Bits);
+  // Week 3 is outside the domain: the child keeps the group there, and so
+  // does its father, whose room follows its children.
+  EXPECT_EQ(Tenues(groupe, a), SemainesOccupation({3}).Bits);
+  EXPECT_EQ(Tenues(groupe, pere), SemainesOccupation({3}).Bits);
+  EXPECT_EQ(Tenues(salles[3], pere), kSemaines12.Bits);
 }
 
 TEST_F(GenerationSalles, TwentyCoursesOfAGroupOfFiveEachGetAFreeRoomEveryWeek) {
@@ -261,6 +301,21 @@ TEST_F(GenerationSalles, FailuresLeaveTheBaseAsItWas) {
     EXPECT_EQ(Photo(), avant);
   }
   EXPECT_TRUE(Relie(groupe, c));
+}
+
+TEST_F(GenerationSalles, PassesThatNeverSettleEndInAFailure) {
+  // A course service that applies nothing: the child course keeps the group
+  // and its occupant keeps the room, so every pass displaces it again.
+  TFauxService* faux = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceCours>());
+  ASSERT_NE(faux, nullptr);
+  const uint32_t c = Cours({.place = 0, .duree = 2, .semaines = kSemaines12, .parente = CoursFils});
+  Relation(groupe, c, kSemaines12);
+  const uint32_t occupant = Cours({.place = 1, .duree = 1, .semaines = kSemaines12, .parente = CoursFils});
+  Relation(salles[0], occupant, kSemaines12);
+  const std::string avant = Photo();
+  EXPECT_EQ(ClasseResultatLeve([&] { Generer({salles[0]}, kSemaines12); }), "TResultatBaseModificationImpossible");
+  EXPECT_EQ(Photo(), avant);
+  EXPECT_FALSE(faux->Appels().empty());
 }
 
 TEST_F(GenerationSalles, TheRoomRightIsChecked) {
