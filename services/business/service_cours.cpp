@@ -422,43 +422,6 @@ Ref<IResultat> TServiceCours::DupliquerTableau(const std::vector<uint32_t>&, con
                                                std::vector<uint32_t>&, TypeOptionOperationTableau) {
   OperationAVenir("DupliquerTableau");
 }
-Ref<IResultat> TServiceCours::ModifierPonderationTableau(const std::vector<uint32_t>&, uint32_t,
-                                                         const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                         TypeOptionOperationTableau) {
-  OperationAVenir("ModifierPonderationTableau");
-}
-Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const std::vector<uint32_t>&, uint32_t,
-                                                           const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                           TypeOptionOperationTableau) {
-  OperationAVenir("ModifierPonderationT2Tableau");
-}
-Ref<IResultat> TServiceCours::ModifierTypologieTableau(const std::vector<uint32_t>&, uint32_t,
-                                                       const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                       TypeOptionOperationTableau) {
-  OperationAVenir("ModifierTypologieTableau");
-}
-Ref<IResultat> TServiceCours::ModifierSiteTableau(const std::vector<uint32_t>&, uint32_t,
-                                                  const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                  TypeOptionOperationTableau) {
-  OperationAVenir("ModifierSiteTableau");
-}
-Ref<IResultat> TServiceCours::ModifierMemoTableau(const std::vector<uint32_t>&, const std::string&,
-                                                  const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                  TypeOptionOperationTableau) {
-  OperationAVenir("ModifierMemoTableau");
-}
-Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const std::vector<uint32_t>&, uint32_t,
-                                                         TypeOptionOperationTableau) {
-  OperationAVenir("ModifierMatiereTableauPere");
-}
-Ref<IResultat> TServiceCours::ModifierMatiere(uint32_t, uint32_t, const TypeDomaineHebdomadaire&, uint32_t&) {
-  OperationAVenir("ModifierMatiere");
-}
-Ref<IResultat> TServiceCours::ModifierDureeTableau(const std::vector<uint32_t>&, uint32_t, bool, bool,
-                                                   const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                   TypeOptionOperationTableau) {
-  OperationAVenir("ModifierDureeTableau");
-}
 Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const std::vector<uint32_t>&, std::vector<uint32_t>&,
                                                              uint32_t, const std::vector<uint32_t>&,
                                                              const TypeDomaineHebdomadaire&, bool,
@@ -472,31 +435,9 @@ Ref<IResultat> TServiceCours::SoustraireRessourceNumero(uint32_t, uint32_t, cons
                                                         const TypeDomaineHebdomadaire&, uint32_t, bool) {
   OperationAVenir("SoustraireRessourceNumero");
 }
-Ref<IResultat> TServiceCours::ModifierEffectifTableau(const std::vector<uint32_t>&, uint32_t,
-                                                      TypeOptionOperationTableau) {
-  OperationAVenir("ModifierEffectifTableau");
-}
-Ref<IResultat> TServiceCours::ModifierStatusExportVornexaTableau(const std::vector<uint32_t>&,
-                                                                 TypeStatusExportationVornexa,
-                                                                 TypeOptionOperationTableau) {
-  OperationAVenir("ModifierStatusExportVornexaTableau");
-}
-Ref<IResultat> TServiceCours::ModifierRegroupementDuTableau(const std::vector<uint32_t>&, uint32_t,
-                                                            TypeOptionOperationTableau) {
-  OperationAVenir("ModifierRegroupementDuTableau");
-}
-Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const std::vector<uint32_t>&, bool,
-                                                             TypeOptionOperationTableau) {
-  OperationAVenir("ModifierRespecterPausesTableau");
-}
 Ref<IResultat> TServiceCours::SupprimerTableau(const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&,
                                                TypeEnsembleEtatCours, TypeOptionOperationTableau) {
   OperationAVenir("SupprimerTableau");
-}
-Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const std::vector<uint32_t>&, const bool&,
-                                                                 const TypeMobiliteCours&,
-                                                                 TypeOptionOperationTableau) {
-  OperationAVenir("ModifierProprietesPlacementTableau");
 }
 Ref<IResultat> TServiceCours::ModifierDomainesTableau(
     const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&,

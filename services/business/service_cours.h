@@ -4,8 +4,8 @@
 // its own transaction, so the courses done before a failure stay done.
 //
 // Built so far: creation, resource relations, availabilities, protections,
-// placement and placement states, with the frames the other operations
-// share (the array frame, the course treatment section, the per-course
+// placement and placement states, the attributes, with the frames the other
+// operations share (the array frame, the course treatment section, the per-course
 // change of an attribute on a week set). The split answers TResultatBaseFractionnementImpossible and the
 // compaction gives the course back until the families' operations land; the
 // operations not built yet raise a failure naming them.
@@ -157,6 +157,10 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
                                   const TypeDomaineHebdomadaire& ADomaineDeReference,
                                   std::vector<uint32_t>& ATableauCoursDupliques,
                                   TypeOptionOperationTableau AOption) override;
+
+  // ---- attributes (service_cours_attributs.cpp): on a week set through
+  // the per-course frame, or on the whole course and its family. Site 0
+  // takes courses off every site; the memo is cut to 255 characters.
   Ref<IResultat> ModifierPonderationTableau(const std::vector<uint32_t>& ATableauCours, uint32_t ANumeroPonderation,
                                             const TypeDomaineHebdomadaire& ADomaineTraitement,
                                             std::vector<uint32_t>& ATableauCoursDest,
@@ -293,6 +297,23 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
                                     TypeOptionOperationTableau option);
   // The father's relations with one resource rebuilt.
   void MAJRelationsCoursPereRessource(uint32_t pere, const std::vector<uint32_t>& fils, uint32_t ressource);
+  // The attributes' steps: the array of the per-course frame; a change of
+  // the whole course, a father's children and, with versLePere, a child's
+  // father; a course's memo article given that text (none when empty); the
+  // placement properties' changes.
+  Ref<IResultat> ModifierAttributTableau(uint8_t code, const std::vector<uint32_t>& cours, const TypeDomaine& semaines,
+                                         const TAttributCours& attribut, std::vector<uint32_t>& destination,
+                                         TypeOptionOperationTableau option);
+  Ref<IResultat> ModifierFamilleTableau(uint8_t code, const std::vector<uint32_t>& cours,
+                                        TypeOptionOperationTableau option, bool versLePere,
+                                        const std::function<void(TypeCoursMemoire&)>& affecter);
+  void AffecterMemoCours(TypeCoursMemoire& cours, const std::string& texte);
+  void ChangerMobiliteCours(uint32_t cours, TypeMobiliteCours mobilite);
+  void RecalculerDomainesMobilite(uint32_t cours, bool devientMobile);
+  void ChangerFractionnementCours(uint32_t cours, bool fractionnable);
+  // Each relation of the course keeps only its weeks within semaines, or
+  // goes when none remain.
+  void RestreindreRelationsCours(uint32_t cours, const TypeDomaine& semaines);
   // The child's relation matching relation (same resource, same rank) deleted.
   void SupprimerRelationCoursFils(uint32_t fils, uint32_t ressource, uint32_t rang);
 };
