@@ -435,10 +435,6 @@ Ref<IResultat> TServiceCours::SoustraireRessourceNumero(uint32_t, uint32_t, cons
                                                         const TypeDomaineHebdomadaire&, uint32_t, bool) {
   OperationAVenir("SoustraireRessourceNumero");
 }
-Ref<IResultat> TServiceCours::SupprimerTableau(const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&,
-                                               TypeEnsembleEtatCours, TypeOptionOperationTableau) {
-  OperationAVenir("SupprimerTableau");
-}
 Ref<IResultat> TServiceCours::ModifierDomainesTableau(
     const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&,
     const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&, const bool&, const int32_t&, const bool&,

@@ -273,6 +273,21 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // Nothing inside a course treatment section.
   virtual uint32_t CompacterCours(uint32_t cours);
 
+  // ---- deletion (service_cours_suppression.cpp)
+  // The worker of SupprimerTableau: the course, or its weeks within
+  // semaines (less the locked weeks of a placed course), removed; force
+  // removes it whole. A partial deletion with nothing to remove answers a
+  // failure.
+  Ref<IResultat> SupprimerCoursSurDomaine(uint32_t cours, TypeDomaine semaines, TypeEnsembleEtatCours verrouilles,
+                                          bool force);
+  // The course article with its relations (avecFils: a father's children's
+  // too), family links, availabilities, protections, memo and reservation
+  // links.
+  void SupprimerArticleCours(uint32_t cours, bool avecFils);
+  // The father's weeks the union of its children's, its count their sum,
+  // its relations rebuilt.
+  void RecalculerDomainesPere(uint32_t pere);
+
  private:
   // The start/end notifier of that user-operation code on the current base.
   static Ref<INotifieurDebutFinOperationCours> Notifieur(uint8_t code);
@@ -314,6 +329,10 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // Each relation of the course keeps only its weeks within semaines, or
   // goes when none remain.
   void RestreindreRelationsCours(uint32_t cours, const TypeDomaine& semaines);
+  // The weeks removed from a course (wished, placed) with its new session
+  // count (0 keeps it); its relations follow, a child's father is rebuilt.
+  void RetirerSemainesCours(uint32_t cours, const TypeDomaine& potentielles, const TypeDomaine& placees,
+                            uint32_t seances);
   // The child's relation matching relation (same resource, same rank) deleted.
   void SupprimerRelationCoursFils(uint32_t fils, uint32_t ressource, uint32_t rang);
 };

@@ -1,0 +1,279 @@
+// The course service's deletion: courses removed with everything that hangs
+// on them, or only some of their weeks; the weeks locked by the time
+// parameters are never removed from a placed course, and the families are
+// compacted afterwards.
+#include <algorithm>
+#include <bit>
+#include <exception>
+#include <set>
+
+#include "base/debogage/journal_debug.h"
+#include "base/resultats/catalogue.h"
+#include "base/xi/curseur_xi.h"
+#include "evaluator/course/placement_cours.h"
+#include "model/entities/cours.h"
+#include "model/entities/demande_reservation.h"
+#include "model/entities/memo_cours.h"
+#include "model/entities/operations_utilisateur.h"
+#include "model/entities/relation_cours.h"
+#include "model/entities/relation_parente_cours.h"
+#include "replica/parameters/parametres_temps.h"
+#include "services/business/service_cours.h"
+#include "services/client/journal_operations.h"
+#include "services/framework/operation_service.h"
+#include "services/interfaces/service_demande_reservation.h"
+
+namespace tq {
+
+TQ_RESSOURCE(ServiceCoursSuppression, SuccesSuppression, "Succès de la suppression");
+TQ_RESSOURCE(ServiceCoursSuppression, EchecSuppression, "Echec de la suppression");
+
+namespace {
+
+constexpr uint8_t kOperationSuppressionCours = 27;
+constexpr int kDisponibilitesDuCours = 0;
+
+bool Couvre(const TypeDomaine& x, const TypeDomaine& d) { return (SemainesValides(d).Bits & ~x.Bits) == 0; }
+
+TypeDomaine Moins(const TypeDomaine& a, const TypeDomaine& b) { return SemainesValides(TypeDomaine{a.Bits & ~b.Bits}); }
+
+uint32_t NombreDe(const TypeDomaine& d) { return static_cast<uint32_t>(std::popcount(SemainesValides(d).Bits)); }
+
+// The session count a partial deletion leaves: for a mobile course still to
+// place that is not cumulable, no more than its wished weeks left; 0 keeps
+// the count.
+uint32_t SeancesRestantes(const TypeCoursMemoire& c, const TypeDomaine& x) {
+  const bool aPlacer = c.Etat == EnEchec || c.Etat == APoser || c.Etat == NonPlacable;
+  if (!c.Mobile || !aPlacer || c.Fractionnement == Superposable) return 0;
+  return std::min(c.NombreSemaines, NombreDe(Moins(c.DomainePotentiel, x)));
+}
+
+// A reservation request was made for the course.
+bool EstCoursDemande(TNetDemandeReservation* demandes, uint32_t cours) {
+  if (!demandes || !demandes->GetXi()) return false;
+  TypeIterateurXi it;
+  XiIterateurDepuisDebut(it, demandes->GetXi(), 0);
+  const void* adresse = nullptr;
+  while (XiIterateurSuivantAdresse(it, adresse))
+    if (static_cast<const TypeDemandeReservationMemoire*>(adresse)->Cours == cours) return true;
+  return false;
+}
+
+}  // namespace
+
+Ref<IResultat> TServiceCours::SupprimerTableau(const std::vector<uint32_t>& ATableauCours,
+                                               const TypeDomaineHebdomadaire& ADomaineTraitement,
+                                               TypeEnsembleEtatCours AEtatsouLeVerrouillageEstActifEnMono,
+                                               TypeOptionOperationTableau AOption) {
+  const TypeDomaine semaines = SemainesValides(DomaineDepuisHebdomadaire(ADomaineTraitement));
+  const std::vector<uint32_t> tetes = ListerPeresOuSoi(ATableauCours, true);
+  Ref<IResultat> resultat;
+  std::exception_ptr echec;
+  {
+    TSectionTraitementCours section;
+    try {
+      resultat = ExecuterTableauCours(
+          kOperationSuppressionCours, ATableauCours, AOption,
+          [&](uint32_t k, uint32_t&) -> Ref<IResultat> {
+            JournaliserOperation(kOperationSuppressionCours, true, k);
+            Ref<IResultat> r;
+            try {
+              r = SupprimerCoursSurDomaine(k, semaines, AEtatsouLeVerrouillageEstActifEnMono, false);
+            } catch (EResultat&) {
+              JournaliserMessage(ChargerRessource(ServiceCoursSuppression_EchecSuppression), true, k);
+              throw;
+            }
+            JournaliserMessage(ChargerRessource(ServiceCoursSuppression_SuccesSuppression), true, k);
+            return r;
+          },
+          nullptr, false);
+    } catch (EResultat&) {
+      echec = std::current_exception();
+    }
+    // A father left without children goes too, whatever became of the array.
+    for (uint32_t t : tetes) {
+      if (!TCours::Existe(t) || !TCours::EstCoursPere(t) || TCours::GetNombreCoursFils(t) != 0) continue;
+      try {
+        SupprimerCoursSurDomaine(t, TypeDomaine{kSemainesValides}, EnsembleEtat(Impose), false);
+      } catch (EResultat& e) {
+        EcrireJournalDebug("SupprimerTableau " + std::to_string(t) + " : " + e.what());
+      }
+    }
+  }
+  for (uint32_t t : tetes) {
+    if (!TCours::Existe(t)) continue;
+    try {
+      CompacterCours(t);
+    } catch (EResultat&) {
+      // A compaction that fails leaves the family as it is.
+    }
+  }
+  if (echec) std::rethrow_exception(echec);
+  return resultat;
+}
+
+Ref<IResultat> TServiceCours::SupprimerCoursSurDomaine(uint32_t cours, TypeDomaine semaines,
+                                                       TypeEnsembleEtatCours verrouilles, bool force) {
+  Ref<IResultat> resultat;
+  TGardeTransaction transaction(*this, resultat);
+  TNetCours* table = GetNetCours();
+  TypeCoursMemoire c;
+  LireArticle(table, cours, 0, &c);
+  const TypeDomaine verrou = SemainesValides(DomaineDepuisHebdomadaire(GetParametresTemps()->DomaineVerrouillage()));
+  semaines = SemainesValides(semaines);
+  const std::vector<uint32_t> fils = c.Parente == CoursPere ? TCours::GetCoursFils(cours) : std::vector<uint32_t>{};
+  bool filsImpose = false;
+  for (uint32_t f : fils) {
+    TypeCoursMemoire k;
+    LireArticle(table, f, 0, &k);
+    filsImpose = filsImpose || k.Etat == Impose;
+    if (EstCoursPlace(k.Etat) && DomainesSeRencontrent(k.DomainePotentiel, semaines))
+      semaines = Moins(semaines, InterDomaines(k.DomaineCours, verrou));
+  }
+  if (c.Etat == Impose || c.Etat == Pose || c.Etat == NonPlacable) semaines = Moins(semaines, verrou);
+  if (c.Parente != CoursPere && c.Etat == Impose && (verrouilles & EnsembleEtat(Impose))) return resultat;
+
+  bool entier = force;
+  if (!entier) {
+    if (c.Parente == CoursPere) {
+      entier = !(verrouilles == EnsembleEtat(Impose) && filsImpose) && Couvre(semaines, c.DomainePotentiel) &&
+               !DomainesSeRencontrent(c.DomaineCours, verrou);
+    } else if (c.Mobile) {
+      // Judged on its wished weeks placed or not: an unplaced mobile course
+      // has no course weeks, which any week set would cover.
+      entier = Couvre(semaines, c.DomainePotentiel);
+    } else {
+      entier = Couvre(semaines, c.DomaineCours);
+    }
+  }
+
+  if (entier) {
+    uint32_t pere = 0;
+    if (c.Parente == CoursPere) {
+      for (uint32_t f : fils) SupprimerCoursSurDomaine(f, semaines, verrouilles, true);
+    } else {
+      if (c.Parente == CoursFils) pere = TCours::GetCoursPere(cours);
+      TSectionTraitementCours section;
+      TypeResultatPlacement place;
+      TPlacementParServiceEnCours parService;
+      PlacerCours(cours, APoser, static_cast<int32_t>(GetPlaceNonPlace(&BaseCouranteTQ())), c.DomainePotentiel, true,
+                  verrouilles, semaines, false, place);
+    }
+    SupprimerArticleCours(cours, true);
+    if (pere && TCours::Existe(pere)) {
+      RecalculerDomainesPere(pere);
+      TypeCoursMemoire p;
+      LireArticle(table, pere, 0, &p);
+      if (!p.Mobile) {
+        RestreindreRelationsCours(pere, p.DomaineCours);
+        for (uint32_t f : TCours::GetCoursFils(pere)) {
+          TypeCoursMemoire k;
+          LireArticle(table, f, 0, &k);
+          RestreindreRelationsCours(f, k.DomaineCours);
+        }
+      }
+      if (!force) CompacterCours(pere);
+    }
+    return resultat;
+  }
+
+  if (c.Parente == CoursFils) {
+    const TypeDomaine y = InterDomaines(c.DomaineCours, semaines);
+    const uint32_t n = SeancesRestantes(c, semaines);
+    if (y.EstVide() && (n == 0 || n == c.NombreSemaines)) Lever(Nouveau<TResultatBaseAnnulationTraitementAvecErreur>());
+    RetirerSemainesCours(cours, TypeDomaine{}, y, n);
+  } else {
+    if (c.Parente == CoursPere) {
+      for (uint32_t f : fils) {
+        try {
+          SupprimerCoursSurDomaine(f, semaines, verrouilles, false);
+        } catch (EResultat&) {
+          // A child with nothing to remove keeps its weeks.
+        }
+      }
+      LireArticle(table, cours, 0, &c);
+    }
+    const TypeDomaine p = InterDomaines(c.DomainePotentiel, semaines);
+    const TypeDomaine y = InterDomaines(c.DomaineCours, semaines);
+    if (p.EstVide() && y.EstVide()) return Ref<IResultat>(Nouveau<TResultatBaseSuppressionElementImpossible>());
+    RetirerSemainesCours(cours, p, y, SeancesRestantes(c, semaines));
+  }
+  if (c.Parente != CoursSimple && !force) CompacterCours(cours);
+  return resultat;
+}
+
+void TServiceCours::RetirerSemainesCours(uint32_t cours, const TypeDomaine& potentielles, const TypeDomaine& placees,
+                                         uint32_t seances) {
+  TNetCours* table = GetNetCours();
+  TypeCoursMemoire c;
+  LireArticle(table, cours, 0, &c);
+  if (!placees.EstVide()) {
+    const TypeDomaine reste = Moins(c.DomaineCours, placees);
+    if (!reste.EstVide() || c.Mobile) {
+      c.DomaineCours = reste;
+    } else {
+      c.NombreSemaines = c.NombreSemaines > NombreDe(placees) ? c.NombreSemaines - NombreDe(placees) : 0;
+    }
+  }
+  if (!potentielles.EstVide()) c.DomainePotentiel = Moins(c.DomainePotentiel, potentielles);
+  if (!c.Mobile) {
+    c.DomainePotentiel = c.DomaineCours;
+    c.NombreSemaines = NombreDe(c.DomaineCours);
+  } else if (seances) {
+    c.NombreSemaines = seances;
+  }
+  ModifierArticle(table, cours, &c);
+  // The relations hold the course's weeks (a mobile course's wished ones).
+  if (c.Parente != CoursPere) RestreindreRelationsCours(cours, c.Mobile ? c.DomainePotentiel : c.DomaineCours);
+  if (c.Parente == CoursFils) {
+    if (const uint32_t pere = TCours::GetCoursPere(cours)) RecalculerDomainesPere(pere);
+  }
+}
+
+void TServiceCours::SupprimerArticleCours(uint32_t cours, bool avecFils) {
+  TNetRelationCours* relations = GetNetRelationCours();
+  std::vector<uint32_t> liste;
+  ParcourirRelationsDuCours(relations, cours, 0, [&](uint32_t a, const TypeRelationCoursMemoire&) {
+    liste.push_back(a);
+    return false;
+  });
+  for (uint32_t r : liste)
+    if (relations->ExisteArticle(r)) SupprimerRelationCours(r, avecFils);
+  std::vector<uint32_t> parentes;
+  TRelationParenteCours::GetRelationsDuCours(cours, parentes);
+  for (uint32_t p : parentes) SupprimerArticle(GetNetRelationParenteCours(), p);
+  Ref<IResultat> sans;
+  SupprimerDisponibilites(kDisponibilitesDuCours, cours, sans);
+  SupprimerProtections(cours);
+  TypeCoursMemoire c;
+  LireArticle(GetNetCours(), cours, 0, &c);
+  if (c.Memo) AffecterMemoCours(c, "");
+  if (EstCoursDemande(GetNetDemandeReservation(), cours)) {
+    Ref<IServiceDemandeReservation> demandes;
+    GetServiceDemandeReservationDeListe(ListeProxies(), demandes);
+    demandes->SupprimerLienDuCours(cours);
+  }
+  SupprimerArticle(GetNetCours(), cours);
+}
+
+void TServiceCours::RecalculerDomainesPere(uint32_t pere) {
+  TNetCours* table = GetNetCours();
+  TypeCoursMemoire p;
+  LireArticle(table, pere, 0, &p);
+  TypeDomaine placees{}, potentielles{};
+  uint32_t nombre = 0;
+  for (uint32_t f : TCours::GetCoursFils(pere)) {
+    TypeCoursMemoire k;
+    LireArticle(table, f, 0, &k);
+    placees.Bits |= k.DomaineCours.Bits;
+    potentielles.Bits |= k.DomainePotentiel.Bits;
+    nombre += k.NombreSemaines;
+  }
+  p.DomaineCours = SemainesValides(placees);
+  p.DomainePotentiel = SemainesValides(potentielles);
+  p.NombreSemaines = nombre;
+  ModifierArticle(table, pere, &p);
+  MAJRelationsCoursPourPereNumero(pere);
+}
+
+}  // namespace tq
