@@ -418,10 +418,6 @@ Ref<IResultat> TServiceCours::AjouterGroupeDeSalles(const uint32_t& ANumero, con
 
 // ------------------------------------------------------------ not built yet
 
-Ref<IResultat> TServiceCours::DupliquerTableau(const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&,
-                                               std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  OperationAVenir("DupliquerTableau");
-}
 Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const std::vector<uint32_t>&, std::vector<uint32_t>&,
                                                              uint32_t, const std::vector<uint32_t>&,
                                                              const TypeDomaineHebdomadaire&, bool,

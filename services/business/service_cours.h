@@ -288,6 +288,29 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // its relations rebuilt.
   void RecalculerDomainesPere(uint32_t pere);
 
+  // ---- duplication (service_cours_duplication.cpp)
+  // The worker of DupliquerTableau under right 30: duplique the new course
+  // (before its compaction).
+  Ref<IResultat> DupliquerCours(uint32_t cours, const TypeDomaine& semaines, uint32_t& duplique);
+  // One unplaced copy on the weeks (a father with its children, under pere
+  // when given, which the course must then be a child of); duplique stays 0
+  // when no week or no resource that may be copied remains.
+  void DupliquerCoursSurDomaine(uint32_t cours, const TypeDomaine& semaines, uint32_t& duplique, uint32_t pere);
+  uint32_t CompterSemainesCoursSurDomaine(uint32_t cours, const TypeDomaine& semaines);
+  // A relation on the course's wished weeks within semaines whose resource
+  // is no room protected against the current user.
+  bool AvecRessourceDuplicable(uint32_t cours, const TypeDomaine& semaines);
+  void CreerRelationParenteCours(uint32_t pere, uint32_t fils);
+  // The source's relations onto the target on the weeks, reusing the
+  // target's own relations first and deleting those left over.
+  virtual void DupliquerRelationsCours(uint32_t source, uint32_t cible, const TypeDomaine& semaines,
+                                       bool testerProtegees);
+  void DupliquerRelationCours(uint32_t relation, uint32_t cible, const TypeDomaine& semaines,
+                              std::vector<uint32_t>& reutilisables, bool testerProtegees);
+  // The source's protections onto the target (not one naming the target's
+  // owner), and one naming the source's owner when it could not reach it.
+  void DupliquerProtectionsCours(uint32_t source, uint32_t cible);
+
  private:
   // The start/end notifier of that user-operation code on the current base.
   static Ref<INotifieurDebutFinOperationCours> Notifieur(uint8_t code);

@@ -11,6 +11,7 @@
 #include "base/domaines/methodes_domaine.h"
 #include "base/xi/curseur_xi.h"
 #include "base/resultats/catalogue.h"
+#include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/memo_cours.h"
 #include "model/entities/operations_utilisateur.h"

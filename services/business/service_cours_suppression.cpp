@@ -11,6 +11,7 @@
 #include "base/resultats/catalogue.h"
 #include "base/xi/curseur_xi.h"
 #include "evaluator/course/placement_cours.h"
+#include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/demande_reservation.h"
 #include "model/entities/memo_cours.h"

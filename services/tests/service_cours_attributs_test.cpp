@@ -54,12 +54,6 @@ class AttributsCours : public ServiceCoursDeuxChemins {
     SetNomSite(s, nom);
     return Article(TableEntiteDe<TNetSite>(base), &s);
   }
-  template <class F>
-  void ChangerCours(uint32_t c, F&& f) {
-    TypeCoursMemoire m = Lire(c);
-    f(m);
-    ASSERT_FALSE(Ref<IResultat>(cours->ModifierArticle(c, &m)));
-  }
   std::string Memo(uint32_t c) { return TexteMemoCours(base, Lire(c).Memo); }
   // A placed, fixed family: a father and two children on weeks 1-2 and 3-4.
   void Famille(uint32_t& pere, uint32_t& f1, uint32_t& f2) {

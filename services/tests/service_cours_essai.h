@@ -18,6 +18,8 @@
 #include "model/entities/cours.h"
 #include "model/entities/disponibilite_cours.h"
 #include "model/entities/matiere.h"
+#include "model/entities/ponderation.h"
+#include "model/entities/typologie_cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/tests/modele_essai.h"
 #include "model/tests/planning_occupations_essai.h"
@@ -121,6 +123,27 @@ class ServiceCours : public EssaiPlanningOccupations {
   std::string R(uint32_t ressource, std::initializer_list<int> semaines) {
     return std::to_string(ressource) + ":" + std::to_string(SemainesOccupation(semaines).Bits);
   }
+  template <class F>
+  void ChangerCours(uint32_t c, F&& f) {
+    TypeCoursMemoire m = Lire(c);
+    f(m);
+    ASSERT_FALSE(Ref<IResultat>(cours->ModifierArticle(c, &m)));
+  }
+  // A course whose record the base writes: a subject, weightings and typology.
+  uint32_t CoursComplet(const TCoursOccupation& o) {
+    if (!ponderation) {
+      TypePonderationMemoire p{};
+      p.Valeur = kPonderationUnite;
+      EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetPonderation>(base)->CreerArticle(&p, ponderation)));
+    }
+    const uint32_t c = Cours(o);
+    ChangerCours(c, [&](TypeCoursMemoire& m) {
+      m.Matiere = matiere;
+      m.Ponderation = m.PonderationT2 = ponderation;
+      m.Typologie = ArticleTypologieAucun();
+    });
+    return c;
+  }
   TypeCoursMemoire Lire(uint32_t c) {
     TypeCoursMemoire m{};
     EXPECT_TRUE(cours->GetArticle(c, &m));
@@ -154,7 +177,7 @@ class ServiceCours : public EssaiPlanningOccupations {
   }
 
   Ref<IServiceCours> service;
-  uint32_t matiere = 0, prof = 0, groupe = 0, salles = 0, salle = 0, s = 0;
+  uint32_t matiere = 0, prof = 0, groupe = 0, salles = 0, salle = 0, s = 0, ponderation = 0;
 };
 
 // The same cases on the service itself and through a proxy whose calls and
