@@ -418,32 +418,12 @@ Ref<IResultat> TServiceCours::AjouterGroupeDeSalles(const uint32_t& ANumero, con
 
 // ------------------------------------------------------------ not built yet
 
-Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const std::vector<uint32_t>&, std::vector<uint32_t>&,
-                                                             uint32_t, const std::vector<uint32_t>&,
-                                                             const TypeDomaineHebdomadaire&, bool,
-                                                             TypeOptionOperationTableau) {
-  OperationAVenir("RemplacerRessourcesPourTableau");
-}
-Ref<IResultat> TServiceCours::AjouterRessourceNumero(uint32_t, uint32_t, const TypeDomaineHebdomadaire&, bool) {
-  OperationAVenir("AjouterRessourceNumero");
-}
-Ref<IResultat> TServiceCours::SoustraireRessourceNumero(uint32_t, uint32_t, const TypeDomaineHebdomadaire&,
-                                                        const TypeDomaineHebdomadaire&, uint32_t, bool) {
-  OperationAVenir("SoustraireRessourceNumero");
-}
 Ref<IResultat> TServiceCours::ModifierDomainesTableau(
     const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&,
     const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&, const bool&, const int32_t&, const bool&,
     const TypeEnsembleEtatCours&, const bool&, const uint32_t&, const bool&, const bool&,
     const TypeDomaineHebdomadaire&, std::vector<uint32_t>&, TypeOptionOperationTableau) {
   OperationAVenir("ModifierDomainesTableau");
-}
-Ref<IResultat> TServiceCours::ModifierDomaineRessourceNumeroTableau(const uint32_t&, const std::vector<uint32_t>&,
-                                                                    const TypeDomaineHebdomadaire&,
-                                                                    const TypeDomaineHebdomadaire&, const bool&,
-                                                                    const bool&, const bool&, uint32_t&,
-                                                                    TypeOptionOperationTableau) {
-  OperationAVenir("ModifierDomaineRessourceNumeroTableau");
 }
 
 void TServiceCours::DeclarerProxies() {

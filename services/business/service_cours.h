@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,41 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // The father's weeks the union of its children's, its count their sum,
   // its relations rebuilt.
   void RecalculerDomainesPere(uint32_t pere);
+
+  // ---- resources of courses (service_cours_ressources.cpp)
+  // A change of a resource's weeks in courses: the weeks to add and to
+  // remove, whether a relation is made where the resource has none, whether
+  // part of the weeks to add is enough, whether the removal is part of a
+  // replacement; the courses treated, counted by the step.
+  struct TModificationRessource {
+    TypeDomaine ajout{};
+    TypeDomaine retrait{};
+    bool creer = false;
+    bool partiel = false;
+    bool remplacement = false;
+    int32_t traites = 0;
+  };
+  // The change on the course (a father's children), the father's relations
+  // rebuilt and the family compacted; whether some course was treated.
+  bool AppliquerModificationRessource(TModificationRessource& m, uint32_t ressource, uint32_t cours);
+  // The change filtered by the edit rules, the locked weeks and the weeks
+  // the resource may take; whether something is left to do.
+  bool TesterModificationRessource(TModificationRessource& p, uint32_t cours, uint32_t ressource);
+  // The change on one course that is no father: a room group's weeks spread
+  // over its relations, a group's over its parts.
+  void ModifierDomaineRessourceCoursCourant(TModificationRessource& m, uint32_t cours, uint32_t ressource);
+  // One pass of a replacement over the courses, each in its own
+  // transaction; destination the courses left, ascending.
+  void RemplacerRessourcesPourCours(uint32_t ancienne, uint32_t nouvelle, bool partiel, const TypeDomaine& semaines,
+                                    const std::vector<uint32_t>& cours, std::map<uint32_t, TypeDomaine>& retirees,
+                                    std::vector<uint32_t>& destination);
+  // The relation's weeks with ajout and without retrait (the relation gone
+  // when none remain); the weeks it holds after.
+  TypeDomaine ChangerSemainesRelation(uint32_t relation, const TypeDomaine& ajout, const TypeDomaine& retrait);
+  // The wished weeks of the course's father (a child) or of the course.
+  TypeDomaine SemainesPotentiellesFamille(uint32_t cours);
+  // The weeks of semaines that the resource may take in the course.
+  TypeDomaine SemainesAffectables(uint32_t ressource, uint32_t cours, const TypeDomaine& semaines);
 
   // ---- duplication (service_cours_duplication.cpp)
   // The worker of DupliquerTableau under right 30: duplique the new course
