@@ -4,11 +4,11 @@
 // its own transaction, so the courses done before a failure stay done.
 //
 // Built so far: creation, resource relations, availabilities, protections,
-// placement and placement states, the attributes, with the frames the other
-// operations share (the array frame, the course treatment section, the per-course
-// change of an attribute on a week set). The split answers TResultatBaseFractionnementImpossible and the
-// compaction gives the course back until the families' operations land; the
-// operations not built yet raise a failure naming them.
+// the course families (split and compaction), placement and placement
+// states, the attributes, the resources of courses, duplication and
+// deletion, with the frames the other operations share (the array frame,
+// the course treatment section, the per-course change of an attribute on a
+// week set); the operations not built yet raise a failure naming them.
 #pragma once
 
 #include <cstdint>
@@ -122,7 +122,9 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   Ref<IResultat> SupprimerProtectionNumero(const uint32_t& ANumeroProtectionCours) override;
   Ref<IResultat> SupprimerProtections(const uint32_t& ANumeroCours) override;
 
-  // ---- families: hooks until their operations land
+  // ---- families
+  // A refused split is the answer (TResultatBaseFractionnementImpossible),
+  // not raised, and changes nothing.
   Ref<IResultat> Fractionner(const uint32_t& ANumeroCours, const TypeDomaineHebdomadaire& ADomaineScission,
                              const uint32_t& ANbSemainesScission, uint32_t& ANoCoursDansFraction,
                              uint32_t& ANoCoursHorsFraction) override;
@@ -270,9 +272,44 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // The split of the week-set step: its result (an error when it raised).
   virtual Ref<IResultat> FractionnerSurDomaine(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre,
                                                uint32_t& dansFraction, uint32_t& horsFraction);
-  // The compaction of a course's family: the course that stands for it.
-  // Nothing inside a course treatment section.
+  // The compaction of a course's family: the course that carries the
+  // course's weeks afterwards. Nothing inside a course treatment section.
   virtual uint32_t CompacterCours(uint32_t cours);
+
+  // ---- the steps of the families (service_cours_familles.cpp)
+  // Nil when the course may be split on the weeks, else the refusal.
+  static Ref<IResultat> TesterFractionnement(const TypeCoursMemoire& c, const TypeDomaine& semaines,
+                                             uint32_t nombre);
+  // Splits the course: the weeks it took leave semaines.
+  Ref<IResultat> ScinderCours(uint32_t cours, TypeDomaine& semaines, uint32_t nombre, uint32_t& dansFraction,
+                              uint32_t& horsFraction);
+  // A new child of pere made from modele without the weeks retirees and
+  // with retire sessions less; its number.
+  uint32_t CreerCoursFraction(uint32_t modele, uint32_t pere, const TypeDomaine& retirees, uint32_t retire);
+  void ReduireCours(uint32_t cours, uint32_t retire, const TypeDomaine& retirees);
+  // Whether b went into a: any failure rolls the merge back and answers false.
+  bool FusionnerCoursFreres(uint32_t a, uint32_t b);
+  virtual void FusionnerRelationsCours(uint32_t b, uint32_t a);
+  void SupprimerCoursFils(uint32_t fils);
+  // The father summarises its children again.
+  void ReconstruirePere(uint32_t pere);
+  void AjouterFilsAuPere(uint32_t fils, bool premier, TypeCoursMemoire& pere, std::string& memo);
+  // The father's weeks the union of its children's, its sessions their sum,
+  // its relations rebuilt.
+  void RecalculerDomainesPere(uint32_t pere);
+  // The course article with its relations, family links, availabilities,
+  // protections, memo and reservation links.
+  void SupprimerArticleCours(uint32_t cours, bool avecFils);
+  void CreerRelationParenteCours(uint32_t pere, uint32_t fils);
+  // The source's relations made again on the target, within its weeks.
+  void DupliquerRelationsCours(uint32_t source, uint32_t cible);
+  // One memo per course: the text replaces it, an empty text deletes it.
+  void AffecterMemoCours(uint32_t cours, const std::string& texte);
+  // Each relation of a course that is not mobile kept within its weeks.
+  void RestreindreRelationsCours(uint32_t cours);
+  // The record written unless the course holds it already: a compaction
+  // that changes nothing sends nothing.
+  void EcrireCoursSiChange(uint32_t cours, TypeCoursMemoire& c);
 
   // ---- deletion (service_cours_suppression.cpp)
   // The worker of SupprimerTableau: the course, or its weeks within
@@ -281,13 +318,8 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // failure.
   Ref<IResultat> SupprimerCoursSurDomaine(uint32_t cours, TypeDomaine semaines, TypeEnsembleEtatCours verrouilles,
                                           bool force);
-  // The course article with its relations (avecFils: a father's children's
-  // too), family links, availabilities, protections, memo and reservation
-  // links.
-  void SupprimerArticleCours(uint32_t cours, bool avecFils);
-  // The father's weeks the union of its children's, its count their sum,
-  // its relations rebuilt.
-  void RecalculerDomainesPere(uint32_t pere);
+  // The links of the reservation requests made for the course dropped.
+  void SupprimerLiensDemandesCours(uint32_t cours);
 
   // ---- resources of courses (service_cours_ressources.cpp)
   // A change of a resource's weeks in courses: the weeks to add and to
@@ -336,7 +368,6 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // A relation on the course's wished weeks within semaines whose resource
   // is no room protected against the current user.
   bool AvecRessourceDuplicable(uint32_t cours, const TypeDomaine& semaines);
-  void CreerRelationParenteCours(uint32_t pere, uint32_t fils);
   // The source's relations onto the target on the weeks, reusing the
   // target's own relations first and deleting those left over.
   virtual void DupliquerRelationsCours(uint32_t source, uint32_t cible, const TypeDomaine& semaines,

@@ -201,16 +201,6 @@ void TServiceCours::DupliquerCoursSurDomaine(uint32_t cours, const TypeDomaine& 
   }
 }
 
-void TServiceCours::CreerRelationParenteCours(uint32_t pere, uint32_t fils) {
-  VerifierArticle(GetNetCours(), pere, 0);
-  VerifierArticle(GetNetCours(), fils, 0);
-  TypeRelationParenteCoursMemoire r{};
-  r.CoursPere = pere;
-  r.CoursFils = fils;
-  uint32_t cree = 0;
-  CreerArticle(GetNetRelationParenteCours(), &r, cree);
-}
-
 void TServiceCours::DupliquerRelationsCours(uint32_t source, uint32_t cible, const TypeDomaine& semaines,
                                             bool testerProtegees) {
   TGardeCurseurCours position;

@@ -231,50 +231,11 @@ void TServiceCours::RetirerSemainesCours(uint32_t cours, const TypeDomaine& pote
   }
 }
 
-void TServiceCours::SupprimerArticleCours(uint32_t cours, bool avecFils) {
-  TNetRelationCours* relations = GetNetRelationCours();
-  std::vector<uint32_t> liste;
-  ParcourirRelationsDuCours(relations, cours, 0, [&](uint32_t a, const TypeRelationCoursMemoire&) {
-    liste.push_back(a);
-    return false;
-  });
-  for (uint32_t r : liste)
-    if (relations->ExisteArticle(r)) SupprimerRelationCours(r, avecFils);
-  std::vector<uint32_t> parentes;
-  TRelationParenteCours::GetRelationsDuCours(cours, parentes);
-  for (uint32_t p : parentes) SupprimerArticle(GetNetRelationParenteCours(), p);
-  Ref<IResultat> sans;
-  SupprimerDisponibilites(kDisponibilitesDuCours, cours, sans);
-  SupprimerProtections(cours);
-  TypeCoursMemoire c;
-  LireArticle(GetNetCours(), cours, 0, &c);
-  if (c.Memo) AffecterMemoCours(c, "");
-  if (EstCoursDemande(GetNetDemandeReservation(), cours)) {
-    Ref<IServiceDemandeReservation> demandes;
-    GetServiceDemandeReservationDeListe(ListeProxies(), demandes);
-    demandes->SupprimerLienDuCours(cours);
-  }
-  SupprimerArticle(GetNetCours(), cours);
-}
-
-void TServiceCours::RecalculerDomainesPere(uint32_t pere) {
-  TNetCours* table = GetNetCours();
-  TypeCoursMemoire p;
-  LireArticle(table, pere, 0, &p);
-  TypeDomaine placees{}, potentielles{};
-  uint32_t nombre = 0;
-  for (uint32_t f : TCours::GetCoursFils(pere)) {
-    TypeCoursMemoire k;
-    LireArticle(table, f, 0, &k);
-    placees.Bits |= k.DomaineCours.Bits;
-    potentielles.Bits |= k.DomainePotentiel.Bits;
-    nombre += k.NombreSemaines;
-  }
-  p.DomaineCours = SemainesValides(placees);
-  p.DomainePotentiel = SemainesValides(potentielles);
-  p.NombreSemaines = nombre;
-  ModifierArticle(table, pere, &p);
-  MAJRelationsCoursPourPereNumero(pere);
+void TServiceCours::SupprimerLiensDemandesCours(uint32_t cours) {
+  if (!EstCoursDemande(GetNetDemandeReservation(), cours)) return;
+  Ref<IServiceDemandeReservation> demandes;
+  GetServiceDemandeReservationDeListe(ListeProxies(), demandes);
+  demandes->SupprimerLienDuCours(cours);
 }
 
 }  // namespace tq

@@ -65,24 +65,33 @@ TEST_P(SuppressionCours, AWholeCourseGoesWithWhatHangsOnIt) {
 }
 
 TEST_P(SuppressionCours, TheLastChildTakesItsFatherAlong) {
-  const uint32_t pere = Cours({.semaines = SemainesOccupation({1, 2}), .parente = CoursPere});
-  const uint32_t f1 = Cours({.place = 0, .semaines = SemainesOccupation({1}), .parente = CoursFils});
-  const uint32_t f2 = Cours({.place = 0, .semaines = SemainesOccupation({2}), .parente = CoursFils});
-  Fils(pere, f1);
-  Fils(pere, f2);
-  Relation(prof, f1, SemainesOccupation({1}));
-  Relation(prof, f2, SemainesOccupation({2}));
-  Relation(prof, pere, SemainesOccupation({1, 2}));
-  // One child: the father is rebuilt on the other's weeks.
+  const auto Famille = [&](uint32_t& pere, uint32_t& f1, uint32_t& f2) {
+    pere = CoursComplet({.semaines = SemainesOccupation({1, 2}), .parente = CoursPere, .nombreSemaines = 2});
+    f1 = CoursComplet({.place = 0, .semaines = SemainesOccupation({1}), .parente = CoursFils, .nombreSemaines = 1});
+    f2 = CoursComplet({.place = 1, .semaines = SemainesOccupation({2}), .parente = CoursFils, .nombreSemaines = 1});
+    Fils(pere, f1);
+    Fils(pere, f2);
+    Relation(prof, f1, SemainesOccupation({1}));
+    Relation(prof, f2, SemainesOccupation({2}));
+    Relation(prof, pere, SemainesOccupation({1, 2}));
+  };
+  uint32_t pere = 0, f1 = 0, f2 = 0;
+  Famille(pere, f1, f2);
+  // One child: what is left of the family is one simple course on week 2.
   ASSERT_EQ(Supprimer({f1}, {1, 2}), nullptr);
   EXPECT_FALSE(Existe(f1));
-  ASSERT_TRUE(Existe(pere));
-  EXPECT_EQ(Lire(pere).DomaineCours.Bits, SemainesOccupation({2}).Bits);
-  EXPECT_EQ(Relations(pere), R(prof, {2}));
-  ASSERT_EQ(Supprimer({f2}, {2}), nullptr);
-  EXPECT_FALSE(Existe(f2));
-  EXPECT_FALSE(Existe(pere));
-  EXPECT_EQ(relations->NombreArticles(), 0u);
+  const uint32_t reste = Existe(pere) ? pere : f2;
+  ASSERT_TRUE(Existe(reste));
+  EXPECT_EQ(Existe(pere) + Existe(f2), 1);
+  EXPECT_EQ(Lire(reste).Parente, CoursSimple);
+  EXPECT_EQ(Lire(reste).DomaineCours.Bits, SemainesOccupation({2}).Bits);
+  EXPECT_EQ(Relations(reste), R(prof, {2}));
+  // Both children in one array: the father goes after them.
+  const uint32_t avant = relations->NombreArticles();
+  Famille(pere, f1, f2);
+  ASSERT_EQ(Supprimer({f1, f2}, {1, 2}), nullptr);
+  EXPECT_FALSE(Existe(f1) || Existe(f2) || Existe(pere));
+  EXPECT_EQ(relations->NombreArticles(), avant);
   EXPECT_EQ(TableRelationsParenteCoursCourante()->NombreArticles(), 0u);
 }
 
