@@ -98,6 +98,7 @@ TEST_P(AttributsCours, WeeksCoveringTheCourseChangeItWithoutASplit) {
     std::vector<uint32_t> destination;
     Ref<IResultat> r = k.appel({c, absent}, destination);
     EXPECT_TRUE(k.change(Lire(c))) << k.nom;
+    EXPECT_EQ(Lire(c).Parente, CoursSimple) << k.nom;
     // A missing article has no IDENT to travel as.
     EXPECT_EQ(destination, (std::vector<uint32_t>{c, GetParam() ? 0u : absent})) << k.nom;
     EXPECT_EQ(EchecsTableau(r.get()), std::vector<std::string>{"TResultatBaseArticleInexistant"})
@@ -109,6 +110,39 @@ TEST_P(AttributsCours, WeeksCoveringTheCourseChangeItWithoutASplit) {
   EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierPonderationTableau({c}, 0xFFFF, tout, destination, OOT_AnnulerSiErreur); }),
             GetParam() ? "TResultatBaseArticleInexistant" : "TResultatBaseModificationTableauPartielle");
   EXPECT_EQ(Lire(c).Ponderation, 0u);
+}
+
+TEST_P(AttributsCours, AWeightingOnSomeWeeksSplitsAndCompactsBackWhenUndone) {
+  TypePonderationMemoire p{};
+  p.Valeur = 2 * kPonderationUnite;
+  const uint32_t double_ = Article(TableEntiteDe<TNetPonderation>(base), &p);
+  const uint32_t c = CoursComplet({.place = GetPlaceNonPlace(base), .etat = APoser,
+                                   .semaines = SemainesOccupation({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+                                   .nombreSemaines = 10, .fractionnement = SansSuperposition});
+  Relation(prof, c, SemainesOccupation({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  const uint32_t simple = Lire(c).Ponderation;
+  std::vector<uint32_t> d;
+  ASSERT_EQ(service->ModifierPonderationTableau({c}, double_, Semaines({5, 6, 7, 8}), d, OOT_ContinuerSiErreur), nullptr);
+  // The course became the father; its child on weeks 5 to 8 holds the value.
+  ASSERT_EQ(d, std::vector<uint32_t>{c});
+  ASSERT_EQ(Lire(c).Parente, CoursPere);
+  uint32_t fraction = 0;
+  for (uint32_t f : TCours::GetCoursFils(c)) {
+    const TypeCoursMemoire m = Lire(f);
+    const bool dedans = m.DomaineCours.Bits == SemainesOccupation({5, 6, 7, 8}).Bits;
+    EXPECT_EQ(m.Ponderation, dedans ? double_ : simple) << f;
+    if (dedans) fraction = f;
+  }
+  ASSERT_NE(fraction, 0u);
+  // Undone: the family compacts back into one course on all its weeks.
+  ASSERT_EQ(service->ModifierPonderationTableau({fraction}, simple, Semaines({5, 6, 7, 8}), d, OOT_ContinuerSiErreur),
+            nullptr);
+  ASSERT_EQ(d.size(), 1u);
+  const TypeCoursMemoire un = Lire(d[0]);
+  EXPECT_EQ(un.Parente, CoursSimple);
+  EXPECT_EQ(un.Ponderation, simple);
+  EXPECT_EQ(un.DomaineCours.Bits, SemainesOccupation({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}).Bits);
+  EXPECT_EQ(Relations(d[0]), R(prof, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_P(AttributsCours, AMemoIsOneArticleOfTheCourseCutTo255) {

@@ -116,6 +116,15 @@ TEST_P(DuplicationCours, FamiliesAndTheCoursesThatGiveNoCopy) {
   EXPECT_EQ(Relations(enfants[0]), R(prof, {1}));
   EXPECT_EQ(Relations(enfants[1]), R(prof, {2}));
   EXPECT_EQ(Relations(copies[0]), R(prof, {1, 2}));
+  // On week 1 only one child meets the weeks: the compaction leaves one
+  // simple course.
+  copies = Dupliquer({pere}, {1});
+  ASSERT_EQ(copies.size(), 1u);
+  const uint32_t restant = cours->ExisteArticle(copies[0]) ? copies[0] : 0;
+  ASSERT_NE(restant, 0u);
+  EXPECT_EQ(Lire(restant).Parente, CoursSimple);
+  EXPECT_EQ(Lire(restant).DomaineCours.Bits, SemainesOccupation({1}).Bits);
+  EXPECT_EQ(Relations(restant), R(prof, {1}));
   // No week within the reference, or no resource at all: no copy.
   const uint32_t seul = CoursComplet({.place = 0, .semaines = SemainesOccupation({1})});
   Ref<IResultat> r;
