@@ -52,12 +52,9 @@ uint32_t SeancesRestantes(const TypeCoursMemoire& c, const TypeDomaine& x) {
 // A reservation request was made for the course.
 bool EstCoursDemande(TNetDemandeReservation* demandes, uint32_t cours) {
   if (!demandes || !demandes->GetXi()) return false;
-  TypeIterateurXi it;
-  XiIterateurDepuisDebut(it, demandes->GetXi(), 0);
-  const void* adresse = nullptr;
-  while (XiIterateurSuivantAdresse(it, adresse))
-    if (static_cast<const TypeDemandeReservationMemoire*>(adresse)->Cours == cours) return true;
-  return false;
+  TypeDemandeReservationMemoire cle{};
+  cle.Cours = cours;
+  return XiChercherNumero(demandes->GetXi(), TNetDemandeReservation::kIndexCours, &cle) != 0;
 }
 
 }  // namespace

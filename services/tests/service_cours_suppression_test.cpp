@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/resultats/catalogue.h"
+#include "model/entities/demande_reservation.h"
 #include "model/entities/memo_cours.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/relation_parente_cours.h"
@@ -57,6 +58,18 @@ TEST_P(SuppressionCours, AWholeCourseGoesWithWhatHangsOnIt) {
   EXPECT_TRUE(protections.empty());
   EXPECT_FALSE(TableEntiteDe<TNetMemoCours>(base)->ExisteArticle(memo));
   EXPECT_EQ(Relations(autre), R(prof, {1}));
+  // A reservation request made for a course loses its link.
+  const uint32_t demandee = CoursComplet({.place = 0, .semaines = SemainesOccupation({1})});
+  Relation(prof, demandee, SemainesOccupation({1}));
+  TypeDemandeReservationMemoire dr{};
+  dr.Demandeur = prof;
+  dr.Cours = demandee;
+  uint32_t demande = 0;
+  ASSERT_FALSE(Ref<IResultat>(TableEntiteDe<TNetDemandeReservation>(base)->CreerArticle(&dr, demande)));
+  EXPECT_EQ(Supprimer({demandee}, {1}), nullptr);
+  EXPECT_FALSE(Existe(demandee));
+  ASSERT_TRUE(TableEntiteDe<TNetDemandeReservation>(base)->GetArticle(demande, &dr));
+  EXPECT_EQ(dr.Cours, 0u);
   // Given twice: the second time it no longer exists.
   const uint32_t b = Cours({.place = 0, .semaines = SemainesOccupation({1})});
   EXPECT_EQ(Echecs(Supprimer({b, b}, {1}).get()), std::vector<std::string>{"TResultatBaseArticleInexistant"});
