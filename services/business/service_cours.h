@@ -409,6 +409,12 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   Ref<IResultat> ModifierAttributTableau(uint8_t code, const std::vector<uint32_t>& cours, const TypeDomaine& semaines,
                                          const TAttributCours& attribut, std::vector<uint32_t>& destination,
                                          TypeOptionOperationTableau option);
+  // A number field of the course record through the per-course frame
+  // (table: where the value is an article, none when it is not).
+  Ref<IResultat> ModifierChampTableau(uint8_t code, const std::vector<uint32_t>& cours, TNetXi* table,
+                                      uint32_t TypeCoursMemoire::*champ, uint32_t valeur,
+                                      const TypeDomaineHebdomadaire& semaines, std::vector<uint32_t>& destination,
+                                      TypeOptionOperationTableau option);
   Ref<IResultat> ModifierFamilleTableau(uint8_t code, const std::vector<uint32_t>& cours,
                                         TypeOptionOperationTableau option, bool versLePere,
                                         const std::function<void(TypeCoursMemoire&)>& affecter);

@@ -76,18 +76,26 @@ Ref<IResultat> TServiceCours::ModifierAttributTableau(uint8_t code, const std::v
 
 // ------------------------------------------------------------ weightings, typology, site
 
+Ref<IResultat> TServiceCours::ModifierChampTableau(uint8_t code, const std::vector<uint32_t>& cours, TNetXi* table,
+                                                   uint32_t TypeCoursMemoire::*champ, uint32_t valeur,
+                                                   const TypeDomaineHebdomadaire& semaines,
+                                                   std::vector<uint32_t>& destination,
+                                                   TypeOptionOperationTableau option) {
+  TAttributCours a;
+  a.table = table;
+  a.valeur = valeur;
+  a.tient = [=](const TypeCoursMemoire& c) { return c.*champ == valeur; };
+  a.affecter = [=](TypeCoursMemoire& c) { c.*champ = valeur; };
+  return ModifierAttributTableau(code, cours, SemainesTraitees(semaines), a, destination, option);
+}
+
 Ref<IResultat> TServiceCours::ModifierPonderationTableau(const std::vector<uint32_t>& ATableauCours,
                                                          uint32_t ANumeroPonderation,
                                                          const TypeDomaineHebdomadaire& ADomaineTraitement,
                                                          std::vector<uint32_t>& ATableauCoursDest,
                                                          TypeOptionOperationTableau AOption) {
-  TAttributCours a;
-  a.table = GetNetPonderation();
-  a.valeur = ANumeroPonderation;
-  a.tient = [=](const TypeCoursMemoire& c) { return c.Ponderation == ANumeroPonderation; };
-  a.affecter = [=](TypeCoursMemoire& c) { c.Ponderation = ANumeroPonderation; };
-  return ModifierAttributTableau(kOperationPonderation, ATableauCours, SemainesTraitees(ADomaineTraitement), a,
-                                 ATableauCoursDest, AOption);
+  return ModifierChampTableau(kOperationPonderation, ATableauCours, GetNetPonderation(), &TypeCoursMemoire::Ponderation,
+                              ANumeroPonderation, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
 Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const std::vector<uint32_t>& ATableauCours,
@@ -95,13 +103,9 @@ Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const std::vector<uin
                                                            const TypeDomaineHebdomadaire& ADomaineTraitement,
                                                            std::vector<uint32_t>& ATableauCoursDest,
                                                            TypeOptionOperationTableau AOption) {
-  TAttributCours a;
-  a.table = GetNetPonderation();
-  a.valeur = ANumeroPonderation;
-  a.tient = [=](const TypeCoursMemoire& c) { return c.PonderationT2 == ANumeroPonderation; };
-  a.affecter = [=](TypeCoursMemoire& c) { c.PonderationT2 = ANumeroPonderation; };
-  return ModifierAttributTableau(kOperationPonderationT2, ATableauCours, SemainesTraitees(ADomaineTraitement), a,
-                                 ATableauCoursDest, AOption);
+  return ModifierChampTableau(kOperationPonderationT2, ATableauCours, GetNetPonderation(),
+                              &TypeCoursMemoire::PonderationT2, ANumeroPonderation, ADomaineTraitement,
+                              ATableauCoursDest, AOption);
 }
 
 Ref<IResultat> TServiceCours::ModifierTypologieTableau(const std::vector<uint32_t>& ATableauCours,
@@ -109,27 +113,17 @@ Ref<IResultat> TServiceCours::ModifierTypologieTableau(const std::vector<uint32_
                                                        const TypeDomaineHebdomadaire& ADomaineTraitement,
                                                        std::vector<uint32_t>& ATableauCoursDest,
                                                        TypeOptionOperationTableau AOption) {
-  TAttributCours a;
-  a.table = GetNetTypologieCours();
-  a.valeur = ANumeroTypologie;
-  a.tient = [=](const TypeCoursMemoire& c) { return c.Typologie == ANumeroTypologie; };
-  a.affecter = [=](TypeCoursMemoire& c) { c.Typologie = ANumeroTypologie; };
-  return ModifierAttributTableau(kOperationTypologie, ATableauCours, SemainesTraitees(ADomaineTraitement), a,
-                                 ATableauCoursDest, AOption);
+  return ModifierChampTableau(kOperationTypologie, ATableauCours, GetNetTypologieCours(), &TypeCoursMemoire::Typologie,
+                              ANumeroTypologie, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
 Ref<IResultat> TServiceCours::ModifierSiteTableau(const std::vector<uint32_t>& ATableauCours, uint32_t ANumeroSite,
                                                   const TypeDomaineHebdomadaire& ADomaineTraitement,
                                                   std::vector<uint32_t>& ATableauCoursDest,
                                                   TypeOptionOperationTableau AOption) {
-  TAttributCours a;
   // Site 0 takes the courses off every site (a site's deletion asks it).
-  a.table = ANumeroSite ? GetNetSite() : nullptr;
-  a.valeur = ANumeroSite;
-  a.tient = [=](const TypeCoursMemoire& c) { return c.Site == ANumeroSite; };
-  a.affecter = [=](TypeCoursMemoire& c) { c.Site = ANumeroSite; };
-  return ModifierAttributTableau(kOperationSite, ATableauCours, SemainesTraitees(ADomaineTraitement), a,
-                                 ATableauCoursDest, AOption);
+  return ModifierChampTableau(kOperationSite, ATableauCours, ANumeroSite ? GetNetSite() : nullptr,
+                              &TypeCoursMemoire::Site, ANumeroSite, ADomaineTraitement, ATableauCoursDest, AOption);
 }
 
 // ------------------------------------------------------------ memo

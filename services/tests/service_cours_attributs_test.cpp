@@ -5,6 +5,7 @@
 // deletion through the real course service.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,28 @@ TEST_P(AttributsCours, TheSubjectOfAFatherOrOfACoursesWeeks) {
   EXPECT_EQ(Lire(f1).Matiere, 0u);
   EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierMatiere(f1, physique, Semaines({9}), destination); }),
             "TResultatBaseModificationHorsDomaine");
+}
+
+TEST_F(ServiceCours, WithoutRight32EveryAttributeIsRefusedPerCourse) {
+  const uint32_t c = Cours({.place = 0, .semaines = SemainesOccupation({1})});
+  // Rights hold once the base no longer works locally.
+  InstallerBaseCouranteLocale(nullptr);
+  Connecter("SANS32", 781, {30});
+  std::vector<uint32_t> d;
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  const std::function<Ref<IResultat>()> appels[] = {
+      [&] { return service->ModifierRespecterPausesTableau({c}, true, OOT_ContinuerSiErreur); },
+      [&] { return service->ModifierEffectifTableau({c}, 12, OOT_ContinuerSiErreur); },
+      [&] { return service->ModifierMemoTableau({c}, "m", w, d, OOT_ContinuerSiErreur); },
+      [&] { return service->ModifierDureeTableau({c}, 2, false, false, w, d, OOT_ContinuerSiErreur); },
+  };
+  for (const auto& appel : appels) {
+    Ref<IResultat> r = appel();
+    EXPECT_EQ(EchecsTableau(r.get()), std::vector<std::string>{"TResultatBaseDroitsInsuffisants"});
+  }
+  const TypeCoursMemoire m = Lire(c);
+  EXPECT_EQ(m.RespecterPauses + m.Effectif + m.Memo, 0u);
+  EXPECT_EQ(m.Duree, 1u);
 }
 
 TEST_F(ServiceCours, ASiteDeletionTakesItsCoursesOffThroughTheCourseService) {
