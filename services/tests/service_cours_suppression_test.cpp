@@ -134,6 +134,30 @@ TEST_P(SuppressionCours, LockedWeeksAndLockedImposedCoursesStay) {
   base->ParametresTemps()->SetDomaineVerrouillage(DOMAINE_VIDE);
 }
 
+TEST_P(SuppressionCours, OneFailingItemUnderEachOption) {
+  struct Cas {
+    TypeOptionOperationTableau option;
+    bool leve;
+    bool secondReste;
+  } cas[] = {
+      {OOT_AnnulerSiErreur, true, true},
+      {OOT_ContinuerSiErreur, false, false},
+      {OOT_ContinuerSiErreurRetourSucces, false, false},
+  };
+  for (const Cas& k : cas) {
+    const uint32_t a = CoursComplet({.place = 0, .semaines = SemainesOccupation({1})});
+    const uint32_t b = CoursComplet({.place = 1, .semaines = SemainesOccupation({1})});
+    Ref<IResultat> r;
+    const std::string leve = ClasseResultatLeve([&] { r = Supprimer({a, 0xFFFF, b}, {1}, 0, k.option); });
+    EXPECT_EQ(!leve.empty(), k.leve) << leve;
+    // The course before the failure stays deleted.
+    EXPECT_FALSE(Existe(a));
+    EXPECT_EQ(Existe(b), k.secondReste);
+    if (!k.leve) EXPECT_EQ(Echecs(r.get()), std::vector<std::string>{"TResultatBaseArticleInexistant"});
+    EXPECT_EQ(base->TransactionCourante(), nullptr);
+  }
+}
+
 TEST_P(SuppressionCours, PartOfACoursesWeeks) {
   const uint32_t c = Cours({.place = 0, .semaines = SemainesOccupation({1, 2, 3, 4})});
   Relation(prof, c, SemainesOccupation({1, 2, 3, 4}));
