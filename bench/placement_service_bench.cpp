@@ -4,16 +4,19 @@
 // locally through the base's own proxies and through a proxy whose calls
 // and answers travel as bytes (aim: under 100 ms locally); and a course
 // off the grid split on its first week and compacted back, cycles per
-// second (aim: at least 5,000/s).
+// second (aim: at least 5,000/s); and the wished weeks of n placed courses
+// changed in one array call, a week added then taken away (linear in n).
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "bench/modele_base_mesure.h"
 #include "base/resultats/resultat.h"
 #include "model/entities/cours.h"
+#include "replica/parameters/grille.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -36,12 +39,15 @@ struct TPlanningPlacementMesure {
     service = ServiceDeListe<IServiceCours>(application.base->ProxiesLocaux());
     const uint32_t n = XiNombreArticles(TableCoursCourante()->GetXi());
     TypeCoursMemoire c;
-    for (uint32_t k = 1; k <= 2 * n + 16 && (!cours || !aFractionner); ++k) {
+    for (uint32_t k = 1; k <= 2 * n + 16; ++k) {
       if (!TCours::Lire(k, c) || c.Parente != CoursSimple) continue;
-      if (!cours && c.Etat == Pose && !c.DomaineCours.EstVide()) {
-        cours = k;
-        place = c.Place;
-        semaines = DomaineVersHebdomadaire(c.DomaineCours);
+      if (c.Etat == Pose && !c.DomaineCours.EstVide()) {
+        if (!cours) {
+          cours = k;
+          place = c.Place;
+          semaines = DomaineVersHebdomadaire(c.DomaineCours);
+        }
+        places.push_back(k);
       }
       const uint64_t w = c.DomainePotentiel.Bits & kSemainesValides;
       if (!aFractionner && c.Etat == APoser && !c.Mobile && std::popcount(w) >= 2 && c.NombreSemaines >= 2) {
@@ -57,6 +63,8 @@ struct TPlanningPlacementMesure {
   // A simple course off the grid, not mobile, and its first week.
   uint32_t aFractionner = 0;
   TypeDomaineHebdomadaire premiere{};
+  // The placed simple courses in article order.
+  std::vector<uint32_t> places;
 };
 
 TPlanningPlacementMesure& PlanningPlacementMesure() {
@@ -107,6 +115,34 @@ void BM_FractionnerPuisCompacter(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FractionnerPuisCompacter)->Unit(benchmark::kMicrosecond);
+
+void BM_ModifierDomainesTableau(benchmark::State& state) {
+  auto& p = PlanningPlacementMesure();
+  const auto n = static_cast<size_t>(state.range(0));
+  if (p.places.size() < n) {
+    state.SkipWithError("too few placed courses");
+    return;
+  }
+  const std::vector<uint32_t> liste(p.places.begin(), p.places.begin() + static_cast<std::ptrdiff_t>(n));
+  const TypeDomaineHebdomadaire vide{}, semaine = DomaineVersHebdomadaire(TypeDomaine{uint64_t{1} << 52});
+  const TypeDomaineHebdomadaire toutes = DomaineVersHebdomadaire(TypeDomaine{kSemainesValides});
+  bool ajout = true;
+  for (auto _ : state) {
+    std::vector<uint32_t> dest;
+    Ref<IResultat> r = p.service->ModifierDomainesTableau(liste, ajout ? semaine : vide, ajout ? vide : semaine, vide,
+                                                          vide, false, 0, true, 0, false,
+                                                          static_cast<uint32_t>(NombrePlacesParSemaine()), false,
+                                                          false, toutes, dest, OOT_ContinuerSiErreur);
+    if (dest.size() != n) state.SkipWithError("a course was refused");
+    ajout = !ajout;
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ModifierDomainesTableau)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace tq

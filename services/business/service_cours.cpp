@@ -27,8 +27,6 @@
 
 namespace tq {
 
-TQ_RESSOURCE(ServiceCours, RS_OperationAVenir_S, "L'opération %s du service des cours n'est pas encore disponible.");
-
 namespace {
 
 constexpr int kDroitCreerCours = 30;
@@ -36,10 +34,6 @@ constexpr int kDroitModifierCours = 32;
 constexpr uint8_t kOperationCreation = 3;
 constexpr uint8_t kOperationAjoutRessources = 29;
 constexpr uint8_t kOperationModificationPeriode = 35;
-
-[[noreturn]] void OperationAVenir(const char* nom) {
-  RefuserOperation(Formater(ChargerRessource(ServiceCours_RS_OperationAVenir_S), {std::string(nom)}));
-}
 
 bool EstSucces(IResultat* r) { return !r || (!r->EstErreur() && !r->EstAnnulation()); }
 
@@ -393,16 +387,6 @@ Ref<IResultat> TServiceCours::AjouterGroupeDeSalles(const uint32_t& ANumero, con
   }
   JournaliserOperation(kOperationAjoutRessources, true, ANumero);
   return resultat;
-}
-
-// ------------------------------------------------------------ not built yet
-
-Ref<IResultat> TServiceCours::ModifierDomainesTableau(
-    const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&,
-    const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&, const bool&, const int32_t&, const bool&,
-    const TypeEnsembleEtatCours&, const bool&, const uint32_t&, const bool&, const bool&,
-    const TypeDomaineHebdomadaire&, std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  OperationAVenir("ModifierDomainesTableau");
 }
 
 void TServiceCours::DeclarerProxies() {

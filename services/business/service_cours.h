@@ -3,12 +3,12 @@
 // for its whole run; the array forms treat their courses one by one, each in
 // its own transaction, so the courses done before a failure stay done.
 //
-// Built so far: creation, resource relations, availabilities, protections,
+// Built: creation, resource relations, availabilities, protections,
 // the course families (split and compaction), placement and placement
-// states, the attributes, the resources of courses, duplication and
-// deletion, with the frames the other operations share (the array frame,
+// states, the week sets, the attributes, the resources of courses,
+// duplication and deletion, with the frames they share (the array frame,
 // the course treatment section, the per-course change of an attribute on a
-// week set); the operations not built yet raise a failure naming them.
+// week set).
 #pragma once
 
 #include <cstdint>
@@ -155,7 +155,7 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   Ref<IResultat> DeverrouillerTableau(const std::vector<uint32_t>& ATableauCours,
                                       TypeOptionOperationTableau AOption) override;
 
-  // ---- not built yet: each raises a failure naming it
+  // ---- duplication (service_cours_duplication.cpp)
   Ref<IResultat> DupliquerTableau(const std::vector<uint32_t>& ATableauCours,
                                   const TypeDomaineHebdomadaire& ADomaineDeReference,
                                   std::vector<uint32_t>& ATableauCoursDupliques,
@@ -377,6 +377,34 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // The source's protections onto the target (not one naming the target's
   // owner), and one naming the source's owner when it could not reach it.
   void DupliquerProtectionsCours(uint32_t source, uint32_t cible);
+
+  // ---- the course week sets (service_cours_domaines.cpp)
+  // The arguments of the per-course worker, in the operation's order.
+  struct TParametresDomainesCours {
+    TypeDomaine DPAAjouter, DPAEnlever, DCAAjouter, DCAEnlever;
+    bool AffecteViaPeriode = false;
+    int32_t NouvNbSeances = 0;
+    bool OnForce = false;
+    TypeEnsembleEtatCours EtatsVerrouilles = 0;
+    bool PlacementSurJourFerie = false;
+    uint32_t PlaceFutur = 0;
+    bool OnForcePlacementCours = false;
+    bool DeplacementDomaineAEnleverVersDomaineAJouter = false;
+    TypeDomaine PeriodeAffichage;
+  };
+  // The change of one course in its own transaction; destination the
+  // course that carries it afterwards.
+  Ref<IResultat> ModifierDomainesCours(uint32_t cours, const TParametresDomainesCours& p, uint32_t& destination);
+  // False when the week editing check refuses the course.
+  bool ModifierDomainesCoursCourant(uint32_t cours, const TParametresDomainesCours& p, uint32_t& destination);
+  void AppliquerDomainesCoursCourant(uint32_t cours, const TParametresDomainesCours& p);
+  // The three values into the record: an empty set or 0 leaves its field.
+  static void AffecterDomainesCoursCourant(TypeCoursMemoire& c, TypeDomaine potentiel, TypeDomaine cours,
+                                           uint32_t nombre);
+  void ModifierDomainesRelationCours(uint32_t cours, uint32_t relation, const TParametresDomainesCours& p);
+  // The weeks taken from the course's relations with the groups linked to
+  // the resource, up to the first relation so changed.
+  void RetirerDomaineRelationCours(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines);
 
  private:
   // The start/end notifier of that user-operation code on the current base.

@@ -20,6 +20,7 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/walks/composantes_groupe.h"
+#include "replica/parameters/grille.h"
 #include "services/business/service_cours.h"
 #include "services/client/journal_operations.h"
 #include "services/framework/operation_service.h"
@@ -35,16 +36,15 @@ constexpr uint16_t kCriteresFusion = 0x7FFF;
 // The availabilities' owner kind of a course.
 constexpr int kProprietaireCoursFamille = 0;
 
-uint32_t NombreSemainesDe(const TypeDomaine& d) {
-  return static_cast<uint32_t>(std::popcount(d.Bits & kSemainesValides));
-}
-TypeDomaine SemainesHorsDe(const TypeDomaine& a, const TypeDomaine& b) {
-  return TypeDomaine{a.Bits & ~b.Bits & kSemainesValides};
-}
-TypeDomaine UnionSemainesDe(const TypeDomaine& a, const TypeDomaine& b) {
-  return TypeDomaine{(a.Bits | b.Bits) & kSemainesValides};
-}
 bool EstSuperposable(const TypeCoursMemoire& c) { return c.Fractionnement == Superposable; }
+
+// A course that leaves its family goes as placed, not locked.
+void ReposerCoursImpose(TServiceCours& service, uint32_t cours, const TypeCoursMemoire& c) {
+  if (c.Etat != Impose) return;
+  TypeCoursMemoire pose = c;
+  pose.Etat = Pose;
+  service.ModifierArticle(service.GetNetCours(), cours, &pose);
+}
 
 // Case-insensitive order of memo texts.
 bool MemoAvant(const std::string& a, const std::string& b) {
@@ -75,7 +75,7 @@ Ref<IResultat> TServiceCours::TesterFractionnement(const TypeCoursMemoire& c, co
   const TypeDomaine s = SemainesValides(semaines);
   const TypeDomaine& x = (!c.Mobile || EstCoursPlace(c.Etat)) ? c.DomaineCours : c.DomainePotentiel;
   const bool possible = nombre > 0 && (!s.EstVide() || superposable) && (DomainesSeRencontrent(s, x) || superposable) &&
-                        nombre < c.NombreSemaines && (superposable || !SemainesHorsDe(x, s).EstVide());
+                        nombre < c.NombreSemaines && (superposable || !DomaineSauf(x, s).EstVide());
   return possible ? Ref<IResultat>() : Ref<IResultat>(Nouveau<TResultatBaseFractionnementImpossible>());
 }
 
@@ -92,9 +92,9 @@ Ref<IResultat> TServiceCours::Fractionner(const uint32_t& ANumeroCours, const Ty
   if (c.Parente == CoursPere) Lever(Nouveau<TResultatBaseContexteIncorrect>());
   const TypeDomaine scission = SemainesValides(DomaineDepuisHebdomadaire(ADomaineScission));
   TypeDomaine s = InterDomaines(scission, c.DomainePotentiel);
-  uint32_t n = NombreSemainesDe(s);
+  uint32_t n = NombreSemainesDomaine(s);
   if (c.Mobile && EstCoursPlace(c.Etat)) {
-    n = NombreSemainesDe(InterDomaines(scission, c.DomaineCours));
+    n = NombreSemainesDomaine(InterDomaines(scission, c.DomaineCours));
   } else if (c.Mobile) {
     n = std::min(ANbSemainesScission, n);
   }
@@ -121,25 +121,25 @@ Ref<IResultat> TServiceCours::ScinderCours(uint32_t cours, TypeDomaine& semaines
     if (DomainesSeRencontrent(semaines, c.DomainePotentiel)) {
       dansFraction = cours;
       horsFraction = 0;
-      semaines = SemainesHorsDe(semaines, c.DomainePotentiel);
+      semaines = DomaineSauf(semaines, c.DomainePotentiel);
     }
     return refus;
   }
   const TypeDomaine x = InterDomaines(semaines, c.Mobile ? c.DomainePotentiel : c.DomaineCours);
   if (x.EstVide()) Lever(Nouveau<TResultatBaseContexteIncorrect>());
-  const uint32_t d = EstSuperposable(c) ? nombre : std::min(nombre, NombreSemainesDe(x));
+  const uint32_t d = EstSuperposable(c) ? nombre : std::min(nombre, NombreSemainesDomaine(x));
   if (c.NombreSemaines < d) Lever(Nouveau<TResultatBaseContexteIncorrect>());
   if (c.Parente == CoursSimple) {
     c.Parente = CoursPere;
     ModifierArticle(GetNetCours(), cours, &c);
     horsFraction = CreerCoursFraction(cours, cours, x, d);
-    dansFraction = CreerCoursFraction(cours, cours, SemainesHorsDe(c.DomainePotentiel, x), c.NombreSemaines - d);
+    dansFraction = CreerCoursFraction(cours, cours, DomaineSauf(c.DomainePotentiel, x), c.NombreSemaines - d);
   } else {
     horsFraction = CreerCoursFraction(cours, TCours::GetCoursPere(cours), x, d);
-    ReduireCours(cours, c.NombreSemaines - d, SemainesHorsDe(c.DomainePotentiel, x));
+    ReduireCours(cours, c.NombreSemaines - d, DomaineSauf(c.DomainePotentiel, x));
     dansFraction = cours;
   }
-  semaines = SemainesHorsDe(semaines, x);
+  semaines = DomaineSauf(semaines, x);
   return nullptr;
 }
 
@@ -154,9 +154,9 @@ uint32_t TServiceCours::CreerCoursFraction(uint32_t modele, uint32_t pere, const
   n.Ident = 0;
   n.Parente = CoursFils;
   n.NombreSemaines = k.NombreSemaines - retire;
-  n.DomaineCours = SemainesHorsDe(k.DomaineCours, retirees);
+  n.DomaineCours = DomaineSauf(k.DomaineCours, retirees);
   if (!EstSuperposable(k))
-    n.DomainePotentiel = UnionSemainesDe(SemainesHorsDe(k.DomainePotentiel, f.DomaineCours), n.DomaineCours);
+    n.DomainePotentiel = UnionDomaines(DomaineSauf(k.DomainePotentiel, f.DomaineCours), n.DomaineCours);
   // A placed course without weeks is off the grid, its place with it.
   if (n.DomaineCours.EstVide() && EstCoursPlace(n.Etat)) {
     n.Etat = APoser;
@@ -180,11 +180,11 @@ void TServiceCours::ReduireCours(uint32_t cours, uint32_t retire, const TypeDoma
   if (!EstSuperposable(c)) {
     TypeDomaine freres;
     GetDomainePlaceDesFreresDuCours(cours, freres);
-    c.DomainePotentiel = SemainesHorsDe(c.DomainePotentiel, freres);
+    c.DomainePotentiel = DomaineSauf(c.DomainePotentiel, freres);
   }
   if (c.NombreSemaines < retire) Lever(Nouveau<TResultatBaseContexteIncorrect>());
   c.NombreSemaines -= retire;
-  c.DomaineCours = SemainesHorsDe(c.DomaineCours, retirees);
+  c.DomaineCours = DomaineSauf(c.DomaineCours, retirees);
   if (!c.Mobile) c.DomainePotentiel = c.DomaineCours;
   ModifierArticle(GetNetCours(), cours, &c);
   if (!c.Mobile) RestreindreRelationsCours(cours);
@@ -253,11 +253,7 @@ uint32_t TServiceCours::CompacterCours(uint32_t cours) {
     TypeCoursMemoire fils;
     LireArticle(GetNetCours(), k, 0, &fils);
     TransfererRelationsDeposePar(k, pere);
-    if (fils.Etat == Impose) {
-      TypeCoursMemoire pose = fils;
-      pose.Etat = Pose;
-      ModifierArticle(GetNetCours(), k, &pose);
-    }
+    ReposerCoursImpose(*this, k, fils);
     // The father's relations become its last child's before it goes.
     MAJRelationsCoursPourPereNumero(pere);
     SupprimerCoursFils(k);
@@ -295,11 +291,7 @@ bool TServiceCours::FusionnerCoursFreres(uint32_t a, uint32_t b) {
     LireArticle(GetNetCours(), b, 0, &cb);
     TransfererRelationsDeposePar(b, a);
     FusionnerRelationsCours(b, a);
-    if (cb.Etat == Impose) {
-      TypeCoursMemoire pose = cb;
-      pose.Etat = Pose;
-      ModifierArticle(GetNetCours(), b, &pose);
-    }
+    ReposerCoursImpose(*this, b, cb);
     SupprimerCoursFils(b);
     TypeCoursMemoire ca;
     LireArticle(GetNetCours(), a, 0, &ca);
@@ -310,8 +302,8 @@ bool TServiceCours::FusionnerCoursFreres(uint32_t a, uint32_t b) {
       if (place.CoursFinal) a = place.CoursFinal;
       LireArticle(GetNetCours(), a, 0, &ca);
     }
-    ca.DomaineCours = UnionSemainesDe(ca.DomaineCours, cb.DomaineCours);
-    ca.DomainePotentiel = UnionSemainesDe(ca.DomainePotentiel, cb.DomainePotentiel);
+    ca.DomaineCours = UnionDomaines(ca.DomaineCours, cb.DomaineCours);
+    ca.DomainePotentiel = UnionDomaines(ca.DomainePotentiel, cb.DomainePotentiel);
     ca.NombreSemaines += cb.NombreSemaines;
     ca.Effectif = std::max(ca.Effectif, cb.Effectif);
     ModifierArticle(GetNetCours(), a, &ca);
@@ -342,7 +334,7 @@ void TServiceCours::FusionnerRelationsCours(uint32_t b, uint32_t a) {
       if (p.second.Ressource == r.Ressource) deA.push_back(p);
     if (rang < deA.size()) {
       TypeRelationCoursMemoire ra = deA[rang].second;
-      const TypeDomaine u = UnionSemainesDe(ra.Semaines, r.Semaines);
+      const TypeDomaine u = UnionDomaines(ra.Semaines, r.Semaines);
       if (u.EstVide()) {
         SupprimerArticle(relations, deA[rang].first);
       } else if (u.Bits != SemainesValides(ra.Semaines).Bits) {
@@ -367,10 +359,15 @@ void TServiceCours::SupprimerCoursFils(uint32_t fils) {
   LireArticle(GetNetCours(), fils, 0, &k);
   if (k.Parente != CoursFils) Lever(Nouveau<TResultatBaseContexteIncorrect>());
   TSectionTraitementCours section;
-  TypeResultatPlacement place;
-  const TypeDomaine toutes{kSemainesValides};
-  PlacerCours(fils, APoser, NombrePlacesParSemaine(), toutes, false, 0, toutes, false, place);
-  SupprimerArticleCours(place.CoursFinal ? place.CoursFinal : fils, true);
+  uint32_t suppression = fils;
+  // A course off the grid has nothing to unplace.
+  if (EstCoursPlace(k.Etat)) {
+    TypeResultatPlacement place;
+    const TypeDomaine toutes{kSemainesValides};
+    PlacerCours(fils, APoser, NombrePlacesParSemaine(), toutes, false, 0, toutes, false, place);
+    if (place.CoursFinal) suppression = place.CoursFinal;
+  }
+  SupprimerArticleCours(suppression, true);
 }
 
 void TServiceCours::ReconstruirePere(uint32_t pere) {
@@ -415,8 +412,8 @@ void TServiceCours::AjouterFilsAuPere(uint32_t fils, bool premier, TypeCoursMemo
   f.Effectif = std::max(f.Effectif, k.Effectif);
   f.Etat = ChoisirEtatPrioritaire(static_cast<TypeEtatCours>(f.Etat), static_cast<TypeEtatCours>(k.Etat));
   f.Place = GetPlaceNonPlace(&BaseCouranteTQ());
-  f.DomainePotentiel = UnionSemainesDe(f.DomainePotentiel, k.DomainePotentiel);
-  f.DomaineCours = UnionSemainesDe(f.DomaineCours, k.DomaineCours);
+  f.DomainePotentiel = UnionDomaines(f.DomainePotentiel, k.DomainePotentiel);
+  f.DomaineCours = UnionDomaines(f.DomaineCours, k.DomaineCours);
   f.NombreSemaines += k.NombreSemaines;
 }
 
@@ -428,8 +425,8 @@ void TServiceCours::RecalculerDomainesPere(uint32_t pere) {
   for (uint32_t k : TCours::GetCoursFils(pere)) {
     TypeCoursMemoire c;
     LireArticle(GetNetCours(), k, 0, &c);
-    f.DomaineCours = UnionSemainesDe(f.DomaineCours, c.DomaineCours);
-    f.DomainePotentiel = UnionSemainesDe(f.DomainePotentiel, c.DomainePotentiel);
+    f.DomaineCours = UnionDomaines(f.DomaineCours, c.DomaineCours);
+    f.DomainePotentiel = UnionDomaines(f.DomainePotentiel, c.DomainePotentiel);
     f.NombreSemaines += c.NombreSemaines;
   }
   ModifierArticle(GetNetCours(), pere, &f);

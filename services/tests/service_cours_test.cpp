@@ -872,7 +872,7 @@ TypeDomaine Plage(int premiere, int derniere) {
 
 // The class of the result f returned or raised, "nil" for none.
 template <class F>
-std::string Issue(F&& f) {
+std::string ClasseRendueOuLevee(F&& f) {
   Ref<IResultat> r;
   const std::string levee = ClasseResultatLeve([&] { r = f(); });
   if (!levee.empty()) return levee;
@@ -956,7 +956,7 @@ TEST_P(FamillesServiceCours, SplitsRefusedOrRaisedLeaveTheCourseAsItWas) {
     uint32_t cours;
     TypeDomaine semaines;
     uint32_t nombre;
-    const char* issue;
+    const char* aboutissement;
   } cas[] = {
       {"every course week", quatre, Plage(1, 4), 4, "TResultatBaseFractionnementImpossible"},
       {"more than the course", quatre, Plage(1, 8), 8, "TResultatBaseFractionnementImpossible"},
@@ -968,7 +968,9 @@ TEST_P(FamillesServiceCours, SplitsRefusedOrRaisedLeaveTheCourseAsItWas) {
     const std::string avant = Membre(k.cours);
     const uint32_t articles = cours->NombreArticles();
     uint32_t dans = 7, hors = 7;
-    EXPECT_EQ(Issue([&] { return Fractionner(k.cours, k.semaines, k.nombre, dans, hors); }), k.issue) << k.nom;
+    EXPECT_EQ(ClasseRendueOuLevee([&] { return Fractionner(k.cours, k.semaines, k.nombre, dans, hors); }),
+              k.aboutissement)
+        << k.nom;
     EXPECT_EQ(Membre(k.cours), avant) << k.nom;
     EXPECT_EQ(cours->NombreArticles(), articles) << k.nom;
   }
@@ -1055,12 +1057,12 @@ TEST_F(CadresServiceCours, RandomSplitsAndCompactionsFollowTheWeekSetModel) {
       if (Lire(f).DomaineCours.Bits & bit) return f;
     return 0;
   };
-  const auto etat = [&](const std::string& issue) {
+  const auto etat = [&](const std::string& aboutissement) {
     const TypeCoursMemoire t = Lire(tete);
     char texte[64];
     std::snprintf(texte, sizeof texte, " %llx %u", static_cast<unsigned long long>(t.DomaineCours.Bits),
                   t.NombreSemaines);
-    std::string e = issue + (t.Parente == CoursSimple ? " S" : " P") + texte;
+    std::string e = aboutissement + (t.Parente == CoursSimple ? " S" : " P") + texte;
     std::vector<std::string> fils;
     for (uint32_t f : TCours::GetCoursFils(tete)) {
       const TypeCoursMemoire m = Lire(f);
@@ -1086,13 +1088,14 @@ TEST_F(CadresServiceCours, RandomSplitsAndCompactionsFollowTheWeekSetModel) {
       const uint32_t n = static_cast<uint32_t>(alea() % 8);
       std::snprintf(ligne, sizeof ligne, "scinder %d %llx %u\n", semaine, static_cast<unsigned long long>(w.Bits), n);
       entree += ligne;
-      std::string issue = "refus";
+      std::string aboutissement = "refus";
       if (c) {
         uint32_t dans = 0, hors = 0;
-        const std::string r = Issue([&] { return cadre->Fractionner(c, DomaineVersHebdomadaire(w), n, dans, hors); });
-        issue = r == "nil" ? "ok" : r == "TResultatBaseModificationHorsDomaine" ? "hors" : "refus";
+        const std::string r =
+            ClasseRendueOuLevee([&] { return cadre->Fractionner(c, DomaineVersHebdomadaire(w), n, dans, hors); });
+        aboutissement = r == "nil" ? "ok" : r == "TResultatBaseModificationHorsDomaine" ? "hors" : "refus";
       }
-      obtenus.push_back(etat(issue));
+      obtenus.push_back(etat(aboutissement));
     } else if (genre == 2) {
       std::snprintf(ligne, sizeof ligne, "compacter %d\n", semaine);
       entree += ligne;
@@ -1114,6 +1117,138 @@ TEST_F(CadresServiceCours, RandomSplitsAndCompactionsFollowTheWeekSetModel) {
   const std::vector<std::string> attendus = LignesPython("familles_semaines.py", "", entree, "services/tests/tools");
   ASSERT_EQ(attendus.size(), obtenus.size());
   for (size_t i = 0; i < obtenus.size(); ++i) ASSERT_EQ(obtenus[i], attendus[i]) << "step " << i;
+}
+
+// ---- week sets
+
+class DomainesServiceCours : public FamillesServiceCours {
+ protected:
+  Ref<IResultat> Modifier(const std::vector<uint32_t>& liste, const TypeDomaine& dpaAjouter,
+                          const TypeDomaine& dcaAjouter, const TypeDomaine& dcaEnlever, int32_t nombre, bool force,
+                          std::vector<uint32_t>& dest) {
+    const auto h = [](const TypeDomaine& d) { return DomaineVersHebdomadaire(d); };
+    return service->ModifierDomainesTableau(liste, h(dpaAjouter), h({}), h(dcaAjouter), h(dcaEnlever), false, nombre,
+                                            force, 0, false, NonPlace(), false, false, h(Plage(1, 52)), dest,
+                                            OOT_ContinuerSiErreur);
+  }
+  // The weeks the course's family holds at the place, placed.
+  TypeDomaine PlaceesA(uint32_t c, uint32_t place) {
+    std::vector<uint32_t> membres = TCours::GetCoursFils(c);
+    if (membres.empty()) membres.push_back(c);
+    TypeDomaine w;
+    for (uint32_t k : membres) {
+      const TypeCoursMemoire m = Lire(k);
+      if (EstCoursPlace(m.Etat) && m.Place == place) w.Bits |= m.DomaineCours.Bits;
+    }
+    return w;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Chemins, DomainesServiceCours, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Boucle" : "Local"); });
+
+TEST_P(DomainesServiceCours, AnEmptyRequestFailsForEveryCourse) {
+  const uint32_t a = CoursSemaines(Plage(1, 4));
+  const uint32_t b = CoursSemaines(Plage(1, 4), 1, 2);
+  const std::string avant = Membre(a) + " " + Membre(b);
+  std::vector<uint32_t> dest{9};
+  Ref<IResultat> r = Modifier({a, b}, {}, {}, {}, 0, false, dest);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 0);
+  EXPECT_TRUE(dest.empty());
+  EXPECT_EQ(Membre(a) + " " + Membre(b), avant);
+}
+
+TEST_P(DomainesServiceCours, RemovedCourseWeeksAndSessionsAndTheFailedItemMissingFromTheOut) {
+  // Four sessions on four weeks cannot lose all four; six can, keeping
+  // their weeks; a course keeping some weeks loses the others, its
+  // relation with them when forced.
+  const uint32_t quatre = CoursSemaines(Plage(1, 4));
+  const uint32_t six = CoursSemaines(Plage(1, 4), 0, 6);
+  const uint32_t large = CoursSemaines(Plage(1, 6));
+  std::vector<uint32_t> dest;
+  Ref<IResultat> r = Modifier({quatre, six, large}, {}, {}, Plage(1, 4), 0, true, dest);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 2);
+  EXPECT_EQ(dest, (std::vector<uint32_t>{six, large}));
+  EXPECT_EQ(Membre(quatre), Membre(CoursSimple, APoser, NonPlace(), Plage(1, 4), 4));
+  EXPECT_EQ(Membre(six), Membre(CoursSimple, APoser, NonPlace(), Plage(1, 4), 2));
+  EXPECT_EQ(Membre(large), Membre(CoursSimple, APoser, NonPlace(), Plage(5, 6), 2));
+  EXPECT_EQ(Relations(large), RelationProf(Plage(5, 6)));
+  // A new session count alone.
+  ASSERT_EQ(Modifier({six}, {}, {}, {}, 3, false, dest), nullptr);
+  EXPECT_EQ(Lire(six).NombreSemaines, 3u);
+}
+
+TEST_P(DomainesServiceCours, AddedWeeksOfAPlacedCourseGoToItsPlaceWhereItIsGood) {
+  const uint32_t c = CoursProf(Pose, 1, {1, 2});
+  // The teacher is taken at that place on week 4.
+  const uint32_t autre = CoursProf(Pose, 1, {4});
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({c}, {}, Plage(3, 4), {}, 0, false, dest), nullptr);
+  ASSERT_EQ(dest.size(), 1u);
+  EXPECT_EQ(PlaceesA(c, 1).Bits, Plage(1, 3).Bits);
+  EXPECT_EQ(Lire(c).DomaineCours.Bits, Plage(1, 4).Bits);
+  EXPECT_EQ(Lire(c).NombreSemaines, 4u);
+  EXPECT_EQ(Etat(autre), Etat(Pose, 1, {4}));
+}
+
+TEST_P(DomainesServiceCours, AddedWeeksGoToTheNewPlaceTheOldOnesBackToTheOldUnlessThePeriodDrives) {
+  for (bool viaPeriode : {false, true}) {
+    // Each case at places of its own: the teacher keeps the first's.
+    const uint32_t ancienne = viaPeriode ? 2 : 1, nouvelle = viaPeriode ? 6 : 5;
+    const uint32_t c = CoursProf(Pose, ancienne, {1, 2});
+    const auto h = [](const TypeDomaine& d) { return DomaineVersHebdomadaire(d); };
+    std::vector<uint32_t> dest;
+    ASSERT_EQ(service->ModifierDomainesTableau({c}, h({}), h({}), h(Plage(3, 3)), h({}), viaPeriode, 0, false, 0,
+                                               false, nouvelle, false, false, h(Plage(1, 52)), dest,
+                                               OOT_ContinuerSiErreur),
+              nullptr)
+        << viaPeriode;
+    ASSERT_EQ(dest.size(), 1u);
+    EXPECT_EQ(PlaceesA(c, ancienne).Bits, viaPeriode ? 0 : Plage(1, 2).Bits) << viaPeriode;
+    EXPECT_EQ(PlaceesA(c, nouvelle).Bits, Plage(3, 3).Bits) << viaPeriode;
+    EXPECT_EQ(Lire(c).NombreSemaines, 3u) << viaPeriode;
+  }
+}
+
+TEST_P(DomainesServiceCours, ARoomTakesNoWeekOnWhichItsGroupIsFull) {
+  // A group of two rooms; on week 3 the course holds the group and its
+  // other room already.
+  const uint32_t autreSalle = Ressource(GenreSalle, "S2");
+  Contenir(salles, salle);
+  Contenir(salles, autreSalle);
+  const uint32_t c = CoursSemaines(Plage(1, 3));
+  Relation(salle, c, Plage(1, 2));
+  Relation(salles, c, Plage(3, 3));
+  Relation(autreSalle, c, Plage(3, 3));
+  const uint32_t d = CoursSemaines(Plage(1, 2));
+  Relation(salle, d, Plage(1, 2));
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({c, d}, {}, Plage(3, 3), {}, 0, false, dest), nullptr);
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 3)) + " " + R(salle, {1, 2}) + " " + R(salles, {3}) + " " +
+                              R(autreSalle, {3}));
+  EXPECT_EQ(Relations(d), RelationProf(Plage(1, 3)) + " " + R(salle, {1, 2, 3}));
+}
+
+TEST_P(DomainesServiceCours, AMobileCoursesRelationsTakeItsNewWishedWeeks) {
+  const uint32_t c = CoursSemaines(Plage(1, 4), 1, 2);
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({c}, Plage(5, 6), {}, {}, 0, false, dest), nullptr);
+  EXPECT_EQ(dest, std::vector<uint32_t>{c});
+  EXPECT_EQ(Lire(c).DomainePotentiel.Bits, Plage(1, 6).Bits);
+  EXPECT_EQ(Lire(c).NombreSemaines, 2u);
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 6)));
+  // Without right 32 the course fails alone and keeps its weeks.
+  InstallerBaseCouranteLocale(nullptr);
+  Connecter("SANS32", 781, {30});
+  Ref<IResultat> r = Modifier({c}, Plage(7, 8), {}, {}, 0, false, dest);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 0);
+  EXPECT_TRUE(dest.empty());
+  EXPECT_EQ(Lire(c).DomainePotentiel.Bits, Plage(1, 6).Bits);
 }
 
 }  // namespace

@@ -107,11 +107,11 @@ class Famille:
             return "invariant father is not the union of its children"
         return None
 
-    def texte(self, issue):
+    def texte(self, aboutissement):
         if not self.fils:
-            return "%s S %x %d" % (issue, self.tete[0], self.tete[1])
+            return "%s S %x %d" % (aboutissement, self.tete[0], self.tete[1])
         fils = sorted("%x %d %d" % tuple(f) for f in self.fils)
-        return "%s P %x %d %s" % (issue, self.tete[0], self.tete[1], " ".join(fils))
+        return "%s P %x %d %s" % (aboutissement, self.tete[0], self.tete[1], " ".join(fils))
 
 
 def main():
@@ -124,15 +124,15 @@ def main():
             famille = Famille(int(champs[1], 16), int(champs[2]))
             continue
         if champs[0] == "scinder":
-            issue = famille.scinder(int(champs[1]), int(champs[2], 16), int(champs[3]))
+            aboutissement = famille.scinder(int(champs[1]), int(champs[2], 16), int(champs[3]))
         elif champs[0] == "compacter":
-            issue = famille.compacter(int(champs[1]))
+            aboutissement = famille.compacter(int(champs[1]))
         else:
             c = famille.membre(int(champs[1]))
             if c is not None:
                 c[2] = int(champs[2])
-            issue = "ok"
-        print(famille.invariant() or famille.texte(issue))
+            aboutissement = "ok"
+        print(famille.invariant() or famille.texte(aboutissement))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
 #include "model/entities/relation_matieres.h"
+#include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_famille.h"
@@ -13,6 +14,7 @@
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_module.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
+#include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_typologie_cours.h"
 
 namespace tq::essai {
@@ -145,6 +147,15 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     if (!ChercherRelationCursusModule(Numero(v[1]), Numero(v[0]), lien)) return RefusFaux();
     return SupprimerLocalement(TableRelationsCursusModuleCourante(), {lien});
   };
+  r["IServiceProfesseur.Creer"] = [dernier](uint32_t& cree) {
+    const auto v = dernier("IServiceProfesseur");
+    TypeRessourceMemoire p;
+    TRessource::InitialiserEnregistrement(p, GenreProfesseur, 0);
+    p.Code = Type_ChaineCourte16::DepuisTexte(v[0]);
+    p.Nom = Type_ChaineCourte30::DepuisTexte(v[1]);
+    p.Prenom = Type_ChaineCourte30::DepuisTexte(v[2]);
+    return ResultatLocal(TableRessourcesCourante()->CreerArticle(&p, cree));
+  };
   r["IServiceTypologieCours.Creer"] = [dernier](uint32_t& cree) {
     const auto v = dernier("IServiceTypologieCours");
     TypeTypologieCoursMemoire t;
@@ -166,6 +177,7 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceModule", &InfoInterface<IServiceModule>()},
       {"IServiceCursus", &InfoInterface<IServiceCursus>()},
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
+      {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
       // Reached by the cascades of the services above.
       {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
       {"IServiceFamille", &InfoInterface<IServiceFamille>()},

@@ -10,9 +10,13 @@ without any and with wrong ones; zeep's own listing must name every
 operation of the catalogue. On the host's generated planning, zeep, suds and
 gSOAP then read the subjects (ToutesLesMatieres) and a curriculum's
 contribution (TousLesCursus, MatieresTypesHorsModuleCursus,
-DureeDeMatiereType), suds and gSOAP send three subject keys as an array
-(LibellesTableauDeMatieres), and every client gets a creation refused as its
-own fault type. The drivers of the sample server give each
+DureeDeMatiereType) and count the teachers (TousLesEnseignants), suds and
+gSOAP send three subject keys and three teacher keys as arrays
+(LibellesTableauDeMatieres, NomsTableauDEnseignants and the dates of birth,
+an array of xsd:date, DatesDeNaissanceTableauDEnseignants), gSOAP sends a
+teacher's weeks in a course back (ModifierDomaineEnseignantDansLeCours) and
+reads them again, and every client gets a creation refused as its own fault
+type. The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
@@ -26,6 +30,7 @@ import urllib.request
 ICI = os.path.dirname(os.path.abspath(__file__))
 INTEROP_ESSAI = os.path.join(ICI, "..", "..", "..", "essai_soap", "tests", "interop")
 sys.path.insert(0, INTEROP_ESSAI)
+import client_gsoap as cg  # noqa: E402
 import client_node as cn  # noqa: E402
 import essai_interop as ei  # noqa: E402
 
@@ -39,7 +44,12 @@ ADMIN = ("TqVrexAdmin", "PortAdmin", "urn:TqVrexAdmin-PortAdmin")
 PLANNING = ["--planning", "300"]
 MATIERES = {"nombre_matieres": 200, "libelles": ["Matière 001", "Matière 002", "Matière 003"],
             "duree_apport": "30h00",
-            "creation_refusee": ei.faute("Le libellé ne doit pas dépasser 30 caractères.")}
+            "creation_refusee": ei.faute("Le libellé ne doit pas dépasser 30 caractères."),
+            # 30 teachers "Enseignant 00001"..., born on no date (day 0).
+            "nombre_enseignants": 30,
+            "noms_enseignants": ["Enseignant 00001", "Enseignant 00002", "Enseignant 00003"],
+            "naissances": ["1899-12-30"] * 3,
+            "domaine_enseignant": "sent"}
 LIBELLE_TROP_LONG = "x" * 31
 
 
@@ -58,6 +68,12 @@ def lire_matieres(appeler, avec_tableau=True):
                                 [("AMatiereType", int(apports[0])), ("ASeparateur", "h")]) \
         if isinstance(apports, list) and apports else apports
     r["creation_refusee"] = appeler("Matieres", "CreerMatiere", [("ALibelle", LIBELLE_TROP_LONG), ("ACode", "C")])
+    enseignants = appeler("Enseignants", "TousLesEnseignants", [])
+    r["nombre_enseignants"] = len(enseignants) if isinstance(enseignants, list) else enseignants
+    if avec_tableau and isinstance(enseignants, list):
+        premiers = sorted(int(c) for c in enseignants)[:3]
+        r["noms_enseignants"] = appeler("Enseignants", "NomsTableauDEnseignants", [("ATableau", premiers)])
+        r["naissances"] = appeler("Enseignants", "DatesDeNaissanceTableauDEnseignants", [("ATableau", premiers)])
     return r
 
 
@@ -122,29 +138,36 @@ def avec_node(serveur, dossier, _catalogue, modules):
     return obtenus, []
 
 
-def avec_gsoap(serveur, dossier, _catalogue, _modules):
+def compiler_gsoap(base, dossier):
+    """gsoap/client_vrex.cpp built in dossier against the code generated from
+    the description base serves; its path, None when gSOAP is not installed."""
     if any(shutil.which(p) is None for p in ("wsdl2h", "soapcpp2", "g++")) or \
             not os.path.exists("/usr/include/stdsoap2.h"):
-        return None, []
-
-    def executer(argv, **options):
-        r = subprocess.run(argv, cwd=dossier, env=ei.environnement(dossier), capture_output=True, text=True,
-                           timeout=1200, **options)
-        if r.returncode != 0:
-            raise RuntimeError("%s failed:\n%s%s" % (argv[0], r.stdout, r.stderr))
-        return r.stdout
-
+        return None
     ouvreur = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with ouvreur.open(serveur.base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
+    with ouvreur.open(base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
         f.write(r.read())
-    executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"])
-    executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"])
-    executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client", os.path.join(ICI, "gsoap", "client_vrex.cpp"),
-              "soapC.cpp", "soapClient.cpp", "-lgsoap++"])
-    lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in APPELS]
-    lignes.append("matieres\t%s:%s" % (ei.UTILISATEUR, ei.MOT_DE_PASSE))
-    sortie = executer([os.path.join(dossier, "client"), serveur.base], input="\n".join(lignes) + "\n")
-    return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}, []
+    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
+    cg.executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
+    cg.executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client",
+                    os.path.join(ICI, "gsoap", "client_vrex.cpp"), "soapC.cpp", "soapClient.cpp", "-lgsoap++"],
+                   dossier)
+    return os.path.join(dossier, "client")
+
+
+def appeler_gsoap(client, base, dossier, appels):
+    """appels: [(case, (user, password) or None)]; case -> JSON result."""
+    lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in appels]
+    sortie = cg.executer([client, base], dossier, input="\n".join(lignes) + "\n")
+    return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}
+
+
+def avec_gsoap(serveur, dossier, _catalogue, _modules):
+    client = compiler_gsoap(serveur.base, dossier)
+    if client is None:
+        return None, []
+    return appeler_gsoap(client, serveur.base, dossier,
+                         APPELS + [("matieres", (ei.UTILISATEUR, ei.MOT_DE_PASSE))]), []
 
 
 CLIENTS = {"zeep": avec_zeep, "suds": avec_suds, "node": avec_node, "gsoap": avec_gsoap}
@@ -167,7 +190,8 @@ def main():
     for e in erreurs:
         print(e, file=sys.stderr)
     attendus = dict(ATTENDUS)
-    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee"), "node": ("creation_refusee",)}
+    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee", "nombre_enseignants"),
+           "suds": tuple(k for k in MATIERES if k != "domaine_enseignant"), "node": ("creation_refusee",)}
     attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
     return ei.comparer(nom, litteral, obtenus, attendus=attendus) or (1 if erreurs else 0)
 
