@@ -348,9 +348,6 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   void RemplacerRessourcesPourCours(uint32_t ancienne, uint32_t nouvelle, bool partiel, const TypeDomaine& semaines,
                                     const std::vector<uint32_t>& cours, std::map<uint32_t, TypeDomaine>& retirees,
                                     std::vector<uint32_t>& destination);
-  // The relation's weeks with ajout and without retrait (the relation gone
-  // when none remain); the weeks it holds after.
-  TypeDomaine ChangerSemainesRelation(uint32_t relation, const TypeDomaine& ajout, const TypeDomaine& retrait);
   // The wished weeks of the course's father (a child) or of the course.
   TypeDomaine SemainesPotentiellesFamille(uint32_t cours);
   // The weeks of semaines that the resource may take in the course.
@@ -453,10 +450,6 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // Each relation of the course keeps only its weeks within semaines, or
   // goes when none remain.
   void RestreindreRelationsCours(uint32_t cours, const TypeDomaine& semaines);
-  // The weeks removed from a course (wished, placed) with its new session
-  // count (0 keeps it); its relations follow, a child's father is rebuilt.
-  void RetirerSemainesCours(uint32_t cours, const TypeDomaine& potentielles, const TypeDomaine& placees,
-                            uint32_t seances);
   // The child's relation matching relation (same resource, same rank) deleted.
   void SupprimerRelationCoursFils(uint32_t fils, uint32_t ressource, uint32_t rang);
 };

@@ -405,27 +405,6 @@ Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const std::vector<u
 
 // ------------------------------------------------------------ placement properties
 
-void TServiceCours::RestreindreRelationsCours(uint32_t cours, const TypeDomaine& semaines) {
-  TNetRelationCours* relations = GetNetRelationCours();
-  std::vector<std::pair<uint32_t, TypeDomaine>> liste;
-  ParcourirRelationsDuCours(relations, cours, 0, [&](uint32_t a, const TypeRelationCoursMemoire& r) {
-    liste.emplace_back(a, r.Semaines);
-    return false;
-  });
-  for (const auto& [a, w] : liste) {
-    const TypeDomaine gardees = SemainesValides(TypeDomaine{w.Bits & semaines.Bits});
-    if (gardees.Bits == SemainesValides(w).Bits) continue;
-    if (gardees.EstVide()) {
-      SupprimerArticle(relations, a);
-    } else {
-      TypeRelationCoursMemoire r;
-      LireArticle(relations, a, 0, &r);
-      r.Semaines = gardees;
-      ModifierArticle(relations, a, &r);
-    }
-  }
-}
-
 void TServiceCours::ChangerMobiliteCours(uint32_t cours, TypeMobiliteCours mobilite) {
   TNetCours* table = GetNetCours();
   TypeCoursMemoire c;

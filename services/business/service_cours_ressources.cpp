@@ -110,23 +110,6 @@ bool TServiceCours::TesterModificationRessource(TModificationRessource& p, uint3
   return !p.ajout.EstVide() || !p.retrait.EstVide();
 }
 
-TypeDomaine TServiceCours::ChangerSemainesRelation(uint32_t relation, const TypeDomaine& ajout,
-                                                   const TypeDomaine& retrait) {
-  TypeRelationCoursMemoire r;
-  LireArticle(GetNetRelationCours(), relation, 0, &r);
-  const TypeDomaine avant = SemainesValides(r.Semaines);
-  const TypeDomaine apres = Sans(Union(avant, ajout), retrait);
-  if (apres.Bits == avant.Bits) return avant;
-  if (apres.EstVide()) {
-    SupprimerRelationCours(relation, false);
-  } else {
-    ModifierRelationCours(relation, DomaineVersHebdomadaire(apres));
-  }
-  if (!GetNetRelationCours()->ExisteArticle(relation)) return TypeDomaine{};
-  LireArticle(GetNetRelationCours(), relation, 0, &r);
-  return SemainesValides(r.Semaines);
-}
-
 void TServiceCours::ModifierDomaineRessourceCoursCourant(TModificationRessource& m, uint32_t cours,
                                                          uint32_t ressource) {
   TModificationRessource p = m;
@@ -138,6 +121,26 @@ void TServiceCours::ModifierDomaineRessourceCoursCourant(TModificationRessource&
   LireArticle(GetNetRessource(), ressource, 0, &r);
   TypeCoursMemoire c;
   LireArticle(GetNetCours(), cours, 0, &c);
+  // A relation's weeks change as the course's week sets would change them,
+  // forced; the weeks it holds after (none once it is gone).
+  const auto changer = [&](uint32_t relation, const TypeDomaine& ajout, const TypeDomaine& retrait) {
+    TParametresDomainesCours d;
+    d.PeriodeAffichage = TypeDomaine{kSemainesValides};
+    d.OnForce = true;
+    if (c.Mobile) {
+      d.DPAAjouter = ajout;
+      d.DPAEnlever = retrait;
+      if (EstCoursPlace(c.Etat)) d.DCAAjouter = ajout;
+    } else {
+      d.DCAAjouter = ajout;
+      d.DCAEnlever = retrait;
+    }
+    ModifierDomainesRelationCours(cours, relation, d);
+    TypeRelationCoursMemoire apres;
+    if (!relations->ExisteArticle(relation)) return TypeDomaine{};
+    LireArticle(relations, relation, 0, &apres);
+    return SemainesValides(apres.Semaines);
+  };
   if (EstGroupeDeSallesMulti(r)) {
     // Each relation stands for one room of the group.
     const auto rangs = [&] {
@@ -155,7 +158,7 @@ void TServiceCours::ModifierDomaineRessourceCoursCourant(TModificationRessource&
       if (reste.EstVide()) break;
       TypeRelationCoursMemoire avant;
       LireArticle(relations, a, 0, &avant);
-      const TypeDomaine apres = ChangerSemainesRelation(a, reste, TypeDomaine{});
+      const TypeDomaine apres = changer(a, reste, TypeDomaine{});
       reste = Sans(reste, Sans(apres, avant.Semaines));
     }
     if (!reste.EstVide() && p.creer && existantes.size() < r.Salle.NombreSalles) {
@@ -170,7 +173,7 @@ void TServiceCours::ModifierDomaineRessourceCoursCourant(TModificationRessource&
     for (auto it = actuelles.rbegin(); it != actuelles.rend() && !reste.EstVide(); ++it) {
       TypeRelationCoursMemoire avant;
       LireArticle(relations, *it, 0, &avant);
-      const TypeDomaine apres = ChangerSemainesRelation(*it, TypeDomaine{}, reste);
+      const TypeDomaine apres = changer(*it, TypeDomaine{}, reste);
       reste = Sans(reste, Sans(avant.Semaines, apres));
     }
     return;
@@ -181,7 +184,7 @@ void TServiceCours::ModifierDomaineRessourceCoursCourant(TModificationRessource&
   bool nonCompte = false;
   for (uint32_t x : concernees) {
     if (const uint32_t rel = TRelationCours::ChercherRelationRessourceCours(x, cours)) {
-      ChangerSemainesRelation(rel, p.ajout, p.retrait);
+      changer(rel, p.ajout, p.retrait);
     } else if (p.creer && !p.ajout.EstVide()) {
       TypeRessourceMemoire rx;
       LireArticle(GetNetRessource(), x, 0, &rx);

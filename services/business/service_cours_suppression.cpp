@@ -63,6 +63,8 @@ Ref<IResultat> TServiceCours::SupprimerTableau(const std::vector<uint32_t>& ATab
                                                const TypeDomaineHebdomadaire& ADomaineTraitement,
                                                TypeEnsembleEtatCours AEtatsouLeVerrouillageEstActifEnMono,
                                                TypeOptionOperationTableau AOption) {
+  // Opened first, so that the relations' deletion inside asks no right.
+  TOperationService operation;
   const TypeDomaine semaines = SemainesValides(DomaineDepuisHebdomadaire(ADomaineTraitement));
   const std::vector<uint32_t> tetes = ListerPeresOuSoi(ATableauCours, true);
   Ref<IResultat> resultat;
@@ -175,57 +177,54 @@ Ref<IResultat> TServiceCours::SupprimerCoursSurDomaine(uint32_t cours, TypeDomai
     return resultat;
   }
 
+  // What is left goes through the change of the course's week sets.
+  const auto retirer = [&](const TypeDomaine& potentielles, const TypeDomaine& placees, uint32_t seances) {
+    TParametresDomainesCours d;
+    d.DPAEnlever = potentielles;
+    d.DCAEnlever = placees;
+    d.NouvNbSeances = static_cast<int32_t>(seances);
+    uint32_t destination = cours;
+    ModifierDomainesCours(cours, d, destination);
+    // Unforced, that change leaves the relations their weeks: the deleted
+    // weeks would stay booked for the course's resources.
+    for (uint32_t k : {cours, destination}) {
+      if (!TCours::Existe(k)) continue;
+      TypeCoursMemoire m;
+      LireArticle(table, k, 0, &m);
+      if (m.Parente != CoursPere) RestreindreRelationsCours(k, m.Mobile ? m.DomainePotentiel : m.DomaineCours);
+    }
+  };
   if (c.Parente == CoursFils) {
     const TypeDomaine y = InterDomaines(c.DomaineCours, semaines);
     const uint32_t n = SeancesRestantes(c, semaines);
     if (y.EstVide() && (n == 0 || n == c.NombreSemaines)) Lever(Nouveau<TResultatBaseAnnulationTraitementAvecErreur>());
-    RetirerSemainesCours(cours, TypeDomaine{}, y, n);
+    retirer(TypeDomaine{}, y, n);
   } else {
+    bool filsChange = false;
     if (c.Parente == CoursPere) {
       for (uint32_t f : fils) {
         try {
           SupprimerCoursSurDomaine(f, semaines, verrouilles, false);
+          filsChange = true;
         } catch (EResultat&) {
           // A child with nothing to remove keeps its weeks.
         }
       }
+      if (!TCours::Existe(cours)) return resultat;
       LireArticle(table, cours, 0, &c);
     }
     const TypeDomaine p = InterDomaines(c.DomainePotentiel, semaines);
     const TypeDomaine y = InterDomaines(c.DomaineCours, semaines);
-    if (p.EstVide() && y.EstVide()) return Ref<IResultat>(Nouveau<TResultatBaseSuppressionElementImpossible>());
-    RetirerSemainesCours(cours, p, y, SeancesRestantes(c, semaines));
-  }
-  if (c.Parente != CoursSimple && !force) CompacterCours(cours);
-  return resultat;
-}
-
-void TServiceCours::RetirerSemainesCours(uint32_t cours, const TypeDomaine& potentielles, const TypeDomaine& placees,
-                                         uint32_t seances) {
-  TNetCours* table = GetNetCours();
-  TypeCoursMemoire c;
-  LireArticle(table, cours, 0, &c);
-  if (!placees.EstVide()) {
-    const TypeDomaine reste = Moins(c.DomaineCours, placees);
-    if (!reste.EstVide() || c.Mobile) {
-      c.DomaineCours = reste;
-    } else {
-      c.NombreSemaines = c.NombreSemaines > NombreDe(placees) ? c.NombreSemaines - NombreDe(placees) : 0;
+    if (p.EstVide() && y.EstVide()) {
+      // The children took the weeks: the father, rebuilt from them, has
+      // nothing left to lose.
+      if (filsChange) return resultat;
+      return Ref<IResultat>(Nouveau<TResultatBaseSuppressionElementImpossible>());
     }
+    retirer(p, y, SeancesRestantes(c, semaines));
   }
-  if (!potentielles.EstVide()) c.DomainePotentiel = Moins(c.DomainePotentiel, potentielles);
-  if (!c.Mobile) {
-    c.DomainePotentiel = c.DomaineCours;
-    c.NombreSemaines = NombreDe(c.DomaineCours);
-  } else if (seances) {
-    c.NombreSemaines = seances;
-  }
-  ModifierArticle(table, cours, &c);
-  // The relations hold the course's weeks (a mobile course's wished ones).
-  if (c.Parente != CoursPere) RestreindreRelationsCours(cours, c.Mobile ? c.DomainePotentiel : c.DomaineCours);
-  if (c.Parente == CoursFils) {
-    if (const uint32_t pere = TCours::GetCoursPere(cours)) RecalculerDomainesPere(pere);
-  }
+  if (c.Parente != CoursSimple && !force && TCours::Existe(cours)) CompacterCours(cours);
+  return resultat;
 }
 
 void TServiceCours::SupprimerLiensDemandesCours(uint32_t cours) {

@@ -108,6 +108,29 @@ TEST_P(SuppressionCours, TheLastChildTakesItsFatherAlong) {
   EXPECT_EQ(TableRelationsParenteCoursCourante()->NombreArticles(), 0u);
 }
 
+TEST_P(SuppressionCours, PartOfAFathersWeeksComesOffItsChildren) {
+  const uint32_t pere = CoursComplet({.semaines = SemainesOccupation({1, 2, 3, 4}), .parente = CoursPere,
+                                      .nombreSemaines = 4});
+  const uint32_t f1 = CoursComplet({.place = 0, .semaines = SemainesOccupation({1, 2}), .parente = CoursFils,
+                                    .nombreSemaines = 2});
+  const uint32_t f2 = CoursComplet({.place = 1, .semaines = SemainesOccupation({3, 4}), .parente = CoursFils,
+                                    .nombreSemaines = 2});
+  Fils(pere, f1);
+  Fils(pere, f2);
+  Relation(prof, f1, SemainesOccupation({1, 2}));
+  Relation(prof, f2, SemainesOccupation({3, 4}));
+  Relation(prof, pere, SemainesOccupation({1, 2, 3, 4}));
+  // The children lose the weeks; the father, rebuilt from them, succeeds.
+  ASSERT_EQ(Supprimer({pere}, {2, 3}), nullptr);
+  EXPECT_EQ(Lire(f1).DomaineCours.Bits, SemainesOccupation({1}).Bits);
+  EXPECT_EQ(Lire(f2).DomaineCours.Bits, SemainesOccupation({4}).Bits);
+  EXPECT_EQ(Relations(f1), R(prof, {1}));
+  EXPECT_EQ(Relations(f2), R(prof, {4}));
+  ASSERT_TRUE(Existe(pere));
+  EXPECT_EQ(Lire(pere).DomaineCours.Bits, SemainesOccupation({1, 4}).Bits);
+  EXPECT_EQ(Lire(pere).NombreSemaines, 2u);
+}
+
 TEST_P(SuppressionCours, LockedWeeksAndLockedImposedCoursesStay) {
   base->ParametresTemps()->SetDomaineVerrouillage(Semaines({2}));
   const uint32_t place = Cours({.place = 0, .semaines = SemainesOccupation({1, 2, 3})});

@@ -1194,6 +1194,30 @@ TEST_P(DomainesServiceCours, AddedWeeksOfAPlacedCourseGoToItsPlaceWhereItIsGood)
   EXPECT_EQ(Etat(autre), Etat(Pose, 1, {4}));
 }
 
+TEST_P(DomainesServiceCours, HalfTheWeeksOfAPlacedCourseDeletedTheRestStaysPlaced) {
+  const uint32_t c = CoursProf(Pose, 1, {1, 2, 3, 4});
+  ASSERT_EQ(service->SupprimerTableau({c}, Semaines({3, 4}), 0, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_EQ(Etat(c), Etat(Pose, 1, {1, 2}));
+  EXPECT_EQ(Lire(c).NombreSemaines, 2u);
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 2)));
+  // The teacher is free again at that place on the deleted weeks.
+  const uint32_t autre = CoursProf(Pose, 1, {5});
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({autre}, {}, Plage(3, 4), {}, 0, false, dest), nullptr);
+  EXPECT_EQ(PlaceesA(autre, 1).Bits, Plage(3, 5).Bits);
+  // Without right 32 a partial deletion is refused; a whole one needs none.
+  // Rights hold once the base no longer works locally.
+  InstallerBaseCouranteLocale(nullptr);
+  Connecter("SANS32", 781, {30});
+  Ref<IResultat> r = service->SupprimerTableau({c}, Semaines({1}), 0, OOT_ContinuerSiErreur);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 0);
+  EXPECT_EQ(Etat(c), Etat(Pose, 1, {1, 2}));
+  EXPECT_EQ(service->SupprimerTableau({c}, Semaines({1, 2}), 0, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_FALSE(cours->ExisteArticle(c));
+}
+
 TEST_P(DomainesServiceCours, AddedWeeksGoToTheNewPlaceTheOldOnesBackToTheOldUnlessThePeriodDrives) {
   for (bool viaPeriode : {false, true}) {
     // Each case at places of its own: the teacher keeps the first's.
