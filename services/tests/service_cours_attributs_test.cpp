@@ -17,6 +17,7 @@
 #include "model/entities/site.h"
 #include "services/interfaces/service_site.h"
 #include "services/tests/service_cours_essai.h"
+#include "services/tests/tableaux_essai.h"
 
 namespace tq {
 namespace {
@@ -277,6 +278,43 @@ TEST_P(AttributsCours, TheSubjectOfAFatherOrOfACoursesWeeks) {
   EXPECT_EQ(Lire(f1).Matiere, 0u);
   EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierMatiere(f1, physique, Semaines({9}), destination); }),
             "TResultatBaseModificationHorsDomaine");
+}
+
+TEST_P(AttributsCours, OneFailingItemUnderEachOption) {
+  const uint32_t site = Site("Sud");
+  const uint32_t regroupement = Regroupement("R1");
+  const TypeDomaineHebdomadaire w = Semaines({1});
+  std::vector<uint32_t> d;
+  using Appel = std::function<Ref<IResultat>(const std::vector<uint32_t>&, TypeOptionOperationTableau)>;
+  struct Attribut {
+    const char* nom;
+    Appel appel;
+    std::function<bool(const TypeCoursMemoire&)> change;
+  } attributs[] = {
+      {"site", [&](const auto& k, auto o) { return service->ModifierSiteTableau(k, site, w, d, o); },
+       [&](const TypeCoursMemoire& c) { return c.Site == site; }},
+      {"memo", [&](const auto& k, auto o) { return service->ModifierMemoTableau(k, "m", w, d, o); },
+       [&](const TypeCoursMemoire& c) { return TexteMemoCours(base, c.Memo) == "m"; }},
+      {"duration", [&](const auto& k, auto o) { return service->ModifierDureeTableau(k, 2, false, false, w, d, o); },
+       [](const TypeCoursMemoire& c) { return c.Duree == 2; }},
+      {"head count", [&](const auto& k, auto o) { return service->ModifierEffectifTableau(k, 12, o); },
+       [](const TypeCoursMemoire& c) { return c.Effectif == 12; }},
+      {"export", [&](const auto& k, auto o) { return service->ModifierStatusExportVornexaTableau(k, SPN_NonExporte, o); },
+       [](const TypeCoursMemoire& c) { return c.StatusExportation == SPN_NonExporte; }},
+      {"grouping", [&](const auto& k, auto o) { return service->ModifierRegroupementDuTableau(k, regroupement, o); },
+       [&](const TypeCoursMemoire& c) { return c.Regroupement == regroupement; }},
+      {"pauses", [&](const auto& k, auto o) { return service->ModifierRespecterPausesTableau(k, true, o); },
+       [](const TypeCoursMemoire& c) { return c.RespecterPauses != 0; }},
+  };
+  uint32_t place = 0;
+  for (const Attribut& a : attributs) {
+    SCOPED_TRACE(a.nom);
+    VerifierSecondDeTroisEnEchec(
+        [&] { return Cours({.place = place++ % 20 * 2, .semaines = SemainesOccupation({1})}); }, a.appel,
+        [&](uint32_t c) { return a.change(Lire(c)); }, 0xFFFF, "TResultatBaseModificationTableauPartielle",
+        GetParam());
+    EXPECT_EQ(base->TransactionCourante(), nullptr);
+  }
 }
 
 TEST_F(ServiceCours, WithoutRight32EveryAttributeIsRefusedPerCourse) {
