@@ -27,8 +27,6 @@
 
 namespace tq {
 
-TQ_RESSOURCE(ServiceCours, RS_OperationAVenir_S, "L'opération %s du service des cours n'est pas encore disponible.");
-
 namespace {
 
 constexpr int kDroitCreerCours = 30;
@@ -36,10 +34,6 @@ constexpr int kDroitModifierCours = 32;
 constexpr uint8_t kOperationCreation = 3;
 constexpr uint8_t kOperationAjoutRessources = 29;
 constexpr uint8_t kOperationModificationPeriode = 35;
-
-[[noreturn]] void OperationAVenir(const char* nom) {
-  RefuserOperation(Formater(ChargerRessource(ServiceCours_RS_OperationAVenir_S), {std::string(nom)}));
-}
 
 bool EstSucces(IResultat* r) { return !r || (!r->EstErreur() && !r->EstAnnulation()); }
 
@@ -393,96 +387,6 @@ Ref<IResultat> TServiceCours::AjouterGroupeDeSalles(const uint32_t& ANumero, con
   }
   JournaliserOperation(kOperationAjoutRessources, true, ANumero);
   return resultat;
-}
-
-// ------------------------------------------------------------ not built yet
-
-Ref<IResultat> TServiceCours::DupliquerTableau(const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&,
-                                               std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  OperationAVenir("DupliquerTableau");
-}
-Ref<IResultat> TServiceCours::ModifierPonderationTableau(const std::vector<uint32_t>&, uint32_t,
-                                                         const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                         TypeOptionOperationTableau) {
-  OperationAVenir("ModifierPonderationTableau");
-}
-Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const std::vector<uint32_t>&, uint32_t,
-                                                           const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                           TypeOptionOperationTableau) {
-  OperationAVenir("ModifierPonderationT2Tableau");
-}
-Ref<IResultat> TServiceCours::ModifierTypologieTableau(const std::vector<uint32_t>&, uint32_t,
-                                                       const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                       TypeOptionOperationTableau) {
-  OperationAVenir("ModifierTypologieTableau");
-}
-Ref<IResultat> TServiceCours::ModifierSiteTableau(const std::vector<uint32_t>&, uint32_t,
-                                                  const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                  TypeOptionOperationTableau) {
-  OperationAVenir("ModifierSiteTableau");
-}
-Ref<IResultat> TServiceCours::ModifierMemoTableau(const std::vector<uint32_t>&, const std::string&,
-                                                  const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                  TypeOptionOperationTableau) {
-  OperationAVenir("ModifierMemoTableau");
-}
-Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const std::vector<uint32_t>&, uint32_t,
-                                                         TypeOptionOperationTableau) {
-  OperationAVenir("ModifierMatiereTableauPere");
-}
-Ref<IResultat> TServiceCours::ModifierMatiere(uint32_t, uint32_t, const TypeDomaineHebdomadaire&, uint32_t&) {
-  OperationAVenir("ModifierMatiere");
-}
-Ref<IResultat> TServiceCours::ModifierDureeTableau(const std::vector<uint32_t>&, uint32_t, bool, bool,
-                                                   const TypeDomaineHebdomadaire&, std::vector<uint32_t>&,
-                                                   TypeOptionOperationTableau) {
-  OperationAVenir("ModifierDureeTableau");
-}
-Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const std::vector<uint32_t>&, std::vector<uint32_t>&,
-                                                             uint32_t, const std::vector<uint32_t>&,
-                                                             const TypeDomaineHebdomadaire&, bool,
-                                                             TypeOptionOperationTableau) {
-  OperationAVenir("RemplacerRessourcesPourTableau");
-}
-Ref<IResultat> TServiceCours::AjouterRessourceNumero(uint32_t, uint32_t, const TypeDomaineHebdomadaire&, bool) {
-  OperationAVenir("AjouterRessourceNumero");
-}
-Ref<IResultat> TServiceCours::SoustraireRessourceNumero(uint32_t, uint32_t, const TypeDomaineHebdomadaire&,
-                                                        const TypeDomaineHebdomadaire&, uint32_t, bool) {
-  OperationAVenir("SoustraireRessourceNumero");
-}
-Ref<IResultat> TServiceCours::ModifierEffectifTableau(const std::vector<uint32_t>&, uint32_t,
-                                                      TypeOptionOperationTableau) {
-  OperationAVenir("ModifierEffectifTableau");
-}
-Ref<IResultat> TServiceCours::ModifierStatusExportVornexaTableau(const std::vector<uint32_t>&,
-                                                                 TypeStatusExportationVornexa,
-                                                                 TypeOptionOperationTableau) {
-  OperationAVenir("ModifierStatusExportVornexaTableau");
-}
-Ref<IResultat> TServiceCours::ModifierRegroupementDuTableau(const std::vector<uint32_t>&, uint32_t,
-                                                            TypeOptionOperationTableau) {
-  OperationAVenir("ModifierRegroupementDuTableau");
-}
-Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const std::vector<uint32_t>&, bool,
-                                                             TypeOptionOperationTableau) {
-  OperationAVenir("ModifierRespecterPausesTableau");
-}
-Ref<IResultat> TServiceCours::SupprimerTableau(const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&,
-                                               TypeEnsembleEtatCours, TypeOptionOperationTableau) {
-  OperationAVenir("SupprimerTableau");
-}
-Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const std::vector<uint32_t>&, const bool&,
-                                                                 const TypeMobiliteCours&,
-                                                                 TypeOptionOperationTableau) {
-  OperationAVenir("ModifierProprietesPlacementTableau");
-}
-Ref<IResultat> TServiceCours::ModifierDomaineRessourceNumeroTableau(const uint32_t&, const std::vector<uint32_t>&,
-                                                                    const TypeDomaineHebdomadaire&,
-                                                                    const TypeDomaineHebdomadaire&, const bool&,
-                                                                    const bool&, const bool&, uint32_t&,
-                                                                    TypeOptionOperationTableau) {
-  OperationAVenir("ModifierDomaineRessourceNumeroTableau");
 }
 
 void TServiceCours::DeclarerProxies() {

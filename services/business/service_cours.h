@@ -3,15 +3,17 @@
 // for its whole run; the array forms treat their courses one by one, each in
 // its own transaction, so the courses done before a failure stay done.
 //
-// Built so far: creation, resource relations, availabilities, protections,
+// Built: creation, resource relations, availabilities, protections,
 // the course families (split and compaction), placement and placement
-// states, the course week sets, with the frames the other operations share (the array frame, the
-// course treatment section, the per-course change of an attribute on a week
-// set); the operations not built yet raise a failure naming them.
+// states, the week sets, the attributes, the resources of courses,
+// duplication and deletion, with the frames they share (the array frame,
+// the course treatment section, the per-course change of an attribute on a
+// week set).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,11 +155,15 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   Ref<IResultat> DeverrouillerTableau(const std::vector<uint32_t>& ATableauCours,
                                       TypeOptionOperationTableau AOption) override;
 
-  // ---- not built yet: each raises a failure naming it
+  // ---- duplication (service_cours_duplication.cpp)
   Ref<IResultat> DupliquerTableau(const std::vector<uint32_t>& ATableauCours,
                                   const TypeDomaineHebdomadaire& ADomaineDeReference,
                                   std::vector<uint32_t>& ATableauCoursDupliques,
                                   TypeOptionOperationTableau AOption) override;
+
+  // ---- attributes (service_cours_attributs.cpp): on a week set through
+  // the per-course frame, or on the whole course and its family. Site 0
+  // takes courses off every site; the memo is cut to 255 characters.
   Ref<IResultat> ModifierPonderationTableau(const std::vector<uint32_t>& ATableauCours, uint32_t ANumeroPonderation,
                                             const TypeDomaineHebdomadaire& ADomaineTraitement,
                                             std::vector<uint32_t>& ATableauCoursDest,
@@ -292,7 +298,7 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // its relations rebuilt.
   void RecalculerDomainesPere(uint32_t pere);
   // The course article with its relations, family links, availabilities,
-  // protections and memo.
+  // protections, memo and reservation links.
   void SupprimerArticleCours(uint32_t cours, bool avecFils);
   void CreerRelationParenteCours(uint32_t pere, uint32_t fils);
   // The source's relations made again on the target, within its weeks.
@@ -304,6 +310,70 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // The record written unless the course holds it already: a compaction
   // that changes nothing sends nothing.
   void EcrireCoursSiChange(uint32_t cours, TypeCoursMemoire& c);
+
+  // ---- deletion (service_cours_suppression.cpp)
+  // The worker of SupprimerTableau: the course, or its weeks within
+  // semaines (less the locked weeks of a placed course), removed; force
+  // removes it whole. A partial deletion with nothing to remove answers a
+  // failure.
+  Ref<IResultat> SupprimerCoursSurDomaine(uint32_t cours, TypeDomaine semaines, TypeEnsembleEtatCours verrouilles,
+                                          bool force);
+  // The links of the reservation requests made for the course dropped.
+  void SupprimerLiensDemandesCours(uint32_t cours);
+
+  // ---- resources of courses (service_cours_ressources.cpp)
+  // A change of a resource's weeks in courses: the weeks to add and to
+  // remove, whether a relation is made where the resource has none, whether
+  // part of the weeks to add is enough, whether the removal is part of a
+  // replacement; the courses treated, counted by the step.
+  struct TModificationRessource {
+    TypeDomaine ajout{};
+    TypeDomaine retrait{};
+    bool creer = false;
+    bool partiel = false;
+    bool remplacement = false;
+    int32_t traites = 0;
+  };
+  // The change on the course (a father's children), the father's relations
+  // rebuilt and the family compacted; whether some course was treated.
+  bool AppliquerModificationRessource(TModificationRessource& m, uint32_t ressource, uint32_t cours);
+  // The change filtered by the edit rules, the locked weeks and the weeks
+  // the resource may take; whether something is left to do.
+  bool TesterModificationRessource(TModificationRessource& p, uint32_t cours, uint32_t ressource);
+  // The change on one course that is no father: a room group's weeks spread
+  // over its relations, a group's over its parts.
+  void ModifierDomaineRessourceCoursCourant(TModificationRessource& m, uint32_t cours, uint32_t ressource);
+  // One pass of a replacement over the courses, each in its own
+  // transaction; destination the courses left, ascending.
+  void RemplacerRessourcesPourCours(uint32_t ancienne, uint32_t nouvelle, bool partiel, const TypeDomaine& semaines,
+                                    const std::vector<uint32_t>& cours, std::map<uint32_t, TypeDomaine>& retirees,
+                                    std::vector<uint32_t>& destination);
+  // The wished weeks of the course's father (a child) or of the course.
+  TypeDomaine SemainesPotentiellesFamille(uint32_t cours);
+  // The weeks of semaines that the resource may take in the course.
+  TypeDomaine SemainesAffectables(uint32_t ressource, uint32_t cours, const TypeDomaine& semaines);
+
+  // ---- duplication (service_cours_duplication.cpp)
+  // The worker of DupliquerTableau under right 30: duplique the new course
+  // (before its compaction).
+  Ref<IResultat> DupliquerCours(uint32_t cours, const TypeDomaine& semaines, uint32_t& duplique);
+  // One unplaced copy on the weeks (a father with its children, under pere
+  // when given, which the course must then be a child of); duplique stays 0
+  // when no week or no resource that may be copied remains.
+  void DupliquerCoursSurDomaine(uint32_t cours, const TypeDomaine& semaines, uint32_t& duplique, uint32_t pere);
+  uint32_t CompterSemainesCoursSurDomaine(uint32_t cours, const TypeDomaine& semaines);
+  // A relation on the course's wished weeks within semaines whose resource
+  // is no room protected against the current user.
+  bool AvecRessourceDuplicable(uint32_t cours, const TypeDomaine& semaines);
+  // The source's relations onto the target on the weeks, reusing the
+  // target's own relations first and deleting those left over.
+  virtual void DupliquerRelationsCours(uint32_t source, uint32_t cible, const TypeDomaine& semaines,
+                                       bool testerProtegees);
+  void DupliquerRelationCours(uint32_t relation, uint32_t cible, const TypeDomaine& semaines,
+                              std::vector<uint32_t>& reutilisables, bool testerProtegees);
+  // The source's protections onto the target (not one naming the target's
+  // owner), and one naming the source's owner when it could not reach it.
+  void DupliquerProtectionsCours(uint32_t source, uint32_t cible);
 
   // ---- the course week sets (service_cours_domaines.cpp)
   // The arguments of the per-course worker, in the operation's order.
@@ -357,6 +427,29 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
                                     TypeOptionOperationTableau option);
   // The father's relations with one resource rebuilt.
   void MAJRelationsCoursPereRessource(uint32_t pere, const std::vector<uint32_t>& fils, uint32_t ressource);
+  // The attributes' steps: the array of the per-course frame; a change of
+  // the whole course, a father's children and, with versLePere, a child's
+  // father; a course's memo article given that text (none when empty); the
+  // placement properties' changes.
+  Ref<IResultat> ModifierAttributTableau(uint8_t code, const std::vector<uint32_t>& cours, const TypeDomaine& semaines,
+                                         const TAttributCours& attribut, std::vector<uint32_t>& destination,
+                                         TypeOptionOperationTableau option);
+  // A number field of the course record through the per-course frame
+  // (table: where the value is an article, none when it is not).
+  Ref<IResultat> ModifierChampTableau(uint8_t code, const std::vector<uint32_t>& cours, TNetXi* table,
+                                      uint32_t TypeCoursMemoire::*champ, uint32_t valeur,
+                                      const TypeDomaineHebdomadaire& semaines, std::vector<uint32_t>& destination,
+                                      TypeOptionOperationTableau option);
+  Ref<IResultat> ModifierFamilleTableau(uint8_t code, const std::vector<uint32_t>& cours,
+                                        TypeOptionOperationTableau option, bool versLePere,
+                                        const std::function<void(TypeCoursMemoire&)>& affecter);
+  void AffecterMemoCours(TypeCoursMemoire& cours, const std::string& texte);
+  void ChangerMobiliteCours(uint32_t cours, TypeMobiliteCours mobilite);
+  void RecalculerDomainesMobilite(uint32_t cours, bool devientMobile);
+  void ChangerFractionnementCours(uint32_t cours, bool fractionnable);
+  // Each relation of the course keeps only its weeks within semaines, or
+  // goes when none remain.
+  void RestreindreRelationsCours(uint32_t cours, const TypeDomaine& semaines);
   // The child's relation matching relation (same resource, same rank) deleted.
   void SupprimerRelationCoursFils(uint32_t fils, uint32_t ressource, uint32_t rang);
 };

@@ -34,20 +34,6 @@ constexpr uint8_t kOperationDomainesCours = 35;
 // The diagnostics' level of the resource group's symptoms.
 constexpr int32_t kNiveauDiagnosticDomaines = 3;
 
-// The weeks of semaines that the resource may take in the course, both made
-// current for the model's walk; both cursors kept.
-TypeDomaine SemainesAffectables(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines) {
-  TNetCours* tableCours = TableCoursCourante();
-  TNetRessource* tableRessources = TableRessourcesCourante();
-  TypeDomaine resultat;
-  if (!tableCours || !tableRessources) return resultat;
-  TPositionGardee gardeCours(tableCours);
-  TPositionGardee gardeRessources(tableRessources);
-  if (!XiLire(tableCours->GetXi(), cours) || !XiLire(tableRessources->GetXi(), ressource)) return resultat;
-  CalculerDomaineAffectableRessource(false, semaines, resultat);
-  return resultat;
-}
-
 // The weeks on which the course's relations with the room group (or its
 // rooms) number its rooms; none for no group or a group of one room.
 TypeDomaine SemainesGroupeComplet(uint32_t cours, uint32_t groupe) {
@@ -291,12 +277,12 @@ void TServiceCours::ModifierDomainesRelationCours(uint32_t cours, uint32_t relat
       ajout = UnionDomaines(ajout, p.DPAAjouter);
     if (p.OnForce) retrait = UnionDomaines(retrait, p.DPAEnlever);
     if (!p.DPAAjouter.EstVide())
-      retrait = UnionDomaines(retrait, DomaineSauf(p.DPAAjouter, SemainesAffectables(cours, r.Ressource, p.DPAAjouter)));
+      retrait = UnionDomaines(retrait, DomaineSauf(p.DPAAjouter, SemainesAffectables(r.Ressource, cours, p.DPAAjouter)));
   } else {
     const bool seulementPerdantes =
         p.DeplacementDomaineAEnleverVersDomaineAJouter && !DomainesSeRencontrent(semaines, p.DCAEnlever);
     if (!p.DCAAjouter.EstVide() && affichee && !seulementPerdantes && !EstSalleProtegeePourService(r.Ressource))
-      ajout = UnionDomaines(ajout, SemainesAffectables(cours, r.Ressource, p.DCAAjouter));
+      ajout = UnionDomaines(ajout, SemainesAffectables(r.Ressource, cours, p.DCAAjouter));
     if (p.OnForce) retrait = UnionDomaines(retrait, p.DCAEnlever);
   }
   // A room of a group of several rooms takes no week on which the course

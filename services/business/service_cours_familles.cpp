@@ -447,6 +447,7 @@ void TServiceCours::SupprimerArticleCours(uint32_t cours, bool avecFils) {
   SupprimerDisponibilites(kProprietaireCoursFamille, cours, r);
   SupprimerProtections(cours);
   if (c.Memo && GetNetMemoCours()->ExisteArticle(c.Memo)) SupprimerArticle(GetNetMemoCours(), c.Memo);
+  SupprimerLiensDemandesCours(cours);
   SupprimerArticle(GetNetCours(), cours);
 }
 
@@ -498,9 +499,13 @@ void TServiceCours::RestreindreRelationsCours(uint32_t cours) {
   TypeCoursMemoire c;
   LireArticle(GetNetCours(), cours, 0, &c);
   if (c.Mobile && c.Parente == CoursFils) Lever(Nouveau<TResultatBaseContexteIncorrect>());
+  RestreindreRelationsCours(cours, c.DomaineCours);
+}
+
+void TServiceCours::RestreindreRelationsCours(uint32_t cours, const TypeDomaine& semaines) {
   TNetRelationCours* relations = GetNetRelationCours();
   for (auto [relation, r] : RelationsDuCoursTriees(relations, cours)) {
-    const TypeDomaine garde = InterDomaines(r.Semaines, c.DomaineCours);
+    const TypeDomaine garde = InterDomaines(r.Semaines, semaines);
     if (garde.Bits == SemainesValides(r.Semaines).Bits) continue;
     if (garde.EstVide()) {
       SupprimerArticle(relations, relation);

@@ -42,54 +42,12 @@
 #include "net/proxies/proxy_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
+#include "services/tests/service_cours_essai.h"
 
 namespace tq {
 namespace {
 
 using namespace essai;
-
-bool CoursEnLocal() { return true; }
-
-std::string ToHex(uint64_t v) {
-  char t[24];
-  std::snprintf(t, sizeof t, "%llx", static_cast<unsigned long long>(v));
-  return t;
-}
-
-TypeDomaineHebdomadaire Semaines(std::initializer_list<int> semaines) {
-  return DomaineVersHebdomadaire(SemainesOccupation(semaines));
-}
-
-// Logs in the user of that login and number, member of a modification
-// profile holding the rights of those entries on server profile numero.
-void Connecter(const std::string& login, uint32_t numero, std::initializer_list<int> droits) {
-  TBaseUtilisateurs& b = BaseUtilisateurs();
-  if (!b.ChercherUtilisateur(numero)) {
-    TypeUtilisateur u;
-    InitialiserEnregistrementUtilisateur(u);
-    u.Numero = numero;
-    u.Identifiant = CrypterIdentifiant(login);
-    ASSERT_TRUE(b.AjouterUtilisateur(u));
-  }
-  TypeGroupeUtilisateurs g;
-  InitialiserEnregistrementGroupe(g);
-  g.Numero = numero;
-  g.Genre = GG_Modification;
-  g.Nom = Type_ChaineCourte32::DepuisTexte("Profil " + login);
-  g.Droits = TypeEnsembleDroits{};
-  g.Droits.Inclure(kBitsDroits[kDroitFormeCourante]);
-  for (int d : droits) g.Droits.Inclure(kBitsDroits[d]);
-  ASSERT_TRUE(b.ChercherGroupe(numero) ? b.ModifierGroupe(g) : b.AjouterGroupe(g));
-  TypeAffectationUtilisateur a;
-  InitialiserEnregistrementAffectation(a);
-  a.Numero = numero;
-  a.ProfilServeur = numero;
-  a.GroupeUtilisateurs = numero;
-  a.Utilisateur = numero;
-  b.AjouterAffectation(a);
-  b.SetNumeroProfilServeurCourant(numero);
-  b.DefinirUtilisateurCourant(CrypterIdentifiant(login));
-}
 
 // The frames the other course operations share, opened to the tests, with
 // a split whose answer the test chooses.
@@ -122,102 +80,6 @@ class TServiceCoursEssai : public TServiceCours {
 };
 TQ_DECLARER_CLASSE(TServiceCoursEssai);
 
-class ServiceCours : public EssaiPlanningOccupations {
- protected:
-  void SetUp() override {
-    EssaiPlanningOccupations::SetUp();
-    if (HasFatalFailure()) return;
-    InstallerBaseCouranteLocale(&CoursEnLocal);
-    Connecter("PROF", 780, {30, 32});
-    service = ServiceDeListe<IServiceCours>(base->ProxiesLocaux());
-    ASSERT_TRUE(service);
-    TypeMatiereMemoire m;
-    InitialiserMatiere(m);
-    SetCodeMatiere(m, "MATH");
-    ASSERT_FALSE(Ref<IResultat>(TableEntiteDe<TNetMatiere>(base)->CreerArticle(&m, matiere)));
-    prof = Ressource(GenreProfesseur, "Dupont");
-    groupe = Ressource(GenreGroupe, "G1");
-    salles = Ressource(GenreSalle, "Labos", 2);
-    salle = Ressource(GenreSalle, "S1");
-    s = static_cast<uint32_t>(NombrePlacesParJour());
-  }
-  void TearDown() override {
-    InstallerBaseCouranteLocale(nullptr);
-    TBaseUtilisateurs& b = BaseUtilisateurs();
-    b.EffacerUtilisateurCourant();
-    b.SetNumeroProfilServeurCourant(0);
-    // What Connecter made, so that later tests of the program meet none of it.
-    for (uint32_t n : {780u, 781u, 782u}) {
-      if (b.ChercherAffectation(n)) b.SupprimerAffectationCourante();
-      if (b.ChercherGroupe(n)) b.SupprimerGroupeCourant();
-      if (b.ChercherUtilisateur(n)) b.SupprimerUtilisateurCourant();
-    }
-    EssaiPlanningOccupations::TearDown();
-  }
-  // The relations of a course as "resource:weeks" in article order.
-  std::string Relations(uint32_t c) {
-    std::vector<std::pair<uint32_t, std::string>> v;
-    ParcourirRelationsDuCours(relations, c, 0, [&](uint32_t a, const TypeRelationCoursMemoire& r) {
-      v.emplace_back(a, std::to_string(r.Ressource) + ":" + std::to_string(r.Semaines.Bits));
-      return false;
-    });
-    std::sort(v.begin(), v.end());
-    std::string t;
-    for (const auto& [a, texte] : v) t += (t.empty() ? "" : " ") + texte;
-    return t;
-  }
-  std::string R(uint32_t ressource, std::initializer_list<int> semaines) {
-    return std::to_string(ressource) + ":" + std::to_string(SemainesOccupation(semaines).Bits);
-  }
-  TypeCoursMemoire Lire(uint32_t c) {
-    TypeCoursMemoire m{};
-    EXPECT_TRUE(cours->GetArticle(c, &m));
-    return m;
-  }
-  // The course's availability rectangles as "genre:first-last:weeks".
-  std::vector<std::string> Disponibilites(uint32_t c) {
-    std::vector<std::string> v;
-    TNetXi* t = TableDisponibilitesCoursCourante();
-    std::vector<uint32_t> liste;
-    ListerDisponibilitesDe(t, c, -1, true, TypeDomaine{}, liste);
-    for (uint32_t a : liste) {
-      TypeDisponibiliteMemoire d;
-      t->GetArticle(a, &d);
-      v.push_back(std::to_string(d.Genre) + ":" + std::to_string(d.PlaceDebut) + "-" + std::to_string(d.PlaceFin) +
-                  ":" + std::to_string(d.Semaines.Bits));
-    }
-    std::sort(v.begin(), v.end());
-    return v;
-  }
-  uint32_t Creer(const std::vector<uint32_t>& liste, const TDomaineDynArray& domaines,
-                 const TypeDomaineHebdomadaire& semaines = Semaines({1, 2, 3, 4})) {
-    uint32_t cree = 0;
-    service->Creer(matiere, 2, liste, domaines, false, semaines, semaines, 4, false, false, cree);
-    return cree;
-  }
-  uint32_t CreerRelation(uint32_t c, uint32_t r, const TypeDomaineHebdomadaire& semaines) {
-    uint32_t cree = 0;
-    service->CreerRelationCours(c, r, semaines, false, cree);
-    return cree;
-  }
-
-  Ref<IServiceCours> service;
-  uint32_t matiere = 0, prof = 0, groupe = 0, salles = 0, salle = 0, s = 0;
-};
-
-// The same cases on the service itself and through a proxy whose calls and
-// answers travel as bytes, the articles as IDENTs.
-class ServiceCoursDeuxChemins : public ServiceCours, public ::testing::WithParamInterface<bool> {
- protected:
-  void SetUp() override {
-    ServiceCours::SetUp();
-    if (HasFatalFailure() || !GetParam()) return;
-    distant = std::make_unique<TClientBoucle<IServiceCours>>(base->ProxiesLocaux());
-    ASSERT_TRUE(distant->service);
-    service = distant->service;
-  }
-  std::unique_ptr<TClientBoucle<IServiceCours>> distant;
-};
 INSTANTIATE_TEST_SUITE_P(Chemins, ServiceCoursDeuxChemins, ::testing::Values(false, true),
                          [](const auto& i) { return std::string(i.param ? "Boucle" : "Local"); });
 
@@ -1330,6 +1192,30 @@ TEST_P(DomainesServiceCours, AddedWeeksOfAPlacedCourseGoToItsPlaceWhereItIsGood)
   EXPECT_EQ(Lire(c).DomaineCours.Bits, Plage(1, 4).Bits);
   EXPECT_EQ(Lire(c).NombreSemaines, 4u);
   EXPECT_EQ(Etat(autre), Etat(Pose, 1, {4}));
+}
+
+TEST_P(DomainesServiceCours, HalfTheWeeksOfAPlacedCourseDeletedTheRestStaysPlaced) {
+  const uint32_t c = CoursProf(Pose, 1, {1, 2, 3, 4});
+  ASSERT_EQ(service->SupprimerTableau({c}, Semaines({3, 4}), 0, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_EQ(Etat(c), Etat(Pose, 1, {1, 2}));
+  EXPECT_EQ(Lire(c).NombreSemaines, 2u);
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 2)));
+  // The teacher is free again at that place on the deleted weeks.
+  const uint32_t autre = CoursProf(Pose, 1, {5});
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({autre}, {}, Plage(3, 4), {}, 0, false, dest), nullptr);
+  EXPECT_EQ(PlaceesA(autre, 1).Bits, Plage(3, 5).Bits);
+  // Without right 32 a partial deletion is refused; a whole one needs none.
+  // Rights hold once the base no longer works locally.
+  InstallerBaseCouranteLocale(nullptr);
+  Connecter("SANS32", 781, {30});
+  Ref<IResultat> r = service->SupprimerTableau({c}, Semaines({1}), 0, OOT_ContinuerSiErreur);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 0);
+  EXPECT_EQ(Etat(c), Etat(Pose, 1, {1, 2}));
+  EXPECT_EQ(service->SupprimerTableau({c}, Semaines({1, 2}), 0, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_FALSE(cours->ExisteArticle(c));
 }
 
 TEST_P(DomainesServiceCours, AddedWeeksGoToTheNewPlaceTheOldOnesBackToTheOldUnlessThePeriodDrives) {

@@ -20,8 +20,11 @@ namespace tq::essai {
 // option). Option 0 raises the collector of that class, the first done and
 // the third not; options 1 and 2 give it back with two successes and the
 // second in error. fait(article) tells whether the operation reached it.
+// Over a proxy a missing article has no IDENT to travel as: sansIdent
+// expects the array of articles in error to come back without it.
 template <class Creer, class Operer, class Fait>
-void VerifierSecondDeTroisEnEchec(Creer creer, Operer operer, Fait fait, uint32_t manquant, const std::string& classe) {
+void VerifierSecondDeTroisEnEchec(Creer creer, Operer operer, Fait fait, uint32_t manquant, const std::string& classe,
+                                  bool sansIdent = false) {
   for (const TypeOptionOperationTableau option :
        {OOT_AnnulerSiErreur, OOT_ContinuerSiErreur, OOT_ContinuerSiErreurRetourSucces}) {
     const uint32_t a = creer(), c = creer();
@@ -41,6 +44,10 @@ void VerifierSecondDeTroisEnEchec(Creer creer, Operer operer, Fait fait, uint32_
     ASSERT_TRUE(t) << o;
     EXPECT_EQ(dynamic_cast<TObject*>(r.get())->ClassName(), classe);
     EXPECT_EQ(t->GetNombreSucces(), 2) << o;
+    if (sansIdent) {
+      EXPECT_EQ(t->GetArticlesEnErreur()->GetNombreElements(), 0) << o;
+      continue;
+    }
     ASSERT_EQ(t->GetArticlesEnErreur()->GetNombreElements(), 1) << o;
     EXPECT_EQ(t->GetArticlesEnErreur()->GetElements(0), manquant) << o;
   }
