@@ -15,12 +15,17 @@
 #include "model/entities/placement_cours.h"
 #include "model/entities/typologie_cours.h"
 #include "model/settings/parametres_libelle_heure.h"
+#include "model/settings/parametres_utilisateur.h"
 #include "replica/parameters/jours_ouvres.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
+#include "services/client/routine_client.h"
 #include "services/client/routines_autres.h"
+#include "services/client/routines_cours.h"
+#include "services/interfaces/service_cours.h"
 #include "soap/catalogue/messages_vrex.h"
 #include "soap/catalogue/ports_vrex.h"
+#include "soap/ports/modules_cursus_vrex.h"
 
 namespace tq {
 
@@ -132,6 +137,28 @@ int NombreDeLibelleCours(std::string_view texte) {
 }
 
 std::string DeuxChiffresCours(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+TypeDomaine DomaineDeSemainesCours(const ArrayOfTTqVrexSemaine& semaines) {
+  std::vector<uint16_t> w;
+  w.reserve(semaines.size());
+  for (TTqVrexSemaine s : semaines) w.push_back(static_cast<uint16_t>(s));
+  return ConvertirTableauSemainesEnDomaine(w);
+}
+
+// The user's treatment weeks (with the treatment's own set when asked).
+TypeDomaine DomaineTraitementCours(bool avecDomainePropre) {
+  TypeDomaine d{};
+  if (TSupNetBase* base = GetBaseCourante()) ParametresTraitementDe(base).GetDomaineTraitement(avecDomainePropre, d);
+  return d;
+}
+
+// The routines answer a course whether or not they changed it: the change
+// is judged from the replica, on the course they answer.
+template <class F>
+bool CoursChangeVrex(uint32_t cours, F&& estChange) {
+  TypeCoursMemoire c;
+  return cours != 0 && TCours::Lire(cours, c) && estChange(c);
+}
 
 }  // namespace
 
@@ -269,6 +296,54 @@ ArrayOfTTqVrexCleCours TVrexCours::TousLesCoursEntre2Dates(TDateXsd ADate1, TDat
   for (uint32_t p = 1; p <= XiNombreArticles(t); ++p)
     if (XiAllerAPosition(t, 0, p) && EstCoursEntreDates(ADate1, ADate2)) r.push_back(XiArticleCourant(t));
   return ClesDeNumerosVrex<TTqVrexCleCours>(r);
+}
+
+void TVrexCours::ModifierMatiereCours(TTqVrexCleCours ACours, TTqVrexCleMatiere AMatiere) {
+  const uint32_t cours = static_cast<uint32_t>(ACours), matiere = static_cast<uint32_t>(AMatiere);
+  VerifierCleCours(cours);
+  VerifierCleMatiere(matiere);
+  if (CourantVrex<TCleCoursVrex>().Matiere == matiere) return;
+  const uint32_t dest =
+      ModifierMatiereCoursParService(cours, matiere, DomaineVersHebdomadaire(DomaineTraitementCours(true)));
+  if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Matiere == matiere; }))
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationMatiere_D, static_cast<int32_t>(cours));
+}
+
+void TVrexCours::ModifierDureeCours(TTqVrexCleCours ACours, TTqVrexDuree ADuree) {
+  const uint32_t cours = static_cast<uint32_t>(ACours);
+  VerifierCleCours(cours);
+  const uint32_t places = static_cast<uint32_t>(ConvertirDureeEnNombrePlaces(ADuree));
+  if (CourantVrex<TCleCoursVrex>().Duree == places) return;
+  const uint32_t dest =
+      ModifierDureeCoursParService(cours, places, true, false, DomaineVersHebdomadaire(DomaineTraitementCours(true)));
+  if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Duree == places; }))
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationDuree_D, static_cast<int32_t>(cours));
+}
+
+// Sent even when the course has that type already.
+void TVrexCours::ModifierTypeCours(TTqVrexCleCours ACours, const std::string& AType) {
+  const uint32_t cours = static_cast<uint32_t>(ACours);
+  VerifierCleCours(cours);
+  const uint32_t typologie = AccederOuCreerTypologie(AType, false);
+  TypeDomaine semaines{};
+  semaines.Bits = kSemainesValides;
+  const uint32_t dest = ModifierTypologieCoursParService(cours, typologie, semaines);
+  if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Typologie == typologie; }))
+    LeverEchecServiceVrex(SupVrexCoursEchecAModifTypeCours_DS, static_cast<int32_t>(cours), AType);
+}
+
+// The weighting key goes as given: the service refuses an unknown one.
+void TVrexCours::ModifierPonderationCours(TTqVrexCleCours ACours, TTqVrexClePonderation APonderation,
+                                          const ArrayOfTTqVrexSemaine& ADomaine) {
+  const uint32_t cours = static_cast<uint32_t>(ACours);
+  VerifierCleCours(cours);
+  const TypeDomaineHebdomadaire semaines = DomaineVersHebdomadaire(DomaineDeSemainesCours(ADomaine));
+  const bool fait = RoutineClient<IServiceCours>([&](IServiceCours& s) {
+    std::vector<uint32_t> dest;
+    return s.ModifierPonderationTableau({cours}, static_cast<uint32_t>(APonderation), semaines, dest,
+                                        OOT_ContinuerSiErreur);
+  });
+  if (!fait) LeverEchecServiceVrex(SupVrexCoursEchecModificationPonderationCours_D, static_cast<int32_t>(cours));
 }
 
 TTqVrexClePonderation TVrexCours::AccederPonderation(uint32_t ANumerateur, uint32_t ADenominateur) {

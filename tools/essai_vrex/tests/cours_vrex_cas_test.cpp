@@ -9,6 +9,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/ponderation.h"
+#include "model/settings/parametres_utilisateur.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
 #include "tools/essai_vrex/tests/cas_vrex.h"
@@ -25,6 +26,23 @@ TArgumentCasVrex SemaineCas(const char* nom, std::string v) { return {nom, "unsi
 TArgumentCasVrex SemainesCas(const char* nom, std::string v) { return {nom, "unsignedShort[]", std::move(v)}; }
 TArgumentCasVrex BooleenCas(const char* nom, const char* v) { return {nom, "boolean", v}; }
 TArgumentCasVrex DateCas(const char* nom, std::string v) { return {nom, "date", std::move(v)}; }
+
+TArgumentCasVrex DureeCoursCas(const char* nom, const char* v) { return {nom, "double", v}; }
+TArgumentCasVrex TexteCoursCas(const char* nom, const char* v) { return {nom, "string", v}; }
+
+// A week set as the fakes write it down, "{3 5}".
+std::string SemainesEnvoyeesCas(uint64_t bits) {
+  std::string r = "{";
+  for (int w = 0; w < 64; ++w)
+    if (bits >> w & 1) r += (r.size() > 1 ? " " : "") + std::to_string(w);
+  return r + "}";
+}
+
+std::string TraitementCas(bool avecDomainePropre) {
+  TypeDomaine d{};
+  ParametresTraitementDe(GetBaseCourante()).GetDomaineTraitement(avecDomainePropre, d);
+  return SemainesEnvoyeesCas(d.Bits);
+}
 
 TDateTime PremiereDateCas() { return GetBaseCourante()->ParametresTemps()->PremiereDate(); }
 
@@ -86,6 +104,8 @@ TQ_TABLE_CAS_VREX(Cours) {
   const std::string horsCalendrier =
       "La date doit être comprise entre le lundi 31 août 2026 et le dimanche 29 août 2027.";
   const std::string horsLimites = "La semaine 52 n'appartient pas au calendrier.";
+  const std::string traitement = TraitementCas(true);
+  const std::string toutes = SemainesEnvoyeesCas(kSemainesValides);
   return {
       // Keys and filters: order and duplicates kept.
       {p, "CleCoursEstValide", {CoursCas("@pere")}, "true", ""},
@@ -293,6 +313,149 @@ TQ_TABLE_CAS_VREX(Cours) {
       {p, "SemaineCalendaireEnSemaine", {SemaineCas("ASemaineCalendaire", w0moins1)}, "", horsLimites},
       {p, "SemaineCalendaireEnSemaine", {SemaineCas("ASemaineCalendaire", "53")}, "", horsLimites},
       {p, "SemainesCalendairesEnSemaines", {SemainesCas("ASemainesCalendaires", "0")}, "", horsLimites},
+      // Subject, duration and type changed: nothing sent for the value the
+      // course has; each change restored by the next case.
+      {p, "ModifierMatiereCours", {CoursCas("@simple"), NombreCas("AMatiere", "@physique")}, "", ""},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@maths")},
+       "",
+       "",
+       {"IServiceCours.ModifierMatiere(@simple, @maths, " + traitement + ")"}},
+      {p, "MatiereCours", {CoursCas("@simple")}, "@maths", ""},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@physique")},
+       "",
+       "",
+       {"IServiceCours.ModifierMatiere(@simple, @physique, " + traitement + ")"}},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@maths")},
+       "",
+       "Échec de la modification de la matière du cours @simple." + s,
+       {"IServiceCours.ModifierMatiere(@simple, @maths, " + traitement + ")"},
+       "IServiceCours.ModifierMatiere"},
+      {p, "MatiereCours", {CoursCas("@simple")}, "@physique", ""},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("99999"), NombreCas("AMatiere", "@maths")},
+       "",
+       "Clé de cours invalide : 99999."},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@matiere_vide")},
+       "",
+       "Clé de matière invalide : @matiere_vide."},
+      {p, "ModifierDureeCours", {CoursCas("@simple"), DureeCoursCas("ADuree", "0.125")}, "", ""},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.0625")},
+       "",
+       "",
+       {"IServiceCours.ModifierDureeTableau([@simple], 3, 1, 0, " + traitement + ", 0)"}},
+      {p, "DureeCours", {CoursCas("@simple")}, "0.0625", ""},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.125")},
+       "",
+       "",
+       {"IServiceCours.ModifierDureeTableau([@simple], 6, 1, 0, " + traitement + ", 0)"}},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.25")},
+       "",
+       "Échec de la modification de la durée du cours @simple." + s,
+       {"IServiceCours.ModifierDureeTableau([@simple], 12, 1, 0, " + traitement + ", 0)"},
+       "IServiceCours.ModifierDureeTableau"},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.0083")},
+       "",
+       "La durée doit être comprise entre 00:30:00 et 11:00:00."},
+      {p, "ModifierDureeCours", {CoursCas("0"), DureeCoursCas("ADuree", "0.125")}, "", "Clé de cours invalide : 0."},
+      // A type is sent as found or made, the same as the course's or not; a
+      // typology without structure serves a course.
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "  TD essai\t")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @td, " + toutes + ", 0)"}},
+      {p, "TypeCours", {CoursCas("@simple")}, "TD essai", ""},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "TD essai")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @td, " + toutes + ", 0)"}},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "Réunion")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @sans_structure, " + toutes + ", 0)"}},
+      {p, "TypeCours", {CoursCas("@simple")}, "Réunion", ""},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "Type neuf")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @?, " + toutes + ", 0)"}},
+      {p, "TypesTableauDeCours", {TableauCoursCas("@simple|@pere")}, "Type neuf|TD essai", ""},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", " \t ")},
+       "",
+       "Le type ne doit pas être vide." + s},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "Quatorze carac")},
+       "",
+       "Le type ne doit pas dépasser 13 caractères."},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "TD essai")},
+       "",
+       "Échec de la modification du type du cours @simple en « TD essai »." + s,
+       {"IServiceCours.ModifierTypologieTableau([@simple], @td, " + toutes + ", 0)"},
+       "IServiceCours.ModifierTypologieTableau"},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("99999"), TexteCoursCas("AType", "TD essai")},
+       "",
+       "Clé de cours invalide : 99999."},
+      // The weighting of a course on its weeks, its key left to the service.
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("@demi"), SemainesCas("ADomaine", "5|3")},
+       "",
+       "",
+       {"IServiceCours.ModifierPonderationTableau([@simple], @demi, {3 5}, 1)"}},
+      {p, "PonderationCours", {CoursCas("@simple")}, "@demi", ""},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("@septieme"), SemainesCas("ADomaine", "3|5")},
+       "",
+       "",
+       {"IServiceCours.ModifierPonderationTableau([@simple], @septieme, {3 5}, 1)"}},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("99999"), SemainesCas("ADomaine", "3")},
+       "",
+       "Échec de la modification de la pondération du cours @simple." + s,
+       {"IServiceCours.ModifierPonderationTableau([@simple], 99999, {3}, 1)"}},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("@demi"), SemainesCas("ADomaine", "3|53")},
+       "",
+       horsLimites},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("0"), PonderationCas("@demi"), SemainesCas("ADomaine", "3")},
+       "",
+       "Clé de cours invalide : 0."},
+      {p, "PonderationCours", {CoursCas("@simple")}, "@septieme", ""},
   };
 }
 

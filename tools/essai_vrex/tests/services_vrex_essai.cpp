@@ -3,10 +3,14 @@
 #include <utility>
 
 #include "base/resultats/resultat_base.h"
+#include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
+#include "model/entities/placement_cours.h"
+#include "model/entities/ponderation.h"
 #include "model/entities/relation_matieres.h"
 #include "model/entities/typologie_cours.h"
+#include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
@@ -65,6 +69,25 @@ Ref<IResultat> SupprimerLocalement(TNetXi* table, const std::vector<uint32_t>& a
     if (XiExiste(table->GetXi(), a))
       if (Ref<IResultat> r = ResultatLocal(table->SupprimerArticle(a))) return r;
   return nullptr;
+}
+
+// Each course of the array rewritten locally; an unknown one refuses.
+template <class F>
+Ref<IResultat> ModifierCoursLocalement(const std::vector<uint32_t>& cours, F&& changer) {
+  for (uint32_t a : cours) {
+    TypeCoursMemoire c;
+    if (!TCours::Lire(a, c)) return RefusFaux();
+    changer(c);
+    if (Ref<IResultat> r = ResultatLocal(TableCoursCourante()->ModifierArticle(a, &c))) return r;
+  }
+  return nullptr;
+}
+
+// A week set value "{3 5}".
+uint64_t Semaines(const std::string& v) {
+  uint64_t bits = 0;
+  for (uint32_t w : Numeros("[" + v.substr(1, v.size() - 2) + "]")) bits |= uint64_t{1} << w;
+  return bits;
 }
 
 uint32_t PaireMatieres(uint32_t a, uint32_t b) {
@@ -153,6 +176,48 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     t.Structure = static_cast<uint8_t>(Numero(v[1]));
     return ResultatLocal(TableTypologieCoursCourante()->CreerArticle(&t, cree));
   };
+  // The course service's operations not built yet.
+  const auto cours = [dernier] { return dernier("IServiceCours"); };
+  r["IServiceCours.ModifierMatiere"] = [cours](uint32_t& cree) {
+    const auto v = cours();
+    cree = Numero(v[0]);
+    return ModifierCoursLocalement({cree}, [&](TypeCoursMemoire& c) { c.Matiere = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierDureeTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Duree = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierTypologieTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Typologie = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierPonderationTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    if (!XiExiste(TablePonderationCourante()->GetXi(), Numero(v[1]))) return RefusFaux();
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Ponderation = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierProprietesPlacementTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    const uint32_t mobilite = Numero(v[2]);
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) {
+      c.Mobile = mobilite >= Mobile ? 1 : 0;
+      c.Fractionnement = mobilite == Cumulable ? Superposable : v[1] == "1" ? SansSuperposition : NonFractionnable;
+    });
+  };
+  r["IServiceCours.ModifierDomainesTableau"] = [cours](uint32_t& cree) {
+    const auto v = cours();
+    const std::vector<uint32_t> tableau = Numeros(v[0]);
+    if (tableau.empty()) return RefusFaux();
+    cree = tableau[0];
+    return ModifierCoursLocalement(tableau, [&](TypeCoursMemoire& c) {
+      c.DomainePotentiel.Bits = (c.DomainePotentiel.Bits | Semaines(v[1])) & ~Semaines(v[2]);
+      c.DomaineCours.Bits = (c.DomaineCours.Bits | Semaines(v[3])) & ~Semaines(v[4]);
+      if (std::stoi(v[6]) > 0) c.NombreSemaines = Numero(v[6]);
+    });
+  };
+  r["IServiceCours.SupprimerTableau"] = [cours](uint32_t&) {
+    return SupprimerLocalement(TableCoursCourante(), Numeros(cours()[0]));
+  };
   return r;
 }
 
@@ -172,6 +237,14 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
   };
   for (const auto& [nom, info] : services)
     if (TFauxService* f = EnregistrerFauxService(liste, *info)) Faux[nom] = f;
+  // Built in part: what it has runs, the rest is answered here.
+  Relayes.clear();
+  if (TFauxService* f = RelayerParFauxService(liste, InfoInterface<IServiceCours>())) {
+    Faux["IServiceCours"] = f;
+    Relayes.insert("IServiceCours");
+  } else if (TFauxService* g = EnregistrerFauxService(liste, InfoInterface<IServiceCours>())) {
+    Faux["IServiceCours"] = g;
+  }
   for (auto& [methode, routine] : RoutinesFaux(Faux)) {
     const std::string service = methode.substr(0, methode.find('.'));
     if (Faux.count(service)) Faux[service]->Repondre(methode.substr(service.size() + 1), routine);
@@ -192,6 +265,10 @@ void TFauxServicesVrex::Retablir(const std::string& methode) {
   if (f == Faux.end()) return;
   std::map<std::string, TReponseFaux> routines = RoutinesFaux(Faux);
   auto r = routines.find(methode);
+  if (r == routines.end() && Relayes.count(service)) {
+    f->second->Oublier(methode.substr(service.size() + 1));
+    return;
+  }
   f->second->Repondre(
       methode.substr(service.size() + 1), r != routines.end() ? r->second : [](uint32_t&) { return Ref<IResultat>(); });
 }

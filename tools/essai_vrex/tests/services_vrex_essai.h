@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace tq::essai {
 struct TFauxServicesVrex {
   // Fakes by interface name ("IServiceMatiere").
   std::map<std::string, TFauxService*> Faux;
+  // The fakes that pass what they do not answer to the service built so far.
+  std::set<std::string> Relayes;
 
   void Installer(TListeProxiesServicesInvocables* liste);
   // "IServiceX.Methode" fails with a refusal until Retablir.
