@@ -31,6 +31,8 @@ namespace tq {
 
 const TFormesVrex TCleCoursVrex::Invalides{SupVrexCoursUnCoursInvalide, SupVrexCoursDeuxCoursInvalides,
                                            SupVrexCoursTroisCoursInvalides};
+const TFormesVrex TCleCoursVrex::NonSupprimables{SupVrexCoursUnCoursNonSupprimable, SupVrexCoursDeuxCoursNonSupprimables,
+                                                 SupVrexCoursTroisCoursNonSupprimables};
 const TFormesVrex TClePonderationVrex::Invalides{SupVrexCoursUnePonderationInvalide,
                                                  SupVrexCoursDeuxPonderationsInvalides,
                                                  SupVrexCoursTroisPonderationsInvalides};
@@ -44,13 +46,16 @@ namespace {
 
 constexpr uint16_t kDerniereSemaineCours = 52;
 
-// The time of day as the French profile's long time ("tt"): 00:30:00.
-std::string HeureLongueCours(double jours) {
+}  // namespace
+
+std::string HeureLongueVrex(double jours) {
   const long long secondes = std::llround((jours - std::floor(jours)) * 86400.0) % 86400;
   char texte[16];
   std::snprintf(texte, sizeof texte, "%02lld:%02lld:%02lld", secondes / 3600, secondes / 60 % 60, secondes % 60);
   return texte;
 }
+
+namespace {
 
 // The French profile's long date ("dddddd"): lundi 1 septembre 2025.
 std::string DateLongueCours(TDateTime date) {
@@ -138,19 +143,6 @@ int NombreDeLibelleCours(std::string_view texte) {
 
 std::string DeuxChiffresCours(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-TypeDomaine DomaineDeSemainesCours(const ArrayOfTTqVrexSemaine& semaines) {
-  std::vector<uint16_t> w;
-  w.reserve(semaines.size());
-  for (TTqVrexSemaine s : semaines) w.push_back(static_cast<uint16_t>(s));
-  return ConvertirTableauSemainesEnDomaine(w);
-}
-
-// The user's treatment weeks (with the treatment's own set when asked).
-TypeDomaine DomaineTraitementCours(bool avecDomainePropre) {
-  TypeDomaine d{};
-  if (TSupNetBase* base = GetBaseCourante()) ParametresTraitementDe(base).GetDomaineTraitement(avecDomainePropre, d);
-  return d;
-}
 
 // The routines answer a course whether or not they changed it: the change
 // is judged from the replica, on the course they answer.
@@ -162,6 +154,25 @@ bool CoursChangeVrex(uint32_t cours, F&& estChange) {
 
 }  // namespace
 
+TypeDomaine DomaineDeSemainesVrex(const ArrayOfTTqVrexSemaine& semaines) {
+  std::vector<uint16_t> w;
+  w.reserve(semaines.size());
+  for (TTqVrexSemaine s : semaines) w.push_back(static_cast<uint16_t>(s));
+  return ConvertirTableauSemainesEnDomaine(w);
+}
+
+ArrayOfTTqVrexSemaine SemainesDeDomaineVrex(const TypeDomaine& domaine) {
+  ArrayOfTTqVrexSemaine r;
+  PourChaqueSemaineValide(domaine, [&](int w) { r.push_back(static_cast<TTqVrexSemaine>(w)); });
+  return r;
+}
+
+TypeDomaine DomaineTraitementVrex(bool avecDomainePropre) {
+  TypeDomaine d{};
+  if (TSupNetBase* base = GetBaseCourante()) ParametresTraitementDe(base).GetDomaineTraitement(avecDomainePropre, d);
+  return d;
+}
+
 int32_t ConvertirDureeEnNombrePlaces(double duree) {
   const double place = 1.0 / (24.0 * NombrePlacesParHeure());
   const int32_t parJour = NombrePlacesParJour();
@@ -169,7 +180,7 @@ int32_t ConvertirDureeEnNombrePlaces(double duree) {
   // place would round to none, which no course can last.
   const double places = std::nearbyint(duree / place);
   if (!(duree >= place / 2 && duree < (parJour + 0.5) * place) || places < 1)
-    LeverEchecVrex(SupVrexCoursDureeIncorrecte_SS, HeureLongueCours(place), HeureLongueCours(parJour * place));
+    LeverEchecVrex(SupVrexCoursDureeIncorrecte_SS, HeureLongueVrex(place), HeureLongueVrex(parJour * place));
   return static_cast<int32_t>(places);
 }
 
@@ -304,7 +315,7 @@ void TVrexCours::ModifierMatiereCours(TTqVrexCleCours ACours, TTqVrexCleMatiere 
   VerifierCleMatiere(matiere);
   if (CourantVrex<TCleCoursVrex>().Matiere == matiere) return;
   const uint32_t dest =
-      ModifierMatiereCoursParService(cours, matiere, DomaineVersHebdomadaire(DomaineTraitementCours(true)));
+      ModifierMatiereCoursParService(cours, matiere, DomaineVersHebdomadaire(DomaineTraitementVrex(true)));
   if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Matiere == matiere; }))
     LeverEchecServiceVrex(SupVrexCoursEchecModificationMatiere_D, static_cast<int32_t>(cours));
 }
@@ -315,7 +326,7 @@ void TVrexCours::ModifierDureeCours(TTqVrexCleCours ACours, TTqVrexDuree ADuree)
   const uint32_t places = static_cast<uint32_t>(ConvertirDureeEnNombrePlaces(ADuree));
   if (CourantVrex<TCleCoursVrex>().Duree == places) return;
   const uint32_t dest =
-      ModifierDureeCoursParService(cours, places, true, false, DomaineVersHebdomadaire(DomaineTraitementCours(true)));
+      ModifierDureeCoursParService(cours, places, true, false, DomaineVersHebdomadaire(DomaineTraitementVrex(true)));
   if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Duree == places; }))
     LeverEchecServiceVrex(SupVrexCoursEchecModificationDuree_D, static_cast<int32_t>(cours));
 }
@@ -337,7 +348,7 @@ void TVrexCours::ModifierPonderationCours(TTqVrexCleCours ACours, TTqVrexClePond
                                           const ArrayOfTTqVrexSemaine& ADomaine) {
   const uint32_t cours = static_cast<uint32_t>(ACours);
   VerifierCleCours(cours);
-  const TypeDomaineHebdomadaire semaines = DomaineVersHebdomadaire(DomaineDeSemainesCours(ADomaine));
+  const TypeDomaineHebdomadaire semaines = DomaineVersHebdomadaire(DomaineDeSemainesVrex(ADomaine));
   const bool fait = RoutineClient<IServiceCours>([&](IServiceCours& s) {
     std::vector<uint32_t> dest;
     return s.ModifierPonderationTableau({cours}, static_cast<uint32_t>(APonderation), semaines, dest,

@@ -112,10 +112,19 @@ void TFauxService::Invoquer(int32_t index, TTrameAppel& trame) {
     appel += (premier ? "" : ", ") + TexteValeur(v);
     premier = false;
   }
-  appels_.push_back(appel + ")");
+  // What the service asks of itself while it runs is its own business.
+  if (relaisEnCours_ == 0) appels_.push_back(appel + ")");
   auto r = reponses_.find(m->Nom());
   if (r == reponses_.end()) {
-    if (relais_) dynamic_cast<TProxyAutoServiceInvocable*>(relais_.get())->Invoquer(index, trame);
+    if (!relais_) return;
+    ++relaisEnCours_;
+    try {
+      dynamic_cast<TProxyAutoServiceInvocable*>(relais_.get())->Invoquer(index, trame);
+    } catch (...) {
+      --relaisEnCours_;
+      throw;
+    }
+    --relaisEnCours_;
     return;
   }
   uint32_t article = 0;

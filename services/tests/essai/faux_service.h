@@ -35,6 +35,7 @@ class TFauxService : public TProxyAutoServiceInvocable {
   std::map<std::string, TReponse> reponses_;
   std::vector<std::string> appels_;
   Ref<IInterface> relais_;
+  int relaisEnCours_ = 0;
 };
 
 // The fake of that declaration added to liste, which owns it; none when the
@@ -43,8 +44,9 @@ TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, con
 // The same in place of the list's own proxy of that GUID, which is freed:
 // for a test that watches what a landed service is asked.
 TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
-// The same for a service partly built: the fake records every call, answers
-// the methods a test scripts and passes the others to the service it replaced.
+// The same for a service partly built: the fake records every call made to
+// it (not those the service makes of itself while it runs), answers the
+// methods a test scripts and passes the others to the service it replaced.
 TFauxService* RelayerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
 
 }  // namespace tq::essai

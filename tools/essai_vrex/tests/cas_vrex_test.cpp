@@ -86,7 +86,7 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
       // its own ("=" first) or for want of rights.
       const bool parSesRegles = cas.Refuser.starts_with("=");
       const std::string refuser = cas.Refuser.substr(parSesRegles ? 1 : 0);
-      if (!refuser.empty() && !services.Refuser(refuser) && !parSesRegles) InstallerBaseCouranteLocale(nullptr);
+      if (!refuser.empty() && !parSesRegles && !services.Refuser(refuser)) InstallerBaseCouranteLocale(nullptr);
       const auto marque = services.Marque();
       const std::string& espace = espaces[cas.Port];
       const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;

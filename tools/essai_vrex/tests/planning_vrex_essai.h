@@ -67,6 +67,13 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     });
     CreerModulesCursusEssai();
     CreerCoursEssai();
+    // A teacher and a room of no course, free on every place.
+    for (const auto& [nom, genre] : {std::pair{"professeur", GenreProfesseur}, {"salle", GenreSalle}}) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, genre, 30);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(std::string("Essai ") + nom);
+      EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
+    }
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);

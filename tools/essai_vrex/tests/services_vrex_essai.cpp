@@ -7,6 +7,7 @@
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
 #include "model/entities/placement_cours.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/ponderation.h"
 #include "model/entities/relation_matieres.h"
 #include "model/entities/typologie_cours.h"
@@ -215,8 +216,17 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
       if (std::stoi(v[6]) > 0) c.NombreSemaines = Numero(v[6]);
     });
   };
+  // The course's relations go with it, as the server's orders would take them.
   r["IServiceCours.SupprimerTableau"] = [cours](uint32_t&) {
-    return SupprimerLocalement(TableCoursCourante(), Numeros(cours()[0]));
+    const std::vector<uint32_t> tableau = Numeros(cours()[0]);
+    std::vector<uint32_t> relations;
+    for (uint32_t c : tableau)
+      ParcourirRelationsDuCours(TableRelationsCoursCourante(), c, 0, [&](uint32_t a, const TypeRelationCoursMemoire&) {
+        relations.push_back(a);
+        return false;
+      });
+    if (Ref<IResultat> e = SupprimerLocalement(TableRelationsCoursCourante(), relations)) return e;
+    return SupprimerLocalement(TableCoursCourante(), tableau);
   };
   return r;
 }
