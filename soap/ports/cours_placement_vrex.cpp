@@ -1,9 +1,9 @@
 // The Cours port's creations, deletions, places, placement modes, week
 // domains and the detail of placed sessions. Every change goes to the course
 // service through its client routine; the replica follows by the orders.
-#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <unordered_set>
 
 #include "base/containers/association_domaine.h"
 #include "model/base/sup_net_base.h"
@@ -268,9 +268,11 @@ TTqVrexCleCours TVrexCours::CreerCoursVariableCumulable(TTqVrexCleMatiere AMatie
 void TVrexCours::SupprimerTableauDeCours(const ArrayOfTTqVrexCleCours& ATableau) {
   std::vector<uint32_t> cles;
   PourChaqueCleValideVrex<TCleCoursVrex>(NumerosVrex(ATableau), [&](size_t, uint32_t c) { cles.push_back(c); });
+  // Each key once, in the order it first comes.
   std::vector<uint32_t> uniques;
+  std::unordered_set<uint32_t> vues;
   for (uint32_t c : cles)
-    if (std::find(uniques.begin(), uniques.end(), c) == uniques.end()) uniques.push_back(c);
+    if (vues.insert(c).second) uniques.push_back(c);
   if (uniques.empty()) return;
   TypeDomaine semaines{};
   semaines.Bits = kSemainesValides & ~SemainesVerrouilleesVrex().Bits;
