@@ -12,10 +12,11 @@ gSOAP then read the subjects (ToutesLesMatieres) and a curriculum's
 contribution (TousLesCursus, MatieresTypesHorsModuleCursus,
 DureeDeMatiereType), suds and gSOAP send three subject keys as an array
 (LibellesTableauDeMatieres), and every client gets a creation refused as its
-own fault type. suds then reads the Cours port: durations of an array of
+own fault type. suds and gSOAP then read the Cours port: durations of an array of
 courses as doubles, the calendar weeks of weeks it sends, both parts of
 AccederOuCreerPonderation, and the sessions of a placed course (multiRef
-in the encoded form, inline in the literal one). The drivers of the sample server give each
+in the encoded form, inline in the literal one); gSOAP also sends a
+creation's arrays. The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
@@ -106,6 +107,7 @@ def lire_cours(appeler):
 
 
 COURS = {"cours_durees": "ok", "cours_semaines": "ok", "cours_ponderation": "ok", "cours_seances": "ok"}
+CREATION_COURS = {"cours_creation": ei.faute("La semaine 52 n'appartient pas au calendrier.")}
 
 
 def avec_zeep(serveur, dossier, catalogue, _modules):
@@ -192,6 +194,7 @@ def avec_gsoap(serveur, dossier, _catalogue, _modules):
               "soapC.cpp", "soapClient.cpp", "-lgsoap++"])
     lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in APPELS]
     lignes.append("matieres\t%s:%s" % (ei.UTILISATEUR, ei.MOT_DE_PASSE))
+    lignes.append("cours\t%s:%s" % (ei.UTILISATEUR, ei.MOT_DE_PASSE))
     sortie = executer([os.path.join(dossier, "client"), serveur.base], input="\n".join(lignes) + "\n")
     return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}, []
 
@@ -218,8 +221,10 @@ def main():
     attendus = dict(ATTENDUS)
     lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee"), "node": ("creation_refusee",)}
     attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
-    if nom == "suds":
+    if nom in ("suds", "gsoap"):
         attendus.update(COURS)
+    if nom == "gsoap":
+        attendus.update(CREATION_COURS)
     return ei.comparer(nom, litteral, obtenus, attendus=attendus) or (1 if erreurs else 0)
 
 
