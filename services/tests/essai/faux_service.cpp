@@ -1,9 +1,9 @@
 #include "services/tests/essai/faux_service.h"
 
-#include "base/flux/flux.h"
 #include "net/proxies/proxy_service.h"
 #include "services/framework/info_methode.h"
 #include "services/framework/info_type.h"
+#include "services/tests/invocateur_boucle_essai.h"
 
 namespace tq::essai {
 
@@ -64,13 +64,7 @@ class TInvocateurRelais : public TObjetInterfacable, public virtual IInvocateurS
   TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
   explicit TInvocateurRelais(TProxyServiceInvocable* proxy) : TObjetInterfacable(nullptr, true), proxy_(proxy) {}
   void Invoquer(const TGUID&, int32_t methode, uint32_t, TStream& parametres) override {
-    TMemoryStream requete;
-    requete.CopyFrom(parametres, 0);
-    requete.SetPosition(0);
-    proxy_->ExecuterInvocation(methode, requete);
-    parametres.SetSize(0);
-    parametres.CopyFrom(requete, 0);
-    parametres.SetPosition(0);
+    ExecuterEnBoucle(proxy_, methode, parametres);
   }
   uint32_t GetTypeDeClient() override { return 4; }
   uint32_t GetIndicateursEnvoi() override { return 0; }

@@ -15,6 +15,7 @@
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
 #include "tools/essai_vrex/tests/cas_vrex.h"
+#include "tools/essai_vrex/tests/planning_vrex_essai.h"
 
 namespace tq {
 
@@ -79,13 +80,7 @@ std::string TraitementCas(bool avecDomainePropre) {
 
 TDateTime PremiereDateCas() { return GetBaseCourante()->ParametresTemps()->PremiereDate(); }
 
-std::string DateXsdCas(TDateTime d) {
-  int a = 0, m = 0, j = 0;
-  DecoderDate(d, a, m, j);
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
-  return texte;
-}
+std::string DateXsdCas(TDateTime d) { return essai::DateXsdEssai(d); }
 
 // Every course in number order.
 std::string TousLesCoursCas() {

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "base/core/objet.h"
+#include "base/temps/date_heure.h"
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
 #include "model/entities/apport_matiere.h"
@@ -33,6 +35,15 @@
 #include "tools/generateur_planning/generateur_planning.h"
 
 namespace tq::essai {
+
+// A date as xsd:date writes it, "2026-08-31".
+inline std::string DateXsdEssai(TDateTime d) {
+  int a = 0, m = 0, j = 0;
+  DecoderDate(d, a, m, j);
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
+  return texte;
+}
 
 class EssaiPlanningVrex : public EssaiBaseCouranteModele {
  protected:

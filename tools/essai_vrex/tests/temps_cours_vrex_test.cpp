@@ -95,14 +95,6 @@ TEST_F(TempsCoursVrex, WeightingsAreTakenOn64BitsAndReducedBy2_3And5) {
     EXPECT_NE(FauteVrex([&] { ValeurPonderationVrex(num, den); }), "(nothing raised)");
 }
 
-std::string DateIsoVrex(TDateTime d) {
-  int a = 0, m = 0, j = 0;
-  DecoderDate(d, a, m, j);
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
-  return texte;
-}
-
 // Places, weeks and weightings against the reference of
 // soap/tests/tools/semaines.py, on calendars that start in a 53-week ISO
 // year on a Monday and on a Wednesday.
@@ -113,8 +105,8 @@ TEST_F(TempsCoursVrex, ConversionsAgreeWithTheReference) {
   for (double d : durees) entree << "places " << std::setprecision(17) << d << " 2 22\n";
   const TDateTime calendriers[] = {EncoderDate(2026, 8, 31), EncoderDate(2026, 9, 2), EncoderDate(2025, 12, 31)};
   for (TDateTime c : calendriers) {
-    for (int w = 1; w <= 52; ++w) entree << "semaine " << DateIsoVrex(c) << " " << w << "\n";
-    for (int w = 0; w <= 54; ++w) entree << "calendaire " << DateIsoVrex(c) << " " << w << "\n";
+    for (int w = 1; w <= 52; ++w) entree << "semaine " << essai::DateXsdEssai(c) << " " << w << "\n";
+    for (int w = 0; w <= 54; ++w) entree << "calendaire " << essai::DateXsdEssai(c) << " " << w << "\n";
   }
   const std::pair<uint32_t, uint32_t> ponderations[] = {{1, 7},      {1, 3},      {2, 4},         {1, 11},
                                                        {119304, 1}, {119305, 1}, {1, 0},         {0, 5},
@@ -132,7 +124,7 @@ TEST_F(TempsCoursVrex, ConversionsAgreeWithTheReference) {
   TVrexCours port;
   for (TDateTime c : calendriers) {
     base->ParametresTemps()->SetPremiereDate(c);
-    SCOPED_TRACE(DateIsoVrex(c));
+    SCOPED_TRACE(essai::DateXsdEssai(c));
     for (int w = 1; w <= 52; ++w)
       EXPECT_EQ(std::to_string(static_cast<int>(port.SemaineEnSemaineCalendaire(static_cast<TTqVrexSemaine>(w)))),
                 suivant())
