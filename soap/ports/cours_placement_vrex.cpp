@@ -302,10 +302,10 @@ void TVrexCours::ModifierPlaceCours(TTqVrexCleCours ACours, TTqVrexDuree APlace)
     etat = Pose;
   const TParametresUtilisateur* u = UtilisateurCoursVrex();
   // The routine does not use its second user flag: false goes in its place.
-  const uint32_t place_ = ModifierPlaceCoursSurDomaineParService(
+  const uint32_t dest = ModifierPlaceCoursSurDomaineParService(
       cours, place, etat, DomaineVersHebdomadaire(c.DomaineCours), false, false, u && u->GetPlacementSurJourFerie(),
       EtatsVerrouillageVrex(true), false, DomaineVersHebdomadaire(DomaineTraitementVrex(false)));
-  if (place_ == 0) LeverEchecServiceVrex(SupVrexCoursEchecModificationPlace_D, static_cast<int32_t>(cours));
+  if (dest == 0) LeverEchecServiceVrex(SupVrexCoursEchecModificationPlace_D, static_cast<int32_t>(cours));
 }
 
 // Sent without comparing with the course's mode.
