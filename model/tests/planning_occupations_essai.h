@@ -19,7 +19,11 @@
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/settings/parametres_demi_pension.h"
 #include "model/tests/application_modele_essai.h"
+#include "replica/parameters/grille.h"
+#include "replica/parameters/jours_ouvres.h"
+#include "replica/parameters/parametres_temps.h"
 
 namespace tq::essai {
 
@@ -135,6 +139,26 @@ class EssaiPlanningOccupations : public EssaiBaseCouranteModele {
   uint32_t DisponibiliteCours(uint32_t c, TypeGenreDisponibilite genre, uint32_t debut, uint32_t fin,
                               const TypeDomaine& semaines) {
     return Disponibilite(TableDisponibilitesCoursCourante(), c, genre, debut, fin, semaines);
+  }
+  // 20 places a day, 2 an hour, Monday to Friday (100 a week), the calendar
+  // from Monday 31 August 2026.
+  void GrilleDeCentPlaces() {
+    JoursOuvresDe(base)->SetJoursOuvres(62);
+    GrilleDe(base)->RecalculerGrille(5);
+    ASSERT_EQ(NombrePlacesParSemaine(), 100);
+    ASSERT_EQ(NombrePlacesParHeure(), 2);
+    base->ParametresTemps()->SetPremiereDate(EncoderDate(2026, 8, 31));
+  }
+  TParametresDemiPension& Dp() {
+    return *dynamic_cast<TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
+  }
+  // The lunch break: its window of places, its length, the genres (bit n
+  // for genre n) that take it.
+  void DemiPension(uint32_t debut, uint32_t fin, uint32_t duree, uint32_t genres) {
+    Dp().SetDebut(debut);
+    Dp().SetFin(fin);
+    Dp().SetDuree(duree);
+    Dp().SetGenresRessources(static_cast<TypeListeGenreRessource>(genres));
   }
   void RendreCourante(TNetXi* table, uint32_t article) { ASSERT_TRUE(XiLire(table->GetXi(), article)); }
   uint32_t Courant(TNetXi* table) const { return XiArticleCourant(table->GetXi()); }

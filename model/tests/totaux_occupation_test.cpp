@@ -53,24 +53,10 @@ class TotauxOccupation : public EssaiPlanningOccupations {
   void SetUp() override {
     EssaiPlanningOccupations::SetUp();
     if (HasFatalFailure()) return;
-    // 20 places a day, 2 an hour, Monday to Friday: 100 places a week.
-    JoursOuvresDe(base)->SetJoursOuvres(62);
-    GrilleDe(base)->RecalculerGrille(5);
-    ASSERT_EQ(NombrePlacesParSemaine(), 100);
-    ASSERT_EQ(NombrePlacesParHeure(), 2);
-    // Monday 31 August 2026.
-    base->ParametresTemps()->SetPremiereDate(EncoderDate(2026, 8, 31));
+    GrilleDeCentPlaces();
+    if (HasFatalFailure()) return;
     DemiPension(8, 10, 1, 1u << GenreProfesseur);
     InitialiserPlacesExclues();
-  }
-  TParametresDemiPension& Dp() {
-    return *dynamic_cast<TParametresDemiPension*>(base->Parametres()->Chercher(TParametresDemiPension::kNom));
-  }
-  void DemiPension(uint32_t debut, uint32_t fin, uint32_t duree, uint32_t genres) {
-    Dp().SetDebut(debut);
-    Dp().SetFin(fin);
-    Dp().SetDuree(duree);
-    Dp().SetGenresRessources(static_cast<TypeListeGenreRessource>(genres));
   }
   TParametresUtilisateur& Utilisateur() { return ParametresUtilisateurDe(base); }
   uint32_t Ponderation(uint32_t valeur) {

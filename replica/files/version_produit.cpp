@@ -11,4 +11,10 @@ void RemplirVersionProduit(TypeVersion& version) {
   version.Build = 5;
 }
 
+std::string ComposerTitreVersion(const TypeVersion& version, int profondeur, bool avecNom) {
+  std::string titre;
+  if (avecNom && version.Nom.Longueur() > 0) titre.append(version.Nom.Vue()).append(1, ' ');
+  return titre + VersionVersChaine(version, false, profondeur, "");
+}
+
 }  // namespace tq

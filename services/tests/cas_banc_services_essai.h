@@ -25,6 +25,7 @@
 #include "services/interfaces/service_calendrier.h"
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_cursus.h"
+#include "services/interfaces/service_demande_reservation.h"
 #include "services/interfaces/service_etablissement.h"
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_genre_etablissement.h"
@@ -40,6 +41,7 @@
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_site.h"
+#include "services/interfaces/service_tests.h"
 #include "services/interfaces/service_typologie_cours.h"
 #include "services/tests/banc_services_essai.h"
 
@@ -462,6 +464,26 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Valeur(a);
        },
        "! TResultatBaseDroitsInsuffisants; 0", true},
+      {"reservation requests: only a teacher asks, and nothing is made", admin,
+       [p](L l, J& j) {
+         auto s = ServiceBanc<IServiceDemandeReservation>(l);
+         uint32_t cours = 0, demande = 0;
+         TypeDomaineHebdomadaire semaines;
+         semaines.Inclure(1);
+         j.Appel([&] {
+           return s->Creer(p.classe, 2, semaines, p.maths, 0, p.cm, 20, 3, eld_Libre, {p.classe}, {}, {}, cours,
+                           demande);
+         });
+         j.Valeur(demande);
+         j.Valeur(cours);
+       },
+       "! TResultatBaseContexteIncorrect; 0; 0", true},
+      {"base check: the report of the last check goes to the log, the planning as it was", sansDroit,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceTests>(l);
+         j.Appel([&] { return s->EcrireInfosVerificationsBase(); });
+       },
+       "nil", true},
   };
 }
 

@@ -45,7 +45,7 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
     groupes = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
     ressources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
     joursFeries = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
-    reservations = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());
+    reservations = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());
     ASSERT_TRUE(groupes && ressources && joursFeries && reservations);
     temps = dynamic_cast<TParametresTemps*>(base->EnsembleParametres(TParametresTemps::kNom));
     ASSERT_NE(temps, nullptr);

@@ -121,6 +121,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServiceSMSType::IID, IServiceSMS::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
     for (const TGUID& g : {IServiceSalle::IID, IServiceSite::IID}) attendus.push_back(g);
+    for (const TGUID& g : {IServiceTests::IID, IServiceDemandeReservation::IID}) attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
     const auto ordre = [](const TGUID& a, const TGUID& b) { return std::memcmp(&a, &b, sizeof(TGUID)) < 0; };

@@ -5,7 +5,13 @@
 //   static uint32_t ArticleExclu();              an article that is never a valid key (0: none)
 //   static const TFormesVrex Invalides, NonSupprimables;
 //   static bool EstArticleVide(const Enregistrement&);  the kind's empty article (full lists skip it)
-// and, for extraction, static uint8_t& Extrait(Enregistrement&).
+// and, for extraction, static uint8_t& Extrait(Enregistrement&). A kind
+// may also give:
+//   static bool Accepte(const Enregistrement&);  a further test of a read article
+//   static uint32_t Nombre();                    its count, in place of the table's
+//   static void Tous(std::vector<uint32_t>&);    its full list, ascending
+//   static bool EstExtrait(uint32_t), static void Extraire(bool);
+//                                                extraction kept outside the record
 //
 // A key is valid when its table holds an article in use with that number;
 // the test leaves it current, so the reads and change routines that follow
@@ -54,7 +60,11 @@ typename A::Enregistrement& CourantVrex() {
 // Key check: never raises.
 template <class A>
 bool EstCleValideVrex(uint32_t cle) {
-  return cle != 0 && cle != A::ArticleExclu() && XiLire(A::Tampon(), cle);
+  if (cle == 0 || cle == A::ArticleExclu() || !XiLire(A::Tampon(), cle)) return false;
+  if constexpr (requires(const typename A::Enregistrement& e) { A::Accepte(e); })
+    return A::Accepte(CourantVrex<A>());
+  else
+    return true;
 }
 
 // Valid-key and invalid-key filters: order and duplicates kept.
@@ -92,8 +102,12 @@ void PourChaqueCleValideVrex(const std::vector<uint32_t>& cles, F&& action) {
 // The articles of the table, the excluded one left out when sansExclu.
 template <class A>
 uint32_t NombreVrex(bool sansExclu) {
-  const uint32_t n = XiNombreArticles(A::Tampon());
-  return sansExclu && n > 0 && A::ArticleExclu() != 0 ? n - 1 : n;
+  if constexpr (requires { A::Nombre(); }) {
+    return A::Nombre();
+  } else {
+    const uint32_t n = XiNombreArticles(A::Tampon());
+    return sansExclu && n > 0 && A::ArticleExclu() != 0 ? n - 1 : n;
+  }
 }
 
 // Full list: index 0 in number order, the empty article skipped, at most
@@ -102,11 +116,15 @@ template <class A>
 std::vector<uint32_t> TousLesVrex(uint32_t nombre) {
   std::vector<uint32_t> r;
   r.reserve(nombre);
-  void* t = A::Tampon();
-  const uint32_t articles = XiNombreArticles(t);
-  for (uint32_t p = 1; p <= articles && r.size() < nombre; ++p) {
-    if (!XiAllerAPosition(t, 0, p)) continue;
-    if (!A::EstArticleVide(CourantVrex<A>())) r.push_back(XiArticleCourant(t));
+  if constexpr (requires { A::Tous(r); }) {
+    A::Tous(r);
+  } else {
+    void* t = A::Tampon();
+    const uint32_t articles = XiNombreArticles(t);
+    for (uint32_t p = 1; p <= articles && r.size() < nombre; ++p) {
+      if (!XiAllerAPosition(t, 0, p)) continue;
+      if (!A::EstArticleVide(CourantVrex<A>())) r.push_back(XiArticleCourant(t));
+    }
   }
   return r;
 }
@@ -175,17 +193,24 @@ std::vector<uint32_t> RestreindreVrex(const std::vector<uint32_t>& cles, F&& con
 // Extraction: the flag written locally for each valid key, never sent.
 template <class A>
 void ExtraireTableauVrex(const std::vector<uint32_t>& cles, bool extrait) {
-  PourChaqueCleValideVrex<A>(cles, [&](size_t, uint32_t) {
-    uint8_t& drapeau = A::Extrait(CourantVrex<A>());
-    if ((drapeau != 0) == extrait) return;
-    drapeau = extrait ? 1 : 0;
-    XiModifierCourant(A::Tampon());
-  });
+  if constexpr (requires { A::Extraire(extrait); }) {
+    PourChaqueCleValideVrex<A>(cles, [&](size_t, uint32_t) { A::Extraire(extrait); });
+  } else {
+    PourChaqueCleValideVrex<A>(cles, [&](size_t, uint32_t) {
+      uint8_t& drapeau = A::Extrait(CourantVrex<A>());
+      if ((drapeau != 0) == extrait) return;
+      drapeau = extrait ? 1 : 0;
+      XiModifierCourant(A::Tampon());
+    });
+  }
 }
 template <class A>
 bool EstExtraitVrex(uint32_t cle) {
   VerifierCleVrex<A>(cle);
-  return A::Extrait(CourantVrex<A>()) != 0;
+  if constexpr (requires { A::EstExtrait(cle); })
+    return A::EstExtrait(cle);
+  else
+    return A::Extrait(CourantVrex<A>()) != 0;
 }
 
 // Ascending, without duplicates.

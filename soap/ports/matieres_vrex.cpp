@@ -62,22 +62,6 @@ const TRegleTexteVrex kRegleIdentifiantMatiere{nullptr, &SupVrexMatieresIdentifi
 int32_t MinimumMatiereVrex() { return 0; }
 int32_t MaximumJourMatiereVrex() { return NombrePlacesParJour(); }
 int32_t MaximumSemaineMatiereVrex() { return NombrePlacesParSemaine(); }
-// Code 1 keeps 0 places; code 2 has the day's message for the week too.
-const TRegleDureeVrex kRegleMHJMatiere{&SupVrexMatieresMHAvecEspaces,
-                                       &MinimumMatiereVrex,
-                                       &MaximumJourMatiereVrex,
-                                       nullptr,
-                                       &SupVrexMatieresSeuilJourDepasse,
-                                       &SupVrexMatieresMHChampMalForme,
-                                       &SupVrexMatieresMHNonCompatiblepasHoraire};
-const TRegleDureeVrex kRegleMHHMatiere{&SupVrexMatieresMHAvecEspaces,
-                                       &MinimumMatiereVrex,
-                                       &MaximumSemaineMatiereVrex,
-                                       nullptr,
-                                       &SupVrexMatieresSeuilJourDepasse,
-                                       &SupVrexMatieresMHChampMalForme,
-                                       &SupVrexMatieresMHNonCompatiblepasHoraire};
-
 bool EgalesChainesMatiere(const std::string& a, const std::string& b) { return a == b; }
 bool EgauxNombresMatiere(const uint32_t& a, const uint32_t& b) { return a == b; }
 std::string TexteDemandeMatiere(std::string_view v) { return std::string(v); }
@@ -89,10 +73,10 @@ void ValiderIdentifiantMatiere(std::string_view v) { VerifierTexteVrex(kRegleIde
 void SansValidationMatiere(std::string_view) {}
 
 uint32_t LireMHJDemandeMatiere(std::string_view v) {
-  return static_cast<uint32_t>(LireDureeValideeVrex(kRegleMHJMatiere, v));
+  return static_cast<uint32_t>(LireDureeValideeVrex(kRegleMHJVrex, v));
 }
 uint32_t LireMHHDemandeMatiere(std::string_view v) {
-  return static_cast<uint32_t>(LireDureeValideeVrex(kRegleMHHMatiere, v));
+  return static_cast<uint32_t>(LireDureeValideeVrex(kRegleMHHVrex, v));
 }
 
 uint32_t StockeMHJMatiere(const TypeMatiereMemoire& m) { return m.MaxHeuresJour; }
@@ -140,6 +124,22 @@ Ref<IServiceIncompatibiliteMatieres> ServiceIncompatibilitesVrex() {
 }
 
 }  // namespace
+
+// Code 1 keeps 0 places; code 2 has the day's message for the week too.
+const TRegleDureeVrex kRegleMHJVrex{&SupVrexMatieresMHAvecEspaces,
+                                       &MinimumMatiereVrex,
+                                       &MaximumJourMatiereVrex,
+                                       nullptr,
+                                       &SupVrexMatieresSeuilJourDepasse,
+                                       &SupVrexMatieresMHChampMalForme,
+                                       &SupVrexMatieresMHNonCompatiblepasHoraire};
+const TRegleDureeVrex kRegleMHHVrex{&SupVrexMatieresMHAvecEspaces,
+                                       &MinimumMatiereVrex,
+                                       &MaximumSemaineMatiereVrex,
+                                       nullptr,
+                                       &SupVrexMatieresSeuilJourDepasse,
+                                       &SupVrexMatieresMHChampMalForme,
+                                       &SupVrexMatieresMHNonCompatiblepasHoraire};
 
 std::string LireLibelleMatiereVrex(const TypeMatiereMemoire& m) { return TexteCourtMatiere<30>(m.Libelle); }
 std::string LireCodeMatiereVrex(const TypeMatiereMemoire& m) { return TexteCourtMatiere<16>(m.Code); }

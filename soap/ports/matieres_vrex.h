@@ -10,6 +10,7 @@
 
 #include "model/entities/matiere.h"
 #include "soap/familles/familles_vrex.h"
+#include "soap/familles/validateurs_vrex.h"
 
 namespace tq {
 
@@ -52,6 +53,10 @@ inline TLireMaximumMatiereVrex MHJVrex(const std::string& separateur) {
 inline TLireMaximumMatiereVrex MHHVrex(const std::string& separateur) {
   return {&TypeMatiereMemoire::MaxHeuresHebdo, separateur};
 }
+// A maximum typed by a request, as places of the grid: 0 to the places of a
+// day (a week); the day's message for both bounds. The resource ports share them.
+extern const TRegleDureeVrex kRegleMHJVrex;
+extern const TRegleDureeVrex kRegleMHHVrex;
 // Places times 3600 over the places per hour, as hours and minutes.
 std::string PlacesEnHeuresMatiereVrex(uint32_t places, const std::string& separateur);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +58,11 @@ class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInte
       const std::vector<std::string> vide;
       const auto& o = obtenus.count(service) ? obtenus.at(service) : vide;
       const auto& a = attendus.count(service) ? attendus.at(service) : vide;
+      // A service built in part: compared when the case names its sends or
+      // a call reached what it does not have yet.
+      if (services.Relayes.count(service) && a.empty() &&
+          std::none_of(o.begin(), o.end(), [&](const std::string& appel) { return services.Simule(appel); }))
+        continue;
       bool egaux = o.size() == a.size();
       for (size_t i = 0; egaux && i < o.size(); ++i) egaux = AppelCorrespondCasVrex(a[i], o[i]);
       EXPECT_TRUE(egaux) << ::testing::PrintToString(o) << " sent, expected " << ::testing::PrintToString(a);

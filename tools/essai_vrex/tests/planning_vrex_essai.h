@@ -14,22 +14,31 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "base/core/objet.h"
 #include "base/temps/date_heure.h"
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
 #include "model/entities/apport_matiere.h"
+#include "model/entities/civilite.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
+#include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relation_parente_cours.h"
+#include "model/entities/relation_ressource_matiere.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/walks/totaux_occupation.h"
+#include "net/cryptage/cryptage.h"
+#include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
+#include "net/utilisateurs/types_utilisateurs.h"
 #include "platform/tests/chemins_essai.h"
 #include "tools/essai_vrex/tests/services_vrex_essai.h"
 #include "tools/generateur_planning/generateur_planning.h"
@@ -78,13 +87,15 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     });
     CreerModulesCursusEssai();
     CreerCoursEssai();
-    // A teacher and a room of no course, free on every place.
-    for (const auto& [nom, genre] : {std::pair{"professeur", GenreProfesseur}, {"salle", GenreSalle}}) {
+    // A teacher and a room of no course, free on every place (before the
+    // teacher made and deleted, whose number stays free).
+    for (const auto& [nom, genre] : {std::pair{"prof_libre", GenreProfesseur}, {"salle_libre", GenreSalle}}) {
       TypeRessourceMemoire r;
       TRessource::InitialiserEnregistrement(r, genre, 30);
       r.Nom = Type_ChaineCourte30::DepuisTexte(std::string("Essai ") + nom);
       EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
     }
+    CreerEnseignantsEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -207,7 +218,107 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     EXPECT_EQ(Ref<IResultat>(TableRelationsParenteCoursCourante()->CreerArticle(&lien, numero)).get(), nullptr);
   }
 
+  // The teachers dupont (Dupont Jean JDU, every field known, extracted,
+  // teaching maths and in the course simple on weeks 3 and 5, living in the
+  // town paris "Paris essai") and martin (martin Alice abc, nothing else),
+  // the unnamed teacher prof_vide and a teacher made, then deleted,
+  // prof_supprime; the first room salle.
+  void CreerEnseignantsEssai() {
+    TNetRessource* ressources = TableRessourcesCourante();
+    TypeLieuMemoire lieu;
+    InitialiserLieu(lieu);
+    lieu.Libelle = Type_ChaineCourte30::DepuisTexte("Paris essai");
+    EXPECT_EQ(Ref<IResultat>(TableLieuxCourante()->CreerArticle(&lieu, articles["paris"])).get(), nullptr);
+    articles["civilite_m"] = TableCiviliteCourante()->ChercherCivilite("M.");
+    const auto professeur = [&](const char* nom, const char* prenom, const char* code, auto&& completer) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, GenreProfesseur, 0);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+      r.Prenom = Type_ChaineCourte30::DepuisTexte(prenom);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      completer(r);
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&r, article)).get(), nullptr) << nom;
+      TypeRelationRessourcesMemoire propre;
+      InitialiserRelationRessources(propre);
+      propre.Ressource1 = propre.Ressource2 = article;
+      propre.Extrait = 0;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&propre, numero)).get(), nullptr);
+      return article;
+    };
+    articles["dupont"] = professeur("Dupont", "Jean", "JDU", [this](TypeRessourceMemoire& r) {
+      r.Identifiant = Type_ChaineCourte80::DepuisTexte("ENS-01");
+      r.Email = Type_ChaineCourte50::DepuisTexte("jean.dupont_essai.fr");
+      r.NomJF = Type_ChaineCourte30::DepuisTexte("Durand");
+      r.Adresse1 = Type_ChaineCourte60::DepuisTexte("1 rue de l'Essai");
+      r.Adresse2 = Type_ChaineCourte60::DepuisTexte("Batiment B");
+      r.CodePostal = Type_ChaineCourte5::DepuisTexte("75001");
+      r.Lieu = articles["paris"];
+      r.TelephoneFixe = Type_ChaineCourte20::DepuisTexte("0102030405");
+      r.TelephonePortableNumero = Type_ChaineCourte20::DepuisTexte("0607080910");
+      r.InfoNaissanceDate = EncoderDate(1980, 5, 17);
+      r.MaxHeuresJour = 9;
+      r.MaxHeuresHebdo = 40;
+      r.Professeur.QuotiteService = 1250;
+      r.Professeur.Civilite = articles["civilite_m"];
+      r.MotDePasse = Type_ChaineCourte30::DepuisTexte("secret");
+    });
+    articles["martin"] = professeur("martin", "Alice", "abc", [](TypeRessourceMemoire&) {});
+    const uint32_t supprime = professeur("Efface", "Paul", "EFF", [](TypeRessourceMemoire&) {});
+    articles["prof_supprime"] = supprime;
+    std::vector<uint32_t> relationsSupprime;
+    ListerRelationsDeRessource(supprime, relationsSupprime);
+    for (uint32_t rel : relationsSupprime)
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->SupprimerArticle(rel)).get(), nullptr);
+    EXPECT_EQ(Ref<IResultat>(ressources->SupprimerArticle(supprime)).get(), nullptr);
+    articles["prof_vide"] = ChercherRessourceSansCurseur(GenreProfesseur);
+    // dupont extracted.
+    ASSERT_TRUE(ExisteRelationRessources(articles["dupont"], articles["dupont"]));
+    TNetRelationRessources* relations = TableRelationsRessourcesCourante();
+    TypeRelationRessourcesMemoire propre = *relations->Courant();
+    propre.Extrait = 1;
+    EXPECT_EQ(Ref<IResultat>(relations->ModifierArticle(XiArticleCourant(relations->GetXi()), &propre)).get(), nullptr);
+    TypeRelationRessourceMatiereMemoire enseigne{};
+    enseigne.Genre = GenreProfesseur;
+    enseigne.Ressource = articles["dupont"];
+    enseigne.Matiere = articles["maths"];
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableRelationsRessourceMatiereCourante()->CreerArticle(&enseigne, numero)).get(), nullptr);
+    TypeRelationCoursMemoire dans{};
+    dans.Ressource = articles["dupont"];
+    dans.Cours = articles["simple"];
+    dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+    EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, articles["dupont_simple"])).get(),
+              nullptr);
+    AjouterRessourceARecompter(articles["dupont"]);
+    void* t = ressources->GetXi();
+    TypeRessourceMemoire r;
+    for (uint32_t p = 1; p <= XiNombreArticles(t) && !articles["salle"]; ++p) {
+      const uint32_t a = XiArticleALaPosition(t, p, 0);
+      if (XiLireDans(t, a, &r) && r.Genre == GenreSalle && r.Nom.Longueur() > 0) articles["salle"] = a;
+    }
+  }
+
+  // The supervisor (authorised on every profile) and the user DUPONT in the
+  // application's user base, taken out again at the end.
+  void AjouterUtilisateursEssai() {
+    for (const auto& [numero, login] : {std::pair{9101u, std::string(kIdentifiantSuperviseur)}, {9102u, "DUPONT"}}) {
+      if (BaseUtilisateurs().ChercherUtilisateurParIdentifiant(CrypterIdentifiant(login))) continue;
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      u.Numero = numero;
+      u.Nom = Type_ChaineCourte32::DepuisTexte("Nom " + login);
+      u.Identifiant = CrypterIdentifiant(login);
+      ASSERT_TRUE(BaseUtilisateurs().AjouterUtilisateur(u)) << login;
+      utilisateursAjoutes.push_back(numero);
+    }
+  }
+
   void TearDown() override {
+    BaseUtilisateurs().EffacerUtilisateurCourant();
+    for (uint32_t n : utilisateursAjoutes)
+      if (BaseUtilisateurs().ChercherUtilisateur(n)) BaseUtilisateurs().SupprimerUtilisateurCourant();
     InstallerBaseCouranteLocale(nullptr);
     TDictionnaire::Finaliser();
     TChangementDeLangue::Finaliser();
@@ -217,6 +328,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
 
   TFauxServicesVrex services;
   TBilanPlanning bilan;
+  std::vector<uint32_t> utilisateursAjoutes;
   std::map<std::string, uint32_t> articles;
 };
 

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "net/cryptage/cryptage.h"
-#include "net/utilisateurs/base_utilisateurs.h"
-#include "net/utilisateurs/types_utilisateurs.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/tests/faute_vrex_essai.h"
 #include "tools/essai_vrex/tests/planning_vrex_essai.h"
@@ -22,24 +19,8 @@ class ProprietaireVrex : public essai::EssaiPlanningVrex {
  protected:
   void SetUp() override {
     EssaiPlanningVrex::SetUp();
-    for (const auto& [numero, login] : {std::pair{9101u, std::string(kIdentifiantSuperviseur)}, {9102u, "DUPONT"}}) {
-      if (BaseUtilisateurs().ChercherUtilisateurParIdentifiant(CrypterIdentifiant(login))) continue;
-      TypeUtilisateur u;
-      InitialiserEnregistrementUtilisateur(u);
-      u.Numero = numero;
-      u.Nom = Type_ChaineCourte32::DepuisTexte("Nom " + login);
-      u.Identifiant = CrypterIdentifiant(login);
-      ASSERT_TRUE(BaseUtilisateurs().AjouterUtilisateur(u)) << login;
-      ajoutes.push_back(numero);
-    }
+    AjouterUtilisateursEssai();
   }
-  void TearDown() override {
-    BaseUtilisateurs().EffacerUtilisateurCourant();
-    for (uint32_t n : ajoutes)
-      if (BaseUtilisateurs().ChercherUtilisateur(n)) BaseUtilisateurs().SupprimerUtilisateurCourant();
-    EssaiPlanningVrex::TearDown();
-  }
-  std::vector<uint32_t> ajoutes;
   TVrexMatieres port;
 };
 

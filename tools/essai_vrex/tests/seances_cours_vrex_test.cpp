@@ -99,8 +99,8 @@ TEST_F(SeancesCoursVrex, OneSessionPerWeekWithThatWeeksResourcesAndDates) {
   // A simple course on Tuesday's fifth slot over weeks 2 to 4; a father
   // whose placed sons are listed and whose son to place is not.
   const uint32_t simple = CoursPlace(CoursSimple, Pose, 22 + 4, Semaines({2, 3, 4}));
-  Relier(simple, articles["professeur"], Semaines({2, 3, 4}));
-  Relier(simple, articles["salle"], Semaines({3}));
+  Relier(simple, articles["prof_libre"], Semaines({2, 3, 4}));
+  Relier(simple, articles["salle_libre"], Semaines({3}));
   Relier(simple, classe, Semaines({2, 3, 4}));
   Relier(simple, td, Semaines({4}));
   const uint32_t pere = CoursPlace(CoursPere, Pose, 0, Semaines({5, 6}));
@@ -143,9 +143,9 @@ TEST_F(SeancesCoursVrex, OneSessionPerWeekWithThatWeeksResourcesAndDates) {
     }
     // The resources of each week; a class is a promotion, a TD group a part.
     using V = std::vector<uint32_t>;
-    EXPECT_EQ(Numeros(seances[0].TableauEnseignant), V{articles["professeur"]});
+    EXPECT_EQ(Numeros(seances[0].TableauEnseignant), V{articles["prof_libre"]});
     EXPECT_EQ(Numeros(seances[0].TableauSalle), V{});
-    EXPECT_EQ(Numeros(seances[1].TableauSalle), V{articles["salle"]});
+    EXPECT_EQ(Numeros(seances[1].TableauSalle), V{articles["salle_libre"]});
     EXPECT_EQ(Numeros(seances[0].TableauPromotion), V{classe});
     EXPECT_EQ(Numeros(seances[0].TableauTDOption), V{});
     EXPECT_EQ(Numeros(seances[2].TableauTDOption), V{td});

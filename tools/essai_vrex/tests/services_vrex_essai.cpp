@@ -10,6 +10,7 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/ponderation.h"
 #include "model/entities/relation_matieres.h"
+#include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_cursus.h"
@@ -18,6 +19,7 @@
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_module.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
+#include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_typologie_cours.h"
 
 namespace tq::essai {
@@ -169,6 +171,15 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     if (!ChercherRelationCursusModule(Numero(v[1]), Numero(v[0]), lien)) return RefusFaux();
     return SupprimerLocalement(TableRelationsCursusModuleCourante(), {lien});
   };
+  r["IServiceProfesseur.Creer"] = [dernier](uint32_t& cree) {
+    const auto v = dernier("IServiceProfesseur");
+    TypeRessourceMemoire p;
+    TRessource::InitialiserEnregistrement(p, GenreProfesseur, 0);
+    p.Code = Type_ChaineCourte16::DepuisTexte(v[0]);
+    p.Nom = Type_ChaineCourte30::DepuisTexte(v[1]);
+    p.Prenom = Type_ChaineCourte30::DepuisTexte(v[2]);
+    return ResultatLocal(TableRessourcesCourante()->CreerArticle(&p, cree));
+  };
   r["IServiceTypologieCours.Creer"] = [dernier](uint32_t& cree) {
     const auto v = dernier("IServiceTypologieCours");
     TypeTypologieCoursMemoire t;
@@ -241,6 +252,7 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceModule", &InfoInterface<IServiceModule>()},
       {"IServiceCursus", &InfoInterface<IServiceCursus>()},
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
+      {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
       // Reached by the cascades of the services above.
       {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
       {"IServiceFamille", &InfoInterface<IServiceFamille>()},
@@ -261,10 +273,18 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
   }
 }
 
+bool TFauxServicesVrex::Simule(const std::string& appel) const {
+  const std::string service = appel.substr(0, appel.find('.'));
+  if (!Faux.count(service)) return false;
+  if (!Relayes.count(service)) return true;
+  std::map<std::string, TFauxService*> faux = Faux;
+  return RoutinesFaux(faux).count(appel.substr(0, appel.find('('))) != 0;
+}
+
 bool TFauxServicesVrex::Refuser(const std::string& methode) {
   const std::string service = methode.substr(0, methode.find('.'));
   auto f = Faux.find(service);
-  if (f == Faux.end()) return false;
+  if (f == Faux.end() || (Relayes.count(service) && !Simule(methode))) return false;
   f->second->Repondre(methode.substr(service.size() + 1), [](uint32_t&) { return RefusFaux(); });
   return true;
 }

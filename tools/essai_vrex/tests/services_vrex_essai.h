@@ -23,8 +23,12 @@ struct TFauxServicesVrex {
   std::set<std::string> Relayes;
 
   void Installer(TListeProxiesServicesInvocables* liste);
-  // "IServiceX.Methode" fails with a refusal until Retablir.
+  // "IServiceX.Methode" fails with a refusal until Retablir; false for a
+  // method a relayed service has itself (it refuses for want of rights).
   bool Refuser(const std::string& methode);
+  // Whether a recorded call "IServiceX.Methode(...)" was answered here
+  // rather than by a service built in part.
+  bool Simule(const std::string& appel) const;
   void Retablir(const std::string& methode);
   // The calls of every fake so far, per interface.
   std::map<std::string, size_t> Marque() const;

@@ -10,9 +10,13 @@ without any and with wrong ones; zeep's own listing must name every
 operation of the catalogue. On the host's generated planning, zeep, suds and
 gSOAP then read the subjects (ToutesLesMatieres) and a curriculum's
 contribution (TousLesCursus, MatieresTypesHorsModuleCursus,
-DureeDeMatiereType), suds and gSOAP send three subject keys as an array
-(LibellesTableauDeMatieres), and every client gets a creation refused as its
-own fault type. suds and gSOAP then read the Cours port: durations of an array of
+DureeDeMatiereType) and count the teachers (TousLesEnseignants), suds and
+gSOAP send three subject keys and three teacher keys as arrays
+(LibellesTableauDeMatieres, NomsTableauDEnseignants and the dates of birth,
+an array of xsd:date, DatesDeNaissanceTableauDEnseignants), gSOAP sends a
+teacher's weeks in a course back (ModifierDomaineEnseignantDansLeCours) and
+reads them again, and every client gets a creation refused as its own fault
+type. suds and gSOAP then read the Cours port: durations of an array of
 courses as doubles, the calendar weeks of weeks it sends, both parts of
 AccederOuCreerPonderation, and the sessions of a placed course (multiRef
 in the encoded form, inline in the literal one); gSOAP also sends a
@@ -43,7 +47,12 @@ ADMIN = ("TqVrexAdmin", "PortAdmin", "urn:TqVrexAdmin-PortAdmin")
 PLANNING = ["--planning", "300"]
 MATIERES = {"nombre_matieres": 200, "libelles": ["Matière 001", "Matière 002", "Matière 003"],
             "duree_apport": "30h00",
-            "creation_refusee": ei.faute("Le libellé ne doit pas dépasser 30 caractères.")}
+            "creation_refusee": ei.faute("Le libellé ne doit pas dépasser 30 caractères."),
+            # 30 teachers "Enseignant 00001"..., born on no date (day 0).
+            "nombre_enseignants": 30,
+            "noms_enseignants": ["Enseignant 00001", "Enseignant 00002", "Enseignant 00003"],
+            "naissances": ["1899-12-30"] * 3,
+            "domaine_enseignant": "sent"}
 LIBELLE_TROP_LONG = "x" * 31
 
 
@@ -62,6 +71,12 @@ def lire_matieres(appeler, avec_tableau=True):
                                 [("AMatiereType", int(apports[0])), ("ASeparateur", "h")]) \
         if isinstance(apports, list) and apports else apports
     r["creation_refusee"] = appeler("Matieres", "CreerMatiere", [("ALibelle", LIBELLE_TROP_LONG), ("ACode", "C")])
+    enseignants = appeler("Enseignants", "TousLesEnseignants", [])
+    r["nombre_enseignants"] = len(enseignants) if isinstance(enseignants, list) else enseignants
+    if avec_tableau and isinstance(enseignants, list):
+        premiers = sorted(int(c) for c in enseignants)[:3]
+        r["noms_enseignants"] = appeler("Enseignants", "NomsTableauDEnseignants", [("ATableau", premiers)])
+        r["naissances"] = appeler("Enseignants", "DatesDeNaissanceTableauDEnseignants", [("ATableau", premiers)])
     return r
 
 
@@ -219,7 +234,8 @@ def main():
     for e in erreurs:
         print(e, file=sys.stderr)
     attendus = dict(ATTENDUS)
-    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee"), "node": ("creation_refusee",)}
+    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee", "nombre_enseignants"),
+           "suds": tuple(k for k in MATIERES if k != "domaine_enseignant"), "node": ("creation_refusee",)}
     attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
     if nom in ("suds", "gsoap"):
         attendus.update(COURS)

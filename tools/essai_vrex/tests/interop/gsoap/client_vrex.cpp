@@ -6,12 +6,16 @@
 // "case\tJSON" per call: Version's answer as a JSON text, {"faute": [code,
 // text]} or {"http": status}. The case "matieres" reads the host's planning
 // instead: the subjects' count, the labels of the first three sent as an
-// array, a curriculum's contribution's duration and a refused creation. The
-// case "cours" reads the Cours port: durations of three courses as doubles,
-// calendar weeks of sent weeks, a weighting's two parts, a placed course's
-// sessions and a creation whose arrays are read before it is refused; each
-// answers "ok" or what it read.
+// array, a curriculum's contribution's duration, a refused creation, the
+// teachers' count, the names and dates of birth of the first three sent as
+// an array, and the weeks of the first teacher in its first course sent
+// back ("sent" when the call went through, or the server refused it, and
+// they read back unchanged). The case "cours" reads the Cours port:
+// durations of three courses as doubles, calendar weeks of sent weeks, a
+// weighting's two parts, a placed course's sessions and a creation whose
+// arrays are read before it is refused; each answers "ok" or what it read.
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +28,12 @@ namespace {
 std::string TexteJson(const std::string& s) {
   std::string r = "\"";
   for (char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char echappe[8];
+      std::snprintf(echappe, sizeof echappe, "\\u%04x", c);
+      r += echappe;
+      continue;
+    }
     if (c == '"' || c == '\\') r += '\\';
     r += c;
   }
@@ -36,6 +46,80 @@ std::string FauteJson(soap* s) {
   const char* texte = *soap_faultstring(s);
   std::string c = code ? code : "";
   return "{\"faute\":[" + TexteJson(c.substr(c.find(':') + 1)) + "," + TexteJson(texte ? texte : "") + "]}";
+}
+
+template <class T>
+std::string TextesJson(const T* tableau) {
+  std::string r = "[";
+  for (int i = 0; tableau && i < tableau->__size; ++i) r += (i ? "," : "") + TexteJson(tableau->__ptr[i]);
+  return r + "]";
+}
+
+template <class Identifier>
+void LireEnseignants(soap* s, const std::string& base, Identifier&& identifier) {
+  const std::string adresse = base + "/Enseignants";
+  const char* e = adresse.c_str();
+  ns4__TousLesEnseignantsResponse tous;
+  std::vector<unsigned int> cles;
+  if (soap_call_ns4__TousLesEnseignants(identifier(), e, nullptr, tous) == SOAP_OK && tous.return_) {
+    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+    std::cout << "nombre_enseignants\t" << cles.size() << '\n';
+  } else {
+    std::cout << "nombre_enseignants\t" << FauteJson(s) << '\n';
+  }
+  std::sort(cles.begin(), cles.end());
+  cles.resize(std::min<size_t>(cles.size(), 3));
+  ArrayOfTTqVrexCleEnseignant tableau;
+  tableau.__ptr = cles.data();
+  tableau.__size = static_cast<int>(cles.size());
+  ns4__NomsTableauDEnseignantsResponse noms;
+  std::cout << "noms_enseignants\t"
+            << (soap_call_ns4__NomsTableauDEnseignants(identifier(), e, nullptr, &tableau, noms) == SOAP_OK
+                    ? TextesJson(noms.return_)
+                    : FauteJson(s))
+            << '\n';
+  ns4__DatesDeNaissanceTableauDEnseignantsResponse dates;
+  std::cout << "naissances\t"
+            << (soap_call_ns4__DatesDeNaissanceTableauDEnseignants(identifier(), e, nullptr, &tableau, dates) ==
+                        SOAP_OK
+                    ? TextesJson(dates.return_)
+                    : FauteJson(s))
+            << '\n';
+  // The first teacher's first course: its weeks sent back, then read again.
+  std::string r = "\"no course\"";
+  ns4__CoursEnseignantResponse cours;
+  ns4__DomaineEnseignantDansLeCoursResponse avant, apres;
+  ns4__ModifierDomaineEnseignantDansLeCoursResponse modifie;
+  if (cles.empty() || soap_call_ns4__CoursEnseignant(identifier(), e, nullptr, cles[0], cours) != SOAP_OK) {
+    r = FauteJson(s);
+  } else if (cours.return_ && cours.return_->__size > 0) {
+    const unsigned int c = cours.return_->__ptr[0];
+    // Sent: the call answered, or the server refused it (the service's
+    // form: a second line), the weeks being valid; read back unchanged.
+    if (soap_call_ns4__DomaineEnseignantDansLeCours(identifier(), e, nullptr, cles[0], c, avant) != SOAP_OK ||
+        !avant.return_) {
+      r = FauteJson(s);
+    } else {
+      const int envoi =
+          soap_call_ns4__ModifierDomaineEnseignantDansLeCours(identifier(), e, nullptr, cles[0], c, avant.return_,
+                                                              modifie);
+      const char* texte = envoi == SOAP_OK ? nullptr : *soap_faultstring(s);
+      const bool refusParServeur = texte && std::string(texte).find("\r\n") != std::string::npos;
+      const std::string faute = envoi == SOAP_OK ? std::string() : FauteJson(s);
+      if (envoi != SOAP_OK && !refusParServeur) {
+        r = faute;
+      } else if (soap_call_ns4__DomaineEnseignantDansLeCours(identifier(), e, nullptr, cles[0], c, apres) != SOAP_OK ||
+                 !apres.return_) {
+        r = FauteJson(s);
+      } else {
+        const std::vector<unsigned short> a(avant.return_->__ptr, avant.return_->__ptr + avant.return_->__size);
+        const std::vector<unsigned short> b(apres.return_->__ptr, apres.return_->__ptr + apres.return_->__size);
+        r = a == b && !a.empty() ? "\"sent\""
+                                 : "\"" + std::to_string(a.size()) + " weeks, then " + std::to_string(b.size()) + "\"";
+      }
+    }
+  }
+  std::cout << "domaine_enseignant\t" << r << '\n';
 }
 
 // gSOAP forgets the credentials after each call: given again before each.
@@ -88,6 +172,7 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
   ns2__CreerMatiereResponse creee;
   const int e = soap_call_ns2__CreerMatiere(identifier(), matieres.c_str(), nullptr, std::string(31, 'x'), "C", creee);
   std::cout << "creation_refusee\t" << (e == SOAP_OK ? std::string("\"created\"") : FauteJson(s)) << '\n';
+  LireEnseignants(s, base, identifier);
 }
 
 std::string Verdict(bool ok, const std::string& lu) { return ok ? "\"ok\"" : TexteJson(lu); }
