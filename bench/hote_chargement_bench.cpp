@@ -5,19 +5,18 @@
 // after the user information, and the peak memory of this process.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "base/application/application_quorv.h"
+#include "bench/substitut_genere_banc.h"
 #include "base/application/krw_timer.h"
 #include "base/systeme/registre.h"
 #include "host/client/ecran_client_nouveau.h"
@@ -46,46 +45,6 @@ class TApplicationChargementBanc : public TApplicationNetlib {
   TNetBase* CreerNetBase(int32_t index) override { return new TSupNetBaseServiceWeb(index); }
 };
 
-// A stand-in hosting a generated planning of n courses, in a folder of its
-// own removed at the end.
-class TDaemonChargementBanc {
- public:
-  explicit TDaemonChargementBanc(int64_t cours) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/hote_chargement_bench_XXXXXX";
-    if (!::mkdtemp(modele.data())) std::abort();
-    dossier_ = modele;
-    const std::string config = dossier_ + "/config.xml";
-    std::ofstream(config) << essai::ConfigurationSubstitutHeberge();
-    ::chmod(config.c_str(), 0600);
-    ::mkdir((dossier_ + "/donnees").c_str(), 0700);
-    TProcessusEssai generateur;
-    if (!generateur.Lancer({TQ_PROGRAMME_GENERATEUR, "--cours", std::to_string(cours), "--graine", "7",
-                            dossier_ + "/donnees/planning.tvq"}))
-      std::abort();
-    const int statut = generateur.Attendre();
-    if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) std::abort();
-    if (!processus_.Lancer({TQ_PROGRAMME_SUBSTITUT, "--config", config, "--port-donnees", "0", "--port-controleur",
-                            "0", "--port-udp", "0"}))
-      std::abort();
-    std::string ligne;
-    processus_.LireLigne(ligne);
-    if (std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu", &donnees_) != 1) std::abort();
-  }
-  ~TDaemonChargementBanc() {
-    processus_.Arreter();
-    std::error_code ec;
-    std::filesystem::remove_all(dossier_, ec);
-  }
-  uint16_t Donnees() const { return donnees_; }
-  const std::string& Dossier() const { return dossier_; }
-
- private:
-  std::string dossier_;
-  TProcessusEssai processus_;
-  uint16_t donnees_ = 0;
-};
-
 long PicMemoireChargementKo() {
   std::ifstream f("/proc/self/status");
   for (std::string ligne; std::getline(f, ligne);)
@@ -112,9 +71,9 @@ using THorloge = std::chrono::steady_clock;
 double Millisecondes(THorloge::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_ChargementPlanningHeberge(benchmark::State& state) {
-  static std::map<int64_t, std::unique_ptr<TDaemonChargementBanc>> daemons;
+  static std::map<int64_t, std::unique_ptr<TSubstitutGenereBanc>> daemons;
   auto& daemon = daemons[state.range(0)];
-  if (!daemon) daemon = std::make_unique<TDaemonChargementBanc>(state.range(0));
+  if (!daemon) daemon = std::make_unique<TSubstitutGenereBanc>(state.range(0), "hote_chargement_bench");
   PreparerProcessusChargement(daemon->Dossier());
   DefinirLigneDeCommande(std::vector<std::string>{"tq_service_web", "-P", "Planning", "-ST",
                                                   std::to_string(daemon->Donnees()), "-SA", "127.0.0.1"});

@@ -1,8 +1,11 @@
 #include "host/application/application_service_web.h"
 
+#include <utility>
+
 #include "base/core/format.h"
 #include "base/dialogue/message.h"
 #include "base/systeme/registre_application.h"
+#include "base/text/conversion.h"
 #include "host/client/fiche_globales.h"
 #include "host/client/fiche_net_client.h"
 #include "host/client/parametres_connexion.h"
@@ -134,10 +137,13 @@ void TApplicationServiceWeb::BrancherNetClient() {
     codeSortie_ = code;
     TBoucle::Principale().Terminer();
   };
+  // The command line is UTF-8, the service's texts code page 1252 until the
+  // platform converts them: once converted, never twice.
   n.RecomposerTextesService = [this] {
     SetServeurDonnees(ficheNetClient_->ClientDonnees().NumeroProfilServeur(),
                       ficheNetClient_->ParametresCourants()
-                          ? ficheNetClient_->ParametresCourants()->ComposerLigneCommande(ficheVrex_->NomPlanningTexte())
+                          ? Utf8VersCp1252(ficheNetClient_->ParametresCourants()->ComposerLigneCommande(
+                                ficheVrex_->NomPlanningTexte()))
                           : std::string());
   };
   n.DemarrerPublication = [this] { DemarrerPublication(); };
@@ -172,6 +178,9 @@ void TApplicationServiceWeb::DemarrerPublication() {
   if (serveur_->Actif()) serveur_->Desactiver();
   try {
     ficheVrex_->DemarrerServeurHttp();
+    if (SurPublication && ficheVrex_->ServeurActif())
+      SurPublication(
+          Formater("http://%s:%d/", {ficheVrex_->Interrupteurs().AdresseIp, int32_t{ficheVrex_->PortEcoute()}}));
   } catch (const std::exception& e) {
     tq::AfficherMessage(true, e.what(), "", TGenreMessage::Alerte, kBoutonsFermer);
     if (ficheNetClient_ && ficheNetClient_->SurFin) ficheNetClient_->SurFin(kFinServiceIndisponible, e.what());
@@ -251,6 +260,25 @@ void TApplicationServiceWeb::InstallerLogin(const TIdentifiantsService& identifi
 
 void TApplicationServiceWeb::TraiterEtatClient(TObject*, bool& fait) {
   if (!ficheVrex_) return;
+  if (commande_ != TCommandeService::Aucune) {
+    // Logged in: the names carry the server's number and the right to
+    // publish is known. No page is served meanwhile.
+    if (ecran_ && ecran_->GetEtatClient() == TypeEtatClient::Logue) {
+      ExecuterCommandeService();
+      return;
+    }
+    if (ficheNetClient_) ficheNetClient_->TraiterEtatClient(fait);
+    // A command waits for no reconnection: back out of the data server's
+    // road before the login, it ends undone (its reason was shown).
+    const TypeEtatClient e = ecran_ ? ecran_->GetEtatClient() : TypeEtatClient::SuspendreRechercheControleur;
+    if (e >= TypeEtatClient::ServeurSelectionne) commandeEnRoute_ = true;
+    if (commandeEnRoute_ && e <= TypeEtatClient::DeconnecteDuControleur && codeSortie_ == 0) {
+      commande_ = TCommandeService::Aucune;
+      codeSortie_ = 1;
+      TBoucle::Principale().Terminer();
+    }
+    return;
+  }
   // In state 29 the publication comes at once, without the pages' server first.
   if (!pagesEssayees_ && !(ecran_ && ecran_->GetEtatClient() == TypeEtatClient::BaseChargee)) {
     pagesEssayees_ = true;
@@ -309,25 +337,26 @@ void TApplicationServiceWeb::InitialiserNomsService() {
           : std::string();
 }
 
-void TApplicationServiceWeb::CmdEnregistrerServiceNTClick() {
+bool TApplicationServiceWeb::CmdEnregistrerServiceNTClick() {
   const std::string impossible = ChargerRessource(ApplicationServiceWeb_RS_CreationImpossible);
   if (!EstConnecteAuServeurDonnees()) {
     tq::AfficherMessage(true, TraduireDefaut("EcrVrexPrincipalServiceInstallationImpossible"), impossible,
                         TGenreMessage::Alerte, kBoutonsFermer);
-    return;
+    return false;
   }
   if (TServiceControlManager().ListerServices(kFiltreServiceWeb, {})) {
     tq::AfficherMessage(true, TraduireDefaut("EcrVrexPrincipalServiceInstallationEnDoubleImpossible"), impossible,
                         TGenreMessage::Alerte, kBoutonsFermer);
-    return;
+    return false;
   }
   if (!ficheVrex_ || !ficheVrex_->DroitPublication()) {
     tq::AfficherMessage(true, TraduireDefaut("SupRessourceSuppressionImpossibleDroitUtilisateur"), "",
                         TGenreMessage::Alerte, kBoutonsFermer);
-    return;
+    return false;
   }
   InitialiserNomsService();
-  if (EnregistrerServiceNTAvecAttente())
+  const bool ok = EnregistrerServiceNTAvecAttente();
+  if (ok)
     tq::AfficherMessage(true, Formater(ChargerRessource(ApplicationServiceWeb_RS_CreationReussie), {titreApplication_}),
                         ChargerRessource(ApplicationServiceWeb_RS_CreationTerminee), TGenreMessage::Information,
                         kBoutonsFermer);
@@ -335,16 +364,18 @@ void TApplicationServiceWeb::CmdEnregistrerServiceNTClick() {
     tq::AfficherMessage(true, ChargerRessource(ApplicationServiceWeb_RS_Renouveler), impossible, TGenreMessage::Alerte,
                         kBoutonsFermer);
   ActualiserMenusService();
+  return ok;
 }
 
-void TApplicationServiceWeb::CmdDesenregistrerServiceNTClick() {
+bool TApplicationServiceWeb::CmdDesenregistrerServiceNTClick() {
   const std::string impossible = ChargerRessource(ApplicationServiceWeb_RS_SuppressionImpossible);
   if (EstModeService()) {
     tq::AfficherMessage(true, Formater(ChargerRessource(ApplicationServiceWeb_RS_PasEnService), {titreApplication_}),
                         impossible, TGenreMessage::Alerte, kBoutonsFermer);
-    return;
+    return false;
   }
-  if (DesenregistrerServiceNTAvecAttente())
+  const bool ok = DesenregistrerServiceNTAvecAttente();
+  if (ok)
     tq::AfficherMessage(true,
                         Formater(ChargerRessource(ApplicationServiceWeb_RS_SuppressionReussie), {titreApplication_}),
                         ChargerRessource(ApplicationServiceWeb_RS_SuppressionTerminee), TGenreMessage::Information,
@@ -353,17 +384,31 @@ void TApplicationServiceWeb::CmdDesenregistrerServiceNTClick() {
     tq::AfficherMessage(true, ChargerRessource(ApplicationServiceWeb_RS_Renouveler), impossible, TGenreMessage::Alerte,
                         kBoutonsFermer);
   ActualiserMenusService();
+  return ok;
 }
 
-void TApplicationServiceWeb::CmdDesenregistrerServicesNTTQClick() {
+bool TApplicationServiceWeb::CmdDesenregistrerServicesNTTQClick() {
   if (EstModeService()) {
     tq::AfficherMessage(true, Formater(ChargerRessource(ApplicationServiceWeb_RS_PasEnService), {titreApplication_}),
                         ChargerRessource(ApplicationServiceWeb_RS_SuppressionImpossible), TGenreMessage::Alerte,
                         kBoutonsFermer);
-    return;
+    return false;
   }
-  SupprimerServicesNTProduitAvecAttente(kFiltreProduit);
+  const bool ok = SupprimerServicesNTProduitAvecAttente(kFiltreProduit);
   ActualiserMenusService();
+  return ok;
+}
+
+void TApplicationServiceWeb::ExecuterCommandeService() {
+  bool ok = false;
+  switch (std::exchange(commande_, TCommandeService::Aucune)) {
+    case TCommandeService::Enregistrer: ok = CmdEnregistrerServiceNTClick(); break;
+    case TCommandeService::Supprimer: ok = CmdDesenregistrerServiceNTClick(); break;
+    case TCommandeService::SupprimerProduit: ok = CmdDesenregistrerServicesNTTQClick(); break;
+    case TCommandeService::Aucune: return;
+  }
+  codeSortie_ = ok ? 0 : 1;
+  TBoucle::Principale().Terminer();
 }
 
 TApplicationServiceWeb* GetApplicationServiceWeb() {

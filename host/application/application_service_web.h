@@ -6,6 +6,7 @@
 // server runs. It composes the service's names and holds the login record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -103,10 +104,15 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   }
 
   // The front's service commands (the front sits below the application
-  // object and cannot reach it). They show their messages and never raise.
-  void CmdEnregistrerServiceNTClick();
-  void CmdDesenregistrerServiceNTClick();
-  void CmdDesenregistrerServicesNTTQClick();
+  // object and cannot reach it). They show their messages, never raise, and
+  // tell whether they did what was asked.
+  bool CmdEnregistrerServiceNTClick();
+  bool CmdDesenregistrerServiceNTClick();
+  bool CmdDesenregistrerServicesNTTQClick();
+  // Given before Initialiser: the program connects and logs in, runs that
+  // command instead of publishing, and ends (0 when done, else 1; 1 too when
+  // the data server cannot be reached, without waiting to reconnect).
+  void SetCommandeService(TCommandeService c) { commande_ = c; }
   // What the three commands' menu items would allow; no menu here, so
   // nothing is asked of systemd at each idle pass.
   void ActualiserMenusService() {}
@@ -120,12 +126,15 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   void DemarrerPublication();
   // The exit code asked by the state machine (0: none).
   int CodeSortie() const { return codeSortie_; }
+  // Told the address once the publication runs ("http://ADRESSE:PORT/").
+  std::function<void(const std::string& adresse)> SurPublication;
 
   // Another instance of this program holds the data folder's lock.
   bool ApplicationDejaLancee();
 
  private:
   void InitialiserEtapes();
+  void ExecuterCommandeService();
   void BrancherNetClient();
   void CreerJournaux();
   void CreerAiguillages();
@@ -149,6 +158,8 @@ class TApplicationServiceWeb : public TApplicationTQBase {
   std::optional<TIdentifiantsService> identifiantsLigne_;
   std::unique_ptr<TVerrouPartage> instance_;
   bool pagesEssayees_ = false;
+  TCommandeService commande_ = TCommandeService::Aucune;
+  bool commandeEnRoute_ = false;  // the command's road reached the data server
   int codeSortie_ = 0;
   std::string erreurDemarrage_;
 };

@@ -18,6 +18,13 @@ constexpr std::string_view kOption = "--identifiants";
 // The old login option as the option reader finds it: "-L" or "/L".
 bool EstOptionLogin(std::string_view a) { return a == "-L" || a == "/L"; }
 
+TCommandeService CommandeService(std::string_view a) {
+  if (a == "--enregistrer-service") return TCommandeService::Enregistrer;
+  if (a == "--supprimer-service") return TCommandeService::Supprimer;
+  if (a == "--supprimer-services-produit") return TCommandeService::SupprimerProduit;
+  return TCommandeService::Aucune;
+}
+
 }  // namespace
 
 TIdentifiantsService LireLigneIdentifiants(std::string_view texte) {
@@ -68,6 +75,10 @@ TOptionsProgramme LireOptionsProgramme(const std::vector<std::string>& ligne) {
       continue;
     }
     if (EstOptionLogin(a)) throw EIdentifiantsService(ChargerRessource(IdentifiantsService_RS_LoginRefuse));
+    if (const TCommandeService c = CommandeService(a); c != TCommandeService::Aucune) {
+      r.Commande = c;
+      continue;
+    }
     std::string fichier;
     if (a == kOption) {
       if (i + 1 >= ligne.size())

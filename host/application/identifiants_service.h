@@ -4,6 +4,7 @@
 // from the credential systemd hands over. Both hold one line "CODE:MOTDEPASSE".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,14 +41,20 @@ TIdentifiantsService LireFichierIdentifiants(const std::string& chemin);
 // The line a credential file holds.
 std::string LigneIdentifiants(const TIdentifiantsService& identifiants);
 
+// What the program does instead of publishing: one of the service commands
+// of the window's menu, once connected, then it ends.
+enum class TCommandeService : uint8_t { Aucune, Enregistrer, Supprimer, SupprimerProduit };
+
 struct TOptionsProgramme {
   std::optional<TIdentifiantsService> Identifiants;
+  // --enregistrer-service, --supprimer-service, --supprimer-services-produit.
+  TCommandeService Commande = TCommandeService::Aucune;
   // The command line without the program's own options, the program first.
   std::vector<std::string> Arguments;
 };
 
-// Takes --identifiants FICHIER (or --identifiants=FICHIER) out of the command
-// line and reads the file; the login option "-L" or "/L" is refused rather
+// Takes --identifiants FICHIER (or --identifiants=FICHIER) and the service
+// commands out of the command line and reads the file; the login option "-L" or "/L" is refused rather
 // than left for another reader to find. Arguments after "--" pass untouched.
 TOptionsProgramme LireOptionsProgramme(const std::vector<std::string>& ligne);
 

@@ -93,6 +93,11 @@ void TEcranClientNouveau::ActualiserMenus() {
     LoginEnvoye = false;
   }
   std::string statut = TexteStatut();
+  // As a service, every state goes to systemd with the status text.
+  if (modeService_ && (statut != statut_ || etat_ != etatNotifie_)) {
+    etatNotifie_ = etat_;
+    NotifierSystemd("STATUS=" + Cp1252VersUtf8(statut) + " (" + GetNomEtatClient(etat_) + ")");
+  }
   if (statut == statut_) return;
   statut_ = std::move(statut);
   if (observateur_) observateur_(statut_);
@@ -103,7 +108,6 @@ void TEcranClientNouveau::ActualiserMenus() {
     j->AjouterEvenement("EtatsClient", ChargerRessource(I_JournalEvenements_RS_PrioriteInfo), statut_,
                         GetNomEtatClient(etat_), 1);
   }
-  if (modeService_) NotifierSystemd("STATUS=" + Cp1252VersUtf8(statut_));
 }
 
 void TEcranClientNouveau::SetUtilisateurConnecte(const TypeUtilisateur* utilisateur) {

@@ -101,7 +101,8 @@ class TEcranClientNouveau : public IUtilisateurConnecte {
   // shown beside "Base publiée par" (the current user's).
   void SetServeurActif(TTest t) { serveurActif_ = std::move(t); }
   void SetNomUtilisateur(std::function<std::string()> n) { nomUtilisateur_ = std::move(n); }
-  // As a service, the status goes to systemd as STATUS=.
+  // As a service, each state and status goes to systemd as
+  // "STATUS=<status> (<state's name>)".
   void SetModeService(bool b) { modeService_ = b; }
 
   // ---- the planning commands, once the network module and the front are given
@@ -144,6 +145,7 @@ class TEcranClientNouveau : public IUtilisateurConnecte {
   TTest serveurActif_;
   std::function<std::string()> nomUtilisateur_;
   bool modeService_ = false;
+  std::optional<TypeEtatClient> etatNotifie_;
   TFicheNetClient* net_ = nullptr;
   TFicheVrexPrincipal* front_ = nullptr;
 };

@@ -184,6 +184,57 @@ std::string TTraceHttpCommun::LigneMasquee(std::string_view ligne) {
   return std::string(ligne);
 }
 
+namespace {
+
+// Whether corps[debut, fin) is a tag name whose local part is nom.
+bool NomLocalEst(std::string_view corps, size_t debut, size_t fin, std::string_view nom) {
+  std::string_view n = corps.substr(debut, fin - debut);
+  size_t deux = n.rfind(':');
+  if (deux != std::string_view::npos) n.remove_prefix(deux + 1);
+  return n == nom;
+}
+
+size_t FinNomBalise(std::string_view corps, size_t i) {
+  while (i < corps.size() && corps[i] != '>' && corps[i] != '/' && corps[i] != ' ' && corps[i] != '\t' &&
+         corps[i] != '\r' && corps[i] != '\n')
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+std::string TTraceHttpCommun::CorpsMasque(std::string_view corps) {
+  static constexpr std::string_view kNom = "AMotDePasse";
+  std::string r;
+  size_t copie = 0, i = 0;
+  while ((i = corps.find(kNom, i)) != std::string_view::npos) {
+    size_t ouvrante = corps.rfind('<', i);
+    size_t finNom = FinNomBalise(corps, i);
+    i = finNom;
+    if (ouvrante == std::string_view::npos || corps.substr(ouvrante + 1, 1) == "/" ||
+        !NomLocalEst(corps, ouvrante + 1, finNom, kNom))
+      continue;
+    size_t chevron = corps.find('>', finNom);
+    if (chevron == std::string_view::npos) break;
+    if (corps[chevron - 1] == '/') continue;  // an empty element holds nothing
+    // The content runs to the element's own closing tag (a CDATA section may
+    // hold "</" itself).
+    size_t fermante = chevron + 1;
+    for (;;) {
+      fermante = corps.find("</", fermante);
+      if (fermante == std::string_view::npos || NomLocalEst(corps, fermante + 2, FinNomBalise(corps, fermante + 2), kNom))
+        break;
+      fermante += 2;
+    }
+    if (fermante == std::string_view::npos) fermante = corps.size();  // cut short: mask to the end
+    r.append(corps.substr(copie, chevron + 1 - copie));
+    r += kMasque;
+    copie = i = fermante;
+  }
+  r.append(corps.substr(copie));
+  return r;
+}
+
 void TTraceHttpCommun::Ecrire(const TEvenementHttp& e) {
   const auto* ce = dynamic_cast<const TEvenementConnexion*>(&e);
   if (!ce) return;
@@ -216,7 +267,7 @@ void TTraceHttpCommun::Ecrire(const TEvenementHttp& e) {
       break;
     }
     case kReceptionDonneesRequeteHttp:
-      b += c.Corps();
+      b += CorpsMasque(c.Corps());
       b += "\r\n";
       break;
     case kEnvoiReponseHttp: {

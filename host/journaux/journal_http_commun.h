@@ -79,8 +79,8 @@ class TLogHttpCommun : public TJournalHttpCommun {
 };
 
 // The trace: journaux/traces/yyyy-mm-dd.txt, one block per request header,
-// request body and answer. The values of the credential and cookie headers
-// are written masked.
+// request body and answer. The values of the credential and cookie headers,
+// and the passwords a request carries, are written masked.
 class TTraceHttpCommun : public TJournalHttpCommun {
  public:
   TQ_CLASSE(TTraceHttpCommun, TJournalHttpCommun)
@@ -95,6 +95,10 @@ class TTraceHttpCommun : public TJournalHttpCommun {
   // A header line as written: the value of Authorization,
   // Proxy-Authorization and Cookie replaced by kMasque.
   static std::string LigneMasquee(std::string_view ligne);
+
+  // A request body as written: the content of every element whose local
+  // name is a password parameter's ("AMotDePasse") replaced by kMasque.
+  static std::string CorpsMasque(std::string_view corps);
 };
 
 }  // namespace tq

@@ -149,6 +149,11 @@ void TFicheVrexPrincipal::TraiterServerStarted() {
   serveurActif_ = true;
 }
 
+uint16_t TFicheVrexPrincipal::PortEcoute() const {
+  if (!serveurActif_) return 0;
+  return interrupteurs_.TestNewHttp ? serveur_.Port() : serveurVrex_->Port();
+}
+
 void TFicheVrexPrincipal::TraiterServerStopped() {
   serveurActif_ = false;
   serveur_.Aiguilleur().SetTraitementParDefaut(TAiguilleurHttp::kMethodePost, nullptr);

@@ -120,6 +120,9 @@ class TFicheVrexPrincipal {
   bool VerifierLogin(bool nomFige);
 
   bool ServeurActif() const { return serveurActif_; }
+  // The port the running server listens on ("PortIp" 0: the one the kernel
+  // picked); 0 when none runs.
+  uint16_t PortEcoute() const;
   // The right DemarrerServeurHttp asks for.
   bool DroitPublication() const { return droit_ && droit_(); }
   // Set by the client state machine at the data server's login.

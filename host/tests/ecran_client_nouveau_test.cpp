@@ -16,6 +16,7 @@
 #include "base/application/application_quorv.h"
 #include "base/journal/journal_evenements.h"
 #include "base/systeme/registre.h"
+#include "base/text/conversion.h"
 #include "base/traduction/dictionnaire.h"
 #include "net/protocole/trace_simple.h"
 #include "platform/tests/dossier_temporaire.h"
@@ -112,6 +113,7 @@ TEST_F(EcranClient, StatusTextByStateToTheObserverAndToSystemd) {
       {TypeEtatClient::DeconnecteDuControleur, false, TraduireDefaut("TqServeurPrincipalNouveauRechercherSuspendue")},
       {TypeEtatClient::ConnecteAuControleur, false, TraduireDefaut("TqServeurPrincipalNouveaurecherche")},
       {TypeEtatClient::PretAChargerPlanning, false, TraduireDefaut("EcrParametresServeurConnecteControleur")},
+      {TypeEtatClient::LogueAuControleur, false, TraduireDefaut("EcrParametresServeurConnecteControleur")},
       {TypeEtatClient::ServeurSelectionne, false, TraduireDefaut("EcrClientNouveauRechercheServeur")},
       {TypeEtatClient::Logue, false, TraduireDefaut("EcrHttpPrincipalServiceArrete")},
       {TypeEtatClient::BaseChargee, true, TraduireDefaut("EcrVrexPrincipalBasePubliee") + " ADMIN"},
@@ -121,17 +123,19 @@ TEST_F(EcranClient, StatusTextByStateToTheObserverAndToSystemd) {
     e.SetEtatClient(c.etat);
     EXPECT_EQ(e.Statut(), c.statut) << GetNomEtatClient(c.etat);
   }
-  ASSERT_EQ(vus.size(), std::size(cas));
+  ASSERT_EQ(vus.size(), std::size(cas) - 1);  // the same text once
   EXPECT_EQ(vus.back(), cas[std::size(cas) - 1].statut);
-  std::string dernier;
+  std::vector<std::string> notifies;
   for (pollfd p{s, POLLIN, 0}; ::poll(&p, 1, 0) == 1;) {
     char t[256];
     const ssize_t n = ::recv(s, t, sizeof t, 0);
     if (n <= 0) break;
-    dernier.assign(t, static_cast<size_t>(n));
+    notifies.emplace_back(t, static_cast<size_t>(n));
   }
-  EXPECT_EQ(dernier.rfind("STATUS=", 0), 0u) << dernier;
-  EXPECT_NE(dernier.find(" ADMIN"), std::string::npos) << dernier;
+  // Each state, even one whose status text is the previous one's.
+  ASSERT_EQ(notifies.size(), std::size(cas));
+  for (size_t i = 0; i < notifies.size(); ++i)
+    EXPECT_EQ(notifies[i], "STATUS=" + Cp1252VersUtf8(cas[i].statut) + " (" + GetNomEtatClient(cas[i].etat) + ")");
   ::unsetenv("NOTIFY_SOCKET");
   ::close(s);
   std::ostringstream texte;

@@ -73,8 +73,20 @@ TEST(IdentifiantsService, TheProgramsOptionsAreTakenOutAndTheLoginOptionRefused)
   ASSERT_TRUE(o.Identifiants);
   EXPECT_EQ(o.Identifiants->MotDePasse, "m0t");
   EXPECT_EQ(o.Arguments, (V{"prog", "-P", "Planning", "-CU", "1"}));
+  EXPECT_EQ(o.Commande, TCommandeService::Aucune);
   o = LireOptionsProgramme({"prog", "--identifiants=" + f});
   EXPECT_TRUE(o.Identifiants);
+  struct Commande {
+    const char* option;
+    TCommandeService commande;
+  };
+  for (const Commande& c : {Commande{"--enregistrer-service", TCommandeService::Enregistrer},
+                            Commande{"--supprimer-service", TCommandeService::Supprimer},
+                            Commande{"--supprimer-services-produit", TCommandeService::SupprimerProduit}}) {
+    o = LireOptionsProgramme({"prog", "-P", "p", c.option, "-ST", "1"});
+    EXPECT_EQ(o.Commande, c.commande) << c.option;
+    EXPECT_EQ(o.Arguments, (V{"prog", "-P", "p", "-ST", "1"})) << c.option;
+  }
   o = LireOptionsProgramme({"prog", "Planning", "--", "-L", "--identifiants"});
   EXPECT_FALSE(o.Identifiants);
   EXPECT_EQ(o.Arguments, (V{"prog", "Planning", "--", "-L", "--identifiants"}));

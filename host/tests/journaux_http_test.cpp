@@ -168,6 +168,25 @@ TEST(TraceHttp, MaskedLines) {
   for (const Cas& c : cas) EXPECT_EQ(TTraceHttpCommun::LigneMasquee(c.ligne), c.ecrite);
 }
 
+TEST(TraceHttp, MaskedPasswords) {
+  struct Cas {
+    const char *corps, *ecrit;
+  };
+  const Cas cas[] = {
+      {"<q:M><AMotDePasse xsi:type=\"xsd:string\">s3cret</AMotDePasse></q:M>",
+       "<q:M><AMotDePasse xsi:type=\"xsd:string\"><masqué></AMotDePasse></q:M>"},
+      {"<p:AMotDePasse>a&lt;b</p:AMotDePasse><p:AMotDePasse>c</p:AMotDePasse>",
+       "<p:AMotDePasse><masqué></p:AMotDePasse><p:AMotDePasse><masqué></p:AMotDePasse>"},
+      {"<AMotDePasse><![CDATA[x</y]]></AMotDePasse>", "<AMotDePasse><masqué></AMotDePasse>"},
+      {"<AMotDePasse/><ACle>1</ACle>", "<AMotDePasse/><ACle>1</ACle>"},
+      {"<AMotDePasseAncien>k</AMotDePasseAncien><ATexte>AMotDePasse</ATexte>",
+       "<AMotDePasseAncien>k</AMotDePasseAncien><ATexte>AMotDePasse</ATexte>"},
+      {"<AMotDePasse>tronqu", "<AMotDePasse><masqué>"},
+      {"<AMotDePasse", "<AMotDePasse"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(TTraceHttpCommun::CorpsMasque(c.corps), c.ecrit) << c.corps;
+}
+
 TEST(JournauxHttpActifs, AcceptedTypes) {
   auto l = Nouveau<TLogHttpCommun>(std::string("/nulle/part"));
   auto t = Nouveau<TTraceHttpCommun>(std::string("/nulle/part"));

@@ -318,6 +318,10 @@ std::string TServiceControlManager::TexteUnite(const TServiceNTQuorv& s) const {
   t += "Wants=network-online.target\nAfter=network-online.target\n\n";
   // The program tells systemd READY=1 once running and STOPPING=1 once stopped.
   t += "[Service]\nType=notify\nExecStart=" + exec + "\nUser=" + reglages_.Compte + "\n";
+  // Started again after a crash or an unexpected status, never after a
+  // refusal that a restart cannot mend: no planning or unusable options
+  // (64), a login refused or the right to publish missing (77).
+  t += "Restart=on-failure\nRestartSec=10\nRestartPreventExitStatus=64 77\n";
   // The machine hive lives there and must be writable by the account.
   t += "StateDirectory=tavernoquilix\n";
   if (!s.Identification.empty()) t += std::string("LoadCredential=") + kCredit + ":" + FichierIdentification(NomUnite(s.NomService)) + "\n";

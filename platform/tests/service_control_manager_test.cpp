@@ -80,6 +80,7 @@ TEST_F(ServiceControlManager, CreatesAndEnablesAQuotedUnitWithoutTheLogin) {
   EXPECT_NE(texte.find("\nX-Description=Publie la base en SOAP\n"), std::string::npos);
   EXPECT_NE(texte.find("\nUser=tavernoquilix\n"), std::string::npos);
   EXPECT_NE(texte.find("\nType=notify\n"), std::string::npos);
+  EXPECT_NE(texte.find("\nRestart=on-failure\nRestartSec=10\nRestartPreventExitStatus=64 77\n"), std::string::npos);
   EXPECT_NE(texte.find("\nWantedBy=multi-user.target\n"), std::string::npos);
   EXPECT_NE(texte.find("\nLoadCredential=identification:" + d_ + "/identifiants/TavernoQuilix_x20Web.service.identification\n"),
             std::string::npos) << texte;

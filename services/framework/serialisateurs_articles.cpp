@@ -69,7 +69,9 @@ TTableArticlesCourante::TTableArticlesCourante(std::string nom) { SetNom(std::mo
 
 void TTableArticlesCourante::SetNom(std::string nom) {
   nom_ = std::move(nom);
-  ligne_ = ChercherLigneRegistre(nom_.c_str());
+  // A name read from a stream may hold a NUL: it names no table, never the
+  // one its first part would.
+  ligne_ = nom_.find('\0') == std::string::npos ? ChercherLigneRegistre(nom_.c_str()) : nullptr;
 }
 
 TNetXi& TTableArticlesCourante::Table() const {

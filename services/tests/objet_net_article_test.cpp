@@ -142,6 +142,9 @@ TEST_F(ObjetNetArticle, AnUnknownTableOrATruncatedRecordBuildsNothing) {
     std::string texte;
   } cas[] = {
       {std::string(1, '\0') + Chaine("TABLEABSENTE") + entier.substr(debutRecord), "TABLEABSENTE"},
+      // A known table's name followed by a NUL is another name.
+      {std::string(1, '\0') + Chaine(std::string("CALENDRIER\0\0\0\1", 14)) + entier.substr(debutRecord),
+       "CALENDRIER"},
       {entier.substr(0, entier.size() - 1), "tronqué"},
       {entier.substr(0, debutRecord), "tronqué"},
   };

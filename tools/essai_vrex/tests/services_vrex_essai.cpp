@@ -216,17 +216,6 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
       c.Fractionnement = mobilite == Cumulable ? Superposable : v[1] == "1" ? SansSuperposition : NonFractionnable;
     });
   };
-  r["IServiceCours.ModifierDomainesTableau"] = [cours](uint32_t& cree) {
-    const auto v = cours();
-    const std::vector<uint32_t> tableau = Numeros(v[0]);
-    if (tableau.empty()) return RefusFaux();
-    cree = tableau[0];
-    return ModifierCoursLocalement(tableau, [&](TypeCoursMemoire& c) {
-      c.DomainePotentiel.Bits = (c.DomainePotentiel.Bits | Semaines(v[1])) & ~Semaines(v[2]);
-      c.DomaineCours.Bits = (c.DomaineCours.Bits | Semaines(v[3])) & ~Semaines(v[4]);
-      if (std::stoi(v[6]) > 0) c.NombreSemaines = Numero(v[6]);
-    });
-  };
   // The course's relations go with it, as the server's orders would take them.
   r["IServiceCours.SupprimerTableau"] = [cours](uint32_t&) {
     const std::vector<uint32_t> tableau = Numeros(cours()[0]);

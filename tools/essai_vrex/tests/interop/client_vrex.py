@@ -34,6 +34,7 @@ import urllib.request
 ICI = os.path.dirname(os.path.abspath(__file__))
 INTEROP_ESSAI = os.path.join(ICI, "..", "..", "..", "essai_soap", "tests", "interop")
 sys.path.insert(0, INTEROP_ESSAI)
+import client_gsoap as cg  # noqa: E402
 import client_node as cn  # noqa: E402
 import essai_interop as ei  # noqa: E402
 
@@ -188,30 +189,37 @@ def avec_node(serveur, dossier, _catalogue, modules):
     return obtenus, []
 
 
-def avec_gsoap(serveur, dossier, _catalogue, _modules):
+def compiler_gsoap(base, dossier):
+    """gsoap/client_vrex.cpp built in dossier against the code generated from
+    the description base serves; its path, None when gSOAP is not installed."""
     if any(shutil.which(p) is None for p in ("wsdl2h", "soapcpp2", "g++")) or \
             not os.path.exists("/usr/include/stdsoap2.h"):
-        return None, []
-
-    def executer(argv, **options):
-        r = subprocess.run(argv, cwd=dossier, env=ei.environnement(dossier), capture_output=True, text=True,
-                           timeout=1200, **options)
-        if r.returncode != 0:
-            raise RuntimeError("%s failed:\n%s%s" % (argv[0], r.stdout, r.stderr))
-        return r.stdout
-
+        return None
     ouvreur = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with ouvreur.open(serveur.base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
+    with ouvreur.open(base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
         f.write(r.read())
-    executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"])
-    executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"])
-    executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client", os.path.join(ICI, "gsoap", "client_vrex.cpp"),
-              "soapC.cpp", "soapClient.cpp", "-lgsoap++"])
-    lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in APPELS]
-    lignes.append("matieres\t%s:%s" % (ei.UTILISATEUR, ei.MOT_DE_PASSE))
-    lignes.append("cours\t%s:%s" % (ei.UTILISATEUR, ei.MOT_DE_PASSE))
-    sortie = executer([os.path.join(dossier, "client"), serveur.base], input="\n".join(lignes) + "\n")
-    return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}, []
+    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
+    cg.executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
+    cg.executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client",
+                    os.path.join(ICI, "gsoap", "client_vrex.cpp"), "soapC.cpp", "soapClient.cpp", "-lgsoap++"],
+                   dossier)
+    return os.path.join(dossier, "client")
+
+
+def appeler_gsoap(client, base, dossier, appels):
+    """appels: [(case, (user, password) or None)]; case -> JSON result."""
+    lignes = ["%s\t%s" % (cas, ":".join(ident) if ident else "-") for cas, ident in appels]
+    sortie = cg.executer([client, base], dossier, input="\n".join(lignes) + "\n")
+    return {l.split("\t")[0]: json.loads(l.split("\t")[1]) for l in sortie.splitlines()}
+
+
+def avec_gsoap(serveur, dossier, _catalogue, _modules):
+    client = compiler_gsoap(serveur.base, dossier)
+    if client is None:
+        return None, []
+    return appeler_gsoap(client, serveur.base, dossier,
+                         APPELS + [("matieres", (ei.UTILISATEUR, ei.MOT_DE_PASSE)),
+                                   ("cours", (ei.UTILISATEUR, ei.MOT_DE_PASSE))]), []
 
 
 CLIENTS = {"zeep": avec_zeep, "suds": avec_suds, "node": avec_node, "gsoap": avec_gsoap}

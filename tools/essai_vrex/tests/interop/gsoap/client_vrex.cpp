@@ -10,10 +10,11 @@
 // teachers' count, the names and dates of birth of the first three sent as
 // an array, and the weeks of the first teacher in its first course sent
 // back ("sent" when the call went through, or the server refused it, and
-// they read back unchanged). The case "cours" reads the Cours port:
-// durations of three courses as doubles, calendar weeks of sent weeks, a
-// weighting's two parts, a placed course's sessions and a creation whose
-// arrays are read before it is refused; each answers "ok" or what it read.
+// they read back unchanged); "nombre_matieres" calls NombreMatieres. The
+// case "cours" reads the Cours port: durations of three courses as doubles,
+// calendar weeks of sent weeks, a weighting's two parts, a placed course's
+// sessions and a creation whose arrays are read before it is refused; each
+// answers "ok" or what it read.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -288,8 +289,17 @@ int main(int argc, char** argv) {
       s->userid = utilisateur.c_str();
       s->passwd = motDePasse.c_str();
     }
-    if (cas == "matieres" || cas == "cours") {
+    if (cas == "nombre_matieres") {
+      const std::string matieres = std::string(argv[1]) + "/Matieres";
+      ns2__NombreMatieresResponse n;
+      if (soap_call_ns2__NombreMatieres(s, matieres.c_str(), nullptr, n) == SOAP_OK)
+        std::cout << cas << '\t' << n.return_ << '\n';
+      else
+        std::cout << cas << '\t' << FauteJson(s) << '\n';
+    } else if (cas == "matieres" || cas == "cours") {
       (cas == "matieres" ? LireMatieres : LireCours)(s, argv[1], utilisateur, motDePasse);
+    }
+    if (cas == "matieres" || cas == "nombre_matieres" || cas == "cours") {
       soap_destroy(s);
       soap_end(s);
       soap_free(s);
