@@ -11,6 +11,7 @@
 #include "base/xi/curseur_xi.h"
 #include "evaluator/course/evaluation_cours.h"
 #include "evaluator/course/placement_cours.h"
+#include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/placement_cours.h"
 #include "model/entities/relation_cours.h"

@@ -50,8 +50,10 @@ Ref<IResultat> TServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uin
   if (AForcerSurRouge) AForcerSurBleu = true;
   TypeCoursMemoire c;
   LireArticle(GetNetCours(), ANumeroCours, 0, &c);
-  // Forcing lets a bad week through, never a place the grid lacks.
-  if (parJour <= 0 || APlace >= static_cast<uint32_t>(places) ||
+  // Forcing lets a bad week through, never a place the grid lacks. The
+  // not-placed value takes a course off the grid in a state not placed.
+  const bool horsGrille = APlace == static_cast<uint32_t>(places) && AEtat != Impose && AEtat != Pose;
+  if (parJour <= 0 || (APlace >= static_cast<uint32_t>(places) && !horsGrille) ||
       APlace % static_cast<uint32_t>(parJour) + c.Duree > static_cast<uint32_t>(parJour))
     Lever(Nouveau<TResultatBaseContexteIncorrect>());
   TypeEtatCours etat = AEtat;

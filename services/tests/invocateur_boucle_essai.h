@@ -13,20 +13,27 @@
 
 namespace tq::essai {
 
+// The marshalled call run on proxy's local implementation, its answer put
+// back into parametres at position 0; the request's bytes into octets.
+inline void ExecuterEnBoucle(TProxyServiceInvocable* proxy, int32_t methode, TStream& parametres,
+                             std::string* octets = nullptr) {
+  TMemoryStream requete;
+  requete.CopyFrom(parametres, 0);
+  requete.SetPosition(0);
+  if (octets) *octets = std::string(requete.Contenu());
+  proxy->ExecuterInvocation(methode, requete);
+  parametres.SetSize(0);
+  parametres.CopyFrom(requete, 0);
+  parametres.SetPosition(0);
+}
+
 class TInvocateurBoucle : public TObjetInterfacable, public virtual IInvocateurService {
  public:
   TQ_INTERFACES(TObjetInterfacable, IInvocateurService)
   explicit TInvocateurBoucle(TListeProxiesServicesInvocables* serveur) : TObjetInterfacable(nullptr, true), serveur_(serveur) {}
   void Invoquer(const TGUID& guid, int32_t methode, uint32_t options, TStream& parametres) override {
-    TMemoryStream requete;
-    requete.CopyFrom(parametres, 0);
-    requete.SetPosition(0);
-    octetsRequete = std::string(requete.Contenu());
     indicateurs = options;
-    serveur_->ChercherProxy(guid)->ExecuterInvocation(methode, requete);
-    parametres.SetSize(0);
-    parametres.CopyFrom(requete, 0);
-    parametres.SetPosition(0);
+    ExecuterEnBoucle(serveur_->ChercherProxy(guid), methode, parametres, &octetsRequete);
   }
   uint32_t GetTypeDeClient() override { return 4; }
   uint32_t GetIndicateursEnvoi() override { return 0; }

@@ -285,8 +285,11 @@ TEST_F(ServiceDemandeReservation, AnAnswerNeedsTheCurrentUsersLoginAndAnOpenWeek
   ASSERT_EQ(service->ModifierEtatDemandeTableau({d}, tdrDemandeRefusee, moi, OOT_AnnulerSiErreur), nullptr);
   EXPECT_EQ(Lue(d).EtatDemande, tdrDemandeRefusee);
   EXPECT_EQ(HexaLogin(Lue(d).Repondant), moi);
-  EXPECT_EQ(Appels("SupprimerTableau("), std::vector<std::string>{"SupprimerTableau([" + std::to_string(cours) +
-                                                                  "], TypeDomaineHebdomadaire, TypeEnsembleEtatCours, 0)"});
+  // Every week, no lock state.
+  std::string semaines = "{";
+  for (int w = 1; w <= 52; ++w) semaines += (w > 1 ? " " : "") + std::to_string(w);
+  EXPECT_EQ(Appels("SupprimerTableau("),
+            std::vector<std::string>{"SupprimerTableau([" + std::to_string(cours) + "], " + semaines + "}, {}, 0)"});
 }
 
 TEST_F(ServiceDemandeReservation, ThreeRequestsTheSecondFailingUnderEachOption) {

@@ -15,17 +15,24 @@
 #include "model/entities/placement_cours.h"
 #include "model/entities/typologie_cours.h"
 #include "model/settings/parametres_libelle_heure.h"
+#include "model/settings/parametres_utilisateur.h"
 #include "replica/parameters/jours_ouvres.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
+#include "services/client/routine_client.h"
 #include "services/client/routines_autres.h"
+#include "services/client/routines_cours.h"
+#include "services/interfaces/service_cours.h"
 #include "soap/catalogue/messages_vrex.h"
 #include "soap/catalogue/ports_vrex.h"
+#include "soap/ports/modules_cursus_vrex.h"
 
 namespace tq {
 
 const TFormesVrex TCleCoursVrex::Invalides{SupVrexCoursUnCoursInvalide, SupVrexCoursDeuxCoursInvalides,
                                            SupVrexCoursTroisCoursInvalides};
+const TFormesVrex TCleCoursVrex::NonSupprimables{SupVrexCoursUnCoursNonSupprimable, SupVrexCoursDeuxCoursNonSupprimables,
+                                                 SupVrexCoursTroisCoursNonSupprimables};
 const TFormesVrex TClePonderationVrex::Invalides{SupVrexCoursUnePonderationInvalide,
                                                  SupVrexCoursDeuxPonderationsInvalides,
                                                  SupVrexCoursTroisPonderationsInvalides};
@@ -39,13 +46,16 @@ namespace {
 
 constexpr uint16_t kDerniereSemaineCours = 52;
 
-// The time of day as the French profile's long time ("tt"): 00:30:00.
-std::string HeureLongueCours(double jours) {
+}  // namespace
+
+std::string HeureLongueVrex(double jours) {
   const long long secondes = std::llround((jours - std::floor(jours)) * 86400.0) % 86400;
   char texte[16];
   std::snprintf(texte, sizeof texte, "%02lld:%02lld:%02lld", secondes / 3600, secondes / 60 % 60, secondes % 60);
   return texte;
 }
+
+namespace {
 
 // The French profile's long date ("dddddd"): lundi 1 septembre 2025.
 std::string DateLongueCours(TDateTime date) {
@@ -133,7 +143,35 @@ int NombreDeLibelleCours(std::string_view texte) {
 
 std::string DeuxChiffresCours(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+
+// The routines answer a course whether or not they changed it: the change
+// is judged from the replica, on the course they answer.
+template <class F>
+bool CoursChangeVrex(uint32_t cours, F&& estChange) {
+  TypeCoursMemoire c;
+  return cours != 0 && TCours::Lire(cours, c) && estChange(c);
+}
+
 }  // namespace
+
+TypeDomaine DomaineDeSemainesVrex(const ArrayOfTTqVrexSemaine& semaines) {
+  std::vector<uint16_t> w;
+  w.reserve(semaines.size());
+  for (TTqVrexSemaine s : semaines) w.push_back(static_cast<uint16_t>(s));
+  return ConvertirTableauSemainesEnDomaine(w);
+}
+
+ArrayOfTTqVrexSemaine SemainesDeDomaineVrex(const TypeDomaine& domaine) {
+  ArrayOfTTqVrexSemaine r;
+  PourChaqueSemaineValide(domaine, [&](int w) { r.push_back(static_cast<TTqVrexSemaine>(w)); });
+  return r;
+}
+
+TypeDomaine DomaineTraitementVrex(bool avecDomainePropre) {
+  TypeDomaine d{};
+  if (TSupNetBase* base = GetBaseCourante()) ParametresTraitementDe(base).GetDomaineTraitement(avecDomainePropre, d);
+  return d;
+}
 
 int32_t ConvertirDureeEnNombrePlaces(double duree) {
   const double place = 1.0 / (24.0 * NombrePlacesParHeure());
@@ -142,7 +180,7 @@ int32_t ConvertirDureeEnNombrePlaces(double duree) {
   // place would round to none, which no course can last.
   const double places = std::nearbyint(duree / place);
   if (!(duree >= place / 2 && duree < (parJour + 0.5) * place) || places < 1)
-    LeverEchecVrex(SupVrexCoursDureeIncorrecte_SS, HeureLongueCours(place), HeureLongueCours(parJour * place));
+    LeverEchecVrex(SupVrexCoursDureeIncorrecte_SS, HeureLongueVrex(place), HeureLongueVrex(parJour * place));
   return static_cast<int32_t>(places);
 }
 
@@ -269,6 +307,54 @@ ArrayOfTTqVrexCleCours TVrexCours::TousLesCoursEntre2Dates(TDateXsd ADate1, TDat
   for (uint32_t p = 1; p <= XiNombreArticles(t); ++p)
     if (XiAllerAPosition(t, 0, p) && EstCoursEntreDates(ADate1, ADate2)) r.push_back(XiArticleCourant(t));
   return ClesDeNumerosVrex<TTqVrexCleCours>(r);
+}
+
+void TVrexCours::ModifierMatiereCours(TTqVrexCleCours ACours, TTqVrexCleMatiere AMatiere) {
+  const uint32_t cours = static_cast<uint32_t>(ACours), matiere = static_cast<uint32_t>(AMatiere);
+  VerifierCleCours(cours);
+  VerifierCleMatiere(matiere);
+  if (CourantVrex<TCleCoursVrex>().Matiere == matiere) return;
+  const uint32_t dest =
+      ModifierMatiereCoursParService(cours, matiere, DomaineVersHebdomadaire(DomaineTraitementVrex(true)));
+  if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Matiere == matiere; }))
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationMatiere_D, static_cast<int32_t>(cours));
+}
+
+void TVrexCours::ModifierDureeCours(TTqVrexCleCours ACours, TTqVrexDuree ADuree) {
+  const uint32_t cours = static_cast<uint32_t>(ACours);
+  VerifierCleCours(cours);
+  const uint32_t places = static_cast<uint32_t>(ConvertirDureeEnNombrePlaces(ADuree));
+  if (CourantVrex<TCleCoursVrex>().Duree == places) return;
+  const uint32_t dest =
+      ModifierDureeCoursParService(cours, places, true, false, DomaineVersHebdomadaire(DomaineTraitementVrex(true)));
+  if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Duree == places; }))
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationDuree_D, static_cast<int32_t>(cours));
+}
+
+// Sent even when the course has that type already.
+void TVrexCours::ModifierTypeCours(TTqVrexCleCours ACours, const std::string& AType) {
+  const uint32_t cours = static_cast<uint32_t>(ACours);
+  VerifierCleCours(cours);
+  const uint32_t typologie = AccederOuCreerTypologie(AType, false);
+  TypeDomaine semaines{};
+  semaines.Bits = kSemainesValides;
+  const uint32_t dest = ModifierTypologieCoursParService(cours, typologie, semaines);
+  if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Typologie == typologie; }))
+    LeverEchecServiceVrex(SupVrexCoursEchecAModifTypeCours_DS, static_cast<int32_t>(cours), AType);
+}
+
+// The weighting key goes as given: the service refuses an unknown one.
+void TVrexCours::ModifierPonderationCours(TTqVrexCleCours ACours, TTqVrexClePonderation APonderation,
+                                          const ArrayOfTTqVrexSemaine& ADomaine) {
+  const uint32_t cours = static_cast<uint32_t>(ACours);
+  VerifierCleCours(cours);
+  const TypeDomaineHebdomadaire semaines = DomaineVersHebdomadaire(DomaineDeSemainesVrex(ADomaine));
+  const bool fait = RoutineClient<IServiceCours>([&](IServiceCours& s) {
+    std::vector<uint32_t> dest;
+    return s.ModifierPonderationTableau({cours}, static_cast<uint32_t>(APonderation), semaines, dest,
+                                        OOT_ContinuerSiErreur);
+  });
+  if (!fait) LeverEchecServiceVrex(SupVrexCoursEchecModificationPonderationCours_D, static_cast<int32_t>(cours));
 }
 
 TTqVrexClePonderation TVrexCours::AccederPonderation(uint32_t ANumerateur, uint32_t ADenominateur) {

@@ -12,6 +12,7 @@
 #include "model/entities/cours.h"
 #include "model/entities/ponderation.h"
 #include "platform/soap/types_soap.h"
+#include "soap/catalogue/types_vrex.h"
 #include "soap/familles/familles_vrex.h"
 #include "soap/ports/matieres_vrex.h"  // the subject key of CoursMatiere
 
@@ -22,7 +23,7 @@ struct TCleCoursVrex {
   using Enregistrement = TypeCoursMemoire;
   static void* Tampon() { return TamponTableVrex(TableCoursCourante()); }
   static uint32_t ArticleExclu() { return 0; }
-  static const TFormesVrex Invalides;
+  static const TFormesVrex Invalides, NonSupprimables;
   static bool EstArticleVide(const TypeCoursMemoire&) { return false; }
   static uint8_t& Extrait(TypeCoursMemoire& c) { return c.Extrait; }
 };
@@ -54,6 +55,14 @@ int ComparerHeureAuxLibellesPlace(const std::string& heure, int32_t creneau);
 TypeDomaine ConvertirTableauSemainesEnDomaine(const std::vector<uint16_t>& semaines);
 std::vector<uint16_t> ConvertirDomaineEnTableauSemaines(const TypeDomaine& domaine);
 
+TypeDomaine DomaineDeSemainesVrex(const ArrayOfTTqVrexSemaine& semaines);
+ArrayOfTTqVrexSemaine SemainesDeDomaineVrex(const TypeDomaine& domaine);
+// The user's treatment weeks, with the treatment's own set when asked.
+TypeDomaine DomaineTraitementVrex(bool avecDomainePropre);
+// The time of day of a duration as the French profile's long time ("tt"):
+// 00:30:00.
+std::string HeureLongueVrex(double jours);
+
 // The weighting value of n / d on 64 bits; refuses d = 0 and a value beyond
 // 32 bits.
 uint32_t ValeurPonderationVrex(uint32_t numerateur, uint32_t denominateur);
@@ -74,6 +83,14 @@ std::string DerniereModificationDeCoursVrex(const TypeCoursMemoire& c);
 TDateHeureXsd DateDerniereModificationDeCoursVrex(const TypeCoursMemoire& c);
 uint32_t NumerateurPonderationVrex(const TypePonderationMemoire& p);
 uint32_t DenominateurPonderationVrex(const TypePonderationMemoire& p);
+
+// Places, placement modes and week domains. A variable place is a split
+// course's.
+double PlaceDeCoursVrex(const TypeCoursMemoire& c);
+bool EstCoursAPlaceVariableVrex(const TypeCoursMemoire& c);
+TTqVrexPlacementSeances PlacementSeancesDeCoursVrex(const TypeCoursMemoire& c);
+ArrayOfTTqVrexSemaine DomaineDeCoursVrex(const TypeCoursMemoire& c);
+ArrayOfTTqVrexSemaine DomainePotentielDeCoursVrex(const TypeCoursMemoire& c);
 
 // The courses of a subject.
 void CoursDeMatiereVrex(uint32_t matiere, std::vector<uint32_t>& cours);

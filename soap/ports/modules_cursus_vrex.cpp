@@ -187,18 +187,24 @@ bool EnleverModuleDuCursusVrex(uint32_t module, uint32_t cursus) {
 void SupprimerModulesVrex(const std::vector<uint32_t>& modules) { SupprimerTableauModuleParService(modules); }
 void SupprimerCursusVrex(const std::vector<uint32_t>& cursus) { SupprimerTableauCursusParService(cursus); }
 
-uint32_t ChercherOuCreerTypologie(const std::string& type) {
+uint32_t AccederOuCreerTypologie(const std::string& type, bool structure) {
   const std::string libelle = SansBlancsModulesCursus(type);
   if (libelle.empty()) LeverEchecServiceVrex(SupVrexModulesCursusEchecTypeVide);
   VerifierTexteVrex(kRegleTypeMatiereType, libelle);
   void* t = TamponTableVrex(TableTypologieCoursCourante());
   if (!t) LeverEchecServiceVrex(SupVrexModulesCursusEchecCreationType_S, type);
   static_cast<TypeTypologieCoursMemoire*>(t)->Nom = Type_ChaineCourte13::DepuisTexte(libelle);
-  if (ChercherExactVrex(t, TNetTypologieCours::kIndexNom) == 0 && !CreerTypologieCoursParService(libelle, 1))
+  if (ChercherExactVrex(t, TNetTypologieCours::kIndexNom) == 0 && !CreerTypologieCoursParService(libelle, structure ? 1 : 0))
     LeverEchecServiceVrex(SupVrexModulesCursusEchecCreationType_S, type);
-  if (static_cast<TypeTypologieCoursMemoire*>(t)->Structure == ST_Aucune)
-    LeverEchecServiceVrex(SupVrexModulesCursusEchecTypeStructureAucune_S, type);
   return XiArticleCourant(t);
+}
+
+uint32_t ChercherOuCreerTypologie(const std::string& type) {
+  const uint32_t typologie = AccederOuCreerTypologie(type, true);
+  // The typology found or made is the table's current article.
+  if (static_cast<TypeTypologieCoursMemoire*>(TamponTableVrex(TableTypologieCoursCourante()))->Structure == ST_Aucune)
+    LeverEchecServiceVrex(SupVrexModulesCursusEchecTypeStructureAucune_S, type);
+  return typologie;
 }
 
 // ------------------------------------------------- the operations of their own

@@ -95,9 +95,12 @@ bool EnleverModuleDuCursusVrex(uint32_t module, uint32_t cursus);
 void SupprimerModulesVrex(const std::vector<uint32_t>& modules);
 void SupprimerCursusVrex(const std::vector<uint32_t>& cursus);
 
-// The typology of that label (trimmed), created through the service when
-// none has it; raises when the label is empty or too long, the creation
-// fails or the typology has no structure.
+// The typology of that label (trimmed of blanks and control characters),
+// created through the service with that structure flag when none has it
+// (it is then current); raises when the label is empty or too long or the
+// creation fails.
+uint32_t AccederOuCreerTypologie(const std::string& type, bool structure);
+// The same created with a structure; a typology without one is refused.
 uint32_t ChercherOuCreerTypologie(const std::string& type);
 
 }  // namespace tq

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +58,11 @@ class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInte
       const std::vector<std::string> vide;
       const auto& o = obtenus.count(service) ? obtenus.at(service) : vide;
       const auto& a = attendus.count(service) ? attendus.at(service) : vide;
+      // A service built in part: compared when the case names its sends or
+      // a call reached what it does not have yet.
+      if (services.Relayes.count(service) && a.empty() &&
+          std::none_of(o.begin(), o.end(), [&](const std::string& appel) { return services.Simule(appel); }))
+        continue;
       bool egaux = o.size() == a.size();
       for (size_t i = 0; egaux && i < o.size(); ++i) egaux = AppelCorrespondCasVrex(a[i], o[i]);
       EXPECT_TRUE(egaux) << ::testing::PrintToString(o) << " sent, expected " << ::testing::PrintToString(a);
@@ -86,7 +92,7 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
       // its own ("=" first) or for want of rights.
       const bool parSesRegles = cas.Refuser.starts_with("=");
       const std::string refuser = cas.Refuser.substr(parSesRegles ? 1 : 0);
-      if (!refuser.empty() && !services.Refuser(refuser) && !parSesRegles) InstallerBaseCouranteLocale(nullptr);
+      if (!refuser.empty() && !parSesRegles && !services.Refuser(refuser)) InstallerBaseCouranteLocale(nullptr);
       const auto marque = services.Marque();
       const std::string& espace = espaces[cas.Port];
       const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;

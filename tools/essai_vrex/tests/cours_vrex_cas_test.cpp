@@ -9,9 +9,13 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/ponderation.h"
+#include "model/settings/parametres_utilisateur.h"
+#include "platform/soap/valeurs_soap.h"
+#include "soap/ports/cours_vrex.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
 #include "tools/essai_vrex/tests/cas_vrex.h"
+#include "tools/essai_vrex/tests/planning_vrex_essai.h"
 
 namespace tq {
 
@@ -26,15 +30,57 @@ TArgumentCasVrex SemainesCas(const char* nom, std::string v) { return {nom, "uns
 TArgumentCasVrex BooleenCas(const char* nom, const char* v) { return {nom, "boolean", v}; }
 TArgumentCasVrex DateCas(const char* nom, std::string v) { return {nom, "date", std::move(v)}; }
 
+TArgumentCasVrex DureeCoursCas(const char* nom, const char* v) { return {nom, "double", v}; }
+TArgumentCasVrex TexteCoursCas(const char* nom, const char* v) { return {nom, "string", v}; }
+
+// A week set as the fakes write it down, "{3 5}".
+std::string SemainesEnvoyeesCas(uint64_t bits) {
+  std::string r = "{";
+  for (int w = 0; w < 64; ++w)
+    if (bits >> w & 1) r += (r.size() > 1 ? " " : "") + std::to_string(w);
+  return r + "}";
+}
+
+TArgumentCasVrex PlacementCas(const char* v) { return {"APlacementSeances", "string", v}; }
+
+std::vector<TArgumentCasVrex> CreationCas(const char* matiere, const char* duree, const char* professeurs,
+                                          const char* salles) {
+  return {NombreCas("AMatiere", matiere), DureeCoursCas("ADuree", duree),
+          {"ATableauEnseignant", "unsignedInt[]", professeurs}, {"ATableauGroupe", "unsignedInt[]", ""},
+          {"ATableauPromotion", "unsignedInt[]", ""}, {"ATableauTDOption", "unsignedInt[]", ""},
+          {"ATableauSalle", "unsignedInt[]", salles}};
+}
+std::vector<TArgumentCasVrex> Creation(const char* matiere, const char* duree, const char* professeurs,
+                                       const char* salles, const char* semaines) {
+  auto r = CreationCas(matiere, duree, professeurs, salles);
+  r.push_back(SemainesCas("ADomaineCours", semaines));
+  return r;
+}
+std::vector<TArgumentCasVrex> CreationMobile(const char* matiere, const char* duree, const char* professeurs,
+                                             const char* semaines, const char* nombre) {
+  auto r = CreationCas(matiere, duree, professeurs, "");
+  r.push_back(SemainesCas("ADomainePotentiel", semaines));
+  r.push_back(NombreCas("ANombreSemaine", nombre));
+  return r;
+}
+
+std::string ReelCas(double v) {
+  std::string r;
+  AjouterReelXsd(r, v);
+  return r;
+}
+
+std::string EtatsCas(uint8_t etats) { return SemainesEnvoyeesCas(etats); }
+
+std::string TraitementCas(bool avecDomainePropre) {
+  TypeDomaine d{};
+  ParametresTraitementDe(GetBaseCourante()).GetDomaineTraitement(avecDomainePropre, d);
+  return SemainesEnvoyeesCas(d.Bits);
+}
+
 TDateTime PremiereDateCas() { return GetBaseCourante()->ParametresTemps()->PremiereDate(); }
 
-std::string DateXsdCas(TDateTime d) {
-  int a = 0, m = 0, j = 0;
-  DecoderDate(d, a, m, j);
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
-  return texte;
-}
+std::string DateXsdCas(TDateTime d) { return essai::DateXsdEssai(d); }
 
 // Every course in number order.
 std::string TousLesCoursCas() {
@@ -86,6 +132,21 @@ TQ_TABLE_CAS_VREX(Cours) {
   const std::string horsCalendrier =
       "La date doit être comprise entre le lundi 31 août 2026 et le dimanche 29 août 2027.";
   const std::string horsLimites = "La semaine 52 n'appartient pas au calendrier.";
+  const std::string traitement = TraitementCas(true);
+  const std::string toutes = SemainesEnvoyeesCas(kSemainesValides);
+  const std::string traitementSeul = TraitementCas(false);
+  const TParametresUtilisateur& utilisateur = ParametresUtilisateurDe(GetBaseCourante());
+  const std::string etatsUn = EtatsCas(utilisateur.GetEtatsVerrouillageActif(true));
+  const std::string etatsPlusieurs = EtatsCas(utilisateur.GetEtatsVerrouillageActif(false));
+  const std::string nonPlace = std::to_string(NombrePlacesParSemaine());
+  const std::string deverrouillees = SemainesEnvoyeesCas(
+      kSemainesValides & ~DomaineDepuisHebdomadaire(GetBaseCourante()->ParametresTemps()->DomaineVerrouillage()).Bits);
+  // Monday's third slot and Tuesday's fifth.
+  const std::string lundi = ReelCas(ConvertirPlaceEnDuree(2));
+  const uint32_t placeMardi = static_cast<uint32_t>(NombrePlacesParJour()) + 4;
+  const std::string mardi = ReelCas(ConvertirPlaceEnDuree(placeMardi));
+  // The fixture makes the teacher before the room.
+  const std::string professeurEtSalle = "[@prof_libre @salle_libre]";
   return {
       // Keys and filters: order and duplicates kept.
       {p, "CleCoursEstValide", {CoursCas("@pere")}, "true", ""},
@@ -293,6 +354,421 @@ TQ_TABLE_CAS_VREX(Cours) {
       {p, "SemaineCalendaireEnSemaine", {SemaineCas("ASemaineCalendaire", w0moins1)}, "", horsLimites},
       {p, "SemaineCalendaireEnSemaine", {SemaineCas("ASemaineCalendaire", "53")}, "", horsLimites},
       {p, "SemainesCalendairesEnSemaines", {SemainesCas("ASemainesCalendaires", "0")}, "", horsLimites},
+      // Subject, duration and type changed: nothing sent for the value the
+      // course has; each change restored by the next case.
+      {p, "ModifierMatiereCours", {CoursCas("@simple"), NombreCas("AMatiere", "@physique")}, "", ""},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@maths")},
+       "",
+       "",
+       {"IServiceCours.ModifierMatiere(@simple, @maths, " + traitement + ")"}},
+      {p, "MatiereCours", {CoursCas("@simple")}, "@maths", ""},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@physique")},
+       "",
+       "",
+       {"IServiceCours.ModifierMatiere(@simple, @physique, " + traitement + ")"}},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@maths")},
+       "",
+       "Échec de la modification de la matière du cours @simple." + s,
+       {"IServiceCours.ModifierMatiere(@simple, @maths, " + traitement + ")"},
+       "IServiceCours.ModifierMatiere"},
+      {p, "MatiereCours", {CoursCas("@simple")}, "@physique", ""},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("99999"), NombreCas("AMatiere", "@maths")},
+       "",
+       "Clé de cours invalide : 99999."},
+      {p,
+       "ModifierMatiereCours",
+       {CoursCas("@simple"), NombreCas("AMatiere", "@matiere_vide")},
+       "",
+       "Clé de matière invalide : @matiere_vide."},
+      {p, "ModifierDureeCours", {CoursCas("@simple"), DureeCoursCas("ADuree", "0.125")}, "", ""},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.0625")},
+       "",
+       "",
+       {"IServiceCours.ModifierDureeTableau([@simple], 3, 1, 0, " + traitement + ", 0)"}},
+      {p, "DureeCours", {CoursCas("@simple")}, "0.0625", ""},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.125")},
+       "",
+       "",
+       {"IServiceCours.ModifierDureeTableau([@simple], 6, 1, 0, " + traitement + ", 0)"}},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.25")},
+       "",
+       "Échec de la modification de la durée du cours @simple." + s,
+       {"IServiceCours.ModifierDureeTableau([@simple], 12, 1, 0, " + traitement + ", 0)"},
+       "IServiceCours.ModifierDureeTableau"},
+      {p,
+       "ModifierDureeCours",
+       {CoursCas("@simple"), DureeCoursCas("ADuree", "0.0083")},
+       "",
+       "La durée doit être comprise entre 00:30:00 et 11:00:00."},
+      {p, "ModifierDureeCours", {CoursCas("0"), DureeCoursCas("ADuree", "0.125")}, "", "Clé de cours invalide : 0."},
+      // A type is sent as found or made, the same as the course's or not; a
+      // typology without structure serves a course.
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "  TD essai\t")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @td, " + toutes + ", 0)"}},
+      {p, "TypeCours", {CoursCas("@simple")}, "TD essai", ""},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "TD essai")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @td, " + toutes + ", 0)"}},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "Réunion")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @sans_structure, " + toutes + ", 0)"}},
+      {p, "TypeCours", {CoursCas("@simple")}, "Réunion", ""},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "Type neuf")},
+       "",
+       "",
+       {"IServiceCours.ModifierTypologieTableau([@simple], @?, " + toutes + ", 0)"}},
+      {p, "TypesTableauDeCours", {TableauCoursCas("@simple|@pere")}, "Type neuf|TD essai", ""},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", " \t ")},
+       "",
+       "Le type ne doit pas être vide." + s},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "Quatorze carac")},
+       "",
+       "Le type ne doit pas dépasser 13 caractères."},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("@simple"), TexteCoursCas("AType", "TD essai")},
+       "",
+       "Échec de la modification du type du cours @simple en « TD essai »." + s,
+       {"IServiceCours.ModifierTypologieTableau([@simple], @td, " + toutes + ", 0)"},
+       "IServiceCours.ModifierTypologieTableau"},
+      {p,
+       "ModifierTypeCours",
+       {CoursCas("99999"), TexteCoursCas("AType", "TD essai")},
+       "",
+       "Clé de cours invalide : 99999."},
+      // The weighting of a course on its weeks, its key left to the service.
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("@demi"), SemainesCas("ADomaine", "5|3")},
+       "",
+       "",
+       {"IServiceCours.ModifierPonderationTableau([@simple], @demi, {3 5}, 1)"}},
+      {p, "PonderationCours", {CoursCas("@simple")}, "@demi", ""},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("@septieme"), SemainesCas("ADomaine", "3|5")},
+       "",
+       "",
+       {"IServiceCours.ModifierPonderationTableau([@simple], @septieme, {3 5}, 1)"}},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("99999"), SemainesCas("ADomaine", "3")},
+       "",
+       "Échec de la modification de la pondération du cours @simple." + s,
+       {"IServiceCours.ModifierPonderationTableau([@simple], 99999, {3}, 1)"}},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("@simple"), PonderationCas("@demi"), SemainesCas("ADomaine", "3|53")},
+       "",
+       horsLimites},
+      {p,
+       "ModifierPonderationCours",
+       {CoursCas("0"), PonderationCas("@demi"), SemainesCas("ADomaine", "3")},
+       "",
+       "Clé de cours invalide : 0."},
+      {p, "PonderationCours", {CoursCas("@simple")}, "@septieme", ""},
+      // Week domains: nothing sent for the same weeks; a course that is not
+      // mobile keeps its weeks outside the treatment and its locked weeks.
+      {p, "DomaineCours", {CoursCas("@simple")}, "3|5", ""},
+      {p, "DomainePotentielCours", {CoursCas("@simple")}, "3|5", ""},
+      {p, "DomaineCours", {CoursCas("99999")}, "", "Clé de cours invalide : 99999."},
+      {p, "ModifierDomaineCours", {CoursCas("@simple"), SemainesCas("ADomaine", "5|3")}, "", ""},
+      {p,
+       "ModifierDomaineCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3|4")},
+       "",
+       "",
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {4}, {5}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
+        ", 0, 0, {}, 2)"}},
+      {p, "DomaineCours", {CoursCas("@simple")}, "3|4", ""},
+      {p,
+       "ModifierDomaineCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3|5")},
+       "",
+       "",
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {5}, {4}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
+        ", 0, 0, {}, 2)"}},
+      {p,
+       "ModifierDomaineCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3|7")},
+       "",
+       "Échec de la modification du domaine du cours @simple." + s,
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {7}, {5}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
+        ", 0, 0, {}, 2)"},
+       "IServiceCours.ModifierDomainesTableau"},
+      {p, "ModifierDomaineCours", {CoursCas("@simple"), SemainesCas("ADomaine", "3|53")}, "", horsLimites},
+      {p,
+       "ModifierDomainePotentielCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3")},
+       "",
+       "Échec de la modification du domaine potentiel du cours @simple.\r\nLe cours n'est pas mobile." + s},
+      // Placement modes, sent without comparing; a mobile course not placed
+      // changes only its number of weeks.
+      {p, "PlacementSeancesCours", {CoursCas("@simple")}, "mcPlaceFixe", ""},
+      {p,
+       "ModifierPlacementSeancesCours",
+       {CoursCas("@simple"), PlacementCas("mcPlaceVariableSeancesCumulables")},
+       "",
+       "",
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 1, 2, 2)"}},
+      {p,
+       "PlacementsSeancesTableauDeCours",
+       {TableauCoursCas("@simple|@pere")},
+       "mcPlaceVariableSeancesCumulables|mcPlaceFixe",
+       ""},
+      {p,
+       "ModifierPlacementSeancesCours",
+       {CoursCas("@simple"), PlacementCas("mcPlaceVariable")},
+       "",
+       "",
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 1, 0, 2)"}},
+      {p, "PlacementSeancesCours", {CoursCas("@simple")}, "mcPlaceVariable", ""},
+      {p,
+       "ModifierPlacementSeancesCours",
+       {CoursCas("@simple"), PlacementCas("mcPlaceVariableSeancesMobiles")},
+       "",
+       "",
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 1, 1, 2)"}},
+      {p, "PlacementSeancesCours", {CoursCas("@simple")}, "mcPlaceVariableSeancesMobiles", ""},
+      {p,
+       "ModifierPlacementSeancesCours",
+       {CoursCas("@simple"), PlacementCas("mcPlaceFixeSeancesMobiles")},
+       "",
+       "",
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 1, 2)"}},
+      {p, "PlacementSeancesCours", {CoursCas("@simple")}, "mcPlaceFixeSeancesMobiles", ""},
+      {p,
+       "ModifierDomaineCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3|4|5")},
+       "",
+       "",
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {}, {}, 0, 3, 0, " + etatsUn + ", 0, " + nonPlace +
+        ", 0, 0, {}, 2)"}},
+      {p, "NombreSeancesCours", {CoursCas("@simple")}, "3", ""},
+      {p,
+       "ModifierDomaineCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3|4")},
+       "",
+       "",
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {}, {}, 0, 2, 0, " + etatsUn + ", 0, " + nonPlace +
+        ", 0, 0, {}, 2)"}},
+      {p, "NombreSeancesCours", {CoursCas("@simple")}, "2", ""},
+      {p,
+       "ModifierDomaineCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "")},
+       "",
+       "Échec de la modification du domaine du cours @simple." + s},
+      {p,
+       "ModifierDomainePotentielCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3|5|7")},
+       "",
+       "",
+       {"IServiceCours.ModifierDomainesTableau([@simple], {7}, {}, {}, {}, 0, 0, 0, " + etatsUn +
+        ", 0, 0, 0, 0, {}, 2)"}},
+      {p, "DomainePotentielCours", {CoursCas("@simple")}, "3|5|7", ""},
+      {p, "ModifierDomainePotentielCours", {CoursCas("@simple"), SemainesCas("ADomaine", "7|5|3")}, "", ""},
+      {p,
+       "ModifierDomainePotentielCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "3|5")},
+       "",
+       "",
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {7}, {}, {}, 0, 0, 0, " + etatsUn +
+        ", 0, 0, 0, 0, {}, 2)"}},
+      {p,
+       "ModifierDomainePotentielCours",
+       {CoursCas("@simple"), SemainesCas("ADomaine", "5")},
+       "",
+       "Échec de la modification du domaine potentiel du cours @simple." + s,
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {3}, {}, {}, 0, 0, 0, " + etatsUn +
+        ", 0, 0, 0, 0, {}, 2)"},
+       "IServiceCours.ModifierDomainesTableau"},
+      {p,
+       "ModifierPlacementSeancesCours",
+       {CoursCas("@simple"), PlacementCas("mcPlaceFixe")},
+       "",
+       "Échec de la modification du placement des séances du cours @simple." + s,
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"},
+       "IServiceCours.ModifierProprietesPlacementTableau"},
+      {p,
+       "ModifierPlacementSeancesCours",
+       {CoursCas("@simple"), PlacementCas("mcPlaceFixe")},
+       "",
+       "",
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"}},
+      {p, "ModifierPlacementSeancesCours", {CoursCas("0"), PlacementCas("mcPlaceFixe")}, "", "Clé de cours invalide : 0."},
+      // Places: the state goes with the place, the place read back; the
+      // detail of a course not placed is refused.
+      {p, "PlaceCours", {CoursCas("@simple")}, "0", ""},
+      {p, "PlacesTableauDeCours", {TableauCoursCas("@simple|99999")}, "", "Clé de cours invalide : 99999."},
+      {p, "ModifierPlaceCours", {CoursCas("@simple"), DureeCoursCas("APlace", "0")}, "", ""},
+      {p,
+       "DetailDesSeancesPlaceesDuCours",
+       {CoursCas("@simple")},
+       "",
+       "Échec de la lecture des détails du cours @simple." + s},
+      {p,
+       "ModifierPlaceCours",
+       {CoursCas("@simple"), DureeCoursCas("APlace", lundi.c_str())},
+       "",
+       "",
+       {"IServiceCours.ModifierPlaceSurDomaine(@simple, 2, 2, {3 5}, 0, 0, 0, " + etatsUn + ", " + traitementSeul +
+        ")"}},
+      {p, "PlacesTableauDeCours", {TableauCoursCas("@simple|@pere")}, lundi + "|0", ""},
+      {p, "ModifierPlaceCours", {CoursCas("@simple"), DureeCoursCas("APlace", lundi.c_str())}, "", ""},
+      {p,
+       "ModifierPlaceCours",
+       {CoursCas("@simple"), DureeCoursCas("APlace", "0")},
+       "",
+       "",
+       {"IServiceCours.ModifierPlaceSurDomaine(@simple, " + nonPlace + ", 3, {3 5}, 0, 0, 0, " + etatsUn + ", " +
+        traitementSeul + ")"}},
+      {p, "PlaceCours", {CoursCas("@simple")}, "0", ""},
+      {p,
+       "ModifierPlaceCours",
+       {CoursCas("@simple"), DureeCoursCas("APlace", lundi.c_str())},
+       "",
+       "Échec de la modification de la place du cours @simple." + s,
+       {"IServiceCours.ModifierPlaceSurDomaine(@simple, 2, 2, {3 5}, 0, 0, 0, " + etatsUn + ", " + traitementSeul + ")"},
+       "IServiceCours.ModifierPlaceSurDomaine"},
+      {p,
+       "ModifierPlaceCours",
+       {CoursCas("@simple"), DureeCoursCas("APlace", "7.5")},
+       "",
+       "La place ne correspond à aucun créneau d'un jour ouvré de la grille."},
+      {p, "ModifierPlaceCours", {CoursCas("0"), DureeCoursCas("APlace", "0")}, "", "Clé de cours invalide : 0."},
+      {p, "DetailDesSeancesPlaceesDuCours", {CoursCas("99999")}, "", ""},
+      {p, "DetailDesSeancesPlaceesDuCours", {CoursCas("@pere")}, "", ""},
+      // Creations: the subject first, then the resources, the weeks and the
+      // duration; each made course deleted again.
+      {p,
+       "CreerCours",
+       {NombreCas("AMatiere", "@physique"), DureeCoursCas("ADuree", "0.0625")},
+       "",
+       "Cette fonction n'est plus disponible.\r\nUtilisez les autres fonctions de création de cours." + s},
+      {p, "CreerCoursFixe", Creation("@matiere_vide", "0.0625", "@prof_libre", "", "3"), "",
+       "Clé de matière invalide : @matiere_vide."},
+      {p, "CreerCoursFixe", Creation("@physique", "0.0625", "", "", "53"), "",
+       "Impossible de créer le cours de la matière @physique d'une durée de 01:30:00.\r\nUn cours doit avoir au moins "
+       "une ressource." + s},
+      {p, "CreerCoursVariable", Creation("@physique", "0.0625", "@prof_libre", "@salle_libre", "3|53"), "", horsLimites},
+      {p, "CreerCoursVariable", Creation("@physique", "0.0083", "@prof_libre", "@salle_libre", "3"), "",
+       "La durée doit être comprise entre 00:30:00 et 11:00:00."},
+      {p,
+       "CreerCoursFixe",
+       Creation("@physique", "0.0625", "@prof_libre|@prof_libre", "@salle_libre", "4|3"),
+       "=@cree",
+       "",
+       {"IServiceCours.Creer(@physique, 3, " + professeurEtSalle + ", [{3 4} {3 4}], 0, {3 4}, {3 4}, 2, 0, 0)"}},
+      {p, "MatieresTableauDeCours", {TableauCoursCas("@cree")}, "@physique", ""},
+      {p, "DomaineCours", {CoursCas("@cree")}, "3|4", ""},
+      {p, "DureeCours", {CoursCas("@cree")}, "0.0625", ""},
+      {p, "PlacementSeancesCours", {CoursCas("@cree")}, "mcPlaceFixe", ""},
+      // Placed, moved and taken off the grid on the course service.
+      {p, "ModifierPlaceCours", {CoursCas("@cree"), DureeCoursCas("APlace", lundi.c_str())}, "", "",
+       {"IServiceCours.ModifierPlaceSurDomaine(@cree, 2, 2, {3 4}, 0, 0, 0, " + etatsUn + ", " + traitementSeul + ")"}},
+      {p, "PlaceCours", {CoursCas("@cree")}, lundi, ""},
+      {p, "ModifierPlaceCours", {CoursCas("@cree"), DureeCoursCas("APlace", mardi.c_str())}, "", "",
+       {"IServiceCours.ModifierPlaceSurDomaine(@cree, " + std::to_string(placeMardi) + ", 2, {3 4}, 0, 0, 0, " + etatsUn + ", " +
+        traitementSeul + ")"}},
+      {p, "PlaceCours", {CoursCas("@cree")}, mardi, ""},
+      {p, "ModifierPlaceCours", {CoursCas("@cree"), DureeCoursCas("APlace", "0")}, "", "",
+       {"IServiceCours.ModifierPlaceSurDomaine(@cree, " + nonPlace + ", 3, {3 4}, 0, 0, 0, " + etatsUn + ", " +
+        traitementSeul + ")"}},
+      {p, "PlaceCours", {CoursCas("@cree")}, "0", ""},
+      // Deletions: nothing while a key is invalid; each course once.
+      {p, "SupprimerTableauDeCours", {TableauCoursCas("@cree|99999")}, "", "Clé de cours invalide : 99999."},
+      {p,
+       "SupprimerTableauDeCours",
+       {TableauCoursCas("@cree")},
+       "",
+       "Impossible de supprimer le cours de clé @cree.",
+       {"IServiceCours.SupprimerTableau([@cree], " + deverrouillees + ", " + etatsUn + ", 2)"},
+       "IServiceCours.SupprimerTableau"},
+      {p,
+       "SupprimerTableauDeCours",
+       {TableauCoursCas("@cree|@cree")},
+       "",
+       "",
+       {"IServiceCours.SupprimerTableau([@cree], " + deverrouillees + ", " + etatsUn + ", 2)"}},
+      {p, "CleCoursEstValide", {CoursCas("@cree")}, "false", ""},
+      // The mobile creations, with the variable-place and cumulable flags of
+      // each form.
+      {p,
+       "CreerCoursVariableCumulable",
+       CreationMobile("@physique", "0.0625", "@prof_libre", "3|5", "2"),
+       "=@cumulable",
+       "",
+       {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3 5}], 1, {}, {3 5}, 2, 1, 1)"}},
+      {p, "PlacementSeancesCours", {CoursCas("@cumulable")}, "mcPlaceVariableSeancesCumulables", ""},
+      {p,
+       "CreerCoursFixeMobile",
+       CreationMobile("@physique", "0.0625", "@prof_libre", "3|5", "1"),
+       "=@mobile",
+       "",
+       {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3 5}], 0, {}, {3 5}, 1, 1, 0)"}},
+      {p, "PlacementSeancesCours", {CoursCas("@mobile")}, "mcPlaceFixeSeancesMobiles", ""},
+      {p, "NombreSeancesCours", {CoursCas("@mobile")}, "1", ""},
+      {p,
+       "CreerCoursVariableMobile",
+       CreationMobile("@physique", "0.0625", "@prof_libre", "3", "1"),
+       "=@variable_mobile",
+       "",
+       {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3}], 1, {}, {3}, 1, 1, 0)"}},
+      {p, "PlacementSeancesCours", {CoursCas("@variable_mobile")}, "mcPlaceVariableSeancesMobiles", ""},
+      {p,
+       "CreerCoursVariable",
+       Creation("@physique", "0.0625", "@prof_libre", "", "3"),
+       "",
+       "Impossible de créer le cours de la matière @physique d'une durée de 01:30:00." + s,
+       {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3}], 1, {3}, {3}, 1, 0, 0)"},
+       "IServiceCours.Creer"},
+      {p,
+       "CreerCoursVariable",
+       Creation("@physique", "0.0625", "@prof_libre", "", "3"),
+       "=@variable",
+       "",
+       {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3}], 1, {3}, {3}, 1, 0, 0)"}},
+      {p, "PlacementSeancesCours", {CoursCas("@variable")}, "mcPlaceVariable", ""},
+      {p, "CreerCoursFixe", Creation("@physique", "0.125", "", "@salle_libre", "5"), "=@fixe", "",
+       {"IServiceCours.Creer(@physique, 6, [@salle_libre], [{5}], 0, {5}, {5}, 1, 0, 0)"}},
+      {p,
+       "SupprimerTableauDeCours",
+       {TableauCoursCas("@variable|@fixe|@cumulable|@variable|@mobile|@variable_mobile")},
+       "",
+       "",
+       {"IServiceCours.SupprimerTableau([@variable @fixe @cumulable @mobile @variable_mobile], " + deverrouillees +
+        ", " + etatsPlusieurs + ", 2)"}},
+      {p, "SupprimerCours", {CoursCas("@fixe")}, "", "Clé de cours invalide : @fixe."},
   };
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "base/core/objet.h"
+#include "base/temps/date_heure.h"
 #include "base/traduction/changement_langue.h"
 #include "base/traduction/dictionnaire.h"
 #include "model/entities/apport_matiere.h"
@@ -42,6 +44,15 @@
 #include "tools/generateur_planning/generateur_planning.h"
 
 namespace tq::essai {
+
+// A date as xsd:date writes it, "2026-08-31".
+inline std::string DateXsdEssai(TDateTime d) {
+  int a = 0, m = 0, j = 0;
+  DecoderDate(d, a, m, j);
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
+  return texte;
+}
 
 class EssaiPlanningVrex : public EssaiBaseCouranteModele {
  protected:
@@ -76,6 +87,14 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     });
     CreerModulesCursusEssai();
     CreerCoursEssai();
+    // A teacher and a room of no course, free on every place (before the
+    // teacher made and deleted, whose number stays free).
+    for (const auto& [nom, genre] : {std::pair{"prof_libre", GenreProfesseur}, {"salle_libre", GenreSalle}}) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, genre, 30);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(std::string("Essai ") + nom);
+      EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
+    }
     CreerEnseignantsEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;

@@ -3,11 +3,16 @@
 #include <utility>
 
 #include "base/resultats/resultat_base.h"
+#include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
+#include "model/entities/placement_cours.h"
+#include "model/entities/relation_cours.h"
+#include "model/entities/ponderation.h"
 #include "model/entities/relation_matieres.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
+#include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
@@ -67,6 +72,25 @@ Ref<IResultat> SupprimerLocalement(TNetXi* table, const std::vector<uint32_t>& a
     if (XiExiste(table->GetXi(), a))
       if (Ref<IResultat> r = ResultatLocal(table->SupprimerArticle(a))) return r;
   return nullptr;
+}
+
+// Each course of the array rewritten locally; an unknown one refuses.
+template <class F>
+Ref<IResultat> ModifierCoursLocalement(const std::vector<uint32_t>& cours, F&& changer) {
+  for (uint32_t a : cours) {
+    TypeCoursMemoire c;
+    if (!TCours::Lire(a, c)) return RefusFaux();
+    changer(c);
+    if (Ref<IResultat> r = ResultatLocal(TableCoursCourante()->ModifierArticle(a, &c))) return r;
+  }
+  return nullptr;
+}
+
+// A week set value "{3 5}".
+uint64_t Semaines(const std::string& v) {
+  uint64_t bits = 0;
+  for (uint32_t w : Numeros("[" + v.substr(1, v.size() - 2) + "]")) bits |= uint64_t{1} << w;
+  return bits;
 }
 
 uint32_t PaireMatieres(uint32_t a, uint32_t b) {
@@ -164,6 +188,46 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     t.Structure = static_cast<uint8_t>(Numero(v[1]));
     return ResultatLocal(TableTypologieCoursCourante()->CreerArticle(&t, cree));
   };
+  // The course service's operations not built yet.
+  const auto cours = [dernier] { return dernier("IServiceCours"); };
+  r["IServiceCours.ModifierMatiere"] = [cours](uint32_t& cree) {
+    const auto v = cours();
+    cree = Numero(v[0]);
+    return ModifierCoursLocalement({cree}, [&](TypeCoursMemoire& c) { c.Matiere = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierDureeTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Duree = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierTypologieTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Typologie = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierPonderationTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    if (!XiExiste(TablePonderationCourante()->GetXi(), Numero(v[1]))) return RefusFaux();
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Ponderation = Numero(v[1]); });
+  };
+  r["IServiceCours.ModifierProprietesPlacementTableau"] = [cours](uint32_t&) {
+    const auto v = cours();
+    const uint32_t mobilite = Numero(v[2]);
+    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) {
+      c.Mobile = mobilite >= Mobile ? 1 : 0;
+      c.Fractionnement = mobilite == Cumulable ? Superposable : v[1] == "1" ? SansSuperposition : NonFractionnable;
+    });
+  };
+  // The course's relations go with it, as the server's orders would take them.
+  r["IServiceCours.SupprimerTableau"] = [cours](uint32_t&) {
+    const std::vector<uint32_t> tableau = Numeros(cours()[0]);
+    std::vector<uint32_t> relations;
+    for (uint32_t c : tableau)
+      ParcourirRelationsDuCours(TableRelationsCoursCourante(), c, 0, [&](uint32_t a, const TypeRelationCoursMemoire&) {
+        relations.push_back(a);
+        return false;
+      });
+    if (Ref<IResultat> e = SupprimerLocalement(TableRelationsCoursCourante(), relations)) return e;
+    return SupprimerLocalement(TableCoursCourante(), tableau);
+  };
   return r;
 }
 
@@ -189,16 +253,32 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
   if (!Faux.count("IServiceProfesseur"))
     if (TFauxService* f = RemplacerParFauxService(liste, InfoInterface<IServiceProfesseur>()))
       Faux["IServiceProfesseur"] = f;
+  // Built in part: what it has runs, the rest is answered here.
+  Relayes.clear();
+  if (TFauxService* f = RelayerParFauxService(liste, InfoInterface<IServiceCours>())) {
+    Faux["IServiceCours"] = f;
+    Relayes.insert("IServiceCours");
+  } else if (TFauxService* g = EnregistrerFauxService(liste, InfoInterface<IServiceCours>())) {
+    Faux["IServiceCours"] = g;
+  }
   for (auto& [methode, routine] : RoutinesFaux(Faux)) {
     const std::string service = methode.substr(0, methode.find('.'));
     if (Faux.count(service)) Faux[service]->Repondre(methode.substr(service.size() + 1), routine);
   }
 }
 
+bool TFauxServicesVrex::Simule(const std::string& appel) const {
+  const std::string service = appel.substr(0, appel.find('.'));
+  if (!Faux.count(service)) return false;
+  if (!Relayes.count(service)) return true;
+  std::map<std::string, TFauxService*> faux = Faux;
+  return RoutinesFaux(faux).count(appel.substr(0, appel.find('('))) != 0;
+}
+
 bool TFauxServicesVrex::Refuser(const std::string& methode) {
   const std::string service = methode.substr(0, methode.find('.'));
   auto f = Faux.find(service);
-  if (f == Faux.end()) return false;
+  if (f == Faux.end() || (Relayes.count(service) && !Simule(methode))) return false;
   f->second->Repondre(methode.substr(service.size() + 1), [](uint32_t&) { return RefusFaux(); });
   return true;
 }
@@ -209,6 +289,10 @@ void TFauxServicesVrex::Retablir(const std::string& methode) {
   if (f == Faux.end()) return;
   std::map<std::string, TReponseFaux> routines = RoutinesFaux(Faux);
   auto r = routines.find(methode);
+  if (r == routines.end() && Relayes.count(service)) {
+    f->second->Oublier(methode.substr(service.size() + 1));
+    return;
+  }
   f->second->Repondre(
       methode.substr(service.size() + 1), r != routines.end() ? r->second : [](uint32_t&) { return Ref<IResultat>(); });
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,16 @@ namespace tq::essai {
 struct TFauxServicesVrex {
   // Fakes by interface name ("IServiceMatiere").
   std::map<std::string, TFauxService*> Faux;
+  // The fakes that pass what they do not answer to the service built so far.
+  std::set<std::string> Relayes;
 
   void Installer(TListeProxiesServicesInvocables* liste);
-  // "IServiceX.Methode" fails with a refusal until Retablir.
+  // "IServiceX.Methode" fails with a refusal until Retablir; false for a
+  // method a relayed service has itself (it refuses for want of rights).
   bool Refuser(const std::string& methode);
+  // Whether a recorded call "IServiceX.Methode(...)" was answered here
+  // rather than by a service built in part.
+  bool Simule(const std::string& appel) const;
   void Retablir(const std::string& methode);
   // The calls of every fake so far, per interface.
   std::map<std::string, size_t> Marque() const;

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string>
 
+#include "base/tests/reference_python.h"
+#include "base/temps/date_heure.h"
 #include "replica/parameters/grille.h"
 #include "replica/parameters/jours_ouvres.h"
 #include "replica/parameters/parametres_temps.h"
+#include "soap/catalogue/ports_vrex.h"
 #include "soap/ports/cours_vrex.h"
 #include "soap/tests/faute_vrex_essai.h"
 #include "tools/essai_vrex/tests/planning_vrex_essai.h"
@@ -88,6 +93,62 @@ TEST_F(TempsCoursVrex, WeightingsAreTakenOn64BitsAndReducedBy2_3And5) {
   EXPECT_EQ(std::pair(n, d), std::pair(0u, 1u));
   for (const auto& [num, den] : {std::pair(1u, 0u), std::pair(119305u, 1u)})
     EXPECT_NE(FauteVrex([&] { ValeurPonderationVrex(num, den); }), "(nothing raised)");
+}
+
+// Places, weeks and weightings against the reference of
+// soap/tests/tools/semaines.py, on calendars that start in a 53-week ISO
+// year on a Monday and on a Wednesday.
+TEST_F(TempsCoursVrex, ConversionsAgreeWithTheReference) {
+  std::ostringstream entree;
+  std::vector<double> durees = {0.3 / 24, 0.2 / 24, 0.0625, 1.0 / 96, 11.25 / 24, 11.24 / 24};
+  for (int i = 0; i <= 600; ++i) durees.push_back(i / 1200.0);
+  for (double d : durees) entree << "places " << std::setprecision(17) << d << " 2 22\n";
+  const TDateTime calendriers[] = {EncoderDate(2026, 8, 31), EncoderDate(2026, 9, 2), EncoderDate(2025, 12, 31)};
+  for (TDateTime c : calendriers) {
+    for (int w = 1; w <= 52; ++w) entree << "semaine " << essai::DateXsdEssai(c) << " " << w << "\n";
+    for (int w = 0; w <= 54; ++w) entree << "calendaire " << essai::DateXsdEssai(c) << " " << w << "\n";
+  }
+  const std::pair<uint32_t, uint32_t> ponderations[] = {{1, 7},      {1, 3},      {2, 4},         {1, 11},
+                                                       {119304, 1}, {119305, 1}, {1, 0},         {0, 5},
+                                                       {7, 360},    {35999, 36000}, {4294967295u, 4294967295u}};
+  for (const auto& [n, d] : ponderations) entree << "ponderation " << n << " " << d << "\n";
+  const std::vector<std::string> attendu = LignesPython("semaines.py", "", entree.str(), "soap/tests/tools");
+  size_t i = 0;
+  const auto suivant = [&] { return i < attendu.size() ? attendu[i++] : std::string("(none)"); };
+  for (double d : durees) {
+    std::string obtenu = "refus";
+    if (FauteVrex([&] { obtenu = std::to_string(ConvertirDureeEnNombrePlaces(d)); }) != "(nothing raised)")
+      obtenu = "refus";
+    EXPECT_EQ(obtenu, suivant()) << d;
+  }
+  TVrexCours port;
+  for (TDateTime c : calendriers) {
+    base->ParametresTemps()->SetPremiereDate(c);
+    SCOPED_TRACE(essai::DateXsdEssai(c));
+    for (int w = 1; w <= 52; ++w)
+      EXPECT_EQ(std::to_string(static_cast<int>(port.SemaineEnSemaineCalendaire(static_cast<TTqVrexSemaine>(w)))),
+                suivant())
+          << w;
+    for (int w = 0; w <= 54; ++w) {
+      std::string obtenu;
+      if (FauteVrex([&] {
+            obtenu = std::to_string(static_cast<int>(port.SemaineCalendaireEnSemaine(static_cast<TTqVrexSemaine>(w))));
+          }) != "(nothing raised)")
+        obtenu = "refus";
+      EXPECT_EQ(obtenu, suivant()) << w;
+    }
+  }
+  for (const auto& [n, d] : ponderations) {
+    std::string obtenu = "refus";
+    FauteVrex([&] {
+      const uint32_t v = ValeurPonderationVrex(n, d);
+      uint32_t num = 0, den = 0;
+      ReduirePonderationVrex(v, num, den);
+      obtenu = std::to_string(v) + " " + std::to_string(num) + " " + std::to_string(den);
+    });
+    EXPECT_EQ(obtenu, suivant()) << n << "/" << d;
+  }
+  EXPECT_EQ(i, attendu.size());
 }
 
 }  // namespace

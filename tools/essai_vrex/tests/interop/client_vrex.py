@@ -16,7 +16,11 @@ gSOAP send three subject keys and three teacher keys as arrays
 an array of xsd:date, DatesDeNaissanceTableauDEnseignants), gSOAP sends a
 teacher's weeks in a course back (ModifierDomaineEnseignantDansLeCours) and
 reads them again, and every client gets a creation refused as its own fault
-type. The drivers of the sample server give each
+type. suds and gSOAP then read the Cours port: durations of an array of
+courses as doubles, the calendar weeks of weeks it sends, both parts of
+AccederOuCreerPonderation, and the sessions of a placed course (multiRef
+in the encoded form, inline in the literal one); gSOAP also sends a
+creation's arrays. The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
@@ -77,6 +81,51 @@ def lire_matieres(appeler, avec_tableau=True):
     return r
 
 
+def _liste(v):
+    return v if isinstance(v, list) else ([] if v in (None, "") else [v])
+
+
+def lire_cours(appeler):
+    """The Cours port through appeler: each case answers "ok" or what it read."""
+    import datetime
+    r = {}
+    cles = sorted(int(c) for c in _liste(appeler("Cours", "TousLesCours", [])))
+    premieres = cles[:3]
+    durees = [float(d) for d in _liste(appeler("Cours", "DureesTableauDeCours", [("ATableau", premieres)]))]
+    une_a_une = [float(appeler("Cours", "DureeCours", [("ACours", c)])) for c in premieres]
+    r["cours_durees"] = "ok" if durees == une_a_une and len(durees) == 3 else [durees, une_a_une]
+    debut = appeler("Cours", "SemaineEnDate", [("ASemaine", 1)])
+    debut = datetime.date.fromisoformat(str(debut)[:10])
+    semaines = [1, 2, 52]
+    attendues = [(debut + datetime.timedelta(days=7 * (w - 1))).isocalendar()[1] for w in semaines]
+    lues = [int(w) for w in _liste(appeler("Cours", "SemainesEnSemainesCalendaires", [("ASemaines", semaines)]))]
+    r["cours_semaines"] = "ok" if lues == attendues else [lues, attendues]
+    # The host has no weighting service: the planning's one half is found.
+    p = appeler("Cours", "AccederOuCreerPonderation", [("ANumerateur", 2), ("ADenominateur", 4)])
+    demi = str(appeler("Cours", "AccederPonderation", [("ANumerateur", 1), ("ADenominateur", 2)]))
+    lu = (str(p.get("return", p.get("_return"))), str(p.get("APonderationCreee")).lower()) \
+        if isinstance(p, dict) else p
+    r["cours_ponderation"] = "ok" if lu == (demi, "false") else [p, demi]
+    places = [float(x) for x in _liste(appeler("Cours", "PlacesTableauDeCours", [("ATableau", cles)]))]
+    simples = [c for c, x in zip(cles, places) if x != 0.0
+               and str(appeler("Cours", "CoursEstUnCoursSimple", [("ACours", c)])).lower() == "true"]
+    if not simples:
+        r["cours_seances"] = "no placed simple course"
+        return r
+    cours = simples[0]
+    seances = _liste(appeler("Cours", "DetailDesSeancesPlaceesDuCours", [("ACours", cours)]))
+    domaine = _liste(appeler("Cours", "DomaineCours", [("ACours", cours)]))
+    matiere = str(appeler("Cours", "MatiereCours", [("ACours", cours)]))
+    bonnes = [s for s in seances if isinstance(s, dict) and str(_liste(s.get("Matiere"))[0]) == matiere
+              and _liste(s.get("JourEtHeureDebut"))]
+    r["cours_seances"] = "ok" if len(bonnes) == len(domaine) > 0 else [seances, domaine, matiere]
+    return r
+
+
+COURS = {"cours_durees": "ok", "cours_semaines": "ok", "cours_ponderation": "ok", "cours_seances": "ok"}
+CREATION_COURS = {"cours_creation": ei.faute("La semaine 52 n'appartient pas au calendrier.")}
+
+
 def avec_zeep(serveur, dossier, catalogue, _modules):
     try:
         import client_zeep as cz
@@ -104,8 +153,10 @@ def avec_suds(serveur, _dossier, _catalogue, _modules):
     obtenus = {cas: cs.appeler(cs.client(serveur.base, ident).service[ADMIN[0]][ADMIN[1]], "Version", [])
                for cas, ident in APPELS}
     c = cs.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
-    obtenus.update(lire_matieres(lambda port, op, args: cs.appeler(
-        c.service["TqVrexDonnees"]["Port" + port], op, cs.valeurs(c, serveur.litteral, port, op, args))))
+    appeler = lambda port, op, args: cs.appeler(  # noqa: E731
+        c.service["TqVrexDonnees"]["Port" + port], op, cs.valeurs(c, serveur.litteral, port, op, args))
+    obtenus.update(lire_matieres(appeler))
+    obtenus.update(lire_cours(appeler))
     return obtenus, []
 
 
@@ -167,7 +218,8 @@ def avec_gsoap(serveur, dossier, _catalogue, _modules):
     if client is None:
         return None, []
     return appeler_gsoap(client, serveur.base, dossier,
-                         APPELS + [("matieres", (ei.UTILISATEUR, ei.MOT_DE_PASSE))]), []
+                         APPELS + [("matieres", (ei.UTILISATEUR, ei.MOT_DE_PASSE)),
+                                   ("cours", (ei.UTILISATEUR, ei.MOT_DE_PASSE))]), []
 
 
 CLIENTS = {"zeep": avec_zeep, "suds": avec_suds, "node": avec_node, "gsoap": avec_gsoap}
@@ -193,6 +245,10 @@ def main():
     lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee", "nombre_enseignants"),
            "suds": tuple(k for k in MATIERES if k != "domaine_enseignant"), "node": ("creation_refusee",)}
     attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
+    if nom in ("suds", "gsoap"):
+        attendus.update(COURS)
+    if nom == "gsoap":
+        attendus.update(CREATION_COURS)
     return ei.comparer(nom, litteral, obtenus, attendus=attendus) or (1 if erreurs else 0)
 
 

@@ -10,7 +10,11 @@
 // teachers' count, the names and dates of birth of the first three sent as
 // an array, and the weeks of the first teacher in its first course sent
 // back ("sent" when the call went through, or the server refused it, and
-// they read back unchanged); "nombre_matieres" calls NombreMatieres.
+// they read back unchanged); "nombre_matieres" calls NombreMatieres. The
+// case "cours" reads the Cours port: durations of three courses as doubles,
+// calendar weeks of sent weeks, a weighting's two parts, a placed course's
+// sessions and a creation whose arrays are read before it is refused; each
+// answers "ok" or what it read.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -172,6 +176,102 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
   LireEnseignants(s, base, identifier);
 }
 
+std::string Verdict(bool ok, const std::string& lu) { return ok ? "\"ok\"" : TexteJson(lu); }
+
+void LireCours(soap* s, const std::string& base, const std::string& utilisateur, const std::string& motDePasse) {
+  const auto identifier = [&] {
+    s->userid = utilisateur.c_str();
+    s->passwd = motDePasse.c_str();
+    return s;
+  };
+  const std::string url = base + "/Cours";
+  const char* c = url.c_str();
+  ns11__TousLesCoursResponse tous;
+  std::vector<unsigned int> cles;
+  if (soap_call_ns11__TousLesCours(identifier(), c, nullptr, tous) == SOAP_OK && tous.return_)
+    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+  std::sort(cles.begin(), cles.end());
+  std::vector<unsigned int> trois(cles.begin(), cles.begin() + std::min<size_t>(cles.size(), 3));
+  ArrayOfTTqVrexCleCours tableau;
+  tableau.__ptr = trois.data();
+  tableau.__size = static_cast<int>(trois.size());
+  ns11__DureesTableauDeCoursResponse durees;
+  bool ok = trois.size() == 3 && soap_call_ns11__DureesTableauDeCours(identifier(), c, nullptr, &tableau, durees) ==
+                                     SOAP_OK && durees.return_ && durees.return_->__size == 3;
+  std::string lu;
+  for (int i = 0; ok && i < 3; ++i) {
+    ns11__DureeCoursResponse une;
+    ok = soap_call_ns11__DureeCours(identifier(), c, nullptr, trois[i], une) == SOAP_OK &&
+         une.return_ == durees.return_->__ptr[i];
+    lu += std::to_string(durees.return_->__ptr[i]) + " ";
+  }
+  std::cout << "cours_durees\t" << Verdict(ok, lu) << '\n';
+  std::vector<unsigned short> semaines = {1, 2, 52};
+  ArrayOfTTqVrexSemaine envoyees;
+  envoyees.__ptr = semaines.data();
+  envoyees.__size = 3;
+  ns11__SemainesEnSemainesCalendairesResponse calendaires;
+  ok = soap_call_ns11__SemainesEnSemainesCalendaires(identifier(), c, nullptr, &envoyees, calendaires) == SOAP_OK &&
+       calendaires.return_ && calendaires.return_->__size == 3;
+  lu.clear();
+  for (int i = 0; ok && i < 3; ++i) {
+    ns11__SemaineEnSemaineCalendaireResponse une;
+    ok = soap_call_ns11__SemaineEnSemaineCalendaire(identifier(), c, nullptr, semaines[i], une) == SOAP_OK &&
+         une.return_ == calendaires.return_->__ptr[i];
+    lu += std::to_string(calendaires.return_->__ptr[i]) + " ";
+  }
+  std::cout << "cours_semaines\t" << Verdict(ok, lu) << '\n';
+  // The host has no weighting service: the planning's one half is found.
+  ns11__AccederOuCreerPonderationResponse acces;
+  ns11__AccederPonderationResponse demi;
+  ok = soap_call_ns11__AccederOuCreerPonderation(identifier(), c, nullptr, 2, 4, acces) == SOAP_OK &&
+       soap_call_ns11__AccederPonderation(identifier(), c, nullptr, 1, 2, demi) == SOAP_OK &&
+       acces.return_ == demi.return_ && !acces.APonderationCreee;
+  std::cout << "cours_ponderation\t" << Verdict(ok, std::to_string(acces.return_)) << '\n';
+  ArrayOfTTqVrexCleCours tousTableau;
+  tousTableau.__ptr = cles.data();
+  tousTableau.__size = static_cast<int>(cles.size());
+  ns11__PlacesTableauDeCoursResponse places;
+  unsigned int place = 0;
+  if (soap_call_ns11__PlacesTableauDeCours(identifier(), c, nullptr, &tousTableau, places) == SOAP_OK &&
+      places.return_)
+    for (int i = 0; i < places.return_->__size && place == 0; ++i) {
+      ns11__CoursEstUnCoursSimpleResponse simple;
+      if (places.return_->__ptr[i] != 0.0 &&
+          soap_call_ns11__CoursEstUnCoursSimple(identifier(), c, nullptr, cles[i], simple) == SOAP_OK &&
+          simple.return_)
+        place = cles[i];
+    }
+  ns11__DetailDesSeancesPlaceesDuCoursResponse detail;
+  ns11__DomaineCoursResponse domaine;
+  ns11__MatiereCoursResponse matiere;
+  ok = place != 0 && soap_call_ns11__DetailDesSeancesPlaceesDuCours(identifier(), c, nullptr, place, detail) == SOAP_OK &&
+       soap_call_ns11__DomaineCours(identifier(), c, nullptr, place, domaine) == SOAP_OK &&
+       soap_call_ns11__MatiereCours(identifier(), c, nullptr, place, matiere) == SOAP_OK && detail.return_ &&
+       domaine.return_ && detail.return_->__size == domaine.return_->__size && detail.return_->__size > 0;
+  for (int i = 0; ok && i < detail.return_->__size; ++i)
+    ok = detail.return_->__ptr[i] && detail.return_->__ptr[i]->Matiere == matiere.return_ &&
+         detail.return_->__ptr[i]->JourEtHeureDebut != 0;
+  std::cout << "cours_seances\t" << Verdict(ok, std::to_string(place)) << '\n';
+  // A week past the calendar in the domain array: refused once the arrays are read.
+  std::vector<unsigned int> enseignant = {1};
+  ArrayOfTTqVrexCleEnseignant enseignants;
+  enseignants.__ptr = enseignant.data();
+  enseignants.__size = 1;
+  ArrayOfTTqVrexCleRegroupement groupes;
+  ArrayOfTTqVrexClePromotion promotions;
+  ArrayOfTTqVrexCleTDOption options;
+  ArrayOfTTqVrexCleSalle salles;
+  std::vector<unsigned short> domaineCree = {3, 53};
+  ArrayOfTTqVrexSemaine semainesCreees;
+  semainesCreees.__ptr = domaineCree.data();
+  semainesCreees.__size = 2;
+  ns11__CreerCoursFixeResponse cree;
+  const int e = soap_call_ns11__CreerCoursFixe(identifier(), c, nullptr, matiere.return_, 0.0625, &enseignants, &groupes,
+                                               &promotions, &options, &salles, &semainesCreees, cree);
+  std::cout << "cours_creation\t" << (e == SOAP_OK ? std::string("\"created\"") : FauteJson(s)) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,10 +296,10 @@ int main(int argc, char** argv) {
         std::cout << cas << '\t' << n.return_ << '\n';
       else
         std::cout << cas << '\t' << FauteJson(s) << '\n';
-    } else if (cas == "matieres") {
-      LireMatieres(s, argv[1], utilisateur, motDePasse);
+    } else if (cas == "matieres" || cas == "cours") {
+      (cas == "matieres" ? LireMatieres : LireCours)(s, argv[1], utilisateur, motDePasse);
     }
-    if (cas == "matieres" || cas == "nombre_matieres") {
+    if (cas == "matieres" || cas == "nombre_matieres" || cas == "cours") {
       soap_destroy(s);
       soap_end(s);
       soap_free(s);
