@@ -217,6 +217,12 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
        "Impossible de supprimer les diplômes de clés @" + cle("ident") + " et @" + cle("ident2") + ".", {},
        "IServiceRessource.SupprimerTableau"},
       {p, "CleDiplomeEstValide", {DiplomeCas(("@" + cle("ident")).c_str())}, "true", ""},
+      // The deletion cascade takes them out of the teachers' preferences.
+      {p, "SupprimerTableauDeDiplomes",
+       {TableauDiplomesCas(("@" + cle("ident2") + "|@" + cle("ident") + "|@" + cle("ident2")).c_str())}, "", "",
+       {"IServiceProfesseur.SupprimerDiplomePreferentiel(@" + cle("ident") + ")",
+        "IServiceProfesseur.SupprimerDiplomePreferentiel(@" + cle("ident2") + ")"}},
+      {p, "CleDiplomeEstValide", {DiplomeCas(("@" + cle("ident")).c_str())}, "false", ""},
       // Writes on the resource service.
       {p, "ModifierNomDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("ANom", "Licence 2")}, "", ""},
       {p, "ModifierNomDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("ANom", " Licence 2")}, "",

@@ -4,19 +4,49 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
+#include "base/resultats/resultat_base.h"
 #include "model/base/crochets_modele.h"
 #include "model/entities/partition.h"
 #include "model/walks/tests_base.h"
+#include "services/interfaces/service_partition.h"
 #include "soap/ports/diplomes_vrex.h"
 #include "tools/essai_vrex/tests/planning_vrex_essai.h"
 
 namespace tq {
 namespace {
 
+// The landed partition service.
+using PromotionServeurReelVrex = essai::EssaiPlanningVrex;
+
+TEST_F(PromotionServeurReelVrex, TheServiceCreatesThePartitionInTheReplica) {
+  const uint32_t l2 = articles["l2"];
+  EXPECT_TRUE(TraiterPromotionServeurVrex(TChaineCourte<30>::DepuisTexte("Groupes R"), l2));
+  EXPECT_TRUE(ChercherPartitionParNom(l2, "Groupes R"));
+  // Not a class: the server refuses, nothing is raised.
+  EXPECT_FALSE(TraiterPromotionServeurVrex(TChaineCourte<30>::DepuisTexte("Groupes R"), articles["dupont"]));
+}
+
+// A recording partition service, whose answers the tests script.
 class PromotionServeurVrex : public essai::EssaiPlanningVrex {
  protected:
-  essai::TFauxService& Partitions() { return *services.Faux.at("IServicePartition"); }
+  void SetUp() override {
+    essai::EssaiPlanningVrex::SetUp();
+    partitions = services.Faux.count("IServicePartition")
+                     ? services.Faux.at("IServicePartition")
+                     : essai::RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePartition>());
+    ASSERT_NE(partitions, nullptr);
+    partitions->Repondre("Creer", [this](uint32_t& cree) {
+      const auto v = essai::ValeursAppelVrex(partitions->Appels().back());
+      TypePartitionMemoire p{};
+      p.Nom = Type_ChaineCourte30::DepuisTexte(v[0]);
+      p.Classe = static_cast<uint32_t>(std::stoul(v[1]));
+      return Ref<IResultat>(TablePartitionsCourante()->CreerArticle(&p, cree));
+    });
+  }
+  essai::TFauxService& Partitions() { return *partitions; }
+  essai::TFauxService* partitions = nullptr;
 };
 
 TEST_F(PromotionServeurVrex, TrueOnceTheReplicaHoldsTheNewPartition) {
@@ -30,7 +60,7 @@ TEST_F(PromotionServeurVrex, TrueOnceTheReplicaHoldsTheNewPartition) {
 // A refusal, an exception, or a number the replica does not hold: false.
 TEST_F(PromotionServeurVrex, FalseWithoutRaisingOnEveryFailure) {
   const auto nom = TChaineCourte<30>::DepuisTexte("Groupes B");
-  ASSERT_TRUE(services.Refuser("IServicePartition.Creer"));
+  Partitions().Repondre("Creer", [](uint32_t&) { return Ref<IResultat>(Nouveau<TResultatBaseArticleInexistant>()); });
   EXPECT_FALSE(TraiterPromotionServeurVrex(nom, articles["dupont"]));
   Partitions().Repondre("Creer", [](uint32_t&) -> Ref<IResultat> { throw std::runtime_error("coupure"); });
   EXPECT_FALSE(TraiterPromotionServeurVrex(nom, articles["l2"]));

@@ -226,8 +226,6 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceCursus", &InfoInterface<IServiceCursus>()},
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
       {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
-      {"IServiceClasse", &InfoInterface<IServiceClasse>()},
-      {"IServiceGroupe", &InfoInterface<IServiceGroupe>()},
       {"IServicePartition", &InfoInterface<IServicePartition>()},
       // Reached by the cascades of the services above.
       {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
@@ -237,9 +235,17 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
     if (TFauxService* f = EnregistrerFauxService(liste, *info)) Faux[nom] = f;
   // The teachers' cases script the teacher service's answers and read the
   // calls the port sends it, which the landed service would answer itself.
-  if (!Faux.count("IServiceProfesseur"))
-    if (TFauxService* f = RemplacerParFauxService(liste, InfoInterface<IServiceProfesseur>()))
-      Faux["IServiceProfesseur"] = f;
+  // The same for the class and group services: the classes' cases script a
+  // refusal of the identifier step alone and read the headcount and the
+  // memberships sent.
+  const std::pair<const char*, const TInfoInterfaceService*> scriptes[] = {
+      {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
+      {"IServiceClasse", &InfoInterface<IServiceClasse>()},
+      {"IServiceGroupe", &InfoInterface<IServiceGroupe>()},
+  };
+  for (const auto& [nom, info] : scriptes)
+    if (!Faux.count(nom))
+      if (TFauxService* f = RemplacerParFauxService(liste, *info)) Faux[nom] = f;
   for (auto& [methode, routine] : RoutinesFaux(Faux)) {
     const std::string service = methode.substr(0, methode.find('.'));
     if (Faux.count(service)) Faux[service]->Repondre(methode.substr(service.size() + 1), routine);
