@@ -32,21 +32,7 @@ struct TPlanningDiplomesVrex {
     GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineDiplomesVrex});
     RecompterToutesRessources();
     EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
-    void* t = TableRessourcesCourante()->GetXi();
-    const uint32_t sansNom = ChercherRessourceSansCurseur(GenreClasse);
-    TypeRessourceMemoire r;
-    size_t plusDeCours = 0;
-    for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
-      const uint32_t a = XiArticleALaPosition(t, p, 0);
-      if (!XiLireDans(t, a, &r) || r.Genre != GenreClasse || a == sansNom) continue;
-      classes.push_back(a);
-      std::vector<uint32_t> cours;
-      CollecterCoursDeRessource(application.base, a, cours);
-      if (cours.size() > plusDeCours) {
-        plusDeCours = cours.size();
-        chargee = a;
-      }
-    }
+    classes = RessourcesMesureVrex(application.base, GenreClasse, chargee);
     void* m = TableMatiereCourante()->GetXi();
     for (uint32_t p = 1; p <= XiNombreArticles(m); ++p) {
       const uint32_t a = XiArticleALaPosition(m, p, 0);
