@@ -35,21 +35,7 @@ struct TPlanningEnseignantsVrex {
     RecompterToutesRessources();
     InitialiserPlacesExclues();
     EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
-    void* t = TableRessourcesCourante()->GetXi();
-    const uint32_t sansNom = ChercherRessourceSansCurseur(GenreProfesseur);
-    TypeRessourceMemoire r;
-    size_t plusDeCours = 0;
-    for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
-      const uint32_t a = XiArticleALaPosition(t, p, 0);
-      if (!XiLireDans(t, a, &r) || r.Genre != GenreProfesseur || a == sansNom) continue;
-      enseignants.push_back(a);
-      std::vector<uint32_t> cours;
-      CollecterCoursDeRessource(application.base, a, cours);
-      if (cours.size() > plusDeCours) {
-        plusDeCours = cours.size();
-        charge = a;
-      }
-    }
+    enseignants = RessourcesMesureVrex(application.base, GenreProfesseur, charge);
   }
   size_t Appeler(const std::string& operation, const std::string& corps) {
     const std::string espace = "urn:TqVrexDonnees-PortEnseignants";

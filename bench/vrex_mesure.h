@@ -1,10 +1,15 @@
 // The requests of the port benchmarks: an encoded envelope around an
-// operation's parts, and an encoded array of keys. Measurement support only.
+// operation's parts, and an encoded array of keys; the resources of a genre
+// that the resource ports' benchmarks send. Measurement support only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/xi/curseur_xi.h"
+#include "model/entities/ressource.h"
+#include "model/walks/parcours_relations.h"
 
 namespace tq {
 
@@ -22,6 +27,28 @@ inline std::string TableauMesureVrex(const char* nom, const std::vector<uint32_t
                   std::to_string(cles.size()) + "]\">";
   for (uint32_t c : cles) r += "<item xsi:type=\"xsd:unsignedInt\">" + std::to_string(c) + "</item>";
   return r + "</" + nom + ">";
+}
+
+// The named resources of the genre in number order; chargee, the one with
+// the most courses.
+inline std::vector<uint32_t> RessourcesMesureVrex(TNetBase* base, uint8_t genre, uint32_t& chargee) {
+  void* t = TableRessourcesCourante()->GetXi();
+  const uint32_t sansNom = ChercherRessourceSansCurseur(genre);
+  std::vector<uint32_t> r;
+  TypeRessourceMemoire e;
+  size_t plusDeCours = 0;
+  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
+    const uint32_t a = XiArticleALaPosition(t, p, 0);
+    if (!XiLireDans(t, a, &e) || e.Genre != genre || a == sansNom) continue;
+    r.push_back(a);
+    std::vector<uint32_t> cours;
+    CollecterCoursDeRessource(base, a, cours);
+    if (cours.size() > plusDeCours) {
+      plusDeCours = cours.size();
+      chargee = a;
+    }
+  }
+  return r;
 }
 
 }  // namespace tq

@@ -269,22 +269,10 @@ TTqVrexCleEnseignant TVrexEnseignants::AccederEnseignantParNomPrenomEtCode(const
 
 TTqVrexCleEnseignant TVrexEnseignants::AccederEnseignantParIdentifiant(const std::string& AIdentifiant) {
   ValiderIdentifiantEnseignant(AIdentifiant);
-  void* t = TCleEnseignantVrex::Tampon();
-  const auto introuvable = [&] { LeverEchecVrex(SupVrexEnseignantsIdentifiantIntrouvable_S, AIdentifiant); };
-  if (!t) introuvable();
-  TypeRessourceMemoire& r = CourantVrex<TCleEnseignantVrex>();
-  r.Genre = GenreProfesseur;
-  r.Identifiant = Type_ChaineCourte80::DepuisTexte(AIdentifiant);
-  uint32_t article = ChercherExactVrex(t, kIndexRessourceGenreIdentifiant);
   // The unnamed teacher, which every other operation refuses, is never the
   // answer: the next teacher of the same identifier is.
-  while (article != 0 && article == RessourceSansNomVrex(GenreProfesseur)) {
-    article = XiSuivant(t, kIndexRessourceGenreIdentifiant) && r.Genre == GenreProfesseur &&
-                      TextesEgaux(r.Identifiant.Vue(), AIdentifiant)
-                  ? XiArticleCourant(t)
-                  : 0;
-  }
-  if (article == 0) introuvable();
+  const uint32_t article = RessourceDIdentifiantVrex(GenreProfesseur, AIdentifiant);
+  if (article == 0) LeverEchecVrex(SupVrexEnseignantsIdentifiantIntrouvable_S, AIdentifiant);
   return static_cast<TTqVrexCleEnseignant>(article);
 }
 

@@ -5,6 +5,7 @@
 #include "base/domaines/calendrier.h"
 #include "base/domaines/domaine_hebdomadaire.h"
 #include "base/domaines/methodes_domaine.h"
+#include "base/text/collation.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
@@ -76,6 +77,24 @@ bool EstRessourceExtraiteVrex(uint32_t ressource) {
 }
 
 void ExtraireRessourceCouranteVrex(bool extrait) { TraiterRessourceCourante(extrait); }
+
+uint32_t RessourceDIdentifiantVrex(uint8_t genre, const std::string& identifiant) {
+  TNetRessource* table = TableRessourcesCourante();
+  void* t = TamponTableVrex(table);
+  if (!t) return 0;
+  TypeRessourceMemoire& r = *table->Courant();
+  r.Genre = genre;
+  r.Identifiant = Type_ChaineCourte80::DepuisTexte(identifiant);
+  uint32_t article = ChercherExactVrex(t, kIndexRessourceGenreIdentifiant);
+  const uint32_t sansNom = RessourceSansNomVrex(genre);
+  while (article != 0 && article == sansNom) {
+    article = XiSuivant(t, kIndexRessourceGenreIdentifiant) && r.Genre == genre &&
+                      TextesEgaux(r.Identifiant.Vue(), identifiant)
+                  ? XiArticleCourant(t)
+                  : 0;
+  }
+  return article;
+}
 
 // A refusal that names no resource leaves them all to report: the family
 // reports those still there, so a failed deletion is never an answer of success.

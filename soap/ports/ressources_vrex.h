@@ -69,6 +69,10 @@ struct TCleSalleVrex : TCleRessourceVrex<GenreSalle> {
   static const TFormesVrex Invalides, NonSupprimables;
 };
 
+// The first resource of the genre with that identifier in index 14, the
+// unnamed one passed over (no operation takes it as a key); 0 when none.
+uint32_t RessourceDIdentifiantVrex(uint8_t genre, const std::string& identifiant);
+
 // Variant C's service: the resources the service did not delete into restes.
 bool SupprimerRessourcesVrex(const std::vector<uint32_t>& cles, std::vector<uint32_t>& restes);
 

@@ -9,6 +9,7 @@
 #include "services/interfaces/service_lieu.h"
 #include "services/interfaces/service_relation_ressources.h"
 #include "services/interfaces/service_ressource.h"
+#include "soap/ports/diplomes_vrex.h"
 #include "soap/ports/ressources_vrex.h"
 
 namespace tq {
@@ -77,6 +78,9 @@ void InstallerRoutinesServeurVrex(TRoutinesServeur& routines) {
   };
   routines.TraiterRegroupementCourant = &TraiterRegroupementCourantServeurVrex;
   routines.TraiterRessourceRegroupement = &TraiterRessourceRegroupementServeurVrex;
+  routines.TraiterPromotion = [](const std::string& nom, uint32_t promotion) {
+    return TraiterPromotionServeurVrex(TChaineCourte<30>::DepuisTexte(nom), promotion);
+  };
 }
 
 // Kept by the link of every program of the library (soap/CMakeLists.txt),

@@ -45,8 +45,8 @@ bool TraiterRegroupementCourantServeurVrex();
 // Every relation between the two resources deleted.
 bool TraiterRessourceRegroupementServeurVrex(uint32_t ressource1, uint32_t ressource2);
 
-// The base tests' repairs through the routines above; the relation they
-// create is not mandatory.
+// The base tests' repairs through the routines above and the partition
+// creation of the Promotions port; the relation they create is not mandatory.
 void InstallerRoutinesServeurVrex(TRoutinesServeur& routines);
 
 }  // namespace tq

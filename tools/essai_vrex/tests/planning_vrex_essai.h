@@ -24,6 +24,7 @@
 #include "model/entities/civilite.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
+#include "model/entities/libelle_ressource.h"
 #include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
@@ -96,6 +97,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
     }
     CreerEnseignantsEssai();
+    CreerDiplomesEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -298,6 +300,87 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       const uint32_t a = XiArticleALaPosition(t, p, 0);
       if (XiLireDans(t, a, &r) && r.Genre == GenreSalle && r.Nom.Longueur() > 0) articles["salle"] = a;
     }
+  }
+
+  // The classes l1 (Licence 1 L1, identifier PRO-01, labelled "Licence
+  // première année", 30 entered and 28 counted, 8 and 40 places, links
+  // following its students, extracted, maths personalised as physique, in
+  // the course simple on weeks 3 and 5 and in the grouping groupe_essai
+  // (Groupe essai GE)) and l2 (Licence 2 abc, nothing else); the unnamed
+  // class classe_vide; the cursus cursus_diplomes (Cursus des diplômes CDI).
+  void CreerDiplomesEssai() {
+    TNetRessource* ressources = TableRessourcesCourante();
+    void* t = ressources->GetXi();
+    const auto relation = [](const TypeRessourceMemoire& r1, uint32_t a1, const TypeRessourceMemoire& r2, uint32_t a2,
+                             uint8_t extrait) {
+      TypeRelationRessourcesMemoire rel;
+      InitialiserRelationRessources(rel);
+      rel.Ressource1 = a1;
+      rel.Genre1 = r1.Genre;
+      rel.Code1 = r1.Code;
+      rel.Nom1 = r1.Nom;
+      rel.Ressource2 = a2;
+      rel.Genre2 = r2.Genre;
+      rel.Code2 = r2.Code;
+      rel.Nom2 = r2.Nom;
+      rel.Extrait = extrait;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&rel, numero)).get(), nullptr);
+    };
+    const auto classe = [&](const char* nom, const char* code, uint8_t extrait, auto&& completer) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, GenreClasse, 0);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      completer(r);
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&r, article)).get(), nullptr) << nom;
+      relation(r, article, r, article, extrait);
+      return article;
+    };
+    articles["l1"] = classe("Licence 1", "L1", 1, [](TypeRessourceMemoire& r) {
+      r.Identifiant = Type_ChaineCourte80::DepuisTexte("PRO-01");
+      r.EffectifSaisi = 30;
+      r.EffectifCalcule = 28;
+      r.MaxHeuresJour = 8;
+      r.MaxHeuresHebdo = 40;
+      r.Eleves.LiensSelonEleves = 1;
+    });
+    articles["l2"] = classe("Licence 2", "abc", 0, [](TypeRessourceMemoire&) {});
+    articles["classe_vide"] = ChercherRessourceSansCurseur(GenreClasse);
+    // A cursus of their own, which the new classes join.
+    TypeCursusMemoire cursus;
+    InitialiserCursus(cursus);
+    cursus.Libelle = Type_ChaineCourte50::DepuisTexte("Cursus des diplômes");
+    cursus.Code = Type_ChaineCourte20::DepuisTexte("CDI");
+    EXPECT_EQ(Ref<IResultat>(TableCursusCourante()->CreerArticle(&cursus, articles["cursus_diplomes"])).get(), nullptr);
+    // A grouping of its own: l1 alone.
+    TypeRessourceMemoire groupe, l1;
+    TRessource::InitialiserEnregistrement(groupe, GenreGroupe, 0);
+    groupe.Nom = Type_ChaineCourte30::DepuisTexte("Groupe essai");
+    groupe.Code = Type_ChaineCourte16::DepuisTexte("GE");
+    EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&groupe, articles["groupe_essai"])).get(), nullptr);
+    relation(groupe, articles["groupe_essai"], groupe, articles["groupe_essai"], 0);
+    ASSERT_TRUE(XiLireDans(t, articles["l1"], &l1));
+    relation(groupe, articles["groupe_essai"], l1, articles["l1"], 0);
+    TypeLibelleRessourceMemoire libelle;
+    InitialiserLibelle(libelle);
+    libelle.Ressource = articles["l1"];
+    libelle.Libelle = Type_ChaineCourte73::DepuisTexte("Licence première année");
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableLibelleClasseCourante()->CreerArticle(&libelle, numero)).get(), nullptr);
+    TypeRelationRessourceMatiereMemoire perso{};
+    perso.Genre = GenreClasse;
+    perso.Ressource = articles["l1"];
+    perso.Matiere = articles["maths"];
+    perso.MatierePerso = articles["physique"];
+    EXPECT_EQ(Ref<IResultat>(TableRelationsRessourceMatiereCourante()->CreerArticle(&perso, numero)).get(), nullptr);
+    TypeRelationCoursMemoire dans{};
+    dans.Ressource = articles["l1"];
+    dans.Cours = articles["simple"];
+    dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+    EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
+    AjouterRessourceARecompter(articles["l1"]);
   }
 
   // The supervisor (authorised on every profile) and the user DUPONT in the

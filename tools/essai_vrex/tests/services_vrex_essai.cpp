@@ -6,18 +6,23 @@
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/matiere.h"
+#include "model/entities/partition.h"
 #include "model/entities/placement_cours.h"
-#include "model/entities/relation_cours.h"
 #include "model/entities/ponderation.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relation_matieres.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
+#include "services/interfaces/service_classe.h"
 #include "services/interfaces/service_cours.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_famille.h"
+#include "services/interfaces/service_groupe.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_module.h"
+#include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
 #include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_typologie_cours.h"
@@ -180,6 +185,49 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     p.Prenom = Type_ChaineCourte30::DepuisTexte(v[2]);
     return ResultatLocal(TableRessourcesCourante()->CreerArticle(&p, cree));
   };
+  r["IServiceClasse.Creer"] = [dernier](uint32_t& cree) {
+    const auto v = dernier("IServiceClasse");
+    TypeRessourceMemoire c;
+    TRessource::InitialiserEnregistrement(c, GenreClasse, 0);
+    c.Code = Type_ChaineCourte16::DepuisTexte(v[0]);
+    c.Nom = Type_ChaineCourte30::DepuisTexte(v[1]);
+    c.EffectifSaisi = Numero(v[2]);
+    return ResultatLocal(TableRessourcesCourante()->CreerArticle(&c, cree));
+  };
+  r["IServiceClasse.ModifierLiensSelonEleves"] = [dernier](uint32_t&) {
+    const auto v = dernier("IServiceClasse");
+    TNetRessource* ressources = TableRessourcesCourante();
+    TypeRessourceMemoire c;
+    if (!XiLireDans(ressources->GetXi(), Numero(v[0]), &c)) return RefusFaux();
+    c.Eleves.LiensSelonEleves = static_cast<uint8_t>(Numero(v[1]));
+    return ResultatLocal(ressources->ModifierArticle(Numero(v[0]), &c));
+  };
+  // The member joins the grouping as the server's order would bring it.
+  r["IServiceGroupe.AjouterComposante"] = [dernier](uint32_t&) {
+    const auto v = dernier("IServiceGroupe");
+    void* t = TableRessourcesCourante()->GetXi();
+    TypeRessourceMemoire membre, groupe;
+    if (!XiLireDans(t, Numero(v[0]), &membre) || !XiLireDans(t, Numero(v[1]), &groupe)) return RefusFaux();
+    TypeRelationRessourcesMemoire relation;
+    InitialiserRelationRessources(relation);
+    relation.Ressource1 = Numero(v[1]);
+    relation.Genre1 = groupe.Genre;
+    relation.Code1 = groupe.Code;
+    relation.Nom1 = groupe.Nom;
+    relation.Ressource2 = Numero(v[0]);
+    relation.Genre2 = membre.Genre;
+    relation.Code2 = membre.Code;
+    relation.Nom2 = membre.Nom;
+    uint32_t numero = 0;
+    return ResultatLocal(TableRelationsRessourcesCourante()->CreerArticle(&relation, numero));
+  };
+  r["IServicePartition.Creer"] = [dernier](uint32_t& cree) {
+    const auto v = dernier("IServicePartition");
+    TypePartitionMemoire p{};
+    p.Nom = Type_ChaineCourte30::DepuisTexte(v[0]);
+    p.Classe = Numero(v[1]);
+    return ResultatLocal(TablePartitionsCourante()->CreerArticle(&p, cree));
+  };
   r["IServiceTypologieCours.Creer"] = [dernier](uint32_t& cree) {
     const auto v = dernier("IServiceTypologieCours");
     TypeTypologieCoursMemoire t;
@@ -242,6 +290,7 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceCursus", &InfoInterface<IServiceCursus>()},
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
       {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
+      {"IServicePartition", &InfoInterface<IServicePartition>()},
       // Reached by the cascades of the services above.
       {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
       {"IServiceFamille", &InfoInterface<IServiceFamille>()},
@@ -250,9 +299,17 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
     if (TFauxService* f = EnregistrerFauxService(liste, *info)) Faux[nom] = f;
   // The teachers' cases script the teacher service's answers and read the
   // calls the port sends it, which the landed service would answer itself.
-  if (!Faux.count("IServiceProfesseur"))
-    if (TFauxService* f = RemplacerParFauxService(liste, InfoInterface<IServiceProfesseur>()))
-      Faux["IServiceProfesseur"] = f;
+  // The same for the class and group services: the classes' cases script a
+  // refusal of the identifier step alone and read the headcount and the
+  // memberships sent.
+  const std::pair<const char*, const TInfoInterfaceService*> scriptes[] = {
+      {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
+      {"IServiceClasse", &InfoInterface<IServiceClasse>()},
+      {"IServiceGroupe", &InfoInterface<IServiceGroupe>()},
+  };
+  for (const auto& [nom, info] : scriptes)
+    if (!Faux.count(nom))
+      if (TFauxService* f = RemplacerParFauxService(liste, *info)) Faux[nom] = f;
   // Built in part: what it has runs, the rest is answered here.
   Relayes.clear();
   if (TFauxService* f = RelayerParFauxService(liste, InfoInterface<IServiceCours>())) {

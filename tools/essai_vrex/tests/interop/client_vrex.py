@@ -10,7 +10,11 @@ without any and with wrong ones; zeep's own listing must name every
 operation of the catalogue. On the host's generated planning, zeep, suds and
 gSOAP then read the subjects (ToutesLesMatieres) and a curriculum's
 contribution (TousLesCursus, MatieresTypesHorsModuleCursus,
-DureeDeMatiereType) and count the teachers (TousLesEnseignants), suds and
+DureeDeMatiereType) and count the teachers (TousLesEnseignants); zeep and suds
+compare the classes of the Diplomes and Promotions ports and get the same
+refused creation from both, suds sends classes and subjects as arrays
+(GestionAutomatiqueDesLiensTableauDeDiplomes, an array of xsd:boolean back,
+and PersonnalisationTableauDeMatieresPromotion); suds and
 gSOAP send three subject keys and three teacher keys as arrays
 (LibellesTableauDeMatieres, NomsTableauDEnseignants and the dates of birth,
 an array of xsd:date, DatesDeNaissanceTableauDEnseignants), gSOAP sends a
@@ -53,7 +57,15 @@ MATIERES = {"nombre_matieres": 200, "libelles": ["Matière 001", "Matière 002",
             "nombre_enseignants": 30,
             "noms_enseignants": ["Enseignant 00001", "Enseignant 00002", "Enseignant 00003"],
             "naissances": ["1899-12-30"] * 3,
-            "domaine_enseignant": "sent"}
+            "domaine_enseignant": "sent",
+            # The classes, the same on both ports; a refused creation, the
+            # same text on both; the links of three classes (ArrayOfboolean)
+            # and three subjects sent back as themselves (no personalisation).
+            "memes_promotions": True,
+            "diplome_refuse": ei.faute("Le nom ne doit pas être vide."),
+            "promotion_refusee": ei.faute("Le nom ne doit pas être vide."),
+            "liens_diplomes": [True, True, True],
+            "personnalisations": True}
 LIBELLE_TROP_LONG = "x" * 31
 
 
@@ -78,6 +90,20 @@ def lire_matieres(appeler, avec_tableau=True):
         premiers = sorted(int(c) for c in enseignants)[:3]
         r["noms_enseignants"] = appeler("Enseignants", "NomsTableauDEnseignants", [("ATableau", premiers)])
         r["naissances"] = appeler("Enseignants", "DatesDeNaissanceTableauDEnseignants", [("ATableau", premiers)])
+    diplomes = appeler("Diplomes", "TousLesDiplomes", [])
+    promotions = appeler("Promotions", "ToutesLesPromotions", [])
+    r["memes_promotions"] = isinstance(diplomes, list) and len(diplomes) > 0 and \
+        sorted(int(c) for c in diplomes) == sorted(int(c) for c in promotions)
+    r["diplome_refuse"] = appeler("Diplomes", "CreerDiplome", [("ANom", ""), ("ACode", "C")])
+    r["promotion_refusee"] = appeler("Promotions", "CreerPromotion", [("ANom", ""), ("ACode", "C")])
+    if avec_tableau and isinstance(promotions, list) and isinstance(cles, list):
+        trois = sorted(int(c) for c in promotions)[:3]
+        liens = appeler("Diplomes", "GestionAutomatiqueDesLiensTableauDeDiplomes", [("ATableau", trois)])
+        r["liens_diplomes"] = [v in (True, "true", "1") for v in liens] if isinstance(liens, list) else liens
+        matieres = sorted(int(c) for c in cles)[:3]
+        perso = appeler("Promotions", "PersonnalisationTableauDeMatieresPromotion",
+                        [("APromotion", trois[0]), ("ATableau", matieres)])
+        r["personnalisations"] = [int(c) for c in perso] == matieres if isinstance(perso, list) else perso
     return r
 
 
@@ -242,8 +268,11 @@ def main():
     for e in erreurs:
         print(e, file=sys.stderr)
     attendus = dict(ATTENDUS)
-    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee", "nombre_enseignants"),
-           "suds": tuple(k for k in MATIERES if k != "domaine_enseignant"), "node": ("creation_refusee",)}
+    lus = {"zeep": ("nombre_matieres", "duree_apport", "creation_refusee", "nombre_enseignants", "memes_promotions",
+                    "diplome_refuse", "promotion_refusee"),
+           "suds": tuple(k for k in MATIERES if k != "domaine_enseignant"), "node": ("creation_refusee",),
+           "gsoap": tuple(k for k in MATIERES if k not in ("memes_promotions", "diplome_refuse", "promotion_refusee",
+                                                            "liens_diplomes", "personnalisations"))}
     attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
     if nom in ("suds", "gsoap"):
         attendus.update(COURS)
