@@ -10,6 +10,7 @@
 
 #include "base/resultats/resultat_base.h"
 #include "model/entities/famille.h"
+#include "model/entities/ressource.h"
 #include "model/entities/sous_famille.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/walks/compteurs_familles.h"
@@ -43,8 +44,10 @@ class EnseignantsVrex : public essai::EssaiPlanningVrex {
     AjouterUtilisateursEssai();
     BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(kIdentifiantSuperviseur));
   }
-  std::vector<std::string> Appels(const char* service) {
-    return services.Faux.count(service) ? services.Faux.at(service)->Appels() : std::vector<std::string>{};
+  static TypeRessourceMemoire Lire(TTqVrexCleEnseignant professeur) {
+    TypeRessourceMemoire r{};
+    EXPECT_TRUE(XiLireDans(TableRessourcesCourante()->GetXi(), static_cast<uint32_t>(professeur), &r));
+    return r;
   }
 
   TVrexEnseignants port;
@@ -83,24 +86,23 @@ TEST_F(EnseignantsVrex, CfaCountersAreRecomputedForEachKey) {
   LibererCompteursFamille();
 }
 
+// On the teacher service itself: a password shorter than its rule's 12
+// characters would be refused, so one that passes was never sent.
 TEST_F(EnseignantsVrex, PasswordComparedThenSentOnceAuthorised) {
-  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(dupont, "nouveau"); }),
+  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(dupont, "nouveau mot de passe"); }),
             "Seul un administrateur peut modifier le mot de passe de l'enseignant " +
                 std::to_string(articles["dupont"]) + "." + kServeurEnseignantsEssai);
   Autoriser();
-  const size_t avant = Appels("IServiceProfesseur").size();
   // The stored password: nothing sent; blanks are kept as typed.
   port.ModifierMotDePasseEnseignant(dupont, "secret");
-  EXPECT_EQ(Appels("IServiceProfesseur").size(), avant);
-  port.ModifierMotDePasseEnseignant(dupont, " nouveau ");
-  ASSERT_EQ(Appels("IServiceProfesseur").size(), avant + 1);
-  EXPECT_EQ(Appels("IServiceProfesseur").back(),
-            "ModifierMotDePasse(" + std::to_string(articles["dupont"]) + ", ' nouveau ')");
-  ASSERT_TRUE(services.Refuser("IServiceProfesseur.ModifierMotDePasse"));
-  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(martin, "x"); }),
+  EXPECT_EQ(Lire(dupont).MotDePasse.Texte(), "secret");
+  port.ModifierMotDePasseEnseignant(dupont, " nouveau passe ");
+  EXPECT_EQ(Lire(dupont).MotDePasse.Texte(), " nouveau passe ");
+  // The service's own length rule refuses.
+  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(martin, "court"); }),
             "Échec de la modification du mot de passe de l'enseignant " + std::to_string(articles["martin"]) + "." +
                 kServeurEnseignantsEssai);
-  services.Retablir("IServiceProfesseur.ModifierMotDePasse");
+  EXPECT_EQ(Lire(martin).MotDePasse.Texte(), "");
 }
 
 TEST_F(EnseignantsVrex, OwnerOnceAuthorised) {
@@ -119,17 +121,17 @@ TEST_F(EnseignantsVrex, RefusedCivilityAndTownCreations) {
   const auto refus = [](uint32_t&) { return Ref<IResultat>(Nouveau<TResultatBaseArticleInexistant>()); };
   civilites->Repondre("Creer", refus);
   lieux->Repondre("Creer", refus);
-  const size_t avant = Appels("IServiceProfesseur").size();
+  const TypeRessourceMemoire avant = Lire(dupont);
   EXPECT_EQ(FauteVrex([&] { port.ModifierCiviliteEnseignant(dupont, "Pr"); }),
             "Impossible de créer la civilité « Pr »." + kServeurEnseignantsEssai);
   EXPECT_EQ(FauteVrex([&] { port.ModifierVilleEnseignant(dupont, "Nice essai"); }),
             "Impossible de créer la ville « Nice essai »." + kServeurEnseignantsEssai);
-  EXPECT_EQ(Appels("IServiceProfesseur").size(), avant);
+  EXPECT_EQ(Lire(dupont).Professeur.Civilite, avant.Professeur.Civilite);
+  EXPECT_EQ(Lire(dupont).Lieu, avant.Lieu);
   // A known one is taken without a creation, whatever its case.
   const size_t creations = lieux->Appels().size();
   port.ModifierVilleEnseignant(martin, "PARIS ESSAI");
-  EXPECT_EQ(Appels("IServiceProfesseur").back(),
-            "ModifierVille(" + std::to_string(articles["martin"]) + ", " + std::to_string(articles["paris"]) + ")");
+  EXPECT_EQ(Lire(martin).Lieu, articles["paris"]);
   EXPECT_EQ(lieux->Appels().size(), creations);
 }
 
