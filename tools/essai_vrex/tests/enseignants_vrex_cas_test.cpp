@@ -302,6 +302,12 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "Impossible de supprimer les enseignants de clés @ident et @ident2.",
        {},
        "IServiceRessource.SupprimerTableau"},
+      // Then the resource service deletes them, each key once.
+      {p, "SupprimerEnseignant", {EnseignantCas("@neuf")}, "", ""},
+      {p, "CleEnseignantEstValide", {EnseignantCas("@neuf")}, "false", ""},
+      {p, "SupprimerTableauDEnseignants", {TableauEnseignantsCas("@ident2|@ident|@ident2")}, "", ""},
+      {p, "ClesEnseignantsValidesTableauDEnseignants", {TableauEnseignantsCas("@ident|@ident2|@martin")}, "@martin",
+       ""},
       // Writes on the resource service: the name, the code (case alone sends
       // nothing), the identifier.
       {p, "ModifierNomEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("ANom", "Dupont")}, "", ""},

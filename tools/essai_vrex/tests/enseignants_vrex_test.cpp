@@ -16,6 +16,7 @@
 #include "model/walks/compteurs_familles.h"
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_lieu.h"
+#include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_ressource.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/tests/faute_vrex_essai.h"
@@ -135,32 +136,30 @@ TEST_F(EnseignantsVrex, RefusedCivilityAndTownCreations) {
   EXPECT_EQ(lieux->Appels().size(), creations);
 }
 
-// The deletion once the server deletes (its fake here, the relations of the
-// teachers going with them): the valid keys as one ascending set, nothing left
-// to report; an invalid key first stops everything.
+// The deletion on the resource service itself: the valid keys as one set,
+// the teachers' relations going with them; an invalid key first stops
+// everything. The fixture's teachers get the quota articles the teacher
+// service's creation gives, which the cascade removes.
 TEST_F(EnseignantsVrex, DeletionSendsTheValidKeysOnce) {
-  essai::TFauxService* ressources =
-      essai::RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
-  ASSERT_NE(ressources, nullptr);
-  const uint32_t d = articles["dupont"], m = articles["martin"];
-  ressources->Repondre("SupprimerTableau", [d, m](uint32_t&) {
-    for (uint32_t prof : {d, m}) {
-      std::vector<uint32_t> relations;
-      ListerRelationsDeRessource(prof, relations);
-      for (uint32_t r : relations) Ref<IResultat>(TableRelationsRessourcesCourante()->SupprimerArticle(r));
-      if (Ref<IResultat> e = Ref<IResultat>(TableRessourcesCourante()->SupprimerArticle(prof))) return e;
-    }
-    return Ref<IResultat>();
-  });
+  Autoriser();
+  const uint32_t d = articles["dupont"];
+  Ref<IServiceProfesseur> professeurs;
+  GetServiceProfesseurDeListe(base->ProxiesLocaux(), professeurs);
+  for (uint32_t prof : {d, articles["martin"]}) {
+    uint32_t quotites = 0;
+    ASSERT_EQ(professeurs->AjouterQuotites(prof, quotites), nullptr);
+  }
+  std::vector<uint32_t> relations;
+  ListerRelationsDeRessource(d, relations);
+  ASSERT_FALSE(relations.empty());
   EXPECT_EQ(FauteVrex([&] { port.SupprimerTableauDEnseignants({martin, static_cast<TTqVrexCleEnseignant>(0)}); }),
             "Clé d'enseignant invalide : 0.");
-  EXPECT_TRUE(ressources->Appels().empty());
+  EXPECT_TRUE(port.CleEnseignantEstValide(martin));
   port.SupprimerTableauDEnseignants({martin, dupont, martin});
-  ASSERT_EQ(ressources->Appels().size(), 1u);
-  const std::string cles = std::to_string(std::min(d, m)) + " " + std::to_string(std::max(d, m));
-  EXPECT_EQ(ressources->Appels()[0], "SupprimerTableau([" + cles + "], 1)");
   EXPECT_FALSE(port.CleEnseignantEstValide(dupont));
   EXPECT_FALSE(port.CleEnseignantEstValide(martin));
+  for (uint32_t r : relations) EXPECT_FALSE(XiExiste(TableRelationsRessourcesCourante()->GetXi(), r)) << r;
+  EXPECT_EQ(port.EnseignantsCours(static_cast<TTqVrexCleCours>(articles["simple"])), ArrayOfTTqVrexCleEnseignant{});
 }
 
 }  // namespace
