@@ -266,15 +266,15 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "",
        {"IServiceProfesseur.Creer('IA', 'Ident', 'Anne')"}},
       {p, "AccederEnseignantParIdentifiant", {TexteEnseignantCas("AIdentifiant", "ENS-03")}, "@ident", ""},
-      // The identifier refused: the teacher stays, without it.
+      // The identifier refused, dupont's already: the teacher stays, without it.
       {p,
        "CreerEnseignantAvecIdentifiant",
        {TexteEnseignantCas("ANom", "Ident2"), TexteEnseignantCas("APrenom", "Anne"), TexteEnseignantCas("ACode", "I2"),
-        TexteEnseignantCas("AIdentifiant", "ENS-04")},
+        TexteEnseignantCas("AIdentifiant", "ENS-01")},
        "",
-       "L'enseignant Ident2 Anne (code « I2 ») est créé, mais l'identifiant « ENS-04 » n'a pas pu lui être donné." + s,
+       "L'enseignant Ident2 Anne (code « I2 ») est créé, mais l'identifiant « ENS-01 » n'a pas pu lui être donné." + s,
        {"IServiceProfesseur.Creer('I2', 'Ident2', 'Anne')"},
-       "IServiceRessource.ModifierIdentifiant"},
+       "=IServiceRessource.ModifierIdentifiant"},
       {p,
        "AccederEnseignantParNomPrenomEtCode",
        {TexteEnseignantCas("ANom", "Ident2"), TexteEnseignantCas("APrenom", "Anne"), TexteEnseignantCas("ACode", "I2")},
@@ -302,6 +302,23 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "Impossible de supprimer les enseignants de clés @ident et @ident2.",
        {},
        "IServiceRessource.SupprimerTableau"},
+      // Then the resource service deletes them, each key once; its cascade
+      // takes each off the classes' preferred diplomas.
+      {p,
+       "SupprimerEnseignant",
+       {EnseignantCas("@neuf")},
+       "",
+       "",
+       {"IServiceClasse.SupprimerDiplomePreferentiel(@?)"}},
+      {p, "CleEnseignantEstValide", {EnseignantCas("@neuf")}, "false", ""},
+      {p,
+       "SupprimerTableauDEnseignants",
+       {TableauEnseignantsCas("@ident2|@ident|@ident2")},
+       "",
+       "",
+       {"IServiceClasse.SupprimerDiplomePreferentiel(@?)", "IServiceClasse.SupprimerDiplomePreferentiel(@?)"}},
+      {p, "ClesEnseignantsValidesTableauDEnseignants", {TableauEnseignantsCas("@ident|@ident2|@martin")}, "@martin",
+       ""},
       // Writes on the resource service: the name, the code (case alone sends
       // nothing), the identifier.
       {p, "ModifierNomEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("ANom", "Dupont")}, "", ""},

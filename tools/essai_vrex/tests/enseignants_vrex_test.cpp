@@ -10,11 +10,13 @@
 
 #include "base/resultats/resultat_base.h"
 #include "model/entities/famille.h"
+#include "model/entities/ressource.h"
 #include "model/entities/sous_famille.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/walks/compteurs_familles.h"
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_lieu.h"
+#include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_ressource.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/tests/faute_vrex_essai.h"
@@ -43,8 +45,10 @@ class EnseignantsVrex : public essai::EssaiPlanningVrex {
     AjouterUtilisateursEssai();
     BaseUtilisateurs().DefinirUtilisateurCourant(CrypterIdentifiant(kIdentifiantSuperviseur));
   }
-  std::vector<std::string> Appels(const char* service) {
-    return services.Faux.count(service) ? services.Faux.at(service)->Appels() : std::vector<std::string>{};
+  static TypeRessourceMemoire Lire(TTqVrexCleEnseignant professeur) {
+    TypeRessourceMemoire r{};
+    EXPECT_TRUE(XiLireDans(TableRessourcesCourante()->GetXi(), static_cast<uint32_t>(professeur), &r));
+    return r;
   }
 
   TVrexEnseignants port;
@@ -83,24 +87,23 @@ TEST_F(EnseignantsVrex, CfaCountersAreRecomputedForEachKey) {
   LibererCompteursFamille();
 }
 
+// On the teacher service itself: a password shorter than its rule's 12
+// characters would be refused, so one that passes was never sent.
 TEST_F(EnseignantsVrex, PasswordComparedThenSentOnceAuthorised) {
-  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(dupont, "nouveau"); }),
+  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(dupont, "nouveau mot de passe"); }),
             "Seul un administrateur peut modifier le mot de passe de l'enseignant " +
                 std::to_string(articles["dupont"]) + "." + kServeurEnseignantsEssai);
   Autoriser();
-  const size_t avant = Appels("IServiceProfesseur").size();
   // The stored password: nothing sent; blanks are kept as typed.
   port.ModifierMotDePasseEnseignant(dupont, "secret");
-  EXPECT_EQ(Appels("IServiceProfesseur").size(), avant);
-  port.ModifierMotDePasseEnseignant(dupont, " nouveau ");
-  ASSERT_EQ(Appels("IServiceProfesseur").size(), avant + 1);
-  EXPECT_EQ(Appels("IServiceProfesseur").back(),
-            "ModifierMotDePasse(" + std::to_string(articles["dupont"]) + ", ' nouveau ')");
-  ASSERT_TRUE(services.Refuser("IServiceProfesseur.ModifierMotDePasse"));
-  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(martin, "x"); }),
+  EXPECT_EQ(Lire(dupont).MotDePasse.Texte(), "secret");
+  port.ModifierMotDePasseEnseignant(dupont, " nouveau passe ");
+  EXPECT_EQ(Lire(dupont).MotDePasse.Texte(), " nouveau passe ");
+  // The service's own length rule refuses.
+  EXPECT_EQ(FauteVrex([&] { port.ModifierMotDePasseEnseignant(martin, "court"); }),
             "Échec de la modification du mot de passe de l'enseignant " + std::to_string(articles["martin"]) + "." +
                 kServeurEnseignantsEssai);
-  services.Retablir("IServiceProfesseur.ModifierMotDePasse");
+  EXPECT_EQ(Lire(martin).MotDePasse.Texte(), "");
 }
 
 TEST_F(EnseignantsVrex, OwnerOnceAuthorised) {
@@ -119,46 +122,44 @@ TEST_F(EnseignantsVrex, RefusedCivilityAndTownCreations) {
   const auto refus = [](uint32_t&) { return Ref<IResultat>(Nouveau<TResultatBaseArticleInexistant>()); };
   civilites->Repondre("Creer", refus);
   lieux->Repondre("Creer", refus);
-  const size_t avant = Appels("IServiceProfesseur").size();
+  const TypeRessourceMemoire avant = Lire(dupont);
   EXPECT_EQ(FauteVrex([&] { port.ModifierCiviliteEnseignant(dupont, "Pr"); }),
             "Impossible de créer la civilité « Pr »." + kServeurEnseignantsEssai);
   EXPECT_EQ(FauteVrex([&] { port.ModifierVilleEnseignant(dupont, "Nice essai"); }),
             "Impossible de créer la ville « Nice essai »." + kServeurEnseignantsEssai);
-  EXPECT_EQ(Appels("IServiceProfesseur").size(), avant);
+  EXPECT_EQ(Lire(dupont).Professeur.Civilite, avant.Professeur.Civilite);
+  EXPECT_EQ(Lire(dupont).Lieu, avant.Lieu);
   // A known one is taken without a creation, whatever its case.
   const size_t creations = lieux->Appels().size();
   port.ModifierVilleEnseignant(martin, "PARIS ESSAI");
-  EXPECT_EQ(Appels("IServiceProfesseur").back(),
-            "ModifierVille(" + std::to_string(articles["martin"]) + ", " + std::to_string(articles["paris"]) + ")");
+  EXPECT_EQ(Lire(martin).Lieu, articles["paris"]);
   EXPECT_EQ(lieux->Appels().size(), creations);
 }
 
-// The deletion once the server deletes (its fake here, the relations of the
-// teachers going with them): the valid keys as one ascending set, nothing left
-// to report; an invalid key first stops everything.
+// The deletion on the resource service itself: the valid keys as one set,
+// the teachers' relations going with them; an invalid key first stops
+// everything. The fixture's teachers get the quota articles the teacher
+// service's creation gives, which the cascade removes.
 TEST_F(EnseignantsVrex, DeletionSendsTheValidKeysOnce) {
-  essai::TFauxService* ressources =
-      essai::RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
-  ASSERT_NE(ressources, nullptr);
-  const uint32_t d = articles["dupont"], m = articles["martin"];
-  ressources->Repondre("SupprimerTableau", [d, m](uint32_t&) {
-    for (uint32_t prof : {d, m}) {
-      std::vector<uint32_t> relations;
-      ListerRelationsDeRessource(prof, relations);
-      for (uint32_t r : relations) Ref<IResultat>(TableRelationsRessourcesCourante()->SupprimerArticle(r));
-      if (Ref<IResultat> e = Ref<IResultat>(TableRessourcesCourante()->SupprimerArticle(prof))) return e;
-    }
-    return Ref<IResultat>();
-  });
+  Autoriser();
+  const uint32_t d = articles["dupont"];
+  Ref<IServiceProfesseur> professeurs;
+  GetServiceProfesseurDeListe(base->ProxiesLocaux(), professeurs);
+  for (uint32_t prof : {d, articles["martin"]}) {
+    uint32_t quotites = 0;
+    ASSERT_EQ(professeurs->AjouterQuotites(prof, quotites), nullptr);
+  }
+  std::vector<uint32_t> relations;
+  ListerRelationsDeRessource(d, relations);
+  ASSERT_FALSE(relations.empty());
   EXPECT_EQ(FauteVrex([&] { port.SupprimerTableauDEnseignants({martin, static_cast<TTqVrexCleEnseignant>(0)}); }),
             "Clé d'enseignant invalide : 0.");
-  EXPECT_TRUE(ressources->Appels().empty());
+  EXPECT_TRUE(port.CleEnseignantEstValide(martin));
   port.SupprimerTableauDEnseignants({martin, dupont, martin});
-  ASSERT_EQ(ressources->Appels().size(), 1u);
-  const std::string cles = std::to_string(std::min(d, m)) + " " + std::to_string(std::max(d, m));
-  EXPECT_EQ(ressources->Appels()[0], "SupprimerTableau([" + cles + "], 1)");
   EXPECT_FALSE(port.CleEnseignantEstValide(dupont));
   EXPECT_FALSE(port.CleEnseignantEstValide(martin));
+  for (uint32_t r : relations) EXPECT_FALSE(XiExiste(TableRelationsRessourcesCourante()->GetXi(), r)) << r;
+  EXPECT_EQ(port.EnseignantsCours(static_cast<TTqVrexCleCours>(articles["simple"])), ArrayOfTTqVrexCleEnseignant{});
 }
 
 }  // namespace

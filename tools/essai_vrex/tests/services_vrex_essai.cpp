@@ -297,13 +297,10 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
   };
   for (const auto& [nom, info] : services)
     if (TFauxService* f = EnregistrerFauxService(liste, *info)) Faux[nom] = f;
-  // The teachers' cases script the teacher service's answers and read the
-  // calls the port sends it, which the landed service would answer itself.
-  // The same for the class and group services: the classes' cases script a
-  // refusal of the identifier step alone and read the headcount and the
-  // memberships sent.
+  // The classes' cases script a refusal of the identifier step alone and
+  // read the headcount and the memberships the class and group services are
+  // sent.
   const std::pair<const char*, const TInfoInterfaceService*> scriptes[] = {
-      {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
       {"IServiceClasse", &InfoInterface<IServiceClasse>()},
       {"IServiceGroupe", &InfoInterface<IServiceGroupe>()},
   };
