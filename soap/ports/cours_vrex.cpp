@@ -47,17 +47,6 @@ std::string HeureLongueCours(double jours) {
   return texte;
 }
 
-// The French profile's long date ("dddddd"): lundi 1 septembre 2025.
-std::string DateLongueCours(TDateTime date) {
-  static const char* const kJours[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
-  static const char* const kMois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
-                                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-  int annee = 0, mois = 0, jour = 0;
-  DecoderDate(date, annee, mois, jour);
-  return std::string(kJours[JourDeLaSemaineIso(date) - 1]) + " " + std::to_string(jour) + " " + kMois[mois - 1] +
-         " " + std::to_string(annee);
-}
-
 TDateTime PremiereDateCours() {
   TSupNetBase* base = GetBaseCourante();
   const TParametresTemps* temps = base ? base->ParametresTemps() : nullptr;
@@ -134,6 +123,17 @@ int NombreDeLibelleCours(std::string_view texte) {
 std::string DeuxChiffresCours(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
+
+// The French profile's long date ("dddddd"): lundi 1 septembre 2025.
+std::string DateLongueCours(TDateTime date) {
+  static const char* const kJours[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
+  static const char* const kMois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+  int annee = 0, mois = 0, jour = 0;
+  DecoderDate(date, annee, mois, jour);
+  return std::string(kJours[JourDeLaSemaineIso(date) - 1]) + " " + std::to_string(jour) + " " + kMois[mois - 1] +
+         " " + std::to_string(annee);
+}
 
 int32_t ConvertirDureeEnNombrePlaces(double duree) {
   const double place = 1.0 / (24.0 * NombrePlacesParHeure());

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/fichiers/ressource_texte.h"
+#include "model/entities/eleve.h"
+#include "model/settings/parametres_configuration.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/tests/serveur_http_essai.h"
 #include "soap/catalogue/ports_vrex.h"
@@ -116,6 +118,42 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
     if (l.Ecrite && !appelees.count({l.Port, l.Operation}))
       ADD_FAILURE() << "no case calls " << l.Port << "." << l.Operation;
   }
+}
+
+// While the base does not manage students, each case of the Etudiants
+// table, the key checks included, answers the one fault and changes nothing.
+TEST_P(CasVrex, StudentsNotManagedAnswerTheOneFault) {
+  const TModeVrex mode = GetParam();
+  std::string espace;
+  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
+    if (std::string(kLignesCatalogueVrex[i].Port) == "Etudiants") espace = kLignesCatalogueVrex[i].Espace;
+  const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
+  TParametresServeurHttp p;
+  p.Adresse = "127.0.0.1";
+  p.Port = 0;
+  TServeurEssaiVrex serveur(p, description, mode == TModeVrex::Litteral, kIdentificationCasVrex,
+                            mode == TModeVrex::TypesSimples);
+  std::string erreur;
+  ASSERT_TRUE(serveur.Demarrer(erreur)) << erreur;
+  auto* configuration =
+      dynamic_cast<TParametresConfiguration*>(base->EnsembleParametres(TParametresConfiguration::kNom));
+  ASSERT_NE(configuration, nullptr);
+  configuration->SetGestionParEleves(false);
+  const uint32_t eleves = XiNombreArticles(TableElevesCourante()->GetXi());
+  const std::vector<TCasVrex> table = TablesCasVrex().at("Etudiants")();
+  ASSERT_FALSE(table.empty());
+  for (const TCasVrex& cas : table) {
+    SCOPED_TRACE(cas.Operation);
+    const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
+    const TReponseCasVrex r = LireReponseCasVrex(
+        PosterCasVrex(serveur.Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles)));
+    ASSERT_TRUE(r.Lue);
+    EXPECT_TRUE(r.EstFaute);
+    EXPECT_EQ(r.Texte, "La base ne g\xe8re pas les \xe9tudiants.");
+    // Nothing is created: a key the case would bind names no student.
+    if (cas.Attendu.starts_with("=@")) articles[cas.Attendu.substr(2)] = 0;
+  }
+  EXPECT_EQ(XiNombreArticles(TableElevesCourante()->GetXi()), eleves);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CasVrex,

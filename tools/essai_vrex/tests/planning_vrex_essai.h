@@ -22,6 +22,7 @@
 #include "model/entities/civilite.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
+#include "model/entities/eleve.h"
 #include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
@@ -77,6 +78,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerModulesCursusEssai();
     CreerCoursEssai();
     CreerEnseignantsEssai();
+    CreerEtudiantsEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -278,6 +280,45 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     for (uint32_t p = 1; p <= XiNombreArticles(t) && !articles["salle"]; ++p) {
       const uint32_t a = XiArticleALaPosition(t, p, 0);
       if (XiLireDans(t, a, &r) && r.Genre == GenreSalle && r.Nom.Longueur() > 0) articles["salle"] = a;
+    }
+  }
+
+  // The students claire (Petit Claire, born 9 April 2002 in paris, female,
+  // every field known, repeating, extracted) and paul (Essai Paul, born 2
+  // January 2003, male, nothing else), beside the generated students.
+  void CreerEtudiantsEssai() {
+    TNetEleve* eleves = TableElevesCourante();
+    const auto etudiant = [&](const char* nom, const char* prenom, TDateTime date, auto&& completer) {
+      TypeEleveMemoire e;
+      InitialiserEleveParDefaut(e);
+      e.Nom = Type_ChaineCourte25::DepuisTexte(nom);
+      e.Prenom = Type_ChaineCourte25::DepuisTexte(prenom);
+      e.NaissanceDate = date;
+      completer(e);
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(eleves->CreerArticle(&e, article)).get(), nullptr) << nom;
+      return article;
+    };
+    articles["claire"] = etudiant("Petit", "Claire", EncoderDate(2002, 4, 9), [this](TypeEleveMemoire& e) {
+      e.Identifiant = Type_ChaineCourte80::DepuisTexte("ETU-01");
+      e.Email = Type_ChaineCourte60::DepuisTexte("claire_essai.fr");
+      e.NaissanceSexe = 1;
+      e.NumeroNational = Type_ChaineCourte16::DepuisTexte("NAT-01");
+      e.NomJF = Type_ChaineCourte25::DepuisTexte("Blanc");
+      e.Adresse1 = Type_ChaineCourte60::DepuisTexte("2 rue de l'Essai");
+      e.Adresse2 = Type_ChaineCourte60::DepuisTexte("Escalier C");
+      e.CodePostal = Type_ChaineCourte5::DepuisTexte("75002");
+      e.Lieu = e.NaissanceLieu = articles["paris"];
+      e.TelephoneFixe = Type_ChaineCourte20::DepuisTexte("0111111111");
+      e.TelephonePortableNumero = Type_ChaineCourte20::DepuisTexte("0622222222");
+      e.Redoublant = 1;
+      e.Cursus = Type_ChaineCourte60::DepuisTexte("Licence 1");
+      e.Civilite = articles["civilite_m"];
+    });
+    articles["paul"] = etudiant("Essai", "Paul", EncoderDate(2003, 1, 2), [](TypeEleveMemoire&) {});
+    for (const auto& [nom, extrait] : {std::pair{"claire", true}, std::pair{"paul", false}}) {
+      ASSERT_TRUE(XiLire(eleves->GetXi(), articles[nom]));
+      SetEleveCourantExtrait(extrait);
     }
   }
 
