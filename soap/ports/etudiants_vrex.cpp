@@ -6,6 +6,8 @@
 #include "model/entities/lieu.h"
 #include "model/entities/modalite_admission.h"
 #include "model/entities/pays.h"
+#include "model/entities/relation_ressource_eleve.h"
+#include "model/entities/relations_ressources.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/walks/compteurs_cfa.h"
 #include "services/client/routines_eleves.h"
@@ -255,6 +257,118 @@ const TProprieteVrex<TCleEtudiantVrex, std::string> kCursusAnterieurEtudiantVrex
     &LireCursusAnterieurEtudiantVrex, &ValiderCursusEtudiant, &TexteDemandeRessourceVrex,
     &EgalesChainesRessourceVrex,      &EnvoyerCursusEtudiant, SupVrexEtudiantsEchecModificationCursusAnterieur_D};
 
+namespace {
+
+// The student's resources of that genre, in index order.
+std::vector<uint32_t> RessourcesEtudiantGenre(uint32_t etudiant, uint8_t genre) {
+  std::vector<uint32_t> toutes, r;
+  CollecterRessourcesDeEleve(GetBaseCourante(), etudiant, toutes);
+  void* ressources = TamponTableVrex(TableRessourcesCourante());
+  TypeRessourceMemoire lue;
+  for (uint32_t ressource : toutes)
+    if (XiLireDans(ressources, ressource, &lue) && lue.Genre == genre) r.push_back(ressource);
+  return r;
+}
+
+std::vector<uint32_t> PromotionsDeLEtudiant(uint32_t etudiant) {
+  return TriesUniquesVrex(RessourcesEtudiantGenre(etudiant, GenreClasse));
+}
+
+uint8_t GenreRessourceEtudiant(uint32_t ressource) {
+  TypeRessourceMemoire lue;
+  return XiLireDans(TamponTableVrex(TableRessourcesCourante()), ressource, &lue) ? lue.Genre : 0;
+}
+
+// The addition to a promotion, nothing sent when the student has it.
+void AjouterEtudiantPromotion(uint32_t etudiant, uint32_t promotion) {
+  VerifierCleEtudiant(etudiant);
+  VerifierCleVrex<TCleDiplomeVrex>(promotion);
+  if (ChercherRelationRessourceEleve(etudiant, promotion)) return;
+  if (!InsererTableauElevesDansLaRessourceParService({etudiant}, promotion))
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, static_cast<int32_t>(etudiant));
+}
+
+void EnleverEtudiantPromotion(uint32_t etudiant, uint32_t promotion) {
+  ChangerRelationVrex<TCleEtudiantVrex, TCleDiplomeVrex>(etudiant, promotion, false, &ToujoursInscritEtudiantVrex,
+                                                         &RetirerEtudiantVrex,
+                                                         SupVrexEtudiantsEchecRetraitEtudiantDuDiplome_DD);
+}
+
+// None: 0; one: it; more: the service form.
+uint32_t PromotionUniqueEtudiant(uint32_t etudiant) {
+  VerifierCleEtudiant(etudiant);
+  const std::vector<uint32_t> promotions = PromotionsDeLEtudiant(etudiant);
+  if (promotions.size() > 1) LeverEchecServiceVrex(SupVrexEtudiantsEchecDiplomeEtudiant_D, static_cast<int32_t>(etudiant));
+  return promotions.empty() ? 0 : promotions.front();
+}
+
+// Refused for a student of several promotions; nothing sent for its own.
+// A refused addition after the removal puts the old promotion back before
+// the failure is raised, so that the student is not left without one.
+void ChangerPromotionEtudiant(uint32_t etudiant, uint32_t promotion) {
+  VerifierCleEtudiant(etudiant);
+  VerifierCleVrex<TCleDiplomeVrex>(promotion);
+  const std::vector<uint32_t> promotions = PromotionsDeLEtudiant(etudiant);
+  if (promotions.size() > 1)
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, static_cast<int32_t>(etudiant));
+  if (!promotions.empty() && promotions.front() == promotion) return;
+  if (promotions.empty()) return AjouterEtudiantPromotion(etudiant, promotion);
+  const uint32_t ancienne = promotions.front();
+  EnleverEtudiantPromotion(etudiant, ancienne);
+  try {
+    AjouterEtudiantPromotion(etudiant, promotion);
+  } catch (...) {
+    if (!ChercherRelationRessourceEleve(etudiant, ancienne)) InsererTableauElevesDansLaRessourceParService({etudiant}, ancienne);
+    throw;
+  }
+}
+
+}  // namespace
+
+void RegroupementsEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& regroupements) {
+  std::vector<uint32_t> ressources, groupes;
+  CollecterRessourcesDeEleve(GetBaseCourante(), etudiant, ressources);
+  for (uint32_t ressource : ressources) {
+    ListerRegroupementsDeRessource(GenreRessourceEtudiant(ressource), ressource, groupes);
+    regroupements.insert(regroupements.end(), groupes.begin(), groupes.end());
+  }
+}
+
+void PromotionsEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& promotions) {
+  promotions = RessourcesEtudiantGenre(etudiant, GenreClasse);
+}
+
+void TDOptionsEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& ressources) {
+  ressources = RessourcesEtudiantGenre(etudiant, GenreTD);
+  for (uint32_t option : RessourcesEtudiantGenre(etudiant, GenreOption)) ressources.push_back(option);
+}
+
+void CoursEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& cours) {
+  std::vector<uint32_t> deLaPromotion;
+  for (uint32_t promotion : PromotionsDeLEtudiant(etudiant)) {
+    deLaPromotion.clear();
+    CoursDeRessourceVrex(promotion, deLaPromotion);
+    cours.insert(cours.end(), deLaPromotion.begin(), deLaPromotion.end());
+  }
+}
+
+void EtudiantsRessourceVrex(uint32_t ressource, std::vector<uint32_t>& etudiants) {
+  std::vector<uint32_t> inscrits;
+  CollecterElevesDeRessource(GetBaseCourante(), ressource, GenreRessourceEtudiant(ressource), inscrits);
+  etudiants.insert(etudiants.end(), inscrits.begin(), inscrits.end());
+}
+
+bool EstInscritEtudiantVrex(uint32_t etudiant, uint32_t ressource) {
+  return ExisteInscriptionEleve(GenreRessourceEtudiant(ressource), ressource, etudiant);
+}
+bool ToujoursInscritEtudiantVrex(uint32_t, uint32_t) { return true; }
+bool InscrireEtudiantTDOptionVrex(uint32_t etudiant, uint32_t ressource) {
+  return InsererEleveDansLaRessourceParService(etudiant, ressource);
+}
+bool RetirerEtudiantVrex(uint32_t etudiant, uint32_t ressource) {
+  return RetirerEleveDeLaRessourceParService(etudiant, ressource, false);
+}
+
 // ------------------------------------------------- the operations of their own
 
 // Every call of the port, the key check included, answers this fault while
@@ -388,6 +502,50 @@ void TVrexEtudiants::ModifierProprietaireEtudiant(TTqVrexCleEtudiant AEtudiant, 
                            SupVrexEtudiantsEchecModificationProprietaireNonAdmin,
                            SupVrexEtudiantsEchecModificationProprietaire_D,
                            {&ProprietaireEtudiantCourant, &ModifierProprioEleveCourantParService});
+}
+
+TTqVrexClePromotion TVrexEtudiants::PromotionEtudiant(TTqVrexCleEtudiant AEtudiant) {
+  return static_cast<TTqVrexClePromotion>(PromotionUniqueEtudiant(static_cast<uint32_t>(AEtudiant)));
+}
+TTqVrexCleDiplome TVrexEtudiants::DiplomeEtudiant(TTqVrexCleEtudiant AEtudiant) {
+  return static_cast<TTqVrexCleDiplome>(PromotionUniqueEtudiant(static_cast<uint32_t>(AEtudiant)));
+}
+void TVrexEtudiants::ModifierPromotionEtudiant(TTqVrexCleEtudiant AEtudiant, TTqVrexClePromotion APromotion) {
+  ChangerPromotionEtudiant(static_cast<uint32_t>(AEtudiant), static_cast<uint32_t>(APromotion));
+}
+void TVrexEtudiants::ModifierDiplomeEtudiant(TTqVrexCleEtudiant AEtudiant, TTqVrexCleDiplome ADiplome) {
+  ChangerPromotionEtudiant(static_cast<uint32_t>(AEtudiant), static_cast<uint32_t>(ADiplome));
+}
+void TVrexEtudiants::AjouterEtudiantALaPromotion(TTqVrexCleEtudiant AEtudiant, TTqVrexClePromotion APromotion) {
+  AjouterEtudiantPromotion(static_cast<uint32_t>(AEtudiant), static_cast<uint32_t>(APromotion));
+}
+void TVrexEtudiants::AjouterEtudiantAuDiplome(TTqVrexCleEtudiant AEtudiant, TTqVrexCleDiplome ADiplome) {
+  AjouterEtudiantPromotion(static_cast<uint32_t>(AEtudiant), static_cast<uint32_t>(ADiplome));
+}
+
+ArrayOfTTqVrexCleCours TVrexEtudiants::CoursEtudiantEntre2Dates(TTqVrexCleEtudiant AEtudiant, TDateXsd ADate1,
+                                                               TDateXsd ADate2) {
+  const uint32_t cle = static_cast<uint32_t>(AEtudiant);
+  VerifierCleEtudiant(cle);
+  std::vector<uint32_t> cours;
+  for (uint32_t promotion : PromotionsDeLEtudiant(cle)) {
+    // The walk runs on the current resource.
+    if (!XiLire(TamponTableVrex(TableRessourcesCourante()), promotion)) continue;
+    const std::vector<uint32_t> c =
+        CoursDeRessourceEntreDatesVrex(promotion, static_cast<TDateTime>(ADate1), static_cast<TDateTime>(ADate2));
+    cours.insert(cours.end(), c.begin(), c.end());
+  }
+  return ClesDeNumerosVrex<TTqVrexCleCours>(TriesUniquesVrex(std::move(cours)));
+}
+
+// The students of the course's promotions, TD groups and options.
+ArrayOfTTqVrexCleEtudiant TVrexEtudiants::EtudiantsCours(TTqVrexCleCours ACours) {
+  const uint32_t cours = static_cast<uint32_t>(ACours);
+  VerifierCleCours(cours);
+  std::vector<uint32_t> etudiants;
+  for (uint8_t genre : {GenreClasse, GenreTD, GenreOption})
+    for (uint32_t ressource : RessourcesDuCoursVrex(cours, genre)) EtudiantsRessourceVrex(ressource, etudiants);
+  return ClesDeNumerosVrex<TTqVrexCleEtudiant>(TriesUniquesVrex(std::move(etudiants)));
 }
 
 }  // namespace tq

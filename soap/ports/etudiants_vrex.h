@@ -11,7 +11,9 @@
 
 #include "model/entities/eleve.h"
 #include "platform/soap/types_soap.h"
+#include "soap/catalogue/messages_vrex.h"  // the failure keys its catalogue rows name
 #include "soap/familles/familles_vrex.h"
+#include "soap/ports/ressources_vrex.h"
 
 namespace tq {
 
@@ -79,5 +81,19 @@ extern const TProprieteVrex<TCleEtudiantVrex, std::string> kCodePostalEtudiantVr
 extern const TProprieteVrex<TCleEtudiantVrex, std::string> kTelephoneFixeEtudiantVrex;
 extern const TProprieteVrex<TCleEtudiantVrex, std::string> kTelephonePortableEtudiantVrex;
 extern const TProprieteVrex<TCleEtudiantVrex, std::string> kCursusAnterieurEtudiantVrex;
+
+// Enrolments. The walks answer in any order: the families sort them.
+void RegroupementsEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& regroupements);
+void PromotionsEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& promotions);
+void TDOptionsEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& ressources);
+// The courses of the student's promotions only, over the year's weeks.
+void CoursEtudiantVrex(uint32_t etudiant, std::vector<uint32_t>& cours);
+// The students enrolled in the promotion, TD group or option.
+void EtudiantsRessourceVrex(uint32_t ressource, std::vector<uint32_t>& etudiants);
+bool EstInscritEtudiantVrex(uint32_t etudiant, uint32_t ressource);
+// Removals are sent without looking first: the service decides.
+bool ToujoursInscritEtudiantVrex(uint32_t etudiant, uint32_t ressource);
+bool InscrireEtudiantTDOptionVrex(uint32_t etudiant, uint32_t ressource);
+bool RetirerEtudiantVrex(uint32_t etudiant, uint32_t ressource);
 
 }  // namespace tq

@@ -2,8 +2,13 @@
 // three modes, on the fixture's students claire (Petit Claire, born 9 April
 // 2002 in paris, every field known, repeating, extracted) and paul (Essai
 // Paul, born 2 January 2003, nothing else), beside the generated students.
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "base/temps/date_heure.h"
+#include "model/base/sup_net_base.h"
+#include "replica/parameters/parametres_temps.h"
 
 #include "model/entities/eleve.h"
 #include "replica/parameters/designation_utilisateur.h"
@@ -37,6 +42,16 @@ std::string ProprietaireEtudiantCas(uint32_t etudiant) {
   return XiLireDans(TableElevesCourante()->GetXi(), etudiant, &e) ? ConvertirReferenceUtilisateurEnTexte(e.Proprietaire)
                                                                    : std::string();
 }
+
+std::string DateEtudiantXsdCas(TDateTime d) {
+  int a = 0, m = 0, j = 0;
+  DecoderDate(d, a, m, j);
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
+  return texte;
+}
+
+TArgumentCasVrex CleEtudiantCas(const char* nom, const char* v) { return {nom, "unsignedInt", v}; }
 
 // A key that no student has.
 constexpr const char* kSansEtudiantCas = "2000000000";
@@ -335,6 +350,85 @@ TQ_TABLE_CAS_VREX(Etudiants) {
       {p, "TrierTableauDEtudiantsParIdentifiant", {TableauEtudiantsCas("@claire|@paul")}, "@paul|@claire", ""},
       {p, "TrierTableauDEtudiantsParCle", {TableauEtudiantsCas("@claire|0")}, "", InvalideEtudiantCas("0")},
   };
+  // Enrolments: claire in promo and groupe_td, paul nowhere.
+  const TDateTime premiere = GetBaseCourante()->ParametresTemps()->PremiereDate();
+  const auto deux = [](const char* etudiant, const char* partie, const char* ressource) {
+    return std::vector<TArgumentCasVrex>{EtudiantCas(etudiant), CleEtudiantCas(partie, ressource)};
+  };
+  const std::vector<TCasVrex> inscriptions = {
+      {p, "PromotionsEtudiant", {EtudiantCas("@claire")}, "@promo", ""},
+      {p, "PromotionsEtudiant", {EtudiantCas("@paul")}, "", ""},
+      {p, "PromotionsEtudiant", {EtudiantCas(kSansEtudiantCas)}, "", InvalideEtudiantCas(aucun)},
+      {p, "DiplomesEtudiant", {EtudiantCas("@claire")}, "@promo", ""},
+      {p, "PromotionEtudiant", {EtudiantCas("@claire")}, "@promo", ""},
+      {p, "PromotionEtudiant", {EtudiantCas("@paul")}, "0", ""},
+      {p, "DiplomeEtudiant", {EtudiantCas("@claire")}, "@promo", ""},
+      {p, "TDOptionsEtudiant", {EtudiantCas("@claire")}, "@groupe_td", ""},
+      {p, "EtudiantsPromotion", {CleEtudiantCas("APromotion", "@promo")}, "@claire", ""},
+      {p, "EtudiantsDiplome", {CleEtudiantCas("ADiplome", "@promo2")}, "", ""},
+      {p, "EtudiantsTDOption", {CleEtudiantCas("ATDOption", "@groupe_td")}, "@claire", ""},
+      {p, "RegroupementsEtudiant", {EtudiantCas("@claire")}, "", ""},
+      // Courses: those of the promotions only, not of the TD group.
+      {p, "CoursEtudiant", {EtudiantCas("@claire")}, "@simple", ""},
+      {p, "CoursEtudiant", {EtudiantCas("@paul")}, "", ""},
+      {p,
+       "CoursEtudiantEntre2Dates",
+       {EtudiantCas("@claire"), DateEtudiantCas("ADate1", DateEtudiantXsdCas(premiere + 14)),
+        DateEtudiantCas("ADate2", DateEtudiantXsdCas(premiere + 20))},
+       "@simple",
+       ""},
+      {p,
+       "CoursEtudiantEntre2Dates",
+       {EtudiantCas("@claire"), DateEtudiantCas("ADate1", DateEtudiantXsdCas(premiere + 21)),
+        DateEtudiantCas("ADate2", DateEtudiantXsdCas(premiere + 27))},
+       "",
+       ""},
+      {p, "EtudiantsCours", {CleEtudiantCas("ACours", "@fils")}, "@claire", ""},
+      {p, "EtudiantsCours", {CleEtudiantCas("ACours", "@simple")}, "@claire", ""},
+      {p, "EtudiantsCours", {CleEtudiantCas("ACours", "@pere")}, "", ""},
+      // Additions: nothing sent when the enrolment exists.
+      {p, "AjouterEtudiantALaPromotion", deux("@paul", "APromotion", "@promo2"), "", ""},
+      {p, "PromotionsEtudiant", {EtudiantCas("@paul")}, "@promo2", ""},
+      {p, "AjouterEtudiantALaPromotion", deux("@paul", "APromotion", "@promo2"), "", "", {},
+       "IServiceEleve.InsererTableauDansLaRessource"},
+      {p, "AjouterEtudiantAuDiplome", deux("@paul", "ADiplome", "@promo"), "", ""},
+      {p, "EtudiantsPromotion", {CleEtudiantCas("APromotion", "@promo")}, "@claire|@paul", ""},
+      // Two promotions: no single one, no change.
+      {p, "PromotionEtudiant", {EtudiantCas("@paul")}, "",
+       "Échec de la lecture du diplôme de l'étudiant @paul." + s},
+      {p, "ModifierPromotionEtudiant", deux("@paul", "APromotion", "@promo"), "",
+       "Échec de la modification du diplôme de l'étudiant @paul." + s},
+      {p, "EnleverEtudiantDuDiplome", deux("@paul", "ADiplome", "@promo"), "", ""},
+      {p, "EnleverEtudiantDeLaPromotion", deux("@paul", "APromotion", "@promo2"), "",
+       "Échec du retrait de l'étudiant @paul du diplôme @promo2." + s, {}, "IServiceEleve.RetirerDeLaRessource"},
+      // A change to its own promotion sends nothing; to another moves it.
+      {p, "ModifierPromotionEtudiant", deux("@paul", "APromotion", "@promo2"), "", "", {},
+       "IServiceEleve.RetirerDeLaRessource"},
+      {p, "ModifierDiplomeEtudiant", deux("@paul", "ADiplome", "@promo"), "", ""},
+      {p, "PromotionsEtudiant", {EtudiantCas("@paul")}, "@promo", ""},
+      {p, "EnleverEtudiantDeLaPromotion", deux("@paul", "APromotion", "@promo"), "", ""},
+      {p, "ModifierPromotionEtudiant", deux("@paul", "APromotion", "@promo2"), "", ""},
+      {p, "PromotionEtudiant", {EtudiantCas("@paul")}, "@promo2", ""},
+      {p, "AjouterEtudiantALaPromotion", deux("@paul", "APromotion", "@promo"), "",
+       "Échec de la modification du diplôme de l'étudiant @paul." + s, {},
+       "IServiceEleve.InsererTableauDansLaRessource"},
+      // TD groups and options.
+      {p, "AjouterEtudiantATDOption", deux("@paul", "ATDOption", "@groupe_td"), "", ""},
+      {p, "TDOptionsEtudiant", {EtudiantCas("@paul")}, "@groupe_td", ""},
+      {p, "AjouterEtudiantATDOption", deux("@paul", "ATDOption", "@groupe_td"), "", "", {},
+       "IServiceEleve.InsererDansLaRessource"},
+      {p, "EnleverEtudiantDeTDOption", deux("@paul", "ATDOption", "@groupe_td"), "",
+       "Échec du retrait de l'étudiant @paul du TD ou de l'option @groupe_td." + s, {},
+       "IServiceEleve.RetirerDeLaRessource"},
+      {p, "EnleverEtudiantDeTDOption", deux("@paul", "ATDOption", "@groupe_td"), "", ""},
+      {p, "TDOptionsEtudiant", {EtudiantCas("@paul")}, "", ""},
+      {p, "AjouterEtudiantATDOption", deux("@paul", "ATDOption", "@groupe_td"), "",
+       "Échec de l'ajout de l'étudiant @paul au TD ou à l'option @groupe_td." + s, {},
+       "IServiceEleve.InsererDansLaRessource"},
+      {p, "AjouterEtudiantATDOption", deux("@paul", "ATDOption", "@groupe_td"), "", "", {}, ""},
+      {p, "EtudiantsTDOption", {CleEtudiantCas("ATDOption", "@groupe_td")}, "@claire|@paul", ""},
+  };
+  cas.insert(cas.end(), inscriptions.begin(), inscriptions.end());
   // The text writes: unchanged, changed and read back, refused by the
   // service, refused by their check.
   struct TEcritureCas {

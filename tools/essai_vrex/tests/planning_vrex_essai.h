@@ -23,6 +23,7 @@
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/eleve.h"
+#include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
@@ -285,7 +286,8 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
 
   // The students claire (Petit Claire, born 9 April 2002 in paris, female,
   // every field known, repeating, extracted) and paul (Essai Paul, born 2
-  // January 2003, male, nothing else), beside the generated students.
+  // January 2003, male, nothing else, enrolled nowhere), beside the
+  // generated students.
   void CreerEtudiantsEssai() {
     TNetEleve* eleves = TableElevesCourante();
     const auto etudiant = [&](const char* nom, const char* prenom, TDateTime date, auto&& completer) {
@@ -319,6 +321,33 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     for (const auto& [nom, extrait] : {std::pair{"claire", true}, std::pair{"paul", false}}) {
       ASSERT_TRUE(XiLire(eleves->GetXi(), articles[nom]));
       SetEleveCourantExtrait(extrait);
+    }
+    // The promotions promo (in the course simple) and promo2 and the TD group
+    // groupe_td (in the course fils), claire enrolled in promo and groupe_td.
+    for (const auto& [nom, genre, libelle] : {std::tuple{"promo", GenreClasse, "Promo essai"},
+                                              std::tuple{"promo2", GenreClasse, "Promo essai 2"},
+                                              std::tuple{"groupe_td", GenreTD, "Groupe TD essai"}}) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, genre, 0);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(libelle);
+      EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
+    }
+    for (const auto& [genre, ressource] : {std::pair{GenreClasse, "promo"}, std::pair{GenreTD, "groupe_td"}}) {
+      TypeRelationRessourceEleveMemoire m;
+      InitialiserRelationRessourceEleve(m);
+      m.Genre = genre;
+      m.Ressource = articles[ressource];
+      m.Eleve = articles["claire"];
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourceEleveCourante()->CreerArticle(&m, numero)).get(), nullptr);
+    }
+    for (const auto& [ressource, cours] : {std::pair{"promo", "simple"}, std::pair{"groupe_td", "fils"}}) {
+      TypeRelationCoursMemoire dans{};
+      dans.Ressource = articles[ressource];
+      dans.Cours = articles[cours];
+      dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
     }
   }
 
