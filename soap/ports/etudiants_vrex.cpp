@@ -94,7 +94,9 @@ void ValiderNumeroNationalEtudiant(std::string_view v) {
   if (trouve != 0 && trouve != note) LeverEchecVrex(SupVrexEtudiantsNumeroNationalExisteDeja);
 }
 
-bool EnvoyerNomEtudiant(const std::string& v) { return ModifierNomEleveCourantParService(TChaineCourte<25>::DepuisTexte(v)); }
+bool EnvoyerNomEtudiant(const std::string& v) {
+  return ModifierNomEleveCourantParService(TChaineCourte<25>::DepuisTexte(v));
+}
 bool EnvoyerPrenomEtudiant(const std::string& v) {
   return ModifierPrenomEleveCourantParService(TChaineCourte<25>::DepuisTexte(v));
 }
@@ -247,12 +249,9 @@ const TProprieteVrex<TCleEtudiantVrex, std::string> kTelephoneFixeEtudiantVrex{
     &LireTelephoneFixeEtudiantVrex, &ValiderTelephoneEtudiant,     &TexteDemandeRessourceVrex,
     &EgalesChainesRessourceVrex,    &EnvoyerTelephoneFixeEtudiant, SupVrexEtudiantsEchecModificationTelephoneFixe_D};
 const TProprieteVrex<TCleEtudiantVrex, std::string> kTelephonePortableEtudiantVrex{
-    &LireTelephonePortableEtudiantVrex,
-    &ValiderTelephoneEtudiant,
-    &TexteDemandeRessourceVrex,
-    &EgalesChainesRessourceVrex,
-    &EnvoyerTelephonePortableEtudiant,
-    SupVrexEtudiantsEchecModificationTelephonePortable_D};
+    &LireTelephonePortableEtudiantVrex, &ValiderTelephoneEtudiant,
+    &TexteDemandeRessourceVrex,         &EgalesChainesRessourceVrex,
+    &EnvoyerTelephonePortableEtudiant,  SupVrexEtudiantsEchecModificationTelephonePortable_D};
 const TProprieteVrex<TCleEtudiantVrex, std::string> kCursusAnterieurEtudiantVrex{
     &LireCursusAnterieurEtudiantVrex, &ValiderCursusEtudiant, &TexteDemandeRessourceVrex,
     &EgalesChainesRessourceVrex,      &EnvoyerCursusEtudiant, SupVrexEtudiantsEchecModificationCursusAnterieur_D};
@@ -298,7 +297,8 @@ void EnleverEtudiantPromotion(uint32_t etudiant, uint32_t promotion) {
 uint32_t PromotionUniqueEtudiant(uint32_t etudiant) {
   VerifierCleEtudiant(etudiant);
   const std::vector<uint32_t> promotions = PromotionsDeLEtudiant(etudiant);
-  if (promotions.size() > 1) LeverEchecServiceVrex(SupVrexEtudiantsEchecDiplomeEtudiant_D, static_cast<int32_t>(etudiant));
+  if (promotions.size() > 1)
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecDiplomeEtudiant_D, static_cast<int32_t>(etudiant));
   return promotions.empty() ? 0 : promotions.front();
 }
 
@@ -318,7 +318,8 @@ void ChangerPromotionEtudiant(uint32_t etudiant, uint32_t promotion) {
   try {
     AjouterEtudiantPromotion(etudiant, promotion);
   } catch (...) {
-    if (!ChercherRelationRessourceEleve(etudiant, ancienne)) InsererTableauElevesDansLaRessourceParService({etudiant}, ancienne);
+    if (!ChercherRelationRessourceEleve(etudiant, ancienne))
+      InsererTableauElevesDansLaRessourceParService({etudiant}, ancienne);
     throw;
   }
 }
@@ -407,8 +408,8 @@ TTqVrexCleEtudiant TVrexEtudiants::AccederEtudiantParNomPrenomEtDateDeNaissance(
   ValiderNomEtudiant(ANom);
   ValiderPrenomEtudiant(APrenom);
   const TDateTime date = static_cast<TDateTime>(ADateDeNaissance);
-  if (!ChercherEleveParNomPrenomEtDate(Type_ChaineCourte25::DepuisTexte(ANom), Type_ChaineCourte25::DepuisTexte(APrenom),
-                                       date))
+  if (!ChercherEleveParNomPrenomEtDate(Type_ChaineCourte25::DepuisTexte(ANom),
+                                       Type_ChaineCourte25::DepuisTexte(APrenom), date))
     LeverEchecVrex(SupVrexEtudiantsIntrouvable_SSS, ANom, APrenom, DateLongueCours(date));
   return static_cast<TTqVrexCleEtudiant>(XiArticleCourant(TCleEtudiantVrex::Tampon()));
 }
@@ -475,7 +476,8 @@ void TVrexEtudiants::ModifierNationaliteEtudiant(TTqVrexCleEtudiant AEtudiant, c
 void TVrexEtudiants::ModifierModaliteDAdmissionEtudiant(TTqVrexCleEtudiant AEtudiant, const std::string& AModalite) {
   const uint32_t cle = static_cast<uint32_t>(AEtudiant);
   VerifierCleEtudiant(cle);
-  ChangerReferenceEtudiant(cle, EntiteNommeeEtudiant(AModalite, kRegleModaliteEtudiant, &TrouverOuCreerModaliteEtudiant),
+  ChangerReferenceEtudiant(cle,
+                           EntiteNommeeEtudiant(AModalite, kRegleModaliteEtudiant, &TrouverOuCreerModaliteEtudiant),
                            &TypeEleveMemoire::ModaliteAdmission, &ModifierModaliteAdmissionEleveCourantParService,
                            SupVrexEtudiantsEchecModificationModaliteAdmission_D);
 }
@@ -524,7 +526,7 @@ void TVrexEtudiants::AjouterEtudiantAuDiplome(TTqVrexCleEtudiant AEtudiant, TTqV
 }
 
 ArrayOfTTqVrexCleCours TVrexEtudiants::CoursEtudiantEntre2Dates(TTqVrexCleEtudiant AEtudiant, TDateXsd ADate1,
-                                                               TDateXsd ADate2) {
+                                                                TDateXsd ADate2) {
   const uint32_t cle = static_cast<uint32_t>(AEtudiant);
   VerifierCleEtudiant(cle);
   std::vector<uint32_t> cours;

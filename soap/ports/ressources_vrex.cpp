@@ -130,7 +130,9 @@ std::string TLireOccupationVrex::operator()(const TypeRessourceMemoire&) const {
 }
 
 namespace {
-const TypeReferenceUtilisateur& ProprietaireRessourceCourante() { return TableRessourcesCourante()->Courant()->Proprietaire; }
+const TypeReferenceUtilisateur& ProprietaireRessourceCourante() {
+  return TableRessourcesCourante()->Courant()->Proprietaire;
+}
 }  // namespace
 
 void ModifierProprietaireRessourceVrex(uint32_t cle, void (*verifier)(uint32_t), const std::string& nom,
