@@ -1,5 +1,9 @@
-// The reservation requests and the base check on generated plannings, run
-// locally through the base's own proxies: 10^3 requests of a teacher for a
+// The generation of a room group's rooms, the reservation requests and the
+// base check on generated plannings, run locally through the base's own
+// proxies: the generation for 50 to 500 courses holding a group with 40
+// candidate rooms, a tenth of them held beforehand by courses outside the
+// group, which are displaced (aim: under 2 s at 500), with its passes and
+// occupation grids built; 10^3 requests of a teacher for a
 // room, each made with its lines, recipients and imposed course (requests a
 // second), the same through a proxy whose calls and answers travel as bytes
 // (the articles as IDENTs); the whole base check (the generic verification
@@ -10,18 +14,25 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/xi/curseur_xi.h"
 #include "bench/modele_base_mesure.h"
 #include "model/entities/cours.h"
+#include "model/entities/relation_cours.h"
+#include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
+#include "replica/parameters/grille.h"
 #include "replica/parameters/parametres_temps.h"
+#include "services/business/service_salle.h"
 #include "services/client/acces_services.h"
 #include "services/interfaces/service_demande_reservation.h"
+#include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_tests.h"
 #include "model/walks/tests_base.h"
 #include "services/tests/invocateur_boucle_essai.h"
@@ -96,6 +107,84 @@ BENCHMARK(BM_CreerDemandesReservation)->Arg(1000)->Iterations(1)->Unit(benchmark
 
 void BM_CreerDemandesReservationParOctets(benchmark::State& state) { CreerDemandesMesure(state, true); }
 BENCHMARK(BM_CreerDemandesReservationParOctets)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A group of 40 rooms and n placed courses of two places holding it on
+// weeks 1 to 10, spread over the week; one course in ten beforehand in a
+// room of the group outside it.
+struct TGroupeSallesMesure {
+  explicit TGroupeSallesMesure(int64_t n) {
+    TNetRessource* ressources = TableRessourcesCourante();
+    const auto salle = [&](const char* code, uint32_t nombre) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, GenreSalle, 0);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(code);
+      r.Salle.NombreSalles = nombre;
+      uint32_t a = 0;
+      Ref<IResultat> e(ressources->CreerArticle(&r, a));
+      return a;
+    };
+    groupe = salle("GMESURE", 40);
+    for (int i = 0; i < 40; ++i) {
+      salles.push_back(salle(("GS" + std::to_string(i)).c_str(), 1));
+      TypeRelationRessourcesMemoire l;
+      InitialiserRelationRessources(l);
+      l.Ressource1 = groupe;
+      l.Ressource2 = salles.back();
+      uint32_t a = 0;
+      Ref<IResultat> e(TableRelationsRessourcesCourante()->CreerArticle(&l, a));
+    }
+    const uint32_t parJour = static_cast<uint32_t>(NombrePlacesParJour());
+    const uint32_t jours = static_cast<uint32_t>(NombrePlacesParSemaine()) / parJour;
+    const TypeDomaine semaines{0x7FEull};
+    for (int64_t i = 0; i < n; ++i) {
+      TypeCoursMemoire c{};
+      c.Parente = CoursSimple;
+      c.Etat = Pose;
+      c.Duree = 2;
+      c.Place = static_cast<uint32_t>(i) % jours * parJour + static_cast<uint32_t>(i * 7) % (parJour - 1);
+      c.DomaineCours = c.DomainePotentiel = semaines;
+      uint32_t cours = 0;
+      Ref<IResultat> e(TableCoursCourante()->CreerArticle(&c, cours));
+      TypeRelationCoursMemoire r{};
+      r.Ressource = i % 10 == 9 ? salles[static_cast<size_t>(i / 10) % salles.size()] : groupe;
+      r.Cours = cours;
+      r.Semaines = semaines;
+      uint32_t a = 0;
+      Ref<IResultat> f(TableRelationsCoursCourante()->CreerArticle(&r, a));
+    }
+  }
+  uint32_t groupe = 0;
+  std::vector<uint32_t> salles;
+};
+
+void BM_GenererSallesDuGroupe(benchmark::State& state) {
+  double passes = 0, grilles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto p = std::make_unique<TPlanningDemandesMesure>(100);
+    TGroupeSallesMesure g(state.range(0));
+    Ref<IServiceSalle> service = ServiceDeListe<IServiceSalle>(p->application.base->ProxiesLocaux());
+    state.ResumeTiming();
+    try {
+      Ref<IResultat> r = service->GenererSallesDuGroupe(g.groupe, g.salles, DomaineVersHebdomadaire(TypeDomaine{0x7FEull}));
+    } catch (const EResultat&) {
+      state.SkipWithError("the generation failed");
+    }
+    state.PauseTiming();
+    if (auto* s = dynamic_cast<TServiceSalle*>(service.get())) {
+      passes += static_cast<double>(s->DernieresPasses());
+      grilles += static_cast<double>(s->DernieresReconstructions());
+    }
+    service = nullptr;
+    p.reset();
+    state.ResumeTiming();
+  }
+  state.counters["passes"] = passes / static_cast<double>(state.iterations());
+  state.counters["grilles"] = grilles / static_cast<double>(state.iterations());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GenererSallesDuGroupe)->RangeMultiplier(3)->Range(50, 500)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_VerifierBase(benchmark::State& state) {
   TPlanningDemandesMesure p(static_cast<uint32_t>(state.range(0)));

@@ -15,10 +15,8 @@
 #include "net/proxies/proxy_service.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "services/client/acces_services.h"
-#include "services/interfaces/service_partition.h"
 #include "services/interfaces/service_ponderation.h"
 #include "services/interfaces/service_ressource.h"
-#include "services/tests/essai/faux_service.h"
 #include "tools/generateur_planning/creations_planning.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
@@ -31,8 +29,6 @@ struct TPlanningRessourcesMesure {
   TPlanningRessourcesMesure() {
     GenererPlanning(*base, {.NombreCours = 100000, .Graine = 79});
     InstallerBaseCouranteLocale(&RessourcesMesureEnLocal);
-    // The partition service is not built yet: a fake answers nil.
-    essai::EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServicePartition>());
     service = ServiceDeListe<IServiceRessource>(base->ProxiesLocaux());
     ponderations = ServiceDeListe<IServicePonderation>(base->ProxiesLocaux());
     for (int i = 0; i < 5; ++i) groupes.push_back(Ressource(GenreGroupe, "Regroupement mesure " + std::to_string(i)));

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "base/digests/hexa.h"
 #include "base/domaines/domaine_hebdomadaire.h"
@@ -291,6 +294,54 @@ TEST(StatutsProfesseur, ConversionsRoundAsPythonDoes) {
   EXPECT_EQ(t->GetQuotiteStatut(demi, 1), 0);
   EXPECT_EQ(t->GetQuotiteStatut(demi, 3), 2);
   EXPECT_EQ(t->GetQuotiteStatut(demi, 5), 2);
+}
+
+// Random tables whose ratios often tie: the nearest status to the default
+// target (one left out or none) and the conversions, against Python.
+TEST(StatutsProfesseur, RandomTablesAgreeWithPython) {
+  std::mt19937 aleatoire(81);
+  auto tirer = [&](int32_t n) { return static_cast<int32_t>(aleatoire() % static_cast<uint32_t>(n)); };
+  std::string entreeProches, entreeQuotites;
+  std::vector<uint32_t> obtenusProches;
+  std::vector<int32_t> obtenusQuotites;
+  std::vector<std::vector<uint32_t>> articles;
+  for (int table = 0; table < 40; ++table) {
+    TBaseModeleConnectee b;
+    TNetStatutProfesseur* t = StatutsEssai(b.base.get());
+    const int32_t nombre = 1 + tirer(6);
+    std::string statuts;
+    articles.emplace_back();
+    for (int32_t i = 0; i < nombre; ++i) {
+      const int32_t t1 = 100 * tirer(4), annuel = t1 + 50 * tirer(8), t3 = 10 * tirer(3), t2 = 10 * tirer(2);
+      articles.back().push_back(AjouterStatut(t, "R" + std::to_string(i), annuel, t1, t3, t2));
+      statuts += std::string(i ? ", " : "") + "[" + std::to_string(annuel) + ", " + std::to_string(t1) + ", " +
+                 std::to_string(t2) + ", " + std::to_string(t3) + "]";
+      for (int k = 0; k < 3; ++k) {
+        const int32_t heures = tirer(200001) - 100000;
+        entreeQuotites += "{\"yearly\": " + std::to_string(annuel) + ", \"t1\": " + std::to_string(t1) +
+                          ", \"t2\": " + std::to_string(t2) + ", \"t3\": " + std::to_string(t3) +
+                          ", \"hours\": " + std::to_string(heures) + "}\n";
+        obtenusQuotites.push_back(t->GetQuotiteStatut(articles.back().back(), heures));
+      }
+    }
+    // Position 0: none left out.
+    const int32_t exclu = tirer(nombre + 1);
+    entreeProches += "{\"statuses\": [" + statuts + "], \"target\": 4887, \"excluded\": " + std::to_string(exclu) +
+                     "}\n";
+    obtenusProches.push_back(
+        t->ChercherStatutProfesseur(kCibleRatioStatutParDefaut, exclu ? articles.back()[exclu - 1] : 0));
+  }
+  const std::vector<std::string> proches =
+      LignesPython("tables_ressources.py", "nearest", entreeProches, "model/tests/tools");
+  ASSERT_EQ(proches.size(), obtenusProches.size());
+  for (size_t i = 0; i < proches.size(); ++i) {
+    const int position = std::stoi(proches[i]);
+    EXPECT_EQ(obtenusProches[i], position ? articles[i][position - 1] : 0u) << "table " << i;
+  }
+  const std::vector<std::string> quotites =
+      LignesPython("tables_ressources.py", "quota", entreeQuotites, "model/tests/tools");
+  ASSERT_EQ(quotites.size(), obtenusQuotites.size());
+  for (size_t i = 0; i < quotites.size(); ++i) EXPECT_EQ(std::to_string(obtenusQuotites[i]), quotites[i]) << i;
 }
 
 TEST(StatutsProfesseur, WalkStopsAtTheFirstTrueAndMayDelete) {

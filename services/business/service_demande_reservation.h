@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "replica/parameters/designation_utilisateur.h"
 #include "services/framework/operation_service.h"
 #include "services/framework/services_tq.h"
 #include "services/interfaces/service_demande_reservation.h"

@@ -207,6 +207,24 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
   void RecalculerEffectifGroupe(uint32_t ressource);
   // Every grouping that has the resource as component.
   void RecalculerGroupesContenant(uint32_t ressource);
+  // One resource of the kind in each partition, in order, the partitions in
+  // a modification collector; crees in creation order (left empty when the
+  // collector is raised).
+  Ref<IResultat> CreerDansPartitions(TypeGenreRessource genre, const std::string& code, const std::string& nom,
+                                     const std::vector<uint32_t>& partitions, bool creerRelationsTDs,
+                                     uint32_t effectif, TypeOptionOperationTableau option,
+                                     std::vector<uint32_t>& crees);
+  // The class's links between its TD groups, and with the classes linked to
+  // it when the links follow other classes, made mandatory where their
+  // students overlap; nothing unless the class's links follow its students.
+  void RendreObligatoiresLiensClasse(uint32_t classe);
+  // Every link between parts of different classes whose students overlap.
+  void RendreObligatoiresLiensEntreClasses();
+  // A teacher's preferred diploma is a class, TD group or option.
+  static void VerifierGenreDiplome(const TypeRessourceMemoire& diplome);
+  // The teacher's link with that diploma (a class, TD group or option)
+  // deleted when there is one; right 17.
+  void SupprimerLienDiplomePreferentiel(uint32_t professeur, uint32_t diplome);
   // An array form on resources: modifier on each, in the collector of
   // modifications; with transactionAutour, one transaction around the loop
   // under OOT_AnnulerSiErreur.
@@ -218,6 +236,7 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
   using TOperationDisponibilite =
       std::function<Ref<IResultat>(uint32_t ressource, TypeResultatModificationDisponibilite& etat)>;
 
+  void RendreObligatoireSiElevesCommuns(uint32_t a, uint32_t b);
   Ref<IResultat> CopierPersonnalisationsCursus(uint32_t source, uint32_t copie);
   // The deletion's steps, inside the transaction of Supprimer.
   void SupprimerRessource(uint32_t ressource);

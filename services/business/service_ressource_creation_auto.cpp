@@ -135,4 +135,25 @@ Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(
   return retour;
 }
 
+Ref<IResultat> TServiceRessource::CreerDansPartitions(TypeGenreRessource genre, const std::string& code,
+                                                     const std::string& nom, const std::vector<uint32_t>& partitions,
+                                                     bool creerRelationsTDs, uint32_t effectif,
+                                                     TypeOptionOperationTableau option, std::vector<uint32_t>& crees) {
+  crees.clear();
+  std::vector<uint32_t> enOrdre;
+  TOptionsExecutionTableau options;
+  options.transactionAutour = this;
+  Ref<IResultat> retour = ExecuterTableau(
+      GetNetPartition(), partitions, option,
+      [&](uint32_t partition, uint32_t&) {
+        uint32_t cree = 0;
+        Ref<IResultat> r = CreerRessource(genre, code, nom, "", partition, creerRelationsTDs, effectif, cree);
+        if (cree) enOrdre.push_back(cree);
+        return r;
+      },
+      options);
+  crees = std::move(enOrdre);
+  return retour;
+}
+
 }  // namespace tq

@@ -3,6 +3,7 @@
 
 #include "base/resultats/catalogue.h"
 #include "model/entities/liens_partie.h"
+#include "model/entities/relation_professeur_diplome.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/settings/parametres_configuration.h"
@@ -174,46 +175,51 @@ Ref<IResultat> TServiceRessource::TransformerLiensObligatoiresEnFacultatifs() {
   return resultat;
 }
 
+void TServiceRessource::RendreObligatoireSiElevesCommuns(uint32_t a, uint32_t b) {
+  TypeLienPartieMemoire lien;
+  std::vector<uint32_t> elevesA, elevesB;
+  if (ChercherLienPartie(a, b, true, lien) && OntElevesCommuns(a, b, elevesA, elevesB))
+    ModifierObligatoireLiensEntreLesRessources(a, b, true);
+}
+
+void TServiceRessource::RendreObligatoiresLiensClasse(uint32_t classe) {
+  TypeRessourceMemoire c;
+  LireRessource(classe, kRefuserArticleParDefaut, c);
+  if (!c.Eleves.LiensSelonEleves) return;
+  std::vector<uint32_t> tds;
+  ListerTDDeClasse(classe, tds);
+  for (size_t i = 0; i < tds.size(); ++i)
+    for (size_t j = i + 1; j < tds.size(); ++j) RendreObligatoireSiElevesCommuns(tds[i], tds[j]);
+  const TParametresConfiguration* cfg = GetParametresConfiguration();
+  if (!cfg || !cfg->LienSelonAutresClasses()) return;
+  std::vector<uint32_t> liees;
+  ListerRessourcesLieesParLiensPartie(classe, false, false, liees);
+  for (uint32_t autre : liees)
+    if (TRessource::GetGenre(autre) == GenreClasse) RendreObligatoireSiElevesCommuns(classe, autre);
+}
+
+void TServiceRessource::RendreObligatoiresLiensEntreClasses() {
+  std::vector<uint32_t> externes;
+  ListerLiensPartieExternes(externes);
+  TNetLiensPartie* liens = GetNetLiensPartie();
+  for (uint32_t l : externes) {
+    TypeLienPartieMemoire lien;
+    LireArticle(liens, l, 0, &lien);
+    RendreObligatoireSiElevesCommuns(lien.Ressource1, lien.Ressource2);
+  }
+}
+
 Ref<IResultat> TServiceRessource::TransformerLiensFacultatifsEnObligatoirePourPartiesAvecElevesCommuns() {
   TOperationService operation;
   operation.VerifierDroitAjoute(20);
   operation.VerifierDroitAjoute(23);
   Ref<IResultat> resultat;
   TGardeTransaction transaction(*this, resultat);
-  const TParametresConfiguration* cfg = GetParametresConfiguration();
-  const bool autresClasses = cfg && cfg->LienSelonAutresClasses();
-  std::vector<uint32_t> elevesA, elevesB;
-  auto rendreObligatoire = [&](uint32_t a, uint32_t b) {
-    TypeLienPartieMemoire lien;
-    if (ChercherLienPartie(a, b, true, lien) && OntElevesCommuns(a, b, elevesA, elevesB))
-      ModifierObligatoireLiensEntreLesRessources(a, b, true);
-  };
   std::vector<uint32_t> classes;
   ListerRessourcesNonParDefaut(GenreClasse, classes);
-  for (uint32_t classe : classes) {
-    TypeRessourceMemoire c;
-    LireRessource(classe, kRefuserArticleParDefaut, c);
-    if (!c.Eleves.LiensSelonEleves) continue;
-    std::vector<uint32_t> tds;
-    ListerTDDeClasse(classe, tds);
-    for (size_t i = 0; i < tds.size(); ++i)
-      for (size_t j = i + 1; j < tds.size(); ++j) rendreObligatoire(tds[i], tds[j]);
-    if (!autresClasses) continue;
-    std::vector<uint32_t> liees;
-    ListerRessourcesLieesParLiensPartie(classe, false, false, liees);
-    for (uint32_t autre : liees)
-      if (TRessource::GetGenre(autre) == GenreClasse) rendreObligatoire(classe, autre);
-  }
-  if (autresClasses) {
-    std::vector<uint32_t> externes;
-    ListerLiensPartieExternes(externes);
-    TNetLiensPartie* liens = GetNetLiensPartie();
-    for (uint32_t l : externes) {
-      TypeLienPartieMemoire lien;
-      LireArticle(liens, l, 0, &lien);
-      rendreObligatoire(lien.Ressource1, lien.Ressource2);
-    }
-  }
+  for (uint32_t classe : classes) RendreObligatoiresLiensClasse(classe);
+  const TParametresConfiguration* cfg = GetParametresConfiguration();
+  if (cfg && cfg->LienSelonAutresClasses()) RendreObligatoiresLiensEntreClasses();
   return resultat;
 }
 
@@ -272,6 +278,24 @@ Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessourc
   if (ListerRessourcesLieesParLiensPartie(ANumeroRessource, false, false, liees) == 0) return nullptr;
   return ExecuterTableau(GetNetRessource(), liees, AOption,
                          [&](uint32_t a, uint32_t&) { return SupprimerLien(ANumeroRessource, a, AMemeObligatoire); });
+}
+
+void TServiceRessource::VerifierGenreDiplome(const TypeRessourceMemoire& diplome) {
+  // As the links are made both ways: a grouping is never one, and an
+  // option's link must be removable.
+  if (diplome.Genre != GenreClasse && diplome.Genre != GenreTD && diplome.Genre != GenreOption)
+    RefuserAvec<TResultatBaseContexteIncorrect>();
+}
+
+void TServiceRessource::SupprimerLienDiplomePreferentiel(uint32_t professeur, uint32_t diplome) {
+  TOperationService::VerifierDroit(17);
+  TypeRessourceMemoire p, d;
+  LireRessource(professeur, kRefuserArticleParDefaut, p);
+  if (p.Genre != GenreProfesseur) RefuserAvec<TResultatBaseContexteIncorrect>();
+  LireRessource(diplome, kRefuserArticleParDefaut, d);
+  VerifierGenreDiplome(d);
+  if (const uint32_t lien = ChercherRelationProfesseurDiplome(professeur, diplome))
+    SupprimerArticle(GetNetRelationProfesseurDiplome(), lien);
 }
 
 }  // namespace tq

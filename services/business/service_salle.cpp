@@ -15,8 +15,6 @@
 
 namespace tq {
 
-TQ_RESSOURCE(ServiceSalle, RS_GenerationAVenir, "La génération des salles d'un groupe n'est pas encore disponible.");
-
 namespace {
 
 constexpr int kDroitSalles = 29;
@@ -184,12 +182,6 @@ Ref<IResultat> TServiceSalle::DissocierLesSallesDuGroupe(uint32_t ANumeroGroupeD
   ListerSallesDuGroupe(ANumeroGroupeDeSalles, salles);
   for (uint32_t s : salles) Ref<IResultat> ignore = SupprimerRelationsEntreLesRessources(ANumeroGroupeDeSalles, s);
   return resultat;
-}
-
-Ref<IResultat> TServiceSalle::GenererSallesDuGroupe(const uint32_t&, const std::vector<uint32_t>&,
-                                                    const TypeDomaineHebdomadaire&) {
-  TOperationService operation;
-  RefuserOperation(ChargerRessource(ServiceSalle_RS_GenerationAVenir));
 }
 
 Ref<IResultat> TServiceSalle::ModifierEmailResponsable(uint32_t ANumeroRessource, const std::string& AEmail) {

@@ -40,6 +40,9 @@ class TServiceSalle : public TServiceRessource, public virtual IServiceSalle {
   Ref<IResultat> GenererSallesDuGroupe(const uint32_t& ANumeroGroupeDeSalles,
                                        const std::vector<uint32_t>& ASallesChoisies,
                                        const TypeDomaineHebdomadaire& ADomaine) override;
+  // The last generation's passes and occupation grids built.
+  size_t DernieresPasses() const { return dernieresPasses_; }
+  size_t DernieresReconstructions() const { return dernieresReconstructions_; }
   Ref<IResultat> ModifierEmailResponsable(uint32_t ANumeroRessource, const std::string& AEmail) override;
 
  protected:
@@ -49,6 +52,9 @@ class TServiceSalle : public TServiceRessource, public virtual IServiceSalle {
   void DeplacerSalle(uint32_t salle, uint32_t site, std::set<uint32_t>& visitees);
   // A room read with those options; another genre is the wrong context.
   void LireSalle(uint32_t salle, uint32_t options, TypeRessourceMemoire& r);
+
+  size_t dernieresPasses_ = 0;
+  size_t dernieresReconstructions_ = 0;
 };
 
 }  // namespace tq

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/resultats/catalogue.h"
+#include "base/tests/banc_formatter.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
 #include "model/tests/application_modele_essai.h"

@@ -79,7 +79,7 @@ TEST_F(ServiceCivilite, AnArrayDeletionGoesOnPastADefaultCivility) {
 }
 
 TEST_F(ServiceCivilite, ADeletionGivesItsTeachersTheDefaultCivilityFirst) {
-  TFauxService* professeurs = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceProfesseur>());
+  TFauxService* professeurs = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceProfesseur>());
   TFauxService* eleves = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceEleve>());
   ASSERT_NE(professeurs, nullptr);
   ASSERT_NE(eleves, nullptr);

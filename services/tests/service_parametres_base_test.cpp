@@ -42,7 +42,7 @@ class ParametresDeBase : public EssaiBaseCouranteModele {
  protected:
   void SetUp() override {
     EssaiBaseCouranteModele::SetUp();
-    groupes = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
+    groupes = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceGroupe>());
     ressources = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceRessource>());
     joursFeries = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceJourFerie>());
     reservations = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceDemandeReservation>());

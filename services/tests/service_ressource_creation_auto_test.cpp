@@ -20,7 +20,7 @@ class CreationAutomatique : public EssaiServiceRessource {
  protected:
   void SetUp() override {
     EssaiServiceRessource::SetUp();
-    tds = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceTD>());
+    tds = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceTD>());
     if (!tds) tds = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceTD>());
     ASSERT_TRUE(tds);
   }

@@ -120,7 +120,10 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServiceProgrammeContenu::IID, IServiceLettreType::IID, IServiceCourrierEnvoye::IID,
                            IServiceSMSType::IID, IServiceSMS::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
-    for (const TGUID& g : {IServiceSalle::IID, IServiceSite::IID, IServiceEleve::IID}) attendus.push_back(g);
+    for (const TGUID& g : {IServiceSalle::IID, IServiceSite::IID, IServiceClasse::IID, IServiceGroupe::IID,
+                           IServiceOption::IID, IServiceTD::IID, IServicePartition::IID,
+                           IServiceProfesseur::IID, IServiceEleve::IID})
+      attendus.push_back(g);
     for (const TGUID& g : {IServiceTests::IID, IServiceDemandeReservation::IID}) attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());
@@ -129,18 +132,13 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
     std::sort(lus.begin(), lus.end(), ordre);
     EXPECT_EQ(lus, attendus);
   }
-  // A row without class has no factory; rows are registered once, in range.
-  EXPECT_NE(FabriqueService(1), nullptr);
-  EXPECT_EQ(FabriqueService(11), nullptr);
-  EXPECT_NE(FabriqueService(50), nullptr);
+  // Every row has its class now; rows are registered once, in range.
+  for (int32_t ligne = 1; ligne <= 50; ++ligne) EXPECT_NE(FabriqueService(ligne), nullptr) << ligne;
   for (int32_t ligne : {0, 50, 51}) EXPECT_THROW(RecenserService(ligne, FabriqueService(50)), std::logic_error);
 }
 
-// Declares, while asked, a proxy under the management service's GUID and one
-// under the entry service's: row 0 gives the first before it, row 50 the
-// second after it.
-bool gDoublonsDemandes = false;
-
+// Declares a proxy under the management service's GUID and one under the
+// entry service's.
 class TServiceDoublonsEssai : public TServiceInvocable {
  public:
   TQ_CLASSE(TServiceDoublonsEssai, TServiceInvocable)
@@ -156,39 +154,28 @@ class TServiceDoublonsEssai : public TServiceInvocable {
   }
 };
 
-void FabriquerDoublonsEssai(TListeProxiesServicesInvocables* proxies, TNetBase* base) {
-  if (gDoublonsDemandes) FabriquerService<TServiceDoublonsEssai>(proxies, base);
-}
-
 TEST(CreationServices, AListKeepsTheFirstProxyOfAGuidInRowOrder) {
-  // The last row no service has taken (rows are registered for good).
-  static const int32_t ligne = [] {
-    for (int32_t l = kNombreLignesServices - 2; l > 1; --l)
-      if (!FabriqueService(l) && RecenserService(l, &FabriquerDoublonsEssai)) return l;
-    return 0;
-  }();
-  ASSERT_NE(ligne, 0);
-  gDoublonsDemandes = true;
-  // A base's local services come without management; a server's list with it.
-  essai::TBaseModeleConnectee b;
-  Possede<TListeProxiesServicesInvocables> serveur(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
-  CreerTousServices(nullptr, serveur.get(), 0);
-  gDoublonsDemandes = false;
+  // Every row has its class: the doubles come where a row would, after the
+  // management service when it is made (row 0) and before rows 1 to 50.
   const auto implementation = [](TListeProxiesServicesInvocables* l, const TGUID& guid) {
     return static_cast<IInterface*>(l->ChercherProxy(guid)->ImplementationLocale().get());
   };
-  for (TListeProxiesServicesInvocables* l : {b.base->ProxiesLocaux(), serveur.get()}) {
-    SCOPED_TRACE(l == serveur.get() ? "server" : "base");
+  for (bool avecGestion : {false, true}) {
+    SCOPED_TRACE(avecGestion ? "server" : "base");
+    Possede<TListeProxiesServicesInvocables> l(Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false));
+    if (avecGestion) Ref<TServiceGestionProxies> garde(Nouveau<TServiceGestionProxies>(l.get()));
+    FabriquerService<TServiceDoublonsEssai>(l.get(), nullptr);
+    CreerTousServices(nullptr, l.get(), kServicesSansGestionProxies);
     // One proxy per GUID, whatever other rows have landed.
-    const std::vector<TGUID> guids = Guids(l);
+    const std::vector<TGUID> guids = Guids(l.get());
     for (const TGUID& guid : {IServiceFilaro::IID, IServiceGestionProxies::IID})
       EXPECT_EQ(std::count(guids.begin(), guids.end(), guid), 1);
-    // Row 50 comes after this row.
-    EXPECT_NE(dynamic_cast<TServiceDoublonsEssai*>(implementation(l, IServiceFilaro::IID)), nullptr);
-    // Row 0, when made, comes before it.
-    IInterface* gestion = implementation(l, IServiceGestionProxies::IID);
-    EXPECT_EQ(dynamic_cast<TServiceGestionProxies*>(gestion) != nullptr, l == serveur.get());
-    EXPECT_EQ(dynamic_cast<TServiceDoublonsEssai*>(gestion) != nullptr, l != serveur.get());
+    // Row 50 comes after the doubles.
+    EXPECT_NE(dynamic_cast<TServiceDoublonsEssai*>(implementation(l.get(), IServiceFilaro::IID)), nullptr);
+    // Row 0, when made, comes before them.
+    IInterface* gestion = implementation(l.get(), IServiceGestionProxies::IID);
+    EXPECT_EQ(dynamic_cast<TServiceGestionProxies*>(gestion) != nullptr, avecGestion);
+    EXPECT_EQ(dynamic_cast<TServiceDoublonsEssai*>(gestion) != nullptr, !avecGestion);
   }
 }
 

@@ -33,6 +33,10 @@ Usage: tables_ressources.py decode TABLE        hex records on stdin -> JSON a l
        tables_ressources.py quota               JSON {yearly, t1, t2, t3, hours} on
            stdin -> the hours times the status ratio (hours outside T1, T2
            and T3 over T1; 0 when T1 is not positive), Python round
+       tables_ressources.py nearest             JSON {statuses: [[yearly, t1, t2,
+           t3], ...], target, excluded} on stdin -> the position from 1 of the
+           first status whose ratio times 10,000 is nearest to the target,
+           the excluded position (0: none) left out; 0 when none is left
 Unused and unread bytes are written from the object's "filler" byte (0 by
 default), so that a reader that looked at them would be caught.
 """
@@ -123,6 +127,23 @@ def quota(v):
     return round(v["hours"] * ((v["yearly"] - v["t1"] - v["t3"] - v["t2"]) / v["t1"]))
 
 
+def nearest(v):
+    # The position (from 1) of the first status of the table whose ratio,
+    # times 10,000, is nearest to the target; the excluded position is left
+    # out; 0 for none.
+    best, distance = 0, 0.0
+    for i, (yearly, t1, t2, t3) in enumerate(v["statuses"], start=1):
+        if i == v.get("excluded", 0):
+            continue
+        ratio = (yearly - t1 - t3 - t2) / t1 if t1 > 0 else 0.0
+        d = abs(ratio * 10000.0 - v["target"])
+        if not best or d < distance:
+            best, distance = i, d
+            if d == 0:
+                break
+    return best
+
+
 def main():
     command = sys.argv[1]
     table = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -132,6 +153,8 @@ def main():
             continue
         if command == "quota":
             print(quota(json.loads(line)))
+        elif command == "nearest":
+            print(nearest(json.loads(line)))
         elif command == "decode":
             print(json.dumps(decode(table, bytes.fromhex(line)), sort_keys=True, ensure_ascii=True))
         elif command == "encode":

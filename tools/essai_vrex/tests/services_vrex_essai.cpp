@@ -184,6 +184,11 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
   };
   for (const auto& [nom, info] : services)
     if (TFauxService* f = EnregistrerFauxService(liste, *info)) Faux[nom] = f;
+  // The teachers' cases script the teacher service's answers and read the
+  // calls the port sends it, which the landed service would answer itself.
+  if (!Faux.count("IServiceProfesseur"))
+    if (TFauxService* f = RemplacerParFauxService(liste, InfoInterface<IServiceProfesseur>()))
+      Faux["IServiceProfesseur"] = f;
   for (auto& [methode, routine] : RoutinesFaux(Faux)) {
     const std::string service = methode.substr(0, methode.find('.'));
     if (Faux.count(service)) Faux[service]->Repondre(methode.substr(service.size() + 1), routine);
