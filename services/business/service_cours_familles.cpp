@@ -20,6 +20,7 @@
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/walks/composantes_groupe.h"
+#include "replica/parameters/grille.h"
 #include "services/business/service_cours.h"
 #include "services/client/journal_operations.h"
 #include "services/framework/operation_service.h"
