@@ -11,7 +11,8 @@ until its port is written; "manuel" marks a method written by hand, and so
 does any parameter of a "particulier" row. Other rows get a body that calls
 their family (soap/familles/familles_vrex.h) with the parameters
 "genre=KIND" and those the family takes (see CORPS), "entete=HEADER" naming
-a header the port's file includes.
+a header the port's file includes. A port line whose ninth column is
+"constructeur" declares its class's constructor, written by hand.
 
 The catalogue is refused (exit status 1, one line per fault) on a per-port
 count other than the published one, totals other than 844 operations, 1688
@@ -97,7 +98,8 @@ def lire_port(chemin):
         c = colonnes(ligne.rstrip("\n"))
         if c[0] == "port":
             port = {"nom": c[1], "interface": c[2], "classe": c[3], "espace": c[4], "rang_enregistrement": int(c[5]),
-                    "rang_description": int(c[6]), "types": c[7].split()}
+                    "rang_description": int(c[6]), "types": c[7].split(),
+                    "constructeur": len(c) > 8 and c[8] == "constructeur"}
         elif c[0] == "documentation":
             doc = c[1]
         else:
@@ -236,6 +238,9 @@ def ecrire_ports_h(ports, types):
     for p in ports:
         L.append(f"class {p['classe']} : public TInvokableClass {{")
         L.append(" public:")
+        if p["constructeur"]:
+            # Written by hand: it may refuse the call before any operation runs.
+            L.append(f"  {p['classe']}();")
         for o in p["operations"]:
             r = cpp(o["retour"], types) if o["retour"] else "void"
             L.append(f"  {r} {o['nom']}({', '.join(parametre(x, types) for x in o['parties'])});")

@@ -57,17 +57,6 @@ std::string HeureLongueVrex(double jours) {
 
 namespace {
 
-// The French profile's long date ("dddddd"): lundi 1 septembre 2025.
-std::string DateLongueCours(TDateTime date) {
-  static const char* const kJours[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
-  static const char* const kMois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
-                                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-  int annee = 0, mois = 0, jour = 0;
-  DecoderDate(date, annee, mois, jour);
-  return std::string(kJours[JourDeLaSemaineIso(date) - 1]) + " " + std::to_string(jour) + " " + kMois[mois - 1] +
-         " " + std::to_string(annee);
-}
-
 TDateTime PremiereDateCours() {
   TSupNetBase* base = GetBaseCourante();
   const TParametresTemps* temps = base ? base->ParametresTemps() : nullptr;
@@ -171,6 +160,17 @@ TypeDomaine DomaineTraitementVrex(bool avecDomainePropre) {
   TypeDomaine d{};
   if (TSupNetBase* base = GetBaseCourante()) ParametresTraitementDe(base).GetDomaineTraitement(avecDomainePropre, d);
   return d;
+}
+
+// The French profile's long date ("dddddd"): lundi 1 septembre 2025.
+std::string DateLongueCours(TDateTime date) {
+  static const char* const kJours[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
+  static const char* const kMois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+  int annee = 0, mois = 0, jour = 0;
+  DecoderDate(date, annee, mois, jour);
+  return std::string(kJours[JourDeLaSemaineIso(date) - 1]) + " " + std::to_string(jour) + " " + kMois[mois - 1] +
+         " " + std::to_string(annee);
 }
 
 int32_t ConvertirDureeEnNombrePlaces(double duree) {

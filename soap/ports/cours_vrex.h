@@ -51,6 +51,8 @@ double ConvertirPlaceEnDuree(uint32_t place);
 uint32_t ConvertirDureeEnPlace(double duree);
 // -1 before the start label of the day's slot, 1 at or after its end label, else 0.
 int ComparerHeureAuxLibellesPlace(const std::string& heure, int32_t creneau);
+// The French profile's long date ("dddddd"): lundi 1 septembre 2025.
+std::string DateLongueCours(TDateTime date);
 // Week arrays and week sets (bit w for week w); refuses a week outside 1..52.
 TypeDomaine ConvertirTableauSemainesEnDomaine(const std::vector<uint16_t>& semaines);
 std::vector<uint16_t> ConvertirDomaineEnTableauSemaines(const TypeDomaine& domaine);

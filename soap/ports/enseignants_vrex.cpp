@@ -117,14 +117,6 @@ std::string TexteCompteurEnseignant(void (*texte)(std::string&)) {
 
 TNetCivilite* CivilitesEnseignant() { return TableCiviliteCourante(); }
 
-// The place of that label (the index's comparison), current; 0 when none.
-uint32_t ChercherLieuEnseignant(const std::string& libelle) {
-  TNetLieu* lieux = TableLieuxCourante();
-  if (!lieux || !lieux->GetXi()) return 0;
-  lieux->Courant()->Libelle = Type_ChaineCourte30::DepuisTexte(libelle);
-  return ChercherExactVrex(lieux->GetXi(), kIndexLieuLibelle);
-}
-
 uint32_t CreerEnseignantVrex(const std::string& nom, const std::string& prenom, const std::string& code) {
   const uint32_t cree = CreerProfesseurParService(code, nom, prenom);
   if (cree == 0) LeverEchecServiceVrex(SupVrexEnseignantsCreationImpossible_SSS, nom, prenom, code);
@@ -321,12 +313,7 @@ void TVrexEnseignants::ModifierVilleEnseignant(TTqVrexCleEnseignant AEnseignant,
   // An empty text clears the town.
   if (!AVille.empty()) {
     VerifierTexteVrex(kRegleVilleEnseignant, AVille);
-    ville = ChercherLieuEnseignant(AVille);
-    if (ville == 0) {
-      if (!CreerLieuParNom(TChaineCourte<30>::DepuisTexte(AVille)))
-        LeverEchecServiceVrex(SupVrexEnseignantsEchecCreationVille_S, AVille);
-      ville = ArticleCourantTable(TableLieuxCourante());
-    }
+    ville = TrouverOuCreerLieuVrex(AVille);
   }
   VerifierCleEnseignant(cle);
   if (CourantVrex<TCleEnseignantVrex>().Lieu == ville) return;

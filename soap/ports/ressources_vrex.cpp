@@ -9,6 +9,7 @@
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
+#include "model/entities/lieu.h"
 #include "model/entities/placement_cours.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_ressource_matiere.h"
@@ -17,11 +18,13 @@
 #include "model/walks/totaux_occupation.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "replica/parameters/parametres_temps.h"
+#include "services/client/routine_client.h"
 #include "services/client/routines_cours.h"
 #include "services/client/routines_ressources.h"
 #include "soap/catalogue/messages_vrex.h"
 #include "soap/ports/cours_vrex.h"
 #include "soap/ports/matieres_vrex.h"
+#include "soap/ports/routines_ressources_vrex.h"
 
 namespace tq {
 
@@ -145,19 +148,47 @@ std::string TLireOccupationVrex::operator()(const TypeRessourceMemoire&) const {
                                Separateur.empty() ? "." : Separateur);
 }
 
+namespace {
+const TypeReferenceUtilisateur& ProprietaireRessourceCourante() {
+  return TableRessourcesCourante()->Courant()->Proprietaire;
+}
+}  // namespace
+
 void ModifierProprietaireRessourceVrex(uint32_t cle, void (*verifier)(uint32_t), const std::string& nom,
                                        const TCleMessageVrex<>& nonAdmin, const TCleMessageVrex<'D'>& echec) {
+  ModifierProprietaireVrex(cle, verifier, nom, nonAdmin, echec,
+                           {&ProprietaireRessourceCourante, &ModifierProprioRessourceCouranteParService});
+}
+
+void ModifierProprietaireVrex(uint32_t cle, void (*verifier)(uint32_t), const std::string& nom,
+                              const TCleMessageVrex<>& nonAdmin, const TCleMessageVrex<'D'>& echec,
+                              const TProprietaireVrex& p) {
   verifier(cle);
   if (!BaseUtilisateurs().EstUtilisateurCourantAutoriseSurServeur()) LeverEchecServiceVrex(nonAdmin);
   TypeReferenceUtilisateur proprietaire;
   AffecterReferenceUtilisateurParNom(proprietaire, nom);
   if (GetNumeroReferenceUtilisateur(proprietaire) == 0)
     LeverEchecVrex(SupVrexMatieresProprietaireNonTrouve_S, ConvertirReferenceUtilisateurEnTexte(proprietaire));
-  // The user lookups read other tables only; the resource is made current
+  // The user lookups read other tables only; the article is made current
   // again all the same before its stored owner is read.
   verifier(cle);
-  if (SontEgalesReferencesUtilisateur(proprietaire, TableRessourcesCourante()->Courant()->Proprietaire)) return;
-  if (!ModifierProprioRessourceCouranteParService(proprietaire)) LeverEchecServiceVrex(echec, static_cast<int32_t>(cle));
+  if (SontEgalesReferencesUtilisateur(proprietaire, p.Stocke())) return;
+  if (!p.Envoyer(proprietaire)) LeverEchecServiceVrex(echec, static_cast<int32_t>(cle));
+}
+
+uint32_t ChercherLieuParLibelleVrex(const std::string& libelle) {
+  TNetLieu* lieux = TableLieuxCourante();
+  if (!lieux || !lieux->GetXi()) return 0;
+  lieux->Courant()->Libelle = Type_ChaineCourte30::DepuisTexte(libelle);
+  return ChercherExactVrex(lieux->GetXi(), kIndexLieuLibelle);
+}
+
+uint32_t TrouverOuCreerLieuVrex(const std::string& libelle) {
+  const uint32_t lieu = ChercherLieuParLibelleVrex(libelle);
+  if (lieu != 0) return lieu;
+  if (!CreerLieuParNom(TChaineCourte<30>::DepuisTexte(libelle)))
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecCreationVille_S, libelle);
+  return ArticleCourantTable(TableLieuxCourante());
 }
 
 void MatieresDeRessourceVrex(uint8_t genre, uint32_t ressource, std::vector<uint32_t>& matieres) {

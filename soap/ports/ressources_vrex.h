@@ -127,6 +127,21 @@ inline TLireOccupationVrex OccupationRessourceVrex(const std::string& separateur
 // owner; echec with the key on failure.
 void ModifierProprietaireRessourceVrex(uint32_t cle, void (*verifier)(uint32_t), const std::string& nom,
                                        const TCleMessageVrex<>& nonAdmin, const TCleMessageVrex<'D'>& echec);
+// The same for any table: the stored owner of the current article and its
+// change routine.
+struct TProprietaireVrex {
+  const TypeReferenceUtilisateur& (*Stocke)();
+  bool (*Envoyer)(const TypeReferenceUtilisateur&);
+};
+void ModifierProprietaireVrex(uint32_t cle, void (*verifier)(uint32_t), const std::string& nom,
+                              const TCleMessageVrex<>& nonAdmin, const TCleMessageVrex<'D'>& echec,
+                              const TProprietaireVrex& proprietaire);
+
+// The place of that label (its index's comparison), current; 0 when none.
+uint32_t ChercherLieuParLibelleVrex(const std::string& libelle);
+// That place, created when missing (the service form of
+// "SupVrexEnseignantsEchecCreationVille_S" when refused).
+uint32_t TrouverOuCreerLieuVrex(const std::string& libelle);
 
 // The subjects of a resource of that genre (the relation table's position kept).
 void MatieresDeRessourceVrex(uint8_t genre, uint32_t ressource, std::vector<uint32_t>& matieres);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/fichiers/ressource_texte.h"
+#include "model/entities/eleve.h"
+#include "model/settings/parametres_configuration.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/tests/serveur_http_essai.h"
 #include "soap/catalogue/ports_vrex.h"
@@ -39,6 +41,22 @@ std::string PosterCasVrex(uint16_t port, const std::string& chemin, const std::s
   });
   const size_t i = r.find("\r\n\r\n");
   return i == std::string::npos ? std::string() : r.substr(i + 4);
+}
+
+// The test host on a free port in that mode; none when it does not start.
+std::unique_ptr<TServeurEssaiVrex> ServeurCasVrex(TModeVrex mode) {
+  const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
+  TParametresServeurHttp p;
+  p.Adresse = "127.0.0.1";
+  p.Port = 0;
+  auto serveur = std::make_unique<TServeurEssaiVrex>(p, description, mode == TModeVrex::Litteral,
+                                                     kIdentificationCasVrex, mode == TModeVrex::TypesSimples);
+  std::string erreur;
+  if (!serveur->Demarrer(erreur)) {
+    ADD_FAILURE() << erreur;
+    return nullptr;
+  }
+  return serveur;
 }
 
 // Each mode on a planning of its own: the change cases of one mode do not
@@ -76,14 +94,8 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
   for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
     espaces[kLignesCatalogueVrex[i].Port] = kLignesCatalogueVrex[i].Espace;
   std::set<std::pair<std::string, std::string>> appelees;
-  const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
-  TParametresServeurHttp p;
-  p.Adresse = "127.0.0.1";
-  p.Port = 0;
-  TServeurEssaiVrex serveur(p, description, mode == TModeVrex::Litteral, kIdentificationCasVrex,
-                            mode == TModeVrex::TypesSimples);
-  std::string erreur;
-  ASSERT_TRUE(serveur.Demarrer(erreur)) << erreur;
+  const std::unique_ptr<TServeurEssaiVrex> serveur = ServeurCasVrex(mode);
+  ASSERT_NE(serveur, nullptr);
   for (const auto& [port, table] : TablesCasVrex()) {
     for (const TCasVrex& cas : table()) {
       SCOPED_TRACE(cas.Port + "." + cas.Operation);
@@ -97,7 +109,7 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
       const std::string& espace = espaces[cas.Port];
       const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
       const std::string corps =
-          PosterCasVrex(serveur.Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
+          PosterCasVrex(serveur->Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
       if (!refuser.empty()) {
         services.Retablir(refuser);
         InstallerBaseCouranteLocale(&PlanningVrexLocal);
@@ -122,6 +134,36 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
     if (l.Ecrite && !appelees.count({l.Port, l.Operation}))
       ADD_FAILURE() << "no case calls " << l.Port << "." << l.Operation;
   }
+}
+
+// While the base does not manage students, each case of the Etudiants
+// table, the key checks included, answers the one fault and changes nothing.
+TEST_P(CasVrex, StudentsNotManagedAnswerTheOneFault) {
+  const TModeVrex mode = GetParam();
+  std::string espace;
+  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
+    if (std::string(kLignesCatalogueVrex[i].Port) == "Etudiants") espace = kLignesCatalogueVrex[i].Espace;
+  const std::unique_ptr<TServeurEssaiVrex> serveur = ServeurCasVrex(mode);
+  ASSERT_NE(serveur, nullptr);
+  auto* configuration =
+      dynamic_cast<TParametresConfiguration*>(base->EnsembleParametres(TParametresConfiguration::kNom));
+  ASSERT_NE(configuration, nullptr);
+  configuration->SetGestionParEleves(false);
+  const uint32_t eleves = XiNombreArticles(TableElevesCourante()->GetXi());
+  const std::vector<TCasVrex> table = TablesCasVrex().at("Etudiants")();
+  ASSERT_FALSE(table.empty());
+  for (const TCasVrex& cas : table) {
+    SCOPED_TRACE(cas.Operation);
+    const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
+    const TReponseCasVrex r = LireReponseCasVrex(
+        PosterCasVrex(serveur->Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles)));
+    ASSERT_TRUE(r.Lue);
+    EXPECT_TRUE(r.EstFaute);
+    EXPECT_EQ(r.Texte, "La base ne g\xe8re pas les \xe9tudiants.");
+    // Nothing is created: a key the case would bind names no student.
+    if (cas.Attendu.starts_with("=@")) articles[cas.Attendu.substr(2)] = 0;
+  }
+  EXPECT_EQ(XiNombreArticles(TableElevesCourante()->GetXi()), eleves);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CasVrex,

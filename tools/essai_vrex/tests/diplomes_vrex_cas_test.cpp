@@ -341,7 +341,7 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
        {DiplomeCas("@l1"), DateDiplomeCas("ADate1", DateDiplomeXsdCas(premiere + 21)),
         DateDiplomeCas("ADate2", DateDiplomeXsdCas(premiere + 27))},
        "", ""},
-      {p, "DiplomesCours", {CleDiplomeCas("ACours", "@simple")}, "@l1", ""},
+      {p, "DiplomesCours", {CleDiplomeCas("ACours", "@simple")}, "@l1|@promo", ""},
       {p, "DiplomesCours", {CleDiplomeCas("ACours", "0")}, "", "Clé de cours invalide : 0."},
       {p, "DomaineDiplomeDansLeCours", {DiplomeCas("@l1"), CleDiplomeCas("ACours", "@simple")}, "3|5", ""},
       {p, "DomaineDiplomeDansLeCours", {DiplomeCas("@l2"), CleDiplomeCas("ACours", "@simple")}, "", ""},

@@ -24,12 +24,14 @@
 #include "model/entities/civilite.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
+#include "model/entities/eleve.h"
 #include "model/entities/libelle_ressource.h"
 #include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_parente_cours.h"
+#include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/relation_ressource_matiere.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
@@ -98,6 +100,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     }
     CreerEnseignantsEssai();
     CreerDiplomesEssai();
+    CreerEtudiantsEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -299,6 +302,73 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     for (uint32_t p = 1; p <= XiNombreArticles(t) && !articles["salle"]; ++p) {
       const uint32_t a = XiArticleALaPosition(t, p, 0);
       if (XiLireDans(t, a, &r) && r.Genre == GenreSalle && r.Nom.Longueur() > 0) articles["salle"] = a;
+    }
+  }
+
+  // The students claire (Petit Claire, born 9 April 2002 in paris, female,
+  // every field known, repeating, extracted) and paul (Essai Paul, born 2
+  // January 2003, male, nothing else, enrolled nowhere), beside the
+  // generated students.
+  void CreerEtudiantsEssai() {
+    TNetEleve* eleves = TableElevesCourante();
+    const auto etudiant = [&](const char* nom, const char* prenom, TDateTime date, auto&& completer) {
+      TypeEleveMemoire e;
+      InitialiserEleveParDefaut(e);
+      e.Nom = Type_ChaineCourte25::DepuisTexte(nom);
+      e.Prenom = Type_ChaineCourte25::DepuisTexte(prenom);
+      e.NaissanceDate = date;
+      completer(e);
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(eleves->CreerArticle(&e, article)).get(), nullptr) << nom;
+      return article;
+    };
+    articles["claire"] = etudiant("Petit", "Claire", EncoderDate(2002, 4, 9), [this](TypeEleveMemoire& e) {
+      e.Identifiant = Type_ChaineCourte80::DepuisTexte("ETU-01");
+      e.Email = Type_ChaineCourte60::DepuisTexte("claire_essai.fr");
+      e.NaissanceSexe = 1;
+      e.NumeroNational = Type_ChaineCourte16::DepuisTexte("NAT-01");
+      e.NomJF = Type_ChaineCourte25::DepuisTexte("Blanc");
+      e.Adresse1 = Type_ChaineCourte60::DepuisTexte("2 rue de l'Essai");
+      e.Adresse2 = Type_ChaineCourte60::DepuisTexte("Escalier C");
+      e.CodePostal = Type_ChaineCourte5::DepuisTexte("75002");
+      e.Lieu = e.NaissanceLieu = articles["paris"];
+      e.TelephoneFixe = Type_ChaineCourte20::DepuisTexte("0111111111");
+      e.TelephonePortableNumero = Type_ChaineCourte20::DepuisTexte("0622222222");
+      e.Redoublant = 1;
+      e.Cursus = Type_ChaineCourte60::DepuisTexte("Licence 1");
+      e.Civilite = articles["civilite_m"];
+    });
+    articles["paul"] = etudiant("Essai", "Paul", EncoderDate(2003, 1, 2), [](TypeEleveMemoire&) {});
+    for (const auto& [nom, extrait] : {std::pair{"claire", true}, std::pair{"paul", false}}) {
+      ASSERT_TRUE(XiLire(eleves->GetXi(), articles[nom]));
+      SetEleveCourantExtrait(extrait);
+    }
+    // The promotions promo (in the course simple) and promo2 and the TD group
+    // groupe_td (in the course fils), claire enrolled in promo and groupe_td.
+    for (const auto& [nom, genre, libelle] : {std::tuple{"promo", GenreClasse, "Promo essai"},
+                                              std::tuple{"promo2", GenreClasse, "Promo essai 2"},
+                                              std::tuple{"groupe_td", GenreTD, "Groupe TD essai"}}) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, genre, 0);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(libelle);
+      EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
+    }
+    for (const auto& [genre, ressource] : {std::pair{GenreClasse, "promo"}, std::pair{GenreTD, "groupe_td"}}) {
+      TypeRelationRessourceEleveMemoire m;
+      InitialiserRelationRessourceEleve(m);
+      m.Genre = genre;
+      m.Ressource = articles[ressource];
+      m.Eleve = articles["claire"];
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourceEleveCourante()->CreerArticle(&m, numero)).get(), nullptr);
+    }
+    for (const auto& [ressource, cours] : {std::pair{"promo", "simple"}, std::pair{"groupe_td", "fils"}}) {
+      TypeRelationCoursMemoire dans{};
+      dans.Ressource = articles[ressource];
+      dans.Cours = articles[cours];
+      dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
     }
   }
 
