@@ -239,6 +239,9 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
       // The code in another case: the one difference of the two ports.
       {p, "ModifierCodeDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("ACode", "ABC")}, "", ""},
       {p, "CodeDiplome", {DiplomeCas("@l2")}, promotions ? "ABC" : "abc", ""},
+      // A code longer than a stored one is matched by its first 16 bytes.
+      {p, "ModifierCodeDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("ACode", "abcdefghijklmnop")}, "", ""},
+      {p, "TousLesDiplomesDeCode", {TexteDiplomeCas("ACode", "abcdefghijklmnopXYZ")}, "@l2", ""},
       {p, "ModifierCodeDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("ACode", "abc")}, "", ""},
       {p, "CodeDiplome", {DiplomeCas("@l2")}, "abc", ""},
       {p, "ModifierCodeDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("ACode", "abc ")}, "",

@@ -14,7 +14,7 @@ DureeDeMatiereType) and count the teachers (TousLesEnseignants); zeep and suds
 compare the classes of the Diplomes and Promotions ports and get the same
 refused creation from both, suds sends classes and subjects as arrays
 (GestionAutomatiqueDesLiensTableauDeDiplomes, an array of xsd:boolean back,
-and PersonnalisationTableauDeMatieresPromotion); suds and
+and PersonnalisationTableauDeMatieresPromotion, which gSOAP sends too); suds and
 gSOAP send three subject keys and three teacher keys as arrays
 (LibellesTableauDeMatieres, NomsTableauDEnseignants and the dates of birth,
 an array of xsd:date, DatesDeNaissanceTableauDEnseignants), gSOAP sends a
@@ -272,7 +272,7 @@ def main():
                     "diplome_refuse", "promotion_refusee"),
            "suds": tuple(k for k in MATIERES if k != "domaine_enseignant"), "node": ("creation_refusee",),
            "gsoap": tuple(k for k in MATIERES if k not in ("memes_promotions", "diplome_refuse", "promotion_refusee",
-                                                            "liens_diplomes", "personnalisations"))}
+                                                            "liens_diplomes"))}
     attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
     if nom in ("suds", "gsoap"):
         attendus.update(COURS)

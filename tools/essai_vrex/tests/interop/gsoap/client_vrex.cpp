@@ -10,11 +10,12 @@
 // teachers' count, the names and dates of birth of the first three sent as
 // an array, and the weeks of the first teacher in its first course sent
 // back ("sent" when the call went through, or the server refused it, and
-// they read back unchanged); "nombre_matieres" calls NombreMatieres. The
-// case "cours" reads the Cours port: durations of three courses as doubles,
-// calendar weeks of sent weeks, a weighting's two parts, a placed course's
-// sessions and a creation whose arrays are read before it is refused; each
-// answers "ok" or what it read.
+// they read back unchanged), then whether the first class's personalisation
+// of the three subjects sent as an array gives them back; "nombre_matieres"
+// calls NombreMatieres. The case "cours" reads the Cours port: durations of
+// three courses as doubles, calendar weeks of sent weeks, a weighting's two
+// parts, a placed course's sessions and a creation whose arrays are read
+// before it is refused; each answers "ok" or what it read.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -174,6 +175,26 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
   const int e = soap_call_ns2__CreerMatiere(identifier(), matieres.c_str(), nullptr, std::string(31, 'x'), "C", creee);
   std::cout << "creation_refusee\t" << (e == SOAP_OK ? std::string("\"created\"") : FauteJson(s)) << '\n';
   LireEnseignants(s, base, identifier);
+  // The first class's personalisation of the three subjects: none, so they
+  // come back as themselves.
+  const std::string promotions = base + "/Promotions";
+  ns5__ToutesLesPromotionsResponse classes;
+  ns5__PersonnalisationTableauDeMatieresPromotionResponse perso;
+  if (soap_call_ns5__ToutesLesPromotions(identifier(), promotions.c_str(), nullptr, classes) != SOAP_OK ||
+      !classes.return_ || classes.return_->__size == 0) {
+    r = FauteJson(s);
+  } else if (soap_call_ns5__PersonnalisationTableauDeMatieresPromotion(
+                 identifier(), promotions.c_str(), nullptr,
+                 *std::min_element(classes.return_->__ptr, classes.return_->__ptr + classes.return_->__size),
+                 &tableau, perso) != SOAP_OK ||
+             !perso.return_) {
+    r = FauteJson(s);
+  } else {
+    r = std::vector<unsigned int>(perso.return_->__ptr, perso.return_->__ptr + perso.return_->__size) == cles
+            ? "true"
+            : "false";
+  }
+  std::cout << "personnalisations\t" << r << '\n';
 }
 
 std::string Verdict(bool ok, const std::string& lu) { return ok ? "\"ok\"" : TexteJson(lu); }
