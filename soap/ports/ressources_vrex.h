@@ -67,6 +67,8 @@ struct TCleTDOptionVrex : TCleRessourceVrex<GenreTD, GenreOption> {
 };
 struct TCleSalleVrex : TCleRessourceVrex<GenreSalle> {
   static const TFormesVrex Invalides, NonSupprimables;
+  // The simple rooms only: a group counts as none of them.
+  static uint32_t Nombre();
 };
 
 // Variant C's service: the resources the service did not delete into restes.

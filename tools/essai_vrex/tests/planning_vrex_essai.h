@@ -22,6 +22,7 @@
 #include "model/entities/civilite.h"
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
+#include "model/entities/libelle_ressource.h"
 #include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
@@ -77,6 +78,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerModulesCursusEssai();
     CreerCoursEssai();
     CreerEnseignantsEssai();
+    CreerSallesEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -279,6 +281,66 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       const uint32_t a = XiArticleALaPosition(t, p, 0);
       if (XiLireDans(t, a, &r) && r.Genre == GenreSalle && r.Nom.Longueur() > 0) articles["salle"] = a;
     }
+  }
+
+  // The group of rooms groupe_a (Essai groupe A, EGA, 2 rooms, 50 places,
+  // extracted, twice in the course pere) holding salle_a1 (Essai salle A1,
+  // ESA1, SAL-01, 20 places, the long label "Amphi nord") and salle_a2 (Essai
+  // salle A2, esa2, 25 places); salle_simple (Essai salle simple, ESS, 30
+  // places, in the course simple on weeks 3 and 5); the nameless salle_vide.
+  void CreerSallesEssai() {
+    TNetRessource* ressources = TableRessourcesCourante();
+    TNetRelationRessources* relations = TableRelationsRessourcesCourante();
+    const auto lien = [&](uint32_t a, uint32_t b, uint8_t extrait) {
+      TypeRelationRessourcesMemoire l;
+      InitialiserRelationRessources(l);
+      l.Ressource1 = a;
+      l.Ressource2 = b;
+      l.Extrait = extrait;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(relations->CreerArticle(&l, numero)).get(), nullptr);
+    };
+    const auto salle = [&](const char* nom, const char* code, uint32_t capacite, uint32_t nombre, uint8_t extrait) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, GenreSalle, capacite);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      r.EffectifSaisi = capacite;
+      r.Salle.NombreSalles = nombre;
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&r, article)).get(), nullptr) << nom;
+      lien(article, article, extrait);
+      return article;
+    };
+    articles["groupe_a"] = salle("Essai groupe A", "EGA", 50, 2, 1);
+    articles["salle_a1"] = salle("Essai salle A1", "ESA1", 20, 1, 0);
+    articles["salle_a2"] = salle("Essai salle A2", "esa2", 25, 1, 0);
+    articles["salle_simple"] = salle("Essai salle simple", "ESS", 30, 1, 0);
+    articles["salle_vide"] = ChercherRessourceSansCurseur(GenreSalle);
+    lien(articles["groupe_a"], articles["salle_a1"], 0);
+    lien(articles["groupe_a"], articles["salle_a2"], 0);
+    TypeRessourceMemoire r;
+    ASSERT_TRUE(XiLireDans(ressources->GetXi(), articles["salle_a1"], &r));
+    r.Identifiant = Type_ChaineCourte80::DepuisTexte("SAL-01");
+    EXPECT_EQ(Ref<IResultat>(ressources->ModifierArticle(articles["salle_a1"], &r)).get(), nullptr);
+    TypeLibelleSalleMemoire libelle;
+    InitialiserLibelle(libelle);
+    libelle.Ressource = articles["salle_a1"];
+    libelle.Libelle = ChaineCourte73DeTexte("Amphi nord");
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableLibelleSalleCourante()->CreerArticle(&libelle, numero)).get(), nullptr);
+    const auto dans = [&](const char* salle, const char* cours) {
+      TypeRelationCoursMemoire d{};
+      d.Ressource = articles[salle];
+      d.Cours = articles[cours];
+      d.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+      uint32_t n = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&d, n)).get(), nullptr);
+      AjouterRessourceARecompter(articles[salle]);
+    };
+    dans("salle_simple", "simple");
+    dans("groupe_a", "pere");
+    dans("groupe_a", "pere");
   }
 
   // The supervisor (authorised on every profile) and the user DUPONT in the

@@ -93,17 +93,20 @@ TEST_F(RessourcesVrex, EachKindTakesItsGenresButNeverAnUnnamedResource) {
 template <class A>
 void CompterEtListerVrex(uint8_t premier, uint8_t dernier) {
   const std::vector<uint32_t> tous = TousLesVrex<A>(NombreVrex<A>(true));
-  EXPECT_EQ(tous.size(), NombreVrex<A>(true));
   EXPECT_TRUE(std::is_sorted(tous.begin(), tous.end()));
   TypeRessourceMemoire r;
-  size_t attendus = 0;
+  size_t attendus = 0, simples = 0;
   void* t = TableRessourcesCourante()->GetXi();
   for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
     const uint32_t a = XiArticleALaPosition(t, p, 0);
-    if (XiLireDans(t, a, &r) && r.Genre >= premier && r.Genre <= dernier && a != ChercherRessourceSansCurseur(r.Genre))
+    if (XiLireDans(t, a, &r) && r.Genre >= premier && r.Genre <= dernier && a != ChercherRessourceSansCurseur(r.Genre)) {
       ++attendus;
+      simples += r.Genre != GenreSalle || r.Salle.NombreSalles == 1;
+    }
   }
   EXPECT_EQ(tous.size(), attendus);
+  // The rooms' count leaves the groups out; their list has them.
+  EXPECT_EQ(NombreVrex<A>(true), simples);
 }
 
 TEST_F(RessourcesVrex, CountsAndListsLeaveTheUnnamedOut) {
