@@ -33,8 +33,20 @@ inline constexpr TypeDomaine InterDomaines(const TypeDomaine& a, const TypeDomai
   return TypeDomaine{a.Bits & b.Bits & kSemainesValides};
 }
 
+// The weeks 1 to 52 in a or b / in a and not in b.
+inline constexpr TypeDomaine UnionDomaines(const TypeDomaine& a, const TypeDomaine& b) {
+  return TypeDomaine{(a.Bits | b.Bits) & kSemainesValides};
+}
+inline constexpr TypeDomaine DomaineSauf(const TypeDomaine& a, const TypeDomaine& b) {
+  return TypeDomaine{a.Bits & ~b.Bits & kSemainesValides};
+}
+
 // The bits of the weeks 1 to 52 of d.
 inline constexpr uint64_t BitsValides(const TypeDomaine& d) { return d.Bits & kSemainesValides; }
+// Their number.
+inline constexpr uint32_t NombreSemainesDomaine(const TypeDomaine& d) {
+  return static_cast<uint32_t>(std::popcount(d.Bits & kSemainesValides));
+}
 
 // f(week) for each week 1 to 52 of semaines, ascending.
 template <class F>

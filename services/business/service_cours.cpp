@@ -34,7 +34,6 @@ namespace {
 constexpr int kDroitCreerCours = 30;
 constexpr int kDroitModifierCours = 32;
 constexpr uint8_t kOperationCreation = 3;
-constexpr uint8_t kOperationCompactage = 28;
 constexpr uint8_t kOperationAjoutRessources = 29;
 constexpr uint8_t kOperationModificationPeriode = 35;
 
@@ -155,26 +154,6 @@ Ref<IResultat> TServiceCours::FractionnerSurDomaine(uint32_t cours, const TypeDo
   } catch (EResultat& e) {
     return e.GetResultat();
   }
-}
-
-uint32_t TServiceCours::CompacterCours(uint32_t cours) { return cours; }
-
-Ref<IResultat> TServiceCours::Fractionner(const uint32_t&, const TypeDomaineHebdomadaire&, const uint32_t&,
-                                          uint32_t&, uint32_t&) {
-  TOperationService operation;
-  Lever(Nouveau<TResultatBaseFractionnementImpossible>());
-}
-
-Ref<IResultat> TServiceCours::CompacterTableau(const std::vector<uint32_t>& ATableauCours,
-                                               std::vector<uint32_t>& ATableauCoursDest,
-                                               TypeOptionOperationTableau AOption) {
-  return ExecuterTableauCours(
-      kOperationCompactage, ATableauCours, AOption,
-      [this](uint32_t c, uint32_t& destination) -> Ref<IResultat> {
-        destination = CompacterCours(c);
-        return nullptr;
-      },
-      &ATableauCoursDest);
 }
 
 // ------------------------------------------------------------ creation
@@ -497,13 +476,6 @@ Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const std::vect
                                                                  const TypeMobiliteCours&,
                                                                  TypeOptionOperationTableau) {
   OperationAVenir("ModifierProprietesPlacementTableau");
-}
-Ref<IResultat> TServiceCours::ModifierDomainesTableau(
-    const std::vector<uint32_t>&, const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&,
-    const TypeDomaineHebdomadaire&, const TypeDomaineHebdomadaire&, const bool&, const int32_t&, const bool&,
-    const TypeEnsembleEtatCours&, const bool&, const uint32_t&, const bool&, const bool&,
-    const TypeDomaineHebdomadaire&, std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  OperationAVenir("ModifierDomainesTableau");
 }
 Ref<IResultat> TServiceCours::ModifierDomaineRessourceNumeroTableau(const uint32_t&, const std::vector<uint32_t>&,
                                                                     const TypeDomaineHebdomadaire&,

@@ -4,11 +4,10 @@
 // its own transaction, so the courses done before a failure stay done.
 //
 // Built so far: creation, resource relations, availabilities, protections,
-// placement and placement states, with the frames the other operations
-// share (the array frame, the course treatment section, the per-course
-// change of an attribute on a week set). The split answers TResultatBaseFractionnementImpossible and the
-// compaction gives the course back until the families' operations land; the
-// operations not built yet raise a failure naming them.
+// the course families (split and compaction), placement and placement
+// states, the course week sets, with the frames the other operations share (the array frame, the
+// course treatment section, the per-course change of an attribute on a week
+// set); the operations not built yet raise a failure naming them.
 #pragma once
 
 #include <cstdint>
@@ -121,7 +120,9 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   Ref<IResultat> SupprimerProtectionNumero(const uint32_t& ANumeroProtectionCours) override;
   Ref<IResultat> SupprimerProtections(const uint32_t& ANumeroCours) override;
 
-  // ---- families: hooks until their operations land
+  // ---- families
+  // A refused split is the answer (TResultatBaseFractionnementImpossible),
+  // not raised, and changes nothing.
   Ref<IResultat> Fractionner(const uint32_t& ANumeroCours, const TypeDomaineHebdomadaire& ADomaineScission,
                              const uint32_t& ANbSemainesScission, uint32_t& ANoCoursDansFraction,
                              uint32_t& ANoCoursHorsFraction) override;
@@ -265,9 +266,72 @@ class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
   // The split of the week-set step: its result (an error when it raised).
   virtual Ref<IResultat> FractionnerSurDomaine(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre,
                                                uint32_t& dansFraction, uint32_t& horsFraction);
-  // The compaction of a course's family: the course that stands for it.
-  // Nothing inside a course treatment section.
+  // The compaction of a course's family: the course that carries the
+  // course's weeks afterwards. Nothing inside a course treatment section.
   virtual uint32_t CompacterCours(uint32_t cours);
+
+  // ---- the steps of the families (service_cours_familles.cpp)
+  // Nil when the course may be split on the weeks, else the refusal.
+  static Ref<IResultat> TesterFractionnement(const TypeCoursMemoire& c, const TypeDomaine& semaines,
+                                             uint32_t nombre);
+  // Splits the course: the weeks it took leave semaines.
+  Ref<IResultat> ScinderCours(uint32_t cours, TypeDomaine& semaines, uint32_t nombre, uint32_t& dansFraction,
+                              uint32_t& horsFraction);
+  // A new child of pere made from modele without the weeks retirees and
+  // with retire sessions less; its number.
+  uint32_t CreerCoursFraction(uint32_t modele, uint32_t pere, const TypeDomaine& retirees, uint32_t retire);
+  void ReduireCours(uint32_t cours, uint32_t retire, const TypeDomaine& retirees);
+  // Whether b went into a: any failure rolls the merge back and answers false.
+  bool FusionnerCoursFreres(uint32_t a, uint32_t b);
+  virtual void FusionnerRelationsCours(uint32_t b, uint32_t a);
+  void SupprimerCoursFils(uint32_t fils);
+  // The father summarises its children again.
+  void ReconstruirePere(uint32_t pere);
+  void AjouterFilsAuPere(uint32_t fils, bool premier, TypeCoursMemoire& pere, std::string& memo);
+  // The father's weeks the union of its children's, its sessions their sum,
+  // its relations rebuilt.
+  void RecalculerDomainesPere(uint32_t pere);
+  // The course article with its relations, family links, availabilities,
+  // protections and memo.
+  void SupprimerArticleCours(uint32_t cours, bool avecFils);
+  void CreerRelationParenteCours(uint32_t pere, uint32_t fils);
+  // The source's relations made again on the target, within its weeks.
+  void DupliquerRelationsCours(uint32_t source, uint32_t cible);
+  // One memo per course: the text replaces it, an empty text deletes it.
+  void AffecterMemoCours(uint32_t cours, const std::string& texte);
+  // Each relation of a course that is not mobile kept within its weeks.
+  void RestreindreRelationsCours(uint32_t cours);
+  // The record written unless the course holds it already: a compaction
+  // that changes nothing sends nothing.
+  void EcrireCoursSiChange(uint32_t cours, TypeCoursMemoire& c);
+
+  // ---- the course week sets (service_cours_domaines.cpp)
+  // The arguments of the per-course worker, in the operation's order.
+  struct TParametresDomainesCours {
+    TypeDomaine DPAAjouter, DPAEnlever, DCAAjouter, DCAEnlever;
+    bool AffecteViaPeriode = false;
+    int32_t NouvNbSeances = 0;
+    bool OnForce = false;
+    TypeEnsembleEtatCours EtatsVerrouilles = 0;
+    bool PlacementSurJourFerie = false;
+    uint32_t PlaceFutur = 0;
+    bool OnForcePlacementCours = false;
+    bool DeplacementDomaineAEnleverVersDomaineAJouter = false;
+    TypeDomaine PeriodeAffichage;
+  };
+  // The change of one course in its own transaction; destination the
+  // course that carries it afterwards.
+  Ref<IResultat> ModifierDomainesCours(uint32_t cours, const TParametresDomainesCours& p, uint32_t& destination);
+  // False when the week editing check refuses the course.
+  bool ModifierDomainesCoursCourant(uint32_t cours, const TParametresDomainesCours& p, uint32_t& destination);
+  void AppliquerDomainesCoursCourant(uint32_t cours, const TParametresDomainesCours& p);
+  // The three values into the record: an empty set or 0 leaves its field.
+  static void AffecterDomainesCoursCourant(TypeCoursMemoire& c, TypeDomaine potentiel, TypeDomaine cours,
+                                           uint32_t nombre);
+  void ModifierDomainesRelationCours(uint32_t cours, uint32_t relation, const TParametresDomainesCours& p);
+  // The weeks taken from the course's relations with the groups linked to
+  // the resource, up to the first relation so changed.
+  void RetirerDomaineRelationCours(uint32_t cours, uint32_t ressource, const TypeDomaine& semaines);
 
  private:
   // The start/end notifier of that user-operation code on the current base.

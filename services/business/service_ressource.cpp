@@ -275,16 +275,6 @@ Ref<IResultat> TServiceRessource::Modifier(uint32_t ANumeroRessource, TObjetNetA
   return nullptr;
 }
 
-Ref<IResultat> TServiceRessource::Supprimer(uint32_t) {
-  TOperationService operation;
-  RefuserOperation("Suppression de ressource non disponible");
-}
-
-Ref<IResultat> TServiceRessource::SupprimerTableau(const std::vector<uint32_t>&, TypeOptionOperationTableau) {
-  TOperationService operation;
-  RefuserOperation("Suppression de ressources non disponible");
-}
-
 void TServiceRessource::DeclarerSerialisateursRessource(TProxyAutoServiceInvocable* proxy) {
   DeclarerSerialisateursArticles(proxy, InfoInterface<IServiceRessource>());
 }

@@ -219,6 +219,13 @@ class TServiceRessource : public TServiceDonnee, public virtual IServiceRessourc
       std::function<Ref<IResultat>(uint32_t ressource, TypeResultatModificationDisponibilite& etat)>;
 
   Ref<IResultat> CopierPersonnalisationsCursus(uint32_t source, uint32_t copie);
+  // The deletion's steps, inside the transaction of Supprimer.
+  void SupprimerRessource(uint32_t ressource);
+  // Every resource relation in which the resource stands, either side.
+  void SupprimerRelationsRessource(uint32_t ressource);
+  // A teacher's quotas, programmes, documents, letters, SMS and preferred
+  // diplomas.
+  void SupprimerCascadeProfesseur(uint32_t professeur);
   bool PreparerDisponibilite(uint32_t ressource, const TypeDomaineHebdomadaire& domaine, uint32_t premierJour,
                              uint32_t dernierJour, uint32_t debut, uint32_t fin, TypeRessourceMemoire& r,
                              TDemandeDisponibilite& d, Ref<IResultat>& resultat,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/resultats/resultat_operation_tableau.h"
 #include "services/framework/services_tq.h"
 #include "services/interfaces/service_site.h"
 

@@ -1,6 +1,7 @@
 // The bench's planning and its cases of the services built so far
 // (parameters, subject contributions, calendars, civilities, establishment
-// kinds, establishments, sites and rooms), for every road. Test support only.
+// kinds, establishments, sites, rooms, students and resource deletions),
+// for every road. Test support only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "services/interfaces/service_civilite.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_demande_reservation.h"
+#include "services/interfaces/service_eleve.h"
 #include "services/interfaces/service_etablissement.h"
 #include "services/interfaces/service_famille.h"
 #include "services/interfaces/service_genre_etablissement.h"
@@ -38,6 +40,7 @@
 #include "services/interfaces/service_parametres_etablissement_entete.h"
 #include "services/interfaces/service_parametres_temps.h"
 #include "services/interfaces/service_personnalisation_cursus.h"
+#include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_salle.h"
 #include "services/interfaces/service_site.h"
@@ -464,6 +467,52 @@ inline std::vector<TCasBanc> CasBancServices(const TPlanningBanc& p) {
          j.Valeur(a);
        },
        "! TResultatBaseDroitsInsuffisants; 0", true},
+      {"students: made, fields set, into a class and out of it, deleted", admin,
+       [&p](L l, J& j) {
+         auto s = ServiceBanc<IServiceEleve>(l);
+         uint32_t e = 0, lien = 0;
+         j.Appel([&] { return s->Creer(std::string(30, 'D'), "Jean", 38000, e); });
+         j.Valeur(e);
+         j.Appel([&] { return s->ModifierCodePostal(e, "69003-ABCDE"); });
+         j.Appel([&] { return s->ModifierCivilite(e, 0); });
+         j.Appel([&] { return s->ModifierReceptionSMS(e, false); });
+         j.Appel([&] { return s->InsererDansLaRessource(e, p.classe, lien); });
+         j.Valeur(lien);
+         j.Appel([&] { return s->RetirerDeLaRessource(e, p.classe, false); });
+         j.Appel([&] { return s->RetirerDeLaRessource(e, p.classe, false); });
+         j.Appel([&] { return s->ModifierDiplome(e, p.classe); });
+         uint32_t autre = 0;
+         j.Appel([&] { return s->Creer("MARTIN", "Paul", 38000, autre); });
+         j.Appel([&] { return s->Supprimer(e); });
+         j.Appel([&] { return s->SupprimerTous(OOT_ContinuerSiErreur); });
+       },
+       "nil; 1; nil; ! TResultatBaseArticleInexistant; nil; nil; 1; nil; ! TResultatBaseArticleInexistant; nil; "
+       "nil; nil; nil",
+       false},
+      {"students: a user without right 24 makes none", sansDroit,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceEleve>(l);
+         uint32_t e = 0;
+         j.Appel([&] { return s->Creer("DURAND", "Jean", 38000, e); });
+       },
+       "! TResultatBaseDroitsInsuffisants", true},
+      {"resources: a group deleted with its relation, alone then in an array", admin,
+       [](L l, J& j) {
+         auto s = ServiceBanc<IServiceRessource>(l);
+         uint32_t g = 0;
+         j.Appel([&] { return s->CreerRessource(TypeGenreRessource::Groupe, "G1", "Groupe 1", "", 0, true, 0, g); });
+         j.Appel([&] { return s->Supprimer(g); });
+         uint32_t h = 0;
+         j.Appel([&] { return s->CreerRessource(TypeGenreRessource::Groupe, "G2", "Groupe 2", "", 0, true, 0, h); });
+         j.Appel([&] { return s->SupprimerTableau({h}, OOT_ContinuerSiErreur); });
+       },
+       "nil; nil; nil; nil", false},
+      {"resources: a class's deletion stops at the teachers' service, not built, and keeps it all", admin,
+       [&p](L l, J& j) {
+         auto s = ServiceBanc<IServiceRessource>(l);
+         j.Appel([&] { return s->Supprimer(p.classe); });
+       },
+       absent(InfoInterface<IServiceProfesseur>()), true},
       {"reservation requests: only a teacher asks, and nothing is made", admin,
        [p](L l, J& j) {
          auto s = ServiceBanc<IServiceDemandeReservation>(l);

@@ -80,7 +80,7 @@ TEST_F(ServiceCivilite, AnArrayDeletionGoesOnPastADefaultCivility) {
 
 TEST_F(ServiceCivilite, ADeletionGivesItsTeachersTheDefaultCivilityFirst) {
   TFauxService* professeurs = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceProfesseur>());
-  TFauxService* eleves = EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceEleve>());
+  TFauxService* eleves = RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceEleve>());
   ASSERT_NE(professeurs, nullptr);
   ASSERT_NE(eleves, nullptr);
   uint32_t dr = 0;

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,8 +23,10 @@
 #include "model/entities/disponibilite_cours.h"
 #include "model/entities/matiere.h"
 #include "model/entities/placement_cours.h"
+#include "model/entities/ponderation.h"
 #include "model/entities/protection_cours.h"
 #include "model/entities/relation_cours.h"
+#include "model/entities/relation_parente_cours.h"
 #include "model/tests/modele_essai.h"
 #include "model/tests/planning_occupations_essai.h"
 #include "net/cryptage/cryptage.h"
@@ -31,6 +36,7 @@
 #include "replica/parameters/grille.h"
 #include "services/business/service_cours.h"
 #include "services/client/acces_services.h"
+#include "services/framework/creation_services.h"
 #include "services/framework/operation_service.h"
 #include "services/framework/proxy_auto.h"
 #include "net/proxies/proxy_service.h"
@@ -97,8 +103,14 @@ class TServiceCoursEssai : public TServiceCours {
 
   std::function<Ref<IResultat>(uint32_t cours, uint32_t& dans)> fractionner;
   std::vector<std::string> fractionnements;
+  // Called once a merge has merged the relations: a failure to inject.
+  std::function<void()> apresFusionRelations;
 
  protected:
+  void FusionnerRelationsCours(uint32_t b, uint32_t a) override {
+    TServiceCours::FusionnerRelationsCours(b, a);
+    if (apresFusionRelations) apresFusionRelations();
+  }
   Ref<IResultat> FractionnerSurDomaine(uint32_t cours, const TypeDomaine& semaines, uint32_t nombre,
                                        uint32_t& dans, uint32_t& hors) override {
     fractionnements.push_back(std::to_string(cours) + " " + std::to_string(semaines.Bits) + " " +
@@ -930,7 +942,12 @@ TEST_P(PlacementServiceCours, UnplaceGivesEachFamilyHeadOnceAscending) {
   std::vector<uint32_t> attendu{simple, pere};
   std::sort(attendu.begin(), attendu.end());
   EXPECT_EQ(dest, attendu);
-  for (uint32_t k : {simple, f1, f2}) EXPECT_EQ(Lire(k).Etat, APoser) << k;
+  // Off the grid the two children are alike: the family compacts back to
+  // the father, a simple course.
+  for (uint32_t k : {simple, pere}) EXPECT_EQ(Lire(k).Etat, APoser) << k;
+  EXPECT_EQ(Lire(pere).Parente, CoursSimple);
+  EXPECT_EQ(Lire(pere).DomaineCours.Bits, SemainesOccupation({1, 2}).Bits);
+  for (uint32_t k : {f1, f2}) EXPECT_FALSE(cours->ExisteArticle(k)) << k;
 }
 
 TEST_P(PlacementServiceCours, StateChangesMoveOnlyFromTheirStates) {
@@ -981,6 +998,395 @@ TEST_P(PlacementServiceCours, StateChangesMoveOnlyFromTheirStates) {
   EXPECT_EQ(Lire(f1).Etat, Impose);
   EXPECT_EQ(Lire(f2).Etat, Impose);
   EXPECT_EQ(Lire(pere).Etat, Impose);
+}
+
+// ---- families: split and compaction
+
+TypeDomaine Plage(int premiere, int derniere) {
+  TypeDomaine d;
+  for (int k = premiere; k <= derniere; ++k) d.Bits |= uint64_t{1} << k;
+  return d;
+}
+
+// The class of the result f returned or raised, "nil" for none.
+template <class F>
+std::string ClasseRendueOuLevee(F&& f) {
+  Ref<IResultat> r;
+  const std::string levee = ClasseResultatLeve([&] { r = f(); });
+  if (!levee.empty()) return levee;
+  auto* o = dynamic_cast<TObject*>(r.get());
+  return o ? o->ClassName() : "nil";
+}
+
+class FamillesServiceCours : public PlacementServiceCours {
+ protected:
+  // The placement calls the splits and compactions back through the
+  // model's hooks, on the base's list of the server's services: here the
+  // services themselves.
+  void SetUp() override {
+    PlacementServiceCours::SetUp();
+    if (HasFatalFailure()) return;
+    CreerTousServices(base, base->ProxiesServeur(), kServicesSansGestionProxies);
+  }
+  // A course of the teacher, not mobile, to place, on those weeks.
+  uint32_t CoursSemaines(const TypeDomaine& w, uint8_t mobile = 0, uint32_t nombre = 0) {
+    const uint32_t c = Cours({.place = NonPlace(), .etat = APoser, .semaines = w, .mobile = mobile,
+                              .nombreSemaines = nombre ? nombre : static_cast<uint32_t>(std::popcount(w.Bits))});
+    Relation(prof, c, w);
+    return c;
+  }
+  // "parente etat@place weeks/wished sessions".
+  std::string Membre(uint32_t c) {
+    const TypeCoursMemoire m = Lire(c);
+    return std::to_string(m.Parente) + " " + std::to_string(m.Etat) + "@" + std::to_string(m.Place) + " " +
+           std::to_string(m.DomaineCours.Bits) + "/" + std::to_string(m.DomainePotentiel.Bits) + " " +
+           std::to_string(m.NombreSemaines);
+  }
+  std::string Membre(uint8_t parente, uint8_t etat, uint32_t place, const TypeDomaine& w, uint32_t nombre) {
+    return std::to_string(parente) + " " + std::to_string(etat) + "@" + std::to_string(place) + " " +
+           std::to_string(w.Bits) + "/" + std::to_string(w.Bits) + " " + std::to_string(nombre);
+  }
+  std::string RelationProf(const TypeDomaine& w) { return std::to_string(prof) + ":" + std::to_string(w.Bits); }
+  Ref<IResultat> Fractionner(uint32_t c, const TypeDomaine& w, uint32_t n, uint32_t& dans, uint32_t& hors) {
+    return service->Fractionner(c, DomaineVersHebdomadaire(w), n, dans, hors);
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Chemins, FamillesServiceCours, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Boucle" : "Local"); });
+
+TEST_P(FamillesServiceCours, APartPlacementMakesAFatherOfTwoThatCompactsBackOffTheGrid) {
+  const uint32_t c = CoursSemaines(Plage(1, 30));
+  uint32_t dest = 0;
+  const TypeDomaineHebdomadaire dix = DomaineVersHebdomadaire(Plage(1, 10));
+  ASSERT_EQ(
+      service->ModifierPlaceSurDomaine(c, dest, 1, Pose, dix, false, false, false, EnsembleEtatCours(Impose), dix),
+      nullptr);
+  const std::vector<uint32_t> fils = TCours::GetCoursFils(c);
+  ASSERT_EQ(fils.size(), 2u);
+  ASSERT_TRUE(dest == fils[0] || dest == fils[1]) << dest;
+  const uint32_t reste = dest == fils[0] ? fils[1] : fils[0];
+  EXPECT_EQ(Membre(c), Membre(CoursPere, APoser, NonPlace(), Plage(1, 30), 30));
+  EXPECT_EQ(Membre(dest), Membre(CoursFils, Pose, 1, Plage(1, 10), 10));
+  EXPECT_EQ(Membre(reste), Membre(CoursFils, APoser, NonPlace(), Plage(11, 30), 20));
+  EXPECT_EQ(Relations(dest), RelationProf(Plage(1, 10)));
+  EXPECT_EQ(Relations(reste), RelationProf(Plage(11, 30)));
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 30)));
+  // Off the grid again the two children are alike: one simple course.
+  std::vector<uint32_t> tetes;
+  ASSERT_EQ(service->DepositionnerTableau({dest}, 0, DomaineVersHebdomadaire(Plage(1, 52)), tetes,
+                                          OOT_ContinuerSiErreur),
+            nullptr);
+  EXPECT_EQ(tetes, std::vector<uint32_t>{c});
+  EXPECT_EQ(Membre(c), Membre(CoursSimple, APoser, NonPlace(), Plage(1, 30), 30));
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 30)));
+  for (uint32_t k : fils) EXPECT_FALSE(cours->ExisteArticle(k)) << k;
+  std::vector<uint32_t> liens;
+  TRelationParenteCours::GetRelationsDuCours(c, liens);
+  EXPECT_TRUE(liens.empty());
+}
+
+TEST_P(FamillesServiceCours, SplitsRefusedOrRaisedLeaveTheCourseAsItWas) {
+  const uint32_t quatre = CoursSemaines(Plage(1, 4));
+  const uint32_t mobile = CoursSemaines(Plage(1, 4), 1, 2);
+  const uint32_t pere = Cours({.place = NonPlace(), .etat = APoser, .semaines = Plage(1, 2), .parente = CoursPere});
+  struct Cas {
+    const char* nom;
+    uint32_t cours;
+    TypeDomaine semaines;
+    uint32_t nombre;
+    const char* aboutissement;
+  } cas[] = {
+      {"every course week", quatre, Plage(1, 4), 4, "TResultatBaseFractionnementImpossible"},
+      {"more than the course", quatre, Plage(1, 8), 8, "TResultatBaseFractionnementImpossible"},
+      {"no session", mobile, Plage(1, 2), 0, "TResultatBaseFractionnementImpossible"},
+      {"outside the course", quatre, Plage(10, 12), 3, "TResultatBaseModificationHorsDomaine"},
+      {"a father", pere, Plage(1, 1), 1, "TResultatBaseContexteIncorrect"},
+  };
+  for (const Cas& k : cas) {
+    const std::string avant = Membre(k.cours);
+    const uint32_t articles = cours->NombreArticles();
+    uint32_t dans = 7, hors = 7;
+    EXPECT_EQ(ClasseRendueOuLevee([&] { return Fractionner(k.cours, k.semaines, k.nombre, dans, hors); }),
+              k.aboutissement)
+        << k.nom;
+    EXPECT_EQ(Membre(k.cours), avant) << k.nom;
+    EXPECT_EQ(cours->NombreArticles(), articles) << k.nom;
+  }
+}
+
+TEST_P(FamillesServiceCours, ASplitChildHandsItsOtherWeeksToANewSibling) {
+  const uint32_t c = CoursSemaines(Plage(1, 4));
+  uint32_t dans = 0, hors = 0;
+  ASSERT_EQ(Fractionner(c, Plage(1, 2), 2, dans, hors), nullptr);
+  EXPECT_EQ(Membre(dans), Membre(CoursFils, APoser, NonPlace(), Plage(1, 2), 2));
+  EXPECT_EQ(Membre(hors), Membre(CoursFils, APoser, NonPlace(), Plage(3, 4), 2));
+  EXPECT_EQ(Relations(dans), RelationProf(Plage(1, 2)));
+  const uint32_t premier = dans;
+  ASSERT_EQ(Fractionner(premier, Plage(1, 1), 1, dans, hors), nullptr);
+  EXPECT_EQ(dans, premier);
+  EXPECT_EQ(Membre(dans), Membre(CoursFils, APoser, NonPlace(), Plage(1, 1), 1));
+  EXPECT_EQ(Membre(hors), Membre(CoursFils, APoser, NonPlace(), Plage(2, 2), 1));
+  EXPECT_EQ(Relations(dans), RelationProf(Plage(1, 1)));
+  EXPECT_EQ(TCours::GetCoursFils(c).size(), 3u);
+  // Inside a batch's section the compaction does nothing; after it, the
+  // three children are one course again.
+  std::vector<uint32_t> dest;
+  {
+    TSectionTraitementCours section;
+    ASSERT_EQ(service->CompacterTableau({dans}, dest, OOT_ContinuerSiErreur), nullptr);
+  }
+  EXPECT_EQ(dest, std::vector<uint32_t>{dans});
+  EXPECT_EQ(TCours::GetCoursFils(c).size(), 3u);
+  ASSERT_EQ(service->CompacterTableau({dans}, dest, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_EQ(dest, std::vector<uint32_t>{c});
+  EXPECT_EQ(Membre(c), Membre(CoursSimple, APoser, NonPlace(), Plage(1, 4), 4));
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 4)));
+}
+
+TEST_F(CadresServiceCours, AFailureInsideAMergeLeavesTheBaseAsItWas) {
+  // Courses whose records the base can write, made a family.
+  TypePonderationMemoire unite{};
+  unite.Valeur = kPonderationUnite;
+  uint32_t ponderation = 0;
+  ASSERT_FALSE(Ref<IResultat>(TableEntiteDe<TNetPonderation>(base)->CreerArticle(&unite, ponderation)));
+  const auto membre = [&](const TypeDomaine& w, uint8_t parente) {
+    const TypeDomaineHebdomadaire h = DomaineVersHebdomadaire(w);
+    uint32_t c = 0;
+    service->Creer(matiere, 2, {prof}, {h}, false, h, h, std::popcount(w.Bits), false, false, c);
+    TypeCoursMemoire m = Lire(c);
+    m.Parente = parente;
+    m.Ponderation = m.PonderationT2 = ponderation;
+    EXPECT_FALSE(Ref<IResultat>(cours->ModifierArticle(c, &m)));
+    return c;
+  };
+  const uint32_t pere = membre(Plage(1, 4), CoursPere);
+  const uint32_t f1 = membre(Plage(1, 2), CoursFils);
+  const uint32_t f2 = membre(Plage(3, 4), CoursFils);
+  Fils(pere, f1);
+  Fils(pere, f2);
+  cadre->apresFusionRelations = [] { throw std::runtime_error("injected"); };
+  const std::string avant = EcrireBaseModele(*base);
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(cadre->CompacterTableau({pere}, dest, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_EQ(dest, std::vector<uint32_t>{pere});
+  EXPECT_TRUE(EcrireBaseModele(*base) == avant);
+  // Without the failure the same family is one course.
+  cadre->apresFusionRelations = nullptr;
+  ASSERT_EQ(cadre->CompacterTableau({pere}, dest, OOT_ContinuerSiErreur), nullptr);
+  EXPECT_EQ(Lire(pere).Parente, CoursSimple);
+  EXPECT_EQ(Relations(pere), R(prof, {1, 2, 3, 4}));
+  EXPECT_FALSE(cours->ExisteArticle(f1));
+  EXPECT_FALSE(cours->ExisteArticle(f2));
+}
+
+// Random splits, duration changes and compactions of one family against the
+// week-set model of services/tests/tools/familles_semaines.py, which also
+// checks the family's invariants after each step.
+TEST_F(CadresServiceCours, RandomSplitsAndCompactionsFollowTheWeekSetModel) {
+  const uint32_t nonPlace = static_cast<uint32_t>(NombrePlacesParSemaine());
+  const uint32_t tete = Cours({.place = nonPlace, .etat = APoser, .semaines = Plage(1, 52), .nombreSemaines = 52});
+  char ligne[96];
+  std::snprintf(ligne, sizeof ligne, "debut %llx 1\n", static_cast<unsigned long long>(Plage(1, 52).Bits));
+  std::string entree = ligne;
+  const auto membre = [&](int semaine) -> uint32_t {
+    const uint64_t bit = uint64_t{1} << semaine;
+    if (Lire(tete).Parente == CoursSimple) return (Lire(tete).DomaineCours.Bits & bit) ? tete : 0;
+    for (uint32_t f : TCours::GetCoursFils(tete))
+      if (Lire(f).DomaineCours.Bits & bit) return f;
+    return 0;
+  };
+  const auto etat = [&](const std::string& aboutissement) {
+    const TypeCoursMemoire t = Lire(tete);
+    char texte[64];
+    std::snprintf(texte, sizeof texte, " %llx %u", static_cast<unsigned long long>(t.DomaineCours.Bits),
+                  t.NombreSemaines);
+    std::string e = aboutissement + (t.Parente == CoursSimple ? " S" : " P") + texte;
+    std::vector<std::string> fils;
+    for (uint32_t f : TCours::GetCoursFils(tete)) {
+      const TypeCoursMemoire m = Lire(f);
+      std::snprintf(texte, sizeof texte, "%llx %u %u", static_cast<unsigned long long>(m.DomaineCours.Bits),
+                    m.NombreSemaines, m.Duree);
+      fils.push_back(texte);
+    }
+    std::sort(fils.begin(), fils.end());
+    for (const std::string& f : fils) e += " " + f;
+    return e;
+  };
+  std::mt19937_64 alea(84);
+  std::vector<std::string> obtenus;
+  for (int pas = 0; pas < 10000; ++pas) {
+    const int semaine = static_cast<int>(alea() % 52) + 1;
+    const uint32_t c = membre(semaine);
+    const int genre = static_cast<int>(alea() % 4);
+    if (genre <= 1) {
+      // Sometimes a range, sometimes scattered weeks.
+      const int debut = static_cast<int>(alea() % 52) + 1;
+      TypeDomaine w = genre == 0 ? Plage(debut, std::min(52, debut + static_cast<int>(alea() % 12)))
+                                 : TypeDomaine{alea() & kSemainesValides};
+      const uint32_t n = static_cast<uint32_t>(alea() % 8);
+      std::snprintf(ligne, sizeof ligne, "scinder %d %llx %u\n", semaine, static_cast<unsigned long long>(w.Bits), n);
+      entree += ligne;
+      std::string aboutissement = "refus";
+      if (c) {
+        uint32_t dans = 0, hors = 0;
+        const std::string r =
+            ClasseRendueOuLevee([&] { return cadre->Fractionner(c, DomaineVersHebdomadaire(w), n, dans, hors); });
+        aboutissement = r == "nil" ? "ok" : r == "TResultatBaseModificationHorsDomaine" ? "hors" : "refus";
+      }
+      obtenus.push_back(etat(aboutissement));
+    } else if (genre == 2) {
+      std::snprintf(ligne, sizeof ligne, "compacter %d\n", semaine);
+      entree += ligne;
+      std::vector<uint32_t> dest;
+      if (c) cadre->CompacterTableau({c}, dest, OOT_ContinuerSiErreur);
+      obtenus.push_back(etat("ok"));
+    } else {
+      const uint32_t duree = 1 + static_cast<uint32_t>(alea() % 2);
+      std::snprintf(ligne, sizeof ligne, "duree %d %u\n", semaine, duree);
+      entree += ligne;
+      if (c) {
+        TypeCoursMemoire m = Lire(c);
+        m.Duree = duree;
+        ASSERT_FALSE(Ref<IResultat>(cours->ModifierArticle(c, &m)));
+      }
+      obtenus.push_back(etat("ok"));
+    }
+  }
+  const std::vector<std::string> attendus = LignesPython("familles_semaines.py", "", entree, "services/tests/tools");
+  ASSERT_EQ(attendus.size(), obtenus.size());
+  for (size_t i = 0; i < obtenus.size(); ++i) ASSERT_EQ(obtenus[i], attendus[i]) << "step " << i;
+}
+
+// ---- week sets
+
+class DomainesServiceCours : public FamillesServiceCours {
+ protected:
+  Ref<IResultat> Modifier(const std::vector<uint32_t>& liste, const TypeDomaine& dpaAjouter,
+                          const TypeDomaine& dcaAjouter, const TypeDomaine& dcaEnlever, int32_t nombre, bool force,
+                          std::vector<uint32_t>& dest) {
+    const auto h = [](const TypeDomaine& d) { return DomaineVersHebdomadaire(d); };
+    return service->ModifierDomainesTableau(liste, h(dpaAjouter), h({}), h(dcaAjouter), h(dcaEnlever), false, nombre,
+                                            force, 0, false, NonPlace(), false, false, h(Plage(1, 52)), dest,
+                                            OOT_ContinuerSiErreur);
+  }
+  // The weeks the course's family holds at the place, placed.
+  TypeDomaine PlaceesA(uint32_t c, uint32_t place) {
+    std::vector<uint32_t> membres = TCours::GetCoursFils(c);
+    if (membres.empty()) membres.push_back(c);
+    TypeDomaine w;
+    for (uint32_t k : membres) {
+      const TypeCoursMemoire m = Lire(k);
+      if (EstCoursPlace(m.Etat) && m.Place == place) w.Bits |= m.DomaineCours.Bits;
+    }
+    return w;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Chemins, DomainesServiceCours, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Boucle" : "Local"); });
+
+TEST_P(DomainesServiceCours, AnEmptyRequestFailsForEveryCourse) {
+  const uint32_t a = CoursSemaines(Plage(1, 4));
+  const uint32_t b = CoursSemaines(Plage(1, 4), 1, 2);
+  const std::string avant = Membre(a) + " " + Membre(b);
+  std::vector<uint32_t> dest{9};
+  Ref<IResultat> r = Modifier({a, b}, {}, {}, {}, 0, false, dest);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 0);
+  EXPECT_TRUE(dest.empty());
+  EXPECT_EQ(Membre(a) + " " + Membre(b), avant);
+}
+
+TEST_P(DomainesServiceCours, RemovedCourseWeeksAndSessionsAndTheFailedItemMissingFromTheOut) {
+  // Four sessions on four weeks cannot lose all four; six can, keeping
+  // their weeks; a course keeping some weeks loses the others, its
+  // relation with them when forced.
+  const uint32_t quatre = CoursSemaines(Plage(1, 4));
+  const uint32_t six = CoursSemaines(Plage(1, 4), 0, 6);
+  const uint32_t large = CoursSemaines(Plage(1, 6));
+  std::vector<uint32_t> dest;
+  Ref<IResultat> r = Modifier({quatre, six, large}, {}, {}, Plage(1, 4), 0, true, dest);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 2);
+  EXPECT_EQ(dest, (std::vector<uint32_t>{six, large}));
+  EXPECT_EQ(Membre(quatre), Membre(CoursSimple, APoser, NonPlace(), Plage(1, 4), 4));
+  EXPECT_EQ(Membre(six), Membre(CoursSimple, APoser, NonPlace(), Plage(1, 4), 2));
+  EXPECT_EQ(Membre(large), Membre(CoursSimple, APoser, NonPlace(), Plage(5, 6), 2));
+  EXPECT_EQ(Relations(large), RelationProf(Plage(5, 6)));
+  // A new session count alone.
+  ASSERT_EQ(Modifier({six}, {}, {}, {}, 3, false, dest), nullptr);
+  EXPECT_EQ(Lire(six).NombreSemaines, 3u);
+}
+
+TEST_P(DomainesServiceCours, AddedWeeksOfAPlacedCourseGoToItsPlaceWhereItIsGood) {
+  const uint32_t c = CoursProf(Pose, 1, {1, 2});
+  // The teacher is taken at that place on week 4.
+  const uint32_t autre = CoursProf(Pose, 1, {4});
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({c}, {}, Plage(3, 4), {}, 0, false, dest), nullptr);
+  ASSERT_EQ(dest.size(), 1u);
+  EXPECT_EQ(PlaceesA(c, 1).Bits, Plage(1, 3).Bits);
+  EXPECT_EQ(Lire(c).DomaineCours.Bits, Plage(1, 4).Bits);
+  EXPECT_EQ(Lire(c).NombreSemaines, 4u);
+  EXPECT_EQ(Etat(autre), Etat(Pose, 1, {4}));
+}
+
+TEST_P(DomainesServiceCours, AddedWeeksGoToTheNewPlaceTheOldOnesBackToTheOldUnlessThePeriodDrives) {
+  for (bool viaPeriode : {false, true}) {
+    // Each case at places of its own: the teacher keeps the first's.
+    const uint32_t ancienne = viaPeriode ? 2 : 1, nouvelle = viaPeriode ? 6 : 5;
+    const uint32_t c = CoursProf(Pose, ancienne, {1, 2});
+    const auto h = [](const TypeDomaine& d) { return DomaineVersHebdomadaire(d); };
+    std::vector<uint32_t> dest;
+    ASSERT_EQ(service->ModifierDomainesTableau({c}, h({}), h({}), h(Plage(3, 3)), h({}), viaPeriode, 0, false, 0,
+                                               false, nouvelle, false, false, h(Plage(1, 52)), dest,
+                                               OOT_ContinuerSiErreur),
+              nullptr)
+        << viaPeriode;
+    ASSERT_EQ(dest.size(), 1u);
+    EXPECT_EQ(PlaceesA(c, ancienne).Bits, viaPeriode ? 0 : Plage(1, 2).Bits) << viaPeriode;
+    EXPECT_EQ(PlaceesA(c, nouvelle).Bits, Plage(3, 3).Bits) << viaPeriode;
+    EXPECT_EQ(Lire(c).NombreSemaines, 3u) << viaPeriode;
+  }
+}
+
+TEST_P(DomainesServiceCours, ARoomTakesNoWeekOnWhichItsGroupIsFull) {
+  // A group of two rooms; on week 3 the course holds the group and its
+  // other room already.
+  const uint32_t autreSalle = Ressource(GenreSalle, "S2");
+  Contenir(salles, salle);
+  Contenir(salles, autreSalle);
+  const uint32_t c = CoursSemaines(Plage(1, 3));
+  Relation(salle, c, Plage(1, 2));
+  Relation(salles, c, Plage(3, 3));
+  Relation(autreSalle, c, Plage(3, 3));
+  const uint32_t d = CoursSemaines(Plage(1, 2));
+  Relation(salle, d, Plage(1, 2));
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({c, d}, {}, Plage(3, 3), {}, 0, false, dest), nullptr);
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 3)) + " " + R(salle, {1, 2}) + " " + R(salles, {3}) + " " +
+                              R(autreSalle, {3}));
+  EXPECT_EQ(Relations(d), RelationProf(Plage(1, 3)) + " " + R(salle, {1, 2, 3}));
+}
+
+TEST_P(DomainesServiceCours, AMobileCoursesRelationsTakeItsNewWishedWeeks) {
+  const uint32_t c = CoursSemaines(Plage(1, 4), 1, 2);
+  std::vector<uint32_t> dest;
+  ASSERT_EQ(Modifier({c}, Plage(5, 6), {}, {}, 0, false, dest), nullptr);
+  EXPECT_EQ(dest, std::vector<uint32_t>{c});
+  EXPECT_EQ(Lire(c).DomainePotentiel.Bits, Plage(1, 6).Bits);
+  EXPECT_EQ(Lire(c).NombreSemaines, 2u);
+  EXPECT_EQ(Relations(c), RelationProf(Plage(1, 6)));
+  // Without right 32 the course fails alone and keeps its weeks.
+  InstallerBaseCouranteLocale(nullptr);
+  Connecter("SANS32", 781, {30});
+  Ref<IResultat> r = Modifier({c}, Plage(7, 8), {}, {}, 0, false, dest);
+  auto* t = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetNombreSucces(), 0);
+  EXPECT_TRUE(dest.empty());
+  EXPECT_EQ(Lire(c).DomainePotentiel.Bits, Plage(1, 6).Bits);
 }
 
 }  // namespace

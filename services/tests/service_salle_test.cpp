@@ -11,6 +11,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/cours.h"
 #include "model/entities/libelle_ressource.h"
+#include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
 #include "model/entities/site.h"
@@ -142,6 +143,59 @@ TEST_F(ServiceSalle, RoomCountsAcceptedAndRefusedInOrder) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->GetNombreSucces(), 1);
   EXPECT_EQ(Lue(seule).Salle.NombreSalles, 6u);
+}
+
+// The codes a group's count meets through its courses and rooms.
+TEST_F(ServiceSalle, AGroupsCountAgainstItsRoomsAndCourses) {
+  TNetCours* tableCours = TableEntiteDe<TNetCours>(base);
+  TNetRelationCours* relations = TableEntiteDe<TNetRelationCours>(base);
+  // A placed course of the group on place 0, with that many of its rooms.
+  auto coursDuGroupe = [&](uint32_t groupe, int salles) {
+    TypeCoursMemoire c{};
+    c.Parente = CoursSimple;
+    c.Etat = Pose;
+    c.Place = 0;
+    c.Duree = 1;
+    c.DomaineCours = TypeDomaine{0x2};
+    uint32_t article = 0;
+    EXPECT_FALSE(Ref<IResultat>(tableCours->CreerArticle(&c, article)));
+    for (int i = 0; i < salles; ++i) {
+      TypeRelationCoursMemoire r{};
+      r.Ressource = groupe;
+      r.Cours = article;
+      r.Semaines = TypeDomaine{0x2};
+      r.GenreRessource = GenreSalle;
+      uint32_t relation = 0;
+      EXPECT_FALSE(Ref<IResultat>(relations->CreerArticle(&r, relation)));
+    }
+  };
+  const uint32_t plein = Groupe("GP", 3, {Salle("A"), Salle("B"), Salle("C")});
+  const uint32_t vide = Groupe("GV", 2, {});
+  const uint32_t double_ = Groupe("GD", 2, {});
+  coursDuGroupe(double_, 2);
+  const uint32_t simultane = Groupe("GS", 2, {});
+  coursDuGroupe(simultane, 1);
+  coursDuGroupe(simultane, 1);
+  struct Cas {
+    uint32_t groupe, nombre;
+    std::string classe;
+    uint32_t apres;
+  } cas[] = {
+      {plein, 2, "TResultatBaseNombreSallesTropFaible", 3},   // 7: three rooms held
+      {vide, 1, "", 1},                                       // 4: a room again
+      {double_, 1, "TResultatBasePlusDUneSalleUtilisee", 2},  // 8
+      // 9: two courses of one room each on the same place and week.
+      {simultane, 1, "TResultatBasePlusDUneSalleSimultanee", 2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.groupe);
+    EXPECT_EQ(ClasseResultatLeve([&] { EXPECT_EQ(salles->ModifierNombreSalles(c.groupe, c.nombre), nullptr); }),
+              c.classe);
+    EXPECT_EQ(Lue(c.groupe).Salle.NombreSalles, c.apres);
+  }
+  // 6, a resource that is no room, is refused by the service before the
+  // count is weighed.
+  EXPECT_EQ(VerifierNombreSalles(RessourceEssai(base, GenreGroupe, "G"), 2), kNombreSallesRessourceErronee);
 }
 
 TEST_F(ServiceSalle, TheRoomRightAndTheRoomProtection) {

@@ -120,7 +120,7 @@ TEST(CreationServices, TheManagementServiceOnlyWhenAskedThenTheLandedRows) {
                            IServiceProgrammeContenu::IID, IServiceLettreType::IID, IServiceCourrierEnvoye::IID,
                            IServiceSMSType::IID, IServiceSMS::IID, IServiceStatutProfesseur::IID})
       attendus.push_back(g);
-    for (const TGUID& g : {IServiceSalle::IID, IServiceSite::IID}) attendus.push_back(g);
+    for (const TGUID& g : {IServiceSalle::IID, IServiceSite::IID, IServiceEleve::IID}) attendus.push_back(g);
     for (const TGUID& g : {IServiceTests::IID, IServiceDemandeReservation::IID}) attendus.push_back(g);
     if (!options) attendus.push_back(IServiceGestionProxies::IID);
     std::vector<TGUID> lus = Guids(l.get());

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -381,6 +382,60 @@ TEST_F(ServicesHeberges, ACourseMadeOnTheHostedPlanningComesBackWithItsRelations
   // A refusal comes back raised, nothing changed.
   EXPECT_THROW(service->Creer(modele.Matiere, 2, {ressources[0]}, {}, false, semaines, semaines, 1, false, false, cree),
                EResultat);
+
+  const int statut = daemon.Arreter();
+  ASSERT_TRUE(WIFEXITED(statut)) << statut;
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
+}
+
+// A placement on part of a course's weeks splits it on the stand-in: the
+// split, the placement and the compaction reach base 0 as one batch of
+// orders before the answer; its children unplaced, the family is one course
+// again.
+TEST_F(ServicesHeberges, APartPlacementOnTheStandInComesBackAsOneBatch) {
+  TSubstitutHebergeEssai daemon;
+  ASSERT_TRUE(daemon.Demarrer());
+  TClientHeberge admin(daemon.Donnees);
+  ASSERT_TRUE(admin.Loguer("ADMIN", "admin"));
+  ASSERT_TRUE(admin.Charger(base)) << admin.erreur;
+  TNetCours* cours = TableCoursCourante();
+  uint32_t c = 0;
+  TypeCoursMemoire m{};
+  for (uint32_t k = 1; k <= 2 * cours->NombreArticles() + 16 && !c; ++k)
+    if (TCours::Lire(k, m) && m.Parente == CoursSimple &&
+        std::popcount(m.DomaineCours.Bits & kSemainesValides) >= 2 && m.NombreSemaines >= 2)
+      c = k;
+  ASSERT_NE(c, 0u);
+  // Its first week alone, at the first place, forced.
+  const TypeDomaine premiere{m.DomaineCours.Bits & (~m.DomaineCours.Bits + 1)};
+  const TypeDomaineHebdomadaire semaine = DomaineVersHebdomadaire(premiere);
+  Ref<IServiceCours> service;
+  GetServiceCours(service);
+  ASSERT_TRUE(service);
+  admin.donnees.Executions.clear();
+  uint32_t dest = 0;
+  Ref<IResultat> r = service->ModifierPlaceSurDomaine(c, dest, 0, Pose, semaine, true, true, false, 0, semaine);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  EXPECT_EQ(admin.donnees.Executions, (std::vector<std::string>{"TNotificationsReseau"}));
+  ASSERT_TRUE(TCours::Lire(c, m));
+  EXPECT_EQ(m.Parente, CoursPere);
+  ASSERT_EQ(TCours::GetCoursFils(c).size(), 2u);
+  TypeCoursMemoire place{};
+  ASSERT_TRUE(TCours::Lire(dest, place));
+  EXPECT_EQ(place.Parente, CoursFils);
+  EXPECT_EQ(place.Etat, Pose);
+  EXPECT_EQ(place.DomaineCours.Bits, premiere.Bits);
+
+  admin.donnees.Executions.clear();
+  std::vector<uint32_t> tetes;
+  r = service->DepositionnerTableau({c}, 0, DomaineVersHebdomadaire(TypeDomaine{kSemainesValides}), tetes,
+                                    OOT_ContinuerSiErreur);
+  EXPECT_FALSE(r && r->EstErreur()) << TexteResultatDetaille(r.get());
+  EXPECT_EQ(admin.donnees.Executions, (std::vector<std::string>{"TNotificationsReseau"}));
+  EXPECT_EQ(tetes, std::vector<uint32_t>{c});
+  ASSERT_TRUE(TCours::Lire(c, m));
+  EXPECT_EQ(m.Parente, CoursSimple);
+  EXPECT_FALSE(TCours::Existe(dest));
 
   const int statut = daemon.Arreter();
   ASSERT_TRUE(WIFEXITED(statut)) << statut;
