@@ -281,12 +281,12 @@ TQ_TABLE_CAS_VREX(Salles) {
       // Deletion.
       {p, "SupprimerSalle", {SalleCas("@salle_vide")}, "", InvalideSalleCas("@salle_vide")},
       {p, "SupprimerTableauDeSalles", {TableauSallesCas("@reste|@dupont")}, "", InvalideSalleCas("@dupont")},
-      // The resource service refuses every deletion while its cascade is not
-      // built: the rooms still there are reported, in key order, once each.
+      // A refused deletion reports the rooms still there, in key order, once each.
       {p, "SupprimerTableauDeSalles", {TableauSallesCas("@reste|@ident|@reste")}, "",
-       "Impossible de supprimer les salles de clés @ident et @reste."},
-      {p, "SupprimerSalle", {SalleCas("@reste")}, "", "Impossible de supprimer la salle de clé @reste."},
-      {p, "CleSalleEstValide", {SalleCas("@reste")}, "true", ""},
+       "Impossible de supprimer les salles de clés @ident et @reste.", {}, sansDroits},
+      {p, "SupprimerSalle", {SalleCas("@reste")}, "", ""},
+      {p, "CleSalleEstValide", {SalleCas("@reste")}, "false", ""},
+      {p, "CleSalleEstValide", {SalleCas("@ident")}, "true", ""},
       // Owner: the service's own account is not authorised here.
       {p, "ModifierProprietaireSalle", {SalleCas("@salle_simple"), TexteSalleCas("AProprietaire", "DUPONT")}, "",
        "Seul un administrateur peut modifier le propriétaire de la salle." + s},
