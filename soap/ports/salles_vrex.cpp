@@ -75,9 +75,7 @@ void VerifierGroupeDeSalles(uint32_t groupe) {
 }
 
 // The rank of a room in a course: a simple room stands there once.
-uint32_t RangSalleDansCours(uint32_t rang) {
-  return CourantVrex<TCleSalleVrex>().Salle.NombreSalles == 1 ? 1 : rang;
-}
+uint32_t RangSalleDansCours(uint32_t rang) { return CourantVrex<TCleSalleVrex>().Salle.NombreSalles == 1 ? 1 : rang; }
 
 }  // namespace
 
@@ -140,7 +138,8 @@ std::vector<uint32_t> OrdreParGroupeDeSallesVrex(const std::vector<uint32_t>& sa
   std::vector<uint32_t> ordre;
   ordre.reserve(paires.size());
   for (const auto& [premier, second] : paires)
-    ordre.push_back(XiArticleALaPosition(t, second != 0 ? second : premier, kIndexRessourceGenrePartitionNomPrenomCode));
+    ordre.push_back(
+        XiArticleALaPosition(t, second != 0 ? second : premier, kIndexRessourceGenrePartitionNomPrenomCode));
   return ordre;
 }
 
@@ -152,9 +151,8 @@ uint32_t TCleSalleVrex::Nombre() {
   std::vector<uint32_t> salles;
   RessourcesGenreVrex(GenreSalle, salles);
   TypeRessourceMemoire r;
-  return static_cast<uint32_t>(std::count_if(salles.begin(), salles.end(), [&](uint32_t s) {
-    return XiLireDans(t, s, &r) && r.Salle.NombreSalles == 1;
-  }));
+  return static_cast<uint32_t>(std::count_if(
+      salles.begin(), salles.end(), [&](uint32_t s) { return XiLireDans(t, s, &r) && r.Salle.NombreSalles == 1; }));
 }
 
 TTqVrexCleSalle TVrexSalles::CreerSalle(const std::string& ANom, const std::string& ACode) {
@@ -300,7 +298,7 @@ uint32_t TVrexSalles::NombreOccurencesSalleDansLeCours(TTqVrexCleSalle ASalle, T
 }
 
 ArrayOfunsignedInt TVrexSalles::NombresOccurencesTableauDeSallesDansLeCours(const ArrayOfTTqVrexCleSalle& ATableau,
-                                                                           TTqVrexCleCours ACours) {
+                                                                            TTqVrexCleCours ACours) {
   const uint32_t cours = static_cast<uint32_t>(ACours);
   VerifierCleCours(cours);
   return LireTableauVrex<TCleSalleVrex>(NumerosVrex(ATableau), [&](const TypeRessourceMemoire&) {

@@ -79,6 +79,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerCoursEssai();
     CreerEnseignantsEssai();
     CreerSallesEssai();
+    CreerRegroupementsEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -341,6 +342,36 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     dans("salle_simple", "simple");
     dans("groupe_a", "pere");
     dans("groupe_a", "pere");
+  }
+
+  // The grouping reg (Essai regroupement, ERG, REG-01, 40 students, holding
+  // the class classe, in the course fils on weeks 3 and 5, not extracted)
+  // and the unnamed grouping groupe_vide.
+  void CreerRegroupementsEssai() {
+    TypeRessourceMemoire r;
+    TRessource::InitialiserEnregistrement(r, GenreGroupe, 40);
+    r.Nom = Type_ChaineCourte30::DepuisTexte("Essai regroupement");
+    r.Code = Type_ChaineCourte16::DepuisTexte("ERG");
+    r.Identifiant = Type_ChaineCourte80::DepuisTexte("REG-01");
+    r.EffectifSaisi = 40;
+    EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles["reg"])).get(), nullptr);
+    for (uint32_t membre : {articles["reg"], articles["classe"]}) {
+      TypeRelationRessourcesMemoire l;
+      InitialiserRelationRessources(l);
+      l.Ressource1 = articles["reg"];
+      l.Ressource2 = membre;
+      l.Extrait = 0;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&l, numero)).get(), nullptr);
+    }
+    TypeRelationCoursMemoire dans{};
+    dans.Ressource = articles["reg"];
+    dans.Cours = articles["fils"];
+    dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
+    AjouterRessourceARecompter(articles["reg"]);
+    articles["groupe_vide"] = ChercherRessourceSansCurseur(GenreGroupe);
   }
 
   // The supervisor (authorised on every profile) and the user DUPONT in the

@@ -10,6 +10,7 @@
 #include "model/entities/typologie_cours.h"
 #include "services/interfaces/service_cursus.h"
 #include "services/interfaces/service_famille.h"
+#include "services/interfaces/service_groupe.h"
 #include "services/interfaces/service_incompatibilite_matieres.h"
 #include "services/interfaces/service_matiere.h"
 #include "services/interfaces/service_module.h"
@@ -156,6 +157,14 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     p.Prenom = Type_ChaineCourte30::DepuisTexte(v[2]);
     return ResultatLocal(TableRessourcesCourante()->CreerArticle(&p, cree));
   };
+  r["IServiceGroupe.Creer"] = [dernier](uint32_t& cree) {
+    const auto v = dernier("IServiceGroupe");
+    TypeRessourceMemoire g;
+    TRessource::InitialiserEnregistrement(g, GenreGroupe, Numero(v[2]));
+    g.Code = Type_ChaineCourte16::DepuisTexte(v[0]);
+    g.Nom = Type_ChaineCourte30::DepuisTexte(v[1]);
+    return ResultatLocal(TableRessourcesCourante()->CreerArticle(&g, cree));
+  };
   r["IServiceTypologieCours.Creer"] = [dernier](uint32_t& cree) {
     const auto v = dernier("IServiceTypologieCours");
     TypeTypologieCoursMemoire t;
@@ -178,6 +187,7 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceCursus", &InfoInterface<IServiceCursus>()},
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
       {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
+      {"IServiceGroupe", &InfoInterface<IServiceGroupe>()},
       // Reached by the cascades of the services above.
       {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
       {"IServiceFamille", &InfoInterface<IServiceFamille>()},
