@@ -4,11 +4,9 @@
 // and the unnamed groupe_vide, beside the generated groupings. The group
 // service is still a recording fake; the resource and course services have
 // landed, and the course service refuses without the hosted base's rights.
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "base/domaines/calendrier.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/ressource.h"
 #include "replica/parameters/parametres_temps.h"
@@ -28,32 +26,6 @@ TArgumentCasVrex TexteRegroupementCas(const char* nom, std::string v) { return {
 TArgumentCasVrex CoursRegroupementCas(const char* v) { return {"ACours", "unsignedInt", v}; }
 
 std::string InvalideRegroupementCas(const std::string& cle) { return "Clé de regroupement invalide : " + cle + "."; }
-
-std::vector<uint32_t> RegroupementsCas() {
-  void* t = TableRessourcesCourante()->GetXi();
-  const uint32_t sansNom = ChercherRessourceSansCurseur(GenreGroupe);
-  std::vector<uint32_t> r;
-  TypeRessourceMemoire e;
-  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
-    const uint32_t a = XiArticleALaPosition(t, p, 0);
-    if (XiLireDans(t, a, &e) && e.Genre == GenreGroupe && a != sansNom) r.push_back(a);
-  }
-  return r;
-}
-
-std::string TousLesRegroupementsCas() {
-  std::string r;
-  for (uint32_t a : RegroupementsCas()) r += (r.empty() ? "" : "|") + std::to_string(a);
-  return r;
-}
-
-std::string DateRegroupementXsdCas(TDateTime d) {
-  int a = 0, m = 0, j = 0;
-  DecoderDate(d, a, m, j);
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
-  return texte;
-}
 
 }  // namespace
 
@@ -77,8 +49,8 @@ TQ_TABLE_CAS_VREX(Regroupements) {
        {TableauRegroupementsCas("@groupe_vide|@reg|@classe")},
        "@groupe_vide|@classe",
        ""},
-      {p, "NombreRegroupements", {}, std::to_string(RegroupementsCas().size()), ""},
-      {p, "TousLesRegroupements", {}, TousLesRegroupementsCas(), ""},
+      {p, "NombreRegroupements", {}, std::to_string(RessourcesGenreCasVrex(GenreGroupe).size()), ""},
+      {p, "TousLesRegroupements", {}, TexteRessourcesGenreCasVrex(GenreGroupe), ""},
       // Reads.
       {p, "NomRegroupement", {RegroupementCas("@reg")}, "Essai regroupement", ""},
       {p,
@@ -127,15 +99,15 @@ TQ_TABLE_CAS_VREX(Regroupements) {
       {p,
        "CoursRegroupementEntre2Dates",
        {RegroupementCas("@reg"),
-        {"ADate1", "date", DateRegroupementXsdCas(premiere - 10)},
-        {"ADate2", "date", DateRegroupementXsdCas(premiere + 400)}},
+        {"ADate1", "date", DateXsdCasVrex(premiere - 10)},
+        {"ADate2", "date", DateXsdCasVrex(premiere + 400)}},
        "@fils",
        ""},
       {p,
        "CoursRegroupementEntre2Dates",
        {RegroupementCas("@classe"),
-        {"ADate1", "date", DateRegroupementXsdCas(premiere)},
-        {"ADate2", "date", DateRegroupementXsdCas(premiere)}},
+        {"ADate1", "date", DateXsdCasVrex(premiere)},
+        {"ADate2", "date", DateXsdCasVrex(premiere)}},
        "",
        InvalideRegroupementCas("@classe")},
       {p, "RegroupementsCours", {CoursRegroupementCas("@fils")}, "@reg", ""},

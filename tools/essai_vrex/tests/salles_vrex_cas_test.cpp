@@ -6,11 +6,9 @@
 // places, in the course simple on weeks 3 and 5) and the nameless salle_vide,
 // beside the generated rooms and groups. Every service they call has landed:
 // a case that must send nothing runs without the hosted base's rights.
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "base/domaines/calendrier.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/ressource.h"
 #include "replica/parameters/parametres_temps.h"
@@ -33,32 +31,13 @@ TArgumentCasVrex BooleenSalleCas(const char* nom, const char* v) { return {nom, 
 
 std::string InvalideSalleCas(const std::string& cle) { return "Clé de salle invalide : " + cle + "."; }
 
-// The rooms but the nameless one in number order, and the simple ones.
-std::vector<uint32_t> SallesCas(bool simplesSeules) {
-  void* t = TableRessourcesCourante()->GetXi();
-  const uint32_t sansNom = ChercherRessourceSansCurseur(GenreSalle);
-  std::vector<uint32_t> r;
+// The simple rooms, those of groups included.
+size_t NombreSallesSimplesCas() {
   TypeRessourceMemoire e;
-  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
-    const uint32_t a = XiArticleALaPosition(t, p, 0);
-    if (XiLireDans(t, a, &e) && e.Genre == GenreSalle && a != sansNom && (!simplesSeules || e.Salle.NombreSalles == 1))
-      r.push_back(a);
-  }
-  return r;
-}
-
-std::string ToutesLesSallesCas() {
-  std::string r;
-  for (uint32_t a : SallesCas(false)) r += (r.empty() ? "" : "|") + std::to_string(a);
-  return r;
-}
-
-std::string DateSalleXsdCas(TDateTime d) {
-  int a = 0, m = 0, j = 0;
-  DecoderDate(d, a, m, j);
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
-  return texte;
+  size_t n = 0;
+  for (uint32_t a : RessourcesGenreCasVrex(GenreSalle))
+    n += XiLireDans(TableRessourcesCourante()->GetXi(), a, &e) && e.Salle.NombreSalles == 1;
+  return n;
 }
 
 }  // namespace
@@ -98,8 +77,8 @@ TQ_TABLE_CAS_VREX(Salles) {
       {p, "RestreindreTableauDeSallesAuxSallesSimples", {TableauSallesCas("@salle_simple|@dupont")}, "",
        InvalideSalleCas("@dupont")},
       // The count is of simple rooms (those of groups included); the list has the groups too.
-      {p, "NombreSalles", {}, std::to_string(SallesCas(true).size()), ""},
-      {p, "ToutesLesSalles", {}, ToutesLesSallesCas(), ""},
+      {p, "NombreSalles", {}, std::to_string(NombreSallesSimplesCas()), ""},
+      {p, "ToutesLesSalles", {}, TexteRessourcesGenreCasVrex(GenreSalle), ""},
       // Reads.
       {p, "NomSalle", {SalleCas("@groupe_a")}, "Essai groupe A", ""},
       {p, "NomsTableauDeSalles", {TableauSallesCas("@salle_a1|@salle_simple")}, "Essai salle A1|Essai salle simple",
@@ -166,8 +145,8 @@ TQ_TABLE_CAS_VREX(Salles) {
       {p, "CoursSalle", {SalleCas("@salle_simple")}, "@simple", ""},
       {p, "CoursSalle", {SalleCas("@groupe_a")}, "@pere", ""},
       {p, "CoursSalleEntre2Dates",
-       {SalleCas("@salle_simple"), DateSalleCas("ADate1", DateSalleXsdCas(premiere + 7 * 60)),
-        DateSalleCas("ADate2", DateSalleXsdCas(premiere - 30))},
+       {SalleCas("@salle_simple"), DateSalleCas("ADate1", DateXsdCasVrex(premiere + 7 * 60)),
+        DateSalleCas("ADate2", DateXsdCasVrex(premiere - 30))},
        "@simple", ""},
       {p, "SallesCours", {CoursSalleCas("@pere")}, "@groupe_a", ""},
       {p, "SallesCours", {CoursSalleCas("@simple")}, "@salle_simple", ""},
