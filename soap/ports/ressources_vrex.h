@@ -67,6 +67,8 @@ struct TCleTDOptionVrex : TCleRessourceVrex<GenreTD, GenreOption> {
 };
 struct TCleSalleVrex : TCleRessourceVrex<GenreSalle> {
   static const TFormesVrex Invalides, NonSupprimables;
+  // The simple rooms only: a group counts as none of them.
+  static uint32_t Nombre();
 };
 
 // The first resource of the genre with that identifier in index 14, the

@@ -133,14 +133,14 @@ TEST(EnregistrementPorts, AnOperationOfAPortNotYetWrittenAnswersAFault) {
   TInvocateurSoap invocateur(invocables, types);
   const std::string requete =
       "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-      "<soapenv:Body><m:NombreSalles xmlns:m=\"urn:TqVrexDonnees-PortSalles\"/></soapenv:Body>"
+      "<soapenv:Body><m:NombreTDOptions xmlns:m=\"urn:TqVrexDonnees-PortTDOptions\"/></soapenv:Body>"
       "</soapenv:Envelope>";
   std::string reponse;
   try {
-    invocateur.Invoquer("urn:TqVrexDonnees-PortSalles#NombreSalles", requete, reponse);
+    invocateur.Invoquer("urn:TqVrexDonnees-PortTDOptions#NombreTDOptions", requete, reponse);
     FAIL() << "answered " << reponse;
   } catch (const ERemotableException& e) {
-    EXPECT_STREQ(e.what(), "Opération non disponible : NombreSalles");
+    EXPECT_STREQ(e.what(), "Opération non disponible : NombreTDOptions");
   }
 }
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <set>
 
+#include "base/temps/date_heure.h"
 #include "base/text/conversion.h"
+#include "base/xi/curseur_xi.h"
+#include "model/entities/ressource.h"
 #include "platform/xml/document_xml.h"
 
 namespace tq {
@@ -157,6 +161,32 @@ TReponseCasVrex LireReponseCasVrex(const std::string& corps) {
     // An operation without result answers its empty response element.
     r.Lue = document.Selectionner("/*[local-name()='Envelope']/*[local-name()='Body']/*").Nombre() == 1;
   }
+  return r;
+}
+
+std::string DateXsdCasVrex(double jour) {
+  int a = 0, m = 0, j = 0;
+  DecoderDate(jour, a, m, j);
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "%04d-%02d-%02d", a, m, j);
+  return texte;
+}
+
+std::vector<uint32_t> RessourcesGenreCasVrex(uint8_t genre) {
+  void* t = TableRessourcesCourante()->GetXi();
+  const uint32_t sansNom = ChercherRessourceSansCurseur(genre);
+  std::vector<uint32_t> r;
+  TypeRessourceMemoire e;
+  for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
+    const uint32_t a = XiArticleALaPosition(t, p, 0);
+    if (XiLireDans(t, a, &e) && e.Genre == genre && a != sansNom) r.push_back(a);
+  }
+  return r;
+}
+
+std::string TexteRessourcesGenreCasVrex(uint8_t genre) {
+  std::string r;
+  for (uint32_t a : RessourcesGenreCasVrex(genre)) r += (r.empty() ? "" : "|") + std::to_string(a);
   return r;
 }
 

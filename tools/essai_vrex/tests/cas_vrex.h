@@ -79,4 +79,11 @@ struct TReponseCasVrex {
 };
 TReponseCasVrex LireReponseCasVrex(const std::string& corps);
 
+// The day as the encoded form of a date ("2026-09-01").
+std::string DateXsdCasVrex(double jour);
+// The resources of a genre but its unnamed one, in number order, and the
+// same joined as an array answer.
+std::vector<uint32_t> RessourcesGenreCasVrex(uint8_t genre);
+std::string TexteRessourcesGenreCasVrex(uint8_t genre);
+
 }  // namespace tq

@@ -101,6 +101,8 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerEnseignantsEssai();
     CreerDiplomesEssai();
     CreerEtudiantsEssai();
+    CreerSallesEssai();
+    CreerRegroupementsEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -451,6 +453,96 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
     EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
     AjouterRessourceARecompter(articles["l1"]);
+  }
+
+  // The group of rooms groupe_a (Essai groupe A, EGA, 2 rooms, 50 places,
+  // extracted, twice in the course pere) holding salle_a1 (Essai salle A1,
+  // ESA1, SAL-01, 20 places, the long label "Amphi nord") and salle_a2 (Essai
+  // salle A2, esa2, 25 places); salle_simple (Essai salle simple, ESS, 30
+  // places, in the course simple on weeks 3 and 5); the nameless salle_vide.
+  void CreerSallesEssai() {
+    TNetRessource* ressources = TableRessourcesCourante();
+    TNetRelationRessources* relations = TableRelationsRessourcesCourante();
+    const auto lien = [&](uint32_t a, uint32_t b, uint8_t extrait) {
+      TypeRelationRessourcesMemoire l;
+      InitialiserRelationRessources(l);
+      l.Ressource1 = a;
+      l.Ressource2 = b;
+      l.Extrait = extrait;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(relations->CreerArticle(&l, numero)).get(), nullptr);
+    };
+    const auto salle = [&](const char* nom, const char* code, uint32_t capacite, uint32_t nombre, uint8_t extrait) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, GenreSalle, capacite);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      r.EffectifSaisi = capacite;
+      r.Salle.NombreSalles = nombre;
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&r, article)).get(), nullptr) << nom;
+      lien(article, article, extrait);
+      return article;
+    };
+    articles["groupe_a"] = salle("Essai groupe A", "EGA", 50, 2, 1);
+    articles["salle_a1"] = salle("Essai salle A1", "ESA1", 20, 1, 0);
+    articles["salle_a2"] = salle("Essai salle A2", "esa2", 25, 1, 0);
+    articles["salle_simple"] = salle("Essai salle simple", "ESS", 30, 1, 0);
+    articles["salle_vide"] = ChercherRessourceSansCurseur(GenreSalle);
+    lien(articles["groupe_a"], articles["salle_a1"], 0);
+    lien(articles["groupe_a"], articles["salle_a2"], 0);
+    TypeRessourceMemoire r;
+    ASSERT_TRUE(XiLireDans(ressources->GetXi(), articles["salle_a1"], &r));
+    r.Identifiant = Type_ChaineCourte80::DepuisTexte("SAL-01");
+    EXPECT_EQ(Ref<IResultat>(ressources->ModifierArticle(articles["salle_a1"], &r)).get(), nullptr);
+    TypeLibelleSalleMemoire libelle;
+    InitialiserLibelle(libelle);
+    libelle.Ressource = articles["salle_a1"];
+    libelle.Libelle = ChaineCourte73DeTexte("Amphi nord");
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableLibelleSalleCourante()->CreerArticle(&libelle, numero)).get(), nullptr);
+    const auto dans = [&](const char* salle, const char* cours) {
+      TypeRelationCoursMemoire d{};
+      d.Ressource = articles[salle];
+      d.Cours = articles[cours];
+      d.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+      uint32_t n = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&d, n)).get(), nullptr);
+      AjouterRessourceARecompter(articles[salle]);
+    };
+    dans("salle_simple", "simple");
+    dans("groupe_a", "pere");
+    dans("groupe_a", "pere");
+  }
+
+  // The grouping reg (Essai regroupement, ERG, REG-01, 40 students, holding
+  // the class classe, in the course fils on weeks 3 and 5, not extracted)
+  // and the unnamed grouping groupe_vide.
+  void CreerRegroupementsEssai() {
+    TypeRessourceMemoire r;
+    TRessource::InitialiserEnregistrement(r, GenreGroupe, 40);
+    r.Nom = Type_ChaineCourte30::DepuisTexte("Essai regroupement");
+    r.Code = Type_ChaineCourte16::DepuisTexte("ERG");
+    r.Identifiant = Type_ChaineCourte80::DepuisTexte("REG-01");
+    r.EffectifSaisi = 40;
+    EXPECT_EQ(Ref<IResultat>(TableRessourcesCourante()->CreerArticle(&r, articles["reg"])).get(), nullptr);
+    for (uint32_t membre : {articles["reg"], articles["classe"]}) {
+      TypeRelationRessourcesMemoire l;
+      InitialiserRelationRessources(l);
+      l.Ressource1 = articles["reg"];
+      l.Ressource2 = membre;
+      l.Extrait = 0;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&l, numero)).get(), nullptr);
+    }
+    TypeRelationCoursMemoire dans{};
+    dans.Ressource = articles["reg"];
+    dans.Cours = articles["fils"];
+    dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
+    AjouterRessourceARecompter(articles["reg"]);
+    articles["groupe_vide"] = ChercherRessourceSansCurseur(GenreGroupe);
   }
 
   // The supervisor (authorised on every profile) and the user DUPONT in the

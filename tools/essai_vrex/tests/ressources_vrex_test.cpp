@@ -4,7 +4,9 @@
 // the base tests' repairs through the hooks those routines fill.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "base/resultats/resultat_base.h"
 #include "model/base/crochets_modele.h"
@@ -15,6 +17,8 @@
 #include "services/interfaces/service_lieu.h"
 #include "services/interfaces/service_relation_ressources.h"
 #include "services/interfaces/service_ressource.h"
+#include "platform/soap/remotable_exception.h"
+#include "soap/catalogue/ports_vrex.h"
 #include "soap/ports/ressources_vrex.h"
 #include "soap/ports/routines_ressources_vrex.h"
 #include "tools/essai_vrex/tests/planning_vrex_essai.h"
@@ -93,17 +97,20 @@ TEST_F(RessourcesVrex, EachKindTakesItsGenresButNeverAnUnnamedResource) {
 template <class A>
 void CompterEtListerVrex(uint8_t premier, uint8_t dernier) {
   const std::vector<uint32_t> tous = TousLesVrex<A>(NombreVrex<A>(true));
-  EXPECT_EQ(tous.size(), NombreVrex<A>(true));
   EXPECT_TRUE(std::is_sorted(tous.begin(), tous.end()));
   TypeRessourceMemoire r;
-  size_t attendus = 0;
+  size_t attendus = 0, simples = 0;
   void* t = TableRessourcesCourante()->GetXi();
   for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
     const uint32_t a = XiArticleALaPosition(t, p, 0);
-    if (XiLireDans(t, a, &r) && r.Genre >= premier && r.Genre <= dernier && a != ChercherRessourceSansCurseur(r.Genre))
+    if (XiLireDans(t, a, &r) && r.Genre >= premier && r.Genre <= dernier && a != ChercherRessourceSansCurseur(r.Genre)) {
       ++attendus;
+      simples += r.Genre != GenreSalle || r.Salle.NombreSalles == 1;
+    }
   }
   EXPECT_EQ(tous.size(), attendus);
+  // The rooms' count leaves the groups out; their list has them.
+  EXPECT_EQ(NombreVrex<A>(true), simples);
 }
 
 TEST_F(RessourcesVrex, CountsAndListsLeaveTheUnnamedOut) {
@@ -216,6 +223,43 @@ TEST_F(RessourcesVrex, TheBaseTestsRepairThroughTheHooks) {
   EtatTestsBase().Reparation = false;
   EXPECT_TRUE(ExisteRelationRessources(prof, prof));
   EXPECT_FALSE(XiExiste(relations->GetXi(), numero));
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// The grouping's changes refused by the resource service: each reports its
+// key, the grouping's number and the server's line. No right of the landed
+// service refuses a grouping, so its fake does.
+TEST_F(RessourcesVrex, AGroupingsRefusedChangesReportTheirKeys) {
+  essai::TFauxService* ressource = Remplacer<IServiceRessource>();
+  ASSERT_TRUE(ressource);
+  for (const char* methode : {"ModifierNom", "ModifierCode", "ModifierEffectifSaisi"})
+    ressource->Repondre(methode, [](uint32_t&) { return Ref<IResultat>(Nouveau<TResultatBaseArticleInexistant>()); });
+  const uint32_t cle = nomme[GenreGroupe];
+  const auto cleGroupe = static_cast<TTqVrexCleRegroupement>(cle);
+  TVrexRegroupements port;
+  const std::string serveur = "\r\nLe serveur de planification a refusé la demande ou n'a pas pu la traiter.";
+  const std::string n = std::to_string(cle);
+  const std::pair<std::function<void()>, std::string> cas[] = {
+      {[&] { port.ModifierNomRegroupement(cleGroupe, "Autre nom"); },
+       "Échec de la modification du nom du regroupement " + n + "." + serveur},
+      {[&] { port.ModifierCodeRegroupement(cleGroupe, "AUTRE"); },
+       "Échec de la modification du code du regroupement " + n + "." + serveur},
+      {[&] { port.ModifierEffectifSaisiRegroupement(cleGroupe, 10); },
+       "Échec de la modification de l'effectif du regroupement " + n + "." + serveur},
+  };
+  for (const auto& [appel, attendu] : cas) {
+    try {
+      appel();
+      ADD_FAILURE() << "no failure for " << attendu;
+    } catch (const ERemotableException& e) {
+      EXPECT_EQ(std::string(e.what()), attendu);
+    }
+  }
 }
 
 }  // namespace

@@ -228,6 +228,14 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     p.Classe = Numero(v[1]);
     return ResultatLocal(TablePartitionsCourante()->CreerArticle(&p, cree));
   };
+  r["IServiceGroupe.Creer"] = [dernier](uint32_t& cree) {
+    const auto v = dernier("IServiceGroupe");
+    TypeRessourceMemoire g;
+    TRessource::InitialiserEnregistrement(g, GenreGroupe, Numero(v[2]));
+    g.Code = Type_ChaineCourte16::DepuisTexte(v[0]);
+    g.Nom = Type_ChaineCourte30::DepuisTexte(v[1]);
+    return ResultatLocal(TableRessourcesCourante()->CreerArticle(&g, cree));
+  };
   r["IServiceTypologieCours.Creer"] = [dernier](uint32_t& cree) {
     const auto v = dernier("IServiceTypologieCours");
     TypeTypologieCoursMemoire t;
@@ -291,6 +299,7 @@ void TFauxServicesVrex::Installer(TListeProxiesServicesInvocables* liste) {
       {"IServiceTypologieCours", &InfoInterface<IServiceTypologieCours>()},
       {"IServiceProfesseur", &InfoInterface<IServiceProfesseur>()},
       {"IServicePartition", &InfoInterface<IServicePartition>()},
+      {"IServiceGroupe", &InfoInterface<IServiceGroupe>()},
       // Reached by the cascades of the services above.
       {"IServicePersonnalisationCursus", &InfoInterface<IServicePersonnalisationCursus>()},
       {"IServiceFamille", &InfoInterface<IServiceFamille>()},
