@@ -91,13 +91,6 @@ Ref<IResultat> ModifierCoursLocalement(const std::vector<uint32_t>& cours, F&& c
   return nullptr;
 }
 
-// A week set value "{3 5}".
-uint64_t Semaines(const std::string& v) {
-  uint64_t bits = 0;
-  for (uint32_t w : Numeros("[" + v.substr(1, v.size() - 2) + "]")) bits |= uint64_t{1} << w;
-  return bits;
-}
-
 uint32_t PaireMatieres(uint32_t a, uint32_t b) {
   uint32_t relation = 0;
   return ChercherRelationMatieres(a, b, relation) ? relation : 0;
@@ -244,26 +237,9 @@ std::map<std::string, TReponseFaux> RoutinesFaux(std::map<std::string, TFauxServ
     t.Structure = static_cast<uint8_t>(Numero(v[1]));
     return ResultatLocal(TableTypologieCoursCourante()->CreerArticle(&t, cree));
   };
-  // The course service's operations not built yet.
+  // The course service's placement properties and deletion: the Cours
+  // cases script refusals the landed service gives by no rule of its own.
   const auto cours = [dernier] { return dernier("IServiceCours"); };
-  r["IServiceCours.ModifierMatiere"] = [cours](uint32_t& cree) {
-    const auto v = cours();
-    cree = Numero(v[0]);
-    return ModifierCoursLocalement({cree}, [&](TypeCoursMemoire& c) { c.Matiere = Numero(v[1]); });
-  };
-  r["IServiceCours.ModifierDureeTableau"] = [cours](uint32_t&) {
-    const auto v = cours();
-    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Duree = Numero(v[1]); });
-  };
-  r["IServiceCours.ModifierTypologieTableau"] = [cours](uint32_t&) {
-    const auto v = cours();
-    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Typologie = Numero(v[1]); });
-  };
-  r["IServiceCours.ModifierPonderationTableau"] = [cours](uint32_t&) {
-    const auto v = cours();
-    if (!XiExiste(TablePonderationCourante()->GetXi(), Numero(v[1]))) return RefusFaux();
-    return ModifierCoursLocalement(Numeros(v[0]), [&](TypeCoursMemoire& c) { c.Ponderation = Numero(v[1]); });
-  };
   r["IServiceCours.ModifierProprietesPlacementTableau"] = [cours](uint32_t&) {
     const auto v = cours();
     const uint32_t mobilite = Numero(v[2]);
