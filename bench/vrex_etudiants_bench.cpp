@@ -2,6 +2,7 @@
 // 10^3 to 5 x 10^4 students (twice as many courses): every student's key,
 // the sort by name, first name and date of birth of every student drawn in
 // random order, and the students of the course whose promotion has the most.
+// Every student's key is measured as written and reduced to simple types.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fichiers/ressource_texte.h"
 #include "base/xi/curseur_xi.h"
 #include "bench/modele_base_mesure.h"
 #include "bench/vrex_mesure.h"
@@ -19,6 +21,7 @@
 #include "model/walks/parcours_relations.h"
 #include "model/walks/totaux_occupation.h"
 #include "platform/soap/invocateur_soap.h"
+#include "soap/compatibilite/compatibilite_vrex.h"
 #include "soap/enregistrement_ports.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
@@ -90,6 +93,21 @@ std::string CoursChargeEtudiantsVrex(TPlanningEtudiantsVrex& p) {
 void BM_TousLesEtudiantsVrex(benchmark::State& state) {
   MesurerEtudiantsVrex(state, "TousLesEtudiants", &SansArgumentEtudiantsVrex);
 }
+// The same answer reduced as the host does for the older clients.
+void BM_TousLesEtudiantsReduitsVrex(benchmark::State& state) {
+  TPlanningEtudiantsVrex p(state.range(0));
+  TCompatibiliteVrexTq compatibilite(TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte(), true);
+  const TypeFiltreMessagesVrex filtre = compatibilite.GetFiltre("TqVrex2009");
+  std::string reduite;
+  for (auto _ : state) {
+    p.Appeler("TousLesEtudiants", {});
+    compatibilite.ConvertirReponse(p.reponse, reduite, filtre);
+    benchmark::DoNotOptimize(reduite.data());
+  }
+  state.counters["etudiants"] = static_cast<double>(p.etudiants.size());
+  state.counters["octets"] = static_cast<double>(reduite.size());
+  state.SetComplexityN(state.range(0));
+}
 void BM_TrierTableauDEtudiantsParNomPrenomEtDateDeNaissanceVrex(benchmark::State& state) {
   MesurerEtudiantsVrex(state, "TrierTableauDEtudiantsParNomPrenomEtDateDeNaissance", &MelangesEtudiantsVrex);
 }
@@ -98,6 +116,11 @@ void BM_EtudiantsCoursVrex(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TousLesEtudiantsVrex)
+    ->RangeMultiplier(5)
+    ->Range(1000, 50000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TousLesEtudiantsReduitsVrex)
     ->RangeMultiplier(5)
     ->Range(1000, 50000)
     ->Complexity(benchmark::oN)

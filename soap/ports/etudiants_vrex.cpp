@@ -14,6 +14,7 @@
 #include "soap/catalogue/messages_vrex.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/ports/cours_vrex.h"
+#include "soap/ports/diplomes_vrex.h"
 #include "soap/ports/ressources_vrex.h"
 
 namespace tq {
@@ -281,7 +282,7 @@ uint8_t GenreRessourceEtudiant(uint32_t ressource) {
 // The addition to a promotion, nothing sent when the student has it.
 void AjouterEtudiantPromotion(uint32_t etudiant, uint32_t promotion) {
   VerifierCleEtudiant(etudiant);
-  VerifierCleVrex<TCleDiplomeVrex>(promotion);
+  VerifierCleDiplome(promotion);
   if (ChercherRelationRessourceEleve(etudiant, promotion)) return;
   if (!InsererTableauElevesDansLaRessourceParService({etudiant}, promotion))
     LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, static_cast<int32_t>(etudiant));
@@ -307,7 +308,7 @@ uint32_t PromotionUniqueEtudiant(uint32_t etudiant) {
 // the failure is raised, so that the student is not left without one.
 void ChangerPromotionEtudiant(uint32_t etudiant, uint32_t promotion) {
   VerifierCleEtudiant(etudiant);
-  VerifierCleVrex<TCleDiplomeVrex>(promotion);
+  VerifierCleDiplome(promotion);
   const std::vector<uint32_t> promotions = PromotionsDeLEtudiant(etudiant);
   if (promotions.size() > 1)
     LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, static_cast<int32_t>(etudiant));
