@@ -323,6 +323,7 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
       {p, "AjouterDiplomeAuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "", "",
        {"IServiceGroupe.AjouterComposante(@l2, @groupe_essai)"}},
       {p, "DiplomesRegroupement", {CleDiplomeCas("ARegroupement", "@groupe_essai")}, "@l1|@l2", ""},
+      {p, "RegroupementsDiplome", {DiplomeCas("@l2")}, "@groupe_essai", ""},
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "", ""},
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "", ""},
       {p, "RegroupementsDiplome", {DiplomeCas("@l2")}, "", ""},

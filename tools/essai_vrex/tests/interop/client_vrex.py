@@ -24,7 +24,11 @@ type. suds and gSOAP then read the Cours port: durations of an array of
 courses as doubles, the calendar weeks of weeks it sends, both parts of
 AccederOuCreerPonderation, and the sessions of a placed course (multiRef
 in the encoded form, inline in the literal one); gSOAP also sends a
-creation's arrays. The drivers of the sample server give each
+creation's arrays. suds and gSOAP send the rooms as arrays to be sorted by
+group of rooms and for their capacities (TrierTableauDeSallesParGroupeDeSalles,
+CapacitesTableauDeSalles); zeep reads a grouping's weeks in a course
+(DomaineRegroupementDansLeCours, refused for an unknown grouping when the
+planning has none). The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
@@ -148,6 +152,42 @@ def lire_cours(appeler):
     return r
 
 
+def lire_salles(appeler):
+    """Rooms sent as arrays: the sort by group of rooms is the same whatever
+    the order sent, a group first; the capacities are those read one by one."""
+    cles = sorted(int(c) for c in _liste(appeler("Salles", "ToutesLesSalles", [])))
+    r = {}
+    tri = [int(c) for c in _liste(appeler("Salles", "TrierTableauDeSallesParGroupeDeSalles", [("ATableau", cles)]))]
+    inverse = [int(c) for c in _liste(appeler("Salles", "TrierTableauDeSallesParGroupeDeSalles",
+                                               [("ATableau", cles[::-1])]))]
+    groupe = bool(tri) and str(appeler("Salles", "SalleEstUnGroupeDeSalles", [("ASalle", tri[0])])).lower() == "true"
+    r["salles_tri"] = "ok" if tri == inverse and sorted(tri) == cles and groupe else [tri, inverse, groupe]
+    capacites = [int(c) for c in _liste(appeler("Salles", "CapacitesTableauDeSalles", [("ATableau", cles)]))]
+    une_a_une = [int(appeler("Salles", "CapaciteSalle", [("ASalle", c)])) for c in cles]
+    r["salles_capacites"] = "ok" if capacites == une_a_une and cles else [capacites, une_a_une]
+    return r
+
+
+def lire_regroupement(appeler):
+    """A grouping's weeks in a course: those of a grouping of the planning in
+    one of its courses (among the course's own)."""
+    cours = sorted(int(c) for c in _liste(appeler("Cours", "TousLesCours", [])))
+    for g in sorted(int(c) for c in _liste(appeler("Regroupements", "TousLesRegroupements", []))):
+        siens = sorted(int(c) for c in _liste(appeler("Regroupements", "CoursRegroupement", [("ARegroupement", g)])))
+        if siens:
+            lues = [int(w) for w in _liste(appeler("Regroupements", "DomaineRegroupementDansLeCours",
+                                                   [("ARegroupement", g), ("ACours", siens[0])]))]
+            domaine = [int(w) for w in _liste(appeler("Cours", "DomaineCours", [("ACours", siens[0])]))]
+            return {"domaine_regroupement": "ok" if lues and set(lues) <= set(domaine) else [lues, domaine]}
+    # The host's planning has none, and makes none: an unknown one is refused.
+    lu = appeler("Regroupements", "DomaineRegroupementDansLeCours",
+                 [("ARegroupement", REGROUPEMENT_INCONNU), ("ACours", cours[0] if cours else 1)])
+    return {"domaine_regroupement": "ok" if lu == REGROUPEMENT_REFUSE else lu}
+
+
+REGROUPEMENT_INCONNU = 999999
+REGROUPEMENT_REFUSE = ei.faute("Clé de regroupement invalide : %d." % REGROUPEMENT_INCONNU)
+SALLES = {"salles_tri": "ok", "salles_capacites": "ok"}
 COURS = {"cours_durees": "ok", "cours_semaines": "ok", "cours_ponderation": "ok", "cours_seances": "ok"}
 CREATION_COURS = {"cours_creation": ei.faute("La semaine 52 n'appartient pas au calendrier.")}
 
@@ -166,6 +206,8 @@ def avec_zeep(serveur, dossier, catalogue, _modules):
     c = cz.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
     obtenus.update(lire_matieres(lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op, args),
                                  avec_tableau=False))
+    obtenus.update(lire_regroupement(lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op,
+                                                                      args)))
     return obtenus, erreurs
 
 
@@ -183,6 +225,7 @@ def avec_suds(serveur, _dossier, _catalogue, _modules):
         c.service["TqVrexDonnees"]["Port" + port], op, cs.valeurs(c, serveur.litteral, port, op, args))
     obtenus.update(lire_matieres(appeler))
     obtenus.update(lire_cours(appeler))
+    obtenus.update(lire_salles(appeler))
     return obtenus, []
 
 
@@ -276,6 +319,9 @@ def main():
     attendus.update({k: v for k, v in MATIERES.items() if k in lus.get(nom, MATIERES)})
     if nom in ("suds", "gsoap"):
         attendus.update(COURS)
+        attendus.update(SALLES)
+    if nom == "zeep":
+        attendus["domaine_regroupement"] = "ok"
     if nom == "gsoap":
         attendus.update(CREATION_COURS)
     return ei.comparer(nom, litteral, obtenus, attendus=attendus) or (1 if erreurs else 0)

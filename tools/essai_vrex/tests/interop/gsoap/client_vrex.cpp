@@ -15,7 +15,8 @@
 // calls NombreMatieres. The case "cours" reads the Cours port: durations of
 // three courses as doubles, calendar weeks of sent weeks, a weighting's two
 // parts, a placed course's sessions and a creation whose arrays are read
-// before it is refused; each answers "ok" or what it read.
+// before it is refused, then the rooms sent as arrays to be sorted by group
+// of rooms and for their capacities; each answers "ok" or what it read.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -199,6 +200,55 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
 
 std::string Verdict(bool ok, const std::string& lu) { return ok ? "\"ok\"" : TexteJson(lu); }
 
+// The rooms sent as arrays: sorted by group of rooms the same whatever the
+// order sent, a group first; capacities as read one by one.
+template <class Identifier>
+void LireSalles(const std::string& base, Identifier&& identifier) {
+  const std::string url = base + "/Salles";
+  const char* c = url.c_str();
+  ns10__ToutesLesSallesResponse toutes;
+  std::vector<unsigned int> cles;
+  if (soap_call_ns10__ToutesLesSalles(identifier(), c, nullptr, toutes) == SOAP_OK && toutes.return_)
+    cles.assign(toutes.return_->__ptr, toutes.return_->__ptr + toutes.return_->__size);
+  std::sort(cles.begin(), cles.end());
+  std::vector<unsigned int> inverse(cles.rbegin(), cles.rend());
+  ArrayOfTTqVrexCleSalle croissant, decroissant;
+  croissant.__ptr = cles.data();
+  croissant.__size = decroissant.__size = static_cast<int>(cles.size());
+  decroissant.__ptr = inverse.data();
+  ns10__TrierTableauDeSallesParGroupeDeSallesResponse tri, triInverse;
+  ns10__SalleEstUnGroupeDeSallesResponse groupe;
+  bool ok = !cles.empty() &&
+            soap_call_ns10__TrierTableauDeSallesParGroupeDeSalles(identifier(), c, nullptr, &croissant, tri) ==
+                SOAP_OK &&
+            soap_call_ns10__TrierTableauDeSallesParGroupeDeSalles(identifier(), c, nullptr, &decroissant,
+                                                                  triInverse) == SOAP_OK &&
+            tri.return_ && triInverse.return_ && tri.return_->__size == croissant.__size;
+  std::vector<unsigned int> lu;
+  if (ok) {
+    lu.assign(tri.return_->__ptr, tri.return_->__ptr + tri.return_->__size);
+    std::vector<unsigned int> autre(triInverse.return_->__ptr, triInverse.return_->__ptr + triInverse.return_->__size);
+    std::vector<unsigned int> trie = lu;
+    std::sort(trie.begin(), trie.end());
+    ok = lu == autre && trie == cles &&
+         soap_call_ns10__SalleEstUnGroupeDeSalles(identifier(), c, nullptr, lu[0], groupe) == SOAP_OK &&
+         groupe.return_;
+  }
+  std::cout << "salles_tri\t" << Verdict(ok, lu.empty() ? FauteJson(identifier()) : std::to_string(lu[0])) << '\n';
+  ns10__CapacitesTableauDeSallesResponse capacites;
+  ok = !cles.empty() &&
+       soap_call_ns10__CapacitesTableauDeSalles(identifier(), c, nullptr, &croissant, capacites) == SOAP_OK &&
+       capacites.return_ && capacites.return_->__size == croissant.__size;
+  std::string texte;
+  for (size_t i = 0; ok && i < cles.size(); ++i) {
+    ns10__CapaciteSalleResponse une;
+    ok = soap_call_ns10__CapaciteSalle(identifier(), c, nullptr, cles[i], une) == SOAP_OK &&
+         une.return_ == capacites.return_->__ptr[i];
+    texte += std::to_string(capacites.return_->__ptr[i]) + " ";
+  }
+  std::cout << "salles_capacites\t" << Verdict(ok, texte) << '\n';
+}
+
 void LireCours(soap* s, const std::string& base, const std::string& utilisateur, const std::string& motDePasse) {
   const auto identifier = [&] {
     s->userid = utilisateur.c_str();
@@ -291,6 +341,7 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
   const int e = soap_call_ns11__CreerCoursFixe(identifier(), c, nullptr, matiere.return_, 0.0625, &enseignants, &groupes,
                                                &promotions, &options, &salles, &semainesCreees, cree);
   std::cout << "cours_creation\t" << (e == SOAP_OK ? std::string("\"created\"") : FauteJson(s)) << '\n';
+  LireSalles(base, identifier);
 }
 
 }  // namespace
