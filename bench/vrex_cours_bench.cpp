@@ -31,25 +31,18 @@ namespace {
 
 constexpr uint32_t kGraineCoursVrex = 93;
 
-struct TPlanningCoursVrex {
-  explicit TPlanningCoursVrex(int64_t n) : invocateur(invocables, types) {
+struct TPlanningCoursVrex : TPortsMesureVrex {
+  explicit TPlanningCoursVrex(int64_t n) {
     GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineCoursVrex});
-    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+    EnregistrerPorts();
     void* t = TableCoursCourante()->GetXi();
     for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) cours.push_back(XiArticleALaPosition(t, p, 0));
   }
   size_t Appeler(const std::string& operation, const std::string& corps) {
-    const std::string espace = "urn:TqVrexDonnees-PortCours";
-    invocateur.Invoquer(espace + "#" + operation, EnveloppeMesureVrex(espace, operation, corps), reponse);
-    return reponse.size();
+    return TPortsMesureVrex::Appeler("Cours", operation, corps);
   }
 
-  mesure::TApplicationModeleEnCours application;
-  TRegistreInvocables invocables;
-  TRegistreTypes types;
-  TInvocateurSoap invocateur;
   std::vector<uint32_t> cours;
-  std::string reponse;
 };
 
 void MesurerCoursVrex(benchmark::State& state, const std::string& operation,

@@ -27,11 +27,11 @@ namespace {
 
 constexpr uint32_t kGraineDiplomesVrex = 96;
 
-struct TPlanningDiplomesVrex {
-  explicit TPlanningDiplomesVrex(int64_t n) : invocateur(invocables, types) {
+struct TPlanningDiplomesVrex : TPortsMesureVrex {
+  explicit TPlanningDiplomesVrex(int64_t n) {
     GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineDiplomesVrex});
     RecompterToutesRessources();
-    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+    EnregistrerPorts();
     classes = RessourcesMesureVrex(application.base, GenreClasse, chargee);
     void* m = TableMatiereCourante()->GetXi();
     for (uint32_t p = 1; p <= XiNombreArticles(m); ++p) {
@@ -39,19 +39,9 @@ struct TPlanningDiplomesVrex {
       if (a != NumeroMatiereVide()) matieres.push_back(a);
     }
   }
-  size_t Appeler(const std::string& port, const std::string& operation, const std::string& corps) {
-    const std::string espace = "urn:TqVrexDonnees-Port" + port;
-    invocateur.Invoquer(espace + "#" + operation, EnveloppeMesureVrex(espace, operation, corps), reponse);
-    return reponse.size();
-  }
 
-  mesure::TApplicationModeleEnCours application;
-  TRegistreInvocables invocables;
-  TRegistreTypes types;
-  TInvocateurSoap invocateur;
   std::vector<uint32_t> classes, matieres;
   uint32_t chargee = 0;  // the class with the most courses
-  std::string reponse;
 };
 
 void MesurerDiplomesVrex(benchmark::State& state, const char* port, const std::string& operation,

@@ -29,27 +29,20 @@ namespace {
 
 constexpr uint32_t kGraineEnseignantsVrex = 95;
 
-struct TPlanningEnseignantsVrex {
-  explicit TPlanningEnseignantsVrex(int64_t n) : invocateur(invocables, types) {
+struct TPlanningEnseignantsVrex : TPortsMesureVrex {
+  explicit TPlanningEnseignantsVrex(int64_t n) {
     GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineEnseignantsVrex});
     RecompterToutesRessources();
     InitialiserPlacesExclues();
-    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+    EnregistrerPorts();
     enseignants = RessourcesMesureVrex(application.base, GenreProfesseur, charge);
   }
   size_t Appeler(const std::string& operation, const std::string& corps) {
-    const std::string espace = "urn:TqVrexDonnees-PortEnseignants";
-    invocateur.Invoquer(espace + "#" + operation, EnveloppeMesureVrex(espace, operation, corps), reponse);
-    return reponse.size();
+    return TPortsMesureVrex::Appeler("Enseignants", operation, corps);
   }
 
-  mesure::TApplicationModeleEnCours application;
-  TRegistreInvocables invocables;
-  TRegistreTypes types;
-  TInvocateurSoap invocateur;
   std::vector<uint32_t> enseignants;
   uint32_t charge = 0;  // the teacher with the most courses
-  std::string reponse;
 };
 
 void MesurerEnseignantsVrex(benchmark::State& state, const std::string& operation,

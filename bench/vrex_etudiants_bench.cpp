@@ -30,14 +30,14 @@ namespace {
 
 constexpr uint32_t kGraineEtudiantsVrex = 97;
 
-struct TPlanningEtudiantsVrex {
-  explicit TPlanningEtudiantsVrex(int64_t n) : invocateur(invocables, types) {
+struct TPlanningEtudiantsVrex : TPortsMesureVrex {
+  explicit TPlanningEtudiantsVrex(int64_t n) {
     GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(2 * n),
                                         .Graine = kGraineEtudiantsVrex,
                                         .NombreEleves = static_cast<uint32_t>(n)});
     RecompterToutesRessources();
     InitialiserPlacesExclues();
-    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+    EnregistrerPorts();
     ListerTousLesEleves(etudiants);
     // The course of the promotion with the most students.
     void* t = TableRessourcesCourante()->GetXi();
@@ -56,18 +56,11 @@ struct TPlanningEtudiantsVrex {
     }
   }
   size_t Appeler(const std::string& operation, const std::string& corps) {
-    const std::string espace = "urn:TqVrexDonnees-PortEtudiants";
-    invocateur.Invoquer(espace + "#" + operation, EnveloppeMesureVrex(espace, operation, corps), reponse);
-    return reponse.size();
+    return TPortsMesureVrex::Appeler("Etudiants", operation, corps);
   }
 
-  mesure::TApplicationModeleEnCours application;
-  TRegistreInvocables invocables;
-  TRegistreTypes types;
-  TInvocateurSoap invocateur;
   std::vector<uint32_t> etudiants;
   uint32_t coursCharge = 0;
-  std::string reponse;
 };
 
 void MesurerEtudiantsVrex(benchmark::State& state, const std::string& operation,

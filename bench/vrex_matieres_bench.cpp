@@ -22,10 +22,10 @@ namespace {
 constexpr uint32_t kGraineMatieresVrex = 106;
 
 // A generated planning of n courses, and the ports' invoker over it.
-struct TPlanningMatieresVrex {
-  explicit TPlanningMatieresVrex(int64_t n) : invocateur(invocables, types) {
+struct TPlanningMatieresVrex : TPortsMesureVrex {
+  explicit TPlanningMatieresVrex(int64_t n) {
     GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineMatieresVrex});
-    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+    EnregistrerPorts();
     void* t = TableMatiereCourante()->GetXi();
     for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
       const uint32_t a = XiArticleALaPosition(t, p, 0);
@@ -40,20 +40,8 @@ struct TPlanningMatieresVrex {
     for (uint32_t& m : r) m = matieres[alea() % matieres.size()];
     return r;
   }
-  // The answer's size, so that a failure (a short fault) shows in the counters.
-  size_t Appeler(const char* port, const std::string& operation, const std::string& corps) {
-    const std::string espace = std::string("urn:TqVrexDonnees-Port") + port;
-    const std::string requete = EnveloppeMesureVrex(espace, operation, corps);
-    invocateur.Invoquer(espace + "#" + operation, requete, reponse);
-    return reponse.size();
-  }
 
-  mesure::TApplicationModeleEnCours application;
-  TRegistreInvocables invocables;
-  TRegistreTypes types;
-  TInvocateurSoap invocateur;
   std::vector<uint32_t> matieres, cursus;
-  std::string reponse;
 };
 
 void BM_CleMatiereEstValideVrex(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The requests of the port benchmarks: an encoded envelope around an
 // operation's parts, and an encoded array of keys; the resources of a genre
-// that the resource ports' benchmarks send. Measurement support only.
+// that the resource ports' benchmarks send; the application and the invoker
+// the port benchmarks call through. Measurement support only.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,11 @@
 #include <vector>
 
 #include "base/xi/curseur_xi.h"
+#include "bench/modele_base_mesure.h"
 #include "model/entities/ressource.h"
 #include "model/walks/parcours_relations.h"
+#include "platform/soap/invocateur_soap.h"
+#include "soap/enregistrement_ports.h"
 
 namespace tq {
 
@@ -50,5 +54,26 @@ inline std::vector<uint32_t> RessourcesMesureVrex(TNetBase* base, uint8_t genre,
   }
   return r;
 }
+
+// The application whose base a benchmark's planning is generated in, and the
+// service's ports registered on the invoker once it stands.
+struct TPortsMesureVrex {
+  TPortsMesureVrex() : invocateur(invocables, types) {}
+  void EnregistrerPorts() {
+    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+  }
+  // The answer's size, so that a failure (a short fault) shows in the counters.
+  size_t Appeler(const std::string& port, const std::string& operation, const std::string& corps) {
+    const std::string espace = "urn:TqVrexDonnees-Port" + port;
+    invocateur.Invoquer(espace + "#" + operation, EnveloppeMesureVrex(espace, operation, corps), reponse);
+    return reponse.size();
+  }
+
+  mesure::TApplicationModeleEnCours application;
+  TRegistreInvocables invocables;
+  TRegistreTypes types;
+  TInvocateurSoap invocateur;
+  std::string reponse;
+};
 
 }  // namespace tq

@@ -28,12 +28,12 @@ namespace {
 
 constexpr uint32_t kGraineSallesVrex = 97;
 
-struct TPlanningSallesVrex {
-  explicit TPlanningSallesVrex(int64_t n) : invocateur(invocables, types) {
+struct TPlanningSallesVrex : TPortsMesureVrex {
+  explicit TPlanningSallesVrex(int64_t n) {
     GenererPlanning(*application.base, {.NombreCours = static_cast<uint32_t>(n), .Graine = kGraineSallesVrex});
     RecompterToutesRessources();
     InitialiserPlacesExclues();
-    EnregistrerPortsService(invocables, types, std::string(TInvocateurSoap::kEncodage), ioHasNamespace);
+    EnregistrerPorts();
     void* t = TableRessourcesCourante()->GetXi();
     TypeRessourceMemoire r;
     size_t plusSalle = 0, plusRegroupement = 0;
@@ -53,20 +53,10 @@ struct TPlanningSallesVrex {
       }
     }
   }
-  size_t Appeler(const std::string& port, const std::string& operation, const std::string& corps) {
-    const std::string espace = "urn:TqVrexDonnees-Port" + port;
-    invocateur.Invoquer(espace + "#" + operation, EnveloppeMesureVrex(espace, operation, corps), reponse);
-    return reponse.size();
-  }
 
-  mesure::TApplicationModeleEnCours application;
-  TRegistreInvocables invocables;
-  TRegistreTypes types;
-  TInvocateurSoap invocateur;
   std::vector<uint32_t> salles;  // groups included
   uint32_t chargee = 0;          // the room with the most courses
   uint32_t regroupement = 0;     // the grouping with the most courses
-  std::string reponse;
 };
 
 void MesurerSallesVrex(benchmark::State& state, const char* port, const std::string& operation,
