@@ -2,7 +2,8 @@
 // an HTTP date, an Accept-Encoding list, a multipart field, a path through
 // the router and the older server's document-path check, the description's
 // Host, the viewers' day and address ranges,
-// and the escaping of the event log's items. Each ends in a value or
+// the escaping of the event log's items and the trace's masking of
+// credentials and passwords. Each ends in a value or
 // EConvertError, within the bytes given.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "host/http/outils_http.h"
 #include "host/http/serveur_wz_http.h"
 #include "host/journaux/consultation_journal_http.h"
+#include "host/journaux/journal_http_commun.h"
 #include "host/journaux/plages_adresses_ip.h"
 #include "host/publication/serveur_vrex_http.h"
 #include "host/publication/traitement_requete_service_web.h"
@@ -91,6 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
       }
       break;
     case 7: {
+      // The trace masks within the bytes given: nothing changes without a
+      // password element, and each masked content is no longer than the mask.
+      const std::string corps = TTraceHttpCommun::CorpsMasque(texte);
+      if (texte.find("AMotDePasse") == std::string_view::npos ? corps != texte
+                                                               : corps.size() > texte.size() * (1 + TTraceHttpCommun::kMasque.size()))
+        std::abort();
+      if (texte.find(':') == std::string_view::npos && TTraceHttpCommun::LigneMasquee(texte) != texte) std::abort();
       std::string s;
       AjouterChaineJavaScript(s, texte);
       for (size_t i = 0; i < s.size(); ++i) {
