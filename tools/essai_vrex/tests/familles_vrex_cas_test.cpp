@@ -203,6 +203,12 @@ TQ_TABLE_CAS_VREX(Familles) {
   cas.push_back({p, "AjouterUneRubriqueALaSalle", {RubriqueCas("@rub_m"), {"ASalle", "unsignedInt", "@salle_a1"}}, "",
                  "Échec de l'ajout de la rubrique à la salle (clés @rub_m et @salle_a1)." + s, {},
                  "=IServiceFamille.AjouterSousFamilleAElement"});
+  // The element's key check is the server's: the nameless room, no room to
+  // the port, is a resource it takes.
+  cas.push_back({p, "AjouterUneRubriqueALaSalle", {RubriqueCas("@rub_a"), {"ASalle", "unsignedInt", "@salle_vide"}},
+                 "", ""});
+  cas.push_back({p, "EnleverUneRubriqueALaSalle", {RubriqueCas("@rub_a"), {"ASalle", "unsignedInt", "@salle_vide"}},
+                 "", ""});
   // Creations: one per kind, the label checked first, the server judging
   // whether it is taken.
   std::string creees;
