@@ -3,7 +3,7 @@
 // setting on, the family (its label compared ignoring case) and T1 (compared
 // exactly) are default records, which no renaming or deletion reaches; a
 // deletion tests each requested key, not the record left current by
-// earlier work.
+// earlier work; a renaming to the stored label sends nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,8 @@
 #include "model/entities/famille.h"
 #include "model/entities/sous_famille.h"
 #include "model/settings/parametres_configuration.h"
+#include "services/interfaces/service_famille.h"
+#include "services/interfaces/service_sous_famille.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/tests/faute_vrex_essai.h"
 #include "tools/essai_vrex/tests/planning_vrex_essai.h"
@@ -90,6 +92,23 @@ TEST_F(FamillesCfaVrex, WithoutTheSettingTheCFAFamilyIsAnyOther) {
   EXPECT_EQ(port.LibelleRubrique(R("rub_t1")), "T9");
   port.SupprimerFamille(F("fam_cfa"));
   EXPECT_FALSE(Famille("fam_cfa"));
+}
+
+// Nothing is sent for the stored label; a label differing only in case is
+// a change.
+TEST_F(FamillesCfaVrex, SameLabelSendsNothing) {
+  essai::TFauxService* familles =
+      essai::RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceFamille>());
+  essai::TFauxService* rubriques =
+      essai::RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServiceSousFamille>());
+  ASSERT_TRUE(familles && rubriques);
+  port.ModifierLibelleFamille(F("fam_cfa"), "cfa");
+  port.ModifierLibelleRubrique(R("rub_t2"), "t2");
+  EXPECT_TRUE(familles->Appels().empty() && rubriques->Appels().empty());
+  port.ModifierLibelleFamille(F("fam_cfa"), "CFA");
+  port.ModifierLibelleRubrique(R("rub_t2"), "T2");
+  EXPECT_EQ(familles->Appels().size(), 1u);
+  EXPECT_EQ(rubriques->Appels().size(), 1u);
 }
 
 }  // namespace
