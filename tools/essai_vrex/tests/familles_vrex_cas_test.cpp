@@ -203,6 +203,10 @@ TQ_TABLE_CAS_VREX(Familles) {
   cas.push_back({p, "AjouterUneRubriqueALaSalle", {RubriqueCas("@rub_m"), {"ASalle", "unsignedInt", "@salle_a1"}}, "",
                  "Échec de l'ajout de la rubrique à la salle (clés @rub_m et @salle_a1)." + s, {},
                  "=IServiceFamille.AjouterSousFamilleAElement"});
+  // A rubrique held already is sent, and refused.
+  cas.push_back({p, "AjouterUneRubriqueALaMatiere", {RubriqueCas("@rub_a"), {"AMatiere", "unsignedInt", "@maths"}}, "",
+                 "Échec de l'ajout de l'incompatibilité entre les rubriques @rub_a et @maths." + s, {},
+                 "=IServiceFamille.AjouterSousFamilleAElement"});
   // The element's key check is the server's: the nameless room, no room to
   // the port, is a resource it takes.
   cas.push_back({p, "AjouterUneRubriqueALaSalle", {RubriqueCas("@rub_a"), {"ASalle", "unsignedInt", "@salle_vide"}},
