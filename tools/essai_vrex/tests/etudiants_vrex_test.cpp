@@ -77,6 +77,17 @@ TEST_F(EtudiantsVrex, AdditionRefusedByTheServicePutsTheOldPromotionBack) {
   EXPECT_EQ(port.TDOptionsEtudiant(paul), (ArrayOfTTqVrexCleTDOption{tdA}));
 }
 
+// The groupings of every resource the student is in: l1's, beside its
+// TD group's none.
+TEST_F(EtudiantsVrex, GroupingsOfTheStudentsResources) {
+  const auto claire = static_cast<TTqVrexCleEtudiant>(articles["claire"]);
+  TVrexEtudiants port;
+  EXPECT_EQ(port.RegroupementsEtudiant(claire), ArrayOfTTqVrexCleRegroupement{});
+  port.AjouterEtudiantALaPromotion(claire, static_cast<TTqVrexClePromotion>(articles["l1"]));
+  EXPECT_EQ(port.RegroupementsEtudiant(claire),
+            (ArrayOfTTqVrexCleRegroupement{static_cast<TTqVrexCleRegroupement>(articles["groupe_essai"])}));
+}
+
 TEST_F(EtudiantsVrex, PortIsNotMadeWhileTheBaseDoesNotManageStudents) {
   auto* configuration =
       dynamic_cast<TParametresConfiguration*>(base->EnsembleParametres(TParametresConfiguration::kNom));
