@@ -343,27 +343,30 @@ def lire_etudiants(appeler, avec_tableau=True):
     return r
 
 
+def etudiants_par(relier, avec, sans):
+    """relier(serveur) -> appeler(port, op, args) on that host."""
+    r = lire_etudiants(relier(avec))
+    r["etudiants_non_geres"] = relier(sans)("Etudiants", "CleEtudiantEstValide", CLE_SANS_ETUDIANTS)
+    return r, []
+
+
 def etudiants_zeep(avec, sans, _dossier, _modules):
     import client_zeep as cz
-    r = {}
-    for serveur, lire in ((avec, lambda a: lire_etudiants(a)),
-                          (sans, lambda a: {"etudiants_non_geres": a("Etudiants", "CleEtudiantEstValide",
-                                                                     CLE_SANS_ETUDIANTS)})):
+
+    def relier(serveur):
         c = cz.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
-        r.update(lire(lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op, args)))
-    return r, []
+        return lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op, args)
+    return etudiants_par(relier, avec, sans)
 
 
 def etudiants_suds(avec, sans, _dossier, _modules):
     import client_suds as cs
-    r = {}
-    for serveur, lire in ((avec, lambda a: lire_etudiants(a)),
-                          (sans, lambda a: {"etudiants_non_geres": a("Etudiants", "CleEtudiantEstValide",
-                                                                     CLE_SANS_ETUDIANTS)})):
+
+    def relier(serveur):
         c = cs.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
-        r.update(lire(lambda port, op, args: cs.appeler(c.service["TqVrexDonnees"]["Port" + port], op,
-                                                        cs.valeurs(c, serveur.litteral, port, op, args))))
-    return r, []
+        return lambda port, op, args: cs.appeler(c.service["TqVrexDonnees"]["Port" + port], op,
+                                                 cs.valeurs(c, serveur.litteral, port, op, args))
+    return etudiants_par(relier, avec, sans)
 
 
 def etudiants_node(avec, sans, dossier, modules):
