@@ -322,23 +322,21 @@ def _vrai(v):
     return str(v).lower() in ("true", "1")
 
 
-def lire_etudiants(appeler, avec_tableau=True):
+def lire_etudiants(appeler):
     """The students through appeler: every student's date of birth and
     repetition read as arrays, as those read one by one; then the creation."""
     r = {}
-    if avec_tableau:
-        cles = sorted(int(c) for c in _liste(appeler("Etudiants", "TousLesEtudiants", [])))
-        dates = [str(d) for d in _liste(appeler("Etudiants", "DatesDeNaissancesTableauDEtudiants",
-                                                [("ATableau", cles)]))]
-        une_a_une = [str(appeler("Etudiants", "DateDeNaissanceEtudiant", [("AEtudiant", c)])) for c in cles]
-        # The planning's students are born from 2000 to 2007.
-        nees = all(len(d) == 10 and "2000" <= d[:4] <= "2007" for d in dates)
-        r["etudiants_naissances"] = "ok" if dates == une_a_une and len(cles) == 60 and nees else [dates, une_a_une]
-        redoublants = [_vrai(v) for v in _liste(appeler("Etudiants", "LeTableauDEtudiantsSontRedoublants",
-                                                        [("ATableau", cles)]))]
-        une_a_une = [_vrai(appeler("Etudiants", "LEtudiantEstRedoublant", [("AEtudiant", c)])) for c in cles]
-        r["etudiants_redoublants"] = "ok" if redoublants == une_a_une and True in redoublants and \
-            False in redoublants else [redoublants, une_a_une]
+    cles = sorted(int(c) for c in _liste(appeler("Etudiants", "TousLesEtudiants", [])))
+    dates = [str(d) for d in _liste(appeler("Etudiants", "DatesDeNaissancesTableauDEtudiants", [("ATableau", cles)]))]
+    une_a_une = [str(appeler("Etudiants", "DateDeNaissanceEtudiant", [("AEtudiant", c)])) for c in cles]
+    # The planning's students are born from 2000 to 2007.
+    nees = all(len(d) == 10 and "2000" <= d[:4] <= "2007" for d in dates)
+    r["etudiants_naissances"] = "ok" if dates == une_a_une and len(cles) == 60 and nees else [dates, une_a_une]
+    redoublants = [_vrai(v) for v in _liste(appeler("Etudiants", "LeTableauDEtudiantsSontRedoublants",
+                                                    [("ATableau", cles)]))]
+    une_a_une = [_vrai(appeler("Etudiants", "LEtudiantEstRedoublant", [("AEtudiant", c)])) for c in cles]
+    r["etudiants_redoublants"] = "ok" if redoublants == une_a_une and True in redoublants and \
+        False in redoublants else [redoublants, une_a_une]
     r["etudiant_cree"] = appeler("Etudiants", "CreerEtudiant", CREATION_ETUDIANT)
     return r
 
