@@ -139,20 +139,9 @@ bool AjouterDiplomeAuRegroupementVrex(uint32_t diplome, uint32_t regroupement) {
 // The membership test has left the relation current.
 bool EnleverDiplomeDuRegroupementVrex(uint32_t, uint32_t) { return TraiterRegroupementCourantServeurVrex(); }
 
-// The code cut to 16 characters, then equal byte for byte.
 std::vector<uint32_t> DiplomesDeCodeVrex(const std::string& code) {
-  TNetRessource* table = TableRessourcesCourante();
-  if (!table || !table->GetXi()) return {};
-  TypeRessourceMemoire cle;
-  TRessource::InitialiserEnregistrement(cle, GenreClasse, 0);
-  cle.Code = Type_ChaineCourte16::DepuisTexte(code);
-  std::vector<uint32_t> trouves, r;
-  XiChercherTous(table->GetXi(), kIndexRessourceGenreCode, &cle, trouves);
-  const uint32_t sansNom = RessourceSansNomVrex(GenreClasse);
-  TypeRessourceMemoire lu;
-  for (uint32_t a : trouves)
-    if (a != sansNom && XiLireDans(table->GetXi(), a, &lu) && lu.Genre == GenreClasse && lu.Code.Egale(cle.Code))
-      r.push_back(a);
+  std::vector<uint32_t> r;
+  RessourcesDeCodeVrex(GenreClasse, code, r);
   return TriesUniquesVrex(std::move(r));
 }
 
