@@ -210,16 +210,23 @@ void ModifierProprietaireDiplomeVrex(uint32_t diplome, const std::string& propri
                                     SupVrexDiplomesEchecModificationProprietaire_D);
 }
 
-void ModifierPersonnalisationMatiereDiplomeVrex(uint32_t diplome, uint32_t matiere, uint32_t matierePerso) {
+void ModifierPersonnalisationMatiereRessourceVrex(uint32_t ressource, uint32_t matiere, uint32_t matierePerso,
+                                                  void (*verifier)(uint32_t),
+                                                  const TCleMessageVrex<'D', 'D', 'D'>& echec) {
   VerifierCleMatiere(matierePerso);
-  VerifierCleDiplome(diplome);
+  verifier(ressource);
   VerifierCleMatiere(matiere);
   // The subject itself is no replacement: the personalisation is removed.
   const uint32_t cible = matierePerso == matiere ? 0 : matierePerso;
-  if (matierePerso == MatierePersonnaliseeDiplomeVrex(diplome, matiere)) return;
-  if (!ModifierPersonnalisationMatiereParService({diplome}, matiere, cible, false))
-    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationPersoMatiere_DDD, static_cast<int32_t>(diplome),
-                          static_cast<int32_t>(matiere), static_cast<int32_t>(matierePerso));
+  if (matierePerso == MatierePersonnaliseeDiplomeVrex(ressource, matiere)) return;
+  if (!ModifierPersonnalisationMatiereParService({ressource}, matiere, cible, false))
+    LeverEchecServiceVrex(echec, static_cast<int32_t>(ressource), static_cast<int32_t>(matiere),
+                          static_cast<int32_t>(matierePerso));
+}
+
+void ModifierPersonnalisationMatiereDiplomeVrex(uint32_t diplome, uint32_t matiere, uint32_t matierePerso) {
+  ModifierPersonnalisationMatiereRessourceVrex(diplome, matiere, matierePerso, &VerifierCleDiplome,
+                                               SupVrexDiplomesEchecModificationPersoMatiere_DDD);
 }
 
 // The class key is not checked: a number that names no class answers the

@@ -453,16 +453,9 @@ void TVrexTDOptions::ModifierProprietaireTDOption(TTqVrexCleTDOption ATDOption, 
 
 void TVrexTDOptions::ModifierPersonnalisationMatiereTDOption(TTqVrexCleTDOption ATDOption, TTqVrexCleMatiere AMatiere,
                                                              TTqVrexCleMatiere AMatierePerso) {
-  const uint32_t cle = static_cast<uint32_t>(ATDOption), matiere = static_cast<uint32_t>(AMatiere),
-                 perso = static_cast<uint32_t>(AMatierePerso);
-  VerifierCleMatiere(perso);
-  VerifierCleTDOption(cle);
-  VerifierCleMatiere(matiere);
-  if (perso == MatierePersonnaliseeDiplomeVrex(cle, matiere)) return;
-  // The subject itself is no replacement: the personalisation is removed.
-  if (!ModifierPersonnalisationMatiereParService({cle}, matiere, perso == matiere ? 0 : perso, false))
-    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationPersoMatiere_DDD, static_cast<int32_t>(cle),
-                          static_cast<int32_t>(matiere), static_cast<int32_t>(perso));
+  ModifierPersonnalisationMatiereRessourceVrex(static_cast<uint32_t>(ATDOption), static_cast<uint32_t>(AMatiere),
+                                               static_cast<uint32_t>(AMatierePerso), &VerifierCleTDOption,
+                                               SupVrexTDOptionsEchecModificationPersoMatiere_DDD);
 }
 
 // The TD or option is not checked.
