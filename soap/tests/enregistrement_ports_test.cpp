@@ -133,14 +133,14 @@ TEST(EnregistrementPorts, AnOperationOfAPortNotYetWrittenAnswersAFault) {
   TInvocateurSoap invocateur(invocables, types);
   const std::string requete =
       "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-      "<soapenv:Body><m:NombreTDOptions xmlns:m=\"urn:TqVrexDonnees-PortTDOptions\"/></soapenv:Body>"
+      "<soapenv:Body><m:NombreFamillesDuGenreMatiere xmlns:m=\"urn:TqVrexDonnees-PortFamilles\"/></soapenv:Body>"
       "</soapenv:Envelope>";
   std::string reponse;
   try {
-    invocateur.Invoquer("urn:TqVrexDonnees-PortTDOptions#NombreTDOptions", requete, reponse);
+    invocateur.Invoquer("urn:TqVrexDonnees-PortFamilles#NombreFamillesDuGenreMatiere", requete, reponse);
     FAIL() << "answered " << reponse;
   } catch (const ERemotableException& e) {
-    EXPECT_STREQ(e.what(), "Opération non disponible : NombreTDOptions");
+    EXPECT_STREQ(e.what(), "Opération non disponible : NombreFamillesDuGenreMatiere");
   }
 }
 
