@@ -139,20 +139,9 @@ bool AjouterDiplomeAuRegroupementVrex(uint32_t diplome, uint32_t regroupement) {
 // The membership test has left the relation current.
 bool EnleverDiplomeDuRegroupementVrex(uint32_t, uint32_t) { return TraiterRegroupementCourantServeurVrex(); }
 
-// The code cut to 16 characters, then equal byte for byte.
 std::vector<uint32_t> DiplomesDeCodeVrex(const std::string& code) {
-  TNetRessource* table = TableRessourcesCourante();
-  if (!table || !table->GetXi()) return {};
-  TypeRessourceMemoire cle;
-  TRessource::InitialiserEnregistrement(cle, GenreClasse, 0);
-  cle.Code = Type_ChaineCourte16::DepuisTexte(code);
-  std::vector<uint32_t> trouves, r;
-  XiChercherTous(table->GetXi(), kIndexRessourceGenreCode, &cle, trouves);
-  const uint32_t sansNom = RessourceSansNomVrex(GenreClasse);
-  TypeRessourceMemoire lu;
-  for (uint32_t a : trouves)
-    if (a != sansNom && XiLireDans(table->GetXi(), a, &lu) && lu.Genre == GenreClasse && lu.Code.Egale(cle.Code))
-      r.push_back(a);
+  std::vector<uint32_t> r;
+  RessourcesDeCodeVrex(GenreClasse, code, r);
   return TriesUniquesVrex(std::move(r));
 }
 
@@ -221,16 +210,23 @@ void ModifierProprietaireDiplomeVrex(uint32_t diplome, const std::string& propri
                                     SupVrexDiplomesEchecModificationProprietaire_D);
 }
 
-void ModifierPersonnalisationMatiereDiplomeVrex(uint32_t diplome, uint32_t matiere, uint32_t matierePerso) {
+void ModifierPersonnalisationMatiereRessourceVrex(uint32_t ressource, uint32_t matiere, uint32_t matierePerso,
+                                                  void (*verifier)(uint32_t),
+                                                  const TCleMessageVrex<'D', 'D', 'D'>& echec) {
   VerifierCleMatiere(matierePerso);
-  VerifierCleDiplome(diplome);
+  verifier(ressource);
   VerifierCleMatiere(matiere);
   // The subject itself is no replacement: the personalisation is removed.
   const uint32_t cible = matierePerso == matiere ? 0 : matierePerso;
-  if (matierePerso == MatierePersonnaliseeDiplomeVrex(diplome, matiere)) return;
-  if (!ModifierPersonnalisationMatiereParService({diplome}, matiere, cible, false))
-    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationPersoMatiere_DDD, static_cast<int32_t>(diplome),
-                          static_cast<int32_t>(matiere), static_cast<int32_t>(matierePerso));
+  if (matierePerso == MatierePersonnaliseeDiplomeVrex(ressource, matiere)) return;
+  if (!ModifierPersonnalisationMatiereParService({ressource}, matiere, cible, false))
+    LeverEchecServiceVrex(echec, static_cast<int32_t>(ressource), static_cast<int32_t>(matiere),
+                          static_cast<int32_t>(matierePerso));
+}
+
+void ModifierPersonnalisationMatiereDiplomeVrex(uint32_t diplome, uint32_t matiere, uint32_t matierePerso) {
+  ModifierPersonnalisationMatiereRessourceVrex(diplome, matiere, matierePerso, &VerifierCleDiplome,
+                                               SupVrexDiplomesEchecModificationPersoMatiere_DDD);
 }
 
 // The class key is not checked: a number that names no class answers the

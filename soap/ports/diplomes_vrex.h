@@ -44,6 +44,11 @@ TLirePersonnalisationDiplomeVrex PersonnalisationMatiereDiplomeVrex(M matiere) {
 // The personalised subject of any resource number, the subject itself when
 // none (nor any resource).
 uint32_t MatierePersonnaliseeDiplomeVrex(uint32_t ressource, uint32_t matiere);
+// Checks the replacing subject, the resource (verifier), then the subject;
+// nothing is sent for the current replacement; echec with the three keys.
+void ModifierPersonnalisationMatiereRessourceVrex(uint32_t ressource, uint32_t matiere, uint32_t matierePerso,
+                                                  void (*verifier)(uint32_t),
+                                                  const TCleMessageVrex<'D', 'D', 'D'>& echec);
 
 extern const TProprieteVrex<TCleDiplomeVrex, std::string> kNomDiplomeVrex;
 // Codes compare ignoring case for diplomas, byte for byte for promotions.

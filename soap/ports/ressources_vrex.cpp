@@ -107,6 +107,22 @@ bool SupprimerRessourcesVrex(const std::vector<uint32_t>& cles, std::vector<uint
   return ok;
 }
 
+// The code cut to 16 characters, then equal byte for byte.
+void RessourcesDeCodeVrex(uint8_t genre, const std::string& code, std::vector<uint32_t>& ressources) {
+  TNetRessource* table = TableRessourcesCourante();
+  if (!table || !table->GetXi()) return;
+  TypeRessourceMemoire cle;
+  TRessource::InitialiserEnregistrement(cle, genre, 0);
+  cle.Code = Type_ChaineCourte16::DepuisTexte(code);
+  std::vector<uint32_t> trouves;
+  XiChercherTous(table->GetXi(), kIndexRessourceGenreCode, &cle, trouves);
+  const uint32_t sansNom = RessourceSansNomVrex(genre);
+  TypeRessourceMemoire lu;
+  for (uint32_t a : trouves)
+    if (a != sansNom && XiLireDans(table->GetXi(), a, &lu) && lu.Genre == genre && lu.Code.Egale(cle.Code))
+      ressources.push_back(a);
+}
+
 std::string LireNomRessourceVrex(const TypeRessourceMemoire& r) { return r.Nom.Texte(); }
 std::string LirePrenomRessourceVrex(const TypeRessourceMemoire& r) { return r.Prenom.Texte(); }
 std::string LireCodeRessourceVrex(const TypeRessourceMemoire& r) { return r.Code.Texte(); }

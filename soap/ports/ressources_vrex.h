@@ -75,6 +75,10 @@ struct TCleSalleVrex : TCleRessourceVrex<GenreSalle> {
 // unnamed one passed over (no operation takes it as a key); 0 when none.
 uint32_t RessourceDIdentifiantVrex(uint8_t genre, const std::string& identifiant);
 
+// The genre's resources whose code is the text cut to 16 characters, byte
+// for byte, the unnamed one left out; appended in index order.
+void RessourcesDeCodeVrex(uint8_t genre, const std::string& code, std::vector<uint32_t>& ressources);
+
 // Variant C's service: the resources the service did not delete into restes.
 bool SupprimerRessourcesVrex(const std::vector<uint32_t>& cles, std::vector<uint32_t>& restes);
 

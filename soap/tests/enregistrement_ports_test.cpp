@@ -126,24 +126,6 @@ TEST(EnregistrementPorts, TheDescriptionOrderHoldsTheSameInterfacesOperationsPar
   EXPECT_EQ(TypesHorsXsd(typesDescription).front(), "TTqVrexCleMatiere");
 }
 
-TEST(EnregistrementPorts, AnOperationOfAPortNotYetWrittenAnswersAFault) {
-  TRegistreInvocables invocables;
-  TRegistreTypes types;
-  EnregistrerPortsService(invocables, types, "iso-8859-1", 32);
-  TInvocateurSoap invocateur(invocables, types);
-  const std::string requete =
-      "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-      "<soapenv:Body><m:NombreTDOptions xmlns:m=\"urn:TqVrexDonnees-PortTDOptions\"/></soapenv:Body>"
-      "</soapenv:Envelope>";
-  std::string reponse;
-  try {
-    invocateur.Invoquer("urn:TqVrexDonnees-PortTDOptions#NombreTDOptions", requete, reponse);
-    FAIL() << "answered " << reponse;
-  } catch (const ERemotableException& e) {
-    EXPECT_STREQ(e.what(), "Opération non disponible : NombreTDOptions");
-  }
-}
-
 // Without a base loaded, a written port counts nothing and finds every key
 // invalid.
 TEST(EnregistrementPorts, AWrittenPortWithoutABaseAnswersNothingValid) {

@@ -34,7 +34,11 @@ the date written out) and gets the fault of a base that does not manage
 students as its own fault type; zeep, suds and gSOAP send the students as
 arrays for their dates of birth (an array of xsd:date) and whether they
 repeat (DatesDeNaissancesTableauDEtudiants, LeTableauDEtudiantsSontRedoublants).
-The drivers of the sample server give each
+suds and gSOAP send TD groups as arrays for their partitions and their flags
+of hours left out of the counts (PartitionsTableauDeTD,
+HorsDecompteHoraireTableauDeTDOptions, an array of xsd:boolean), compared
+with the reads one by one, and every client gets a refused TD creation
+(CreerTD) as its own fault type. The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
@@ -192,6 +196,30 @@ def lire_regroupement(appeler):
     return {"domaine_regroupement": "ok" if lu == REGROUPEMENT_REFUSE else lu}
 
 
+def lire_tdoptions(appeler, avec_tableau=True):
+    """TD groups sent as arrays: their partitions and their flags of hours
+    left out of the counts (an array of xsd:boolean) are those read one by
+    one; a TD of no partition refused."""
+    tous = sorted(int(c) for c in _liste(appeler("TDOptions", "TousLesTDOptions", [])))
+    tds = sorted(int(c) for c in _liste(appeler("TDOptions", "RestreindreTableauDeTDOptionsAuxTD",
+                                                 [("ATableau", tous)])))[:3] if tous else []
+    r = {}
+    if avec_tableau:
+        partitions = [int(c) for c in _liste(appeler("TDOptions", "PartitionsTableauDeTD", [("ATableau", tds)]))]
+        une_a_une = [int(appeler("TDOptions", "PartitionTD", [("ATD", c)])) for c in tds]
+        r["tdoptions_partitions"] = "ok" if tds and partitions == une_a_une and all(une_a_une) else \
+            [partitions, une_a_une]
+        drapeaux = [v in (True, "true", "1") for v in _liste(
+            appeler("TDOptions", "HorsDecompteHoraireTableauDeTDOptions", [("ATableau", tds)]))]
+        un_a_un = [appeler("TDOptions", "HorsDecompteHoraireTDOption", [("ATDOption", c)]) in (True, "true", "1")
+                   for c in tds]
+        r["tdoptions_hors_decompte"] = "ok" if tds and drapeaux == un_a_un else [drapeaux, un_a_un]
+    r["tdoptions_creation"] = appeler("TDOptions", "CreerTD", [("APartition", 0), ("ANom", "TD"), ("ACode", "X")])
+    return r
+
+
+TDOPTIONS = {"tdoptions_partitions": "ok", "tdoptions_hors_decompte": "ok",
+             "tdoptions_creation": ei.faute("Clé de partition invalide : 0.")}
 REGROUPEMENT_INCONNU = 999999
 REGROUPEMENT_REFUSE = ei.faute("Clé de regroupement invalide : %d." % REGROUPEMENT_INCONNU)
 SALLES = {"salles_tri": "ok", "salles_capacites": "ok"}
@@ -215,6 +243,8 @@ def avec_zeep(serveur, dossier, catalogue, _modules):
                                  avec_tableau=False))
     obtenus.update(lire_regroupement(lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op,
                                                                       args)))
+    obtenus.update(lire_tdoptions(lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op,
+                                                                   args), avec_tableau=False))
     return obtenus, erreurs
 
 
@@ -233,6 +263,7 @@ def avec_suds(serveur, _dossier, _catalogue, _modules):
     obtenus.update(lire_matieres(appeler))
     obtenus.update(lire_cours(appeler))
     obtenus.update(lire_salles(appeler))
+    obtenus.update(lire_tdoptions(appeler))
     return obtenus, []
 
 
@@ -245,6 +276,7 @@ def avec_node(serveur, dossier, _catalogue, modules):
     appels.append({"cas": "creation_refusee", "service": "TqVrexDonnees", "port": "PortMatieres", "op": "CreerMatiere",
                    "args": [["ALibelle", LIBELLE_TROP_LONG], ["ACode", "C"]],
                    "identification": [ei.UTILISATEUR, ei.MOT_DE_PASSE]})
+    appels.append(appel_node_tdoptions())
     return executer_node(node, serveur.base, dossier, modules, appels)
 
 
@@ -268,6 +300,13 @@ def executer_node(node, base, dossier, modules, appels):
             v = cn.selon(ATTENDUS.get(cas), v)
         obtenus[cas] = v
     return obtenus, []
+
+
+def appel_node_tdoptions():
+    """A TD of no partition, refused."""
+    return {"cas": "tdoptions_creation", "service": "TqVrexDonnees", "port": "PortTDOptions", "op": "CreerTD",
+            "args": [["APartition", 0], ["ANom", "TD"], ["ACode", "X"]],
+            "identification": [ei.UTILISATEUR, ei.MOT_DE_PASSE]}
 
 
 def compiler_gsoap(base, dossier):
@@ -300,7 +339,8 @@ def avec_gsoap(serveur, dossier, _catalogue, _modules):
         return None, []
     return appeler_gsoap(client, serveur.base, dossier,
                          APPELS + [("matieres", (ei.UTILISATEUR, ei.MOT_DE_PASSE)),
-                                   ("cours", (ei.UTILISATEUR, ei.MOT_DE_PASSE))]), []
+                                   ("cours", (ei.UTILISATEUR, ei.MOT_DE_PASSE)),
+                                   ("tdoptions", (ei.UTILISATEUR, ei.MOT_DE_PASSE))]), []
 
 
 # The students' hosts: the planning with 60 students (two of them repeating),
@@ -437,6 +477,7 @@ def main():
     if nom in ("suds", "gsoap"):
         attendus.update(COURS)
         attendus.update(SALLES)
+    attendus.update({k: v for k, v in TDOPTIONS.items() if nom in ("suds", "gsoap") or k == "tdoptions_creation"})
     if nom == "zeep":
         attendus["domaine_regroupement"] = "ok"
     if nom == "gsoap":

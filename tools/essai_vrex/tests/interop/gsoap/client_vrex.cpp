@@ -21,6 +21,9 @@
 // birth and whether they repeat (as read one by one: "ok") and creates a
 // student born on 6 May 2004; "etudiants_non_geres" checks a student key on
 // a base that does not manage students.
+// The case "tdoptions" sends three TD groups as arrays for their partitions
+// and their flags of hours left out of the counts, compared with the reads
+// one by one, and a TD of no partition whose creation is refused.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -412,6 +415,61 @@ bool LireEtudiants(soap* s, const std::string& base, const std::string& cas, con
   return true;
 }
 
+// Three TD groups sent as arrays, read back as the single reads give them.
+void LireTDOptions(soap* s, const std::string& base, const std::string& utilisateur, const std::string& motDePasse) {
+  const auto identifier = [&] {
+    s->userid = utilisateur.c_str();
+    s->passwd = motDePasse.c_str();
+    return s;
+  };
+  const std::string url = base + "/TDOptions";
+  const char* c = url.c_str();
+  ns7__TousLesTDOptionsResponse tous;
+  std::vector<unsigned int> cles;
+  if (soap_call_ns7__TousLesTDOptions(identifier(), c, nullptr, tous) == SOAP_OK && tous.return_)
+    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+  ArrayOfTTqVrexCleTDOption toutes;
+  toutes.__ptr = cles.data();
+  toutes.__size = static_cast<int>(cles.size());
+  ns7__RestreindreTableauDeTDOptionsAuxTDResponse restreints;
+  std::vector<unsigned int> tds;
+  if (soap_call_ns7__RestreindreTableauDeTDOptionsAuxTD(identifier(), c, nullptr, &toutes, restreints) == SOAP_OK &&
+      restreints.return_)
+    tds.assign(restreints.return_->__ptr, restreints.return_->__ptr + restreints.return_->__size);
+  std::sort(tds.begin(), tds.end());
+  tds.resize(std::min<size_t>(tds.size(), 3));
+  ArrayOfTTqVrexCleTDOption tableau;
+  tableau.__ptr = tds.data();
+  tableau.__size = static_cast<int>(tds.size());
+  ns7__PartitionsTableauDeTDResponse partitions;
+  bool ok = !tds.empty() &&
+            soap_call_ns7__PartitionsTableauDeTD(identifier(), c, nullptr, &tableau, partitions) == SOAP_OK &&
+            partitions.return_ && partitions.return_->__size == tableau.__size;
+  std::string lu = ok ? "" : FauteJson(s);
+  for (size_t i = 0; ok && i < tds.size(); ++i) {
+    ns7__PartitionTDResponse une;
+    ok = soap_call_ns7__PartitionTD(identifier(), c, nullptr, tds[i], une) == SOAP_OK && une.return_ != 0 &&
+         une.return_ == partitions.return_->__ptr[i];
+    lu += std::to_string(partitions.return_->__ptr[i]) + " ";
+  }
+  std::cout << "tdoptions_partitions\t" << Verdict(ok, lu) << '\n';
+  ns7__HorsDecompteHoraireTableauDeTDOptionsResponse drapeaux;
+  ok = !tds.empty() &&
+       soap_call_ns7__HorsDecompteHoraireTableauDeTDOptions(identifier(), c, nullptr, &tableau, drapeaux) == SOAP_OK &&
+       drapeaux.return_ && drapeaux.return_->__size == tableau.__size;
+  lu = ok ? "" : FauteJson(s);
+  for (size_t i = 0; ok && i < tds.size(); ++i) {
+    ns7__HorsDecompteHoraireTDOptionResponse un;
+    ok = soap_call_ns7__HorsDecompteHoraireTDOption(identifier(), c, nullptr, tds[i], un) == SOAP_OK &&
+         un.return_ == drapeaux.return_->__ptr[i];
+    lu += drapeaux.return_->__ptr[i] ? "true " : "false ";
+  }
+  std::cout << "tdoptions_hors_decompte\t" << Verdict(ok, lu) << '\n';
+  ns7__CreerTDResponse cree;
+  const int e = soap_call_ns7__CreerTD(identifier(), c, nullptr, 0, "TD", "X", cree);
+  std::cout << "tdoptions_creation\t" << (e == SOAP_OK ? std::string("\"created\"") : FauteJson(s)) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -444,8 +502,10 @@ int main(int argc, char** argv) {
         std::cout << cas << '\t' << FauteJson(s) << '\n';
     } else if (cas == "matieres" || cas == "cours") {
       (cas == "matieres" ? LireMatieres : LireCours)(s, argv[1], utilisateur, motDePasse);
+    } else if (cas == "tdoptions") {
+      LireTDOptions(s, argv[1], utilisateur, motDePasse);
     }
-    if (cas == "matieres" || cas == "nombre_matieres" || cas == "cours") {
+    if (cas == "matieres" || cas == "nombre_matieres" || cas == "cours" || cas == "tdoptions") {
       soap_destroy(s);
       soap_end(s);
       soap_free(s);
