@@ -6,9 +6,9 @@ TQ_OPERATION_SOAP line per operation, its options and its class), the
 registration in the order of the description, the description's parameters,
 and catalogue.json for the tests, the interop drivers and the page of calls.
 
-A row whose family parameters are empty answers "Opération non disponible"
-until its port is written; "manuel" marks a method written by hand, and so
-does any parameter of a "particulier" row. Other rows get a body that calls
+Every row names its family's parameters: a row without them is refused;
+"manuel" marks a method written by hand, and so does any parameter of a
+"particulier" row. Other rows get a body that calls
 their family (soap/familles/familles_vrex.h) with the parameters
 "genre=KIND" and those the family takes (see CORPS), "entete=HEADER" naming
 a header the port's file includes. A port line whose ninth column is
@@ -148,7 +148,9 @@ def verifier(types, partages, ports):
                     faute(f"{where}: unknown type {t}")
             if len({x["nom"] for x in o["parties"]}) != len(o["parties"]):
                 faute(f"{where}: a part is named twice")
-            if o["parametres"] and not ecrite_a_la_main(o):
+            if not o["parametres"]:
+                faute(f"{where}: {o['nom']} has no family parameters")
+            elif not ecrite_a_la_main(o):
                 corps = corps_famille(o, par_nom)
                 if corps is None:
                     faute(f"{where}: the family {o['famille']} is written by hand (manuel)")
@@ -252,10 +254,7 @@ def ecrire_ports_h(ports, types):
     for p in ports:
         L.append(f"void EnregistrerInterface{p['nom']}(TRegistreInvocables& invocables, const std::string& encodage, "
                  "TOptionsInvocation options);")
-    L += ["", "// The answer of an operation whose port is not written yet.",
-          "[[noreturn]] void OperationNonDisponibleVrex(const char* nom);",
-          "",
-          "// The shared types, in the order of registration (after the double is",
+    L += ["", "// The shared types, in the order of registration (after the double is",
           "// unregistered).",
           "void EnregistrerTypesPartagesVrex(TRegistreTypes& types, const std::string& espace);",
           "// Every type, then every port, in the order of the service description.",
@@ -345,47 +344,39 @@ def corps_famille(o, par_nom):
 
 
 def ecrire_port_cpp(p, types):
-    """One port's methods not yet written and its registration routines."""
+    """One port's family methods and its registration routines."""
     par_nom = {t["nom"]: t for t in types}
     entetes = sorted({parametres_famille(o)["entete"] for o in p["operations"]
                       if not ecrite_a_la_main(o) and "entete" in parametres_famille(o)})
-    ecrites = [o for o in p["operations"] if o["parametres"] and not ecrite_a_la_main(o)]
+    ecrites = [o for o in p["operations"] if not ecrite_a_la_main(o)]
     L = [f"// Generated from soap/catalogue/{p['nom'].lower()}.vrex: do not edit.", "",
          '#include "soap/catalogue/ports_vrex.h"']
     if ecrites:
         L.append('#include "soap/familles/familles_vrex.h"')
     L += [f'#include "{e}"' for e in entetes]
     L += ["", "namespace tq {", ""]
-    if True:
-        for o in p["operations"]:
-            if ecrite_a_la_main(o):
-                continue
-            r = cpp(o["retour"], types) if o["retour"] else "void"
-            args = ", ".join(parametre(x, types).rsplit(" ", 1)[0] for x in o["parties"])
-            if not o["parametres"]:
-                L.append(f"{r} {p['classe']}::{o['nom']}({args}) {{ OperationNonDisponibleVrex({chaine(o['nom'])}); }}")
-                continue
-            noms = ", ".join(parametre(x, types) for x in o["parties"])
-            L += [f"{r} {p['classe']}::{o['nom']}({noms}) {{", f"  {corps_famille(o, par_nom)}", "}"]
-        L.append("")
-    if True:
-        L.append(f"void EnregistrerInterface{p['nom']}(TRegistreInvocables& invocables, "
-                 "const std::string& encodage, TOptionsInvocation options) {")
-        L.append(f"  TDescriptionInterface& i = invocables.RegistrerInterface({chaine(p['interface'])}, "
-                 f"{chaine(p['espace'])}, encodage);")
-        for o in p["operations"]:
-            noms = ", ".join(chaine(x["nom"]) for x in o["parties"])
-            L.append(f"  TQ_OPERATION_SOAP(i, {p['classe']}, {o['nom']}{', ' + noms if noms else ''});")
-        L += ["  i.Options = options;", f"  invocables.RegistrerClasse<{p['classe']}>({chaine(p['interface'])});",
-              "}", ""]
-        L.append(f"void EnregistrerPort{p['nom']}(TRegistreInvocables& invocables, TRegistreTypes& types, "
-                 "const std::string& espace, const std::string& encodage, TOptionsInvocation options) {")
-        for t in p["types"]:
-            L += enregistrer_type(par_nom[t], types)
-        if not p["types"]:
-            L.append("  (void)types;")
-            L.append("  (void)espace;")
-        L += [f"  EnregistrerInterface{p['nom']}(invocables, encodage, options);", "}", ""]
+    for o in ecrites:
+        r = cpp(o["retour"], types) if o["retour"] else "void"
+        noms = ", ".join(parametre(x, types) for x in o["parties"])
+        L += [f"{r} {p['classe']}::{o['nom']}({noms}) {{", f"  {corps_famille(o, par_nom)}", "}"]
+    L.append("")
+    L.append(f"void EnregistrerInterface{p['nom']}(TRegistreInvocables& invocables, "
+             "const std::string& encodage, TOptionsInvocation options) {")
+    L.append(f"  TDescriptionInterface& i = invocables.RegistrerInterface({chaine(p['interface'])}, "
+             f"{chaine(p['espace'])}, encodage);")
+    for o in p["operations"]:
+        noms = ", ".join(chaine(x["nom"]) for x in o["parties"])
+        L.append(f"  TQ_OPERATION_SOAP(i, {p['classe']}, {o['nom']}{', ' + noms if noms else ''});")
+    L += ["  i.Options = options;", f"  invocables.RegistrerClasse<{p['classe']}>({chaine(p['interface'])});",
+          "}", ""]
+    L.append(f"void EnregistrerPort{p['nom']}(TRegistreInvocables& invocables, TRegistreTypes& types, "
+             "const std::string& espace, const std::string& encodage, TOptionsInvocation options) {")
+    for t in p["types"]:
+        L += enregistrer_type(par_nom[t], types)
+    if not p["types"]:
+        L.append("  (void)types;")
+        L.append("  (void)espace;")
+    L += [f"  EnregistrerInterface{p['nom']}(invocables, encodage, options);", "}", ""]
     L += ["}  // namespace tq", ""]
     return "\n".join(L)
 
@@ -393,11 +384,7 @@ def ecrire_port_cpp(p, types):
 def ecrire_ports_cpp(ports, types, partages):
     par_nom = {t["nom"]: t for t in types}
     L = ["// Generated from soap/catalogue/: do not edit.", "", '#include "soap/catalogue/ports_vrex.h"', "",
-         "#include <iterator>", "", '#include "platform/soap/remotable_exception.h"', "", "namespace tq {", "",
-         "void OperationNonDisponibleVrex(const char* nom) {",
-         "  // Developer text, not translated: the port is not written yet.",
-         '  throw ERemotableException(std::string("Opération non disponible : ") + nom);',
-         "}", ""]
+         "#include <iterator>", "", "namespace tq {", ""]
     L.append("void EnregistrerTypesPartagesVrex(TRegistreTypes& types, const std::string& espace) {")
     for t in partages:
         L += enregistrer_type(par_nom[t], types)

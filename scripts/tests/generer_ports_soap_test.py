@@ -39,6 +39,19 @@ class Catalogue(unittest.TestCase):
         with open(chemin, "w", encoding="utf-8") as f:
             f.write("\n".join(lignes))
 
+    def rendre_manuelles(self, fichier):
+        """The port's rows still without family parameters, written by hand."""
+        chemin = os.path.join(self.copie, fichier)
+        with open(chemin, encoding="utf-8") as f:
+            lignes = f.read().split("\n")
+        for i, ligne in enumerate(lignes):
+            colonnes = [c.strip() for c in ligne.split("|")]
+            if len(colonnes) >= 7 and colonnes[0].isdigit() and not colonnes[5]:
+                colonnes[5] = "manuel"
+                lignes[i] = " | ".join(colonnes).rstrip()
+        with open(chemin, "w", encoding="utf-8") as f:
+            f.write("\n".join(lignes))
+
     def modifier(self, fichier, avant, apres):
         chemin = os.path.join(self.copie, fichier)
         with open(chemin, encoding="utf-8") as f:
@@ -78,6 +91,7 @@ class Catalogue(unittest.TestCase):
                 self.setUp()
                 self.vider_parametres("matieres.vrex")
                 self.modifier(fichier, avant, apres)
+                self.rendre_manuelles("matieres.vrex")
                 r = generer(self.copie, os.path.join(self.tmp, "sortie"))
                 self.assertEqual(r.returncode, 1)
                 self.assertIn(message, r.stderr)
@@ -101,6 +115,7 @@ class Catalogue(unittest.TestCase):
         self.vider_parametres("matieres.vrex")
         for avant, apres in lignes.items():
             self.modifier("matieres.vrex", avant, apres)
+        self.rendre_manuelles("matieres.vrex")
         r = generer(self.copie, os.path.join(self.tmp, "sortie"))
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(os.path.join(self.tmp, "sortie", "soap", "catalogue", "port_matieres.cpp"), encoding="utf-8") as f:
@@ -119,8 +134,17 @@ class Catalogue(unittest.TestCase):
                 "  ExtraireTableauVrex<G>(std::vector<uint32_t>{static_cast<uint32_t>(AMatiere)}, AEstExtraite);",
         ]:
             self.assertIn(attendu, port)
-        # The rows left unwritten still answer that they are not available.
-        self.assertIn('OperationNonDisponibleVrex("CreerMatiere")', port)
+        # The rows written by hand get no body here.
+        self.assertNotIn("TVrexMatieres::CreerMatiere(", port)
+
+    def test_a_row_without_its_family_is_refused(self):
+        self.vider_parametres("matieres.vrex")
+        self.modifier("matieres.vrex", "| cle |  |", "| cle | genre=G |")
+        r = generer(self.copie, os.path.join(self.tmp, "sortie"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("CreerMatiere has no family parameters", r.stderr)
+        self.assertNotIn("CleMatiereEstValide has no family", r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "sortie")))
 
 
 if __name__ == "__main__":
