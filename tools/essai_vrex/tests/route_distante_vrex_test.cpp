@@ -85,6 +85,9 @@ class RouteDistanteVrex : public essai::EssaiPlanningVrex {
     client = std::make_unique<essai::TClientHeberge>(daemon.Donnees);
     ASSERT_TRUE(client->Loguer("ADMIN", "admin"));
     ASSERT_TRUE(client->Charger(base)) << client->erreur;
+    // The ports' client routines call the stand-in's services.
+    ASSERT_EQ(base->GetListeProxiesServices(), base->ProxiesServeur());
+    ASSERT_FALSE(BaseCouranteLocale());
   }
 
   void TearDown() override {
