@@ -22,6 +22,7 @@
 #include "base/resultats/affichage_resultat.h"
 #include "base/resultats/resultat.h"
 #include "host/http/evenements_http.h"
+#include "model/tests/modele_essai.h"
 #include "net/client/etat_connexion.h"
 #include "net/tests/substitut_heberge_essai.h"
 #include "net/utilisateurs/droits_utilisateur.h"
@@ -288,6 +289,8 @@ TEST_P(RouteDistanteVrexModes, ChangesAnswerAsLocallyTheirOrdersFirst) {
       if (repondus > recus) envoyees[c.Port].insert(FamilleCasVrex(c));
     }
   }
+  // Base 0 holds what the stand-in holds.
+  EXPECT_TRUE(client->LireFluxBase() == essai::EcrireBaseModele(*base)) << "base 0 differs from the stand-in's planning";
   // Each port that has them made a creation, a value write and a deletion
   // on the stand-in, their orders before their answers.
   for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i) {
