@@ -264,13 +264,14 @@ def ecrire_ports_h(ports, types):
           "// The ports' services, addresses, documentation and facets in the description.",
           "void CompleterParametresDescriptionVrex(TParametresWsdl& parametres);",
           "",
-          "// One row of the catalogue: its port's name and namespace, its operation, and",
-          "// whether it is written (its family parameters are not empty).",
+          "// One row of the catalogue: its port's name and namespace, its operation,",
+          "// whether it is written (its family parameters are not empty) and its family.",
           "struct TLigneCatalogueVrex {",
           "  const char* Port;",
           "  const char* Espace;",
           "  const char* Operation;",
           "  bool Ecrite;",
+          "  const char* Famille;",
           "};",
           "extern const TLigneCatalogueVrex kLignesCatalogueVrex[];",
           "extern const size_t kNombreLignesCatalogueVrex;",
@@ -414,7 +415,7 @@ def ecrire_ports_cpp(ports, types, partages):
     for p in sorted(ports, key=lambda p: p["rang_enregistrement"]):
         for o in p["operations"]:
             L.append(f"    {{{chaine(p['nom'])}, {chaine(p['espace'])}, {chaine(o['nom'])}, "
-                     f"{'true' if o['parametres'] else 'false'}}},")
+                     f"{'true' if o['parametres'] else 'false'}, {chaine(o['famille'])}}},")
     L += ["};", "const size_t kNombreLignesCatalogueVrex = std::size(kLignesCatalogueVrex);", "",
           "}  // namespace tq", ""]
     return "\n".join(L)

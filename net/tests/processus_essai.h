@@ -58,6 +58,9 @@ class TProcessusEssai {
     return !ligne.empty();
   }
 
+  // The child's process id (0: none), to stop and continue it.
+  pid_t Pid() const { return pid_; }
+
   // The wait for its end, without a signal: its status (-1 when there was
   // no child).
   int Attendre() {

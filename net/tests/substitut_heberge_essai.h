@@ -29,15 +29,22 @@ class TSubstitutHebergeEssai {
 
   std::string Planning() const { return Dossier.Chemin() + "/donnees/planning.tvq"; }
 
-  // A planning of that many courses generated (the first time only), then
-  // the daemon started with the options added to its command line.
+  // Its configuration and data folder, for a planning written there
+  // before the start.
+  void Preparer() {
+    const std::string d = Dossier.Chemin();
+    RemplirFichier(d + "/config.xml", ConfigurationSubstitutHeberge());
+    ::chmod((d + "/config.xml").c_str(), 0600);
+    ::mkdir((d + "/donnees").c_str(), 0700);
+  }
+
+  // A planning of that many courses generated (when none is there yet),
+  // then the daemon started with the options added to its command line.
   bool Demarrer(uint32_t cours = 200, const std::vector<std::string>& options = {}) {
     const std::string d = Dossier.Chemin();
     struct stat st;
     if (::stat(Planning().c_str(), &st) != 0) {
-      RemplirFichier(d + "/config.xml", ConfigurationSubstitutHeberge());
-      ::chmod((d + "/config.xml").c_str(), 0600);
-      ::mkdir((d + "/donnees").c_str(), 0700);
+      Preparer();
       TProcessusEssai generateur;
       if (!generateur.Lancer({CheminEssai("programme_generateur"), "--cours", std::to_string(cours), "--graine", "7",
                               Planning()}))

@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <set>
 
+#include "base/fichiers/ressource_texte.h"
 #include "base/temps/date_heure.h"
 #include "base/text/conversion.h"
 #include "base/xi/curseur_xi.h"
 #include "model/entities/ressource.h"
+#include "platform/tests/serveur_http_essai.h"
 #include "platform/xml/document_xml.h"
+#include "soap/catalogue/ports_vrex.h"
+#include "tools/essai_vrex/serveur_vrex.h"
 
 namespace tq {
 
@@ -42,6 +46,15 @@ bool InscrireTableCasVrex(const char* port, TTableCasVrex table) {
 }
 
 const std::map<std::string, TTableCasVrex>& TablesCasVrex() { return RegistreCasVrex(); }
+
+const char* NomModeVrex(TModeVrex mode) {
+  switch (mode) {
+    case TModeVrex::Encode: return "encoded";
+    case TModeVrex::Litteral: return "literal";
+    case TModeVrex::TypesSimples: return "simple types";
+  }
+  return "?";
+}
 
 std::string EnveloppeCasVrex(const TCasVrex& cas, const std::string& espace, TModeVrex mode,
                              const std::map<std::string, uint32_t>& articles) {
@@ -161,6 +174,76 @@ TReponseCasVrex LireReponseCasVrex(const std::string& corps) {
     // An operation without result answers its empty response element.
     r.Lue = document.Selectionner("/*[local-name()='Envelope']/*[local-name()='Body']/*").Nombre() == 1;
   }
+  return r;
+}
+
+namespace {
+constexpr const char* kIdentificationCasVrex = "Basic ZXNzYWk6bTB0";  // essai:m0t
+}  // namespace
+
+std::unique_ptr<TServeurEssaiVrex> ServeurCasVrex(TModeVrex mode) {
+  const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
+  TParametresServeurHttp p;
+  p.Adresse = "127.0.0.1";
+  p.Port = 0;
+  auto serveur = std::make_unique<TServeurEssaiVrex>(p, description, mode == TModeVrex::Litteral,
+                                                     kIdentificationCasVrex, mode == TModeVrex::TypesSimples);
+  std::string erreur;
+  if (!serveur->Demarrer(erreur)) {
+    ADD_FAILURE() << erreur;
+    return nullptr;
+  }
+  return serveur;
+}
+
+std::string EspaceCasVrex(const std::string& port) {
+  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
+    if (port == kLignesCatalogueVrex[i].Port) return kLignesCatalogueVrex[i].Espace;
+  ADD_FAILURE() << "no port " << port << " in the catalogue";
+  return "";
+}
+
+std::string RequeteCasVrex(const TCasVrex& cas, TModeVrex mode, const std::map<std::string, uint32_t>& articles) {
+  const std::string espace = EspaceCasVrex(cas.Port);
+  const std::string corps = EnveloppeCasVrex(cas, espace, mode, articles);
+  const std::string action = "urn:TqVrex2009:" + espace.substr(std::min<size_t>(4, espace.size())) + "#" + cas.Operation;
+  std::string requete = "POST /" + cas.Port + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n";
+  requete += "SOAPAction: \"" + action + "\"\r\nAuthorization: " + kIdentificationCasVrex + "\r\n";
+  requete += "Content-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
+  return requete;
+}
+
+std::string CorpsHttpCasVrex(const std::string& reponse) {
+  const size_t i = reponse.find("\r\n\r\n");
+  return i == std::string::npos ? std::string() : reponse.substr(i + 4);
+}
+
+std::string PosterCasVrex(uint16_t port, const TCasVrex& cas, TModeVrex mode,
+                          const std::map<std::string, uint32_t>& articles) {
+  const std::string requete = RequeteCasVrex(cas, mode, articles);
+  std::string r;
+  AvecClient([&] {
+    TClientEssai c(port);
+    c.Envoyer(requete);
+    r = c.LireTout();
+  });
+  return CorpsHttpCasVrex(r);
+}
+
+TReponseCasVrex VerifierReponseCasVrex(const TCasVrex& cas, const std::string& corps, TModeVrex mode,
+                                       std::map<std::string, uint32_t>& articles) {
+  const TReponseCasVrex r = LireReponseCasVrex(corps);
+  EXPECT_TRUE(r.Lue) << corps;
+  if (!r.Lue) return r;
+  EXPECT_EQ(r.EstFaute, !cas.Faute.empty()) << corps;
+  if (cas.Faute.empty() && cas.Attendu.starts_with("=@")) {
+    const uint32_t cle = r.EstFaute ? 0 : static_cast<uint32_t>(std::stoul("0" + r.Texte));
+    EXPECT_NE(cle, 0u) << corps;
+    articles[cas.Attendu.substr(2)] = cle;
+  } else {
+    EXPECT_EQ(r.Texte, ResoudreArticlesCasVrex(cas.Faute.empty() ? cas.Attendu : cas.Faute, articles));
+  }
+  if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
   return r;
 }
 

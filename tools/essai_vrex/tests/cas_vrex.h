@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,9 @@ const std::map<std::string, TTableCasVrex>& TablesCasVrex();
   std::vector<::tq::TCasVrex> TableCasVrex##port()
 
 enum class TModeVrex { Encode, Litteral, TypesSimples };
+// "encoded", "literal", "simple types": in the failures.
+const char* NomModeVrex(TModeVrex mode);
+inline void PrintTo(TModeVrex mode, std::ostream* os) { *os << NomModeVrex(mode); }
 
 // The request of a case in a mode, its symbolic articles resolved.
 std::string EnveloppeCasVrex(const TCasVrex& cas, const std::string& espace, TModeVrex mode,
@@ -78,6 +83,27 @@ struct TReponseCasVrex {
   std::vector<std::string> TypesNonXsd;
 };
 TReponseCasVrex LireReponseCasVrex(const std::string& corps);
+
+class TServeurEssaiVrex;
+
+// The test host in process on a free port of the loopback, in that mode,
+// with the cases' credentials; none (a failure added) when it does not start.
+std::unique_ptr<TServeurEssaiVrex> ServeurCasVrex(TModeVrex mode);
+// The namespace of a port's operations ("urn:TqVrexDonnees-PortMatieres").
+std::string EspaceCasVrex(const std::string& port);
+// The HTTP request of a case in that mode, with the cases' credentials and
+// the versioned SOAPAction.
+std::string RequeteCasVrex(const TCasVrex& cas, TModeVrex mode, const std::map<std::string, uint32_t>& articles);
+// The body of an HTTP answer read whole.
+std::string CorpsHttpCasVrex(const std::string& reponse);
+// The case posted to the host listening on port, in that mode: the body of
+// its answer.
+std::string PosterCasVrex(uint16_t port, const TCasVrex& cas, TModeVrex mode,
+                          const std::map<std::string, uint32_t>& articles);
+// The answer's body checked against what the case expects in that mode: a
+// key expected as "=@name" is bound to the name. What it read.
+TReponseCasVrex VerifierReponseCasVrex(const TCasVrex& cas, const std::string& corps, TModeVrex mode,
+                                       std::map<std::string, uint32_t>& articles);
 
 // The day as the encoded form of a date ("2026-09-01").
 std::string DateXsdCasVrex(double jour);

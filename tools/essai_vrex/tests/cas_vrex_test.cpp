@@ -26,39 +26,6 @@ TQ_TABLE_CAS_VREX(Admin) {
 
 namespace {
 
-constexpr const char* kIdentificationCasVrex = "Basic ZXNzYWk6bTB0";  // essai:m0t
-
-std::string PosterCasVrex(uint16_t port, const std::string& chemin, const std::string& action,
-                          const std::string& corps) {
-  std::string requete = "POST /" + chemin + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n";
-  requete += "SOAPAction: \"" + action + "\"\r\nAuthorization: " + kIdentificationCasVrex + "\r\n";
-  requete += "Content-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps;
-  std::string r;
-  AvecClient([&] {
-    TClientEssai c(port);
-    c.Envoyer(requete);
-    r = c.LireTout();
-  });
-  const size_t i = r.find("\r\n\r\n");
-  return i == std::string::npos ? std::string() : r.substr(i + 4);
-}
-
-// The test host on a free port in that mode; none when it does not start.
-std::unique_ptr<TServeurEssaiVrex> ServeurCasVrex(TModeVrex mode) {
-  const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();
-  TParametresServeurHttp p;
-  p.Adresse = "127.0.0.1";
-  p.Port = 0;
-  auto serveur = std::make_unique<TServeurEssaiVrex>(p, description, mode == TModeVrex::Litteral,
-                                                     kIdentificationCasVrex, mode == TModeVrex::TypesSimples);
-  std::string erreur;
-  if (!serveur->Demarrer(erreur)) {
-    ADD_FAILURE() << erreur;
-    return nullptr;
-  }
-  return serveur;
-}
-
 // Each mode on a planning of its own: the change cases of one mode do not
 // see another's.
 class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInterface<TModeVrex> {
@@ -90,42 +57,25 @@ class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInte
 
 TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
   const TModeVrex mode = GetParam();
-  std::map<std::string, std::string> espaces;
-  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
-    espaces[kLignesCatalogueVrex[i].Port] = kLignesCatalogueVrex[i].Espace;
   std::set<std::pair<std::string, std::string>> appelees;
   const std::unique_ptr<TServeurEssaiVrex> serveur = ServeurCasVrex(mode);
   ASSERT_NE(serveur, nullptr);
   for (const auto& [port, table] : TablesCasVrex()) {
     for (const TCasVrex& cas : table()) {
-      SCOPED_TRACE(cas.Port + "." + cas.Operation);
-      ASSERT_EQ(espaces.count(cas.Port), 1u);
+      SCOPED_TRACE(cas.Port + "." + cas.Operation + ", " + NomModeVrex(mode) + ", local road");
       // A refusal: scripted on a fake; a service that has landed refuses on
       // its own ("=" first) or for want of rights.
       const bool parSesRegles = cas.Refuser.starts_with("=");
       const std::string refuser = cas.Refuser.substr(parSesRegles ? 1 : 0);
       if (!refuser.empty() && !parSesRegles && !services.Refuser(refuser)) InstallerBaseCouranteLocale(nullptr);
       const auto marque = services.Marque();
-      const std::string& espace = espaces[cas.Port];
-      const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
-      const std::string corps =
-          PosterCasVrex(serveur->Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
+      const std::string corps = PosterCasVrex(serveur->Port(), cas, mode, articles);
       if (!refuser.empty()) {
         services.Retablir(refuser);
         InstallerBaseCouranteLocale(&PlanningVrexLocal);
       }
-      const TReponseCasVrex r = LireReponseCasVrex(corps);
-      ASSERT_TRUE(r.Lue) << corps;
-      EXPECT_EQ(r.EstFaute, !cas.Faute.empty()) << corps;
-      if (cas.Faute.empty() && cas.Attendu.starts_with("=@")) {
-        const uint32_t cle = r.EstFaute ? 0 : static_cast<uint32_t>(std::stoul("0" + r.Texte));
-        EXPECT_NE(cle, 0u) << corps;
-        articles[cas.Attendu.substr(2)] = cle;
-      } else {
-        EXPECT_EQ(r.Texte, ResoudreArticlesCasVrex(cas.Faute.empty() ? cas.Attendu : cas.Faute, articles));
-      }
+      if (!VerifierReponseCasVrex(cas, corps, mode, articles).Lue) return;
       ComparerEnvois(cas, marque);
-      if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
       appelees.emplace(cas.Port, cas.Operation);
     }
   }
@@ -140,9 +90,6 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
 // table, the key checks included, answers the one fault and changes nothing.
 TEST_P(CasVrex, StudentsNotManagedAnswerTheOneFault) {
   const TModeVrex mode = GetParam();
-  std::string espace;
-  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
-    if (std::string(kLignesCatalogueVrex[i].Port) == "Etudiants") espace = kLignesCatalogueVrex[i].Espace;
   const std::unique_ptr<TServeurEssaiVrex> serveur = ServeurCasVrex(mode);
   ASSERT_NE(serveur, nullptr);
   auto* configuration =
@@ -154,9 +101,7 @@ TEST_P(CasVrex, StudentsNotManagedAnswerTheOneFault) {
   ASSERT_FALSE(table.empty());
   for (const TCasVrex& cas : table) {
     SCOPED_TRACE(cas.Operation);
-    const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
-    const TReponseCasVrex r = LireReponseCasVrex(
-        PosterCasVrex(serveur->Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles)));
+    const TReponseCasVrex r = LireReponseCasVrex(PosterCasVrex(serveur->Port(), cas, mode, articles));
     ASSERT_TRUE(r.Lue);
     EXPECT_TRUE(r.EstFaute);
     EXPECT_EQ(r.Texte, "La base ne g\xe8re pas les \xe9tudiants.");

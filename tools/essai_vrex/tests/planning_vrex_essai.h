@@ -48,6 +48,7 @@
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "net/utilisateurs/types_utilisateurs.h"
 #include "platform/tests/chemins_essai.h"
+#include "replica/parameters/designation_utilisateur.h"
 #include "tools/essai_vrex/tests/services_vrex_essai.h"
 #include "tools/generateur_planning/generateur_planning.h"
 
@@ -223,6 +224,9 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       c.Extrait = static_cast<uint8_t>(extrait);
       c.DerniereModif = 3;
       c.DateModif = EncoderDate(2026, 3, 2) + EncoderTemps(10, 30, 0, 0);
+      // Owned as the generated courses are: a course read without an owner
+      // is damaged.
+      AffecterReferenceUtilisateur(c.Proprietaire, CrypterIdentifiant(kIdentifiantSuperviseur));
       EXPECT_EQ(Ref<IResultat>(TableCoursCourante()->CreerArticle(&c, articles[nom])).get(), nullptr) << nom;
     }
     TypeRelationParenteCoursMemoire lien{};
