@@ -233,9 +233,29 @@ def resultat_python(r):
     return "ok", r
 
 
+def reponse_ligne(processus, nom):
+    """The answer of a client driven line by line: {ok}, {faute} or else."""
+    processus.stdin.flush()
+    ligne = processus.stdout.readline()
+    if not ligne:
+        raise RuntimeError(nom + " stopped")
+    r = json.loads(ligne)
+    if "ok" in r:
+        return "ok", r["ok"]
+    if "faute" in r:
+        return "faute", r["faute"][1]
+    return "autre", r
+
+
 class Client:
     sans_tableau = False  # whether the client sends arrays here
     rogne = False  # whether it trims the texts it reads
+    processus = None  # the client's program, driven line by line
+
+    def fermer(self):
+        if self.processus:
+            self.processus.stdin.close()
+            self.processus.wait(timeout=60)
 
     def limite(self, operation, types, sorte, v):
         """Why an answer that differs is the client's own limit, or None."""
@@ -257,10 +277,6 @@ class Zeep(Client):
             self.services[sp] = self.client.bind(*sp)
         return resultat_python(self.cz.appeler(self.client, self.services[sp], cas["operation"], args))
 
-    def fermer(self):
-        pass
-
-
 class Suds(Client):
     def __init__(self, base, dossier, options):
         import logging
@@ -277,10 +293,6 @@ class Suds(Client):
             return resultat_python(self.cs.appeler(self.client.service[service][port], cas["operation"], valeurs))
         except Exception as e:  # noqa: BLE001 (what suds itself raised is the difference)
             return "autre", {"client": repr(e)}
-
-    def fermer(self):
-        pass
-
 
 class Node(Client):
     sans_tableau = True
@@ -301,21 +313,7 @@ class Node(Client):
         service, port = service_port(cas)
         self.processus.stdin.write(json.dumps({"service": service, "port": port, "op": cas["operation"],
                                                "args": [list(a) for a in args]}) + "\n")
-        self.processus.stdin.flush()
-        ligne = self.processus.stdout.readline()
-        if not ligne:
-            raise RuntimeError("node stopped")
-        r = json.loads(ligne)
-        if "ok" in r:
-            return "ok", r["ok"]
-        if "faute" in r:
-            return "faute", r["faute"][1]
-        return "autre", r
-
-    def fermer(self):
-        self.processus.stdin.close()
-        self.processus.wait(timeout=60)
-
+        return reponse_ligne(self.processus, "node")
 
 def echapper(texte):
     return texte.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
@@ -348,21 +346,7 @@ class Gsoap(Client):
             else:
                 champs.append(echapper(ei_texte(v)))
         self.processus.stdin.write("\t".join(champs) + "\n")
-        self.processus.stdin.flush()
-        ligne = self.processus.stdout.readline()
-        if not ligne:
-            raise RuntimeError("the gSOAP client stopped")
-        r = json.loads(ligne)
-        if "ok" in r:
-            return "ok", r["ok"]
-        if "faute" in r:
-            return "faute", r["faute"][1]
-        return "autre", r
-
-    def fermer(self):
-        self.processus.stdin.close()
-        self.processus.wait(timeout=60)
-
+        return reponse_ligne(self.processus, "the gSOAP client")
 
 SOAP_TYPE = 4  # gSOAP's error for a value of another type than its element's
 
