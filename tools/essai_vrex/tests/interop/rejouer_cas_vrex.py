@@ -25,6 +25,7 @@ import datetime
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -366,13 +367,17 @@ def compiler_gsoap(cg, base, dossier, options, operations):
         description = r.read()
     gsoap = os.path.join(ICI, "gsoap")
     sources = [os.path.join(gsoap, f) for f in ("generer_appels.py", "rejouer_vrex.h", "rejouer_vrex.cpp")]
-    empreinte = hashlib.sha256(description)
+    # One client kept per description: a change of the sources replaces it.
+    empreinte = hashlib.sha256()
     for f in sources + [options.catalogue]:
         with open(f, "rb") as t:
             empreinte.update(t.read())
     empreinte.update("\n".join(operations).encode())
     cache = os.path.abspath(options.gsoap or dossier)
-    client = os.path.join(cache, "rejouer-" + empreinte.hexdigest()[:16])
+    # (the served addresses name the host's port of the day)
+    adresses = re.sub(rb"127\.0\.0\.1:\d+", b"127.0.0.1", description)
+    prefixe = "rejouer-%s-" % hashlib.sha256(adresses).hexdigest()[:12]
+    client = os.path.join(cache, prefixe + empreinte.hexdigest()[:12])
     if os.path.exists(client):
         return client
     with open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
@@ -401,6 +406,9 @@ def compiler_gsoap(cg, base, dossier, options, operations):
     provisoire = "%s.%d" % (client, os.getpid())
     shutil.copy(os.path.join(dossier, "rejouer"), provisoire)
     os.replace(provisoire, client)
+    for ancien in os.listdir(cache):
+        if ancien.startswith(prefixe) and os.path.join(cache, ancien) != client and "." not in ancien:
+            os.remove(os.path.join(cache, ancien))
     return client
 
 
