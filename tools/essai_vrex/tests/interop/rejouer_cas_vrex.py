@@ -69,8 +69,13 @@ class Hote:
         return self.lire()
 
     def fermer(self):
+        """The host's own status: 0 when its test passed."""
         self.processus.stdin.close()
-        self.processus.wait(timeout=60)
+        reste = self.processus.stdout.read()
+        statut = self.processus.wait(timeout=120)
+        if statut != 0:
+            print("the host ended with status %d:\n%s%s" % (statut, "".join(self.autres), reste), file=sys.stderr)
+        return statut
 
 
 def environnement_hote(dossier):
@@ -289,11 +294,8 @@ class Suds(Client):
 
     def appeler(self, cas, args):
         service, port = service_port(cas)
-        try:
-            valeurs = self.cs.valeurs(self.client, self.litteral, port[4:], cas["operation"], args)
-            return resultat_python(self.cs.appeler(self.client.service[service][port], cas["operation"], valeurs))
-        except Exception as e:  # noqa: BLE001 (what suds itself raised is the difference)
-            return "autre", {"client": repr(e)}
+        valeurs = self.cs.valeurs(self.client, self.litteral, port[4:], cas["operation"], args)
+        return resultat_python(self.cs.appeler(self.client.service[service][port], cas["operation"], valeurs))
 
 class Node(Client):
     sans_tableau = True
@@ -457,7 +459,10 @@ def rejouer_cas(hote, client, types, route, i, cas, articles, ecarts, limites):
             ecarts.append("%s (run by the host): %s" % (ou, r["ecarts"]))
         return
     hote.commande("avant %d" % i)
-    sorte, v = client.appeler(cas, args)
+    try:
+        sorte, v = client.appeler(cas, args)
+    except Exception as e:  # noqa: BLE001 (what the client raised is the difference, named with the case)
+        sorte, v = "autre", {"client": repr(e)}
     faute = resoudre_texte(cas["faute"], articles)
     lien = ""
     raison = client.limite(operation, types, sorte, v) if sorte == "autre" else None
@@ -525,34 +530,38 @@ def main():
     with ei.dossier_temporaire() as dossier:
         os.environ.update({"HOME": dossier})
         hote = Hote(options.programme, options.mode, dossier)
+        statut = SAUT
         try:
-            operations = hote.tete["operations"]
-            try:
-                if options.client == "zeep":
-                    try:
-                        client = Zeep(hote.base, dossier, options)
-                    except (ImportError, SystemExit):
-                        raise Absent("zeep is not installed")
-                elif options.client == "suds":
-                    try:
-                        client = Suds(hote.base, dossier, options)
-                    except (ImportError, SystemExit):
-                        raise Absent("suds is not installed")
-                elif options.client == "node":
-                    client = Node(hote.base, dossier, options)
-                else:
-                    client = Gsoap(hote.base, dossier, options, operations)
-            except Absent as e:
-                print("%s: %s driver skipped" % (e, options.client))
-                return SAUT
-            try:
-                statut = rejouer(hote, client, types, options.client, options.mode)
-            finally:
-                client.fermer()
+            client = ouvrir_client(options, hote, dossier)
+            if client is not None:
+                try:
+                    statut = rejouer(hote, client, types, options.client, options.mode)
+                finally:
+                    client.fermer()
         finally:
-            hote.fermer()
-    return statut
+            fin = hote.fermer()
+    return statut if statut == SAUT else statut or (1 if fin else 0)
 
+
+def ouvrir_client(options, hote, dossier):
+    """The client, or None when its package is not installed (said so)."""
+    try:
+        if options.client == "zeep":
+            try:
+                return Zeep(hote.base, dossier, options)
+            except (ImportError, SystemExit):
+                raise Absent("zeep is not installed")
+        if options.client == "suds":
+            try:
+                return Suds(hote.base, dossier, options)
+            except (ImportError, SystemExit):
+                raise Absent("suds is not installed")
+        if options.client == "node":
+            return Node(hote.base, dossier, options)
+        return Gsoap(hote.base, dossier, options, hote.tete["operations"])
+    except Absent as e:
+        print("%s: %s driver skipped" % (e, options.client))
+        return None
 
 if __name__ == "__main__":
     sys.exit(main())
