@@ -6,9 +6,10 @@ client.
                        [--modules MODULES_NODE] [--gsoap CACHE]
 
 CLIENT is zeep, suds, node or gsoap. The test program serves its fixture's
-planning in the mode (its child test DISABLED_EnfantInterop) and writes the
-cases of every table registered, with the fixture's articles; each case is
-then sent by the client, its answer compared to the case's as the C++ runner
+planning in the mode (its child test DISABLED_EnfantInterop) and names every
+table registered; each table's cases are read, with the fixture's articles,
+when the replay reaches it, as the C++ runner reads them. Each case is sent
+by the client, its answer compared to the case's as the C++ runner
 compares it (the "return" text, an array as its items joined by "|", or the
 exact fault string, through the client's own fault type), the key a
 creation answers bound for the cases that follow, and the sends to the
