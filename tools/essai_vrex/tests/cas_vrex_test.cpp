@@ -1,14 +1,21 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iostream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "base/fichiers/ressource_texte.h"
+#include "base/text/conversion.h"
 #include "model/entities/eleve.h"
 #include "model/settings/parametres_configuration.h"
 #include "net/utilisateurs/droits_utilisateur.h"
+#include "platform/boucle/boucle.h"
 #include "platform/tests/serveur_http_essai.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "soap/titre_version.h"
@@ -53,6 +60,31 @@ class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInte
       EXPECT_TRUE(egaux) << ::testing::PrintToString(o) << " sent, expected " << ::testing::PrintToString(a);
     }
   }
+
+  // A refusal: scripted on a fake; a service that has landed refuses on
+  // its own ("=" first) or for want of rights.
+  void PreparerRefus(const TCasVrex& cas) {
+    const bool parSesRegles = cas.Refuser.starts_with("=");
+    if (!cas.Refuser.empty() && !parSesRegles && !services.Refuser(cas.Refuser))
+      InstallerBaseCouranteLocale(nullptr);
+  }
+  void LeverRefus(const TCasVrex& cas) {
+    if (cas.Refuser.empty()) return;
+    services.Retablir(cas.Refuser.substr(cas.Refuser.starts_with("=") ? 1 : 0));
+    InstallerBaseCouranteLocale(&PlanningVrexLocal);
+  }
+
+  // The case posted to the host, its answer compared and the key it makes
+  // bound; the answer read.
+  TReponseCasVrex JouerCas(uint16_t port, const TCasVrex& cas, TModeVrex mode) {
+    PreparerRefus(cas);
+    const auto marque = services.Marque();
+    const std::string corps = PosterCasVrex(port, cas, mode, articles);
+    LeverRefus(cas);
+    const TReponseCasVrex r = VerifierReponseCasVrex(cas, corps, mode, articles);
+    ComparerEnvois(cas, marque);
+    return r;
+  }
 };
 
 TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
@@ -63,19 +95,7 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
   for (const auto& [port, table] : TablesCasVrex()) {
     for (const TCasVrex& cas : table()) {
       SCOPED_TRACE(cas.Port + "." + cas.Operation + ", " + NomModeVrex(mode) + ", local road");
-      // A refusal: scripted on a fake; a service that has landed refuses on
-      // its own ("=" first) or for want of rights.
-      const bool parSesRegles = cas.Refuser.starts_with("=");
-      const std::string refuser = cas.Refuser.substr(parSesRegles ? 1 : 0);
-      if (!refuser.empty() && !parSesRegles && !services.Refuser(refuser)) InstallerBaseCouranteLocale(nullptr);
-      const auto marque = services.Marque();
-      const std::string corps = PosterCasVrex(serveur->Port(), cas, mode, articles);
-      if (!refuser.empty()) {
-        services.Retablir(refuser);
-        InstallerBaseCouranteLocale(&PlanningVrexLocal);
-      }
-      if (!VerifierReponseCasVrex(cas, corps, mode, articles).Lue) return;
-      ComparerEnvois(cas, marque);
+      if (!JouerCas(serveur->Port(), cas, mode).Lue) return;
       appelees.emplace(cas.Port, cas.Operation);
     }
   }
@@ -84,6 +104,127 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
     if (l.Ecrite && !appelees.count({l.Port, l.Operation}))
       ADD_FAILURE() << "no case calls " << l.Port << "." << l.Operation;
   }
+}
+
+// A text of code page 1252 as a JSON string.
+std::string JsonCasVrex(const std::string& texte) {
+  std::string r = "\"";
+  for (const char c : Cp1252VersUtf8(texte)) {
+    if (c == '"' || c == '\\') {
+      r += '\\';
+      r += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char echappe[8];
+      std::snprintf(echappe, sizeof echappe, "\\u%04x", c);
+      r += echappe;
+    } else {
+      r += c;
+    }
+  }
+  return r + "\"";
+}
+
+// The host the interop drivers replay every registered table against
+// (tests/interop/rejouer_cas_vrex.py): the fixture's planning served in the
+// mode, one line "@@ {port, tables, operations}" written, then one command a
+// line on the input, each answered by a line "@@ ...":
+//   "table NOM"            that table's cases read now, and the articles;
+//   "avant I"              the table's case I's refusal scripted, the fakes' sends marked;
+//   "apres I nom=cle ..."  the keys the driver bound, the refusal lifted, the
+//                          sends compared: {"ecarts": ""} or what differs;
+//   "poster I"             case I run here as the runner does (for a case a
+//                          client cannot send): {"ecarts", "cle" it bound}.
+TEST_P(CasVrex, DISABLED_EnfantInterop) {
+  const TModeVrex mode = GetParam();
+  std::map<std::string, std::string> espaces;
+  for (size_t i = 0; i < kNombreLignesCatalogueVrex; ++i)
+    espaces[kLignesCatalogueVrex[i].Port] = kLignesCatalogueVrex[i].Espace;
+  const std::unique_ptr<TServeurEssaiVrex> serveur = ServeurCasVrex(mode);
+  ASSERT_NE(serveur, nullptr);
+  const auto textesArticles = [&] {
+    std::string r = "{";
+    for (const auto& [nom, cle] : articles)
+      r += (r.size() > 1 ? "," : "") + JsonCasVrex(nom) + ":" + std::to_string(cle);
+    return r + "}";
+  };
+  // The operations the tables name, for the client generated from them; a
+  // table's cases are read when the driver reaches it, as the runner does,
+  // their expected answers made from the planning as the earlier ones left it.
+  std::set<std::string> operations;
+  std::string tete = "@@ {\"port\":" + std::to_string(serveur->Port()) + ",\"tables\":[";
+  for (const auto& [port, table] : TablesCasVrex()) {
+    tete += (tete.back() == '[' ? "" : ",") + JsonCasVrex(port);
+    for (const TCasVrex& cas : table()) operations.insert(cas.Port + "." + cas.Operation);
+  }
+  tete += "],\"operations\":[";
+  for (const std::string& o : operations) tete += (tete.back() == '[' ? "" : ",") + JsonCasVrex(o);
+  std::cout << tete << "]}" << std::endl;
+  std::vector<TCasVrex> tous;
+  std::map<std::string, size_t> marque;
+  const auto executer = [&](const std::string& ligne) {
+    std::istringstream mots(ligne);
+    std::string commande;
+    size_t i = 0;
+    if (commande = ligne.substr(0, ligne.find(' ')); commande == "table") {
+      const auto table = TablesCasVrex().find(ligne.substr(6));
+      tous = table == TablesCasVrex().end() ? std::vector<TCasVrex>{} : table->second();
+      std::string r = "@@ {\"articles\":" + textesArticles() + ",\"cas\":[";
+      for (const TCasVrex& cas : tous) {
+        r += (r.back() == '[' ? "{" : ",{") + std::string("\"port\":") + JsonCasVrex(cas.Port) +
+             ",\"espace\":" + JsonCasVrex(espaces[cas.Port]) + ",\"operation\":" + JsonCasVrex(cas.Operation) +
+             ",\"arguments\":[";
+        for (size_t a = 0; a < cas.Arguments.size(); ++a)
+          r += (a ? ",[" : "[") + JsonCasVrex(cas.Arguments[a].Nom) + "," + JsonCasVrex(cas.Arguments[a].Type) +
+               "," + JsonCasVrex(cas.Arguments[a].Valeur) + "]";
+        r += "],\"attendu\":" + JsonCasVrex(cas.Attendu) + ",\"faute\":" + JsonCasVrex(cas.Faute) +
+             ",\"refuser\":" + JsonCasVrex(cas.Refuser) + "}";
+      }
+      std::cout << r << "]}" << std::endl;
+      return;
+    }
+    mots >> commande >> i;
+    if (i >= tous.size()) {
+      std::cout << "@@ {\"erreur\":\"no case " << i << "\"}" << std::endl;
+      return;
+    }
+    const TCasVrex& cas = tous[i];
+    if (commande == "avant") {
+      PreparerRefus(cas);
+      marque = services.Marque();
+      std::cout << "@@ {}" << std::endl;
+      return;
+    }
+    for (std::string lien; mots >> lien;)
+      if (const size_t egal = lien.find('='); egal != std::string::npos)
+        articles[lien.substr(0, egal)] = static_cast<uint32_t>(std::stoul("0" + lien.substr(egal + 1)));
+    // The driver names the case, the client and the mode of what differs.
+    ::testing::TestPartResultArray parties;
+    TReponseCasVrex r;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter intercepte(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &parties);
+      if (commande == "poster") {
+        r = JouerCas(serveur->Port(), cas, mode);
+      } else {
+        LeverRefus(cas);
+        ComparerEnvois(cas, marque);
+      }
+    }
+    std::string ecarts;
+    for (int p = 0; p < parties.size(); ++p) ecarts += parties.GetTestPartResult(p).message();
+    std::string reponse = "@@ {\"ecarts\":" + JsonCasVrex(ecarts);
+    if (commande == "poster" && cas.Attendu.starts_with("=@"))
+      reponse += ",\"cle\":" + std::to_string(articles[cas.Attendu.substr(2)]);
+    std::cout << reponse << "}" << std::endl;
+  };
+  std::atomic<bool> fini{false};
+  std::thread lecteur([&] {
+    for (std::string ligne; std::getline(std::cin, ligne);)
+      TBoucle::Principale().Poster([&executer, ligne] { executer(ligne); });
+    TBoucle::Principale().Poster([&fini] { fini = true; });
+  });
+  TBoucle::Principale().Attendre([&] { return fini.load(); });
+  lecteur.join();
 }
 
 // While the base does not manage students, each case of the Etudiants

@@ -320,7 +320,7 @@ def compiler_gsoap(base, dossier):
         f.write(r.read())
     cg.executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
     cg.executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
-    cg.executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client",
+    cg.executer(["g++", "-std=c++20", "-O0", "-w", "-I.", "-I" + os.path.join(ICI, "gsoap"), "-o", "client",
                     os.path.join(ICI, "gsoap", "client_vrex.cpp"), "soapC.cpp", "soapClient.cpp", "-lgsoap++"],
                    dossier)
     return os.path.join(dossier, "client")

@@ -10,41 +10,9 @@
 const fs = require('fs');
 const soap = require('soap');
 
+const { options, argumentsDe, resultat } = require('./appels_node.js');
+
 const [base, fichierAppels, schemaLocal] = process.argv.slice(2);
-const ENCODAGE = 'http://schemas.xmlsoap.org/soap/encoding/';
-
-function surLaBoucleLocale(url) {
-  return new URL(url).hostname === '127.0.0.1';
-}
-
-const options = {
-  wsdl_options: {
-    overrideImportLocation: (location) => {
-      if (location.replace(/\/$/, '') === ENCODAGE.replace(/\/$/, '')) return schemaLocal;
-      if (!surLaBoucleLocale(location)) throw new Error('no fetch outside the loopback: ' + location);
-      return location;
-    },
-  },
-  disableCache: true,
-};
-
-// node soap takes an rpc request without parts only as null arguments.
-function argumentsDe(args) {
-  if (args.length === 0) return null;
-  const r = {};
-  for (const [partie, valeur] of args) r[partie] = Array.isArray(valeur) ? { item: valeur } : valeur;
-  return r;
-}
-
-function resultat(err, res) {
-  if (err) {
-    const faute = err.root && err.root.Envelope && err.root.Envelope.Body && err.root.Envelope.Body.Fault;
-    if (faute) return { faute: [String(faute.faultcode).split(':').pop(), faute.faultstring] };
-    if (err.response && err.response.status !== 200) return { http: err.response.status };
-    return { erreur: String(err && err.message) };
-  }
-  return { ok: res === undefined ? null : res };
-}
 
 async function main() {
   const appels = JSON.parse(fs.readFileSync(fichierAppels, 'utf8'));
@@ -53,7 +21,7 @@ async function main() {
   for (const a of appels) {
     const cle = JSON.stringify(a.identification);
     if (!clients.has(cle)) {
-      const c = await soap.createClientAsync(base + '/wsdl', options);
+      const c = await soap.createClientAsync(base + '/wsdl', options(schemaLocal));
       if (a.identification) c.setSecurity(new soap.BasicAuthSecurity(a.identification[0], a.identification[1]));
       clients.set(cle, c);
     }

@@ -31,24 +31,11 @@
 #include <vector>
 
 #include "BindingAdmin.nsmap"
-#include "soapH.h"
+#include "rejouer_vrex.h"
 
 namespace {
 
-std::string TexteJson(const std::string& s) {
-  std::string r = "\"";
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char echappe[8];
-      std::snprintf(echappe, sizeof echappe, "\\u%04x", c);
-      r += echappe;
-      continue;
-    }
-    if (c == '"' || c == '\\') r += '\\';
-    r += c;
-  }
-  return r + "\"";
-}
+std::string TexteJson(const std::string& s) { return rejouer::Texte(s); }
 
 std::string FauteJson(soap* s) {
   if (s->status >= 300 && s->status != 500) return "{\"http\":" + std::to_string(s->status) + "}";
