@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/application/application_quorv.h"
+#include "bench/modele_base_mesure.h"
 #include "bench/substitut_mesure.h"
 #include "model/entities/calendrier.h"
 #include "net/tests/substitut_heberge_essai.h"
@@ -48,6 +49,7 @@ class TBancInvocation {
               generateur.Attendre() != 0)
             std::abort();
         }) {
+    mesure::TerminerApplicationLaissee();
     DefinirClasseApplication(TApplicationInvocationMesure::ClasseStatique());
     GetApplicationQuorv();
     essai::AjouterSuperviseurGenerateur();
