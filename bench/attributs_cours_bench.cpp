@@ -73,6 +73,10 @@ struct TPlanningAttributsMesure {
     for (uint32_t k = 1; !nouveau && k < 100000; ++k)
       if (TableRessourcesCourante()->GetArticle(k, &r) && r.Genre == a.Genre && !parRessource.count(k)) nouveau = k;
   }
+  ~TPlanningAttributsMesure() {
+    BaseUtilisateurs().EffacerUtilisateurCourant();
+    InstallerBaseCouranteLocale(nullptr);
+  }
   mesure::TApplicationModeleEnCours application;
   Ref<IServiceCours> service;
   std::vector<uint32_t> ponderation, simples, aRemplacer;
@@ -80,8 +84,7 @@ struct TPlanningAttributsMesure {
 };
 
 TPlanningAttributsMesure& PlanningAttributsMesure() {
-  static auto* planning = new TPlanningAttributsMesure;
-  return *planning;
+  return mesure::FixtureGardee<TPlanningAttributsMesure>();
 }
 
 // Each iteration gives the courses the other weighting on the weeks.

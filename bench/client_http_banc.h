@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,29 +57,57 @@ inline TParametresServeurHttp ParametresServeurBanc() {
   return p;
 }
 
-// The main loop of a benchmark program, on one thread of its own for the
-// whole program (two threads running it would run its handlers at the same
-// time). preparer runs on it, and this returns once it is done; idle, when
-// given, then joins the loop's idle step.
-inline void ServirSurBoucleBanc(const std::function<void()>& preparer, std::function<void(bool& fait)> idle = {}) {
+// The thread that runs the main loop for the HTTP benchmarks, with the idle
+// steps they joined; none while stopped.
+inline std::vector<std::function<void(bool&)>>& IdlesBoucleBanc() {
   static auto* idles = new std::vector<std::function<void(bool&)>>;
-  static std::once_flag lancee;
-  std::call_once(lancee, [] {
-    std::thread([] {
-      TBoucle::TEtapes etapes;
-      etapes.Idle = [](bool& fait) {
-        for (auto& f : *idles) f(fait);
-      };
-      TBoucle::Principale().Executer(etapes);
-    }).detach();
+  return *idles;
+}
+inline std::unique_ptr<std::thread>& FilBoucleBanc() {
+  static auto* fil = new std::unique_ptr<std::thread>;
+  return *fil;
+}
+inline void LancerBoucleBanc() {
+  if (FilBoucleBanc()) return;
+  FilBoucleBanc() = std::make_unique<std::thread>([] {
+    TBoucle::TEtapes etapes;
+    etapes.Idle = [](bool& fait) {
+      for (auto& f : IdlesBoucleBanc()) f(fait);
+    };
+    TBoucle::Principale().Executer(etapes);
   });
+}
+inline void ArreterBoucleBanc() {
+  if (!FilBoucleBanc()) return;
+  TBoucle::Principale().Terminer();
+  FilBoucleBanc()->join();
+  FilBoucleBanc().reset();
+}
+
+// The main loop of a benchmark program, on one thread of its own (two
+// threads running it would run its handlers at the same time). preparer
+// runs on it, and this returns once it is done; idle, when given, then
+// joins the loop's idle step. The servers it prepared stay for the whole
+// program; the thread stays until ArreterBoucleBanc.
+inline void ServirSurBoucleBanc(const std::function<void()>& preparer, std::function<void(bool& fait)> idle = {}) {
+  LancerBoucleBanc();
   std::atomic<bool> pret{false};
   TBoucle::Principale().Poster([&] {
     preparer();
-    if (idle) idles->push_back(std::move(idle));
+    if (idle) IdlesBoucleBanc().push_back(std::move(idle));
     pret = true;
   });
   while (!pret) std::this_thread::yield();
 }
+
+// Held by a benchmark of those servers: the loop runs on its thread while
+// it lives, and is back to the main thread's waits of the benchmarks that
+// follow.
+struct TBoucleBanc {
+  TBoucleBanc() { LancerBoucleBanc(); }
+  ~TBoucleBanc() { ArreterBoucleBanc(); }
+  TBoucleBanc(const TBoucleBanc&) = delete;
+  TBoucleBanc& operator=(const TBoucleBanc&) = delete;
+};
 
 }  // namespace tq

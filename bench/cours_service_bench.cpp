@@ -28,7 +28,7 @@ namespace {
 
 bool CoursMesureEnLocal() { return true; }
 
-// The planning, made once for the program's life; the supervisor works on
+// The planning, kept from run to run; the supervisor works on
 // it, locally.
 struct TPlanningCoursMesure {
   TPlanningCoursMesure() {
@@ -56,6 +56,10 @@ struct TPlanningCoursMesure {
       ressources.clear();
     }
   }
+  ~TPlanningCoursMesure() {
+    BaseUtilisateurs().EffacerUtilisateurCourant();
+    InstallerBaseCouranteLocale(nullptr);
+  }
   mesure::TApplicationModeleEnCours application;
   Ref<IServiceCours> service;
   std::vector<uint32_t> cours;
@@ -64,8 +68,7 @@ struct TPlanningCoursMesure {
 };
 
 TPlanningCoursMesure& PlanningCoursMesure() {
-  static auto* planning = new TPlanningCoursMesure;
-  return *planning;
+  return mesure::FixtureGardee<TPlanningCoursMesure>();
 }
 
 void CreerCoursMesure(benchmark::State& state, IServiceCours& service) {

@@ -83,14 +83,14 @@ struct TBaseElevesMesure {
     return eleves;
   }
 
+  ~TBaseElevesMesure() { InstallerBaseCouranteLocale(nullptr); }
   mesure::TApplicationModeleEnCours application;
   TSupNetBase* base = application.base;
   uint32_t numero = 0;
 };
 
 TBaseElevesMesure& BaseElevesMesure() {
-  static auto* b = new TBaseElevesMesure;
-  return *b;
+  return mesure::FixtureGardee<TBaseElevesMesure>();
 }
 
 // 2,000 students into a TD group of a class linked to a TD group of

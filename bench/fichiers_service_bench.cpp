@@ -52,8 +52,7 @@ struct TBaseFichiersMesure {
 };
 
 TBaseFichiersMesure& BaseFichiersMesure() {
-  static auto* b = new TBaseFichiersMesure;
-  return *b;
+  return mesure::FixtureGardee<TBaseFichiersMesure>();
 }
 
 std::unique_ptr<TMemoryStream> FluxMesure(int64_t n) {

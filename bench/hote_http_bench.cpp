@@ -101,6 +101,7 @@ double Tour(uint16_t port, std::vector<int>& fds, bool garder, const std::string
 }
 
 void GetRoute(benchmark::State& state, bool garder) {
+  TBoucleBanc boucle;
   TServeursBanc& s = TServeursBanc::Instance();
   const size_t n = static_cast<size_t>(state.range(0));
   const std::string requete = RequeteBanc(garder);

@@ -133,6 +133,7 @@ size_t Echange(uint16_t port, const std::string& requete, std::string& tampon) {
 double debitSansJournal = 0;
 
 void BM_VersionSoap(benchmark::State& state) {
+  TBoucleBanc boucle;
   TServiceBanc& s = TServiceBanc::Instance();
   const int mode = static_cast<int>(state.range(0));
   s.Journaux(mode);
@@ -155,6 +156,7 @@ BENCHMARK(BM_VersionSoap)->DenseRange(0, 2)->UseRealTime();
 // 0: processed at once; 1: at the idle step. "rapport" is the rate over the
 // new server's with the journals off.
 void BM_VersionSoapAncien(benchmark::State& state) {
+  TBoucleBanc boucle;
   TServiceBanc& s = TServiceBanc::Instance();
   const bool differer = state.range(0) != 0;
   s.DiffererAncien(differer);
@@ -175,6 +177,7 @@ BENCHMARK(BM_VersionSoapAncien)->DenseRange(0, 1)->UseRealTime();
 // before it finds the call (each is closed by the layer after 10 s without
 // a byte, longer than a run).
 void BM_VersionSoapAncienConnexions(benchmark::State& state) {
+  TBoucleBanc boucle;
   TServiceBanc& s = TServiceBanc::Instance();
   s.DiffererAncien(true);
   std::vector<int> inactives;
@@ -190,6 +193,7 @@ void BM_VersionSoapAncienConnexions(benchmark::State& state) {
 BENCHMARK(BM_VersionSoapAncienConnexions)->RangeMultiplier(8)->Range(1, 512)->UseRealTime()->Complexity();
 
 void BM_GetWsdl(benchmark::State& state) {
+  TBoucleBanc boucle;
   TServiceBanc& s = TServiceBanc::Instance();
   const std::string requete = "GET /wsdl HTTP/1.1\r\nHost: serveur.exemple.fr:8080\r\n\r\n";
   std::string tampon;

@@ -90,6 +90,7 @@ std::string Requete(bool garder) {
 // Each iteration sends one request on each of N kept-alive connections,
 // then reads the N answers: the server has N requests in flight at once.
 void BM_RequetesGardees(benchmark::State& state) {
+  TBoucleBanc boucle;
   uint16_t port = TServeurBanc::Instance().Port();
   const size_t n = static_cast<size_t>(state.range(0));
   const std::string requete = Requete(true);
@@ -109,6 +110,7 @@ BENCHMARK(BM_RequetesGardees)->RangeMultiplier(4)->Range(1, 256)->Complexity()->
 
 // The same with "Connection: close": a new connection for every request.
 void BM_RequetesFermees(benchmark::State& state) {
+  TBoucleBanc boucle;
   uint16_t port = TServeurBanc::Instance().Port();
   const size_t n = static_cast<size_t>(state.range(0));
   const std::string requete = Requete(false);

@@ -13,28 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "base/application/application_quorv.h"
+#include "bench/base_hebergee_mesure.h"
 #include "bench/substitut_mesure.h"
 #include "model/entities/calendrier.h"
-#include "net/tests/substitut_heberge_essai.h"
-#include "replica/base/application_netlib.h"
 #include "services/interfaces/service_calendrier.h"
-#include "tools/serveur_substitut/planning_heberge.h"
-#include "tools/serveur_substitut/tests/client_heberge_essai.h"
 
 namespace tq {
 namespace {
 
-class TApplicationInvocationMesure : public TApplicationNetlib {
- public:
-  TQ_CLASSE_APPLICATION(TApplicationInvocationMesure, TApplicationNetlib)
-
- protected:
-  TNetBase* CreerNetBase(int32_t index) override { return CreerBaseHebergee(index); }
-};
-
-// The stand-in on a generated planning of 200 courses, a client logged in
-// as its administrator, base 0 loaded and connected; the calendars' service.
+// The stand-in on a generated planning of 200 courses, base 0 read from it;
+// the calendars' service.
 class TBancInvocation {
  public:
   TBancInvocation()
@@ -47,23 +35,13 @@ class TBancInvocation {
                                   donnees + "/planning.tvq"}) ||
               generateur.Attendre() != 0)
             std::abort();
-        }) {
-    DefinirClasseApplication(TApplicationInvocationMesure::ClasseStatique());
-    GetApplicationQuorv();
-    essai::AjouterSuperviseurGenerateur();
-    Base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
-    client_ = std::make_unique<essai::TClientHeberge>(daemon_.Donnees());
-    if (!Base || !client_->Loguer("ADMIN", "admin") || !client_->Charger(Base)) std::abort();
+        }),
+        base_(daemon_.Donnees()),
+        Base(base_.Base) {
     GetServiceCalendrier(Calendriers);
     if (!Calendriers) std::abort();
   }
-  ~TBancInvocation() {
-    Calendriers = nullptr;
-    client_.reset();
-    SetIndexBaseCourante(0);
-    TInstanceApplicationQuorv::Finaliser();
-    DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
-  }
+  ~TBancInvocation() { Calendriers = nullptr; }
 
   // A calendar made through the service (its number in base 0).
   uint32_t Creer(const std::string& libelle) {
@@ -72,14 +50,15 @@ class TBancInvocation {
     if ((r && r->EstErreur()) || numero == 0) std::abort();
     return numero;
   }
-  size_t Executions() const { return client_->donnees.Executions.size(); }
-
-  TSupNetBase* Base = nullptr;
-  Ref<IServiceCalendrier> Calendriers;
+  size_t Executions() const { return base_.Executions(); }
 
  private:
   mesure::TDaemonSubstitutMesure daemon_;
-  std::unique_ptr<essai::TClientHeberge> client_;
+  mesure::TBaseHebergeeMesure base_;
+
+ public:
+  TSupNetBase* Base = nullptr;
+  Ref<IServiceCalendrier> Calendriers;
 };
 
 void BM_ModifierLibelleAllerRetour(benchmark::State& state) {

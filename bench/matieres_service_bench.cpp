@@ -28,15 +28,17 @@ namespace {
 
 bool MatieresMesureEnLocal() { return true; }
 
-// The application, kept for the program's life, its base working locally.
-TSupNetBase& BaseMatieresMesure() {
-  static mesure::TApplicationModeleEnCours* application = [] {
-    auto* a = new mesure::TApplicationModeleEnCours;
-    InstallerBaseCouranteLocale(&MatieresMesureEnLocal);
-    return a;
-  }();
-  return *application->base;
-}
+// The application, kept from run to run, its base working locally; the
+// classes of the personalisations and their contribution, made once.
+struct TBaseMatieresMesure {
+  TBaseMatieresMesure() { InstallerBaseCouranteLocale(&MatieresMesureEnLocal); }
+  ~TBaseMatieresMesure() { InstallerBaseCouranteLocale(nullptr); }
+  mesure::TApplicationModeleEnCours application;
+  std::vector<uint32_t> classes;
+  uint32_t apport = 0;
+};
+
+TSupNetBase& BaseMatieresMesure() { return *mesure::FixtureGardee<TBaseMatieresMesure>().application.base; }
 
 void CreerEtSupprimerMatieres(benchmark::State& state, IServiceMatiere& service) {
   constexpr int kMatieres = 1000;
@@ -105,8 +107,8 @@ uint32_t RessourceMesure(TNetRessource* table, uint8_t genre, const std::string&
 // (6,000 personalisations, made at the first pass, changed at the others).
 void BM_CreerOuModifierParTD(benchmark::State& state) {
   TSupNetBase& base = BaseMatieresMesure();
-  static std::vector<uint32_t> classes;
-  static uint32_t apport = 0;
+  std::vector<uint32_t>& classes = mesure::FixtureGardee<TBaseMatieresMesure>().classes;
+  uint32_t& apport = mesure::FixtureGardee<TBaseMatieresMesure>().apport;
   if (classes.empty()) {
     TNetRessource* ressources = TableEntiteDe<TNetRessource>(&base);
     TNetRelationRessources* liens = TableEntiteDe<TNetRelationRessources>(&base);

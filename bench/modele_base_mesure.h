@@ -6,7 +6,9 @@
 
 #include <sys/resource.h>
 
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "base/application/application_quorv.h"
 #include "base/flux/flux.h"
@@ -48,10 +50,52 @@ class TApplicationModeleMesure : public TApplicationNetlib {
   TNetBase* CreerNetBase(int32_t) override { return new TBaseModeleMesure(); }
 };
 
+// The fixture a program's benchmarks keep from run to run (a generated
+// planning and what stands on it), made from its numeric arguments (a
+// size). All stand on the one application and its base 0, so one is kept
+// at a time: asking for another type or other arguments ends the kept one
+// first, its application with it, and the new one starts on an empty base.
+// The last one is left to the end of the process.
+struct TFixtureGardeeMesure {
+  std::string cle;
+  std::shared_ptr<void> objet;
+};
+inline TFixtureGardeeMesure& FixtureGardeeMesure() {
+  static auto* gardee = new TFixtureGardeeMesure;
+  return *gardee;
+}
+inline void LibererFixtureGardee() {
+  TFixtureGardeeMesure& g = FixtureGardeeMesure();
+  g.cle.clear();
+  g.objet.reset();
+}
+template <class T, class... A>
+T& FixtureGardee(A... arguments) {
+  std::string cle = typeid(T).name();
+  ((cle += "/" + std::to_string(arguments)), ...);
+  TFixtureGardeeMesure& g = FixtureGardeeMesure();
+  if (g.cle != cle) {
+    LibererFixtureGardee();
+    std::shared_ptr<T> objet = std::make_shared<T>(arguments...);
+    g.objet = objet;
+    g.cle = std::move(cle);
+  }
+  return *static_cast<T*>(g.objet.get());
+}
+
+// Ends the application that earlier benchmarks left, a kept fixture's or
+// the default one that a stream spilled to a temporary file makes: a
+// benchmark's own application class would not be made while it stands.
+inline void TerminerApplicationLaissee() {
+  LibererFixtureGardee();
+  TInstanceApplicationQuorv::Finaliser();
+}
+
 // That application started while the object lives; base (index 0) is its
 // current base.
 struct TApplicationModeleEnCours {
   TApplicationModeleEnCours() {
+    TerminerApplicationLaissee();
     DefinirClasseApplication(TApplicationModeleMesure::ClasseStatique());
     GetApplicationQuorv();
     base = dynamic_cast<TBaseModeleMesure*>(GetNetBaseApplication(0));

@@ -28,9 +28,11 @@ std::vector<TypeCalendrierMemoire> CalendriersMesure(size_t n) {
   return v;
 }
 
-// The application whose current base converts, kept for the program's life
-// (the other benchmarks of the program share it).
-void ApplicationArticlesMesure() { static auto* application = new mesure::TApplicationModeleEnCours; (void)application; }
+// The application whose current base converts, kept from run to run.
+struct TApplicationArticlesMesure {
+  mesure::TApplicationModeleEnCours application;
+};
+void ApplicationArticlesMesure() { mesure::FixtureGardee<TApplicationArticlesMesure>(); }
 
 void EcrireArticlesMesure(const std::vector<TypeCalendrierMemoire>& calendriers, TMemoryStream& flux) {
   TBinaryFormatter f(&flux, false);

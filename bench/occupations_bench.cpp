@@ -26,8 +26,8 @@ namespace {
 constexpr uint32_t kCoursPlanningOccupations = 100000;
 constexpr uint64_t kToutesSemainesOccupations = static_cast<uint64_t>(MASQUE_SEMAINES_VALIDES);
 
-// The generated planning, made once for the whole program, on the current
-// base of the benchmarks' application.
+// The generated planning, kept from run to run, on the current base of the
+// benchmarks' application.
 struct TPlanningOccupations {
   TPlanningOccupations() {
     GenererPlanning(*base, {.NombreCours = kCoursPlanningOccupations, .Graine = 46});
@@ -86,8 +86,7 @@ struct TPlanningOccupations {
 };
 
 TPlanningOccupations& PlanningOccupations() {
-  static auto* planning = new TPlanningOccupations;
-  return *planning;
+  return mesure::FixtureGardee<TPlanningOccupations>();
 }
 
 void BM_OccupationHebdomadaireProfesseur(benchmark::State& state) {

@@ -30,17 +30,22 @@ constexpr uint32_t kCoursOperations = 10000;
 constexpr uint32_t kCalendriersOperations = 10000;
 
 // The application whose current base holds the planning the services
-// change, generated once and kept for the program's life.
+// change, generated once and kept from run to run; the list of the
+// availabilities' service.
+struct TOperationsMesure {
+  TOperationsMesure() {
+    GenererPlanning(*application.base, {.NombreCours = kCoursOperations,
+                                        .Graine = 2026,
+                                        .NombreEleves = kCoursOperations / 5,
+                                        .CalendriersEnPlus = kCalendriersOperations});
+  }
+  ~TOperationsMesure() { liste->Liberer(); }
+  mesure::TApplicationModeleEnCours application;
+  TListeProxiesServicesInvocables* liste = Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false);
+};
+
 mesure::TApplicationModeleEnCours& ApplicationOperationsMesure() {
-  static auto* application = [] {
-    auto* a = new mesure::TApplicationModeleEnCours;
-    GenererPlanning(*a->base, {.NombreCours = kCoursOperations,
-                               .Graine = 2026,
-                               .NombreEleves = kCoursOperations / 5,
-                               .CalendriersEnPlus = kCalendriersOperations});
-    return a;
-  }();
-  return *application;
+  return mesure::FixtureGardee<TOperationsMesure>().application;
 }
 
 // A civility name of at most 5 characters, '~' then base 36, distinct for
@@ -90,8 +95,7 @@ BENCHMARK(BM_RenommerCalendriersTableau)->Unit(benchmark::kMillisecond);
 
 void BM_RectanglesDisponibilites(benchmark::State& state) {
   auto& application = ApplicationOperationsMesure();
-  // The service's list, kept with the application.
-  static auto* liste = Nouveau<TListeProxiesServicesInvocables>(false, nullptr, false);
+  TListeProxiesServicesInvocables* liste = mesure::FixtureGardee<TOperationsMesure>().liste;
   auto* service = Nouveau<TServiceDonnee>(liste, application.base);
   Ref<IInterface> garde(static_cast<IInterface*>(static_cast<IAvecConteneur*>(service)));
   // The planning's first class (after the default one).

@@ -119,6 +119,8 @@ void BM_ArbreDeParametres(benchmark::State& state) {
   int64_t parametres = 0;
   for (int64_t k = 10, i = 0; i < niveaux; ++i, k *= 10) parametres += k;
   std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>());
+  // A reader creates only the classes it is told it may.
+  f->SetClassesPermises({TNoeudEssai::ClasseStatique(), TCustomParametre::ClasseStatique()});
   for (auto _ : state) {
     f->GetFlux()->SetSize(0);
     f->EcrireObjetNatif(arbre.get(), TFSComplet::Format());

@@ -56,6 +56,10 @@ struct TPlanningPlacementMesure {
       }
     }
   }
+  ~TPlanningPlacementMesure() {
+    BaseUtilisateurs().EffacerUtilisateurCourant();
+    InstallerBaseCouranteLocale(nullptr);
+  }
   mesure::TApplicationModeleEnCours application;
   Ref<IServiceCours> service;
   uint32_t cours = 0, place = 0;
@@ -68,8 +72,7 @@ struct TPlanningPlacementMesure {
 };
 
 TPlanningPlacementMesure& PlanningPlacementMesure() {
-  static auto* planning = new TPlanningPlacementMesure;
-  return *planning;
+  return mesure::FixtureGardee<TPlanningPlacementMesure>();
 }
 
 void PlacerMesure(benchmark::State& state, IServiceCours& service) {

@@ -52,6 +52,7 @@ struct TPlanningProfesseursMesure {
     return professeurs;
   }
 
+  ~TPlanningProfesseursMesure() { InstallerBaseCouranteLocale(nullptr); }
   mesure::TApplicationModeleEnCours application;
   TSupNetBase* base = application.base;
   Ref<IServiceProfesseur> service;
@@ -62,8 +63,7 @@ struct TPlanningProfesseursMesure {
 };
 
 TPlanningProfesseursMesure& PlanningProfesseursMesure() {
-  static auto* planning = new TPlanningProfesseursMesure;
-  return *planning;
+  return mesure::FixtureGardee<TPlanningProfesseursMesure>();
 }
 
 void ModifierApportAnnuelMesure(benchmark::State& state, IServiceProfesseur& service) {

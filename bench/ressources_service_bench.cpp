@@ -41,6 +41,7 @@ struct TPlanningRessourcesMesure {
     return CreerRessourcePlanning(*base, r);
   }
 
+  ~TPlanningRessourcesMesure() { InstallerBaseCouranteLocale(nullptr); }
   mesure::TApplicationModeleEnCours application;
   TSupNetBase* base = application.base;
   Ref<IServiceRessource> service;
@@ -50,8 +51,7 @@ struct TPlanningRessourcesMesure {
 };
 
 TPlanningRessourcesMesure& PlanningRessourcesMesure() {
-  static auto* planning = new TPlanningRessourcesMesure;
-  return *planning;
+  return mesure::FixtureGardee<TPlanningRessourcesMesure>();
 }
 
 void BM_ModifierNomTableauRessources(benchmark::State& state) {

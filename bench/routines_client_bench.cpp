@@ -15,18 +15,17 @@
 namespace tq {
 namespace {
 
-// The application and its script, kept for the program's life (the other
-// benchmarks of the program share the application).
-essai::TServeurScript& ServeurRoutinesMesure() {
-  static Ref<essai::TServeurScript> serveur = [] {
-    auto* application = new mesure::TApplicationModeleEnCours;
-    Ref<essai::TServeurScript> s(Nouveau<essai::TServeurScript>(application->base->ProxiesServeur()));
-    s->Servir<IServiceEleve>();
-    s->decrire = false;
-    return s;
-  }();
-  return *serveur;
-}
+// The application and its script, kept from run to run.
+struct TRoutinesMesure {
+  TRoutinesMesure() : serveur(Nouveau<essai::TServeurScript>(application.base->ProxiesServeur())) {
+    serveur->Servir<IServiceEleve>();
+    serveur->decrire = false;
+  }
+  mesure::TApplicationModeleEnCours application;
+  Ref<essai::TServeurScript> serveur;
+};
+
+essai::TServeurScript& ServeurRoutinesMesure() { return *mesure::FixtureGardee<TRoutinesMesure>().serveur; }
 
 void BM_ModifierEmailEleveParService(benchmark::State& state) {
   ServeurRoutinesMesure();

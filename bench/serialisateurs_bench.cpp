@@ -116,8 +116,7 @@ struct TTableCivilitesBench {
 };
 
 TTableCivilitesBench& CivilitesBench() {
-  static TTableCivilitesBench* t = new TTableCivilitesBench;
-  return *t;
+  return mesure::FixtureGardee<TTableCivilitesBench>();
 }
 
 void BM_TableauNumerosArticles(benchmark::State& state) {

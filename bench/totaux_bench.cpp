@@ -118,18 +118,8 @@ struct TPlanningTotaux {
   std::vector<uint32_t> profs;
 };
 
-// One planning at a time (the application has one base): made again only
-// when the size changes; the last one is left to the end of the program.
-TPlanningTotaux& Planning(uint32_t cours) {
-  static TPlanningTotaux* planning = nullptr;
-  static uint32_t taille = 0;
-  if (!planning || taille != cours) {
-    delete planning;
-    planning = new TPlanningTotaux(cours);
-    taille = cours;
-  }
-  return *planning;
-}
+// Made again only when the size changes.
+TPlanningTotaux& Planning(uint32_t cours) { return mesure::FixtureGardee<TPlanningTotaux>(cours); }
 
 void BM_RecompterToutesRessources(benchmark::State& state) {
   TPlanningTotaux& p = Planning(static_cast<uint32_t>(state.range(0)));
@@ -214,10 +204,7 @@ struct TPlanningTotaux {
   uint32_t numero = 0;
 };
 
-TPlanningTotaux& Planning() {
-  static auto* planning = new TPlanningTotaux;
-  return *planning;
-}
+TPlanningTotaux& Planning() { return mesure::FixtureGardee<TPlanningTotaux>(); }
 
 // Two teachers of n courses each, on weeks that never meet: no conflict, so
 // that every course of A is examined.

@@ -14,6 +14,7 @@
 #include "model/entities/famille.h"
 #include "model/entities/partition.h"
 #include "model/entities/programme.h"
+#include "model/entities/quotites_professeur.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
@@ -82,7 +83,9 @@ void TServiceRessource::SupprimerCascadeProfesseur(uint32_t professeur) {
   TListeProxiesServicesInvocables* liste = ListeProxies();
   Ref<IServiceProfesseur> professeurs;
   GetServiceProfesseurDeListe(liste, professeurs);
-  professeurs->EnleverQuotites(professeur);
+  // A teacher holds at most one quota record, possibly none: removing a
+  // missing one would refuse the whole deletion.
+  if (ChercherQuotitesProfesseur(professeur)) professeurs->EnleverQuotites(professeur);
   if (std::vector<uint32_t> programmes; ListerProgrammesDeProfesseur(professeur, programmes) > 0) {
     Ref<IServiceProgramme> service;
     GetServiceProgrammeDeListe(liste, service);

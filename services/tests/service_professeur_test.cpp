@@ -119,6 +119,19 @@ TEST_F(ServiceProfesseur, ATeacherIsMadeWithItsFirstNamePasswordAndQuotaArticle)
   EXPECT_EQ(ClasseResultatLeve([&] { service->EnleverQuotites(p); }), "TResultatBaseArticleInexistant");
 }
 
+TEST_F(ServiceProfesseur, ATeacherIsDeletedWithOrWithoutItsQuotaArticle) {
+  Ref<IServiceRessource> ressourcesService = ServiceDeListe<IServiceRessource>(base->ProxiesLocaux());
+  ASSERT_TRUE(ressourcesService);
+  const uint32_t avec = Professeur("AVEC"), sans = Professeur("SANS");
+  ASSERT_EQ(service->EnleverQuotites(sans), nullptr);
+  for (const uint32_t p : {avec, sans}) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(ClasseResultatLeve([&] { EXPECT_EQ(ressourcesService->Supprimer(p), nullptr); }), "");
+    EXPECT_FALSE(ressources->ExisteArticle(p));
+    EXPECT_EQ(ChercherQuotitesProfesseur(p), 0u);
+  }
+}
+
 TEST_F(ServiceProfesseur, ThePasswordRuleFollowsTheLengthSetting) {
   const uint32_t p = Professeur("DUR");
   struct Cas {

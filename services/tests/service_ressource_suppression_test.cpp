@@ -13,6 +13,7 @@
 #include "model/entities/cours.h"
 #include "model/entities/eleve.h"
 #include "model/entities/programme.h"
+#include "model/entities/quotites_professeur.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/sms.h"
@@ -118,6 +119,17 @@ class SuppressionRessource : public EssaiServiceRessource {
     EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetSMS>(base)->CreerArticle(&s, article)));
     return article;
   }
+  // The teacher's quota record, made straight in the table: the teacher
+  // service that would make it is a fake here.
+  uint32_t Quotites(uint32_t professeur) {
+    TypeQuotitesProfesseurMemoire q{};
+    InitialiserQuotitesProfesseur(q, professeur);
+    q.Professeur = professeur;
+    uint32_t article = 0;
+    EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetQuotitesProfesseur>(base)->CreerArticle(&q, article)));
+    LibererQuotitesProfesseur(q);
+    return article;
+  }
   // A student of the resource, made straight in the tables.
   uint32_t Eleve(uint32_t ressource, const std::string& nom) {
     TypeEleveMemoire e;
@@ -145,7 +157,9 @@ class SuppressionRessource : public EssaiServiceRessource {
       t += base->GetTable(i)->Nom() + ":" + std::to_string(nombre) + ";";
       for (uint32_t p = 1; p <= nombre; ++p) {
         const uint32_t a = XiArticleALaPosition(xi, p, 1);
-        EXPECT_TRUE(XiLireDans(xi, a, e.data()));
+        // The bytes as they stand: a copy would duplicate the objects a
+        // record owns (a teacher's weekly quotas).
+        EXPECT_TRUE(XiLireOctets(xi, a, e.data(), static_cast<uint32_t>(e.size())));
         t += std::to_string(a) + "=" + e;
       }
     }
@@ -188,6 +202,7 @@ TEST_F(SuppressionRessource, ATeacherLeavesNothingOfHisBehind) {
   const uint32_t prof = Creer(TypeGenreRessource::Professeur, "DUPONT");
   const uint32_t autre = Creer(TypeGenreRessource::Professeur, "MARTIN");
   const uint32_t groupe = Creer(TypeGenreRessource::Groupe, "G");
+  Quotites(prof);
   uint32_t cree = 0;
   ASSERT_EQ(service->CreerRelationRessources(groupe, prof, cree, false), nullptr);
   const uint32_t relationCours = Cours(prof);
@@ -224,6 +239,10 @@ TEST_F(SuppressionRessource, ATeacherLeavesNothingOfHisBehind) {
   EXPECT_FALSE(Appele(professeurs, "SupprimerDiplomePreferentiel("));
   EXPECT_TRUE(Appele(personnalisations, "EnleverTousDeRessource(" + p));
   EXPECT_EQ(base->TransactionCourante(), nullptr);
+  // A teacher without a quota record has none to remove.
+  EXPECT_EQ(service->Supprimer(autre), nullptr);
+  EXPECT_FALSE(ressources->ExisteArticle(autre));
+  EXPECT_FALSE(Appele(professeurs, "EnleverQuotites(" + std::to_string(autre) + ")"));
 }
 
 TEST_F(SuppressionRessource, EachKindTakesItsOwnCascade) {
@@ -349,6 +368,7 @@ class SuppressionRessourceDefaillante : public SuppressionRessource {
 
 TEST_F(SuppressionRessourceDefaillante, AFailureAtAnyStepUndoesTheWholeCascade) {
   const uint32_t prof = Creer(TypeGenreRessource::Professeur, "P");
+  Quotites(prof);
   const uint32_t classe = Creer(TypeGenreRessource::Classe, "6A");
   const uint32_t partition = Partition(classe, "Langues");
   const uint32_t td = Creer(TypeGenreRessource::TD, "6A1", partition);
