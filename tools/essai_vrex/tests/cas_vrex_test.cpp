@@ -59,28 +59,33 @@ std::unique_ptr<TServeurEssaiVrex> ServeurCasVrex(TModeVrex mode) {
   return serveur;
 }
 
+const char* NomModeVrex(TModeVrex mode) {
+  switch (mode) {
+    case TModeVrex::Encode: return "Encode";
+    case TModeVrex::Litteral: return "Litteral";
+    case TModeVrex::TypesSimples: return "TypesSimples";
+  }
+  return "?";
+}
+
 // Each mode on a planning of its own: the change cases of one mode do not
 // see another's.
 class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInterface<TModeVrex> {
  protected:
-  // The sends to the fakes since the mark, against those the case states
-  // for the services that are fakes.
+  // The calls the services received since the mark, against those the case
+  // states.
   void ComparerEnvois(const TCasVrex& cas, const std::map<std::string, size_t>& marque) {
     std::map<std::string, std::vector<std::string>> attendus;
     for (const std::string& e : cas.Envois) {
       const std::string service = e.substr(0, e.find('.'));
-      if (services.Faux.count(service)) attendus[service].push_back(ResoudreArticlesCasVrex(e, articles));
+      EXPECT_TRUE(services.Enregistre(service)) << e << ": not a service of the list";
+      attendus[service].push_back(ResoudreArticlesCasVrex(e, articles));
     }
+    // Each service the case names: all its calls, in order.
     const auto obtenus = services.Depuis(marque);
-    for (const auto& [service, faux] : services.Faux) {
+    for (const auto& [service, a] : attendus) {
       const std::vector<std::string> vide;
       const auto& o = obtenus.count(service) ? obtenus.at(service) : vide;
-      const auto& a = attendus.count(service) ? attendus.at(service) : vide;
-      // A service built in part: compared when the case names its sends or
-      // a call reached what it does not have yet.
-      if (services.Relayes.count(service) && a.empty() &&
-          std::none_of(o.begin(), o.end(), [&](const std::string& appel) { return services.Simule(appel); }))
-        continue;
       bool egaux = o.size() == a.size();
       for (size_t i = 0; egaux && i < o.size(); ++i) egaux = AppelCorrespondCasVrex(a[i], o[i]);
       EXPECT_TRUE(egaux) << ::testing::PrintToString(o) << " sent, expected " << ::testing::PrintToString(a);
@@ -98,22 +103,19 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
   ASSERT_NE(serveur, nullptr);
   for (const auto& [port, table] : TablesCasVrex()) {
     for (const TCasVrex& cas : table()) {
-      SCOPED_TRACE(cas.Port + "." + cas.Operation);
+      SCOPED_TRACE(cas.Port + "." + cas.Operation + " (" + NomModeVrex(mode) + ")");
       ASSERT_EQ(espaces.count(cas.Port), 1u);
-      // A refusal: scripted on a fake; a service that has landed refuses on
-      // its own ("=" first) or for want of rights.
+      // A refusal: the service's own rules ("=" first), or for want of
+      // rights.
       const bool parSesRegles = cas.Refuser.starts_with("=");
       const std::string refuser = cas.Refuser.substr(parSesRegles ? 1 : 0);
-      if (!refuser.empty() && !parSesRegles && !services.Refuser(refuser)) InstallerBaseCouranteLocale(nullptr);
+      if (!refuser.empty() && !parSesRegles) InstallerBaseCouranteLocale(nullptr);
       const auto marque = services.Marque();
       const std::string& espace = espaces[cas.Port];
       const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
       const std::string corps =
           PosterCasVrex(serveur->Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles));
-      if (!refuser.empty()) {
-        services.Retablir(refuser);
-        InstallerBaseCouranteLocale(&PlanningVrexLocal);
-      }
+      if (!refuser.empty() && !parSesRegles) InstallerBaseCouranteLocale(&PlanningVrexLocal);
       const TReponseCasVrex r = LireReponseCasVrex(corps);
       ASSERT_TRUE(r.Lue) << corps;
       EXPECT_EQ(r.EstFaute, !cas.Faute.empty()) << corps;
@@ -153,7 +155,7 @@ TEST_P(CasVrex, StudentsNotManagedAnswerTheOneFault) {
   const std::vector<TCasVrex> table = TablesCasVrex().at("Etudiants")();
   ASSERT_FALSE(table.empty());
   for (const TCasVrex& cas : table) {
-    SCOPED_TRACE(cas.Operation);
+    SCOPED_TRACE(cas.Port + "." + cas.Operation + " (" + NomModeVrex(mode) + ")");
     const std::string action = "urn:TqVrex2009:" + espace.substr(4) + "#" + cas.Operation;
     const TReponseCasVrex r = LireReponseCasVrex(
         PosterCasVrex(serveur->Port(), cas.Port, action, EnveloppeCasVrex(cas, espace, mode, articles)));
@@ -167,7 +169,8 @@ TEST_P(CasVrex, StudentsNotManagedAnswerTheOneFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CasVrex,
-                         ::testing::Values(TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples));
+                         ::testing::Values(TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples),
+                         [](const ::testing::TestParamInfo<TModeVrex>& i) { return NomModeVrex(i.param); });
 
 // The reader of answers: a type attribute is checked against the namespace
 // its prefix names, not its spelling.

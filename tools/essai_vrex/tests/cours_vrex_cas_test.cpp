@@ -212,7 +212,7 @@ TQ_TABLE_CAS_VREX(Cours) {
        ""},
       {p, "TrierTableauDeCoursParCle", {TableauCoursCas("@simple|@pere|@simple")}, "@pere|@simple|@simple", ""},
       {p, "TrierTableauDeCoursParCle", {TableauCoursCas("@simple|0")}, "", "Clé de cours invalide : 0."},
-      {p, "CoursMatiere", {NombreCas("AMatiere", "@physique")}, "@pere|@fils|@simple", ""},
+      {p, "CoursMatiere", {NombreCas("AMatiere", "@physique")}, "@pere|@fils|@simple|@verrouille", ""},
       {p, "CoursMatiere", {NombreCas("AMatiere", "@matiere_vide")}, "", "Clé de matière invalide : @matiere_vide."},
       // Subject, duration and type.
       {p, "MatiereCours", {CoursCas("@simple")}, "@physique", ""},
@@ -518,14 +518,16 @@ TQ_TABLE_CAS_VREX(Cours) {
        "",
        {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {5}, {4}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
         ", 0, 0, {}, 2)"}},
+      // Refused by the service: a course that is not mobile keeps a week.
       {p,
        "ModifierDomaineCours",
-       {CoursCas("@simple"), SemainesCas("ADomaine", "3|7")},
+       {CoursCas("@simple"), SemainesCas("ADomaine", "")},
        "",
        "Échec de la modification du domaine du cours @simple." + s,
-       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {7}, {5}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {}, {3 5}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
         ", 0, 0, {}, 2)"},
-       "IServiceCours.ModifierDomainesTableau"},
+       "=IServiceCours.ModifierDomainesTableau"},
+      {p, "DomaineCours", {CoursCas("@simple")}, "3|5", ""},
       {p, "ModifierDomaineCours", {CoursCas("@simple"), SemainesCas("ADomaine", "3|53")}, "", horsLimites},
       {p,
        "ModifierDomainePotentielCours",
@@ -616,15 +618,17 @@ TQ_TABLE_CAS_VREX(Cours) {
        "ModifierPlacementSeancesCours",
        {CoursCas("@simple"), PlacementCas("mcPlaceFixe")},
        "",
-       "Échec de la modification du placement des séances du cours @simple." + s,
-       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"},
-       "IServiceCours.ModifierProprietesPlacementTableau"},
+       "",
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"}},
+      // Sent again without comparing: the service refuses a change of nothing.
       {p,
        "ModifierPlacementSeancesCours",
        {CoursCas("@simple"), PlacementCas("mcPlaceFixe")},
        "",
-       "",
-       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"}},
+       "Échec de la modification du placement des séances du cours @simple." + s,
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"},
+       "=IServiceCours.ModifierProprietesPlacementTableau"},
+      {p, "PlacementSeancesCours", {CoursCas("@simple")}, "mcPlaceFixe", ""},
       {p, "ModifierPlacementSeancesCours", {CoursCas("0"), PlacementCas("mcPlaceFixe")}, "", "Clé de cours invalide : 0."},
       // Places: the state goes with the place, the place read back; the
       // detail of a course not placed is refused.
@@ -707,13 +711,15 @@ TQ_TABLE_CAS_VREX(Cours) {
       {p, "PlaceCours", {CoursCas("@cree")}, "0", ""},
       // Deletions: nothing while a key is invalid; each course once.
       {p, "SupprimerTableauDeCours", {TableauCoursCas("@cree|99999")}, "", "Clé de cours invalide : 99999."},
+      // Refused by the service: the locked weeks are all the course has.
       {p,
        "SupprimerTableauDeCours",
-       {TableauCoursCas("@cree")},
+       {TableauCoursCas("@verrouille")},
        "",
-       "Impossible de supprimer le cours de clé @cree.",
-       {"IServiceCours.SupprimerTableau([@cree], " + deverrouillees + ", " + etatsUn + ", 2)"},
-       "IServiceCours.SupprimerTableau"},
+       "Impossible de supprimer le cours de clé @verrouille.",
+       {"IServiceCours.SupprimerTableau([@verrouille], " + deverrouillees + ", " + etatsUn + ", 2)"},
+       "=IServiceCours.SupprimerTableau"},
+      {p, "CleCoursEstValide", {CoursCas("@verrouille")}, "true", ""},
       {p,
        "SupprimerTableauDeCours",
        {TableauCoursCas("@cree|@cree")},

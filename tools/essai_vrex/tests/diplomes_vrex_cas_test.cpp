@@ -186,15 +186,16 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
         TexteDiplomeCas("AIdentifiant", "PRO-3" + sfx)},
        "=@" + cle("ident"), "", {"IServiceClasse.Creer('I" + sfx + "', '" + nom("Ident") + "', " + effectif + ")"}},
       {p, "AccederDiplomeParIdentifiant", {TexteDiplomeCas("AIdentifiant", "PRO-3" + sfx)}, "@" + cle("ident"), ""},
-      // The identifier refused: the class stays, without it.
+      // The identifier refused, the class ident's already: the class stays,
+      // without it.
       {p, "CreerDiplomeAvecIdentifiant",
        {TexteDiplomeCas("ANom", nom("Ident2")), TexteDiplomeCas("ACode", "J" + sfx),
-        TexteDiplomeCas("AIdentifiant", "PRO-4" + sfx)},
+        TexteDiplomeCas("AIdentifiant", "PRO-3" + sfx)},
        "",
-       "Le diplôme « " + nom("Ident2") + " » (code « J" + sfx + " ») est créé, mais l'identifiant « PRO-4" + sfx +
+       "Le diplôme « " + nom("Ident2") + " » (code « J" + sfx + " ») est créé, mais l'identifiant « PRO-3" + sfx +
            " » n'a pas pu lui être donné." + s,
        {"IServiceClasse.Creer('J" + sfx + "', '" + nom("Ident2") + "', " + effectif + ")"},
-       "IServiceRessource.ModifierIdentifiant"},
+       "=IServiceRessource.ModifierIdentifiant"},
       {p, "AccederDiplomeParNomEtCode", {TexteDiplomeCas("ANom", nom("Ident2")), TexteDiplomeCas("ACode", "J" + sfx)},
        "=@" + cle("ident2"), ""},
       {p, "IdentifiantDiplome", {DiplomeCas(("@" + cle("ident2")).c_str())}, "", ""},
@@ -327,9 +328,12 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "", ""},
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "", ""},
       {p, "RegroupementsDiplome", {DiplomeCas("@l2")}, "", ""},
-      {p, "AjouterDiplomeAuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "",
-       "Échec de l'ajout du diplôme @l2 au regroupement @groupe_essai." + s,
-       {"IServiceGroupe.AjouterComposante(@l2, @groupe_essai)"}, "IServiceGroupe.AjouterComposante"},
+      // Refused by the group service's own check of the class.
+      {p, "AjouterDiplomeAuRegroupement",
+       {DiplomeCas("@classe_refusee"), CleDiplomeCas("ARegroupement", "@groupe_refus")}, "",
+       "Échec de l'ajout du diplôme @classe_refusee au regroupement @groupe_refus." + s,
+       {"IServiceGroupe.AjouterComposante(@classe_refusee, @groupe_refus)"}, "=IServiceGroupe.AjouterComposante"},
+      {p, "RegroupementsDiplome", {DiplomeCas("@l2")}, "", ""},
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l1"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "",
        "Échec du retrait du diplôme @l1 du regroupement @groupe_essai." + s, {}, "IServiceRelationRessources.Supprimer"},
       {p, "AjouterDiplomeAuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@dupont")}, "",

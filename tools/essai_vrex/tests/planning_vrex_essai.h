@@ -37,6 +37,7 @@
 #include "model/entities/ressource.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/walks/composantes_groupe.h"
 #include "model/walks/totaux_occupation.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -103,6 +104,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerEtudiantsEssai();
     CreerSallesEssai();
     CreerRegroupementsEssai();
+    CreerAjoutRefuseEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -192,7 +194,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
   // three unplaced courses of physique on weeks 3 and 5, last changed by a
   // creation (code 3) on 2 March 2026 at 10:30: pere (a father, 3 places,
   // demi, typology td), its son fils (3 places, demi) and simple (6 places,
-  // septieme, extracted).
+  // septieme, extracted); verrouille, unplaced on the locked weeks 1 and 2.
   void CreerCoursEssai() {
     TNetPonderation* ponderations = TablePonderationCourante();
     TypePonderationMemoire p;
@@ -218,6 +220,18 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       c.DateModif = EncoderDate(2026, 3, 2) + EncoderTemps(10, 30, 0, 0);
       EXPECT_EQ(Ref<IResultat>(TableCoursCourante()->CreerArticle(&c, articles[nom])).get(), nullptr) << nom;
     }
+    // A course on the locked weeks alone, which a deletion cannot take.
+    TypeCoursMemoire verrouille{};
+    verrouille.Parente = CoursSimple;
+    verrouille.Etat = APoser;
+    verrouille.DomaineCours.Bits = verrouille.DomainePotentiel.Bits = (uint64_t{1} << 1) | (uint64_t{1} << 2);
+    verrouille.Place = GetPlaceNonPlace(base);
+    verrouille.Duree = 2;
+    verrouille.NombreSemaines = 2;
+    verrouille.Matiere = articles["physique"];
+    verrouille.Ponderation = verrouille.PonderationT2 = articles["demi"];
+    verrouille.Typologie = ArticleTypologieAucun();
+    EXPECT_EQ(Ref<IResultat>(TableCoursCourante()->CreerArticle(&verrouille, articles["verrouille"])).get(), nullptr);
     TypeRelationParenteCoursMemoire lien{};
     lien.CoursPere = articles["pere"];
     lien.CoursFils = articles["fils"];
@@ -545,6 +559,37 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     articles["groupe_vide"] = ChercherRessourceSansCurseur(GenreGroupe);
   }
 
+  // The class classe_refusee and the grouping groupe_refus, both in the
+  // course verrouille: the group service refuses the class for the
+  // grouping's timetable.
+  void CreerAjoutRefuseEssai() {
+    TNetRessource* ressources = TableRessourcesCourante();
+    for (const auto& [nom, genre, libelle, code] :
+         {std::tuple{"classe_refusee", GenreClasse, "Classe refusée", "CRF"},
+          std::tuple{"groupe_refus", GenreGroupe, "Groupe refus", "GRF"}}) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, genre, 0);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(libelle);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
+      TypeRelationRessourcesMemoire propre;
+      InitialiserRelationRessources(propre);
+      propre.Ressource1 = propre.Ressource2 = articles[nom];
+      propre.Genre1 = propre.Genre2 = r.Genre;
+      propre.Code1 = propre.Code2 = r.Code;
+      propre.Nom1 = propre.Nom2 = r.Nom;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&propre, numero)).get(), nullptr);
+      TypeRelationCoursMemoire dans{};
+      dans.Ressource = articles[nom];
+      dans.Cours = articles["verrouille"];
+      dans.Semaines.Bits = (uint64_t{1} << 1) | (uint64_t{1} << 2);
+      EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
+      AjouterRessourceARecompter(articles[nom]);
+    }
+    EXPECT_NE(VerifierAjoutComposante(articles["classe_refusee"], articles["groupe_refus"]), kComposanteAcceptee);
+  }
+
   // The supervisor (authorised on every profile) and the user DUPONT in the
   // application's user base, taken out again at the end.
   void AjouterUtilisateursEssai() {
@@ -571,7 +616,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     EssaiBaseCouranteModele::TearDown();
   }
 
-  TFauxServicesVrex services;
+  TEnregistreurServicesVrex services;
   TBilanPlanning bilan;
   std::vector<uint32_t> utilisateursAjoutes;
   std::map<std::string, uint32_t> articles;
