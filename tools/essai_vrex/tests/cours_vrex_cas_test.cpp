@@ -145,6 +145,9 @@ TQ_TABLE_CAS_VREX(Cours) {
   const std::string lundi = ReelCas(ConvertirPlaceEnDuree(2));
   const uint32_t placeMardi = static_cast<uint32_t>(NombrePlacesParJour()) + 4;
   const std::string mardi = ReelCas(ConvertirPlaceEnDuree(placeMardi));
+  // Monday's last slot.
+  const uint32_t placeFinLundi = static_cast<uint32_t>(NombrePlacesParJour()) - 1;
+  const std::string finLundi = ReelCas(ConvertirPlaceEnDuree(placeFinLundi));
   // The fixture makes the teacher before the room.
   const std::string professeurEtSalle = "[@prof_libre @salle_libre]";
   return {
@@ -657,13 +660,16 @@ TQ_TABLE_CAS_VREX(Cours) {
        {"IServiceCours.ModifierPlaceSurDomaine(@simple, " + nonPlace + ", 3, {3 5}, 0, 0, 0, " + etatsUn + ", " +
         traitementSeul + ")"}},
       {p, "PlaceCours", {CoursCas("@simple")}, "0", ""},
+      // Refused by the service: the course would run past the day's end.
       {p,
        "ModifierPlaceCours",
-       {CoursCas("@simple"), DureeCoursCas("APlace", lundi.c_str())},
+       {CoursCas("@simple"), DureeCoursCas("APlace", finLundi.c_str())},
        "",
        "Échec de la modification de la place du cours @simple." + s,
-       {"IServiceCours.ModifierPlaceSurDomaine(@simple, 2, 2, {3 5}, 0, 0, 0, " + etatsUn + ", " + traitementSeul + ")"},
-       "IServiceCours.ModifierPlaceSurDomaine"},
+       {"IServiceCours.ModifierPlaceSurDomaine(@simple, " + std::to_string(placeFinLundi) + ", 2, {3 5}, 0, 0, 0, " +
+        etatsUn + ", " + traitementSeul + ")"},
+       "=IServiceCours.ModifierPlaceSurDomaine"},
+      {p, "PlaceCours", {CoursCas("@simple")}, "0", ""},
       {p,
        "ModifierPlaceCours",
        {CoursCas("@simple"), DureeCoursCas("APlace", "7.5")},
@@ -751,13 +757,14 @@ TQ_TABLE_CAS_VREX(Cours) {
        "",
        {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3}], 1, {}, {3}, 1, 1, 0)"}},
       {p, "PlacementSeancesCours", {CoursCas("@variable_mobile")}, "mcPlaceVariableSeancesMobiles", ""},
+      // The resource keys are the service's to check: it refuses an unknown one.
       {p,
        "CreerCoursVariable",
-       Creation("@physique", "0.0625", "@prof_libre", "", "3"),
+       Creation("@physique", "0.0625", "99999", "", "3"),
        "",
        "Impossible de créer le cours de la matière @physique d'une durée de 01:30:00." + s,
-       {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3}], 1, {3}, {3}, 1, 0, 0)"},
-       "IServiceCours.Creer"},
+       {"IServiceCours.Creer(@physique, 3, [99999], [{3}], 1, {3}, {3}, 1, 0, 0)"},
+       "=IServiceCours.Creer"},
       {p,
        "CreerCoursVariable",
        Creation("@physique", "0.0625", "@prof_libre", "", "3"),
