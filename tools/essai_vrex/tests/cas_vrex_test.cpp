@@ -127,6 +127,13 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
         EXPECT_EQ(r.Texte, ResoudreArticlesCasVrex(cas.Faute.empty() ? cas.Attendu : cas.Faute, articles));
       }
       ComparerEnvois(cas, marque);
+      // The state a case sets up must reach the method it says refuses.
+      if (parSesRegles) {
+        bool appele = false;
+        for (const auto& [service, appels] : services.Depuis(marque))
+          for (const std::string& a : appels) appele = appele || a.starts_with(refuser);
+        EXPECT_TRUE(appele) << refuser << " was not called";
+      }
       if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
       appelees.emplace(cas.Port, cas.Operation);
     }
