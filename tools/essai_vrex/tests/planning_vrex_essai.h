@@ -25,16 +25,19 @@
 #include "model/entities/cours.h"
 #include "model/entities/cursus_module.h"
 #include "model/entities/eleve.h"
+#include "model/entities/famille.h"
 #include "model/entities/libelle_ressource.h"
 #include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
 #include "model/entities/ponderation.h"
+#include "model/entities/relation_famille.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relation_parente_cours.h"
 #include "model/entities/relation_ressource_eleve.h"
 #include "model/entities/relation_ressource_matiere.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/entities/sous_famille.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
 #include "model/walks/composantes_groupe.h"
@@ -105,6 +108,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerSallesEssai();
     CreerRegroupementsEssai();
     CreerAjoutRefuseEssai();
+    CreerFamillesEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -588,6 +592,57 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       AjouterRessourceARecompter(articles[nom]);
     }
     EXPECT_NE(VerifierAjoutComposante(articles["classe_refusee"], articles["groupe_refus"]), kComposanteAcceptee);
+  }
+
+  // Beside the generated families, in this order: fam_mixte (Essai mixte,
+  // subjects and rooms; its rubriques rub_b "beta", then rub_a "Alpha", both
+  // held by maths, rub_b also by the room salle_simple), fam_matieres (Essai
+  // matières, subjects; rub_m "Niveau 1"), one family of each other kind
+  // with one rubrique: fam_enseignants (rub_ens "Titulaire"), fam_classes
+  // (rub_cla "Internat"), fam_etudiants (rub_etu "Boursier"), fam_cursus
+  // (rub_cur "Alternance"), fam_modules (Essai modules; rub_mod "Semestre
+  // 1"), then fam_modules2 (autres modules, none).
+  void CreerFamillesEssai() {
+    const auto famille = [&](const char* nom, const char* libelle, TypeGenresFamilles genres) {
+      TypeFamilleMemoire f;
+      InitialiserFamille(f);
+      f.Genres = genres;
+      SetNomFamille(f, libelle);
+      EXPECT_EQ(Ref<IResultat>(TableFamilleCourante()->CreerArticle(&f, articles[nom])).get(), nullptr) << nom;
+    };
+    const auto rubrique = [&](const char* nom, const char* famille, const char* libelle) {
+      TypeSousFamilleMemoire s;
+      InitialiserSousFamille(s);
+      s.Famille = articles[famille];
+      s.Nom = Type_ChaineCourte30::DepuisTexte(libelle);
+      EXPECT_EQ(Ref<IResultat>(TableSousFamillesCourante()->CreerArticle(&s, articles[nom])).get(), nullptr) << nom;
+    };
+    famille("fam_mixte", "Essai mixte", GenresFamilles(GF_Matieres) | GenresFamilles(GF_Salles));
+    rubrique("rub_b", "fam_mixte", "beta");
+    rubrique("rub_a", "fam_mixte", "Alpha");
+    famille("fam_matieres", "Essai matières", GenresFamilles(GF_Matieres));
+    rubrique("rub_m", "fam_matieres", "Niveau 1");
+    for (const auto& [nom, libelle, genre, rub, libelleRubrique] :
+         {std::tuple{"fam_enseignants", "Essai enseignants", GF_Professeurs, "rub_ens", "Titulaire"},
+          std::tuple{"fam_classes", "Essai classes", GF_Classes, "rub_cla", "Internat"},
+          std::tuple{"fam_etudiants", "Essai étudiants", GF_Eleves, "rub_etu", "Boursier"},
+          std::tuple{"fam_cursus", "Essai cursus", GF_Cursus, "rub_cur", "Alternance"},
+          std::tuple{"fam_modules", "Essai modules", GF_Modules, "rub_mod", "Semestre 1"}}) {
+      famille(nom, libelle, GenresFamilles(genre));
+      rubrique(rub, nom, libelleRubrique);
+    }
+    famille("fam_modules2", "autres modules", GenresFamilles(GF_Modules));
+    for (const auto& [element, genre, fam, rub] :
+         {std::tuple{"maths", GF_Matieres, "fam_mixte", "rub_b"}, std::tuple{"maths", GF_Matieres, "fam_mixte", "rub_a"},
+          std::tuple{"salle_simple", GF_Salles, "fam_mixte", "rub_b"}}) {
+      TypeRelationFamilleMemoire l{};
+      l.Element = articles[element];
+      l.Genre = genre;
+      l.Famille = articles[fam];
+      l.SousFamille = articles[rub];
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsFamilleCourante()->CreerArticle(&l, numero)).get(), nullptr);
+    }
   }
 
   // The supervisor (authorised on every profile) and the user DUPONT in the
