@@ -130,9 +130,10 @@ TEST_P(CasVrex, EveryCaseAndEveryWrittenRowCalled) {
       // The state a case sets up must reach the method it says refuses.
       if (parSesRegles) {
         bool appele = false;
-        for (const auto& [service, appels] : services.Depuis(marque))
+        const auto recus = services.Depuis(marque);
+        for (const auto& [service, appels] : recus)
           for (const std::string& a : appels) appele = appele || a.starts_with(refuser);
-        EXPECT_TRUE(appele) << refuser << " was not called";
+        EXPECT_TRUE(appele) << refuser << " was not called: " << ::testing::PrintToString(recus);
       }
       if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
       appelees.emplace(cas.Port, cas.Operation);
