@@ -254,8 +254,9 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
       {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", "")}, "", ""},
       {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", std::string(81, 'i'))}, "",
        "L'identifiant ne doit pas dépasser 80 caractères."},
-      {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", "E")}, "",
-       "Échec de la modification de l'identifiant du diplôme @l2." + s, {}, "IServiceRessource.ModifierIdentifiant"},
+      // l1's: the service refuses an identifier another class holds.
+      {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", "PRO-01")}, "",
+       "Échec de la modification de l'identifiant du diplôme @l2." + s, {}, "=IServiceRessource.ModifierIdentifiant"},
       // The long label: blanks at its ends pass.
       {p, "ModifierLibelleLongDiplome", {DiplomeCas("@l1"), TexteDiplomeCas("ALibelleLong", "Licence première année")},
        "", ""},

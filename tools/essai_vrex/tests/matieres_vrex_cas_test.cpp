@@ -189,13 +189,14 @@ TQ_TABLE_CAS_VREX(Matieres) {
        {MatiereCas("@maths"), TexteCas("AIdentifiant", std::string(81, 'I'))},
        "",
        "L'identifiant ne doit pas dépasser 80 caractères."},
+      // maths's: the service refuses an identifier another subject holds.
       {p,
        "ModifierIdentifiantMatiere",
-       {MatiereCas("@physique"), TexteCas("AIdentifiant", "PHY")},
+       {MatiereCas("@physique"), TexteCas("AIdentifiant", "MAT-01")},
        "",
        "Échec de la modification de l'identifiant de la matière @physique." + s,
-       {"IServiceMatiere.ModifierIdentifiant(@physique, 'PHY')"},
-       "IServiceMatiere.ModifierIdentifiant"},
+       {"IServiceMatiere.ModifierIdentifiant(@physique, 'MAT-01')"},
+       "=IServiceMatiere.ModifierIdentifiant"},
       // Hours written as places; 1 place is 30 minutes, a day 20 places.
       {p, "ModifierMHJMatiere", {MatiereCas("@maths"), TexteCas("AMHJ", "2h30")}, "", ""},
       {p,
