@@ -1,14 +1,16 @@
 // The test host of the service: its twelve ports over HTTP on 127.0.0.1.
 //   tq_essai_vrex [--port N] [--litteral] [--types-simples] [--identification FICHIER]
-//                 [--langue MODULE] [--planning COURS]
+//                 [--langue MODULE] [--planning COURS [--eleves N] [--sans-gestion-eleves]]
 // --port 0 (the default) lets the kernel pick; the port is printed as
 // "listening on 127.0.0.1:PORT". --types-simples reduces the answers' types
 // to XML Schema base types. FICHIER (mode 0600) holds "user:password": every
 // POST must then carry those Basic credentials. MODULE: the language module
 // whose texts the answers use, as the host loads its own. COURS: the ports
 // answer from a generated planning of that many courses (fixed seed) on the
-// current base; without it there is no base and every key is invalid. Runs
-// until SIGTERM or SIGINT.
+// current base; without it there is no base and every key is invalid. N:
+// students enrolled in that planning (none by default). --sans-gestion-eleves:
+// the base does not manage students, so the Etudiants port refuses every
+// call. Runs until SIGTERM or SIGINT.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +20,7 @@
 #include "base/fichiers/ressource_texte.h"
 #include "base/traduction/changement_langue.h"
 #include "model/base/sup_net_base.h"
+#include "model/settings/parametres_configuration.h"
 #include "replica/base/application_netlib.h"
 #include "replica/files/version_produit.h"
 #include "tools/essai_vrex/serveur_vrex.h"
@@ -61,7 +64,8 @@ int main(int argc, char** argv) {
   p.Port = 0;
   bool litteral = false, typesSimples = false;
   std::string fichier, langue;
-  unsigned long cours = 0;
+  unsigned long cours = 0, eleves = 0;
+  bool sansGestionEleves = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--litteral") {
@@ -87,12 +91,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tq_essai_vrex: bad number of courses %s\n", argv[i]);
         return 2;
       }
+    } else if (a == "--eleves" && i + 1 < argc) {
+      char* fin = nullptr;
+      eleves = std::strtoul(argv[++i], &fin, 10);
+      if (*fin || eleves > kMaxElevesPlanning) {
+        std::fprintf(stderr, "tq_essai_vrex: bad number of students %s\n", argv[i]);
+        return 2;
+      }
+    } else if (a == "--sans-gestion-eleves") {
+      sansGestionEleves = true;
     } else {
       std::fprintf(stderr,
                    "usage: tq_essai_vrex [--port N] [--litteral] [--types-simples] [--identification FICHIER]"
-                   " [--langue MODULE] [--planning COURS]\n");
+                   " [--langue MODULE] [--planning COURS [--eleves N] [--sans-gestion-eleves]]\n");
       return 2;
     }
+  }
+  if (cours == 0 && (eleves > 0 || sansGestionEleves)) {
+    std::fprintf(stderr, "tq_essai_vrex: --eleves and --sans-gestion-eleves need --planning\n");
+    return 2;
   }
   try {
     if (!langue.empty() && !TChangementDeLangue::ChargerModule(langue, nullptr)) {
@@ -106,7 +123,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tq_essai_vrex: no base for the planning\n");
         return 1;
       }
-      GenererPlanning(*base, {.NombreCours = static_cast<uint32_t>(cours), .Graine = 92});
+      TOptionsPlanning options;
+      options.NombreCours = static_cast<uint32_t>(cours);
+      options.Graine = 92;
+      options.NombreEleves = static_cast<uint32_t>(eleves);
+      GenererPlanning(*base, options);
+      if (sansGestionEleves) {
+        auto* configuration =
+            dynamic_cast<TParametresConfiguration*>(base->EnsembleParametres(TParametresConfiguration::kNom));
+        if (!configuration) {
+          std::fprintf(stderr, "tq_essai_vrex: the planning has no configuration\n");
+          return 1;
+        }
+        configuration->SetGestionParEleves(false);
+      }
     }
     const std::string identification = fichier.empty() ? std::string() : LireIdentificationBasic(fichier);
     const std::string description = TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte();

@@ -570,8 +570,24 @@ TQ_TABLE_CAS_VREX(Etudiants) {
        "IServiceEleve.InsererDansLaRessource"},
       {p, "AjouterEtudiantATDOption", deux("@paul", "ATDOption", "@groupe_td"), "", "", {}, ""},
       {p, "EtudiantsTDOption", {CleEtudiantCas("ATDOption", "@groupe_td")}, "@claire|@paul", ""},
+      // An option beside the TD group.
+      {p, "AjouterEtudiantATDOption", deux("@paul", "ATDOption", "@opt"), "", ""},
+      {p, "TDOptionsEtudiant", {EtudiantCas("@paul")}, "@groupe_td|@opt", ""},
+      {p, "EtudiantsTDOption", {CleEtudiantCas("ATDOption", "@opt")}, "@paul", ""},
+      {p, "EnleverEtudiantDeTDOption", deux("@paul", "ATDOption", "@opt"), "", ""},
+      {p, "TDOptionsEtudiant", {EtudiantCas("@paul")}, "@groupe_td", ""},
+      // The student is checked first.
+      {p, "AjouterEtudiantATDOption", deux(kSansEtudiantCas, "ATDOption", "@td_vide"), "", InvalideEtudiantCas(aucun)},
   };
   cas.insert(cas.end(), inscriptions.begin(), inscriptions.end());
+  // What the TDOptions port refuses as a TD or option key: the genres'
+  // unnamed resources, a class, no resource.
+  for (const char* cle : {"@td_vide", "@opt_vide", "@promo", "0"}) {
+    const std::string refus = std::string("Clé de TD ou option invalide : ") + cle + ".";
+    cas.push_back({p, "EtudiantsTDOption", {CleEtudiantCas("ATDOption", cle)}, "", refus});
+    cas.push_back({p, "AjouterEtudiantATDOption", deux("@paul", "ATDOption", cle), "", refus});
+    cas.push_back({p, "EnleverEtudiantDeTDOption", deux("@paul", "ATDOption", cle), "", refus});
+  }
   // The text writes: unchanged, changed and read back, refused by the
   // service, refused by their check.
   struct TEcritureCas {

@@ -1,6 +1,7 @@
 // The Etudiants port beside its case table, on the fixture's student claire
 // (in promo): a change of promotion whose addition the server refuses after
-// the removal puts the old promotion back; the port refuses to be made while
+// the removal puts the old promotion back, on a fake and on the student
+// service itself; the port refuses to be made while
 // the base does not manage students.
 #include <gtest/gtest.h>
 
@@ -52,6 +53,39 @@ TEST_F(EtudiantsVrex, RefusedAdditionPutsTheOldPromotionBack) {
   EXPECT_EQ(ajouts, 2);
   EXPECT_EQ(port.PromotionsEtudiant(static_cast<TTqVrexCleEtudiant>(claire)),
             (ArrayOfTTqVrexClePromotion{static_cast<TTqVrexClePromotion>(promo)}));
+}
+
+// On the student service itself: paul in promo2 and in td_a, a TD group of
+// another class in the course simple; with links that follow other classes,
+// the service refuses paul in promo, which simple occupies at that place, so
+// the change of promotion puts promo2 back and paul keeps td_a.
+TEST_F(EtudiantsVrex, AdditionRefusedByTheServicePutsTheOldPromotionBack) {
+  auto* configuration =
+      dynamic_cast<TParametresConfiguration*>(base->EnsembleParametres(TParametresConfiguration::kNom));
+  ASSERT_NE(configuration, nullptr);
+  configuration->SetLienSelonAutresClasses(true);
+  const auto paul = static_cast<TTqVrexCleEtudiant>(articles["paul"]);
+  const auto promo2 = static_cast<TTqVrexClePromotion>(articles["promo2"]);
+  const auto tdA = static_cast<TTqVrexCleTDOption>(articles["td_a"]);
+  TVrexEtudiants port;
+  port.AjouterEtudiantALaPromotion(paul, promo2);
+  port.AjouterEtudiantATDOption(paul, tdA);
+  EXPECT_EQ(FauteVrex([&] { port.ModifierPromotionEtudiant(paul, static_cast<TTqVrexClePromotion>(articles["promo"])); }),
+            "Échec de la modification du diplôme de l'étudiant " + std::to_string(articles["paul"]) +
+                ".\r\nLe serveur de planification a refusé la demande ou n'a pas pu la traiter.");
+  EXPECT_EQ(port.PromotionsEtudiant(paul), (ArrayOfTTqVrexClePromotion{promo2}));
+  EXPECT_EQ(port.TDOptionsEtudiant(paul), (ArrayOfTTqVrexCleTDOption{tdA}));
+}
+
+// The groupings of every resource the student is in: l1's, beside its
+// TD group's none.
+TEST_F(EtudiantsVrex, GroupingsOfTheStudentsResources) {
+  const auto claire = static_cast<TTqVrexCleEtudiant>(articles["claire"]);
+  TVrexEtudiants port;
+  EXPECT_EQ(port.RegroupementsEtudiant(claire), ArrayOfTTqVrexCleRegroupement{});
+  port.AjouterEtudiantALaPromotion(claire, static_cast<TTqVrexClePromotion>(articles["l1"]));
+  EXPECT_EQ(port.RegroupementsEtudiant(claire),
+            (ArrayOfTTqVrexCleRegroupement{static_cast<TTqVrexCleRegroupement>(articles["groupe_essai"])}));
 }
 
 TEST_F(EtudiantsVrex, PortIsNotMadeWhileTheBaseDoesNotManageStudents) {

@@ -27,8 +27,10 @@
 #include "model/entities/eleve.h"
 #include "model/entities/famille.h"
 #include "model/entities/libelle_ressource.h"
+#include "model/entities/liens_partie.h"
 #include "model/entities/lieu.h"
 #include "model/entities/matiere.h"
+#include "model/entities/partition.h"
 #include "model/entities/ponderation.h"
 #include "model/entities/relation_famille.h"
 #include "model/entities/relation_cours.h"
@@ -109,6 +111,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerRegroupementsEssai();
     CreerAjoutRefuseEssai();
     CreerFamillesEssai();
+    CreerTDOptionsEssai();
     // A subject made, then deleted: its number is free.
     TypeMatiereMemoire m;
     InitialiserMatiere(m);
@@ -643,6 +646,95 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       uint32_t numero = 0;
       EXPECT_EQ(Ref<IResultat>(TableRelationsFamilleCourante()->CreerArticle(&l, numero)).get(), nullptr);
     }
+  }
+
+  // The class ptd (Essai promo TD EPTD), its unnamed partition ptd_sans_nom
+  // and its partitions part_a (Essai A) and part_b (Essai B); the TD groups
+  // td_a (Essai TD A TDA, identifier TDO-01, labelled "TD du matin", 12
+  // entered and 10 counted, 6 and 30 places, maths personalised as physique,
+  // in the course simple on weeks 3 and 5, in groupe_essai, related to td_b
+  // and linked to it as parts) in part_a and td_b (Essai TD B, a
+  // 16-character code) in part_b; the option opt (Essai option OPT) in
+  // ptd_sans_nom. ptd contains all three. The unnamed TD and option td_vide
+  // and opt_vide.
+  void CreerTDOptionsEssai() {
+    TNetRessource* ressources = TableRessourcesCourante();
+    TypeRessourceMemoire classe;
+    TRessource::InitialiserEnregistrement(classe, GenreClasse, 0);
+    classe.Nom = Type_ChaineCourte30::DepuisTexte("Essai promo TD");
+    classe.Code = Type_ChaineCourte16::DepuisTexte("EPTD");
+    EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&classe, articles["ptd"])).get(), nullptr);
+    const auto relation = [&](uint32_t a, uint32_t b) {
+      TypeRelationRessourcesMemoire l;
+      InitialiserRelationRessources(l);
+      l.Ressource1 = a;
+      l.Ressource2 = b;
+      l.Extrait = 0;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&l, numero)).get(), nullptr);
+    };
+    const auto partition = [&](const char* nom) {
+      TypePartitionMemoire p;
+      InitialiserPartition(p);
+      p.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+      p.Classe = articles["ptd"];
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(TablePartitionsCourante()->CreerArticle(&p, article)).get(), nullptr) << nom;
+      return article;
+    };
+    relation(articles["ptd"], articles["ptd"]);
+    articles["ptd_sans_nom"] = partition("");
+    articles["part_a"] = partition("Essai A");
+    articles["part_b"] = partition("Essai B");
+    const auto ressource = [&](const char* nom, uint8_t genre, const char* code, const char* part,
+                               auto&& completer) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, genre, 0);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(nom);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      r.Partition = articles[part];
+      completer(r);
+      uint32_t article = 0;
+      EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&r, article)).get(), nullptr) << nom;
+      relation(articles["ptd"], article);
+      return article;
+    };
+    articles["td_a"] = ressource("Essai TD A", GenreTD, "TDA", "part_a", [](TypeRessourceMemoire& r) {
+      r.Identifiant = Type_ChaineCourte80::DepuisTexte("TDO-01");
+      r.EffectifSaisi = 12;
+      r.EffectifCalcule = 10;
+      r.MaxHeuresJour = 6;
+      r.MaxHeuresHebdo = 30;
+    });
+    articles["td_b"] = ressource("Essai TD B", GenreTD, "CODE-DE-SEIZE-16", "part_b", [](TypeRessourceMemoire&) {});
+    articles["opt"] = ressource("Essai option", GenreOption, "OPT", "ptd_sans_nom", [](TypeRessourceMemoire&) {});
+    articles["td_vide"] = ChercherRessourceSansCurseur(GenreTD);
+    articles["opt_vide"] = ChercherRessourceSansCurseur(GenreOption);
+    relation(articles["groupe_essai"], articles["td_a"]);
+    relation(articles["td_a"], articles["td_b"]);
+    TypeLienPartieMemoire lien;
+    InitialiserLienPartie(lien);
+    lien.Ressource1 = articles["td_a"];
+    lien.Ressource2 = articles["td_b"];
+    EXPECT_EQ(Ref<IResultat>(TableLiensPartieCourante()->CreerArticle(&lien, articles["lien_td"])).get(), nullptr);
+    TypeLibelleRessourceMemoire libelle;
+    InitialiserLibelle(libelle);
+    libelle.Ressource = articles["td_a"];
+    libelle.Libelle = Type_ChaineCourte73::DepuisTexte("TD du matin");
+    uint32_t numero = 0;
+    EXPECT_EQ(Ref<IResultat>(TableLibelleClasseCourante()->CreerArticle(&libelle, numero)).get(), nullptr);
+    TypeRelationRessourceMatiereMemoire perso{};
+    perso.Genre = GenreTD;
+    perso.Ressource = articles["td_a"];
+    perso.Matiere = articles["maths"];
+    perso.MatierePerso = articles["physique"];
+    EXPECT_EQ(Ref<IResultat>(TableRelationsRessourceMatiereCourante()->CreerArticle(&perso, numero)).get(), nullptr);
+    TypeRelationCoursMemoire dans{};
+    dans.Ressource = articles["td_a"];
+    dans.Cours = articles["simple"];
+    dans.Semaines.Bits = (uint64_t{1} << 3) | (uint64_t{1} << 5);
+    EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
+    AjouterRessourceARecompter(articles["td_a"]);
   }
 
   // The supervisor (authorised on every profile) and the user DUPONT in the

@@ -28,10 +28,17 @@ creation's arrays. suds and gSOAP send the rooms as arrays to be sorted by
 group of rooms and for their capacities (TrierTableauDeSallesParGroupeDeSalles,
 CapacitesTableauDeSalles); zeep reads a grouping's weeks in a course
 (DomaineRegroupementDansLeCours, refused for an unknown grouping when the
-planning has none). The drivers of the sample server give each
+planning has none). On hosts of their own, every client sends a student's
+creation with an xsd:date (CreerEtudiant, refused by the host's server with
+the date written out) and gets the fault of a base that does not manage
+students as its own fault type; zeep, suds and gSOAP send the students as
+arrays for their dates of birth (an array of xsd:date) and whether they
+repeat (DatesDeNaissancesTableauDEtudiants, LeTableauDEtudiantsSontRedoublants).
+The drivers of the sample server give each
 client its local schema of the SOAP encoding and its loopback-only
 transport.
 """
+import datetime
 import json
 import os
 import shutil
@@ -238,10 +245,15 @@ def avec_node(serveur, dossier, _catalogue, modules):
     appels.append({"cas": "creation_refusee", "service": "TqVrexDonnees", "port": "PortMatieres", "op": "CreerMatiere",
                    "args": [["ALibelle", LIBELLE_TROP_LONG], ["ACode", "C"]],
                    "identification": [ei.UTILISATEUR, ei.MOT_DE_PASSE]})
+    return executer_node(node, serveur.base, dossier, modules, appels)
+
+
+def executer_node(node, base, dossier, modules, appels):
+    """appels: the JSON calls of client_node.js, made against base."""
     fichier = os.path.join(dossier, "appels.json")
     with open(fichier, "w") as f:
         json.dump(appels, f)
-    r = subprocess.run([node, os.path.join(INTEROP_ESSAI, "node", "client_node.js"), serveur.base, fichier,
+    r = subprocess.run([node, os.path.join(INTEROP_ESSAI, "node", "client_node.js"), base, fichier,
                         os.path.join(INTEROP_ESSAI, "soapenc.xsd")], capture_output=True, text=True, timeout=300,
                        env=ei.environnement(dossier, NODE_PATH=os.path.join(modules, "node_modules")))
     if r.returncode != 0:
@@ -291,6 +303,107 @@ def avec_gsoap(serveur, dossier, _catalogue, _modules):
                                    ("cours", (ei.UTILISATEUR, ei.MOT_DE_PASSE))]), []
 
 
+# The students' hosts: the planning with 60 students (two of them repeating),
+# and the planning on a base that does not manage students.
+PLANNING_ETUDIANTS = PLANNING + ["--eleves", "60"]
+PLANNING_SANS_ETUDIANTS = PLANNING + ["--sans-gestion-eleves"]
+# The host has no student service: the creation reaches it, and its refusal
+# writes the date the client sent.
+NE_LE = datetime.date(2004, 5, 6)
+ETUDIANTS = {"etudiants_naissances": "ok", "etudiants_redoublants": "ok",
+             "etudiant_cree": ei.faute("Impossible de créer l'étudiant Interop Client né le jeudi 6 mai 2004.\r\n"
+                                       "Le serveur de planification a refusé la demande ou n'a pas pu la traiter."),
+             "etudiants_non_geres": ei.faute("La base ne gère pas les étudiants.")}
+CREATION_ETUDIANT = [("ANom", "Interop"), ("APrenom", "Client"), ("ADateDeNaissance", NE_LE)]
+CLE_SANS_ETUDIANTS = [("AEtudiant", 1)]
+
+
+def _vrai(v):
+    return str(v).lower() in ("true", "1")
+
+
+def lire_etudiants(appeler):
+    """The students through appeler: every student's date of birth and
+    repetition read as arrays, as those read one by one; then the creation."""
+    r = {}
+    cles = sorted(int(c) for c in _liste(appeler("Etudiants", "TousLesEtudiants", [])))
+    dates = [str(d) for d in _liste(appeler("Etudiants", "DatesDeNaissancesTableauDEtudiants", [("ATableau", cles)]))]
+    une_a_une = [str(appeler("Etudiants", "DateDeNaissanceEtudiant", [("AEtudiant", c)])) for c in cles]
+    # The planning's students are born from 2000 to 2007.
+    nees = all(len(d) == 10 and "2000" <= d[:4] <= "2007" for d in dates)
+    r["etudiants_naissances"] = "ok" if dates == une_a_une and len(cles) == 60 and nees else [dates, une_a_une]
+    redoublants = [_vrai(v) for v in _liste(appeler("Etudiants", "LeTableauDEtudiantsSontRedoublants",
+                                                    [("ATableau", cles)]))]
+    une_a_une = [_vrai(appeler("Etudiants", "LEtudiantEstRedoublant", [("AEtudiant", c)])) for c in cles]
+    r["etudiants_redoublants"] = "ok" if redoublants == une_a_une and True in redoublants and \
+        False in redoublants else [redoublants, une_a_une]
+    r["etudiant_cree"] = appeler("Etudiants", "CreerEtudiant", CREATION_ETUDIANT)
+    return r
+
+
+def etudiants_par(relier, avec, sans):
+    """relier(serveur) -> appeler(port, op, args) on that host."""
+    r = lire_etudiants(relier(avec))
+    r["etudiants_non_geres"] = relier(sans)("Etudiants", "CleEtudiantEstValide", CLE_SANS_ETUDIANTS)
+    return r, []
+
+
+def etudiants_zeep(avec, sans, _dossier, _modules):
+    import client_zeep as cz
+
+    def relier(serveur):
+        c = cz.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
+        return lambda port, op, args: cz.appeler(c, c.bind("TqVrexDonnees", "Port" + port), op, args)
+    return etudiants_par(relier, avec, sans)
+
+
+def etudiants_suds(avec, sans, _dossier, _modules):
+    import client_suds as cs
+
+    def relier(serveur):
+        c = cs.client(serveur.base, (ei.UTILISATEUR, ei.MOT_DE_PASSE))
+        return lambda port, op, args: cs.appeler(c.service["TqVrexDonnees"]["Port" + port], op,
+                                                 cs.valeurs(c, serveur.litteral, port, op, args))
+    return etudiants_par(relier, avec, sans)
+
+
+def etudiants_node(avec, sans, dossier, modules):
+    r, tous = {}, []
+    for serveur, cas, op, args in ((avec, "etudiant_cree", "CreerEtudiant",
+                                    [[p, v.isoformat() if isinstance(v, datetime.date) else v]
+                                     for p, v in CREATION_ETUDIANT]),
+                                   (sans, "etudiants_non_geres", "CleEtudiantEstValide",
+                                    [list(a) for a in CLE_SANS_ETUDIANTS])):
+        obtenus, erreurs = executer_node(shutil.which("node"), serveur.base, dossier, modules,
+                                         [{"cas": cas, "service": "TqVrexDonnees", "port": "PortEtudiants", "op": op,
+                                           "args": args, "identification": [ei.UTILISATEUR, ei.MOT_DE_PASSE]}])
+        r.update(obtenus)
+        tous += erreurs
+    return r, tous
+
+
+def etudiants_gsoap(avec, sans, dossier, _modules):
+    # Built by avec_gsoap from the same description.
+    client = os.path.join(dossier, "client")
+    ident = (ei.UTILISATEUR, ei.MOT_DE_PASSE)
+    r = appeler_gsoap(client, avec.base, dossier, [("etudiants", ident)])
+    r.update(appeler_gsoap(client, sans.base, dossier, [("etudiants_non_geres", ident)]))
+    return r, []
+
+
+ETUDIANTS_CLIENTS = {"zeep": etudiants_zeep, "suds": etudiants_suds, "node": etudiants_node,
+                     "gsoap": etudiants_gsoap}
+
+
+def avec_etudiants(nom, programme, dossier, litteral, langue, modules):
+    """The students' checks of client nom on their two hosts: results and errors."""
+    autres = ["--langue", os.path.abspath(langue)]
+    with ei.Serveur(programme, dossier, litteral, autres + PLANNING_ETUDIANTS) as avec, \
+            ei.Serveur(programme, dossier, litteral, autres + PLANNING_SANS_ETUDIANTS) as sans:
+        avec.litteral = sans.litteral = litteral
+        return ETUDIANTS_CLIENTS[nom](avec, sans, dossier, modules)
+
+
 CLIENTS = {"zeep": avec_zeep, "suds": avec_suds, "node": avec_node, "gsoap": avec_gsoap}
 
 
@@ -305,6 +418,10 @@ def main():
         serveur.litteral = litteral
         os.environ.update({"HOME": dossier})
         obtenus, erreurs = CLIENTS[nom](serveur, dossier, catalogue, modules)
+        if obtenus is not None:
+            lus, autres = avec_etudiants(nom, programme, dossier, litteral, langue, modules)
+            obtenus.update(lus)
+            erreurs = erreurs + autres
     if obtenus is None:
         print("%s is not installed: %s driver skipped" % (nom, nom))
         return SAUT
@@ -324,6 +441,8 @@ def main():
         attendus["domaine_regroupement"] = "ok"
     if nom == "gsoap":
         attendus.update(CREATION_COURS)
+    attendus.update({k: v for k, v in ETUDIANTS.items()
+                     if nom != "node" or k in ("etudiant_cree", "etudiants_non_geres")})
     return ei.comparer(nom, litteral, obtenus, attendus=attendus) or (1 if erreurs else 0)
 
 

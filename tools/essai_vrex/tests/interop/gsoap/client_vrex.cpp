@@ -17,6 +17,10 @@
 // parts, a placed course's sessions and a creation whose arrays are read
 // before it is refused, then the rooms sent as arrays to be sorted by group
 // of rooms and for their capacities; each answers "ok" or what it read.
+// The case "etudiants" sends every student as an array for their dates of
+// birth and whether they repeat (as read one by one: "ok") and creates a
+// student born on 6 May 2004; "etudiants_non_geres" checks a student key on
+// a base that does not manage students.
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -344,6 +348,70 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
   LireSalles(base, identifier);
 }
 
+// The students' cases; false for another case.
+bool LireEtudiants(soap* s, const std::string& base, const std::string& cas, const std::string& utilisateur,
+                   const std::string& motDePasse) {
+  if (cas != "etudiants" && cas != "etudiants_non_geres") return false;
+  const auto identifier = [&] {
+    s->userid = utilisateur.c_str();
+    s->passwd = motDePasse.c_str();
+    return s;
+  };
+  const std::string url = base + "/Etudiants";
+  const char* e = url.c_str();
+  if (cas == "etudiants_non_geres") {
+    ns8__CleEtudiantEstValideResponse valide;
+    std::cout << cas << '\t'
+              << (soap_call_ns8__CleEtudiantEstValide(identifier(), e, nullptr, 1, valide) == SOAP_OK
+                      ? std::string(valide.return_ ? "true" : "false")
+                      : FauteJson(s))
+              << '\n';
+    return true;
+  }
+  ns8__TousLesEtudiantsResponse tous;
+  std::vector<unsigned int> cles;
+  if (soap_call_ns8__TousLesEtudiants(identifier(), e, nullptr, tous) == SOAP_OK && tous.return_)
+    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+  std::sort(cles.begin(), cles.end());
+  ArrayOfTTqVrexCleEtudiant tableau;
+  tableau.__ptr = cles.data();
+  tableau.__size = static_cast<int>(cles.size());
+  ns8__DatesDeNaissancesTableauDEtudiantsResponse dates;
+  bool ok = !cles.empty() &&
+            soap_call_ns8__DatesDeNaissancesTableauDEtudiants(identifier(), e, nullptr, &tableau, dates) == SOAP_OK &&
+            dates.return_ && dates.return_->__size == tableau.__size;
+  std::string lu;
+  for (size_t i = 0; ok && i < cles.size(); ++i) {
+    ns8__DateDeNaissanceEtudiantResponse une;
+    ok = soap_call_ns8__DateDeNaissanceEtudiant(identifier(), e, nullptr, cles[i], une) == SOAP_OK &&
+         une.return_ == dates.return_->__ptr[i] && une.return_.size() == 10;
+    lu += dates.return_->__ptr[i] + " ";
+  }
+  std::cout << "etudiants_naissances\t" << Verdict(ok, lu.empty() ? FauteJson(s) : lu) << '\n';
+  ns8__LeTableauDEtudiantsSontRedoublantsResponse redoublants;
+  ok = !cles.empty() &&
+       soap_call_ns8__LeTableauDEtudiantsSontRedoublants(identifier(), e, nullptr, &tableau, redoublants) == SOAP_OK &&
+       redoublants.return_ && redoublants.return_->__size == tableau.__size;
+  bool vrai = false, faux = false;
+  lu.clear();
+  for (size_t i = 0; ok && i < cles.size(); ++i) {
+    ns8__LEtudiantEstRedoublantResponse un;
+    const bool r = redoublants.return_->__ptr[i];
+    ok = soap_call_ns8__LEtudiantEstRedoublant(identifier(), e, nullptr, cles[i], un) == SOAP_OK && un.return_ == r;
+    (r ? vrai : faux) = true;
+    lu += r ? "1" : "0";
+  }
+  std::cout << "etudiants_redoublants\t" << Verdict(ok && vrai && faux, lu) << '\n';
+  ns8__CreerEtudiantResponse creee;
+  std::cout << "etudiant_cree\t"
+            << (soap_call_ns8__CreerEtudiant(identifier(), e, nullptr, "Interop", "Client", "2004-05-06", creee) ==
+                        SOAP_OK
+                    ? std::to_string(creee.return_)
+                    : FauteJson(s))
+            << '\n';
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -360,6 +428,12 @@ int main(int argc, char** argv) {
     if (identification != "-") {
       s->userid = utilisateur.c_str();
       s->passwd = motDePasse.c_str();
+    }
+    if (LireEtudiants(s, argv[1], cas, utilisateur, motDePasse)) {
+      soap_destroy(s);
+      soap_end(s);
+      soap_free(s);
+      continue;
     }
     if (cas == "nombre_matieres") {
       const std::string matieres = std::string(argv[1]) + "/Matieres";
