@@ -233,7 +233,7 @@ TEST_F(ServiceFamille, ADeletionTakesItsAssignmentsAndSubFamiliesOrNothing) {
   ASSERT_NE(res, nullptr);
   EXPECT_FALSE(familles->ExisteArticle(f) || relations->ExisteArticle(r));
   EXPECT_EQ(sousFamillesService->Appels(),
-            (std::vector<std::string>{"SupprimerTableau(TArrayOfNumero, 0)", "SupprimerTableau(TArrayOfNumero, 0)"}));
+            (std::vector<std::string>(2, "SupprimerTableau([" + std::to_string(s) + "], 0)")));
   // The assignments alone.
   const uint32_t g = Famille("Poles", GenresFamilles(GF_Salles));
   const uint32_t t = SousFamille(g, "Aile");

@@ -324,10 +324,14 @@ void TVrexCours::ModifierDomaineCours(TTqVrexCleCours ACours, const ArrayOfTTqVr
   VerifierCleCours(cours);
   const TypeDomaine n = DomaineDeSemainesVrex(ADomaine);
   const TypeCoursMemoire c = CourantVrex<TCleCoursVrex>();
-  if (BitsValides(n) == BitsValides(c.DomaineCours)) return;
+  // A mobile course off the grid holds no course weeks: its change is its
+  // number of weeks, so an empty domain is sent (and fails) rather than
+  // taken for "the same weeks".
+  const bool mobileNonPlace = c.Mobile && !EstEtatPlaceVrex(c.Etat);
+  if (!mobileNonPlace && BitsValides(n) == BitsValides(c.DomaineCours)) return;
   TypeDomaine ajout{}, retrait{};
   int32_t semaines = 0;
-  if (c.Mobile && !EstEtatPlaceVrex(c.Etat)) {
+  if (mobileNonPlace) {
     // A mobile course not placed: only its number of weeks changes.
     semaines = std::popcount(BitsValides(n));
   } else {

@@ -1,6 +1,9 @@
 #include "services/tests/essai/faux_service.h"
 
+#include "base/containers/arrays.h"
+#include "base/core/exception.h"
 #include "net/proxies/proxy_service.h"
+#include "services/framework/concentrateur.h"
 #include "services/framework/info_methode.h"
 #include "services/framework/info_type.h"
 #include "services/tests/invocateur_boucle_essai.h"
@@ -53,6 +56,16 @@ std::string TexteValeur(const TValeurTrame& v) {
         return s + "]";
       }
       return "[...]";
+    case TypeGenreType::Classe:
+      // Article numbers travel as an object too.
+      if (const auto* a = t->LireObjet ? dynamic_cast<const TArrayOfCardinal*>(t->LireObjet(v.Adresse)) : nullptr) {
+        std::vector<uint32_t> numeros;
+        a->GetTableau(numeros);
+        std::string s = "[";
+        for (uint32_t n : numeros) s += (s.size() > 1 ? " " : "") + std::to_string(n);
+        return s + "]";
+      }
+      return t->Nom;
     default:
       return t->Nom;
   }
@@ -113,7 +126,17 @@ void TFauxService::Invoquer(int32_t index, TTrameAppel& trame) {
     if (!relais_) return;
     ++relaisEnCours_;
     try {
-      dynamic_cast<TProxyAutoServiceInvocable*>(relais_.get())->Invoquer(index, trame);
+      // Run on the implementation itself, as a local caller of the list
+      // would: no marshalling between.
+      auto* relais = dynamic_cast<TProxyAutoServiceInvocable*>(relais_.get());
+      const TInfoInterfaceService* info = InfoInterfaceDeGuid(relais->GuidService());
+      if (relais->ImplementationLocale() && info && info->Executer) {
+        TTrameAppel locale = trame;
+        m->PlacerInterface(relais->ImplementationLocale().get(), locale);
+        info->Executer(relais->ImplementationLocale().get(), index, locale);
+      } else {
+        relais->Invoquer(index, trame);
+      }
     } catch (...) {
       --relaisEnCours_;
       throw;
@@ -146,7 +169,12 @@ TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, co
 }
 
 TFauxService* RelayerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info) {
-  auto* relais = dynamic_cast<TProxyAutoServiceInvocable*>(liste->ChercherProxy(info.Guid));
+  TProxyAutoServiceInvocable* relais = nullptr;
+  try {
+    relais = dynamic_cast<TProxyAutoServiceInvocable*>(liste->ChercherProxy(info.Guid));
+  } catch (Exception&) {
+    // Not in the list: nothing to relay.
+  }
   if (!relais) return nullptr;
   // Held before the list lets it go.
   Ref<IInterface> garde(static_cast<IObjetSerialisable*>(relais));

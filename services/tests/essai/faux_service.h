@@ -46,7 +46,8 @@ TFauxService* EnregistrerFauxService(TListeProxiesServicesInvocables* liste, con
 TFauxService* RemplacerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
 // The same for a service partly built: the fake records every call made to
 // it (not those the service makes of itself while it runs), answers the
-// methods a test scripts and passes the others to the service it replaced.
+// methods a test scripts and passes the others to the service it replaced;
+// none when the list holds no proxy of that GUID.
 TFauxService* RelayerParFauxService(TListeProxiesServicesInvocables* liste, const TInfoInterfaceService& info);
 
 }  // namespace tq::essai

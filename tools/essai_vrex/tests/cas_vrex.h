@@ -12,13 +12,15 @@
 // expected as "=@name" is a key, bound to that name for the cases that
 // follow.
 //
-// A change case says what the port must send to a business service that is
-// still a recording fake ("IServiceMatiere.ModifierLibelle(@maths, 'X')",
-// in call order per service; "@?" any number); sends to a service that has landed are not
-// compared, the case's answer is. Refuser names the method that refuses
-// for that case ("IServiceMatiere.ModifierLibelle"): a fake's fails; a
-// service that has landed runs without the hosted base's rights, or as it
-// is when the name starts with "=" (its own rules refuse). Test support only.
+// A change case lists calls the business services must receive
+// ("IServiceMatiere.ModifierLibelle(@maths, 'X')", "@?" any number): every
+// service the case names is compared, all its calls in order, those the
+// port makes and those the services make of one another. The services are
+// the real local ones. Refuser names the method that refuses for that case
+// ("IServiceMatiere.ModifierLibelle"): with "=" first, the state the case
+// sets up is one the service's own rules refuse (that method must have been
+// called); without it the case runs without the hosted base's rights, which
+// the services check. Test support only.
 #pragma once
 
 #include <cstdint>

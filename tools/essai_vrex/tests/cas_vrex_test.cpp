@@ -37,41 +37,44 @@ namespace {
 // see another's.
 class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInterface<TModeVrex> {
  protected:
-  // The sends to the fakes since the mark, against those the case states
-  // for the services that are fakes.
+  // The calls the services received since the mark, against those the case
+  // states.
   void ComparerEnvois(const TCasVrex& cas, const std::map<std::string, size_t>& marque) {
     std::map<std::string, std::vector<std::string>> attendus;
     for (const std::string& e : cas.Envois) {
       const std::string service = e.substr(0, e.find('.'));
-      if (services.Faux.count(service)) attendus[service].push_back(ResoudreArticlesCasVrex(e, articles));
+      EXPECT_TRUE(services.Enregistre(service)) << e << ": not a service of the list";
+      attendus[service].push_back(ResoudreArticlesCasVrex(e, articles));
     }
+    // Each service the case names: all its calls, in order.
     const auto obtenus = services.Depuis(marque);
-    for (const auto& [service, faux] : services.Faux) {
+    for (const auto& [service, a] : attendus) {
       const std::vector<std::string> vide;
       const auto& o = obtenus.count(service) ? obtenus.at(service) : vide;
-      const auto& a = attendus.count(service) ? attendus.at(service) : vide;
-      // A service built in part: compared when the case names its sends or
-      // a call reached what it does not have yet.
-      if (services.Relayes.count(service) && a.empty() &&
-          std::none_of(o.begin(), o.end(), [&](const std::string& appel) { return services.Simule(appel); }))
-        continue;
       bool egaux = o.size() == a.size();
       for (size_t i = 0; egaux && i < o.size(); ++i) egaux = AppelCorrespondCasVrex(a[i], o[i]);
       EXPECT_TRUE(egaux) << ::testing::PrintToString(o) << " sent, expected " << ::testing::PrintToString(a);
     }
   }
 
-  // A refusal: scripted on a fake; a service that has landed refuses on
-  // its own ("=" first) or for want of rights.
+  // A refusal: the service's own rules ("=" first), or for want of rights.
   void PreparerRefus(const TCasVrex& cas) {
-    const bool parSesRegles = cas.Refuser.starts_with("=");
-    if (!cas.Refuser.empty() && !parSesRegles && !services.Refuser(cas.Refuser))
-      InstallerBaseCouranteLocale(nullptr);
+    if (!cas.Refuser.empty() && !cas.Refuser.starts_with("=")) InstallerBaseCouranteLocale(nullptr);
   }
   void LeverRefus(const TCasVrex& cas) {
-    if (cas.Refuser.empty()) return;
-    services.Retablir(cas.Refuser.substr(cas.Refuser.starts_with("=") ? 1 : 0));
-    InstallerBaseCouranteLocale(&PlanningVrexLocal);
+    if (!cas.Refuser.empty() && !cas.Refuser.starts_with("=")) InstallerBaseCouranteLocale(&PlanningVrexLocal);
+  }
+  // The sends since the mark against the case's, and the state a case sets
+  // up must reach the method it says refuses.
+  void VerifierEnvois(const TCasVrex& cas, const std::map<std::string, size_t>& marque) {
+    ComparerEnvois(cas, marque);
+    if (!cas.Refuser.starts_with("=")) return;
+    const std::string refuser = cas.Refuser.substr(1);
+    bool appele = false;
+    const auto recus = services.Depuis(marque);
+    for (const auto& [service, appels] : recus)
+      for (const std::string& a : appels) appele = appele || a.starts_with(refuser);
+    EXPECT_TRUE(appele) << refuser << " was not called: " << ::testing::PrintToString(recus);
   }
 
   // The case posted to the host, its answer compared and the key it makes
@@ -82,7 +85,7 @@ class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInte
     const std::string corps = PosterCasVrex(port, cas, mode, articles);
     LeverRefus(cas);
     const TReponseCasVrex r = VerifierReponseCasVrex(cas, corps, mode, articles);
-    ComparerEnvois(cas, marque);
+    VerifierEnvois(cas, marque);
     return r;
   }
 };
@@ -207,7 +210,7 @@ TEST_P(CasVrex, DISABLED_EnfantInterop) {
         r = JouerCas(serveur->Port(), cas, mode);
       } else {
         LeverRefus(cas);
-        ComparerEnvois(cas, marque);
+        VerifierEnvois(cas, marque);
       }
     }
     std::string ecarts;
@@ -253,7 +256,15 @@ TEST_P(CasVrex, StudentsNotManagedAnswerTheOneFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CasVrex,
-                         ::testing::Values(TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples));
+                         ::testing::Values(TModeVrex::Encode, TModeVrex::Litteral, TModeVrex::TypesSimples),
+                         [](const ::testing::TestParamInfo<TModeVrex>& i) {
+                           switch (i.param) {
+                             case TModeVrex::Encode: return "Encode";
+                             case TModeVrex::Litteral: return "Litteral";
+                             case TModeVrex::TypesSimples: break;
+                           }
+                           return "TypesSimples";
+                         });
 
 // The reader of answers: a type attribute is checked against the namespace
 // its prefix names, not its spelling.

@@ -145,6 +145,9 @@ TQ_TABLE_CAS_VREX(Cours) {
   const std::string lundi = ReelCas(ConvertirPlaceEnDuree(2));
   const uint32_t placeMardi = static_cast<uint32_t>(NombrePlacesParJour()) + 4;
   const std::string mardi = ReelCas(ConvertirPlaceEnDuree(placeMardi));
+  // Monday's last slot.
+  const uint32_t placeFinLundi = static_cast<uint32_t>(NombrePlacesParJour()) - 1;
+  const std::string finLundi = ReelCas(ConvertirPlaceEnDuree(placeFinLundi));
   // The fixture makes the teacher before the room.
   const std::string professeurEtSalle = "[@prof_libre @salle_libre]";
   return {
@@ -212,7 +215,7 @@ TQ_TABLE_CAS_VREX(Cours) {
        ""},
       {p, "TrierTableauDeCoursParCle", {TableauCoursCas("@simple|@pere|@simple")}, "@pere|@simple|@simple", ""},
       {p, "TrierTableauDeCoursParCle", {TableauCoursCas("@simple|0")}, "", "Clé de cours invalide : 0."},
-      {p, "CoursMatiere", {NombreCas("AMatiere", "@physique")}, "@pere|@fils|@simple", ""},
+      {p, "CoursMatiere", {NombreCas("AMatiere", "@physique")}, "@pere|@fils|@simple|@verrouille", ""},
       {p, "CoursMatiere", {NombreCas("AMatiere", "@matiere_vide")}, "", "Clé de matière invalide : @matiere_vide."},
       // Subject, duration and type.
       {p, "MatiereCours", {CoursCas("@simple")}, "@physique", ""},
@@ -370,13 +373,16 @@ TQ_TABLE_CAS_VREX(Cours) {
        "",
        "",
        {"IServiceCours.ModifierMatiere(@simple, @physique, " + traitement + ")"}},
+      // Refused by the service: the change leaves the locked weeks, all the
+      // course has.
       {p,
        "ModifierMatiereCours",
-       {CoursCas("@simple"), NombreCas("AMatiere", "@maths")},
+       {CoursCas("@verrouille"), NombreCas("AMatiere", "@maths")},
        "",
-       "Échec de la modification de la matière du cours @simple." + s,
-       {"IServiceCours.ModifierMatiere(@simple, @maths, " + traitement + ")"},
-       "IServiceCours.ModifierMatiere"},
+       "Échec de la modification de la matière du cours @verrouille." + s,
+       {"IServiceCours.ModifierMatiere(@verrouille, @maths, " + traitement + ")"},
+       "=IServiceCours.ModifierMatiere"},
+      {p, "MatiereCours", {CoursCas("@verrouille")}, "@physique", ""},
       {p, "MatiereCours", {CoursCas("@simple")}, "@physique", ""},
       {p,
        "ModifierMatiereCours",
@@ -518,14 +524,16 @@ TQ_TABLE_CAS_VREX(Cours) {
        "",
        {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {5}, {4}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
         ", 0, 0, {}, 2)"}},
+      // Refused by the service: a course that is not mobile keeps a week.
       {p,
        "ModifierDomaineCours",
-       {CoursCas("@simple"), SemainesCas("ADomaine", "3|7")},
+       {CoursCas("@simple"), SemainesCas("ADomaine", "")},
        "",
        "Échec de la modification du domaine du cours @simple." + s,
-       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {7}, {5}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
+       {"IServiceCours.ModifierDomainesTableau([@simple], {}, {}, {}, {3 5}, 0, 0, 0, " + etatsUn + ", 0, " + nonPlace +
         ", 0, 0, {}, 2)"},
-       "IServiceCours.ModifierDomainesTableau"},
+       "=IServiceCours.ModifierDomainesTableau"},
+      {p, "DomaineCours", {CoursCas("@simple")}, "3|5", ""},
       {p, "ModifierDomaineCours", {CoursCas("@simple"), SemainesCas("ADomaine", "3|53")}, "", horsLimites},
       {p,
        "ModifierDomainePotentielCours",
@@ -616,15 +624,17 @@ TQ_TABLE_CAS_VREX(Cours) {
        "ModifierPlacementSeancesCours",
        {CoursCas("@simple"), PlacementCas("mcPlaceFixe")},
        "",
-       "Échec de la modification du placement des séances du cours @simple." + s,
-       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"},
-       "IServiceCours.ModifierProprietesPlacementTableau"},
+       "",
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"}},
+      // Sent again without comparing: the service refuses a change of nothing.
       {p,
        "ModifierPlacementSeancesCours",
        {CoursCas("@simple"), PlacementCas("mcPlaceFixe")},
        "",
-       "",
-       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"}},
+       "Échec de la modification du placement des séances du cours @simple." + s,
+       {"IServiceCours.ModifierProprietesPlacementTableau([@simple], 0, 0, 2)"},
+       "=IServiceCours.ModifierProprietesPlacementTableau"},
+      {p, "PlacementSeancesCours", {CoursCas("@simple")}, "mcPlaceFixe", ""},
       {p, "ModifierPlacementSeancesCours", {CoursCas("0"), PlacementCas("mcPlaceFixe")}, "", "Clé de cours invalide : 0."},
       // Places: the state goes with the place, the place read back; the
       // detail of a course not placed is refused.
@@ -653,13 +663,16 @@ TQ_TABLE_CAS_VREX(Cours) {
        {"IServiceCours.ModifierPlaceSurDomaine(@simple, " + nonPlace + ", 3, {3 5}, 0, 0, 0, " + etatsUn + ", " +
         traitementSeul + ")"}},
       {p, "PlaceCours", {CoursCas("@simple")}, "0", ""},
+      // Refused by the service: the course would run past the day's end.
       {p,
        "ModifierPlaceCours",
-       {CoursCas("@simple"), DureeCoursCas("APlace", lundi.c_str())},
+       {CoursCas("@simple"), DureeCoursCas("APlace", finLundi.c_str())},
        "",
        "Échec de la modification de la place du cours @simple." + s,
-       {"IServiceCours.ModifierPlaceSurDomaine(@simple, 2, 2, {3 5}, 0, 0, 0, " + etatsUn + ", " + traitementSeul + ")"},
-       "IServiceCours.ModifierPlaceSurDomaine"},
+       {"IServiceCours.ModifierPlaceSurDomaine(@simple, " + std::to_string(placeFinLundi) + ", 2, {3 5}, 0, 0, 0, " +
+        etatsUn + ", " + traitementSeul + ")"},
+       "=IServiceCours.ModifierPlaceSurDomaine"},
+      {p, "PlaceCours", {CoursCas("@simple")}, "0", ""},
       {p,
        "ModifierPlaceCours",
        {CoursCas("@simple"), DureeCoursCas("APlace", "7.5")},
@@ -707,13 +720,15 @@ TQ_TABLE_CAS_VREX(Cours) {
       {p, "PlaceCours", {CoursCas("@cree")}, "0", ""},
       // Deletions: nothing while a key is invalid; each course once.
       {p, "SupprimerTableauDeCours", {TableauCoursCas("@cree|99999")}, "", "Clé de cours invalide : 99999."},
+      // Refused by the service: the locked weeks are all the course has.
       {p,
        "SupprimerTableauDeCours",
-       {TableauCoursCas("@cree")},
+       {TableauCoursCas("@verrouille")},
        "",
-       "Impossible de supprimer le cours de clé @cree.",
-       {"IServiceCours.SupprimerTableau([@cree], " + deverrouillees + ", " + etatsUn + ", 2)"},
-       "IServiceCours.SupprimerTableau"},
+       "Impossible de supprimer le cours de clé @verrouille.",
+       {"IServiceCours.SupprimerTableau([@verrouille], " + deverrouillees + ", " + etatsUn + ", 2)"},
+       "=IServiceCours.SupprimerTableau"},
+      {p, "CleCoursEstValide", {CoursCas("@verrouille")}, "true", ""},
       {p,
        "SupprimerTableauDeCours",
        {TableauCoursCas("@cree|@cree")},
@@ -745,13 +760,14 @@ TQ_TABLE_CAS_VREX(Cours) {
        "",
        {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3}], 1, {}, {3}, 1, 1, 0)"}},
       {p, "PlacementSeancesCours", {CoursCas("@variable_mobile")}, "mcPlaceVariableSeancesMobiles", ""},
+      // The resource keys are the service's to check: it refuses an unknown one.
       {p,
        "CreerCoursVariable",
-       Creation("@physique", "0.0625", "@prof_libre", "", "3"),
+       Creation("@physique", "0.0625", "99999", "", "3"),
        "",
        "Impossible de créer le cours de la matière @physique d'une durée de 01:30:00." + s,
-       {"IServiceCours.Creer(@physique, 3, [@prof_libre], [{3}], 1, {3}, {3}, 1, 0, 0)"},
-       "IServiceCours.Creer"},
+       {"IServiceCours.Creer(@physique, 3, [99999], [{3}], 1, {3}, {3}, 1, 0, 0)"},
+       "=IServiceCours.Creer"},
       {p,
        "CreerCoursVariable",
        Creation("@physique", "0.0625", "@prof_libre", "", "3"),

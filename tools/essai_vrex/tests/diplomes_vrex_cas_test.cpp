@@ -186,15 +186,16 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
         TexteDiplomeCas("AIdentifiant", "PRO-3" + sfx)},
        "=@" + cle("ident"), "", {"IServiceClasse.Creer('I" + sfx + "', '" + nom("Ident") + "', " + effectif + ")"}},
       {p, "AccederDiplomeParIdentifiant", {TexteDiplomeCas("AIdentifiant", "PRO-3" + sfx)}, "@" + cle("ident"), ""},
-      // The identifier refused: the class stays, without it.
+      // The identifier refused, the class ident's already: the class stays,
+      // without it.
       {p, "CreerDiplomeAvecIdentifiant",
        {TexteDiplomeCas("ANom", nom("Ident2")), TexteDiplomeCas("ACode", "J" + sfx),
-        TexteDiplomeCas("AIdentifiant", "PRO-4" + sfx)},
+        TexteDiplomeCas("AIdentifiant", "PRO-3" + sfx)},
        "",
-       "Le diplôme « " + nom("Ident2") + " » (code « J" + sfx + " ») est créé, mais l'identifiant « PRO-4" + sfx +
+       "Le diplôme « " + nom("Ident2") + " » (code « J" + sfx + " ») est créé, mais l'identifiant « PRO-3" + sfx +
            " » n'a pas pu lui être donné." + s,
        {"IServiceClasse.Creer('J" + sfx + "', '" + nom("Ident2") + "', " + effectif + ")"},
-       "IServiceRessource.ModifierIdentifiant"},
+       "=IServiceRessource.ModifierIdentifiant"},
       {p, "AccederDiplomeParNomEtCode", {TexteDiplomeCas("ANom", nom("Ident2")), TexteDiplomeCas("ACode", "J" + sfx)},
        "=@" + cle("ident2"), ""},
       {p, "IdentifiantDiplome", {DiplomeCas(("@" + cle("ident2")).c_str())}, "", ""},
@@ -253,8 +254,9 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
       {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", "")}, "", ""},
       {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", std::string(81, 'i'))}, "",
        "L'identifiant ne doit pas dépasser 80 caractères."},
-      {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", "E")}, "",
-       "Échec de la modification de l'identifiant du diplôme @l2." + s, {}, "IServiceRessource.ModifierIdentifiant"},
+      // l1's: the service refuses an identifier another class holds.
+      {p, "ModifierIdentifiantDiplome", {DiplomeCas("@l2"), TexteDiplomeCas("AIdentifiant", "PRO-01")}, "",
+       "Échec de la modification de l'identifiant du diplôme @l2." + s, {}, "=IServiceRessource.ModifierIdentifiant"},
       // The long label: blanks at its ends pass.
       {p, "ModifierLibelleLongDiplome", {DiplomeCas("@l1"), TexteDiplomeCas("ALibelleLong", "Licence première année")},
        "", ""},
@@ -327,9 +329,12 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "", ""},
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "", ""},
       {p, "RegroupementsDiplome", {DiplomeCas("@l2")}, "", ""},
-      {p, "AjouterDiplomeAuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "",
-       "Échec de l'ajout du diplôme @l2 au regroupement @groupe_essai." + s,
-       {"IServiceGroupe.AjouterComposante(@l2, @groupe_essai)"}, "IServiceGroupe.AjouterComposante"},
+      // Refused by the group service's own check of the class.
+      {p, "AjouterDiplomeAuRegroupement",
+       {DiplomeCas("@classe_refusee"), CleDiplomeCas("ARegroupement", "@groupe_refus")}, "",
+       "Échec de l'ajout du diplôme @classe_refusee au regroupement @groupe_refus." + s,
+       {"IServiceGroupe.AjouterComposante(@classe_refusee, @groupe_refus)"}, "=IServiceGroupe.AjouterComposante"},
+      {p, "RegroupementsDiplome", {DiplomeCas("@l2")}, "", ""},
       {p, "EnleverDiplomeDuRegroupement", {DiplomeCas("@l1"), CleDiplomeCas("ARegroupement", "@groupe_essai")}, "",
        "Échec du retrait du diplôme @l1 du regroupement @groupe_essai." + s, {}, "IServiceRelationRessources.Supprimer"},
       {p, "AjouterDiplomeAuRegroupement", {DiplomeCas("@l2"), CleDiplomeCas("ARegroupement", "@dupont")}, "",

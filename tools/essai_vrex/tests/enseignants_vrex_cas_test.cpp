@@ -345,9 +345,10 @@ TQ_TABLE_CAS_VREX(Enseignants) {
       {p, "ModifierIdentifiantEnseignant", {EnseignantCas("@martin"), TexteEnseignantCas("AIdentifiant", "")}, "", ""},
       {p, "ModifierIdentifiantEnseignant", {EnseignantCas("@martin"), TexteEnseignantCas("AIdentifiant", " E")}, "",
        "L'identifiant ne doit ni commencer ni finir par un espace."},
-      {p, "ModifierIdentifiantEnseignant", {EnseignantCas("@martin"), TexteEnseignantCas("AIdentifiant", "E")}, "",
-       "Échec de la modification de l'identifiant de l'enseignant @martin." + s, {},
-       "IServiceRessource.ModifierIdentifiant"},
+      // dupont's: the service refuses an identifier another teacher holds.
+      {p, "ModifierIdentifiantEnseignant", {EnseignantCas("@martin"), TexteEnseignantCas("AIdentifiant", "ENS-01")},
+       "", "Échec de la modification de l'identifiant de l'enseignant @martin." + s, {},
+       "=IServiceRessource.ModifierIdentifiant"},
       // The password: its length first, then the service's own account, which
       // is not authorised here; never answered.
       {p,

@@ -192,10 +192,11 @@ TQ_TABLE_CAS_VREX(Familles) {
     cas.push_back({p, g.Enlever, {RubriqueCas(rub), element(e)}, "", ""});
     cas.push_back({p, g.Lister, {FamilleCas(fam), element(g.Invalide)}, "",
                    g.Phrase + std::string(g.Invalide) + "."});
-    // An unknown element goes to the server, which refuses it.
+    // An unknown element is refused as the server would, before anything
+    // is sent.
     cas.push_back({p, g.Ajouter, {RubriqueCas(rub), element("999999")}, "",
                    std::string(g.EchecAjout) + (g.Genre == GF_Matieres ? rub + " et 999999." : " (clés " + rub +
-                   " et 999999).") + s, {}, "=IServiceFamille.AjouterSousFamilleAElement"});
+                   " et 999999).") + s});
     cas.push_back({p, g.Ajouter, {RubriqueCas("0"), element(e)}, "", "Clé de rubrique invalide : 0."});
     cas.push_back({p, g.Enlever, {RubriqueCas("999999"), element(e)}, "", "Clé de rubrique invalide : 999999."});
   }

@@ -30,7 +30,7 @@ class IncompatibilitesVrex : public essai::EssaiPlanningVrex {
 };
 
 TEST_F(IncompatibilitesVrex, AddedListedRemovedAndThePositionKept) {
-  ASSERT_EQ(services.Faux.count("IServiceIncompatibiliteMatieres"), 0u) << "the service has landed";
+  ASSERT_TRUE(services.Enregistre("IServiceIncompatibiliteMatieres"));
   const uint32_t maths = articles.at("maths"), physique = articles.at("physique"), autre = articles.at("matiere3");
   const auto cle = [](uint32_t m) { return static_cast<TTqVrexCleMatiere>(m); };
   // A pair of other subjects, made current before each list or removal.

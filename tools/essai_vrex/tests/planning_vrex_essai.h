@@ -42,6 +42,7 @@
 #include "model/entities/sous_famille.h"
 #include "model/entities/typologie_cours.h"
 #include "model/tests/application_modele_essai.h"
+#include "model/walks/composantes_groupe.h"
 #include "model/walks/totaux_occupation.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
@@ -109,6 +110,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     CreerEtudiantsEssai();
     CreerSallesEssai();
     CreerRegroupementsEssai();
+    CreerAjoutRefuseEssai();
     CreerFamillesEssai();
     CreerTDOptionsEssai();
     // A subject made, then deleted: its number is free.
@@ -200,7 +202,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
   // three unplaced courses of physique on weeks 3 and 5, last changed by a
   // creation (code 3) on 2 March 2026 at 10:30: pere (a father, 3 places,
   // demi, typology td), its son fils (3 places, demi) and simple (6 places,
-  // septieme, extracted).
+  // septieme, extracted); verrouille, unplaced on the locked weeks 1 and 2.
   void CreerCoursEssai() {
     TNetPonderation* ponderations = TablePonderationCourante();
     TypePonderationMemoire p;
@@ -229,6 +231,19 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
       AffecterReferenceUtilisateur(c.Proprietaire, CrypterIdentifiant(kIdentifiantSuperviseur));
       EXPECT_EQ(Ref<IResultat>(TableCoursCourante()->CreerArticle(&c, articles[nom])).get(), nullptr) << nom;
     }
+    // A course on the locked weeks alone, which a deletion cannot take.
+    TypeCoursMemoire verrouille{};
+    verrouille.Parente = CoursSimple;
+    verrouille.Etat = APoser;
+    verrouille.DomaineCours.Bits = verrouille.DomainePotentiel.Bits = (uint64_t{1} << 1) | (uint64_t{1} << 2);
+    verrouille.Place = GetPlaceNonPlace(base);
+    verrouille.Duree = 2;
+    verrouille.NombreSemaines = 2;
+    verrouille.Matiere = articles["physique"];
+    verrouille.Ponderation = verrouille.PonderationT2 = articles["demi"];
+    verrouille.Typologie = ArticleTypologieAucun();
+    AffecterReferenceUtilisateur(verrouille.Proprietaire, CrypterIdentifiant(kIdentifiantSuperviseur));
+    EXPECT_EQ(Ref<IResultat>(TableCoursCourante()->CreerArticle(&verrouille, articles["verrouille"])).get(), nullptr);
     TypeRelationParenteCoursMemoire lien{};
     lien.CoursPere = articles["pere"];
     lien.CoursFils = articles["fils"];
@@ -556,6 +571,37 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     articles["groupe_vide"] = ChercherRessourceSansCurseur(GenreGroupe);
   }
 
+  // The class classe_refusee and the grouping groupe_refus, both in the
+  // course verrouille: the group service refuses the class for the
+  // grouping's timetable.
+  void CreerAjoutRefuseEssai() {
+    TNetRessource* ressources = TableRessourcesCourante();
+    for (const auto& [nom, genre, libelle, code] :
+         {std::tuple{"classe_refusee", GenreClasse, "Classe refusée", "CRF"},
+          std::tuple{"groupe_refus", GenreGroupe, "Groupe refus", "GRF"}}) {
+      TypeRessourceMemoire r;
+      TRessource::InitialiserEnregistrement(r, genre, 0);
+      r.Nom = Type_ChaineCourte30::DepuisTexte(libelle);
+      r.Code = Type_ChaineCourte16::DepuisTexte(code);
+      EXPECT_EQ(Ref<IResultat>(ressources->CreerArticle(&r, articles[nom])).get(), nullptr) << nom;
+      TypeRelationRessourcesMemoire propre;
+      InitialiserRelationRessources(propre);
+      propre.Ressource1 = propre.Ressource2 = articles[nom];
+      propre.Genre1 = propre.Genre2 = r.Genre;
+      propre.Code1 = propre.Code2 = r.Code;
+      propre.Nom1 = propre.Nom2 = r.Nom;
+      uint32_t numero = 0;
+      EXPECT_EQ(Ref<IResultat>(TableRelationsRessourcesCourante()->CreerArticle(&propre, numero)).get(), nullptr);
+      TypeRelationCoursMemoire dans{};
+      dans.Ressource = articles[nom];
+      dans.Cours = articles["verrouille"];
+      dans.Semaines.Bits = (uint64_t{1} << 1) | (uint64_t{1} << 2);
+      EXPECT_EQ(Ref<IResultat>(TableRelationsCoursCourante()->CreerArticle(&dans, numero)).get(), nullptr);
+      AjouterRessourceARecompter(articles[nom]);
+    }
+    EXPECT_NE(VerifierAjoutComposante(articles["classe_refusee"], articles["groupe_refus"]), kComposanteAcceptee);
+  }
+
   // Beside the generated families, in this order: fam_mixte (Essai mixte,
   // subjects and rooms; its rubriques rub_b "beta", then rub_a "Alpha", both
   // held by maths, rub_b also by the room salle_simple), fam_matieres (Essai
@@ -722,7 +768,7 @@ class EssaiPlanningVrex : public EssaiBaseCouranteModele {
     EssaiBaseCouranteModele::TearDown();
   }
 
-  TFauxServicesVrex services;
+  TEnregistreurServicesVrex services;
   TBilanPlanning bilan;
   std::vector<uint32_t> utilisateursAjoutes;
   std::map<std::string, uint32_t> articles;

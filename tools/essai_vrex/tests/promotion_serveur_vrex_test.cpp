@@ -33,9 +33,7 @@ class PromotionServeurVrex : public essai::EssaiPlanningVrex {
  protected:
   void SetUp() override {
     essai::EssaiPlanningVrex::SetUp();
-    partitions = services.Faux.count("IServicePartition")
-                     ? services.Faux.at("IServicePartition")
-                     : essai::RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePartition>());
+    partitions = essai::RemplacerParFauxService(base->ProxiesLocaux(), InfoInterface<IServicePartition>());
     ASSERT_NE(partitions, nullptr);
     partitions->Repondre("Creer", [this](uint32_t& cree) {
       const auto v = essai::ValeursAppelVrex(partitions->Appels().back());

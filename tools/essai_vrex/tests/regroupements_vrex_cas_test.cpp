@@ -194,13 +194,16 @@ TQ_TABLE_CAS_VREX(Regroupements) {
        "",
        {"IServiceGroupe.Creer('', 'Neuf', 0)"}},
       {p, "EffectifSaisiRegroupement", {RegroupementCas("@neuf")}, "0", ""},
+      // Groups have no right of their own: the service creates it even
+      // without the hosted base's rights, and the next case takes it back.
       {p,
        "CreerRegroupement",
        {TexteRegroupementCas("ANom", "Refus"), TexteRegroupementCas("ACode", "RF")},
+       "=@refus_reg",
        "",
-       "Impossible de créer le regroupement « Refus » (code « RF »)." + s,
        {"IServiceGroupe.Creer('RF', 'Refus', 0)"},
        "IServiceGroupe.Creer"},
+      {p, "SupprimerRegroupement", {RegroupementCas("@refus_reg")}, "", ""},
       {p,
        "CreerRegroupementAvecIdentifiant",
        {TexteRegroupementCas("ANom", "Ident"), TexteRegroupementCas("ACode", "ID"),

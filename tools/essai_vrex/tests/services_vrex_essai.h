@@ -1,13 +1,11 @@
-// The business services that the ports call and that have not landed, as
-// recording fakes in the hosted base's local list: each answers success
-// unless a case scripts a refusal, and its creations, removals of relations
-// and deletions change the local tables as the server's orders would. A
-// service that has landed keeps its place (the first proxy wins) and no fake
-// is made for it. Test support only.
+// Every business service of the hosted base's local list behind a
+// recording relay: each call runs on the service itself and is written down
+// ("IServiceX.Methode(...)"), those of the ports and those the services make
+// of one another, not those a service makes of itself while it runs. Test
+// support only.
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,24 +14,27 @@
 
 namespace tq::essai {
 
-struct TFauxServicesVrex {
-  // Fakes by interface name ("IServiceMatiere").
-  std::map<std::string, TFauxService*> Faux;
-  // The fakes that pass what they do not answer to the service built so far.
-  std::set<std::string> Relayes;
-
+class TEnregistreurServicesVrex {
+ public:
   void Installer(TListeProxiesServicesInvocables* liste);
-  // "IServiceX.Methode" fails with a refusal until Retablir; false for a
-  // method a relayed service has itself (it refuses for want of rights).
-  bool Refuser(const std::string& methode);
-  // Whether a recorded call "IServiceX.Methode(...)" was answered here
-  // rather than by a service built in part.
-  bool Simule(const std::string& appel) const;
-  void Retablir(const std::string& methode);
-  // The calls of every fake so far, per interface.
+  // Whether the calls to that interface ("IServiceMatiere") are recorded.
+  bool Enregistre(const std::string& service) const;
+  // The calls of every relay so far, per interface.
   std::map<std::string, size_t> Marque() const;
   // The calls since the mark, "IServiceX.Methode(...)", per interface.
   std::map<std::string, std::vector<std::string>> Depuis(const std::map<std::string, size_t>& marque) const;
+
+ private:
+  struct TRelais {
+    TFauxService* Faux;
+    TGUID Guid;
+  };
+  // The relays the list still holds: a test may put a fake of its own in a
+  // relay's place.
+  std::map<std::string, TFauxService*> Relais() const;
+
+  TListeProxiesServicesInvocables* liste_ = nullptr;
+  std::map<std::string, TRelais> relais_;
 };
 
 // The values of a recorded call "Methode(1, 'a', [2 3])", texts unquoted.

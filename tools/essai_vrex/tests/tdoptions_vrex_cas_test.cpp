@@ -127,7 +127,7 @@ std::vector<TCasVrex> CasTDOptions() {
        InvalidePartitionCas("@ptd_sans_nom")},
       {p, "ClePartitionEstValide", {PartitionTDOptionsCas("@part_l2")}, "true", ""},
       {p, "SupprimerTableauDePartitions", {TableauTDOptionsCas("@part_l2|@part_l2")}, "", "",
-       {"IServicePartition.SupprimerTableau({@part_l2}, 1)"}},
+       {"IServicePartition.SupprimerTableau([@part_l2], 1)"}},
       {p, "ClePartitionEstValide", {PartitionTDOptionsCas("@part_l2")}, "false", ""},
       {p, "SupprimerPartition", {PartitionTDOptionsCas("@ptd_sans_nom")}, "", InvalidePartitionCas("@ptd_sans_nom")},
       // Names: nothing sent for the same name.

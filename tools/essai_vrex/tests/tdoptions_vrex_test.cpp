@@ -72,7 +72,7 @@ TEST_F(TDOptionsVrex, PartitionChangesSendEachKeyOnceAndNothingForNoChange) {
   EXPECT_EQ(FauteVrex([&] { port.SupprimerTableauDePartitions({a, a}); }),
             "Impossible de supprimer la partition de clé " + Cle("part_a") + ".");
   ASSERT_EQ(partitions.Appels().size(), 1u);
-  EXPECT_EQ(partitions.Appels()[0], "SupprimerTableau(TArrayOfNumero, 1)");
+  EXPECT_EQ(partitions.Appels()[0], "SupprimerTableau([" + std::to_string(static_cast<uint32_t>(a)) + "], 1)");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ import essai_interop as ei  # noqa: E402
 SAUT = 77  # CTest's skip status
 # The test program's credentials and its modes, in the order it instantiates them.
 UTILISATEUR, MOT_DE_PASSE = "essai", "m0t"
-MODES = {"encode": 0, "litteral": 1, "types-simples": 2}
+MODES = {"encode": "Encode", "litteral": "Litteral", "types-simples": "TypesSimples"}
 NOMS_MODES = {"encode": "encoded", "litteral": "literal", "types-simples": "simple types"}
 SANS_TABLEAU = "with arrays, which the client sends none of here: the host runs them"
 ROGNE = "a text with spaces around it, which the client trims: compared trimmed"
@@ -49,7 +49,7 @@ class Hote:
     """The test program's child test, driven line by line."""
 
     def __init__(self, programme, mode, dossier):
-        filtre = "--gtest_filter=Modes/CasVrex.DISABLED_EnfantInterop/%d" % MODES[mode]
+        filtre = "--gtest_filter=Modes/CasVrex.DISABLED_EnfantInterop/%s" % MODES[mode]
         self.processus = subprocess.Popen([os.path.abspath(programme), "--gtest_also_run_disabled_tests", filtre],
                                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=dossier, text=True,
                                           encoding="utf-8", errors="replace", env=environnement_hote(dossier))
