@@ -23,7 +23,6 @@
 #include "services/interfaces/service_eleve.h"
 #include "services/interfaces/service_professeur.h"
 #include "services/interfaces/service_ressource.h"
-#include "services/tests/essai/faux_service.h"
 #include "services/tests/invocateur_boucle_essai.h"
 #include "tools/generateur_planning/creations_planning.h"
 
@@ -35,10 +34,6 @@ bool ElevesMesureEnLocal() { return true; }
 struct TBaseElevesMesure {
   TBaseElevesMesure() {
     InstallerBaseCouranteLocale(&ElevesMesureEnLocal);
-    // The services of teachers and classes where they have not landed: the
-    // deletion's calls answer nil.
-    essai::EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceProfesseur>());
-    essai::EnregistrerFauxService(base->ProxiesLocaux(), InfoInterface<IServiceClasse>());
   }
   template <class T>
   uint32_t Article(TNetXi* table, T& enregistrement) {
