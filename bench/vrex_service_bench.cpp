@@ -1,7 +1,9 @@
 // The whole service through HTTP on a university's planning (10^5 courses,
-// 5 x 10^4 students), the test host serving on its loop in another thread:
-// per port, one read of each family of the catalogue over all the keys it
-// takes (p50, p99 of one call, over one kept-alive connection);
+// 5 x 10^4 students, and a few hundred families of every kind with their
+// rubriques, every element of a kind in one of them), the test host serving
+// on its loop in another thread: per port, read family and key type, one
+// read over all the keys of that type (p50, p99 of one call, over one
+// kept-alive connection);
 // CleMatiereEstValide calls per second with a new connection each, beside
 // a scalar call of the sample server (the floor of HTTP and the engine);
 // the remote road: a subject created through the host whose base 0 is the
@@ -25,9 +27,20 @@
 #include "bench/modele_base_mesure.h"
 #include "bench/substitut_genere_banc.h"
 #include "bench/vrex_mesure.h"
+#include "model/entities/famille.h"
+#include "model/entities/relation_famille.h"
+#include "model/entities/sous_famille.h"
 #include "model/walks/totaux_occupation.h"
 #include "platform/boucle/boucle.h"
 #include "platform/tests/serveur_http_essai.h"
+#include "soap/familles/familles_vrex.h"
+#include "soap/ports/cours_vrex.h"
+#include "soap/ports/etudiants_vrex.h"
+#include "soap/ports/familles_rubriques_vrex.h"
+#include "soap/ports/matieres_vrex.h"
+#include "soap/ports/modules_cursus_vrex.h"
+#include "soap/ports/ressources_vrex.h"
+#include "soap/ports/tdoptions_vrex.h"
 #include "tools/essai_soap/port_essai.h"
 #include "tools/essai_soap/serveur_essai.h"
 #include "tools/essai_vrex/serveur_vrex.h"
@@ -38,6 +51,10 @@ namespace {
 
 constexpr uint32_t kCoursServiceVrex = 100000;
 constexpr uint32_t kEtudiantsServiceVrex = 50000;
+// Families added to the generated planning's few, per kind of element, and
+// the rubriques of each.
+constexpr uint32_t kFamillesParGenreServiceVrex = 40;
+constexpr uint32_t kRubriquesParFamilleServiceVrex = 4;
 
 // The read families of the catalogue: each takes no key, one key, or the
 // array of all keys, and changes nothing.
@@ -128,17 +145,6 @@ std::string EchangerVrex(std::unique_ptr<TClientEssai>& client, uint16_t port, c
   return r;
 }
 
-// The keys of an answer's array items.
-std::vector<uint32_t> ClesReponseVrex(const std::string& reponse) {
-  std::vector<uint32_t> cles;
-  for (size_t i = reponse.find("<item"); i != std::string::npos; i = reponse.find("<item", i + 1)) {
-    const size_t fin = reponse.find('>', i);
-    if (fin == std::string::npos || reponse[fin - 1] == '/') continue;
-    cles.push_back(static_cast<uint32_t>(std::strtoul(reponse.c_str() + fin + 1, nullptr, 10)));
-  }
-  return cles;
-}
-
 // The service's test host and the sample server on base 0 as it stands,
 // served on the main loop in a thread of its own while the object lives.
 struct THotesVrexMesure {
@@ -169,24 +175,106 @@ struct THotesVrexMesure {
   std::thread boucle;
 };
 
-// The generated planning and the hosts on it; the keys of every key type
-// that a port lists whole.
+// The keys of a key kind: its table's articles that the service takes as
+// keys, the kind's empty article left out as its full list leaves it out.
+template <class A>
+std::vector<uint32_t> ClesModeleVrex() {
+  std::vector<uint32_t> cles;
+  if constexpr (requires { A::Tous(cles); }) {
+    A::Tous(cles);
+    return cles;
+  } else {
+    void* t = A::Tampon();
+    for (uint32_t p = 1; p <= XiNombreArticles(t); ++p) {
+      if (!XiAllerAPosition(t, 0, p)) continue;
+      if constexpr (requires(const typename A::Enregistrement& e) { A::EstArticleVide(e); })
+        if (A::EstArticleVide(CourantVrex<A>())) continue;
+      cles.push_back(XiArticleCourant(t));
+    }
+    std::erase_if(cles, [](uint32_t c) { return !EstCleValideVrex<A>(c); });
+    return cles;
+  }
+}
+
+// Every key type of the catalogue and the keys the planning holds of it.
+std::map<std::string, std::vector<uint32_t>> ClesServiceVrex() {
+  return {{"TTqVrexCleMatiere", ClesModeleVrex<TCleMatiereVrex>()},
+          {"TTqVrexCleMatiereType", ClesModeleVrex<TCleMatiereTypeVrex>()},
+          {"TTqVrexCleModule", ClesModeleVrex<TCleModuleVrex>()},
+          {"TTqVrexCleCursus", ClesModeleVrex<TCleCursusVrex>()},
+          {"TTqVrexCleEnseignant", ClesModeleVrex<TCleEnseignantVrex>()},
+          {"TTqVrexClePromotion", ClesModeleVrex<TCleDiplomeVrex>()},
+          {"TTqVrexCleDiplome", ClesModeleVrex<TCleDiplomeVrex>()},
+          {"TTqVrexClePartition", ClesModeleVrex<TClePartitionVrex>()},
+          {"TTqVrexCleTDOption", ClesModeleVrex<TCleTDOptionVrex>()},
+          {"TTqVrexCleEtudiant", ClesModeleVrex<TCleEtudiantVrex>()},
+          {"TTqVrexCleRegroupement", ClesModeleVrex<TCleRegroupementVrex>()},
+          {"TTqVrexCleSalle", ClesModeleVrex<TCleSalleVrex>()},
+          {"TTqVrexCleCours", ClesModeleVrex<TCleCoursVrex>()},
+          {"TTqVrexClePonderation", ClesModeleVrex<TClePonderationVrex>()},
+          {"TTqVrexCleFamille", ClesModeleVrex<TCleFamilleVrex>()},
+          {"TTqVrexCleRubrique", ClesModeleVrex<TCleRubriqueVrex>()}};
+}
+
+template <class Table>
+void CreerServiceVrex(Table* table, void* enregistrement, uint32_t& article) {
+  if (Ref<IResultat>(table->CreerArticle(enregistrement, article))) std::abort();
+}
+
+// Per kind of element, families of that kind, each with its rubriques, and
+// every element of the kind in one family and one of its rubriques, as a
+// school files its subjects, staff, classes, students, rooms, curricula and
+// modules.
+void AjouterFamillesServiceVrex() {
+  const std::pair<TypeGenreFamilles, std::vector<uint32_t>> genres[] = {
+      {GF_Matieres, ClesModeleVrex<TCleMatiereVrex>()},   {GF_Professeurs, ClesModeleVrex<TCleEnseignantVrex>()},
+      {GF_Classes, ClesModeleVrex<TCleDiplomeVrex>()},    {GF_Eleves, ClesModeleVrex<TCleEtudiantVrex>()},
+      {GF_Salles, ClesModeleVrex<TCleSalleVrex>()},       {GF_Cursus, ClesModeleVrex<TCleCursusVrex>()},
+      {GF_Modules, ClesModeleVrex<TCleModuleVrex>()}};
+  for (const auto& [genre, elements] : genres) {
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> familles(kFamillesParGenreServiceVrex);
+    for (uint32_t i = 0; i < kFamillesParGenreServiceVrex; ++i) {
+      TypeFamilleMemoire f;
+      InitialiserFamille(f);
+      f.Genres = GenresFamilles(genre);
+      SetNomFamille(f, "Famille " + std::to_string(genre) + "-" + std::to_string(i + 1));
+      CreerServiceVrex(TableFamilleCourante(), &f, familles[i].first);
+      for (uint32_t j = 0; j < kRubriquesParFamilleServiceVrex; ++j) {
+        TypeSousFamilleMemoire s;
+        InitialiserSousFamille(s);
+        s.Famille = familles[i].first;
+        s.Nom = Type_ChaineCourte30::DepuisTexte("Rubrique " + std::to_string(j + 1));
+        CreerServiceVrex(TableSousFamillesCourante(), &s, familles[i].second.emplace_back());
+      }
+    }
+    for (size_t e = 0; e < elements.size(); ++e) {
+      const auto& [famille, rubriques] = familles[e % familles.size()];
+      TypeRelationFamilleMemoire l{};
+      l.Element = elements[e];
+      l.Genre = genre;
+      l.Famille = famille;
+      l.SousFamille = rubriques[e / familles.size() % rubriques.size()];
+      uint32_t article = 0;
+      CreerServiceVrex(TableRelationsFamilleCourante(), &l, article);
+    }
+  }
+}
+
+// The generated planning, its families added, and the hosts on it; the
+// keys of every key type.
 struct TServiceVrexMesure {
   TServiceVrexMesure() {
     GenererPlanning(*application.base, {.NombreCours = kCoursServiceVrex,
                                         .Graine = 103,
                                         .NombreEleves = kEtudiantsServiceVrex});
+    AjouterFamillesServiceVrex();
     RecompterToutesRessources();
     InitialiserPlacesExclues();
+    // Read before the hosts serve: the tables' cursors are theirs then.
+    cles = ClesServiceVrex();
     hotes = std::make_unique<THotesVrexMesure>();
     vrex = hotes->vrex.get();
     essai = hotes->essai.get();
-    std::unique_ptr<TClientEssai> client;
-    for (const TOperationVrex& o : CatalogueVrex()) {
-      if (o.Famille != "liste" || !o.Parties.empty() || o.Resultat.rfind("ArrayOf", 0) != 0) continue;
-      const std::string r = EchangerVrex(client, vrex->Port(), RequeteVrex(o, {}));
-      if (ReponseReussieVrex(r)) cles[o.Resultat.substr(7)] = ClesReponseVrex(r);
-    }
   }
 
   mesure::TApplicationModeleEnCours application;
@@ -266,8 +354,8 @@ void LireFamilleVrex(benchmark::State& state, const TOperationVrex* o) {
   state.counters["octets_par_appel"] = static_cast<double>(octets) / static_cast<double>(durees.size());
 }
 
-// Per port and read family, the family's first operation that all keys of
-// one type (or none) can fill.
+// Per port, read family and key type, the family's first operation that
+// all keys of that type (or none) can fill.
 bool EnregistrerLecturesVrex() {
   std::map<std::string, bool> vues;
   for (const char* famille : kFamillesLectureVrex)
@@ -275,7 +363,7 @@ bool EnregistrerLecturesVrex() {
       std::string type;
       bool parCle = false;
       if (o.Famille != famille || o.Resultat.empty() || !TypeCleVrex(o, type, parCle)) continue;
-      if (std::exchange(vues[o.Port + "/" + famille], true)) continue;
+      if (std::exchange(vues[o.Port + "/" + famille + "/" + type], true)) continue;
       auto* b = benchmark::RegisterBenchmark(("BM_LireServiceVrex/" + o.Port + "/" + famille + "/" + o.Nom).c_str(),
                                              LireFamilleVrex, &o)
                     ->Unit(benchmark::kMicrosecond)
