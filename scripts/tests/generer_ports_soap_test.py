@@ -26,31 +26,26 @@ class Catalogue(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.tmp)
 
-    def vider_parametres(self, fichier):
-        """The port's rows as before it was written: no family parameters."""
+    def reecrire_parametres(self, fichier, nouveaux):
+        """Each row's family parameters replaced by nouveaux(old)."""
         chemin = os.path.join(self.copie, fichier)
         with open(chemin, encoding="utf-8") as f:
             lignes = f.read().split("\n")
         for i, ligne in enumerate(lignes):
             colonnes = [c.strip() for c in ligne.split("|")]
             if len(colonnes) >= 7 and colonnes[0].isdigit():
-                colonnes[5] = ""
+                colonnes[5] = nouveaux(colonnes[5])
                 lignes[i] = " | ".join(colonnes).rstrip()
         with open(chemin, "w", encoding="utf-8") as f:
             f.write("\n".join(lignes))
 
+    def vider_parametres(self, fichier):
+        """The port's rows as before it was written: no family parameters."""
+        self.reecrire_parametres(fichier, lambda _: "")
+
     def rendre_manuelles(self, fichier):
         """The port's rows still without family parameters, written by hand."""
-        chemin = os.path.join(self.copie, fichier)
-        with open(chemin, encoding="utf-8") as f:
-            lignes = f.read().split("\n")
-        for i, ligne in enumerate(lignes):
-            colonnes = [c.strip() for c in ligne.split("|")]
-            if len(colonnes) >= 7 and colonnes[0].isdigit() and not colonnes[5]:
-                colonnes[5] = "manuel"
-                lignes[i] = " | ".join(colonnes).rstrip()
-        with open(chemin, "w", encoding="utf-8") as f:
-            f.write("\n".join(lignes))
+        self.reecrire_parametres(fichier, lambda p: p or "manuel")
 
     def modifier(self, fichier, avant, apres):
         chemin = os.path.join(self.copie, fichier)
