@@ -15,7 +15,8 @@
 // A change case lists calls the business services must receive
 // ("IServiceMatiere.ModifierLibelle(@maths, 'X')", "@?" any number): every
 // service the case names is compared, all its calls in order, those the
-// port makes and those the services make of one another. The services are
+// port makes and those the services make of one another. A service named
+// alone ("IServiceMatiere") must receive no call. The services are
 // the real local ones. Refuser names the method that refuses for that case
 // ("IServiceMatiere.ModifierLibelle"): with "=" first, the state the case
 // sets up is one the service's own rules refuse (that method must have been

@@ -41,11 +41,20 @@ class CasVrex : public essai::EssaiPlanningVrex, public ::testing::WithParamInte
   // states.
   void ComparerEnvois(const TCasVrex& cas, const std::map<std::string, size_t>& marque) {
     std::map<std::string, std::vector<std::string>> attendus;
+    std::set<std::string> muets;
     for (const std::string& e : cas.Envois) {
       const std::string service = e.substr(0, e.find('.'));
       EXPECT_TRUE(services.Enregistre(service)) << e << ": not a service of the list";
-      attendus[service].push_back(ResoudreArticlesCasVrex(e, articles));
+      // A service named alone receives nothing.
+      if (service == e) {
+        muets.insert(service);
+        attendus[service];
+      } else {
+        attendus[service].push_back(ResoudreArticlesCasVrex(e, articles));
+      }
     }
+    for (const std::string& service : muets)
+      EXPECT_TRUE(attendus[service].empty()) << service << " named alone and with calls";
     // Each service the case names: all its calls, in order.
     const auto obtenus = services.Depuis(marque);
     for (const auto& [service, a] : attendus) {

@@ -226,18 +226,21 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "CreerEnseignant",
        {TexteEnseignantCas("ANom", ""), TexteEnseignantCas("APrenom", "A "), TexteEnseignantCas("ACode", "")},
        "",
-       "Le nom ne doit pas être vide."},
+       "Le nom ne doit pas être vide.",
+       {"IServiceProfesseur"}},
       {p,
        "CreerEnseignant",
        {TexteEnseignantCas("ANom", "Neuf"), TexteEnseignantCas("APrenom", "Anne "), TexteEnseignantCas("ACode", "")},
        "",
-       "Le prénom ne doit ni commencer ni finir par un espace."},
+       "Le prénom ne doit ni commencer ni finir par un espace.",
+       {"IServiceProfesseur"}},
       {p,
        "CreerEnseignant",
        {TexteEnseignantCas("ANom", "Neuf"), TexteEnseignantCas("APrenom", ""),
         TexteEnseignantCas("ACode", std::string(17, 'C'))},
        "",
-       "Le code ne doit pas dépasser 16 caractères."},
+       "Le code ne doit pas dépasser 16 caractères.",
+       {"IServiceProfesseur"}},
       {p,
        "CreerEnseignant",
        {TexteEnseignantCas("ANom", std::string(30, 'N')), TexteEnseignantCas("APrenom", ""),
@@ -257,7 +260,8 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        {TexteEnseignantCas("ANom", "Ident"), TexteEnseignantCas("APrenom", "Anne"), TexteEnseignantCas("ACode", "IA"),
         TexteEnseignantCas("AIdentifiant", std::string(81, 'I'))},
        "",
-       "L'identifiant ne doit pas dépasser 80 caractères."},
+       "L'identifiant ne doit pas dépasser 80 caractères.",
+       {"IServiceProfesseur"}},
       {p,
        "CreerEnseignantAvecIdentifiant",
        {TexteEnseignantCas("ANom", "Ident"), TexteEnseignantCas("APrenom", "Anne"), TexteEnseignantCas("ACode", "IA"),
@@ -286,7 +290,8 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "SupprimerTableauDEnseignants",
        {TableauEnseignantsCas("@ident|@salle")},
        "",
-       InvalideEnseignantCas("@salle")},
+       InvalideEnseignantCas("@salle"),
+       {"IServiceClasse"}},
       {p, "CleEnseignantEstValide", {EnseignantCas("@ident")}, "true", ""},
       {p,
        "SupprimerEnseignant",
@@ -362,7 +367,8 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "",
        "Seul un administrateur peut modifier le mot de passe de l'enseignant @dupont." + s},
       // Civility: found by its text, or created.
-      {p, "ModifierCiviliteEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("ACivilite", "M.")}, "", ""},
+      {p, "ModifierCiviliteEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("ACivilite", "M.")}, "", "",
+       {"IServiceProfesseur"}},
       {p,
        "ModifierCiviliteEnseignant",
        {EnseignantCas("@dupont"), TexteEnseignantCas("ACivilite", "Dr")},
@@ -378,11 +384,14 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        {"IServiceProfesseur.ModifierCivilite(@martin, @?)"},
        "IServiceProfesseur.ModifierCivilite"},
       {p, "ModifierCiviliteEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("ACivilite", "Mme ")}, "",
-       "La civilité ne doit ni commencer ni finir par un espace."},
+       "La civilité ne doit ni commencer ni finir par un espace.",
+       {"IServiceProfesseur"}},
       {p, "ModifierCiviliteEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("ACivilite", "Madame")}, "",
-       "La civilité ne doit pas dépasser 5 caractères."},
+       "La civilité ne doit pas dépasser 5 caractères.",
+       {"IServiceProfesseur"}},
       // Town: the empty text clears it; an unknown one is created, then set.
-      {p, "ModifierVilleEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("AVille", "PARIS ESSAI")}, "", ""},
+      {p, "ModifierVilleEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("AVille", "PARIS ESSAI")}, "", "",
+       {"IServiceProfesseur"}},
       {p,
        "ModifierVilleEnseignant",
        {EnseignantCas("@dupont"), TexteEnseignantCas("AVille", "")},
@@ -404,13 +413,15 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        {"IServiceProfesseur.ModifierVille(@martin, @paris)"},
        "IServiceProfesseur.ModifierVille"},
       {p, "ModifierVilleEnseignant", {EnseignantCas("@martin"), TexteEnseignantCas("AVille", std::string(31, 'v'))},
-       "", "La ville ne doit pas dépasser 30 caractères."},
+       "", "La ville ne doit pas dépasser 30 caractères.",
+       {"IServiceProfesseur"}},
       // Date of birth.
       {p,
        "ModifierDateDeNaissanceEnseignant",
        {EnseignantCas("@dupont"), DateEnseignantCas("ADateDeNaissance", "1980-05-17")},
        "",
-       ""},
+       "",
+       {"IServiceProfesseur"}},
       {p,
        "ModifierDateDeNaissanceEnseignant",
        {EnseignantCas("@dupont"), DateEnseignantCas("ADateDeNaissance", "1981-01-02")},
@@ -452,11 +463,14 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "IServiceRessource.ModifierMaxHeuresHebdo"},
       // The quota: minutes typed, hundredths stored (1:30 is 150, 0:20 is 33).
       {p, "ModifierApportAnnuelEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("AApportAnnuel", "12:30")},
-       "", ""},
+       "", "",
+       {"IServiceProfesseur"}},
       {p, "ModifierApportAnnuelEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("AApportAnnuel", "12:75")},
-       "", "La durée est mal formée (par exemple 1h30 ou 1,5)."},
+       "", "La durée est mal formée (par exemple 1h30 ou 1,5).",
+       {"IServiceProfesseur"}},
       {p, "ModifierApportAnnuelEnseignant", {EnseignantCas("@dupont"), TexteEnseignantCas("AApportAnnuel", " 12:30")},
-       "", "L'apport annuel ne doit pas commencer ni finir par un espace."},
+       "", "L'apport annuel ne doit pas commencer ni finir par un espace.",
+       {"IServiceProfesseur"}},
       {p,
        "ModifierApportAnnuelEnseignant",
        {EnseignantCas("@dupont"), TexteEnseignantCas("AApportAnnuel", "1:30")},
@@ -471,7 +485,8 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        {"IServiceProfesseur.ModifierQuotiteService(@martin, 33)"},
        "IServiceProfesseur.ModifierQuotiteService"},
       {p, "ModifierApportAnnuelEnseignant", {EnseignantCas("@martin"), TexteEnseignantCas("AApportAnnuel", "")}, "",
-       ""},
+       "",
+       {"IServiceProfesseur"}},
       // The owner: the service's account is refused before the name is read.
       {p,
        "ModifierProprietaireEnseignant",
@@ -651,15 +666,17 @@ TQ_TABLE_CAS_VREX(Enseignants) {
   };
   for (const TEcritureCas& e : ecritures) {
     const std::string envoi = std::string("IServiceProfesseur.") + e.Methode + "(@dupont, '" + e.Nouveau + "')";
-    cas.push_back({p, e.Operation, {EnseignantCas("@dupont"), TexteEnseignantCas(e.Partie, e.Stocke)}, "", ""});
+    cas.push_back({p, e.Operation, {EnseignantCas("@dupont"), TexteEnseignantCas(e.Partie, e.Stocke)}, "", "",
+                   {"IServiceProfesseur"}});
     cas.push_back({p, e.Operation, {EnseignantCas("@dupont"), TexteEnseignantCas(e.Partie, e.Nouveau)}, "", "",
                    {envoi}});
     cas.push_back({p, e.Operation, {EnseignantCas("@dupont"), TexteEnseignantCas(e.Partie, e.Stocke)}, "", ""});
     cas.push_back({p, e.Operation, {EnseignantCas("@dupont"), TexteEnseignantCas(e.Partie, e.Nouveau)}, "",
                    e.Echec + s, {envoi}, std::string("IServiceProfesseur.") + e.Methode});
-    cas.push_back({p, e.Operation, {EnseignantCas("@dupont"), TexteEnseignantCas(e.Partie, e.Mauvais)}, "", e.Erreur});
+    cas.push_back({p, e.Operation, {EnseignantCas("@dupont"), TexteEnseignantCas(e.Partie, e.Mauvais)}, "", e.Erreur,
+                   {"IServiceProfesseur"}});
     cas.push_back({p, e.Operation, {EnseignantCas("@prof_vide"), TexteEnseignantCas(e.Partie, e.Stocke)}, "",
-                   InvalideEnseignantCas("@prof_vide")});
+                   InvalideEnseignantCas("@prof_vide"), {"IServiceProfesseur"}});
   }
   return cas;
 }
