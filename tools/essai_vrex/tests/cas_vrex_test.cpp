@@ -141,7 +141,7 @@ std::string JsonCasVrex(const std::string& texte) {
 // mode, one line "@@ {port, tables, operations}" written, then one command a
 // line on the input, each answered by a line "@@ ...":
 //   "table NOM"            that table's cases read now, and the articles;
-//   "avant I"              the table's case I's refusal scripted, the fakes' sends marked;
+//   "avant I"              the table's case I's refusal set up, the services' calls marked;
 //   "apres I nom=cle ..."  the keys the driver bound, the refusal lifted, the
 //                          sends compared: {"ecarts": ""} or what differs;
 //   "poster I"             case I run here as the runner does (for a case a
