@@ -213,6 +213,38 @@ function(tq_finir_tests name)
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// Test programs run side by side, and an application's files under its data
+// folder (its debug journal) take one writer at a time: each test process,
+// and the children it starts, gets a data folder of its own.
+pid_t gCreateurDonnees = 0;
+std::string gDonnees;
+
+void EffacerDonnees() {
+  std::error_code e;
+  if (::getpid() == gCreateurDonnees) std::filesystem::remove_all(gDonnees, e);
+}
+
+[[maybe_unused]] const bool kDonneesParProcessus = [] {
+  if (std::getenv(\"TQ_ESSAI_DONNEES\")) return false;
+  const char* tmp = std::getenv(\"TMPDIR\");
+  // Made by the application when it needs it: a process that writes
+  // nothing leaves nothing.
+  gCreateurDonnees = ::getpid();
+  gDonnees = std::string(tmp && *tmp == '/' ? tmp : \"/tmp\") + \"/tq-essai-\" + std::to_string(gCreateurDonnees);
+  ::setenv(\"TQ_ESSAI_DONNEES\", gDonnees.c_str(), 1);
+  ::setenv(\"XDG_DATA_HOME\", gDonnees.c_str(), 1);
+  std::atexit(EffacerDonnees);
+  return true;
+}();
+
+}  // namespace
 
 namespace tq {
 
