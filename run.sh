@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-source scripts/build.sh
+# Only the programs the demonstration runs: ./test.sh builds the rest.
+TQ_CIBLES="tq_service_web tq_serveur_substitut_programme tq_generateur_planning_programme" source scripts/build.sh
 echo
 echo "Built: the libraries, the stand-in timetable server and the web-service program."
 exec scripts/lancer_demo.sh "$@"

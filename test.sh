@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering, builds, runs every test, then
-# the fuzz targets. TQ_SANITIZE=1 uses the AddressSanitizer and
-# UndefinedBehaviorSanitizer build for the tests; TQ_TSAN=1 builds with
-# ThreadSanitizer and runs the tests of objects shared by threads (Threads.*);
-# TQ_FUZZ=0 skips the fuzz targets.
+# Installs what is missing, checks the layering, builds, runs every test.
+# TQ_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-san/), runs the same tests, then the fuzz targets, which are
+# programs of that build (TQ_FUZZ=0 leaves them out); TQ_TSAN=1 builds with
+# ThreadSanitizer and runs the tests of objects shared by threads (Threads.*).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -22,9 +22,8 @@ if [ "${TQ_TSAN:-0}" = 1 ]; then
   exit 0
 fi
 (cd "$TQ_BUILD_DIR" && ctest --output-on-failure -j "$(nproc)")
-# The fuzz targets: a clang build in build-fuzz/, each target run for a
-# bounded time (TQ_FUZZ_SECONDES, 20 s); a crash fails and keeps its input.
-# TQ_FUZZ=0 leaves them out (a second pass over the same tree).
-if [ "${TQ_FUZZ:-1}" != 0 ]; then
+# The fuzz targets, each run for a bounded time (TQ_FUZZ_SECONDES, 20 s); a
+# crash fails and keeps its input.
+if [ "${TQ_SANITIZE:-0}" = 1 ] && [ "${TQ_FUZZ:-1}" != 0 ]; then
   scripts/fuzz.sh
 fi

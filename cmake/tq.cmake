@@ -6,8 +6,8 @@
 # Text literals: the sources are UTF-8, the system works in code page 1252.
 # Every target of ours compiles with -fexec-charset=CP1252, so "é" becomes the
 # single byte E9 in the binary. A literal that must stay UTF-8 is written u8"".
-# Clang has no such option: its literals stay UTF-8, which only the fuzz build
-# accepts (fuzz/README.md).
+# Clang has no such option, so every build is a GCC one, the fuzz targets'
+# included (fuzz/README.md).
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -51,7 +51,7 @@ set(TQ_PCH_TESTS ${TQ_PCH_STANDARD} <fstream> <random> <sstream> <gtest/gtest.h>
 function(tq_options target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fexec-charset=CP1252 -finput-charset=UTF-8)
-  elseif(NOT TQ_FUZZ)
+  else()
     message(FATAL_ERROR "Code page 1252 literals need GCC (-fexec-charset)")
   endif()
   # (no path of the checkout or the build on the command line: the shared
@@ -90,6 +90,10 @@ function(tq_library name)
   target_link_libraries(${name} PUBLIC ${TQ_DEPS} ${TQ_SYSTEM})
   target_link_options(${name} INTERFACE "LINKER:--undefined=tq_declarer_classes_${name}")
   tq_options(${name})
+  if(TQ_SANITIZE)
+    target_compile_options(${name} PRIVATE ${TQ_COUVERTURE})
+    target_link_libraries(${name} PUBLIC tq_couverture)
+  endif()
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_STANDARD})
   # (the generated registration stays a unit of its own)
   if(TQ_UNITE_BIBLIOTHEQUES)
@@ -110,6 +114,10 @@ function(tq_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${TQ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   tq_options(${name})
+  # The test files themselves at -O1: they are a good half of the build, -O2
+  # costs them a third more for no check, and the libraries they test keep
+  # their own flags.
+  target_compile_options(${name} PRIVATE -O1)
   target_precompile_headers(${name} PRIVATE ${TQ_PCH_TESTS})
   tq_chemin_essai(${name} source ${PROJECT_SOURCE_DIR})
   if(TQ_UNITE_TESTS)
@@ -310,14 +318,16 @@ function(tq_mesures nom)
 endfunction()
 
 # tq_programme_mesure(NAME [LIBS lib ...]): the libFuzzer program
-# fuzz/NAME.cpp, linked with tq_base and LIBS (one program per target).
+# fuzz/NAME.cpp of the sanitized build, linked with tq_base, LIBS and
+# libFuzzer (tq_libfuzzer, fuzz/CMakeLists.txt); one program per target.
 function(tq_programme_mesure nom)
   cmake_parse_arguments(TQ "" "" "LIBS" ${ARGN})
   add_executable(${nom} ${CMAKE_CURRENT_SOURCE_DIR}/${nom}.cpp)
   tq_options(${nom})
+  target_compile_options(${nom} PRIVATE ${TQ_COUVERTURE})
   set_property(DIRECTORY APPEND PROPERTY tq_sources_listees ${nom})
-  target_link_libraries(${nom} PRIVATE tq_base ${TQ_LIBS})
-  target_link_options(${nom} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${nom} PRIVATE tq_base ${TQ_LIBS} tq_libfuzzer)
+  add_dependencies(${nom} tq_libfuzzer_archive)
   add_dependencies(tq_fuzz ${nom})
 endfunction()
 

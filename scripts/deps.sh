@@ -8,7 +8,7 @@ TQ_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasio-dev libxml2-dev libxml2-utils libssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libicu-dev libcurl4-openssl-dev nodejs openssl curl python3-h11
-  systemd ccache clang libclang-rt-dev lld
+  systemd ccache libclang-rt-dev lld
   python3-pyftpdlib
 )
 # Independent SOAP clients of the interop tests: zeep, suds, gSOAP's wsdl2h
@@ -20,7 +20,7 @@ TQ_PACKAGES+=(chromium)
 command -v npm >/dev/null 2>&1 || TQ_PACKAGES+=(npm)
 # systemd: systemd-analyze checks the service unit; ccache: faster rebuilds;
 # lld: a faster linker (cmake/tq.cmake);
-# clang and its runtime (libFuzzer): the fuzz targets in fuzz/; curl and
+# clang's runtime, for its libFuzzer: the fuzz targets in fuzz/; curl and
 # python3-h11: independent clients of the HTTP layer's tests.
 # python3-pyftpdlib: the loopback FTP server of the update tests.
 

@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of fuzz/ with clang into build-fuzz/ and runs each for
-# TQ_FUZZ_SECONDES seconds (20), all at once, from the committed seeds, the
-# generated ones and what earlier runs found. A crash, a leak or an input that
-# takes over 10 s fails the run; the input that did it stays in
-# build-fuzz/artefacts/ (replay: build-fuzz/fuzz/<target> <file>).
+# Builds the fuzz targets of fuzz/, part of the sanitized build in build-san/,
+# and runs each for TQ_FUZZ_SECONDES seconds (20), all at once, from the
+# committed seeds, the generated ones and what earlier runs found. A crash, a
+# leak or an input that takes over 10 s fails the run; the input that did it
+# stays in build-san/artefacts/ (replay: build-san/fuzz/<target> <file>).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-if ! command -v clang++ >/dev/null; then
-  echo "fuzz: clang++ is not installed (scripts/deps.sh installs it)" >&2
-  exit 1
-fi
 secondes=${TQ_FUZZ_SECONDES:-20}
-dossier=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$dossier" -G Ninja -DTQ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+dossier=build-san
+cmake -S . -B "$dossier" -G Ninja -DTQ_SANITIZE=ON >/dev/null
 cmake --build "$dossier" --target tq_fuzz -j "${TQ_TACHES:-4}"
 mkdir -p "$dossier/artefacts" "$dossier/journaux" "$dossier/graines"
 "$dossier/fuzz/tq_fuzz_graines" "$dossier/graines" >/dev/null

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include "base/tests/regex_essai.h"
 #include <sstream>
 #include <string>
 #include <sys/wait.h>

@@ -28,6 +28,10 @@ struct CasComparaison {
   int croissant;
 };
 
+// GCC 12 takes the copy of a short char16_t literal into a string for one
+// out of bounds, a false positive; the copies are in bounds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 std::vector<CasComparaison> CasMethodes() {
   auto C = [](auto m, auto a, auto b) {
     using M = decltype(m);
@@ -73,6 +77,7 @@ std::vector<CasComparaison> CasMethodes() {
       {"domain equal", C(m, semaine1, semaine1), 0},
   };
 }
+#pragma GCC diagnostic pop
 
 TEST(MethodesValeurs, ComparisonsInBothOrders) {
   for (const CasComparaison& cas : CasMethodes()) {

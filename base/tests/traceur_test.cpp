@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include "base/tests/regex_essai.h"
 #include <sstream>
 #include <unistd.h>
 

@@ -180,7 +180,7 @@ class MoteursContraintes : public EssaiPlanningContraintes {
         }
         for (int32_t i = 0; i < places; ++i)
           for (int w = 1; w <= 8; ++w) vus |= tp.Place(i)->Symptomes(w);
-        if (rechercher) EXPECT_EQ(DifferenceResultats(rp, rr), "") << "seed " << graine << " course " << c;
+        if (rechercher) { EXPECT_EQ(DifferenceResultats(rp, rr), "") << "seed " << graine << " course " << c; }
       }
     // The mix reaches every kind's symptoms.
     for (TypeSymptome k : {TypeSymptome::DOccupe, TypeSymptome::DOccupeVerrouille, TypeSymptome::DGroupeSature,

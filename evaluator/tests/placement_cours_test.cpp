@@ -364,12 +364,12 @@ class PlacementMoteurs : public EssaiPlacementCours {
       const uint8_t etat = etats[alea() % 5];
       const TypeDomaine souhaitees = SemainesOccupation({1, 2, 3, 4, 5, 6, 7, 8});
       TCoursOccupation o{.place = static_cast<uint32_t>(alea() % 10),
-                         .duree = 1 + alea() % 2,
+                         .duree = static_cast<uint32_t>(1 + alea() % 2),
                          .etat = etat,
                          .semaines = Semaines(alea),
                          .souhaitees = souhaitees,
                          .mobile = static_cast<uint8_t>(alea() % 3 == 0),
-                         .nombreSemaines = 1 + alea() % 6};
+                         .nombreSemaines = static_cast<uint32_t>(1 + alea() % 6)};
       if (!EstCoursPlace(etat) && o.mobile) o.semaines = {};
       const bool famille = alea() % 4 == 0;
       uint32_t pere = 0;

@@ -305,7 +305,7 @@ void TEcranMaj::LireDateListeFtp(std::string_view ligne, size_t position, std::s
   std::string numero;
   for (int i = 0; i < 12; ++i)
     if (mois == kMois[i]) {
-      char t[4];
+      char t[12];
       std::snprintf(t, sizeof t, "%02d", i + 1);
       numero = t;
     }

@@ -65,7 +65,7 @@ TEST(ListeMaj, DatesSizesAndArchiveLines) {
     ASSERT_EQ(TEcranMaj::PositionArchive(l, "tqw", "it"), 56u) << l;
     std::string date, taille;
     TEcranMaj::LireDateListeFtp(l, 56, date, taille);
-    char attendu[8];
+    char attendu[16];
     std::snprintf(attendu, sizeof attendu, "07/%02d", i + 1);
     EXPECT_EQ(date, attendu);
     EXPECT_EQ(taille, "      1234");

@@ -59,7 +59,7 @@ TNetMemoCours* TableMemoCoursCourante() { return TableMemoCoursDe(GetBaseCourant
 
 bool TNetMemoCours::LireMemo(uint32_t memo, TypeMemoCoursMemoire& enregistrement) const {
   if (memo && GetArticle(memo, &enregistrement)) return true;
-  std::memset(&enregistrement, 0, sizeof enregistrement);
+  std::memset(static_cast<void*>(&enregistrement), 0, sizeof enregistrement);
   return false;
 }
 

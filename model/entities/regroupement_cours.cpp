@@ -49,7 +49,7 @@ TNetRegroupementCours* TableRegroupementCoursCourante() {
 }
 
 void InitialiserRegroupement(TypeRegroupementCoursMemoire& regroupement) {
-  std::memset(&regroupement, 0, sizeof regroupement);
+  std::memset(static_cast<void*>(&regroupement), 0, sizeof regroupement);
 }
 
 bool TNetRegroupementCours::DecrireStructureSQL(const TStructuresParNom&, TStructureTable& t) {

@@ -122,7 +122,7 @@ void TNetTypologieCours::ApresLireEnregistrement(const uint8_t* stocke, uint8_t*
 
 bool TNetTypologieCours::LireTypologie(uint32_t typologie, TypeTypologieCoursMemoire& enregistrement) const {
   if (typologie && GetArticle(typologie, &enregistrement)) return true;
-  std::memset(&enregistrement, 0, sizeof enregistrement);
+  std::memset(static_cast<void*>(&enregistrement), 0, sizeof enregistrement);
   return false;
 }
 
@@ -204,7 +204,7 @@ void TNetTypologieCours::RemplirLigneSQL(TStructureTable& ligne, const uint8_t* 
 // ---------------------------------------------------------------- routines
 
 void InitialiserTypologie(TypeTypologieCoursMemoire& typologie) {
-  std::memset(&typologie, 0, sizeof typologie);
+  std::memset(static_cast<void*>(&typologie), 0, sizeof typologie);
   typologie.Couleur = kCouleurTypologieParDefaut;
   TNetTypologieCours* t = TableTypologieCoursCourante();
   typologie.Duree = t ? t->DureeUneHeure() : NombrePlacesParHeure();

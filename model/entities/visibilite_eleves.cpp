@@ -77,13 +77,6 @@ class TGardeCurseur {
   void* tampon_;
 };
 
-bool ExistePreferenceDe(MemPreferenceVisibilite* p, uint8_t genre, uint32_t numero) {
-  MemPreferenceVisibilite cle{};
-  cle.Genre = genre;
-  cle.Numero = numero;
-  return XiChercherNumero(p, 1, &cle) != 0;
-}
-
 bool AjouterPreference(MemPreferenceVisibilite* p, uint8_t genre, uint32_t numero, bool visible) {
   std::memset(static_cast<void*>(p), 0, sizeof(MemPreferenceVisibilite));
   p->Genre = genre;

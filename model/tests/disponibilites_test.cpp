@@ -95,7 +95,7 @@ class Disponibilites : public EssaiBaseCouranteModele {
 // The walks' routine: notes the current availability, true at the limit.
 struct TNotesDispo {
   TNetXi* table;
-  std::vector<uint32_t> vus;
+  std::vector<uint32_t> vus{};
   size_t limite = 0;
 };
 bool NoterDispo(void* donnees) {

@@ -123,12 +123,12 @@ TEST(PublicationSurInternet, TheBuiltInTreeHolds1046VariablesUnderCategories) {
     EXPECT_LE(v.Valeur.size(), 255u);
     EXPECT_TRUE(cles.insert({v.Parent, v.Nom, v.Indice}).second) << "declared twice";
     EXPECT_EQ(v.Modifie, v.Nom == "LongueurMotDePasse");
-    if (v.Type == TypeHttpCategorie) EXPECT_EQ(v.Valeur, "");
-    if (v.Type == TypeHttpBoolean) EXPECT_TRUE(v.Valeur == "true" || v.Valeur == "false") << v.Valeur;
-    if (v.Type == TypeHttpColor) EXPECT_EQ(v.Valeur.size(), 7u);
-    if (v.Type == TypeHttpDomaine) EXPECT_EQ(v.Valeur, std::string(52, '1'));
-    if (v.Type == TypeHttpEnsemble) EXPECT_EQ(v.Valeur, "01" + std::string(78, '0'));
-    if (v.Nom == "MotDePasse") EXPECT_FALSE(v.Publie);
+    if (v.Type == TypeHttpCategorie) { EXPECT_EQ(v.Valeur, ""); }
+    if (v.Type == TypeHttpBoolean) { EXPECT_TRUE(v.Valeur == "true" || v.Valeur == "false") << v.Valeur; }
+    if (v.Type == TypeHttpColor) { EXPECT_EQ(v.Valeur.size(), 7u); }
+    if (v.Type == TypeHttpDomaine) { EXPECT_EQ(v.Valeur, std::string(52, '1')); }
+    if (v.Type == TypeHttpEnsemble) { EXPECT_EQ(v.Valeur, "01" + std::string(78, '0')); }
+    if (v.Nom == "MotDePasse") { EXPECT_FALSE(v.Publie); }
   }
   (void)racine;
   EXPECT_EQ(racines, (std::map<std::string, int>{{"Divers", 1},

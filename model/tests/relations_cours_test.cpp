@@ -497,8 +497,8 @@ TEST(RelationsCours, CoursesOfASubjectThatAResourceAttends) {
 // cursors back.
 struct TSuppressionRC {
   TNetRelationCours* relations = nullptr;
-  std::vector<uint32_t> aSupprimer;  // at the first call, with the current relation
-  std::vector<uint32_t> vues;
+  std::vector<uint32_t> aSupprimer{};  // at the first call, with the current relation
+  std::vector<uint32_t> vues{};
 };
 
 bool SupprimerRC(void*, void* donnees) {

@@ -32,7 +32,7 @@ TEST(AdresseIp, Lectures) {
   for (const Cas& c : cas) {
     const auto a = LireAdresseIp(c.texte);
     EXPECT_EQ(a.has_value(), c.lue) << c.texte;
-    if (a) EXPECT_EQ(a->Texte(), c.point) << c.texte;
+    if (a) { EXPECT_EQ(a->Texte(), c.point) << c.texte; }
   }
   EXPECT_EQ(TIPAddress::Diffusion().Valeur, 0xFFFFFFFFu);
   EXPECT_TRUE(TIPAddress::Bouclage().EstBouclage());
@@ -82,7 +82,7 @@ TEST(AdresseIp, PortsEtNoms) {
   EXPECT_EQ(port, 8080);
   EXPECT_FALSE(ResoudrePort("70000", "tcp", port));
   EXPECT_FALSE(ResoudrePort("", "tcp", port));
-  if (ResoudrePort("http", "tcp", port)) EXPECT_EQ(port, 80);  // when the system lists services
+  if (ResoudrePort("http", "tcp", port)) { EXPECT_EQ(port, 80); }  // when the system lists services
   EXPECT_FALSE(ResoudrePort("aucun-service-de-ce-nom", "tcp", port));
   EXPECT_TRUE(ResoudreHoteIPv4("nom.invalid").empty());
   const auto locales = ResoudreHoteIPv4("localhost");

@@ -86,7 +86,7 @@ TEST(Compression, ForteExpansionEtDeflateurReutilise) {
     for (size_t i = 0; i < z.size(); ++i) ASSERT_TRUE(inf.Ajouter(&z[i], 1, relu));
     EXPECT_TRUE(inf.Termine());
     EXPECT_EQ(relu, clair);
-    if (!clair.empty()) EXPECT_FALSE(Inflater(z.data(), z.size(), clair.size() - 1, relu));
+    if (!clair.empty()) { EXPECT_FALSE(Inflater(z.data(), z.size(), clair.size() - 1, relu)); }
   }
 }
 

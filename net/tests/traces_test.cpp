@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include "base/tests/regex_essai.h"
 #include <sstream>
 #include <string>
 #include <vector>

@@ -68,7 +68,7 @@ struct TOptionsInvocateur {
   size_t TailleMaximale = 64u << 20;
   // The target namespace of the service description; empty: an operation
   // is read only in its port's namespace.
-  std::string EspaceDescription;
+  std::string EspaceDescription{};
 };
 
 class TInvocateurSoap {

@@ -33,7 +33,6 @@ constexpr uint8_t kOperationRetraitRessource = 31;
 constexpr uint8_t kOperationDomaineRessource = 38;
 
 TypeDomaine Sans(const TypeDomaine& a, const TypeDomaine& b) { return SemainesValides(TypeDomaine{a.Bits & ~b.Bits}); }
-TypeDomaine Union(const TypeDomaine& a, const TypeDomaine& b) { return SemainesValides(TypeDomaine{a.Bits | b.Bits}); }
 
 // An article of the table made current for the guard's life, the former
 // cursor given back after.

@@ -138,8 +138,9 @@ inline void PasserCasBanc(const std::string& planning, const std::vector<TCasBan
       route->Fermer();
       for (size_t i = 0; i < ecrites.size(); ++i) {
         EXPECT_EQ(ecrites[i] == planning, c.inchangee) << "base " << i;
-        if (!reference.empty())
+        if (!reference.empty()) {
           EXPECT_TRUE(ecrites[i] == reference[0]) << "base " << i << " differs from " << routeReference;
+        }
       }
       if (reference.empty()) {
         reference = ecrites;
@@ -174,7 +175,7 @@ inline void ConnecterActeurBanc(TActeurBanc acteur) {
     u.Numero = numero;
     u.Identifiant = IdentifiantCrypteActeurBanc(a);
     u.Administrateur = a == TActeurBanc::Administrateur;
-    if (!b.ChercherUtilisateur(numero)) ASSERT_TRUE(b.AjouterUtilisateur(u));
+    if (!b.ChercherUtilisateur(numero)) { ASSERT_TRUE(b.AjouterUtilisateur(u)); }
     if (b.ChercherGroupe(numero) && b.ChercherAffectation(numero)) continue;
     TypeGroupeUtilisateurs g;
     InitialiserEnregistrementGroupe(g);
@@ -182,14 +183,14 @@ inline void ConnecterActeurBanc(TActeurBanc acteur) {
     g.Genre = GenreGroupeActeurBanc(a);
     g.Nom = Type_ChaineCourte32::DepuisTexte(IdentifiantActeurBanc(a));
     g.Droits = DroitsActeurBanc(a);
-    if (!b.ChercherGroupe(numero)) ASSERT_TRUE(b.AjouterGroupe(g));
+    if (!b.ChercherGroupe(numero)) { ASSERT_TRUE(b.AjouterGroupe(g)); }
     TypeAffectationUtilisateur f;
     InitialiserEnregistrementAffectation(f);
     f.Numero = numero;
     f.ProfilServeur = kProfilBanc;
     f.GroupeUtilisateurs = numero;
     f.Utilisateur = numero;
-    if (!b.ChercherAffectation(numero)) ASSERT_TRUE(b.AjouterAffectation(f));
+    if (!b.ChercherAffectation(numero)) { ASSERT_TRUE(b.AjouterAffectation(f)); }
   }
   b.SetNumeroProfilServeurCourant(kProfilBanc);
   b.DefinirUtilisateurCourant(CrypterIdentifiant(IdentifiantActeurBanc(acteur)));

@@ -102,6 +102,10 @@ TEST(Proxies, AFailureLeavesTheOutValuesAndTheRequestAsTheyWere) {
   EXPECT_EQ(Hex(e.Boucle().octetsRequete), Hex(Chaine("x") + std::string("\x01\0\0\0", 4)));
 }
 
+// GCC 12 reads the atomic count through a pointer it cannot prove non-null
+// as a write into nothing (-Wstringop-overflow); the proxy is there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 TEST(Proxies, TheGeneratedInterfaceCountsOnTheProxy) {
   TBoucleEssai e;
   IObjetSerialisable* proxy = e.client.get();
@@ -119,6 +123,7 @@ TEST(Proxies, TheGeneratedInterfaceCountsOnTheProxy) {
   s = nullptr;
   EXPECT_EQ(e.client->CompteurReferences(), avant);
 }
+#pragma GCC diagnostic pop
 
 TEST(Proxies, IndexesTheProxyDoesNotServeAreRefused) {
   TBoucleEssai e;

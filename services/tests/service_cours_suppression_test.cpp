@@ -151,7 +151,7 @@ TEST_P(SuppressionCours, LockedWeeksAndLockedImposedCoursesStay) {
   for (const Cas& k : cas) {
     EXPECT_EQ(Supprimer({k.cours}, {1, 2, 3, 4, 5}, k.verrouilles), nullptr) << k.cours;
     ASSERT_EQ(Existe(k.cours), k.reste) << k.cours;
-    if (k.reste) EXPECT_EQ(Lire(k.cours).DomaineCours.Bits, k.semaines) << k.cours;
+    if (k.reste) { EXPECT_EQ(Lire(k.cours).DomaineCours.Bits, k.semaines) << k.cours; }
   }
   EXPECT_EQ(Relations(place), R(prof, {2}));
   base->ParametresTemps()->SetDomaineVerrouillage(DOMAINE_VIDE);
@@ -176,7 +176,7 @@ TEST_P(SuppressionCours, OneFailingItemUnderEachOption) {
     // The course before the failure stays deleted.
     EXPECT_FALSE(Existe(a));
     EXPECT_EQ(Existe(b), k.secondReste);
-    if (!k.leve) EXPECT_EQ(Echecs(r.get()), std::vector<std::string>{"TResultatBaseArticleInexistant"});
+    if (!k.leve) { EXPECT_EQ(Echecs(r.get()), std::vector<std::string>{"TResultatBaseArticleInexistant"}); }
     EXPECT_EQ(base->TransactionCourante(), nullptr);
   }
 }

@@ -328,7 +328,7 @@ TEST_F(ServiceEleve, AStudentLeavingTakesThePartialLinksOnlyItNeeded) {
       if (c.autreDansLesDeux) Inserer(autre, r);
     }
     uint32_t lien = 0;
-    if (!ExisteLienPartie(td1, td2)) ASSERT_EQ(service->AjouterLien(td1, td2, true, lien), nullptr);
+    if (!ExisteLienPartie(td1, td2)) { ASSERT_EQ(service->AjouterLien(td1, td2, true, lien), nullptr); }
     EXPECT_EQ(eleves->RetirerDeLaRessource(e, td1, false), nullptr);
     EXPECT_EQ(ExisteLienPartie(td1, td2), c.lienReste);
     EXPECT_FALSE(Dans(e, td1));

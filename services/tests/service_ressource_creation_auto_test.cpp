@@ -59,7 +59,8 @@ TEST(ModelesCreationAutomatique, NamesAndCodesFromTheTemplates) {
   for (const Cas& c : noms)
     EXPECT_EQ(TServiceRessource::NomAvecCompteur(c.modele, c.compteur), c.nom) << c.modele << " " << c.compteur;
   // A counter of three digits that no longer fits the name.
-  EXPECT_EQ(ClasseResultatLeve([&] { TServiceRessource::NomAvecCompteur(std::string(27, 'n') + "##", 100); }),
+  const std::string modele29 = std::string(27, 'n') + "##";
+  EXPECT_EQ(ClasseResultatLeve([&] { TServiceRessource::NomAvecCompteur(modele29, 100); }),
             "TResultatBaseCreationImpossible");
 
   EXPECT_EQ(TServiceRessource::PreparerModeleNom("Master Biologie", "Langues", true, false, 5, "TD##"), "Maste TD##");

@@ -135,7 +135,7 @@ TEST_F(ServiceSalle, RoomCountsAcceptedAndRefusedInOrder) {
     SCOPED_TRACE(std::to_string(c.salle) + " " + std::to_string(c.nombre));
     EXPECT_EQ(ClasseResultatLeve([&] { EXPECT_EQ(salles->ModifierNombreSalles(c.salle, c.nombre), nullptr); }),
               c.classe);
-    if (c.apres) EXPECT_EQ(Lue(c.salle).Salle.NombreSalles, c.apres);
+    if (c.apres) { EXPECT_EQ(Lue(c.salle).Salle.NombreSalles, c.apres); }
   }
   // The array form gathers each room's refusal.
   Ref<IResultat> r = salles->ModifierNBSalleDuTableau({membre, seule}, 6, OOT_ContinuerSiErreur);

@@ -29,7 +29,7 @@ class ServiceStatutProfesseur : public EssaiServiceRessource {
     for (const TStatutParDefaut& d : kStatutsParDefaut)
       if (!table->ChercherStatutParNom(d.Nom)) NouveauStatut(d.Nom, d.QuotiteAnnuelle, d.T1, d.T3);
     ASSERT_NE(table->ChercherStatutParNom("PEG"), 0u);
-    if (ParDefaut().empty()) ASSERT_EQ(statuts->ModifierDefaut(table->ChercherStatutParNom("PEG"), true), nullptr);
+    if (ParDefaut().empty()) { ASSERT_EQ(statuts->ModifierDefaut(table->ChercherStatutParNom("PEG"), true), nullptr); }
   }
   TypeStatutProfesseurMemoire Statut(uint32_t s) {
     TypeStatutProfesseurMemoire e{};

@@ -26,7 +26,7 @@ struct TOptionsPlanning {
   uint32_t NombreCours = 0;
   uint32_t Graine = 0;
   uint32_t NombreEleves = 0;
-  TGrillePlanning Grille;
+  TGrillePlanning Grille{};
   // For the evaluator's tests: placements in conflict, courses of every
   // state, more resources per course (TD groups, options, groupings, room
   // groups), mobile children, potential weeks beyond the course's.

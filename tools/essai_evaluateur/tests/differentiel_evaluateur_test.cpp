@@ -138,7 +138,7 @@ TEST_P(DifferentielEvaluateur, BothEnginesAgreeOnEveryCourse) {
       EnsembleSymptome(TypeSymptome::DSitesNbTransitions) | EnsembleSymptome(TypeSymptome::DMaxJoursAnnuelsRessource) |
       EnsembleSymptome(TypeSymptome::DMaxJoursTravailles) | EnsembleSymptome(TypeSymptome::DMaxDemiJoursTravailles);
   EXPECT_NE(vus & kSitesEtJours, 0u) << "no symptom of the kinds on sites and days worked";
-  if (remplis > 0 && g.Jours * g.Places > 1) EXPECT_GT(bloquees, 0) << "the kinds block places";
+  if (remplis > 0 && g.Jours * g.Places > 1) { EXPECT_GT(bloquees, 0) << "the kinds block places"; }
 }
 
 // Each filled slot alone (every other one left out), on a planning of 5

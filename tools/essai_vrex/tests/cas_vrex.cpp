@@ -243,7 +243,7 @@ TReponseCasVrex VerifierReponseCasVrex(const TCasVrex& cas, const std::string& c
   } else {
     EXPECT_EQ(r.Texte, ResoudreArticlesCasVrex(cas.Faute.empty() ? cas.Attendu : cas.Faute, articles));
   }
-  if (mode == TModeVrex::TypesSimples) EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps;
+  if (mode == TModeVrex::TypesSimples) { EXPECT_EQ(r.TypesNonXsd, std::vector<std::string>{}) << corps; }
   return r;
 }
 
