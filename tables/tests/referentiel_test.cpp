@@ -103,6 +103,15 @@ TEST(Referentiel, LesClassesReferenceesDAbord) {
   EXPECT_EQ(Libelles(TReferentiel::ListeChampsPublies(TArticleSourceA::ClasseStatique())),
             (std::vector<std::string>{"Valeur", "Cible"}));
   EXPECT_EQ(fille->ComparerOrdre(a), 1);
+  // Descriptors made from the published information: an indexed reference
+  // that accepts null references and resets them on deletion.
+  TChampPublie* cible = a->ChampsPropres()->Champ(1);
+  EXPECT_EQ(cible->NomDuType(), "TARTICLECIBLEB");
+  EXPECT_EQ(cible->Classe(), TArticleCibleB::ClasseStatique());
+  EXPECT_TRUE(cible->AvecIndex);
+  EXPECT_TRUE(cible->NulAutorise);
+  EXPECT_EQ(cible->RegleSuppression, 2);
+  EXPECT_FALSE(cible->LibererObjets);
   // A class with no node has an empty list.
   EXPECT_TRUE(Libelles(TReferentiel::ListeChampsPublies(TObject::ClasseStatique())).empty());
 
