@@ -4,6 +4,24 @@
 
 namespace tq {
 
+TChampObject::TChampObject(const std::string& nom, TTableDesChamps* table, TGestionnaireIndicesExternes* gestionnaire,
+                           bool libererValeurs)
+    : TEMPLATE_CHAMP(nom, table, gestionnaire, libererValeurs) {
+  if (EstCalcule()) Valeurs()->SetLibererElements(true);
+}
+
+TObject* TChampObject::GetValeurParReferences(const std::vector<TypeReferenceArticle>& references, int32_t k) const {
+  if (references.empty()) return nullptr;
+  TCustomChamp* premier = Table()->ChampDeReference(references.front(), k);
+  // A path that ends on a reference column gives its list of articles,
+  // which comes with the reference columns.
+  if (!premier || premier->EstReference()) return nullptr;
+  TCustomArray* valeurs = premier->CreerStockage(static_cast<int32_t>(references.size()));
+  for (const TypeReferenceArticle& r : references)
+    if (TCustomChamp* c = Table()->ChampDeReference(r, k)) c->CopierVersTableau(r.Numero, valeurs, valeurs->GetNombreElements());
+  return valeurs;
+}
+
 void TChampObject::SetValeur(int32_t n, TObject* objet) {
   if (objet && Valeurs()->LibererElements())
     if (auto* t = dynamic_cast<ITemporaire*>(objet); t && t->GetTemporaire()) t->SetTemporaire(false);

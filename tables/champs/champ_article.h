@@ -17,11 +17,16 @@ namespace tq {
 class TChampObject : public TEMPLATE_CHAMP<TArrayOfObject> {
  public:
   TQ_CLASSE_META(TChampObject, TCustomChamp, ::tq::TMetaClasseChampDe<TChampObject, TMetaClasseChamp>)
-  using TEMPLATE_CHAMP::TEMPLATE_CHAMP;
+  // A computed column owns the values it caches.
+  TChampObject(const std::string& nom, TTableDesChamps* table, TGestionnaireIndicesExternes* gestionnaire,
+               bool libererValeurs);
 
   // A temporary object is taken back from the collector when the column
   // will free it.
   void SetValeur(int32_t n, TObject* objet) override;
+  // Nothing for no reference; otherwise a new array of column k's type,
+  // its value for each reference in order (the column owns it).
+  TObject* GetValeurParReferences(const std::vector<TypeReferenceArticle>& references, int32_t k) const override;
 };
 
 // What the column of article objects asks of the articles it makes.

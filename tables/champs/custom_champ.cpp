@@ -42,12 +42,14 @@ TCustomChamp::TCustomChamp(const std::string& nom, TTableDesChamps* table, TGest
       table_(table),
       indiceChamp_(table ? table->NombreChamps() : 0),
       gestionnaire_(gestionnaire),
+      infosAcces_(table ? table->CreerCalculChamp(indiceChamp_) : nullptr),
       numerosEnCache_(TCustomArray::CreerAvecTaille<TArrayOfInteger>(0, 100)),
       idEvenement_(table && table->EstTransitoire() ? -2 : NouvelEventId()) {
   numerosEnCache_->SetDoublonsAutorises(false);
 }
 
 TCustomChamp::~TCustomChamp() {
+  infosAcces_.reset();
   numerosEnCache_->Liberer();
   if (stockage_) stockage_->Liberer();
 }

@@ -7,6 +7,11 @@
 // is its one implementation. A column is created and freed by its table and
 // lives no longer than it.
 //
+// A computed column takes its values along an access path: on the first
+// read of a row it asks its computed-column object for the articles reached
+// and keeps the value in its storage as a cache, until the object reports a
+// change on the path.
+//
 // The column class of a value type is found from the type's name: each
 // column class's meta-information carries its factory (IInstanciateurChamp)
 // and its value type (IAvecMetaInfoTypeValeurs), and the value type's carries
@@ -15,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/containers/arrays.h"
 #include "base/evenements/objet_event.h"
@@ -29,6 +36,20 @@ namespace tq {
 
 class TCustomChamp;
 
+// The computed-column object of a column whose property has an access path:
+// what the column asks of it.
+class TCalculChamp {
+ public:
+  virtual ~TCalculChamp() = default;
+  // A column the path reads has changed since the last computation.
+  virtual bool Invalide() const = 0;
+  // The references reached from reference along the path, in order; the
+  // computation clears Invalide.
+  virtual void Calculer(const TypeReferenceArticle& reference, std::vector<TypeReferenceArticle>& atteints) = 0;
+  // The column index the path's last step reads.
+  virtual int32_t IndiceChampFinal() const = 0;
+};
+
 class TTableDesChamps : public TObjetAbonnant {
  public:
   TQ_CLASSE(TTableDesChamps, TObjetAbonnant)
@@ -41,6 +62,11 @@ class TTableDesChamps : public TObjetAbonnant {
   virtual TCustomChamp* GetChamp(int32_t indice) const = 0;
   virtual void GetReference(int32_t n, TypeReferenceArticle& reference) = 0;
   virtual TGestionnaireIndicesExternes* Gestionnaire() const = 0;
+  // The column of that index in the table of the reference; none without table.
+  virtual TCustomChamp* ChampDeReference(const TypeReferenceArticle& reference, int32_t indice) const = 0;
+  // The computed-column object of the column of that index, none for a plain
+  // column (the caller owns it). Asked by each column as it is made.
+  virtual std::unique_ptr<TCalculChamp> CreerCalculChamp(int32_t indice) { return nullptr; }
 };
 
 // Class-level operations of the column classes.
@@ -160,6 +186,9 @@ class TCustomChamp : public TObjetAbonnant, public virtual IXMLExportable, publi
   TCustomArray* Stockage() const { return stockage_; }
   // Numbers whose computed value the storage holds.
   TArrayOfInteger* NumerosEnCache() const { return numerosEnCache_; }
+  TCalculChamp* InfosAcces() const { return infosAcces_.get(); }
+  bool EstCalcule() const { return infosAcces_ != nullptr; }
+  bool EstCacheInvalide() const { return infosAcces_ && infosAcces_->Invalide(); }
   bool EstHorsCache(int32_t n) const { return !numerosEnCache_->Contient(n); }
   // The row of n leaves the cache (the table deletes it).
   void OublierCache(int32_t n) { numerosEnCache_->SupprimerValeur(n); }
@@ -216,6 +245,7 @@ class TCustomChamp : public TObjetAbonnant, public virtual IXMLExportable, publi
   int32_t indiceChamp_;
   TCustomArray* stockage_ = nullptr;
   TGestionnaireIndicesExternes* gestionnaire_;
+  std::unique_ptr<TCalculChamp> infosAcces_;
   TArrayOfInteger* numerosEnCache_;
   TypeEventId idEvenement_;
   bool tracable_ = true;

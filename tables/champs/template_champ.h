@@ -68,8 +68,17 @@ class TEMPLATE_CHAMP : public TCustomChamp {
     return Gestionnaire()->GetNumero(position, numero);
   }
 
-  virtual TypeValeur GetValeur(int32_t n) const { return LireValeurStockee(n); }
+  virtual TypeValeur GetValeur(int32_t n) const { return EstCalcule() ? LireValeurCalculee(n) : LireValeurStockee(n); }
   virtual void SetValeur(int32_t n, TypeValeur valeur) { EcrireValeurStockee(n, std::move(valeur)); }
+
+  // The value along the path for the first reference (the type's default for
+  // none): the value of column k in that reference's table.
+  virtual TypeValeur GetValeurParReferences(const std::vector<TypeReferenceArticle>& references, int32_t k) const {
+    if (references.empty()) return Defaut();
+    const TypeReferenceArticle& r = references.front();
+    TCustomChamp* c = Table()->ChampDeReference(r, k);
+    return c ? Meme(*c).GetValeur(r.Numero) : Defaut();
+  }
 
   int32_t GetNombreValeurs() const override { return valeurs_->GetNombreElements(); }
   bool EstValeurVide(int32_t n) const override { return Methodes::EstVide(GetValeur(n)); }
@@ -103,6 +112,24 @@ class TEMPLATE_CHAMP : public TCustomChamp {
   }
   std::string TracerElements(uint8_t option, TCustomTraceur* traceur) override {
     return valeurs_->Tracer(option, traceur);
+  }
+
+ protected:
+  // Row n's value computed along the path, kept by the same column of the
+  // table its reference designates (the origin's, for a transient table).
+  TypeValeur LireValeurCalculee(int32_t n) const {
+    TypeReferenceArticle r;
+    Table()->GetReference(n, r);
+    auto* c = dynamic_cast<TEMPLATE_CHAMP*>(Table()->ChampDeReference(r, IndiceChamp()));
+    int32_t position = 0;
+    if (!c || !c->EstCalcule() || !c->Gestionnaire()->GetPosition(r.Numero, position)) return Defaut();
+    if (c->EstCacheInvalide()) c->NumerosEnCache()->Vider();
+    if (!c->EstHorsCache(r.Numero)) return c->LireValeurCache(r.Numero);
+    std::vector<TypeReferenceArticle> atteints;
+    c->InfosAcces()->Calculer(r, atteints);
+    TypeValeur v = GetValeurParReferences(atteints, c->InfosAcces()->IndiceChampFinal());
+    c->MettreEnCache(v, r.Numero);
+    return c->LireValeurCache(r.Numero);
   }
 
  private:

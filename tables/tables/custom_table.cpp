@@ -106,8 +106,10 @@ void TCustomTable::Compacter() {
 }
 
 bool TCustomTable::CopierValeursLigne(TCustomTable* source, int32_t nSource, int32_t nCible) {
-  for (int32_t i = 0; i < NombreChamps(); ++i)
-    if (TCustomChamp* autre = source->GetChamp(i)) champs_[static_cast<size_t>(i)]->CopierValeurDe(*autre, nSource, nCible);
+  for (int32_t i = 0; i < NombreChamps(); ++i) {
+    TCustomChamp* c = champs_[static_cast<size_t>(i)];
+    if (TCustomChamp* autre = source->GetChamp(i); autre && !c->EstCalcule()) c->CopierValeurDe(*autre, nSource, nCible);
+  }
   return true;
 }
 

@@ -43,6 +43,9 @@ class TCustomTable : public TTableDesChamps, public virtual IXMLExportable, publ
   TCustomChamp* GetChamp(int32_t indice) const override;
   TChampArticle* ChampArticles() const { return champArticles_; }
   TGestionnaireIndicesExternes* Gestionnaire() const override { return gestionnaire_; }
+  TCustomChamp* ChampDeReference(const TypeReferenceArticle& reference, int32_t indice) const override {
+    return reference.Table ? reference.Table->GetChamp(indice) : nullptr;
+  }
   int32_t NombreArticles() const { return nombreArticles_; }
   int32_t CodeErreur() const { return codeErreur_; }
   bool ExisteNumero(int32_t n) const;
@@ -50,7 +53,7 @@ class TCustomTable : public TTableDesChamps, public virtual IXMLExportable, publ
   // Storage shrunk to the counts; the "Articles" column gives its article
   // objects up (they are made again on the next request).
   virtual void Compacter();
-  // Every column's value of source's row nSource into row nCible.
+  // Every plain column's value of source's row nSource into row nCible.
   virtual bool CopierValeursLigne(TCustomTable* source, int32_t nSource, int32_t nCible);
   // n: the row written (its article's values are those of the article's row).
   virtual bool EcrireArticle(TArticle* article, int32_t& n);
