@@ -65,7 +65,9 @@ class TTableDesChamps : public TObjetAbonnant {
   // The column of that index in the table of the reference; none without table.
   virtual TCustomChamp* ChampDeReference(const TypeReferenceArticle& reference, int32_t indice) const = 0;
   // The computed-column object of the column of that index, none for a plain
-  // column (the caller owns it). Asked by each column as it is made.
+  // column (the caller owns it). Asked by each column as it is made, the
+  // "Articles" column too (index 0, before any other): it is never
+  // computed, so the answer is none while the table has no such column yet.
   virtual std::unique_ptr<TCalculChamp> CreerCalculChamp(int32_t indice) { return nullptr; }
 };
 

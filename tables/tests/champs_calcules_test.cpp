@@ -41,6 +41,7 @@ class TTableCalculee : public TCustomTable {
       : TCustomTable(TArticleToutType::ClasseStatique(), nullptr), entier_(entier), objet_(objet) {}
   bool EstTransitoire() const override { return false; }
   std::unique_ptr<TCalculChamp> CreerCalculChamp(int32_t indice) override {
+    if (!ChampArticles()) return nullptr;
     if (indice == 2) return std::make_unique<TCalculEssai>(entier_);
     if (indice == 10) return std::make_unique<TCalculEssai>(objet_);
     return nullptr;
