@@ -16,7 +16,6 @@ namespace tq {
 template <class A>
 class TEMPLATE_CHAMP : public TCustomChamp {
  public:
-  using Stockage_t = A;
   using Methodes = typename A::Methodes;
   using Parametre = typename A::Parametre;
   using TypeValeur = typename A::TypeValeur;
