@@ -1,0 +1,139 @@
+#include "ui/controls/couleurs/changement_couleur.h"
+
+#include <algorithm>
+
+#include "ui/controls/couleurs/utilitaires_couleur.h"
+
+namespace tq {
+
+namespace {
+
+// A scanline word and a 0x00BBGGRR colour: red and blue exchanged, the fourth byte dropped.
+inline uint32_t Echanger(uint32_t p) { return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16; }
+
+inline size_t Hacher(uint32_t c, size_t masque) { return (c * 0x9E3779B1u >> 8) & masque; }
+
+}  // namespace
+
+void TBitmapChangeColor::AjouterCorrespondance(TColor source, TColor cible) {
+  const auto s = static_cast<uint32_t>(CouleurVersRGB(source));
+  const auto t = static_cast<uint32_t>(CouleurVersRGB(cible));
+  auto it = std::lower_bound(paires_.begin(), paires_.end(), s,
+                             [](const std::pair<uint32_t, uint32_t>& p, uint32_t v) { return p.first < v; });
+  const bool present = it != paires_.end() && it->first == s;
+  if (t == 0) {
+    if (present) paires_.erase(it);
+  } else if (present) {
+    it->second = t;
+  } else {
+    paires_.insert(it, {s, t});
+  }
+  // What was computed for that colour no longer holds.
+  if (!cles_.empty()) {
+    std::vector<uint32_t> cles = std::move(cles_), valeurs = std::move(valeurs_);
+    cles_.clear(), valeurs_.clear(), nombreCache_ = 0;
+    for (size_t i = 0; i < cles.size(); ++i)
+      if (cles[i] != kVide && cles[i] != s) Cacher(cles[i], valeurs[i]);
+  }
+}
+
+bool TBitmapChangeColor::ChercherPaire(uint32_t c, uint32_t& cible) const {
+  for (const auto& [s, t] : paires_)
+    if (s == c) {
+      cible = t;
+      return true;
+    }
+  return false;
+}
+
+const uint32_t* TBitmapChangeColor::TrouverCache(uint32_t c) const {
+  if (cles_.empty()) return nullptr;
+  const size_t masque = cles_.size() - 1;
+  for (size_t i = Hacher(c, masque);; i = (i + 1) & masque) {
+    if (cles_[i] == c) return &valeurs_[i];
+    if (cles_[i] == kVide) return nullptr;
+  }
+}
+
+void TBitmapChangeColor::Cacher(uint32_t c, uint32_t resultat) {
+  if ((nombreCache_ + 1) * 2 > cles_.size()) {
+    std::vector<uint32_t> cles = std::move(cles_), valeurs = std::move(valeurs_);
+    cles_.assign(std::max<size_t>(1024, cles.size() * 2), kVide);
+    valeurs_.assign(cles_.size(), 0);
+    nombreCache_ = 0;
+    for (size_t i = 0; i < cles.size(); ++i)
+      if (cles[i] != kVide) Cacher(cles[i], valeurs[i]);
+  }
+  const size_t masque = cles_.size() - 1;
+  size_t i = Hacher(c, masque);
+  while (cles_[i] != kVide && cles_[i] != c) i = (i + 1) & masque;
+  if (cles_[i] == kVide) ++nombreCache_;
+  cles_[i] = c;
+  valeurs_[i] = resultat;
+}
+
+bool TBitmapChangeColor::PreparerCourbes() {
+  for (const auto& [source, cible] : paires_) {
+    double ts, ss, vs, tc, sc, vc;
+    TUtilitairesCouleur::CouleurEnTSV(static_cast<TColor>(source), ts, ss, vs);
+    TUtilitairesCouleur::CouleurEnTSV(static_cast<TColor>(cible), tc, sc, vc);
+    CourbeValeur.AjouterPoint(vs, vc);
+    CourbeSaturation.AjouterPoint(ss, sc);
+    if (Teinte == 0) Teinte = tc;
+  }
+  for (TDroitesParMorceaux* c : {&CourbeValeur, &CourbeSaturation}) {
+    c->AjouterPoint(0, 0);
+    c->AjouterPoint(100, 100);
+  }
+  return CourbeValeur.NombrePoints() >= 2;
+}
+
+// The result of a colour that is neither kept by the flags nor white or black.
+uint32_t TBitmapChangeColor::Calculer(uint32_t c) {
+  uint32_t cible;
+  if (ChercherPaire(c, cible)) return cible;
+  if (const uint32_t* v = TrouverCache(c)) return *v;
+  if (SeulementCorrespondances) return kGarde;
+  double t, s, v, v2, s2;
+  TUtilitairesCouleur::CouleurEnTSV(static_cast<TColor>(c), t, s, v);
+  uint32_t r = kGarde;
+  if (CourbeValeur.OrdonneeEn(v, v2) && CourbeSaturation.OrdonneeEn(s, s2))
+    r = static_cast<uint32_t>(TUtilitairesCouleur::TSVEnCouleur(Teinte, s2, v2));
+  Cacher(c, r);
+  return r;
+}
+
+bool TBitmapChangeColor::ConvertirCouleur(uint32_t pixel, uint32_t& nouveau) {
+  const uint8_t b = pixel & 0xFF, g = pixel >> 8 & 0xFF, r = pixel >> 16 & 0xFF;
+  if (IgnorerTransparent && r == CouleurTransparente[0] && g == CouleurTransparente[1] &&
+      b == CouleurTransparente[2])
+    return false;
+  if (IgnorerGris && r == g && g == b) return false;
+  const uint32_t c = Echanger(pixel);
+  if (c == 0xFFFFFF || c == 0) return false;
+  const uint32_t n = Calculer(c);
+  if (n & kGarde) return false;
+  nouveau = Echanger(n);
+  return true;
+}
+
+bool TBitmapChangeColor::ConvertirBitmap(TImage32& image) {
+  if (image.Vide()) return false;
+  if (CourbeValeur.NombrePoints() == 0) PreparerCourbes();
+  uint32_t* p = image.Pixels();
+  const uint32_t* fin = p + image.NombrePixels();
+  // Pictures run in spans of one colour: the last decision is kept at hand.
+  uint32_t derniere = kVide, resultat = 0;
+  bool change = false;
+  for (; p != fin; ++p) {
+    const uint32_t c = *p & 0xFFFFFF;
+    if (c != derniere) {
+      derniere = c;
+      change = ConvertirCouleur(*p, resultat);
+    }
+    if (change) *p = resultat;
+  }
+  return true;
+}
+
+}  // namespace tq
