@@ -39,7 +39,7 @@ uint8_t Canal(uint32_t v, uint32_t masque) {
   while (!(masque >> decalage & 1)) ++decalage;
   const uint32_t m = masque >> decalage;
   const uint32_t x = (v & masque) >> decalage;
-  return static_cast<uint8_t>(x * 255 / m);
+  return static_cast<uint8_t>(uint64_t{x} * 255 / m);
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ void TBitmapChangeColor::AjouterCorrespondance(TColor source, TColor cible) {
     paires_.insert(it, {s, t});
   }
   // What was computed for that colour no longer holds.
-  if (!cles_.empty()) {
-    std::vector<uint32_t> cles = std::move(cles_), valeurs = std::move(valeurs_);
-    cles_.clear(), valeurs_.clear(), nombreCache_ = 0;
-    for (size_t i = 0; i < cles.size(); ++i)
-      if (cles[i] != kVide && cles[i] != s) Cacher(cles[i], valeurs[i]);
+  if (!cache_.empty()) {
+    std::vector<std::pair<uint32_t, uint32_t>> ancien = std::move(cache_);
+    cache_.clear(), nombreCache_ = 0;
+    for (const auto& [c, r] : ancien)
+      if (c != kVide && c != s) Cacher(c, r);
   }
 }
 
@@ -47,29 +47,27 @@ bool TBitmapChangeColor::ChercherPaire(uint32_t c, uint32_t& cible) const {
 }
 
 const uint32_t* TBitmapChangeColor::TrouverCache(uint32_t c) const {
-  if (cles_.empty()) return nullptr;
-  const size_t masque = cles_.size() - 1;
+  if (cache_.empty()) return nullptr;
+  const size_t masque = cache_.size() - 1;
   for (size_t i = Hacher(c, masque);; i = (i + 1) & masque) {
-    if (cles_[i] == c) return &valeurs_[i];
-    if (cles_[i] == kVide) return nullptr;
+    if (cache_[i].first == c) return &cache_[i].second;
+    if (cache_[i].first == kVide) return nullptr;
   }
 }
 
 void TBitmapChangeColor::Cacher(uint32_t c, uint32_t resultat) {
-  if ((nombreCache_ + 1) * 2 > cles_.size()) {
-    std::vector<uint32_t> cles = std::move(cles_), valeurs = std::move(valeurs_);
-    cles_.assign(std::max<size_t>(1024, cles.size() * 2), kVide);
-    valeurs_.assign(cles_.size(), 0);
+  if ((nombreCache_ + 1) * 2 > cache_.size()) {
+    std::vector<std::pair<uint32_t, uint32_t>> ancien = std::move(cache_);
+    cache_.assign(std::max<size_t>(1024, ancien.size() * 2), {kVide, 0});
     nombreCache_ = 0;
-    for (size_t i = 0; i < cles.size(); ++i)
-      if (cles[i] != kVide) Cacher(cles[i], valeurs[i]);
+    for (const auto& [k, r] : ancien)
+      if (k != kVide) Cacher(k, r);
   }
-  const size_t masque = cles_.size() - 1;
+  const size_t masque = cache_.size() - 1;
   size_t i = Hacher(c, masque);
-  while (cles_[i] != kVide && cles_[i] != c) i = (i + 1) & masque;
-  if (cles_[i] == kVide) ++nombreCache_;
-  cles_[i] = c;
-  valeurs_[i] = resultat;
+  while (cache_[i].first != kVide && cache_[i].first != c) i = (i + 1) & masque;
+  if (cache_[i].first == kVide) ++nombreCache_;
+  cache_[i] = {c, resultat};
 }
 
 bool TBitmapChangeColor::PreparerCourbes() {
@@ -94,12 +92,22 @@ uint32_t TBitmapChangeColor::Calculer(uint32_t c) {
   if (ChercherPaire(c, cible)) return cible;
   if (const uint32_t* v = TrouverCache(c)) return *v;
   if (SeulementCorrespondances) return kGarde;
-  double t, s, v, v2, s2;
+  double t, s, v;
   TUtilitairesCouleur::CouleurEnTSV(static_cast<TColor>(c), t, s, v);
-  uint32_t r = kGarde;
-  if (CourbeValeur.OrdonneeEn(v, v2) && CourbeSaturation.OrdonneeEn(s, s2))
-    r = static_cast<uint32_t>(TUtilitairesCouleur::TSVEnCouleur(Teinte, s2, v2));
+  const uint32_t r = ParSaturationValeur(static_cast<int>(s), static_cast<int>(v));
   Cacher(c, r);
+  return r;
+}
+
+uint32_t TBitmapChangeColor::ParSaturationValeur(int s, int v) {
+  if (parSV_.empty()) parSV_.assign(101 * 101, kVide);
+  uint32_t& r = parSV_[static_cast<size_t>(s) * 101 + static_cast<size_t>(v)];
+  if (r == kVide) {
+    double v2, s2;
+    r = kGarde;
+    if (CourbeValeur.OrdonneeEn(v, v2) && CourbeSaturation.OrdonneeEn(s, s2))
+      r = static_cast<uint32_t>(TUtilitairesCouleur::TSVEnCouleur(Teinte, s2, v2));
+  }
   return r;
 }
 

@@ -37,7 +37,8 @@ class TBitmapChangeColor {
   // pixel's fourth byte is 0.
   bool ConvertirCouleur(uint32_t pixel, uint32_t& nouveau);
   // false, nothing changed, for an empty picture. The curves are prepared at
-  // the first picture, from the pairs present then.
+  // the first picture, from the pairs present then; the curves and the hue
+  // are read as they stand at the first colour computed.
   bool ConvertirBitmap(TImage32& image);
 
  private:
@@ -49,9 +50,13 @@ class TBitmapChangeColor {
   uint32_t Calculer(uint32_t c);
   bool ChercherPaire(uint32_t c, uint32_t& cible) const;
 
+  // HSV gives whole saturations and values 0 to 100: the curves and the
+  // colour they make are computed once per pair (saturation, value).
+  uint32_t ParSaturationValeur(int s, int v);
+
   std::vector<std::pair<uint32_t, uint32_t>> paires_;
-  std::vector<uint32_t> cles_;
-  std::vector<uint32_t> valeurs_;
+  std::vector<uint32_t> parSV_;  // 101 × 101, kVide until computed
+  std::vector<std::pair<uint32_t, uint32_t>> cache_;  // (colour or kVide, result)
   size_t nombreCache_ = 0;
 };
 

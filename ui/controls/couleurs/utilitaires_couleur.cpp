@@ -1,5 +1,6 @@
 #include "ui/controls/couleurs/utilitaires_couleur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -7,8 +8,13 @@ namespace tq {
 
 namespace {
 
-// Rounding to the nearest whole number, halves to even (the default mode).
-int Arrondi(float x) { return static_cast<int>(std::nearbyint(x)); }
+// Rounding to the nearest whole number, halves to even (the default mode):
+// adding and taking away 2^23 rounds a float of magnitude below 2^22 so,
+// without a library call.
+int Arrondi(float x) {
+  if (!(x > -4194304.0f && x < 4194304.0f)) return static_cast<int>(std::nearbyint(x));
+  return static_cast<int>((x + 8388608.0f) - 8388608.0f);
+}
 
 int Composante(float c) { return Arrondi(c * 255.0f); }
 
@@ -16,30 +22,37 @@ struct TComposantesTS {
   float r, g, b, mn, mx, d;
 };
 
+// byte / 255 in single precision, for every byte.
+struct TSur255 {
+  float v[256];
+  constexpr TSur255() : v() {
+    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+  }
+};
+constexpr TSur255 kSur255;
+
 TComposantesTS Decomposer(TColor couleur) {
   const auto c = static_cast<uint32_t>(CouleurVersRGB(couleur));
   TComposantesTS k;
-  k.r = static_cast<float>(c & 0xFF) / 255.0f;
-  k.g = static_cast<float>(c >> 8 & 0xFF) / 255.0f;
-  k.b = static_cast<float>(c >> 16 & 0xFF) / 255.0f;
-  k.mn = std::fmin(k.r, std::fmin(k.g, k.b));
-  k.mx = std::fmax(k.r, std::fmax(k.g, k.b));
+  k.r = kSur255.v[c & 0xFF];
+  k.g = kSur255.v[c >> 8 & 0xFF];
+  k.b = kSur255.v[c >> 16 & 0xFF];
+  k.mn = std::min(k.r, std::min(k.g, k.b));
+  k.mx = std::max(k.r, std::max(k.g, k.b));
   k.d = k.mx - k.mn;
   return k;
 }
 
 // The hue fraction shared by HSL and HSV (d > 0): red wins ties, then green.
 float Teinte(const TComposantesTS& k) {
-  const float dR = ((k.mx - k.r) / 6.0f + k.d / 2.0f) / k.d;
-  const float dG = ((k.mx - k.g) / 6.0f + k.d / 2.0f) / k.d;
-  const float dB = ((k.mx - k.b) / 6.0f + k.d / 2.0f) / k.d;
+  auto delta = [&](float v) { return ((k.mx - v) / 6.0f + k.d / 2.0f) / k.d; };
   float h;
   if (k.r == k.mx)
-    h = dB - dG;
+    h = delta(k.b) - delta(k.g);
   else if (k.g == k.mx)
-    h = (1.0f / 3.0f + dR) - dB;
+    h = (1.0f / 3.0f + delta(k.r)) - delta(k.b);
   else
-    h = (2.0f / 3.0f + dG) - dR;
+    h = (2.0f / 3.0f + delta(k.g)) - delta(k.r);
   if (h < 0) h += 1.0f;
   if (h > 1) h -= 1.0f;
   return h;
