@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   if (taille == 0) return 0;
   TLimitesPng limites;
   limites.PixelsMax = 1 << 20;
-  limites.TailleMorceauMax = 1 << 16;
   TImage32 image;
   if (donnees[0] % 2 == 0) {
     if (!LirePng(donnees + 1, taille - 1, image, nullptr, limites)) return 0;

@@ -42,7 +42,9 @@ bool DecoderPng(png_structp png, png_infop info, TLecturePng& lecture, const TLi
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &lecture, LireOctetsPng);
   png_set_user_limits(png, static_cast<uint32_t>(limites.LargeurMax), static_cast<uint32_t>(limites.HauteurMax));
-  png_set_chunk_malloc_max(png, limites.TailleMorceauMax);
+  // libpng would allocate a text or profile chunk's claimed size before
+  // reading it: every chunk but the picture's own is skipped instead.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   largeur = png_get_image_width(png, info);
   hauteur = png_get_image_height(png, info);

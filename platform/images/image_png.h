@@ -1,7 +1,9 @@
 // PNG pictures in and out of TImage32, on libpng. Reading takes every colour
 // type and bit depth (converted to 8-bit RGBA; alpha goes into the fourth
 // byte, 255 where the file has none) and refuses, without a crash or an
-// over-read, what is malformed, truncated or larger than the limits.
+// over-read, what is malformed, truncated or larger than the limits. Only
+// the picture's own chunks are read (IHDR, PLTE, tRNS, IDAT, IEND): text,
+// profiles and the rest are passed over unread, whatever size they claim.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +19,6 @@ struct TLimitesPng {
   int LargeurMax = 16384;
   int HauteurMax = 16384;
   uint64_t PixelsMax = uint64_t{1} << 26;  // 256 MiB of 32-bit pixels
-  // Ancillary chunks (text, profiles...) are read up to this size each.
-  size_t TailleMorceauMax = 1 << 20;
 };
 
 // false, with the reason, and the picture unchanged when the bytes are not a

@@ -35,11 +35,15 @@ TEST(Image32, PngRoundTripsKeepColoursAndAlphaWhenAsked) {
   EXPECT_TRUE(EcrirePng(TImage32()).empty());
 }
 
-// A PNG of one chunk sequence built by hand: IHDR, the IDAT given, IEND.
-std::vector<uint8_t> Png(uint32_t l, uint32_t h, uint8_t profondeur, uint8_t type, const std::vector<uint8_t>& brut) {
+// A PNG of one chunk sequence built by hand: IHDR, the chunk given (when
+// named), the IDAT given, IEND; a claimed length other than the body's when asked.
+std::vector<uint8_t> Png(uint32_t l, uint32_t h, uint8_t profondeur, uint8_t type, const std::vector<uint8_t>& brut,
+                         const char* autre = nullptr, const std::vector<uint8_t>& corpsAutre = {},
+                         uint32_t longueurAutre = 0) {
   std::vector<uint8_t> o = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto morceau = [&](const char* genre, const std::vector<uint8_t>& corps) {
-    for (int i = 3; i >= 0; --i) o.push_back(static_cast<uint8_t>(corps.size() >> (8 * i)));
+  auto morceau = [&](const char* genre, const std::vector<uint8_t>& corps, uint32_t longueur = 0) {
+    const uint32_t n = longueur ? longueur : static_cast<uint32_t>(corps.size());
+    for (int i = 3; i >= 0; --i) o.push_back(static_cast<uint8_t>(n >> (8 * i)));
     const size_t debut = o.size();
     o.insert(o.end(), genre, genre + 4);
     o.insert(o.end(), corps.begin(), corps.end());
@@ -51,6 +55,7 @@ std::vector<uint8_t> Png(uint32_t l, uint32_t h, uint8_t profondeur, uint8_t typ
     for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<uint8_t>(v >> (8 * i)));
   ihdr.insert(ihdr.end(), {profondeur, type, 0, 0, 0});
   morceau("IHDR", ihdr);
+  if (autre) morceau(autre, corpsAutre, longueurAutre);
   uLongf n = compressBound(static_cast<uLong>(brut.size()));
   std::vector<uint8_t> z(n);
   compress(z.data(), &n, brut.data(), static_cast<uLong>(brut.size()));
@@ -70,6 +75,11 @@ TEST(Image32, PngOfOtherColourTypesIsReadAsRgba) {
   ASSERT_TRUE(LirePng(Png(2, 1, 1, 0, {0, 0x40}), image, &erreur)) << erreur;
   EXPECT_EQ(image.Pixel(0, 0), 0xFF000000u);
   EXPECT_EQ(image.Pixel(1, 0), 0xFFFFFFFFu);
+  // Text chunks are passed over, a large one as a small one.
+  std::vector<uint8_t> texte(3 << 20, 'a');
+  texte[5] = 0;
+  ASSERT_TRUE(LirePng(Png(1, 1, 8, 0, {0, 0x42}, "tEXt", texte), image, &erreur)) << erreur;
+  EXPECT_EQ(image.Pixel(0, 0), 0xFF424242u);
 }
 
 TEST(Image32, DamagedOrOversizedPngIsRefusedAndLeavesThePicture) {
@@ -90,8 +100,10 @@ TEST(Image32, DamagedOrOversizedPngIsRefusedAndLeavesThePicture) {
   cas.push_back({"bit depth 3", Png(1, 1, 3, 0, {0, 0}), {}});
   cas.push_back({"width 0", Png(0, 1, 8, 0, {0}), {}});
   cas.push_back({"short pixel data", Png(4, 4, 8, 2, {0, 1, 2}), {}});
-  cas.push_back({"wider than the limit", bon, {10, 16384, 1 << 26, 1 << 20}});
-  cas.push_back({"more pixels than the limit", bon, {16384, 16384, 399, 1 << 20}});
+  cas.push_back({"wider than the limit", bon, {10, 16384, 1 << 26}});
+  cas.push_back({"more pixels than the limit", bon, {16384, 16384, 399}});
+  // A text chunk claiming 1.4 GB within a file of a few bytes.
+  cas.push_back({"huge text chunk", Png(1, 1, 8, 0, {0, 0}, "tEXt", {'T', 0, 'x'}, 0x5400000B), {}});
   // 100000 × 100000 declared, a few bytes given: refused before any allocation.
   cas.push_back({"huge declared size", Png(100000, 100000, 8, 6, {0}), {}});
   for (const Cas& c : cas) {

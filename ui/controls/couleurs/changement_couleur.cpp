@@ -1,6 +1,7 @@
 #include "ui/controls/couleurs/changement_couleur.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ui/controls/couleurs/utilitaires_couleur.h"
 
@@ -133,13 +134,17 @@ bool TBitmapChangeColor::ConvertirBitmap(TImage32& image) {
   // Pictures run in spans of one colour: the last decision is kept at hand.
   uint32_t derniere = kVide, resultat = 0;
   bool change = false;
-  for (; p != fin; ++p) {
-    const uint32_t c = *p & 0xFFFFFF;
-    if (c != derniere) {
-      derniere = c;
-      change = ConvertirCouleur(*p, resultat);
+  try {
+    for (; p != fin; ++p) {
+      const uint32_t c = *p & 0xFFFFFF;
+      if (c != derniere) {
+        derniere = c;
+        change = ConvertirCouleur(*p, resultat);
+      }
+      if (change) *p = resultat;
     }
-    if (change) *p = resultat;
+  } catch (const std::bad_alloc&) {  // the cache could not grow
+    return false;
   }
   return true;
 }
