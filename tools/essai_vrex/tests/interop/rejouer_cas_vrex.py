@@ -309,8 +309,7 @@ class Node(Client):
         if node is None or not os.path.isdir(os.path.join(modules, "soap")):
             raise Absent("node or the soap package is not installed")
         self.processus = subprocess.Popen(
-            [node, os.path.join(ICI, "node", "rejouer_vrex.js"), base, os.path.join(INTEROP_ESSAI, "soapenc.xsd"),
-             UTILISATEUR, MOT_DE_PASSE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8",
+            [node, os.path.join(ICI, "node", "rejouer_vrex.js"), base, UTILISATEUR, MOT_DE_PASSE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8",
             env=ei.environnement(dossier, NODE_PATH=modules))
 
     def appeler(self, cas, args):
@@ -383,12 +382,10 @@ def compiler_gsoap(cg, base, dossier, options, operations):
     client = os.path.join(cache, prefixe + empreinte.hexdigest()[:12])
     if os.path.exists(client):
         return client
-    with open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
-        f.write(description)
     with open(os.path.join(dossier, "operations.txt"), "w") as f:
         f.write("\n".join(operations) + "\n")
     # -w: every answer in its response structure, so that one source serves both forms.
-    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
+    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", base + "/wsdl"], dossier)
     cg.executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
     cg.executer([sys.executable, sources[0], os.path.abspath(options.catalogue), "vrex.h", "operations.txt",
                  "appels.cpp"], dossier)
@@ -517,6 +514,7 @@ def montrer(sorte, v):
 
 
 def main():
+    ei.isoler_reseau()
     p = argparse.ArgumentParser()
     p.add_argument("client", choices=["zeep", "suds", "node", "gsoap"])
     p.add_argument("programme")

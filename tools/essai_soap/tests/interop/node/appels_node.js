@@ -1,20 +1,8 @@
 'use strict';
-// What the node soap drivers share: the client's options (only the schema of
-// the SOAP encoding namespace from the local file, nothing off the loopback),
-// the arguments of a call and the form of its result.
-const ENCODAGE = 'http://schemas.xmlsoap.org/soap/encoding/';
-
-function options(schemaLocal) {
-  return {
-    wsdl_options: {
-      overrideImportLocation: (location) => {
-        if (location.replace(/\/$/, '') === ENCODAGE.replace(/\/$/, '')) return schemaLocal;
-        if (new URL(location).hostname !== '127.0.0.1') throw new Error('no fetch outside the loopback: ' + location);
-        return location;
-      },
-    },
-    disableCache: true,
-  };
+// What the node soap drivers share: the client's options, the arguments of
+// a call and the form of its result.
+function options() {
+  return { disableCache: true };
 }
 
 // node soap takes an rpc request without parts only as null arguments;
