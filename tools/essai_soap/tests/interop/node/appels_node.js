@@ -5,13 +5,11 @@ function options() {
   return { disableCache: true };
 }
 
-// node soap takes an rpc request without parts only as null arguments;
-// arrays go as items without arrayType.
+// node soap takes an rpc request without parts only as null arguments (its
+// own limit); arrays go as JavaScript arrays, written without arrayType.
 function argumentsDe(args) {
   if (args.length === 0) return null;
-  const r = {};
-  for (const [partie, valeur] of args) r[partie] = Array.isArray(valeur) ? { item: valeur } : valeur;
-  return r;
+  return Object.fromEntries(args);
 }
 
 // {ok: result} | {faute: [code, text]} | {http: status} | {erreur: message}.
