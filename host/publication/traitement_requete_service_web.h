@@ -1,7 +1,7 @@
 // The handlers that answer GET and HEAD with texts compiled into the
 // program: the home page, the manual, the page of calls, the service
-// description and the schema it imports. Each text is loaded once, its first "{DateCopyright}"
-// removed.
+// description and the schema it imports. Each text is loaded once, its
+// first "{DateCopyright}" removed.
 #pragma once
 
 #include <string>
