@@ -23,6 +23,7 @@
 #include "platform/fichiers/fichier_partage.h"
 #include "platform/service/service_control_manager.h"
 #include "platform/service/service_nt.h"
+#include "platform/soap/ecrivain_wsdl.h"
 #include "replica/files/version_produit.h"
 #include "soap/titre_version.h"
 
@@ -80,6 +81,7 @@ void TApplicationServiceWeb::CreerAiguillages() {
   a.AjouterLienUrl(get, "manuel", std::make_unique<TTraitementRequeteAideServiceWeb>());
   a.AjouterLienUrl(get, "appels", std::make_unique<TTraitementRequetePrimitiveServiceWeb>());
   a.AjouterLienUrl(get, "wsdl", std::move(wsdl));
+  a.AjouterLienUrl(get, kCheminSchemaEncodageSoap, std::make_unique<TTraitementRequeteSchemaServiceWeb>());
   a.AjouterLienUrl(get, "log.html", std::move(log));
   a.AjouterLienUrl(get, "trace.html", std::move(trace));
   a.SetTraitementParDefaut(get, std::make_unique<TTraitementRequeteAccueilServiceWeb>());

@@ -15,6 +15,7 @@
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/boucle/boucle.h"
+#include "platform/soap/ecrivain_wsdl.h"
 #include "platform/soap/invocateur_soap.h"
 #include "soap/compatibilite/compatibilite_vrex.h"
 #include "soap/enregistrement_ports.h"
@@ -218,6 +219,7 @@ void TFicheVrexPrincipal::ChargerRessources() {
   accueil_ = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexPageDAccueil");
   manuel_ = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexAideEnLigne");
   appels_ = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexPrimitive");
+  schema_ = TTraitementRequeteServiceWebRessource::ChargerRessource(kRessourceSchemaEncodageSoap);
 }
 
 void TFicheVrexPrincipal::TraiterGetDocument(TWzHttpConnection& connexion, THttpGetFlag& flags) {
@@ -230,6 +232,9 @@ void TFicheVrexPrincipal::TraiterGetDocument(TWzHttpConnection& connexion, THttp
     c.RepondreHtml(manuel_);
   else if (EgauxSansCasseAnsi(chemin, "/appels"))
     c.RepondreHtml(appels_);
+  else if (chemin.size() == kCheminSchemaEncodageSoap.size() + 1 && chemin[0] == '/' &&
+           EgauxSansCasseAnsi(chemin.substr(1), kCheminSchemaEncodageSoap))
+    c.RepondreXml(schema_);
   else
     c.RepondreHtml(accueil_);
 }

@@ -187,7 +187,7 @@ class TFicheVrexPrincipal {
   bool traitementEnCours_ = false;
   bool connecteServeurDonnees_ = false;
   TNomPlanning nomPlanning_{};
-  std::string accueil_, manuel_, appels_;
+  std::string accueil_, manuel_, appels_, schema_;
   bool occupeSoap_ = false;  // one SOAP call at a time on the older server
   std::unique_ptr<TTamponsSoap> tamponsSoap_;
   std::unique_ptr<TWzHttpServer> serveurVrex_;  // last: its events refer to the rest

@@ -34,6 +34,17 @@ void TTraitementRequeteServiceWebRessource::Traiter(TWzConnexionHttp& c, THttpGe
 
 // ---------------------------------------------------------------------------
 
+TTraitementRequeteSchemaServiceWeb::TTraitementRequeteSchemaServiceWeb()
+    : TTraitementRequeteServiceWebRessource(kRessourceSchemaEncodageSoap) {}
+
+void TTraitementRequeteSchemaServiceWeb::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {
+  TTraitementRequeteServiceWebRessource::Traiter(c, flags, r);
+  r.TypeContenu = "text/xml";
+  r.Charset = "iso-8859-1";
+}
+
+// ---------------------------------------------------------------------------
+
 TTraitementRequeteWsdlServiceWeb::TTraitementRequeteWsdlServiceWeb()
     : TTraitementRequeteServiceWebRessource("VrexDocumentWSDL"),
       litterale_(DescriptionLitterale(texte_)),

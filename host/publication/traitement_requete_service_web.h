@@ -1,7 +1,7 @@
 // The handlers that answer GET and HEAD with texts compiled into the
-// program: the home page, the manual, the page of calls and the service
-// description. Each text is loaded once, its first "{DateCopyright}"
-// removed.
+// program: the home page, the manual, the page of calls, the service
+// description and the schema it imports. Each text is loaded once, its
+// first "{DateCopyright}" removed.
 #pragma once
 
 #include <string>
@@ -40,6 +40,14 @@ class TTraitementRequeteAideServiceWeb : public TTraitementRequeteServiceWebRess
 class TTraitementRequetePrimitiveServiceWeb : public TTraitementRequeteServiceWebRessource {
  public:
   TTraitementRequetePrimitiveServiceWeb() : TTraitementRequeteServiceWebRessource("VrexPrimitive") {}
+};
+
+// The schema of the SOAP encoding, which the description imports from
+// beside itself (kCheminSchemaEncodageSoap): "text/xml" in "iso-8859-1".
+class TTraitementRequeteSchemaServiceWeb : public TTraitementRequeteServiceWebRessource {
+ public:
+  TTraitementRequeteSchemaServiceWeb();
+  void Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) override;
 };
 
 // The service description, encoded or literal, each "{RequestHost}" of its

@@ -46,7 +46,7 @@ struct ApplicationServiceWeb : ::testing::Test {
   TApplicationServiceWeb* app = nullptr;
 };
 
-TEST_F(ApplicationServiceWeb, TheSixRoutesAndTheHomePageForAnyOtherPath) {
+TEST_F(ApplicationServiceWeb, TheRoutesAndTheHomePageForAnyOtherPath) {
   TWzServeurHttp& s = app->ServeurHttp();
   EXPECT_EQ(s.Parametres().Adresse, "0.0.0.0");
   EXPECT_EQ(s.Parametres().Port, 8080);
@@ -79,6 +79,13 @@ TEST_F(ApplicationServiceWeb, TheSixRoutesAndTheHomePageForAnyOtherPath) {
   }
   const std::string r = EchangerHote(s.Port(), "GET /wsdl HTTP/1.1\r\nHost: hote:81\r\n\r\n");
   EXPECT_NE(CorpsReponseHote(r).find("http://hote:81/"), std::string::npos) << r.substr(0, 400);
+  // The schema the description imports, beside it.
+  const std::string x = EchangerHote(s.Port(), "GET /soapenc.xsd HTTP/1.1\r\nHost: h\r\n\r\n");
+  EXPECT_EQ(x.rfind("HTTP/1.1 200 ", 0), 0u) << x;
+  EXPECT_NE(x.find("Content-Type: text/xml; charset=iso-8859-1\r\n"), std::string::npos) << x.substr(0, 400);
+  EXPECT_EQ(CorpsReponseHote(x), TTraitementRequeteSchemaServiceWeb().Texte());
+  EXPECT_NE(CorpsReponseHote(x).find("targetNamespace=\"http://schemas.xmlsoap.org/soap/encoding/\""),
+            std::string::npos);
   s.Desactiver();
 }
 

@@ -342,6 +342,7 @@ TEST_F(ServeurVrex, DocumentsPathsAndMethods) {
   const std::string accueil = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexPageDAccueil");
   const std::string manuel = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexAideEnLigne");
   const std::string appels = TTraitementRequeteServiceWebRessource::ChargerRessource("VrexPrimitive");
+  const std::string schema = TTraitementRequeteServiceWebRessource::ChargerRessource("SchemaEncodageSoap");
   const std::string html = "text/html; charset=iso-8859-1";
   const std::string page =
       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n"
@@ -358,6 +359,7 @@ TEST_F(ServeurVrex, DocumentsPathsAndMethods) {
       {"GET /manuel HTTP/1.1", Attendue("200 OK", html, kFerme, manuel)},
       {"GET /MANUEL?x=1 HTTP/1.0", Attendue("200 OK", html, kFerme, manuel, "HTTP/1.0")},
       {"GET /Appels HTTP/1.1", Attendue("200 OK", html, kFerme, appels)},
+      {"GET /SoapEnc.xsd HTTP/1.1", Attendue("200 OK", "text/xml; charset=iso-8859-1", kFerme, schema)},
       {"GET /manuel/ HTTP/1.1", Attendue("200 OK", html, kFerme, accueil)},
       {"GET /%6danuel HTTP/1.1", Attendue("200 OK", html, kFerme, accueil)},
       {"GET / HTTP/1.1", Attendue("200 OK", html, kFerme, accueil)},

@@ -91,16 +91,22 @@ class TRedaction {
         Ligne(8, "</xsd:restriction>");
         Ligne(6, "</xsd:simpleType>");
         break;
-      case TSorteType::Tableau:
+      case TSorteType::Tableau: {
+        const std::string element = Attr(Qualifie(*t.Type->TypeElement));
         Ligne(6, "<xsd:complexType name=\"" + nom + "\">");
         Ligne(8, "<xsd:complexContent>");
+        // The items named as the messages write them, any number of them:
+        // clients that read the content model take and give plain lists.
         Ligne(10, "<xsd:restriction base=\"soapenc:Array\">");
-        Ligne(12, "<xsd:attribute ref=\"soapenc:arrayType\" wsdl:arrayType=\"" + Attr(Qualifie(*t.Type->TypeElement)) +
-                      "[]\"/>");
+        Ligne(12, "<xsd:sequence>");
+        Ligne(14, "<xsd:element name=\"item\" type=\"" + element + "\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>");
+        Ligne(12, "</xsd:sequence>");
+        Ligne(12, "<xsd:attribute ref=\"soapenc:arrayType\" wsdl:arrayType=\"" + element + "[]\"/>");
         Ligne(10, "</xsd:restriction>");
         Ligne(8, "</xsd:complexContent>");
         Ligne(6, "</xsd:complexType>");
         break;
+      }
       case TSorteType::Structure:
         Ligne(6, "<xsd:complexType name=\"" + nom + "\">");
         Ligne(8, "<xsd:all>");
@@ -192,7 +198,10 @@ std::string TEcrivainWsdl::Ecrire(const TParametresWsdl& p) const {
   r.Ligne(2, "<!-- Types -->");
   r.Ligne(2, "<wsdl:types>");
   r.Ligne(4, "<xsd:schema targetNamespace=\"" + espace + "\">");
-  r.Ligne(6, std::string("<xsd:import namespace=\"") + kEncodageSoap + "\" schemaLocation=\"" + kEncodageSoap + "\"/>");
+  // Relative to the description's own address: every client reads the
+  // schema from the service that served the description.
+  r.Ligne(6, std::string("<xsd:import namespace=\"") + kEncodageSoap + "\" schemaLocation=\"" +
+                 std::string(kCheminSchemaEncodageSoap) + "\"/>");
   for (size_t i = 0; i < types_.Nombre(); ++i) {
     const TTypeEnregistre& t = types_.Entree(i);
     if (t.EspaceDeNoms == kEspaceXsd) continue;

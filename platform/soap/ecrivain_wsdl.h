@@ -22,6 +22,12 @@
 
 namespace tq {
 
+// Where the description imports the schema of the SOAP encoding from,
+// relative to its own address: the server serves it there (the resource
+// "SchemaEncodageSoap").
+inline constexpr std::string_view kCheminSchemaEncodageSoap = "soapenc.xsd";
+inline constexpr std::string_view kRessourceSchemaEncodageSoap = "SchemaEncodageSoap";
+
 struct TParametresWsdl {
   struct TPort {
     std::string Nom;        // "Matieres": port "PortMatieres", binding "BindingMatieres", address /Matieres

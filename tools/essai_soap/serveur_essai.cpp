@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/core/exception.h"
+#include "base/fichiers/ressource_texte.h"
 #include "platform/boucle/boucle.h"
 #include "platform/boucle/signaux.h"
 #include "platform/soap/ecrivain_wsdl.h"
@@ -95,6 +96,7 @@ TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::str
                                      std::string royaume, std::string espaceDescription)
     : TServeurHttp(std::move(parametres)),
       invocateur_(invocables_, types_, TOptionsInvocateur{.EspaceDescription = std::move(espaceDescription)}),
+      schema_(TRessourceTexte(kRessourceSchemaEncodageSoap, "RCDATA").LireTexte()),
       identification_(std::move(identification)),
       defi_("WWW-Authenticate: Basic Realm=" + royaume + "\r\n") {
   enregistrer(invocables_, types_, std::string(TInvocateurSoap::kEncodage),
@@ -109,7 +111,14 @@ TServeurEssaiSoap::TServeurEssaiSoap(TParametresServeurHttp parametres, std::str
 }
 
 void TServeurEssaiSoap::TraiterGet(TConnexionHttp& c, THttpGetFlag& flags) {
-  if (c.Requete().Chemin != "/wsdl") return;  // the layer's 404
+  const std::string_view chemin = c.Requete().Chemin;
+  if (chemin.size() == kCheminSchemaEncodageSoap.size() + 1 && chemin[0] == '/' &&
+      chemin.substr(1) == kCheminSchemaEncodageSoap) {
+    flags = hgWillSendMySelf;
+    c.Envoyer(Entete(c.Requete().Version, 200, "OK", "text/xml; charset=ISO-8859-1", schema_.size()), schema_, false);
+    return;
+  }
+  if (chemin != "/wsdl") return;  // the layer's 404
   flags = hgWillSendMySelf;
   const std::string hote = !c.Requete().Host.empty() ? std::string(c.Requete().Host)
                                                      : c.AdresseLocale() + ":" + std::to_string(c.PortLocal());

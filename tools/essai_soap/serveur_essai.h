@@ -53,6 +53,7 @@ class TServeurEssaiSoap : public TServeurHttp {
   TRegistreTypes types_;
   TInvocateurSoap invocateur_;
   std::vector<std::string> morceaux_;  // the description between its "{RequestHost}"
+  std::string schema_;                 // the SOAP encoding's, which it imports
   std::string identification_;
   std::string defi_;  // the WWW-Authenticate line of a 401
 };

@@ -2,6 +2,7 @@
 
 #include "host/publication/traitement_requete_service_web.h"
 #include "host/publication/traitement_requete_soap.h"
+#include "platform/soap/ecrivain_wsdl.h"
 #include "soap/enregistrement_ports.h"
 
 namespace tq {
@@ -18,6 +19,8 @@ TServeurEssaiVrex::TServeurEssaiVrex(TParametresServeurHttp parametres, std::str
   auto wsdl = std::make_unique<TTraitementRequeteWsdlServiceWeb>();
   if (litteral) wsdl->UtiliserLitteral();
   Aiguilleur().AjouterLienUrl(TAiguilleurHttp::kMethodeGet, "wsdl", std::move(wsdl));
+  Aiguilleur().AjouterLienUrl(TAiguilleurHttp::kMethodeGet, kCheminSchemaEncodageSoap,
+                              std::make_unique<TTraitementRequeteSchemaServiceWeb>());
   if (identification_.empty())
     Aiguilleur().SetTraitementParDefaut(TAiguilleurHttp::kMethodePost,
                                         std::make_unique<TTraitementRequeteSoap>(*invocateur_, *compatibilite_));

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """scripts/lancer_demo.sh on the built programs, in a temporary HOME and on
-free ports: the web-service program's ready line appears, it answers, and
-SIGINT to the script's process group ends it with the host's status 0 and
-leaves no process of the demonstration behind.
+free ports, where nothing but the loopback answers: the web-service
+program's ready line appears, the commands of the README's "Reach it" work
+as written (curl, the zeep listing, a zeep call with an array), and SIGINT to
+the script's process group ends it with the host's status 0 and leaves no
+process of the demonstration behind.
 
    demo_essai.py BUILD_DIR
 """
@@ -33,7 +35,17 @@ def processus_de(dossier):
     return r
 
 
+def commandes_readme(port):
+    """The README's commands that reach the SOAP service, on the port."""
+    with open(os.path.join(he.RACINE, "README.md"), encoding="utf-8") as f:
+        texte = f.read()
+    bloc = texte[texte.index("### The SOAP service"):]
+    bloc = bloc[bloc.index("```\n") + 4:]
+    return bloc[:bloc.index("\n```")].replace("127.0.0.1:8080", "127.0.0.1:%d" % port)
+
+
 def main():
+    he.ei.isoler_reseau()
     build = os.path.abspath(sys.argv[1])
     erreurs = []
     with he.ei.dossier_temporaire() as dossier:
@@ -52,6 +64,14 @@ def main():
                 with ouvreur.open("http://127.0.0.1:%d/wsdl" % http, timeout=60) as r:
                     if r.status != 200:
                         erreurs.append("GET /wsdl: %d" % r.status)
+                # As a user runs them: Debian's python3 and its zeep.
+                r = subprocess.run(["bash", "-e", "-c", commandes_readme(http)], capture_output=True, text=True,
+                                   timeout=300, env=dict(env, PATH="/usr/bin:/bin"))
+                lignes = r.stdout.splitlines()
+                if r.returncode != 0 or "Service web TAVERNOQUILIX" not in r.stdout or \
+                        " LibellesTableauDeMatieres(" not in r.stdout or not lignes or \
+                        not lignes[-1].startswith("['"):
+                    erreurs.append("the README's commands (%d):\n%s%s" % (r.returncode, r.stdout[-2000:], r.stderr))
             for attendu in ("curl ", "python3 -m zeep http://127.0.0.1:%d/wsdl" % http, "ADMIN:ADMIN"):
                 if attendu not in sortie.texte():
                     erreurs.append("the script does not print %r" % attendu)

@@ -114,7 +114,7 @@ class Substitut(Processus):
     """The stand-in on a generated planning, on free ports (its journal at
     level 2: connections and disconnections)."""
 
-    def __init__(self, programmes, dossier, cours=300):
+    def __init__(self, programmes, dossier, cours=300, eleves=0):
         self.programmes = programmes
         self.dossier = os.path.join(dossier, "substitut")
         os.makedirs(self.dossier, mode=0o700, exist_ok=True)
@@ -123,8 +123,9 @@ class Substitut(Processus):
             config = f.read().replace('chemin-base="demo.tvq"', 'chemin-base="planning.tvq"')
         self.config = os.path.join(self.dossier, "configuration.xml")
         ecrire_prive(self.config, config)
-        subprocess.run([programmes.generateur, "--cours", str(cours), "--graine", "7",
-                        os.path.join(self.dossier, "planning.tvq")], check=True, capture_output=True, timeout=300)
+        subprocess.run([programmes.generateur, "--cours", str(cours)] + (["--eleves", str(eleves)] if eleves else []) +
+                       ["--graine", "7", os.path.join(self.dossier, "planning.tvq")], check=True, capture_output=True,
+                       timeout=300)
         self.processus = None
         self.donnees = 0
 

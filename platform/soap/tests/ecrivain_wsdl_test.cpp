@@ -98,7 +98,12 @@ TEST_F(EcrivainWsdl, EncodedDescriptionHasTheLayoutTheHostAndTheReducerRelyOn) {
            "          <xsd:maxInclusive value=\"52\"/>\r\n",
            "        <xsd:restriction base=\"xsd:NMTOKEN\">\r\n          <xsd:enumeration value=\"mcUn\"/>\r\n"
            "          <xsd:enumeration value=\"mcDeux\"/>\r\n",
-           "          <xsd:restriction base=\"soapenc:Array\">\r\n"
+           // The encoding's schema from beside the description, never from its namespace's address.
+           "    <xsd:schema targetNamespace=\"urn:Essai\">\r\n"
+           "      <xsd:import namespace=\"http://schemas.xmlsoap.org/soap/encoding/\" schemaLocation=\"soapenc.xsd\"/>\r\n",
+           "          <xsd:restriction base=\"soapenc:Array\">\r\n            <xsd:sequence>\r\n"
+           "              <xsd:element name=\"item\" type=\"tq:TPaire\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>\r\n"
+           "            </xsd:sequence>\r\n"
            "            <xsd:attribute ref=\"soapenc:arrayType\" wsdl:arrayType=\"tq:TPaire[]\"/>\r\n",
            "        <xsd:all>\r\n          <xsd:element name=\"Cle\" type=\"tq:TCle\"/>\r\n"
            "          <xsd:element name=\"Cles\" type=\"tq:ArrayOfTCle\"/>\r\n"

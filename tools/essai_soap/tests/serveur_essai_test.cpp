@@ -59,7 +59,7 @@ struct ServeurEssai : ::testing::Test {
 
 TEST_F(ServeurEssai, DescriptionNamesTheRequestsHost) {
   Demarrer(false);
-  std::string avecHote, sansHote;
+  std::string avecHote, sansHote, schema;
   const uint16_t port = serveur->Port();
   AvecClient([&] {
     TClientEssai a(port);
@@ -68,7 +68,14 @@ TEST_F(ServeurEssai, DescriptionNamesTheRequestsHost) {
     TClientEssai b(port);
     b.Envoyer("GET /wsdl HTTP/1.0\r\n\r\n");
     sansHote = b.LireTout();
+    TClientEssai c(port);
+    c.Envoyer("GET /soapenc.xsd HTTP/1.0\r\n\r\n");
+    schema = c.LireTout();
   });
+  // The schema the description imports, from beside it.
+  EXPECT_NE(avecHote.find("schemaLocation=\"soapenc.xsd\""), std::string::npos);
+  EXPECT_EQ(schema.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << schema;
+  EXPECT_NE(schema.find("targetNamespace=\"http://schemas.xmlsoap.org/soap/encoding/\""), std::string::npos);
   EXPECT_EQ(avecHote.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
   EXPECT_NE(avecHote.find("Content-Type: text/xml; charset=ISO-8859-1\r\n"), std::string::npos);
   EXPECT_NE(avecHote.find("Connection: close\r\n"), std::string::npos);

@@ -143,9 +143,7 @@ std::string JsonCasVrex(const std::string& texte) {
 //   "table NOM"            that table's cases read now, and the articles;
 //   "avant I"              the table's case I's refusal set up, the services' calls marked;
 //   "apres I nom=cle ..."  the keys the driver bound, the refusal lifted, the
-//                          sends compared: {"ecarts": ""} or what differs;
-//   "poster I"             case I run here as the runner does (for a case a
-//                          client cannot send): {"ecarts", "cle" it bound}.
+//                          sends compared: {"ecarts": ""} or what differs.
 TEST_P(CasVrex, DISABLED_EnfantInterop) {
   const TModeVrex mode = GetParam();
   std::map<std::string, std::string> espaces;
@@ -211,23 +209,15 @@ TEST_P(CasVrex, DISABLED_EnfantInterop) {
         articles[lien.substr(0, egal)] = static_cast<uint32_t>(std::stoul("0" + lien.substr(egal + 1)));
     // The driver names the case, the client and the mode of what differs.
     ::testing::TestPartResultArray parties;
-    TReponseCasVrex r;
     {
       const ::testing::ScopedFakeTestPartResultReporter intercepte(
           ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &parties);
-      if (commande == "poster") {
-        r = JouerCas(serveur->Port(), cas, mode);
-      } else {
-        LeverRefus(cas);
-        VerifierEnvois(cas, marque);
-      }
+      LeverRefus(cas);
+      VerifierEnvois(cas, marque);
     }
     std::string ecarts;
     for (int p = 0; p < parties.size(); ++p) ecarts += parties.GetTestPartResult(p).message();
-    std::string reponse = "@@ {\"ecarts\":" + JsonCasVrex(ecarts);
-    if (commande == "poster" && cas.Attendu.starts_with("=@"))
-      reponse += ",\"cle\":" + std::to_string(articles[cas.Attendu.substr(2)]);
-    std::cout << reponse << "}" << std::endl;
+    std::cout << "@@ {\"ecarts\":" << JsonCasVrex(ecarts) << "}" << std::endl;
   };
   std::atomic<bool> fini{false};
   std::thread lecteur([&] {

@@ -3,18 +3,17 @@
 
    client_gsoap.py TQ_ESSAI_SOAP [--litteral]
 
-Fetches the served description, generates the client code with wsdl2h and
-soapcpp2 in a temporary folder, compiles gsoap/client_gsoap.cpp against it
+Generates the client code from the served description with wsdl2h (which
+reads the schema it imports from the server too) and soapcpp2 in a
+temporary folder, compiles gsoap/client_gsoap.cpp against it
 (test only: gSOAP is GPL and never links into our programs) and makes every
-call of the shared table. wsdl2h knows the SOAP encoding namespace itself
-and reads no schema for it.
+call of the shared table.
 """
 import json
 import os
 import shutil
 import subprocess
 import sys
-import urllib.request
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
@@ -46,6 +45,7 @@ LIMITES = {"filtrer_hors_limites": ({"client": "out of range for unsigned int"},
 
 
 def main():
+    ei.isoler_reseau()
     (programme,), litteral = ei.arguments(sys.argv[1:])
     manque = [p for p in ("wsdl2h", "soapcpp2", "g++") if shutil.which(p) is None]
     if manque or not os.path.exists("/usr/include/stdsoap2.h"):
@@ -53,12 +53,9 @@ def main():
         return SAUT
     obtenus = {}
     with ei.dossier_temporaire() as dossier, ei.Serveur(programme, dossier, litteral) as serveur:
-        ouvreur = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-        with ouvreur.open(serveur.base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "essai.wsdl"), "wb") as f:
-            f.write(r.read())
         # -w: every answer in its response structure, so that one source
         # serves both forms.
-        executer(["wsdl2h", "-w", "-o", "essai.h", "essai.wsdl"], dossier)
+        executer(["wsdl2h", "-w", "-o", "essai.h", serveur.base + "/wsdl"], dossier)
         executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "essai.h"], dossier)
         executer(["g++", "-std=c++17", "-O0", "-w", "-I.", "-o", "client",
                   os.path.join(ICI, "gsoap", "client_gsoap.cpp"), "soapC.cpp", "soapClient.cpp", "-lgsoap++"], dossier)

@@ -70,6 +70,7 @@ def selon(attendu, v):
 
 
 def main():
+    ei.isoler_reseau()
     (programme, modules), litteral = ei.arguments(sys.argv[1:])
     node = shutil.which("node")
     if node is None or not os.path.isdir(os.path.join(modules, "node_modules", "soap")):
@@ -86,8 +87,8 @@ def main():
         fichier = os.path.join(dossier, "appels.json")
         with open(fichier, "w") as f:
             json.dump(appels, f, ensure_ascii=False)
-        r = subprocess.run([node, os.path.join(ICI, "node", "client_node.js"), serveur.base, fichier,
-                            os.path.join(ICI, "soapenc.xsd")], capture_output=True, text=True, timeout=300,
+        r = subprocess.run([node, os.path.join(ICI, "node", "client_node.js"), serveur.base, fichier],
+                           capture_output=True, text=True, timeout=300,
                            env=ei.environnement(dossier, NODE_PATH=os.path.join(modules, "node_modules")))
         if r.returncode != 0:
             print(r.stderr, file=sys.stderr)

@@ -3,18 +3,15 @@
 
    client_suds.py TQ_ESSAI_SOAP [--litteral]
 
-Makes every call of the shared table. The schema of the SOAP encoding
-namespace comes from the local file through suds' document store.
+Makes every call of the shared table.
 """
 import logging
 import os
 import sys
-import urllib.parse
 
 try:
     import suds
     import suds.client
-    import suds.store
     import suds.sudsobject
     import suds.transport
     import suds.transport.http
@@ -25,38 +22,19 @@ except ImportError as e:
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import essai_interop as ei  # noqa: E402
 
-SCHEMA_LOCAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "soapenc.xsd")
-
-
-class TransportLocal(suds.transport.http.HttpAuthenticated):
-    """Nothing but the loopback server."""
+class TransportEssai(suds.transport.http.HttpAuthenticated):
+    """suds' Basic transport, without the environment's proxies."""
 
     def u2handlers(self):
-        # No proxies from the environment.
         import urllib.request
         return [urllib.request.ProxyHandler({})] + super().u2handlers()
 
-    def open(self, request):
-        self.verifier(request.url)
-        return super().open(request)
-
-    def send(self, request):
-        self.verifier(request.url)
-        return super().send(request)
-
-    @staticmethod
-    def verifier(url):
-        if urllib.parse.urlparse(url).hostname != "127.0.0.1":
-            raise RuntimeError("no fetch outside the loopback: " + url)
-
 
 def client(base, identification):
-    with open(SCHEMA_LOCAL, "rb") as f:
-        store = suds.store.DocumentStore({"schemas.xmlsoap.org/soap/encoding/": f.read()})
     options = {}
     if identification:
         options = {"username": identification[0], "password": identification[1]}
-    return suds.client.Client(base + "/wsdl", transport=TransportLocal(**options), documentStore=store, cache=None)
+    return suds.client.Client(base + "/wsdl", transport=TransportEssai(**options), cache=None)
 
 
 def en_python(v):
@@ -110,9 +88,8 @@ def appeler(service, op, args):
 
 # suds translates XML Schema's own types only: a value of one of the
 # description's simple types (keys, weeks, durations) comes back as its text,
-# whatever xsi:type names it. In the literal form the content of an array is
-# xsd:any in the description: suds reads it untyped, each field of a
-# structure as a list of one and an empty array as "".
+# whatever xsi:type names it. In the literal form suds reads the items of an
+# array untyped: every field of a structure as its text, an empty array as "".
 PROPRES = "suds gives values of the description's own simple types as their text"
 NON_TYPES = "suds reads the content of a literal array untyped"
 
@@ -120,7 +97,7 @@ NON_TYPES = "suds reads the content of a literal array untyped"
 def seance_non_typee(i):
     s = ei.textes(ei.seance(i))
     s["JourEtHeureDebut"] = "2009-09-%02dT08:00:00+02:00" % (7 + i)  # the server's local time, as written
-    return {k: [v] for k, v in s.items()}
+    return s
 
 
 def limites(litteral):
@@ -135,6 +112,7 @@ def limites(litteral):
 def main():
     # The server answers faults with status 200, as its callers expect: suds
     # says so on every fault.
+    ei.isoler_reseau()
     logging.getLogger("suds.client").setLevel(logging.ERROR)
     (programme,), litteral = ei.arguments(sys.argv[1:])
     obtenus = {}

@@ -4,13 +4,11 @@
    client_zeep.py TQ_ESSAI_SOAP [--litteral]
 
 Lists the served description with "python3 -m zeep" (every operation must
-appear), then makes every call of the shared table. The schema of the SOAP
-encoding namespace comes from the local file through the transport's load.
+appear), then makes every call of the shared table, arrays as plain lists.
 """
 import os
 import subprocess
 import sys
-import urllib.parse
 
 try:
     import requests
@@ -25,21 +23,8 @@ except ImportError as e:
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import essai_interop as ei  # noqa: E402
 
-ENCODAGE = "http://schemas.xmlsoap.org/soap/encoding/"
-SCHEMA_LOCAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "soapenc.xsd")
-
-
-class TransportLocal(zeep.transports.Transport):
-    """Schemas of the encoding namespace from the local file; nothing but
-    the loopback server otherwise."""
-
-    def load(self, url):
-        if url.rstrip("/") == ENCODAGE.rstrip("/"):
-            with open(SCHEMA_LOCAL, "rb") as f:
-                return f.read()
-        if urllib.parse.urlparse(url).hostname != "127.0.0.1":
-            raise RuntimeError("no fetch outside the loopback: " + url)
-        return super().load(url)
+class TransportEssai(zeep.transports.Transport):
+    """zeep's own transport; the status of the last answer kept."""
 
     def post(self, address, message, headers):
         # zeep reads a non-SOAP answer of valid XML as a fault without code:
@@ -51,22 +36,17 @@ class TransportLocal(zeep.transports.Transport):
 
 def client(base, identification):
     session = requests.Session()
-    session.trust_env = False
+    session.trust_env = False  # no proxy of the environment for the loopback
     if identification:
         session.auth = identification
-    return zeep.Client(base + "/wsdl", transport=TransportLocal(session=session))
+    return zeep.Client(base + "/wsdl", transport=TransportEssai(session=session))
 
 
 def lister(base, dossier, operations=None):
-    """The description's listing by zeep's own command line, run through a
-    small wrapper that installs the same local schema: the names of
-    operations (the shared table's by default) that it lacks."""
-    code = ("import sys, zeep.__main__ as m, client_zeep as c\n"
-            "m.Transport = c.TransportLocal\n"
-            "sys.argv = ['zeep', sys.argv[1]]\n"
-            "m.main(m.parse_arguments(sys.argv[1:]))\n")
-    r = subprocess.run([sys.executable, "-c", code, base + "/wsdl"], capture_output=True, text=True,
-                       env=ei.environnement(dossier, PYTHONPATH=os.path.dirname(SCHEMA_LOCAL)), timeout=120)
+    """The description listed by "python3 -m zeep URL" as written: the names
+    of operations (the shared table's by default) that it lacks."""
+    r = subprocess.run([sys.executable, "-m", "zeep", base + "/wsdl"], capture_output=True, text=True,
+                       env=ei.environnement(dossier), timeout=120)
     if r.returncode != 0:
         print(r.stderr, file=sys.stderr)
         return ["python3 -m zeep failed"]
@@ -90,16 +70,13 @@ def appeler(c, service, op, args):
     return ei.neutre(zeep.helpers.serialize_object(resultat, dict))
 
 
-# zeep makes the content of a SOAP-encoded array one xsd:any of minOccurs 1:
-# it refuses to send an empty one.
-VIDE = "zeep cannot send an empty SOAP-encoded array (refused by zeep itself)"
-LIMITES = {"filtrer_vide": ({"client": "Expected at least 1 items (minOccurs check)"}, VIDE),
-           "textes_vide": ({"client": "Expected at least 1 items (minOccurs check)"}, VIDE)}
 # An empty literal array is an empty element, which zeep gives as None.
-LIMITES_LITTERAL = {cas: (None, "zeep reads an empty literal array as None") for cas in ("cles_vide", "seances_vide")}
+LIMITES_LITTERAL = {cas: (None, "zeep reads an empty literal array as None")
+                    for cas in ("cles_vide", "seances_vide", "filtrer_vide")}
 
 
 def main():
+    ei.isoler_reseau()
     (programme,), litteral = ei.arguments(sys.argv[1:])
     obtenus = {}
     with ei.dossier_temporaire() as dossier, ei.Serveur(programme, dossier, litteral) as serveur:
@@ -114,7 +91,7 @@ def main():
             obtenus[cas] = appeler(autre, autre.bind("TqEssai", "PortEssai"), "Rien", [])
     for e in erreurs:
         print(e, file=sys.stderr)
-    limites = dict(LIMITES, **(LIMITES_LITTERAL if litteral else {}))
+    limites = LIMITES_LITTERAL if litteral else {}
     return ei.comparer("zeep", litteral, obtenus, limites) or (1 if erreurs else 0)
 
 

@@ -82,6 +82,14 @@ REFUS = [("sans_identification", None, {"http": 401}),
          ("mauvaise_identification", (UTILISATEUR, "faux"), {"http": 403})]
 
 
+def isoler_reseau():
+    """The driver run again where no client can leave the loopback
+    (reseau_isole.py); first thing in a driver's main."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import reseau_isole
+    reseau_isole.isoler()
+
+
 def environnement(dossier, **autres):
     """A controlled environment for a child: PATH only, a home of its own,
     Paris time for the server's local dates."""

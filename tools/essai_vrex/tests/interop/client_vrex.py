@@ -48,7 +48,6 @@ import os
 import shutil
 import subprocess
 import sys
-import urllib.request
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 INTEROP_ESSAI = os.path.join(ICI, "..", "..", "..", "essai_soap", "tests", "interop")
@@ -285,8 +284,8 @@ def executer_node(node, base, dossier, modules, appels):
     fichier = os.path.join(dossier, "appels.json")
     with open(fichier, "w") as f:
         json.dump(appels, f)
-    r = subprocess.run([node, os.path.join(INTEROP_ESSAI, "node", "client_node.js"), base, fichier,
-                        os.path.join(INTEROP_ESSAI, "soapenc.xsd")], capture_output=True, text=True, timeout=300,
+    r = subprocess.run([node, os.path.join(INTEROP_ESSAI, "node", "client_node.js"), base, fichier],
+                       capture_output=True, text=True, timeout=300,
                        env=ei.environnement(dossier, NODE_PATH=os.path.join(modules, "node_modules")))
     if r.returncode != 0:
         return {}, ["node failed: " + r.stderr]
@@ -315,10 +314,7 @@ def compiler_gsoap(base, dossier):
     if any(shutil.which(p) is None for p in ("wsdl2h", "soapcpp2", "g++")) or \
             not os.path.exists("/usr/include/stdsoap2.h"):
         return None
-    ouvreur = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-    with ouvreur.open(base + "/wsdl", timeout=60) as r, open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
-        f.write(r.read())
-    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
+    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", base + "/wsdl"], dossier)
     cg.executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
     cg.executer(["g++", "-std=c++20", "-O0", "-w", "-I.", "-I" + os.path.join(ICI, "gsoap"), "-o", "client",
                     os.path.join(ICI, "gsoap", "client_vrex.cpp"), "soapC.cpp", "soapClient.cpp", "-lgsoap++"],
@@ -448,6 +444,7 @@ CLIENTS = {"zeep": avec_zeep, "suds": avec_suds, "node": avec_node, "gsoap": ave
 
 
 def main():
+    ei.isoler_reseau()
     reste, litteral = ei.arguments(sys.argv[1:])
     nom, programme, langue, fichier_catalogue = reste[:4]
     modules = reste[4] if len(reste) > 4 else None

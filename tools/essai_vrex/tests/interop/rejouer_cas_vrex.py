@@ -13,9 +13,7 @@ by the client, its answer compared to the case's as the C++ runner
 compares it (the "return" text, an array as its items joined by "|", or the
 exact fault string, through the client's own fault type), the key a
 creation answers bound for the cases that follow, and the sends to the
-recording fakes compared by the host. A case the client cannot send (an
-array for zeep and node soap, which send none) is run by the host itself,
-so that the planning goes on as the table expects. The gSOAP client is
+recording fakes compared by the host. The gSOAP client is
 generated from the catalogue for the operations the cases name
 (gsoap/generer_appels.py) and compiled once per description in CACHE.
 A failure names the port, the operation, the mode and the client.
@@ -41,7 +39,6 @@ SAUT = 77  # CTest's skip status
 UTILISATEUR, MOT_DE_PASSE = "essai", "m0t"
 MODES = {"encode": "Encode", "litteral": "Litteral", "types-simples": "TypesSimples"}
 NOMS_MODES = {"encode": "encoded", "litteral": "literal", "types-simples": "simple types"}
-SANS_TABLEAU = "with arrays, which the client sends none of here: the host runs them"
 ROGNE = "a text with spaces around it, which the client trims: compared trimmed"
 
 
@@ -255,7 +252,6 @@ def reponse_ligne(processus, nom):
 
 
 class Client:
-    sans_tableau = False  # whether the client sends arrays here
     rogne = False  # whether it trims the texts it reads
     processus = None  # the client's program, driven line by line
 
@@ -270,7 +266,6 @@ class Client:
 
 
 class Zeep(Client):
-    sans_tableau = True
 
     def __init__(self, base, dossier, options):
         import client_zeep as cz
@@ -299,7 +294,6 @@ class Suds(Client):
         return resultat_python(self.cs.appeler(self.client.service[service][port], cas["operation"], valeurs))
 
 class Node(Client):
-    sans_tableau = True
     # node soap's XML reader trims every text.
     rogne = True
 
@@ -309,8 +303,7 @@ class Node(Client):
         if node is None or not os.path.isdir(os.path.join(modules, "soap")):
             raise Absent("node or the soap package is not installed")
         self.processus = subprocess.Popen(
-            [node, os.path.join(ICI, "node", "rejouer_vrex.js"), base, os.path.join(INTEROP_ESSAI, "soapenc.xsd"),
-             UTILISATEUR, MOT_DE_PASSE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8",
+            [node, os.path.join(ICI, "node", "rejouer_vrex.js"), base, UTILISATEUR, MOT_DE_PASSE], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8",
             env=ei.environnement(dossier, NODE_PATH=modules))
 
     def appeler(self, cas, args):
@@ -383,12 +376,10 @@ def compiler_gsoap(cg, base, dossier, options, operations):
     client = os.path.join(cache, prefixe + empreinte.hexdigest()[:12])
     if os.path.exists(client):
         return client
-    with open(os.path.join(dossier, "vrex.wsdl"), "wb") as f:
-        f.write(description)
     with open(os.path.join(dossier, "operations.txt"), "w") as f:
         f.write("\n".join(operations) + "\n")
     # -w: every answer in its response structure, so that one source serves both forms.
-    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", "vrex.wsdl"], dossier)
+    cg.executer(["wsdl2h", "-w", "-o", "vrex.h", base + "/wsdl"], dossier)
     cg.executer(["soapcpp2", "-C", "-L", "-x", "-I/usr/share/gsoap/import", "vrex.h"], dossier)
     cg.executer([sys.executable, sources[0], os.path.abspath(options.catalogue), "vrex.h", "operations.txt",
                  "appels.cpp"], dossier)
@@ -451,14 +442,6 @@ def rejouer_cas(hote, client, types, route, i, cas, articles, ecarts, limites):
         ecarts.append("%s: not in the catalogue" % ou)
         return
     args = arguments(cas, operation, types, articles)
-    if client.sans_tableau and any(isinstance(v, list) for _, v in args):
-        r = hote.commande("poster %d" % i)
-        limites[SANS_TABLEAU] += 1
-        if "cle" in r:
-            articles[cas["attendu"][2:]] = r["cle"]
-        if r["ecarts"]:
-            ecarts.append("%s (run by the host): %s" % (ou, r["ecarts"]))
-        return
     hote.commande("avant %d" % i)
     try:
         sorte, v = client.appeler(cas, args)
@@ -517,6 +500,7 @@ def montrer(sorte, v):
 
 
 def main():
+    ei.isoler_reseau()
     p = argparse.ArgumentParser()
     p.add_argument("client", choices=["zeep", "suds", "node", "gsoap"])
     p.add_argument("programme")

@@ -51,7 +51,7 @@ std::string JsonDateHeure(soap* s, time_t t) { return Json(std::string(soap_date
 
 std::string Json(ArrayOfTTqEssaiCle* a) {
   std::string r = "[";
-  for (int i = 0; a && i < a->__size; ++i) r += (i ? "," : "") + Json(static_cast<long long>(a->__ptr[i]));
+  for (int i = 0; a && i < a->__size; ++i) r += (i ? "," : "") + Json(static_cast<long long>(a->__ptritem[i]));
   return r + "]";
 }
 
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
       std::vector<std::string> el = Elements(arg(0));
       ArrayOfTTqEssaiCle tableau;
       tableau.__size = static_cast<int>(el.size());
-      tableau.__ptr = static_cast<unsigned int*>(soap_malloc(s, (el.size() + 1) * sizeof(unsigned int)));
-      for (size_t i = 0; i < el.size(); ++i) tableau.__ptr[i] = static_cast<unsigned int>(std::stoul(el[i]));
+      tableau.__ptritem = static_cast<unsigned int*>(soap_malloc(s, (el.size() + 1) * sizeof(unsigned int)));
+      for (size_t i = 0; i < el.size(); ++i) tableau.__ptritem[i] = static_cast<unsigned int>(std::stoul(el[i]));
       // The key bound goes as text: 4294967296 must reach the server as
       // written, beyond what the generated unsigned int can hold.
       const unsigned long long minimum = std::stoull(arg(1));
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
       if (!(e = soap_call_ns2__Seances(s, ep, nullptr, std::stoi(arg(0)), rep))) {
         r = "[";
         for (int i = 0; rep.return_ && i < rep.return_->__size; ++i) {
-          const ns1__TTqEssaiSeance* x = rep.return_->__ptr[i];
+          const ns1__TTqEssaiSeance* x = rep.return_->__ptritem[i];
           r += std::string(i ? "," : "") + "{\"Matiere\":" + Json(static_cast<long long>(x->Matiere)) +
                ",\"Duree\":" + Json(x->Duree) + ",\"TableauSalle\":" + Json(x->TableauSalle) +
                ",\"TypeCours\":" + Json(x->TypeCours) + ",\"JourEtHeureDebut\":" + JsonDateHeure(s, x->JourEtHeureDebut) +
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
       std::vector<std::string> el = Elements(arg(0));
       ArrayOfstring textes;
       textes.__size = static_cast<int>(el.size());
-      textes.__ptr = el.empty() ? nullptr : el.data();
+      textes.__ptritem = el.empty() ? nullptr : el.data();
       ns2__CompterTextesResponse rep;
       if (!(e = soap_call_ns2__CompterTextes(s, ep, nullptr, &textes, rep))) r = Json(static_cast<long long>(rep.return_));
     } else if (op == "Version") {

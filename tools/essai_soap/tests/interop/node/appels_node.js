@@ -1,29 +1,15 @@
 'use strict';
-// What the node soap drivers share: the client's options (only the schema of
-// the SOAP encoding namespace from the local file, nothing off the loopback),
-// the arguments of a call and the form of its result.
-const ENCODAGE = 'http://schemas.xmlsoap.org/soap/encoding/';
-
-function options(schemaLocal) {
-  return {
-    wsdl_options: {
-      overrideImportLocation: (location) => {
-        if (location.replace(/\/$/, '') === ENCODAGE.replace(/\/$/, '')) return schemaLocal;
-        if (new URL(location).hostname !== '127.0.0.1') throw new Error('no fetch outside the loopback: ' + location);
-        return location;
-      },
-    },
-    disableCache: true,
-  };
+// What the node soap drivers share: the client's options, the arguments of
+// a call and the form of its result.
+function options() {
+  return { disableCache: true };
 }
 
-// node soap takes an rpc request without parts only as null arguments;
-// arrays go as items without arrayType.
+// node soap takes an rpc request without parts only as null arguments (its
+// own limit); arrays go as JavaScript arrays, written without arrayType.
 function argumentsDe(args) {
   if (args.length === 0) return null;
-  const r = {};
-  for (const [partie, valeur] of args) r[partie] = Array.isArray(valeur) ? { item: valeur } : valeur;
-  return r;
+  return Object.fromEntries(args);
 }
 
 // {ok: result} | {faute: [code, text]} | {http: status} | {erreur: message}.

@@ -1,18 +1,16 @@
 'use strict';
 // node soap against the sample server.
-//   node client_node.js BASE CALLS.json SOAPENC.xsd
+//   node client_node.js BASE CALLS.json
 // CALLS.json: [{cas, service, port, op, args: [[part, value]...], identification: [user, password] | null}].
 // Prints one JSON object: case -> {ok: result} | {faute: [code, text]} | {http: status}, with
 // arrayType: whether the request carried one.
-// The client runs as shipped: only the schema of the SOAP encoding namespace
-// comes from the local file, through overrideImportLocation; arrays go as
-// items without arrayType.
+// The client runs as shipped; arrays go as items without arrayType.
 const fs = require('fs');
 const soap = require('soap');
 
 const { options, argumentsDe, resultat } = require('./appels_node.js');
 
-const [base, fichierAppels, schemaLocal] = process.argv.slice(2);
+const [base, fichierAppels] = process.argv.slice(2);
 
 async function main() {
   const appels = JSON.parse(fs.readFileSync(fichierAppels, 'utf8'));
@@ -21,7 +19,7 @@ async function main() {
   for (const a of appels) {
     const cle = JSON.stringify(a.identification);
     if (!clients.has(cle)) {
-      const c = await soap.createClientAsync(base + '/wsdl', options(schemaLocal));
+      const c = await soap.createClientAsync(base + '/wsdl', options());
       if (a.identification) c.setSecurity(new soap.BasicAuthSecurity(a.identification[0], a.identification[1]));
       clients.set(cle, c);
     }

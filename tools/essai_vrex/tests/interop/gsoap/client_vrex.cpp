@@ -48,7 +48,7 @@ std::string FauteJson(soap* s) {
 template <class T>
 std::string TextesJson(const T* tableau) {
   std::string r = "[";
-  for (int i = 0; tableau && i < tableau->__size; ++i) r += (i ? "," : "") + TexteJson(tableau->__ptr[i]);
+  for (int i = 0; tableau && i < tableau->__size; ++i) r += (i ? "," : "") + TexteJson(tableau->__ptritem[i]);
   return r + "]";
 }
 
@@ -59,7 +59,7 @@ void LireEnseignants(soap* s, const std::string& base, Identifier&& identifier) 
   ns4__TousLesEnseignantsResponse tous;
   std::vector<unsigned int> cles;
   if (soap_call_ns4__TousLesEnseignants(identifier(), e, nullptr, tous) == SOAP_OK && tous.return_) {
-    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+    cles.assign(tous.return_->__ptritem, tous.return_->__ptritem + tous.return_->__size);
     std::cout << "nombre_enseignants\t" << cles.size() << '\n';
   } else {
     std::cout << "nombre_enseignants\t" << FauteJson(s) << '\n';
@@ -67,7 +67,7 @@ void LireEnseignants(soap* s, const std::string& base, Identifier&& identifier) 
   std::sort(cles.begin(), cles.end());
   cles.resize(std::min<size_t>(cles.size(), 3));
   ArrayOfTTqVrexCleEnseignant tableau;
-  tableau.__ptr = cles.data();
+  tableau.__ptritem = cles.data();
   tableau.__size = static_cast<int>(cles.size());
   ns4__NomsTableauDEnseignantsResponse noms;
   std::cout << "noms_enseignants\t"
@@ -90,7 +90,7 @@ void LireEnseignants(soap* s, const std::string& base, Identifier&& identifier) 
   if (cles.empty() || soap_call_ns4__CoursEnseignant(identifier(), e, nullptr, cles[0], cours) != SOAP_OK) {
     r = FauteJson(s);
   } else if (cours.return_ && cours.return_->__size > 0) {
-    const unsigned int c = cours.return_->__ptr[0];
+    const unsigned int c = cours.return_->__ptritem[0];
     // Sent: the call answered, or the server refused it (the service's
     // form: a second line), the weeks being valid; read back unchanged.
     if (soap_call_ns4__DomaineEnseignantDansLeCours(identifier(), e, nullptr, cles[0], c, avant) != SOAP_OK ||
@@ -109,8 +109,8 @@ void LireEnseignants(soap* s, const std::string& base, Identifier&& identifier) 
                  !apres.return_) {
         r = FauteJson(s);
       } else {
-        const std::vector<unsigned short> a(avant.return_->__ptr, avant.return_->__ptr + avant.return_->__size);
-        const std::vector<unsigned short> b(apres.return_->__ptr, apres.return_->__ptr + apres.return_->__size);
+        const std::vector<unsigned short> a(avant.return_->__ptritem, avant.return_->__ptritem + avant.return_->__size);
+        const std::vector<unsigned short> b(apres.return_->__ptritem, apres.return_->__ptritem + apres.return_->__size);
         r = a == b && !a.empty() ? "\"sent\""
                                  : "\"" + std::to_string(a.size()) + " weeks, then " + std::to_string(b.size()) + "\"";
       }
@@ -130,7 +130,7 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
   ns2__ToutesLesMatieresResponse toutes;
   std::vector<unsigned int> cles;
   if (soap_call_ns2__ToutesLesMatieres(identifier(), matieres.c_str(), nullptr, toutes) == SOAP_OK && toutes.return_) {
-    cles.assign(toutes.return_->__ptr, toutes.return_->__ptr + toutes.return_->__size);
+    cles.assign(toutes.return_->__ptritem, toutes.return_->__ptritem + toutes.return_->__size);
     std::cout << "nombre_matieres\t" << cles.size() << '\n';
   } else {
     std::cout << "nombre_matieres\t" << FauteJson(s) << '\n';
@@ -138,7 +138,7 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
   std::sort(cles.begin(), cles.end());
   cles.resize(std::min<size_t>(cles.size(), 3));
   ArrayOfTTqVrexCleMatiere tableau;
-  tableau.__ptr = cles.data();
+  tableau.__ptritem = cles.data();
   tableau.__size = static_cast<int>(cles.size());
   ns2__LibellesTableauDeMatieresResponse libelles;
   std::string r;
@@ -146,7 +146,7 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
           SOAP_OK &&
       libelles.return_) {
     r = "[";
-    for (int i = 0; i < libelles.return_->__size; ++i) r += (i ? "," : "") + TexteJson(libelles.return_->__ptr[i]);
+    for (int i = 0; i < libelles.return_->__size; ++i) r += (i ? "," : "") + TexteJson(libelles.return_->__ptritem[i]);
     r += "]";
   } else {
     r = FauteJson(s);
@@ -158,10 +158,10 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
   const char* c = cursus.c_str();
   if (soap_call_ns3__TousLesCursus(identifier(), c, nullptr, tous) == SOAP_OK && tous.return_ &&
       tous.return_->__size > 0 &&
-      soap_call_ns3__MatieresTypesHorsModuleCursus(identifier(), c, nullptr, tous.return_->__ptr[0], apports) ==
+      soap_call_ns3__MatieresTypesHorsModuleCursus(identifier(), c, nullptr, tous.return_->__ptritem[0], apports) ==
           SOAP_OK &&
       apports.return_ && apports.return_->__size > 0 &&
-      soap_call_ns3__DureeDeMatiereType(identifier(), c, nullptr, apports.return_->__ptr[0], "h", duree) == SOAP_OK)
+      soap_call_ns3__DureeDeMatiereType(identifier(), c, nullptr, apports.return_->__ptritem[0], "h", duree) == SOAP_OK)
     r = TexteJson(duree.return_);
   else
     r = FauteJson(s);
@@ -180,12 +180,12 @@ void LireMatieres(soap* s, const std::string& base, const std::string& utilisate
     r = FauteJson(s);
   } else if (soap_call_ns5__PersonnalisationTableauDeMatieresPromotion(
                  identifier(), promotions.c_str(), nullptr,
-                 *std::min_element(classes.return_->__ptr, classes.return_->__ptr + classes.return_->__size),
+                 *std::min_element(classes.return_->__ptritem, classes.return_->__ptritem + classes.return_->__size),
                  &tableau, perso) != SOAP_OK ||
              !perso.return_) {
     r = FauteJson(s);
   } else {
-    r = std::vector<unsigned int>(perso.return_->__ptr, perso.return_->__ptr + perso.return_->__size) == cles
+    r = std::vector<unsigned int>(perso.return_->__ptritem, perso.return_->__ptritem + perso.return_->__size) == cles
             ? "true"
             : "false";
   }
@@ -203,13 +203,13 @@ void LireSalles(const std::string& base, Identifier&& identifier) {
   ns10__ToutesLesSallesResponse toutes;
   std::vector<unsigned int> cles;
   if (soap_call_ns10__ToutesLesSalles(identifier(), c, nullptr, toutes) == SOAP_OK && toutes.return_)
-    cles.assign(toutes.return_->__ptr, toutes.return_->__ptr + toutes.return_->__size);
+    cles.assign(toutes.return_->__ptritem, toutes.return_->__ptritem + toutes.return_->__size);
   std::sort(cles.begin(), cles.end());
   std::vector<unsigned int> inverse(cles.rbegin(), cles.rend());
   ArrayOfTTqVrexCleSalle croissant, decroissant;
-  croissant.__ptr = cles.data();
+  croissant.__ptritem = cles.data();
   croissant.__size = decroissant.__size = static_cast<int>(cles.size());
-  decroissant.__ptr = inverse.data();
+  decroissant.__ptritem = inverse.data();
   ns10__TrierTableauDeSallesParGroupeDeSallesResponse tri, triInverse;
   ns10__SalleEstUnGroupeDeSallesResponse groupe;
   bool ok = !cles.empty() &&
@@ -220,8 +220,8 @@ void LireSalles(const std::string& base, Identifier&& identifier) {
             tri.return_ && triInverse.return_ && tri.return_->__size == croissant.__size;
   std::vector<unsigned int> lu;
   if (ok) {
-    lu.assign(tri.return_->__ptr, tri.return_->__ptr + tri.return_->__size);
-    std::vector<unsigned int> autre(triInverse.return_->__ptr, triInverse.return_->__ptr + triInverse.return_->__size);
+    lu.assign(tri.return_->__ptritem, tri.return_->__ptritem + tri.return_->__size);
+    std::vector<unsigned int> autre(triInverse.return_->__ptritem, triInverse.return_->__ptritem + triInverse.return_->__size);
     std::vector<unsigned int> trie = lu;
     std::sort(trie.begin(), trie.end());
     ok = lu == autre && trie == cles &&
@@ -237,8 +237,8 @@ void LireSalles(const std::string& base, Identifier&& identifier) {
   for (size_t i = 0; ok && i < cles.size(); ++i) {
     ns10__CapaciteSalleResponse une;
     ok = soap_call_ns10__CapaciteSalle(identifier(), c, nullptr, cles[i], une) == SOAP_OK &&
-         une.return_ == capacites.return_->__ptr[i];
-    texte += std::to_string(capacites.return_->__ptr[i]) + " ";
+         une.return_ == capacites.return_->__ptritem[i];
+    texte += std::to_string(capacites.return_->__ptritem[i]) + " ";
   }
   std::cout << "salles_capacites\t" << Verdict(ok, texte) << '\n';
 }
@@ -254,11 +254,11 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
   ns11__TousLesCoursResponse tous;
   std::vector<unsigned int> cles;
   if (soap_call_ns11__TousLesCours(identifier(), c, nullptr, tous) == SOAP_OK && tous.return_)
-    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+    cles.assign(tous.return_->__ptritem, tous.return_->__ptritem + tous.return_->__size);
   std::sort(cles.begin(), cles.end());
   std::vector<unsigned int> trois(cles.begin(), cles.begin() + std::min<size_t>(cles.size(), 3));
   ArrayOfTTqVrexCleCours tableau;
-  tableau.__ptr = trois.data();
+  tableau.__ptritem = trois.data();
   tableau.__size = static_cast<int>(trois.size());
   ns11__DureesTableauDeCoursResponse durees;
   bool ok = trois.size() == 3 && soap_call_ns11__DureesTableauDeCours(identifier(), c, nullptr, &tableau, durees) ==
@@ -267,13 +267,13 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
   for (int i = 0; ok && i < 3; ++i) {
     ns11__DureeCoursResponse une;
     ok = soap_call_ns11__DureeCours(identifier(), c, nullptr, trois[i], une) == SOAP_OK &&
-         une.return_ == durees.return_->__ptr[i];
-    lu += std::to_string(durees.return_->__ptr[i]) + " ";
+         une.return_ == durees.return_->__ptritem[i];
+    lu += std::to_string(durees.return_->__ptritem[i]) + " ";
   }
   std::cout << "cours_durees\t" << Verdict(ok, lu) << '\n';
   std::vector<unsigned short> semaines = {1, 2, 52};
   ArrayOfTTqVrexSemaine envoyees;
-  envoyees.__ptr = semaines.data();
+  envoyees.__ptritem = semaines.data();
   envoyees.__size = 3;
   ns11__SemainesEnSemainesCalendairesResponse calendaires;
   ok = soap_call_ns11__SemainesEnSemainesCalendaires(identifier(), c, nullptr, &envoyees, calendaires) == SOAP_OK &&
@@ -282,8 +282,8 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
   for (int i = 0; ok && i < 3; ++i) {
     ns11__SemaineEnSemaineCalendaireResponse une;
     ok = soap_call_ns11__SemaineEnSemaineCalendaire(identifier(), c, nullptr, semaines[i], une) == SOAP_OK &&
-         une.return_ == calendaires.return_->__ptr[i];
-    lu += std::to_string(calendaires.return_->__ptr[i]) + " ";
+         une.return_ == calendaires.return_->__ptritem[i];
+    lu += std::to_string(calendaires.return_->__ptritem[i]) + " ";
   }
   std::cout << "cours_semaines\t" << Verdict(ok, lu) << '\n';
   // The host has no weighting service: the planning's one half is found.
@@ -294,7 +294,7 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
        acces.return_ == demi.return_ && !acces.APonderationCreee;
   std::cout << "cours_ponderation\t" << Verdict(ok, std::to_string(acces.return_)) << '\n';
   ArrayOfTTqVrexCleCours tousTableau;
-  tousTableau.__ptr = cles.data();
+  tousTableau.__ptritem = cles.data();
   tousTableau.__size = static_cast<int>(cles.size());
   ns11__PlacesTableauDeCoursResponse places;
   unsigned int place = 0;
@@ -302,7 +302,7 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
       places.return_)
     for (int i = 0; i < places.return_->__size && place == 0; ++i) {
       ns11__CoursEstUnCoursSimpleResponse simple;
-      if (places.return_->__ptr[i] != 0.0 &&
+      if (places.return_->__ptritem[i] != 0.0 &&
           soap_call_ns11__CoursEstUnCoursSimple(identifier(), c, nullptr, cles[i], simple) == SOAP_OK &&
           simple.return_)
         place = cles[i];
@@ -315,13 +315,13 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
        soap_call_ns11__MatiereCours(identifier(), c, nullptr, place, matiere) == SOAP_OK && detail.return_ &&
        domaine.return_ && detail.return_->__size == domaine.return_->__size && detail.return_->__size > 0;
   for (int i = 0; ok && i < detail.return_->__size; ++i)
-    ok = detail.return_->__ptr[i] && detail.return_->__ptr[i]->Matiere == matiere.return_ &&
-         detail.return_->__ptr[i]->JourEtHeureDebut != 0;
+    ok = detail.return_->__ptritem[i] && detail.return_->__ptritem[i]->Matiere == matiere.return_ &&
+         detail.return_->__ptritem[i]->JourEtHeureDebut != 0;
   std::cout << "cours_seances\t" << Verdict(ok, std::to_string(place)) << '\n';
   // A week past the calendar in the domain array: refused once the arrays are read.
   std::vector<unsigned int> enseignant = {1};
   ArrayOfTTqVrexCleEnseignant enseignants;
-  enseignants.__ptr = enseignant.data();
+  enseignants.__ptritem = enseignant.data();
   enseignants.__size = 1;
   ArrayOfTTqVrexCleRegroupement groupes;
   ArrayOfTTqVrexClePromotion promotions;
@@ -329,7 +329,7 @@ void LireCours(soap* s, const std::string& base, const std::string& utilisateur,
   ArrayOfTTqVrexCleSalle salles;
   std::vector<unsigned short> domaineCree = {3, 53};
   ArrayOfTTqVrexSemaine semainesCreees;
-  semainesCreees.__ptr = domaineCree.data();
+  semainesCreees.__ptritem = domaineCree.data();
   semainesCreees.__size = 2;
   ns11__CreerCoursFixeResponse cree;
   const int e = soap_call_ns11__CreerCoursFixe(identifier(), c, nullptr, matiere.return_, 0.0625, &enseignants, &groupes,
@@ -361,10 +361,10 @@ bool LireEtudiants(soap* s, const std::string& base, const std::string& cas, con
   ns8__TousLesEtudiantsResponse tous;
   std::vector<unsigned int> cles;
   if (soap_call_ns8__TousLesEtudiants(identifier(), e, nullptr, tous) == SOAP_OK && tous.return_)
-    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+    cles.assign(tous.return_->__ptritem, tous.return_->__ptritem + tous.return_->__size);
   std::sort(cles.begin(), cles.end());
   ArrayOfTTqVrexCleEtudiant tableau;
-  tableau.__ptr = cles.data();
+  tableau.__ptritem = cles.data();
   tableau.__size = static_cast<int>(cles.size());
   ns8__DatesDeNaissancesTableauDEtudiantsResponse dates;
   bool ok = !cles.empty() &&
@@ -374,8 +374,8 @@ bool LireEtudiants(soap* s, const std::string& base, const std::string& cas, con
   for (size_t i = 0; ok && i < cles.size(); ++i) {
     ns8__DateDeNaissanceEtudiantResponse une;
     ok = soap_call_ns8__DateDeNaissanceEtudiant(identifier(), e, nullptr, cles[i], une) == SOAP_OK &&
-         une.return_ == dates.return_->__ptr[i] && une.return_.size() == 10;
-    lu += dates.return_->__ptr[i] + " ";
+         une.return_ == dates.return_->__ptritem[i] && une.return_.size() == 10;
+    lu += dates.return_->__ptritem[i] + " ";
   }
   std::cout << "etudiants_naissances\t" << Verdict(ok, lu.empty() ? FauteJson(s) : lu) << '\n';
   ns8__LeTableauDEtudiantsSontRedoublantsResponse redoublants;
@@ -386,7 +386,7 @@ bool LireEtudiants(soap* s, const std::string& base, const std::string& cas, con
   lu.clear();
   for (size_t i = 0; ok && i < cles.size(); ++i) {
     ns8__LEtudiantEstRedoublantResponse un;
-    const bool r = redoublants.return_->__ptr[i];
+    const bool r = redoublants.return_->__ptritem[i];
     ok = soap_call_ns8__LEtudiantEstRedoublant(identifier(), e, nullptr, cles[i], un) == SOAP_OK && un.return_ == r;
     (r ? vrai : faux) = true;
     lu += r ? "1" : "0";
@@ -414,19 +414,19 @@ void LireTDOptions(soap* s, const std::string& base, const std::string& utilisat
   ns7__TousLesTDOptionsResponse tous;
   std::vector<unsigned int> cles;
   if (soap_call_ns7__TousLesTDOptions(identifier(), c, nullptr, tous) == SOAP_OK && tous.return_)
-    cles.assign(tous.return_->__ptr, tous.return_->__ptr + tous.return_->__size);
+    cles.assign(tous.return_->__ptritem, tous.return_->__ptritem + tous.return_->__size);
   ArrayOfTTqVrexCleTDOption toutes;
-  toutes.__ptr = cles.data();
+  toutes.__ptritem = cles.data();
   toutes.__size = static_cast<int>(cles.size());
   ns7__RestreindreTableauDeTDOptionsAuxTDResponse restreints;
   std::vector<unsigned int> tds;
   if (soap_call_ns7__RestreindreTableauDeTDOptionsAuxTD(identifier(), c, nullptr, &toutes, restreints) == SOAP_OK &&
       restreints.return_)
-    tds.assign(restreints.return_->__ptr, restreints.return_->__ptr + restreints.return_->__size);
+    tds.assign(restreints.return_->__ptritem, restreints.return_->__ptritem + restreints.return_->__size);
   std::sort(tds.begin(), tds.end());
   tds.resize(std::min<size_t>(tds.size(), 3));
   ArrayOfTTqVrexCleTDOption tableau;
-  tableau.__ptr = tds.data();
+  tableau.__ptritem = tds.data();
   tableau.__size = static_cast<int>(tds.size());
   ns7__PartitionsTableauDeTDResponse partitions;
   bool ok = !tds.empty() &&
@@ -436,8 +436,8 @@ void LireTDOptions(soap* s, const std::string& base, const std::string& utilisat
   for (size_t i = 0; ok && i < tds.size(); ++i) {
     ns7__PartitionTDResponse une;
     ok = soap_call_ns7__PartitionTD(identifier(), c, nullptr, tds[i], une) == SOAP_OK && une.return_ != 0 &&
-         une.return_ == partitions.return_->__ptr[i];
-    lu += std::to_string(partitions.return_->__ptr[i]) + " ";
+         une.return_ == partitions.return_->__ptritem[i];
+    lu += std::to_string(partitions.return_->__ptritem[i]) + " ";
   }
   std::cout << "tdoptions_partitions\t" << Verdict(ok, lu) << '\n';
   ns7__HorsDecompteHoraireTableauDeTDOptionsResponse drapeaux;
@@ -448,8 +448,8 @@ void LireTDOptions(soap* s, const std::string& base, const std::string& utilisat
   for (size_t i = 0; ok && i < tds.size(); ++i) {
     ns7__HorsDecompteHoraireTDOptionResponse un;
     ok = soap_call_ns7__HorsDecompteHoraireTDOption(identifier(), c, nullptr, tds[i], un) == SOAP_OK &&
-         un.return_ == drapeaux.return_->__ptr[i];
-    lu += drapeaux.return_->__ptr[i] ? "true " : "false ";
+         un.return_ == drapeaux.return_->__ptritem[i];
+    lu += drapeaux.return_->__ptritem[i] ? "true " : "false ";
   }
   std::cout << "tdoptions_hors_decompte\t" << Verdict(ok, lu) << '\n';
   ns7__CreerTDResponse cree;

@@ -55,7 +55,7 @@ class Generateur:
             return "Json_%s(s, %s)" % (nom, expr)
         if sorte == "array":
             j, t, i = "j%d" % profondeur, "t%d" % profondeur, "i%d" % profondeur
-            item = self.ecrire(self.types[nom]["base"], "%s->__ptr[%s]" % (t, i), profondeur + 1)
+            item = self.ecrire(self.types[nom]["base"], "%s->__ptritem[%s]" % (t, i), profondeur + 1)
             return ('[&] { std::string %s = "["; auto* %s = rejouer::Adresse(%s); '
                     'for (int %s = 0; %s && %s < %s->__size; ++%s) %s += (%s ? "," : "") + %s; return %s + "]"; }()'
                     % (j, t, expr, i, t, i, t, i, j, i, item, j))

@@ -38,7 +38,7 @@ void Lire(const std::string& t, T& v) {
 template <class Tableau>
 struct ArgumentTableau {
   Tableau tableau;
-  std::vector<std::remove_pointer_t<decltype(Tableau::__ptr)>> items;
+  std::vector<std::remove_pointer_t<decltype(Tableau::__ptritem)>> items;
   explicit ArgumentTableau(const std::string& t) {
     for (size_t debut = 1; debut < t.size();) {
       const size_t fin = t.find('\x1f', debut);
@@ -47,7 +47,7 @@ struct ArgumentTableau {
       if (fin == std::string::npos) break;
       debut = fin + 1;
     }
-    tableau.__ptr = items.data();
+    tableau.__ptritem = items.data();
     tableau.__size = static_cast<int>(items.size());
   }
 };

@@ -1,6 +1,6 @@
 'use strict';
 // node soap in the case replay (rejouer_cas_vrex.py).
-//   node rejouer_vrex.js BASE SOAPENC.xsd USER PASSWORD
+//   node rejouer_vrex.js BASE USER PASSWORD
 // A call per input line, {service, port, op, args: [[part, value]...]}; a
 // line per answer, {ok: result} | {faute: [code, text]} | {http: status} |
 // {erreur: message}, the client run as the sample server's driver runs it.
@@ -11,10 +11,10 @@ const soap = require('soap');
 const { options, argumentsDe, resultat } =
   require(path.join(__dirname, '..', '..', '..', '..', 'essai_soap', 'tests', 'interop', 'node', 'appels_node.js'));
 
-const [base, schemaLocal, utilisateur, motDePasse] = process.argv.slice(2);
+const [base, utilisateur, motDePasse] = process.argv.slice(2);
 
 async function main() {
-  const client = await soap.createClientAsync(base + '/wsdl', options(schemaLocal));
+  const client = await soap.createClientAsync(base + '/wsdl', options());
   client.setSecurity(new soap.BasicAuthSecurity(utilisateur, motDePasse));
   const lignes = readline.createInterface({ input: process.stdin, terminal: false });
   for await (const ligne of lignes) {
