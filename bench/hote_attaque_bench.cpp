@@ -180,7 +180,7 @@ void BM_VersionSousAttaque(benchmark::State& state) {
   state.counters["refus"] = static_cast<double>(refus);
   state.counters["ouvertures_attaque"] = static_cast<double>(attaque.Ouvertures() - ouverturesAvant);
 }
-BENCHMARK(BM_VersionSousAttaque)->Args({2000, 1000})->Iterations(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VersionSousAttaque)->Args({2000, 1000})->Iterations(200000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tq
