@@ -274,7 +274,7 @@ void TConnexionHttp::TInterne::SurLu(const asio::error_code& ec, size_t n, bool 
   }
   serveur->recus += n;
   dernierOctet = Horloge::now();
-  if (phase == Entete || phase == Corps) recusRequete += static_cast<int64_t>(n);
+  if (phase == Entete || phase == Corps || phase == Saut) recusRequete += static_cast<int64_t>(n);
   if (dansCorps)
     recuCorps += static_cast<int64_t>(n);
   else
@@ -624,7 +624,7 @@ void TConnexionHttp::TInterne::Echeances(Horloge::time_point t) {
       if (t - dernierOctet > p.DelaiSansOctet || tropLente()) Refuser(408, "body too slow");
       break;
     case Saut:
-      if (t - dernierOctet > p.DelaiSansOctet) Terminer();
+      if (t - dernierOctet > p.DelaiSansOctet || tropLente()) Terminer();
       break;
     case Envoi:
       if (t - derniereEcriture > p.DelaiEnvoi) Terminer();

@@ -463,6 +463,22 @@ TEST_F(ServeurHttp, SlowRequestsAsAWholeAreRefused) {
     EXPECT_EQ(LigneStatut(r), "HTTP/1.1 408 Request Timeout") << c.nom;
     EXPECT_EQ(serveur->refus, std::vector<int>{408}) << c.nom;
   }
+  // A body refused at header time on a kept-alive connection is dropped at
+  // the same minimum rate: the connection closes before the body's end.
+  std::string reponse;
+  bool fermeeAvant = false;
+  AvecClient([&] {
+    TClientEssai client(port);
+    client.Envoyer("POST /refus HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 30\r\n\r\n");
+    reponse = client.LireReponse();
+    for (int i = 0; i < 30 && !fermeeAvant; ++i) {
+      pollfd f{client.Fd(), POLLIN, 0};
+      fermeeAvant = ::poll(&f, 1, 100) == 1 && client.FinDeFlux();
+      if (!fermeeAvant) client.Envoyer("x");
+    }
+  });
+  EXPECT_EQ(LigneStatut(reponse), "HTTP/1.1 404 Not Found");
+  EXPECT_TRUE(fermeeAvant);
 }
 
 // The limit of connections is the setting's, not the process's soft limit
