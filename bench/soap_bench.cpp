@@ -73,6 +73,30 @@ static void BM_Soap_LireTableau(benchmark::State& state) {
 }
 BENCHMARK(BM_Soap_LireTableau)->RangeMultiplier(10)->Range(100, 100000)->Complexity(benchmark::oN);
 
+// n items that all name the head of a chain of n references, read whole:
+// each reference is followed once (the aim at 30,000 by 30,000: well under
+// 100 ms).
+static void BM_Soap_LireChaineReferences(benchmark::State& state) {
+  TPorts p;
+  const int64_t n = state.range(0);
+  std::string r = kEntete + "<ns2:FiltrerCles><ATableau>";
+  for (int64_t i = 0; i < n; ++i) r += "<i href=\"#c0\"/>";
+  r += "</ATableau><AMinimum>1</AMinimum></ns2:FiltrerCles>";
+  for (int64_t k = 0; k + 1 < n; ++k) r += "<x id=\"c" + std::to_string(k) + "\" href=\"#c" + std::to_string(k + 1) + "\"/>";
+  r += "<x id=\"c" + std::to_string(n - 1) + "\">5</x>" + kFin;
+  TLecteurSoap lecteur;
+  std::vector<TTqEssaiCle> cles;
+  for (auto _ : state) {
+    lecteur.Charger(r);
+    const int e = lecteur.PremierEnfant(lecteur.Body());
+    lecteur.Decoder(lecteur.Accesseur(e, "ATableau"), TypeCpp<std::vector<TTqEssaiCle>>(), &cles, p.types, "ATableau");
+    benchmark::DoNotOptimize(cles.data());
+  }
+  state.SetComplexityN(n);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * r.size()));
+}
+BENCHMARK(BM_Soap_LireChaineReferences)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 static void BM_Soap_EcrireCles(benchmark::State& state) {
   TPorts p;
   const TDescriptionInterface& i = p.invocables.Interface(0);

@@ -53,6 +53,9 @@ class TReponseHttp {
   std::string Pragma;
   std::string CacheControl;
   TDateTime DateModification = 0;  // 0: no Last-Modified
+  // False for an answer that shows a journal: written into a journal, each
+  // view would hold the whole journal once more.
+  bool Journaliser = true;
 
  private:
   // The page with a message already in HTML.

@@ -255,14 +255,27 @@ void TWzServeurHttp::TraiterEntetePost(TConnexionHttp& connexion, THttpGetFlag& 
   auto& c = static_cast<TWzConnexionHttp&>(connexion);
   c.Reinitialiser();
   Notifier<TReceptionEnteteRequeteHttp>(c);
-  if (aiguilleur_->ChercherTraitement(TAiguilleurHttp::kMethodePost, c.Requete().Chemin)) {
-    flags = hgAcceptData;
-    return;
+  auto r = std::make_unique<TReponseHttp>(c.GarderOuverte());
+  if (TTraitementRequeteHttp* t = aiguilleur_->ChercherTraitement(TAiguilleurHttp::kMethodePost, c.Requete().Chemin)) {
+    // The access check needs the header only: a caller it refuses is
+    // answered now and never holds a body's place in the server.
+    bool admis = false;
+    try {
+      admis = t->VerifierAcces(c, flags, *r);
+    } catch (const std::exception& e) {
+      c.AjouterMessageJournal(e.what());
+      r->DefinirErreurInterne(e.what());
+    }
+    if (admis) {
+      flags = hgAcceptData;
+      return;
+    }
+    r->Connexion = "close";
+  } else {
+    c.SetChemin("/");
+    r->DefinirNonTrouve();
   }
   flags = hgWillSendMySelf;
-  c.SetChemin("/");
-  auto r = std::make_unique<TReponseHttp>(c.GarderOuverte());
-  r->DefinirNonTrouve();
   EnvoyerReponse(c, std::move(r));
 }
 

@@ -103,6 +103,8 @@ class TWzServeurHttp : public TServeurHttp {
   std::shared_ptr<TConnexionHttp> CreerConnexion() override;
   void TraiterGet(TConnexionHttp& c, THttpGetFlag& flags) override;
   void TraiterHead(TConnexionHttp& c, THttpGetFlag& flags) override;
+  // A POST's handler checks access from the header alone: refused, it is
+  // answered at once and the connection closes without reading the body.
   void TraiterEntetePost(TConnexionHttp& c, THttpGetFlag& flags) override;
   void TraiterDonneesPost(TConnexionHttp& c) override;
   void TraiterRefus(TConnexionHttp& c, int statut, std::string_view raison) override;

@@ -36,6 +36,11 @@ bool TTraitementRequeteConsultationJournalHttp::VerifierAcces(TWzConnexionHttp& 
   return false;
 }
 
+void TTraitementRequeteConsultationJournalHttp::Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) {
+  r.Journaliser = false;
+  TTraitementRequeteHttpFichier::Traiter(c, flags, r);
+}
+
 TDateTime TTraitementRequeteConsultationJournalHttp::DateDemandee(std::string_view d, TDateTime aujourdhui) {
   int a, m, j;
   DecoderDate(aujourdhui, a, m, j);

@@ -19,6 +19,8 @@ class TTraitementRequeteConsultationJournalHttp : public TTraitementRequeteHttpF
 
   // 403 unless the peer's IPv4 address is in the allowed ranges.
   bool VerifierAcces(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) override;
+  // The journal's day; the answer goes into no journal.
+  void Traiter(TWzConnexionHttp& c, THttpGetFlag& flags, TReponseHttp& r) override;
   // EConvertError for an impossible date (the server answers 500).
   std::string GetNomFichier(TWzConnexionHttp& c) override;
   std::string GetTypeMime(std::string_view extension) override { return typeContenu_; }

@@ -156,6 +156,10 @@ void TLogHttpCommun::Ecrire(const TEvenementHttp& e) {
   if (e.Type() != kEnvoiReponseHttp) return;
   const auto& envoi = static_cast<const TEnvoiReponseHttp&>(e);
   TWzConnexionHttp& c = envoi.Connexion;
+  if (!envoi.Reponse.Journaliser) {
+    c.TexteSupplementaireJournal().clear();
+    return;
+  }
   TDateTime maintenant = Horloge();
   std::string ligne = LigneEvenement(HeureLongue(maintenant), c.AdressePair(), c.Requete().Methode, c.Chemin(),
                                      envoi.Reponse.Statut, c.TexteSupplementaireJournal());
@@ -272,6 +276,7 @@ void TTraceHttpCommun::Ecrire(const TEvenementHttp& e) {
       break;
     case kEnvoiReponseHttp: {
       const auto& envoi = static_cast<const TEnvoiReponseHttp&>(e);
+      if (!envoi.Reponse.Journaliser) return;
       b += HeureLongue(maintenant);
       b += ", ";
       b.append(49, '>');

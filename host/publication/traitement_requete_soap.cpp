@@ -21,7 +21,6 @@ void TraiterAppelSoap(TInvocateurSoap& invocateur, TCompatibiliteVrex& convertis
     if (apresAppel) apresAppel();
   };
   try {
-    corps = corps.substr(0, corps.find('\0'));
     const TypeFiltreMessagesVrex filtre = convertisseur.GetFiltre(version);
     convertisseur.ConvertirRequete(corps, t.requete, filtre);
     try {

@@ -293,6 +293,26 @@ TEST_F(JournauxHttpDuJour, ViewerDaysRangesAndAnswers) {
   EXPECT_NE(r.find("Content-Type: text/plain\r\n"), std::string::npos);
 }
 
+// A view written into the trace it shows would double the file each time.
+TEST_F(JournauxHttpDuJour, ViewsGoIntoNeitherJournalButForTheirRequests) {
+  log->SetActif(true);
+  trace->SetActif(true);
+  essai.Echanger("GET /manuel HTTP/1.1\r\n\r\n");
+  const std::string traceAvant = ContenuFichier(FichierTrace()), logAvant = ContenuFichier(FichierLog());
+  for (int i = 0; i < 3; ++i)
+    for (const char* v : {"/trace.html", "/log.html"}) {
+      std::string r = essai.Echanger(std::string("GET ") + v + " HTTP/1.1\r\n\r\n");
+      EXPECT_EQ(r.substr(9, 3), "200") << v;
+    }
+  EXPECT_EQ(ContenuFichier(FichierLog()), logAvant);
+  const std::string trace = ContenuFichier(FichierTrace());
+  ASSERT_EQ(trace.compare(0, traceAvant.size(), traceAvant), 0);
+  const std::string ajout = trace.substr(traceAvant.size());
+  const std::string bloc = "\r\n14:05:09, " + std::string(49, '<') + "\r\nGET /trace.html HTTP/1.1\r\n\r\n\r\n" +
+                           "14:05:09, " + std::string(49, '<') + "\r\nGET /log.html HTTP/1.1\r\n\r\n";
+  EXPECT_EQ(ajout, bloc + bloc + bloc);
+}
+
 TEST(ConsultationJournalHttp, DaysFromTheParameter) {
   const TDateTime aujourdhui = MomentEssai();
   struct Cas {

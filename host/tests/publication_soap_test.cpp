@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -146,6 +147,66 @@ TEST_F(PublicationSoap, BeforeTheLoginEveryCallIsRefused) {
     EXPECT_EQ(TTraitementRequeteSoapServiceWeb::EgauxTempsConstant(c.a, c.b), c.egaux) << c.a << "/" << c.b;
 }
 
+// The credentials are checked when the header ends: a caller refused never
+// sends a body the server waits for.
+TEST_F(PublicationSoap, RefusedCallersAreAnsweredBeforeTheirBody) {
+  struct Cas {
+    const char* nom;
+    std::string entetes, statut;
+  };
+  const Cas cas[] = {
+      {"none", "", "HTTP/1.1 401 Unauthorized\r\n"},
+      {"wrong", "Authorization: Basic eDp5\r\n", "HTTP/1.1 403 Forbidden\r\n"},
+      {"none, kept alive", "Connection: keep-alive\r\n", "HTTP/1.1 401 Unauthorized\r\n"},
+      {"none, waiting to send", "Expect: 100-continue\r\n", "HTTP/1.1 401 Unauthorized\r\n"},
+  };
+  for (const Cas& c : cas) {
+    std::string r;
+    bool ferme = false;
+    AvecClient([&] {
+      TClientEssai client(port);
+      client.Envoyer("POST /soap HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml\r\n" + kActionVersion +
+                     c.entetes + "Content-Length: 1000\r\n\r\n");
+      r = client.LireReponse();
+      ferme = client.FinDeFlux();
+    });
+    EXPECT_EQ(r.rfind(c.statut, 0), 0u) << c.nom << ": " << r;
+    EXPECT_NE(r.find("Connection: close\r\n"), std::string::npos) << c.nom;
+    EXPECT_TRUE(ferme) << c.nom;
+  }
+}
+
+// Connections that hold places without a request, and callers without
+// credentials that announce a body and send it a byte at a time, leave a
+// good caller served.
+TEST_F(PublicationSoap, IdleAndSlowConnectionsLeaveTheGoodCallerServed) {
+  serveur.Desactiver();
+  serveur.Parametres().ClientsMax = 40;
+  serveur.Activer();
+  port = serveur.Port();
+  std::vector<std::unique_ptr<TClientEssai>> attaque;
+  for (int i = 0; i < 120; ++i) {
+    attaque.push_back(std::make_unique<TClientEssai>(port));
+    if (i % 3 == 2)
+      attaque.back()->Envoyer("POST /soap HTTP/1.1\r\nHost: 127.0.0.1\r\n" + kActionVersion +
+                              "Content-Length: 1000\r\n\r\nx");
+  }
+  const std::string appel = Requete("/soap", kActionVersion + "Authorization: " + kIdentification + "\r\n", kVersionVrex);
+  std::vector<std::string> statuts;
+  AvecClient([&] {
+    for (int i = 0; i < 20; ++i) {
+      TClientEssai c(port);
+      c.Envoyer(appel);
+      const std::string r = c.LireTout();
+      statuts.push_back(r.substr(0, r.find("\r\n")));
+      // More idle places taken between two calls.
+      attaque.push_back(std::make_unique<TClientEssai>(port));
+    }
+  });
+  EXPECT_EQ(statuts, std::vector<std::string>(20, "HTTP/1.1 200 OK"));
+  EXPECT_LE(serveur.Connexions().size(), 40u);
+}
+
 TEST_F(PublicationSoap, AKeptAliveCallIsAnsweredThenClosed) {
   std::string r;
   bool ferme = false;
@@ -180,8 +241,6 @@ TEST_F(PublicationSoap, TheDescriptionCarriesTheCallersHostInBothForms) {
       {"Host: exemple.fr:8123\r\n", "exemple.fr:8123"},
       {"Host: exemple.fr\r\n", "exemple.fr"},
       {"", locale},
-      {"Host: a\"/><x\r\n", locale},
-      {"Host: " + std::string(300, 'h') + "\r\n", locale},
   };
   for (bool litteral : {false, true}) {
     if (litteral)
@@ -203,8 +262,71 @@ TEST_F(PublicationSoap, TheDescriptionCarriesTheCallersHostInBothForms) {
   }
   EXPECT_EQ(description->DescriptionLitteraleServie(),
             DescriptionLitterale(TTraitementRequeteServiceWebRessource::ChargerRessource("VrexDocumentWSDL")));
-  // A "\r" in the Host header is refused by the layer before any handler.
-  EXPECT_EQ(Echanger("GET /wsdl HTTP/1.1\r\nHost: a\rb\r\n\r\n").find("exemple"), std::string::npos);
+  // A Host that is no host[:port], or two, is refused by the layer before
+  // any handler.
+  for (const std::string& h : {std::string("Host: a\rb\r\n"), std::string("Host: a\"/><x\r\n"),
+                               "Host: " + std::string(300, 'h') + "\r\n", std::string("Host: evil.example:99999\r\n"),
+                               std::string("Host: exemple.fr\r\nHost: evil.example\r\n")}) {
+    const std::string r = Echanger("GET /wsdl HTTP/1.1\r\n" + h + "\r\n");
+    EXPECT_EQ(r.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << h;
+    EXPECT_EQ(r.find("location="), std::string::npos) << h;
+  }
+}
+
+// The body in code units of `largeur` bytes (2 or 4), from text whose
+// characters are all below U+0100.
+std::string CoderLarge(std::string_view latin1, int largeur, bool grosBoutiste, bool marque) {
+  std::string texte = marque ? std::string("\xFF\xFE", 2) + std::string(largeur - 2, '\0') : std::string();
+  if (marque && grosBoutiste) std::reverse(texte.begin(), texte.end());
+  for (char ch : latin1) {
+    std::string unite(largeur, '\0');
+    unite[grosBoutiste ? largeur - 1 : 0] = ch;
+    texte += unite;
+  }
+  return texte;
+}
+
+// The same call in every encoding a client may send gives the same answer;
+// a NUL byte in a body of 8-bit characters is no XML.
+TEST_F(PublicationSoap, OneCallInEveryEncodingGetsOneAnswer) {
+  const std::string auth = kActionVersion + "Authorization: " + kIdentification + "\r\n";
+  const std::string corps =
+      "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><!-- \xE9t\xE9 --><s:Body>"
+      "<p:Version xmlns:p=\"urn:TqVrexAdmin-PortAdmin\"/></s:Body></s:Envelope>";
+  std::string utf8 = corps;
+  utf8.replace(utf8.find('\xE9'), 1, "\xC3\xA9");
+  utf8.replace(utf8.find('\xE9'), 1, "\xC3\xA9");
+  const std::string version = Directe("urn:TqVrexAdmin-PortAdmin#Version", kVersionVrex);
+  auto declaree = [&](const char* codage) { return "<?xml version=\"1.0\" encoding=\"" + std::string(codage) + "\"?>" + corps; };
+  struct Cas {
+    const char* nom;
+    std::string corps;
+    bool accepte;
+  };
+  const Cas cas[] = {
+      {"utf-8", "<?xml version=\"1.0\"?>" + utf8, true},
+      {"utf-8 with its mark", "\xEF\xBB\xBF" + utf8, true},
+      {"iso-8859-1", declaree("ISO-8859-1"), true},
+      {"utf-16le", CoderLarge(declaree("UTF-16"), 2, false, false), true},
+      {"utf-16be", CoderLarge(declaree("UTF-16"), 2, true, false), true},
+      {"utf-16le with its mark", CoderLarge(corps, 2, false, true), true},
+      {"utf-16be with its mark", CoderLarge(corps, 2, true, true), true},
+      {"utf-32le", CoderLarge(corps, 4, false, false), true},
+      {"utf-32be", CoderLarge(corps, 4, true, false), true},
+      {"utf-32le with its mark", CoderLarge(corps, 4, false, true), true},
+      {"utf-32be with its mark", CoderLarge(corps, 4, true, true), true},
+      {"nul after utf-8", utf8 + std::string(1, '\0'), false},
+      {"nul inside utf-8", utf8.substr(0, 20) + std::string(1, '\0') + utf8.substr(20), false},
+      {"nul inside iso-8859-1", declaree("ISO-8859-1") + std::string(1, '\0') + "<x/>", false},
+  };
+  for (const Cas& c : cas) {
+    const std::string r = Echanger(Requete("/soap", auth, c.corps));
+    EXPECT_EQ(r.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << c.nom << r;
+    if (c.accepte)
+      EXPECT_EQ(CorpsReponseHote(r), version) << c.nom;
+    else
+      EXPECT_NE(CorpsReponseHote(r).find("faultstring"), std::string::npos) << c.nom << CorpsReponseHote(r);
+  }
 }
 
 TEST_F(PublicationSoap, ThePageOfCallsListsThePortsInOrder) {

@@ -7,11 +7,43 @@ namespace tq {
 namespace {
 
 constexpr std::string_view kHttp10 = "HTTP/1.0";
+constexpr std::string_view kHttp11 = "HTTP/1.1";
 constexpr int64_t kEntierMax = 2147483647;
 
 char MajusculeAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EstBlanc(char c) { return c == ' ' || c == '\t'; }
+bool EstChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// A Host value: a name or an IPv4 address, or an IPv6 address in brackets,
+// then an optional port from 1 to 65535 (RFC 9112, 3.2). Empty is allowed.
+bool EstHoteValide(std::string_view h) {
+  if (h.empty()) return true;
+  size_t fin = 0;
+  if (h[0] == '[') {
+    fin = h.find(']');
+    if (fin == std::string_view::npos || fin < 3) return false;
+    for (size_t i = 1; i < fin; ++i) {
+      char c = h[i];
+      if (!EstChiffre(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F') && c != ':' && c != '.') return false;
+    }
+    ++fin;
+  } else {
+    while (fin < h.size() && (EstChiffre(h[fin]) || (h[fin] >= 'a' && h[fin] <= 'z') ||
+                              (h[fin] >= 'A' && h[fin] <= 'Z') || h[fin] == '-' || h[fin] == '.' || h[fin] == '_'))
+      ++fin;
+    if (fin == 0 || fin > 253) return false;
+  }
+  if (fin == h.size()) return true;
+  std::string_view port = h.substr(fin);
+  if (port[0] != ':' || port.size() < 2 || port.size() > 6) return false;
+  int n = 0;
+  for (char c : port.substr(1)) {
+    if (!EstChiffre(c)) return false;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= 65535;
+}
 
 // Control characters other than the tab, DEL included.
 bool ContientControle(std::string_view s) {
@@ -69,6 +101,7 @@ std::string_view RaisonHttp(int statut) {
     case 431: return "Request Header Fields Too Large";
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
     default: return "Error";
   }
 }
@@ -176,9 +209,16 @@ TLecteurRequeteHttp::TEtat TLecteurRequeteHttp::Analyser(char* octets) {
   r.Parametres = q == std::string_view::npos ? std::string_view() : chemin.substr(q + 1);
   std::string_view version = Elaguer(l.substr(i));
   MettreEnMajuscules(version);
-  r.Version = version.size() == 8 && version.find("HTTP/") != std::string_view::npos ? version : kHttp10;
+  // The answers speak HTTP/1.1, or HTTP/1.0 to a 1.0 client; another major
+  // version is not spoken at all.
+  r.Version = kHttp10;
+  if (version.size() == 8 && version.starts_with("HTTP/") && EstChiffre(version[5]) && version[6] == '.' &&
+      EstChiffre(version[7])) {
+    if (version[5] != '1') return Refuser(505, "HTTP version not supported");
+    if (version[7] != '0') r.Version = kHttp11;
+  }
 
-  bool longueurVue = false, codageVu = false;
+  bool longueurVue = false, codageVu = false, hoteVu = false;
   for (size_t k = 1; k < lignes_.size(); ++k) {
     std::string_view h = Ligne(octets, k);
     if (ContientControle(h)) return Refuser(400, "control character in a header line");
@@ -215,7 +255,13 @@ TLecteurRequeteHttp::TEtat TLecteurRequeteHttp::Analyser(char* octets) {
         if (EgauxSansCasseAscii(nom, "Expect")) r.Continuer = EgauxSansCasseAscii(v, "100-continue");
         break;
       case 'H':
-        if (EgauxSansCasseAscii(nom, "Host")) r.Host = v;
+        if (EgauxSansCasseAscii(nom, "Host")) {
+          // Two values would let a proxy and this server read two hosts.
+          if (hoteVu) return Refuser(400, "Host given twice");
+          hoteVu = true;
+          if (!EstHoteValide(v)) return Refuser(400, "invalid Host");
+          r.Host = v;
+        }
         break;
       case 'R':
         if (EgauxSansCasseAscii(nom, "Referer")) r.Referer = v;
@@ -240,7 +286,7 @@ TLecteurRequeteHttp::TEtat TLecteurRequeteHttp::Analyser(char* octets) {
   if (r.Morceaux && longueurVue) return Refuser(400, "Content-Length with Transfer-Encoding");
   if (r.ContentLength > limites_.CorpsMax) return Refuser(413, "body too large");
 
-  size_t dp = r.Host.find(':');
+  size_t dp = r.Host.find(':', r.Host.starts_with('[') ? r.Host.find(']') : 0);
   r.HoteNom = r.Host.substr(0, dp);
   r.HotePort = dp == std::string_view::npos ? std::string_view(portServeur_) : r.Host.substr(dp + 1);
 

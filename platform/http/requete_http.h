@@ -28,10 +28,14 @@ struct TRequeteHttp {
   std::string_view Methode;     // upper case
   std::string_view Chemin;      // before the first '?'
   std::string_view Parametres;  // after the first '?'
-  std::string_view Version;     // "HTTP/1.0" unless "HTTP/x.y"
+  // The version of the answers: "HTTP/1.1" for "HTTP/1.y" (y > 0), otherwise
+  // "HTTP/1.0"; any other "HTTP/x.y" is refused (505).
+  std::string_view Version;
   // The header lines in order, line ends removed; a name ends at its ':'.
   std::vector<std::string_view> LignesEntete;
   // Values start after the colon and its blanks; trailing blanks removed.
+  // Host is given once at most, a name or address with an optional port
+  // 1-65535 (400 otherwise).
   std::string_view ContentType, Accept, Referer, AcceptLanguage, AcceptEncoding, UserAgent, Authorization,
       Cookie, Host, HoteNom, HotePort, Connection, Range;
   // 0 when absent (a value that is not a plain decimal number is refused);
@@ -69,6 +73,8 @@ class TLecteurRequeteHttp {
 
   const TRequeteHttp& Requete() const { return requete_; }
   TRequeteHttp& Requete() { return requete_; }
+  // The request line is whole (and was not empty).
+  bool LigneRequeteLue() const { return !lignes_.empty(); }
   size_t Consomme() const { return consomme_; }
   int Statut() const { return statut_; }
   std::string_view Raison() const { return raison_; }

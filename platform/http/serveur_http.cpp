@@ -1,6 +1,7 @@
 #include "platform/http/serveur_http.h"
 
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <asio.hpp>
@@ -38,6 +39,16 @@ std::string ReponseSimple(std::string_view version, int statut, std::string_view
   e += std::to_string(corps.size());
   e += garder ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n";
   return e;
+}
+
+// A soft limit below the hard one would refuse sockets long before the
+// connection limit.
+void ReleverLimiteFichiers() {
+  rlimit l{};
+  if (::getrlimit(RLIMIT_NOFILE, &l) == 0 && l.rlim_cur < l.rlim_max) {
+    l.rlim_cur = l.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &l);
+  }
 }
 
 }  // namespace
@@ -117,6 +128,12 @@ struct TConnexionHttp::TInterne {
   void Terminer();
   bool Reserver(size_t total);
   void Echeances(Horloge::time_point maintenant);
+  // Idle, or before its request line is whole, or draining: its place may
+  // go to a new connection.
+  bool Cedable() const;
+  Horloge::time_point DerniereActivite() const { return phase == Vidange ? debutVidange : dernierOctet; }
+  // Closes the connection idle the longest to make room for this one.
+  bool LibererPlace();
   // Runs a notification of the server; an exception closes the connection
   // before it goes on to the loop.
   template <class F>
@@ -144,6 +161,7 @@ struct TConnexionHttp::TInterne {
   TDecodeurMorceaux decodeur;
   std::string corps;
   int64_t recuCorps = 0;  // bytes of a Content-Length body read
+  int64_t recusRequete = 0;  // bytes of the current request received, for its rate
   int64_t resteSaut = 0;  // bytes of an unaccepted body left to drop
   size_t compteCorps = 0;  // bytes counted in the server's body budget
 
@@ -210,7 +228,7 @@ void TConnexionHttp::TInterne::Demarrer() {
   tampon.resize(kTamponInitial);
   debutRequete = dernierOctet = Horloge::now();
   size_t max = P().ClientsMax;
-  if (max && serveur->connexions.size() > max) {
+  if (max && serveur->connexions.size() > max && !LibererPlace()) {
     Refuser(503, "too many connections");
     return;
   }
@@ -256,6 +274,7 @@ void TConnexionHttp::TInterne::SurLu(const asio::error_code& ec, size_t n, bool 
   }
   serveur->recus += n;
   dernierOctet = Horloge::now();
+  if (phase == Entete || phase == Corps || phase == Saut) recusRequete += static_cast<int64_t>(n);
   if (dansCorps)
     recuCorps += static_cast<int64_t>(n);
   else
@@ -526,6 +545,7 @@ void TConnexionHttp::TInterne::ProchaineRequete() {
   decodeur.Reinitialiser();
   phase = Entete;
   requeteCommencee = reste > 0;
+  recusRequete = static_cast<int64_t>(reste);
   debutRequete = dernierOctet = Horloge::now();
   Analyser();
 }
@@ -583,19 +603,28 @@ void TConnexionHttp::TInterne::Terminer() {
 
 void TConnexionHttp::TInterne::Echeances(Horloge::time_point t) {
   const TParametresServeurHttp& p = P();
+  // A request that comes too slowly as a whole, whatever the pace of its
+  // bytes: a byte now and then must not hold a place for ever.
+  auto tropLente = [&] {
+    const auto duree = t - debutRequete;
+    if (duree > p.DelaiRequete) return true;
+    if (!p.DebitMinimal || duree <= p.DelaiGrace) return false;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duree).count();
+    return recusRequete * 1000 < static_cast<int64_t>(p.DebitMinimal) * ms;
+  };
   switch (phase) {
     case Entete:
       if (!requeteCommencee) {
         if (t - dernierOctet > (requetes ? p.DelaiInactif : p.DelaiSansOctet)) Terminer();
-      } else if (t - debutRequete > p.DelaiEntete || t - dernierOctet > p.DelaiSansOctet) {
+      } else if (t - debutRequete > p.DelaiEntete || t - dernierOctet > p.DelaiSansOctet || tropLente()) {
         Refuser(408, "request too slow");
       }
       break;
     case Corps:
-      if (t - dernierOctet > p.DelaiSansOctet) Refuser(408, "body too slow");
+      if (t - dernierOctet > p.DelaiSansOctet || tropLente()) Refuser(408, "body too slow");
       break;
     case Saut:
-      if (t - dernierOctet > p.DelaiSansOctet) Terminer();
+      if (t - dernierOctet > p.DelaiSansOctet || tropLente()) Terminer();
       break;
     case Envoi:
       if (t - derniereEcriture > p.DelaiEnvoi) Terminer();
@@ -606,6 +635,22 @@ void TConnexionHttp::TInterne::Echeances(Horloge::time_point t) {
     default:
       break;
   }
+}
+
+bool TConnexionHttp::TInterne::Cedable() const {
+  return (phase == Entete && !lecteur.LigneRequeteLue()) || phase == Vidange;
+}
+
+bool TConnexionHttp::TInterne::LibererPlace() {
+  TInterne* choisie = nullptr;
+  for (const std::shared_ptr<TConnexionHttp>& c : serveur->connexions) {
+    TInterne* i = c->interne_.get();
+    if (i == this || !i->Cedable()) continue;
+    if (!choisie || i->DerniereActivite() < choisie->DerniereActivite()) choisie = i;
+  }
+  if (!choisie) return false;
+  choisie->Terminer();
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -670,6 +715,7 @@ void TServeurHttp::TraiterAutreMethode(TConnexionHttp& c, THttpGetFlag& flags) {
 bool TServeurHttp::Demarrer(std::string& erreur) {
   TInterne& i = *interne_;
   if (i.actif) return true;
+  ReleverLimiteFichiers();
   i.p = parametres_;
   asio::error_code ec;
   asio::ip::address a = asio::ip::make_address(i.p.Adresse, ec);
@@ -740,7 +786,8 @@ void TServeurHttp::TInterne::Accepter() {
 }
 
 std::chrono::milliseconds TServeurHttp::TInterne::Periode() const {
-  auto m = std::min({p.DelaiEntete, p.DelaiSansOctet, p.DelaiInactif, p.DelaiEnvoi, p.DureeFermeture});
+  auto m = std::min({p.DelaiEntete, p.DelaiRequete, p.DelaiSansOctet, p.DelaiGrace, p.DelaiInactif, p.DelaiEnvoi,
+                     p.DureeFermeture});
   return std::clamp(m / 4, std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
 }
 

@@ -38,12 +38,20 @@ struct TParametresServeurHttp {
   std::string Adresse = "0.0.0.0";  // "::" listens on IPv6 and IPv4
   uint16_t Port = 8080;             // 0: the kernel picks one (see Port())
   int Backlog = 511;
-  size_t ClientsMax = 1024;  // connections at once; 0 = no limit; 503 beyond
+  // Connections at once; 0 = no limit. At the limit a new connection takes
+  // the place of the one idle the longest (between requests, or before its
+  // request line is whole, or draining after its answer); 503 when none is.
+  size_t ClientsMax = 1024;
   std::chrono::milliseconds DureeFermeture{10000};  // drain after an early answer
   TLimitesHttp Limites;
   size_t CorpsEnReceptionMax = 256u * 1024 * 1024;  // bodies held by connections; 503 beyond
   std::chrono::milliseconds DelaiEntete{20000};     // whole header; 408 after
+  std::chrono::milliseconds DelaiRequete{60000};    // whole request, header and body; 408 after
   std::chrono::milliseconds DelaiSansOctet{10000};  // silence inside a request; 408 after
+  // Below this many bytes a second over the whole request so far, once
+  // DelaiGrace has passed since its first byte: 408. 0: no minimum.
+  size_t DebitMinimal = 512;
+  std::chrono::milliseconds DelaiGrace{5000};
   std::chrono::milliseconds DelaiInactif{15000};    // kept-alive connection between requests
   std::chrono::milliseconds DelaiEnvoi{60000};      // an answer that the client does not read
   std::chrono::milliseconds PauseAcceptation{100};  // out of file descriptors
@@ -125,6 +133,8 @@ class TServeurHttp {
   TParametresServeurHttp& Parametres() { return parametres_; }
 
   // Listens; false with the reason (port in use, bad address...) otherwise.
+  // The process's open-file soft limit is raised to its hard limit first, so
+  // that ClientsMax, not the soft limit, bounds the connections.
   bool Demarrer(std::string& erreur);
   // Closes the listener and every connection (no answer is sent).
   void Arreter();

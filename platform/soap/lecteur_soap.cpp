@@ -27,6 +27,7 @@ TQ_RESSOURCE(LecteurSoap, RS_TableauMultiple_S, "Paramètre %s : les tableaux à
 TQ_RESSOURCE(LecteurSoap, RS_TableauPartiel_S, "Paramètre %s : les tableaux partiels ne sont pas pris en charge");
 TQ_RESSOURCE(LecteurSoap, RS_ValeurNulle_S, "Paramètre %s : valeur nulle");
 TQ_RESSOURCE(LecteurSoap, RS_TypeNonEnregistre_S, "Paramètre %s : type non enregistré");
+TQ_RESSOURCE(LecteurSoap, RS_TropDeValeurs_S, "Paramètre %s : les références multiplient trop les valeurs à lire");
 
 namespace {
 
@@ -57,7 +58,9 @@ bool ContientDoctype(std::string_view o) {
   using namespace std::string_view_literals;
   return o.find("<!DOCTYPE"sv) != std::string_view::npos ||
          o.find("<\0!\0D\0O\0C\0T\0Y\0P\0E\0"sv) != std::string_view::npos ||
-         o.find("\0<\0!\0D\0O\0C\0T\0Y\0P\0E"sv) != std::string_view::npos;
+         o.find("\0<\0!\0D\0O\0C\0T\0Y\0P\0E"sv) != std::string_view::npos ||
+         o.find("<\0\0\0!\0\0\0D\0\0\0O\0\0\0C\0\0\0T\0\0\0Y\0\0\0P\0\0\0E"sv) != std::string_view::npos ||
+         o.find("\0\0\0<\0\0\0!\0\0\0D\0\0\0O\0\0\0C\0\0\0T\0\0\0Y\0\0\0P\0\0\0E"sv) != std::string_view::npos;
 }
 
 struct TErreurs {
@@ -82,7 +85,8 @@ constexpr size_t kOctetsParLecteur = 1u << 20;
 // the previous input's decoder, so only such requests follow one another on
 // the same reader.
 bool EstUtf8Simple(std::string_view o) {
-  if (o.empty() || o[0] != '<') return false;
+  // "<" then NUL: UTF-16LE or UTF-32LE without a byte-order mark.
+  if (o.size() < 2 || o[0] != '<' || o[1] == '\0') return false;
   if (o.substr(0, 5) != "<?xml") return true;
   const std::string_view declaration = o.substr(0, o.find("?>"));
   const size_t e = declaration.find("encoding");
@@ -93,6 +97,49 @@ bool EstUtf8Simple(std::string_view o) {
   for (char& c : valeur) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   return valeur == "utf-8" && q + 6 < declaration.size() && declaration[q + 6] == declaration[q];
 }
+// UTF-16 or UTF-32: a NUL in the first two bytes, or their byte-order mark.
+// A NUL byte anywhere else is no character of any encoding.
+bool EstCodageLarge(std::string_view o) {
+  if (o.size() < 2) return false;
+  const auto u0 = static_cast<unsigned char>(o[0]), u1 = static_cast<unsigned char>(o[1]);
+  return u0 == 0 || u1 == 0 || (u0 == 0xFF && u1 == 0xFE) || (u0 == 0xFE && u1 == 0xFF);
+}
+// A request in UTF-32 (its byte-order mark, or "<" as its first character)
+// into UTF-8; false for any other. A unit that is no character refuses it.
+bool Utf32VersUtf8(std::string_view o, std::string& utf8) {
+  using namespace std::string_view_literals;
+  bool gros;
+  if (o.starts_with("\xFF\xFE\0\0"sv) || o.starts_with("<\0\0\0"sv)) gros = false;
+  else if (o.starts_with("\0\0\xFE\xFF"sv) || o.starts_with("\0\0\0<"sv)) gros = true;
+  else return false;
+  if (o[0] != '<' && o[3] != '<') o.remove_prefix(4);
+  if (o.size() % 4) Refuser(LecteurSoap_RS_XmlIncorrect_S, {"UTF-32 tronqué"});
+  utf8.clear();
+  utf8.reserve(o.size() / 4);
+  for (size_t i = 0; i < o.size(); i += 4) {
+    uint32_t c = 0;
+    for (int k = 0; k < 4; ++k) c |= uint32_t{static_cast<unsigned char>(o[i + (gros ? 3 - k : k)])} << (8 * k);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0)
+      Refuser(LecteurSoap_RS_XmlIncorrect_S, {"caractère UTF-32 incorrect"});
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (c >> 18));
+      utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return true;
+}
+
 constexpr int kOptionsXml = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 const char* NomBase(TBaseXsd b) {
@@ -140,9 +187,22 @@ void TLecteurSoap::Charger(std::string_view requete) {
   elements_.clear();
   extras_.clear();
   parId_.clear();
+  cibles_.clear();
+  decodages_ = 0;
   body_ = -1;
   if (ContientDoctype(requete)) Refuser(LecteurSoap_RS_Doctype);
+  if (!EstCodageLarge(requete) && requete.find('\0') != std::string_view::npos)
+    Refuser(LecteurSoap_RS_XmlIncorrect_S, {"octet nul dans le document"});
   if (requete.size() > static_cast<size_t>(INT32_MAX)) Refuser(LecteurSoap_RS_XmlIncorrect_S, {"trop grande"});
+  // libxml2 does not know UTF-32 by its byte-order mark, and reads its
+  // little-endian form wrongly: such a request is read here as UTF-8.
+  const char* codage = nullptr;
+  int options = kOptionsXml;
+  if (Utf32VersUtf8(requete, utf32_)) {
+    requete = utf32_;
+    codage = "UTF-8";
+    options |= XML_PARSE_IGNORE_ENC;
+  }
 
   TErreurs erreurs;
   // No entity substitution, no DTD, no network; libxml2's size limits hold.
@@ -165,9 +225,9 @@ void TLecteurSoap::Charger(std::string_view requete) {
   if (!xml_) {
     noms_.assign(1, std::string());
     interne_.clear();
-    xml_ = xmlReaderForMemory(requete.data(), taille, nullptr, nullptr, kOptionsXml);
-  } else if (xmlReaderNewMemory(static_cast<xmlTextReaderPtr>(xml_), requete.data(), taille, nullptr, nullptr,
-                                kOptionsXml) != 0) {
+    xml_ = xmlReaderForMemory(requete.data(), taille, nullptr, codage, options);
+  } else if (xmlReaderNewMemory(static_cast<xmlTextReaderPtr>(xml_), requete.data(), taille, nullptr, codage,
+                                options) != 0) {
     liberer();
   }
   if (!xml_) Refuser(LecteurSoap_RS_XmlIncorrect_S, {"mémoire insuffisante"});
@@ -310,20 +370,48 @@ int TLecteurSoap::Accesseur(int e, std::string_view nom) const {
 }
 
 int TLecteurSoap::Resoudre(int e, std::string_view partie) const {
-  // A chain of references longer than the element table is a cycle.
-  for (size_t pas = 0; Href(e).Taille; ++pas) {
-    if (pas > elements_.size()) Refuser(LecteurSoap_RS_ReferenceCyclique_S, {Citer(partie)});
-    std::string_view ref = Plage(Href(e));
+  if (!Href(e).Taille) return e;
+  if (cibles_.size() != extras_.size()) cibles_.assign(extras_.size(), TCible());
+  // Walks to the chain's end or to an element already resolved; every
+  // element walked gets the result. An element met twice on the walk is a
+  // cycle.
+  chaine_.clear();
+  TCible fin;
+  for (int x = e;;) {
+    if (!Href(x).Taille) {
+      fin = {x, Trouvee};
+      break;
+    }
+    TCible& c = cibles_[elements_[x].Extra];
+    if (c.Etat == EnCours) {
+      fin = {x, Cyclique};
+      break;
+    }
+    if (c.Etat != NonVue) {
+      fin = c;
+      break;
+    }
+    c.Etat = EnCours;
+    chaine_.push_back(elements_[x].Extra);
+    const std::string_view ref = Plage(Href(x));
     const auto it = ref.size() > 1 && ref[0] == '#' ? parId_.find(ref.substr(1)) : parId_.end();
-    if (it == parId_.end()) Refuser(LecteurSoap_RS_ReferenceIntrouvable_SS, {Citer(partie), Citer(ref)});
-    if (it->second == e) Refuser(LecteurSoap_RS_ReferenceCyclique_S, {Citer(partie)});
-    e = it->second;
+    if (it == parId_.end()) {
+      fin = {x, Introuvable};
+      break;
+    }
+    x = it->second;
   }
-  return e;
+  for (uint32_t i : chaine_) cibles_[i] = fin;
+  if (fin.Etat == Cyclique) Refuser(LecteurSoap_RS_ReferenceCyclique_S, {Citer(partie)});
+  if (fin.Etat == Introuvable)
+    Refuser(LecteurSoap_RS_ReferenceIntrouvable_SS, {Citer(partie), Citer(Plage(Href(fin.Element)))});
+  return fin.Element;
 }
 
 void TLecteurSoap::Decoder(int e, const TTypeCpp& type, void* valeur, const TRegistreTypes& types,
                            std::string_view partie) const {
+  if (++decodages_ > std::max(kDecodagesMinimum, kDecodagesParElement * elements_.size()))
+    Refuser(LecteurSoap_RS_TropDeValeurs_S, {Citer(partie)});
   e = Resoudre(e, partie);
   const TElement& el = elements_[e];
   if (type.Genre == TGenreCpp::Tableau) {

@@ -27,6 +27,10 @@ class TLecteurSoap {
   static constexpr int kProfondeurMaximale = 64;
   // Beyond this many elements a request is refused (about 40 bytes each).
   static constexpr size_t kElementsMaximum = 4000000;
+  // Values decoded for one request, at most this many per element of the
+  // document (and a floor for small ones); beyond, the request is refused.
+  static constexpr size_t kDecodagesParElement = 4;
+  static constexpr size_t kDecodagesMinimum = 65536;
 
   TLecteurSoap() = default;
   ~TLecteurSoap();
@@ -70,11 +74,26 @@ class TLecteurSoap {
   TPlage Href(int e) const { return elements_[e].Extra == kSansExtra ? TPlage{} : extras_[elements_[e].Extra].Href; }
   std::string_view Plage(TPlage p) const { return std::string_view(arene_).substr(p.Debut, p.Taille); }
   TPlage Stocker(std::string_view s);
+  // Each reference chain is walked once: its end is kept for every element
+  // of the chain.
   int Resoudre(int e, std::string_view partie) const;
   void DecoderTableau(int e, const TTypeCpp& type, void* valeur, const TRegistreTypes& types,
                       std::string_view partie) const;
   void Verifier();
 
+  // Where the href of an extra leads, found at its first use.
+  enum TEtatCible : uint8_t { NonVue, EnCours, Trouvee, Introuvable, Cyclique };
+  struct TCible {
+    int Element = -1;  // Trouvee: the end; Introuvable: the element whose href leads nowhere
+    TEtatCible Etat = NonVue;
+  };
+  mutable std::vector<TCible> cibles_;
+  mutable std::vector<uint32_t> chaine_;
+  // Values decoded for this request: shared references must not multiply
+  // the work past a bound proportional to the document.
+  mutable size_t decodages_ = 0;
+
+  std::string utf32_;  // a UTF-32 request in UTF-8
   std::string arene_;  // every name and text, UTF-8
   std::vector<TElement> elements_;
   std::vector<TExtra> extras_;

@@ -33,7 +33,9 @@ TEST(RequeteHttp, RequestLineSplitAndVersionRule) {
       {"POST /soap", "POST", "/soap", "", "HTTP/1.0"},                 // no version
       {"GET / HTTP/1.10", "GET", "/", "", "HTTP/1.0"},                 // 9 characters
       {"GET / XTTP/1.1", "GET", "/", "", "HTTP/1.0"},                  // no "HTTP/"
-      {"GET / HTTP/2.0", "GET", "/", "", "HTTP/2.0"},                  // kept as given
+      {"GET / HTTP/1.0", "GET", "/", "", "HTTP/1.0"},
+      {"GET / HTTP/1.2", "GET", "/", "", "HTTP/1.1"},                  // answered in the one we speak
+      {"GET / HTTP/1.9", "GET", "/", "", "HTTP/1.1"},
       {"GET  /a   HTTP/1.1  ", "GET", "/a", "", "HTTP/1.1"},           // runs of blanks
       {"GET / HTTP/1.1 extra", "GET", "/", "", "HTTP/1.0"},            // the rest is the version
       {"DELETE", "DELETE", "", "", "HTTP/1.0"},
@@ -46,6 +48,51 @@ TEST(RequeteHttp, RequestLineSplitAndVersionRule) {
     EXPECT_EQ(r.Chemin, c.chemin) << c.ligne;
     EXPECT_EQ(r.Parametres, c.parametres) << c.ligne;
     EXPECT_EQ(r.Version, c.version) << c.ligne;
+  }
+}
+
+// Host goes into addresses the server writes (its description): one value,
+// and only a host with an optional port.
+TEST(RequeteHttp, VersionAndHostRefusals) {
+  struct Cas {
+    std::string requete;
+    int statut;  // 0: accepted
+    const char* nom;
+    const char* port;
+  };
+  const Cas cas[] = {
+      {"GET / HTTP/9.9\r\n", 505, "", ""},
+      {"GET / HTTP/2.0\r\n", 505, "", ""},
+      {"GET / HTTP/0.9\r\n", 505, "", ""},
+      {"GET / HTTP/1.1\r\nHost: a.example\r\nHost: b.example\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: a\r\nhost: a\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: evil.example:99999\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: evil.example:0\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: evil.example:\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: evil.example:80x\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: a b\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: a/b\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: \"><x\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: u@h\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: [::1\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: [zz]\r\n", 400, "", ""},
+      {"GET / HTTP/1.1\r\nHost: h.example:65535\r\n", 0, "h.example", "65535"},
+      {"GET / HTTP/1.1\r\nHost: 10.0.0.1:1\r\n", 0, "10.0.0.1", "1"},
+      {"GET / HTTP/1.1\r\nHost: [::1]:8443\r\n", 0, "[::1]", "8443"},
+      {"GET / HTTP/1.1\r\nHost: [fe80::1]\r\n", 0, "[fe80::1]", "8080"},
+      {"GET / HTTP/1.1\r\nHost:\r\n", 0, "", "8080"},
+  };
+  for (const Cas& c : cas) {
+    Lecture l;
+    const TLecteurRequeteHttp::TEtat e = l.Lire(c.requete + "\r\n");
+    if (c.statut) {
+      EXPECT_EQ(e, TLecteurRequeteHttp::Refuse) << c.requete;
+      EXPECT_EQ(l.lecteur.Statut(), c.statut) << c.requete;
+      continue;
+    }
+    ASSERT_EQ(e, TLecteurRequeteHttp::Complet) << c.requete;
+    EXPECT_EQ(l.lecteur.Requete().HoteNom, c.nom) << c.requete;
+    EXPECT_EQ(l.lecteur.Requete().HotePort, c.port) << c.requete;
   }
 }
 
@@ -98,7 +145,7 @@ TEST(RequeteHttp, KeepAliveTable) {
   const Cas cas[] = {
       {"HTTP/1.0", "keep-alive", true}, {"HTTP/1.0", "Keep-Alive", true}, {"HTTP/1.0", "close", false},
       {"HTTP/1.0", nullptr, false},     {"HTTP/1.1", "keep-alive", true}, {"HTTP/1.1", "upgrade", true},
-      {"HTTP/1.1", "CLOSE", false},     {"HTTP/1.1", nullptr, false},     {"HTTP/2.0", "keep-alive", false},
+      {"HTTP/1.1", "CLOSE", false},     {"HTTP/1.1", nullptr, false},     {"HTTP/1.9", "keep-alive", true},
   };
   for (const Cas& c : cas) {
     Lecture l;

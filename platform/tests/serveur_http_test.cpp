@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "platform/tests/serveur_http_essai.h"
 
@@ -150,6 +154,7 @@ TEST_F(ServeurHttp, LayerAnswersAndRefusals) {
   const Cas cas[] = {
       {"DELETE / HTTP/1.1\r\n\r\n", "HTTP/1.1 501 Unimplemented", 0},
       {"HEAD / HTTP/1.0\r\n\r\n", "HTTP/1.0 501 Unimplemented", 0},
+      {"DELETE / HTTP/1.2\r\n\r\n", "HTTP/1.1 501 Unimplemented", 0},  // the version we speak
       {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "HTTP/1.1 414 URI Too Long", 414},
       {"GET / HTTP/1.1\r\nX: " + std::string(9000, 'a') + "\r\n\r\n", "HTTP/1.1 431 Request Header Fields Too Large", 431},
       {"GET / HTTP/1.1\r\n" + [] {
@@ -164,6 +169,9 @@ TEST_F(ServeurHttp, LayerAnswersAndRefusals) {
       {"POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", "HTTP/1.1 501 Not Implemented", 501},
       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "HTTP/1.1 400 Bad Request", 400},
       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3E9\r\n", "HTTP/1.1 413 Payload Too Large", 413},
+      {"GET / HTTP/9.9\r\n\r\n", "HTTP/1.1 505 HTTP Version Not Supported", 505},
+      {"GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", "HTTP/1.1 400 Bad Request", 400},
+      {"GET / HTTP/1.1\r\nHost: evil.example:99999\r\n\r\n", "HTTP/1.1 400 Bad Request", 400},
   };
   for (const Cas& c : cas) {
     serveur->refus.clear();
@@ -339,12 +347,19 @@ TEST_F(ServeurHttp, ConnectionAndBodyBudgets) {
   p.CorpsEnReceptionMax = 100;
   Demarrer(p);
   std::string deuxieme, gros, petit;
+  std::atomic<bool> recue{false};
+  serveur->surGet = [&](TConnexionHttp&, const std::string& chemin) {
+    recue = true;
+    return chemin == "/jamais";
+  };
   AvecClient([&] {
     TClientEssai premier(port);
-    premier.Envoyer("GET /");  // holds its place
+    premier.Envoyer("GET /jamais HTTP/1.1\r\n\r\n");  // holds its place: its answer is awaited
+    for (int i = 0; i < 10000 && !recue; ++i) std::this_thread::sleep_for(1ms);
     TClientEssai c(port);
     deuxieme = c.LireTout();
   });
+  serveur->surGet = nullptr;
   AttendreFermetures();
   AvecClient([&] {
     TClientEssai c(port);
@@ -359,6 +374,129 @@ TEST_F(ServeurHttp, ConnectionAndBodyBudgets) {
   EXPECT_EQ(LigneStatut(deuxieme), "HTTP/1.1 503 Service Unavailable");
   EXPECT_EQ(LigneStatut(gros), "HTTP/1.1 503 Service Unavailable");
   EXPECT_EQ(LigneStatut(petit), "HTTP/1.1 200 OK");
+}
+
+// At the limit, a connection that holds a place without a request gives it
+// to the newcomer: the one idle the longest goes first.
+TEST_F(ServeurHttp, AtTheLimitTheLongestIdleConnectionGivesWay) {
+  TParametresServeurHttp p = TServeurEssai::Essai();
+  p.ClientsMax = 3;
+  Demarrer(p);
+  TClientEssai muette(port);  // sends nothing
+  ServirJusqua([&] { return serveur->Connexions().size() == 1; });
+  TClientEssai partielle(port);  // its request line is not whole
+  partielle.Envoyer("GET /part");
+  ServirJusqua([&] { return serveur->Connexions().size() == 2 && serveur->OctetsRecus() == 9; });
+  TClientEssai gardee(port);  // kept alive between two requests
+  AvecClient([&] {
+    gardee.Envoyer("GET /g HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    gardee.LireReponse();
+  });
+  ASSERT_EQ(serveur->Connexions().size(), 3u);
+  std::vector<std::string> reponses;
+  AvecClient([&] {
+    // Each stays, idle once answered: the next newcomer takes the next place.
+    std::vector<std::unique_ptr<TClientEssai>> venues;
+    for (int i = 0; i < 3; ++i) {
+      venues.push_back(std::make_unique<TClientEssai>(port));
+      venues.back()->Envoyer("GET /n HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+      reponses.push_back(LigneStatut(venues.back()->LireReponse()));
+    }
+  });
+  EXPECT_EQ(reponses, std::vector<std::string>(3, "HTTP/1.1 200 OK"));
+  for (TClientEssai* c : {&muette, &partielle, &gardee}) EXPECT_TRUE(c->FinDeFlux());
+
+  // Every place awaits an answer: nothing gives way, the newcomer gets 503.
+  AttendreFermetures();
+  std::vector<std::unique_ptr<TClientEssai>> enAttente;
+  for (int i = 0; i < 3; ++i) {
+    enAttente.push_back(std::make_unique<TClientEssai>(port));
+    enAttente.back()->Envoyer("GET /jamais HTTP/1.1\r\n\r\n");
+  }
+  ServirJusqua([&] { return serveur->gets == 4 + 3; });
+  std::string refus;
+  AvecClient([&] {
+    TClientEssai c(port);
+    c.Envoyer("GET /n HTTP/1.1\r\n\r\n");
+    refus = LigneStatut(c.LireReponse());
+  });
+  EXPECT_EQ(refus, "HTTP/1.1 503 Service Unavailable");
+}
+
+// A byte now and then keeps no request alive: the whole request has its
+// deadline, and after a grace its rate a minimum.
+TEST_F(ServeurHttp, SlowRequestsAsAWholeAreRefused) {
+  struct Cas {
+    const char* nom;
+    std::chrono::milliseconds delaiRequete;
+    size_t debit;
+    std::string debut, goutte, fin;  // 30 drops, then the end: 3 s for the whole request
+  };
+  const Cas cas[] = {
+      {"whole body", 1500ms, 0, "POST /p HTTP/1.1\r\nContent-Length: 30\r\n\r\n", "x", ""},
+      {"whole header", 1500ms, 0, "GET /p HTTP/1.1\r\n", "X: y\r\n", "\r\n"},
+      {"body rate", 60s, 200, "POST /p HTTP/1.1\r\nContent-Length: 30\r\n\r\n", "x", ""},
+      {"header rate", 60s, 200, "GET /p HTTP/1.1\r\n", "X: y\r\n", "\r\n"},
+  };
+  for (const Cas& c : cas) {
+    TParametresServeurHttp p = TServeurEssai::Essai();
+    p.DelaiEntete = 60s;
+    p.DelaiSansOctet = 400ms;
+    p.DelaiRequete = c.delaiRequete;
+    p.DebitMinimal = c.debit;
+    p.DelaiGrace = 500ms;
+    Demarrer(p);
+    std::string r;
+    AvecClient([&] {
+      TClientEssai client(port);
+      client.Envoyer(c.debut);
+      // A drop every 100 ms, well within the silence allowed, until an answer.
+      bool repondu = false;
+      for (int i = 0; i < 30 && !repondu; ++i) {
+        pollfd f{client.Fd(), POLLIN, 0};
+        repondu = ::poll(&f, 1, 100) == 1;
+        if (!repondu) client.Envoyer(c.goutte);
+      }
+      if (!repondu) client.Envoyer(c.fin);
+      r = client.LireReponse();
+    });
+    EXPECT_EQ(LigneStatut(r), "HTTP/1.1 408 Request Timeout") << c.nom;
+    EXPECT_EQ(serveur->refus, std::vector<int>{408}) << c.nom;
+  }
+  // A body refused at header time on a kept-alive connection is dropped at
+  // the same minimum rate: the connection closes before the body's end.
+  std::string reponse;
+  bool fermeeAvant = false;
+  AvecClient([&] {
+    TClientEssai client(port);
+    client.Envoyer("POST /refus HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 30\r\n\r\n");
+    reponse = client.LireReponse();
+    for (int i = 0; i < 30 && !fermeeAvant; ++i) {
+      pollfd f{client.Fd(), POLLIN, 0};
+      fermeeAvant = ::poll(&f, 1, 100) == 1 && client.FinDeFlux();
+      if (!fermeeAvant) client.Envoyer("x");
+    }
+  });
+  EXPECT_EQ(LigneStatut(reponse), "HTTP/1.1 404 Not Found");
+  EXPECT_TRUE(fermeeAvant);
+}
+
+// The limit of connections is the setting's, not the process's soft limit
+// of open files.
+TEST_F(ServeurHttp, StartRaisesTheOpenFileSoftLimit) {
+  rlimit l{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &l), 0);
+  if (l.rlim_max == RLIM_INFINITY || l.rlim_max < 512) GTEST_SKIP() << "no finite hard limit above 512";
+  serveur->Arreter();
+  rlimit bas = l;
+  bas.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &bas), 0);
+  std::string erreur;
+  ASSERT_TRUE(serveur->Demarrer(erreur)) << erreur;
+  rlimit apres{};
+  ::getrlimit(RLIMIT_NOFILE, &apres);
+  EXPECT_EQ(apres.rlim_cur, l.rlim_max);
+  ::setrlimit(RLIMIT_NOFILE, &l);
 }
 
 TEST_F(ServeurHttp, StopRestartAndPortInUse) {
