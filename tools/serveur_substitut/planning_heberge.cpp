@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <exception>
 
 #include "base/flux/flux.h"
@@ -73,8 +74,17 @@ bool LireFichierEntier(const std::string& chemin, std::string& contenu, std::str
 }  // namespace
 
 void PointDeCoupure(const char* point) {
-  static const char* nomme = std::getenv("TQ_SUBSTITUT_COUPURE");
-  if (nomme && std::strcmp(nomme, point) == 0) std::raise(SIGKILL);
+  // "point" or "point:n", the n-th time it is reached.
+  static const std::string nomme = [] {
+    const char* v = std::getenv("TQ_SUBSTITUT_COUPURE");
+    return std::string(v ? v : "");
+  }();
+  static long reste = -1;
+  if (nomme.empty()) return;
+  const size_t deux = nomme.find(':');
+  if (nomme.compare(0, deux, point) != 0) return;
+  if (reste < 0) reste = deux == std::string::npos ? 1 : std::max(1L, std::atol(nomme.c_str() + deux + 1));
+  if (--reste == 0) std::raise(SIGKILL);
 }
 
 // What the thread of a save holds: the image it writes beside the file, and
@@ -186,6 +196,8 @@ void TPlanningHeberge::Rejouer(const std::string& chemin, bool journal, TRejeu& 
   const std::string nomJournal = NomSysteme(CheminJournal(chemin));
   struct stat st;
   if (!journal && ::stat(nomJournal.c_str(), &st) != 0) return;
+  // What a save killed before its rename left beside the file.
+  SupprimerTemporairesAbandonnes(chemin_);
   std::string contenu, erreur;
   if (!LireFichierEntier(chemin_, contenu, erreur)) throw Exception(erreur);
   const TEmpreinteBase empreinte = EmpreinteOctets(contenu);

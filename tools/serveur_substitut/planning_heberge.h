@@ -34,7 +34,11 @@ class TSupNetBase;
 class TRemplacementAtomique;
 
 // Where a child stand-in of the tests stops dead (SIGKILL on itself): the
-// point named by TQ_SUBSTITUT_COUPURE, when it is this one.
+// point named by TQ_SUBSTITUT_COUPURE ("point" or "point:n", its n-th
+// passage): "apres-vidage" (the journal flushed, nothing sent),
+// "apres-reponse" (what waited sent), "pendant-sauvegarde" (the image
+// written beside the file) and "apres-renommage" (the image renamed over
+// it, the journal not begun anew).
 void PointDeCoupure(const char* point);
 
 // The timetable base the stand-in's application makes at index.
