@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "base/application/application_quorv.h"
 #include "base/fichiers/ressource_texte.h"
 #include "model/entities/matiere.h"
+#include "net/ordres/commande_composee.h"
 #include "net/tests/processus_essai.h"
 #include "net/tests/substitut_heberge_essai.h"
 #include "platform/boucle/boucle.h"
@@ -44,7 +46,9 @@ namespace {
 // folder of its own removed at the end; started again on the same folder.
 class TSubstitutJournalMesure {
  public:
-  explicit TSubstitutJournalMesure(std::vector<std::string> options) : options_(std::move(options)) {
+  explicit TSubstitutJournalMesure(std::vector<std::string> options, std::vector<std::string> generation = {"--cours",
+                                                                                                           "200"})
+      : options_(std::move(options)) {
     const char* tmp = std::getenv("TMPDIR");
     std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/journal_substitut_bench_XXXXXX";
     if (!::mkdtemp(modele.data())) std::abort();
@@ -53,8 +57,10 @@ class TSubstitutJournalMesure {
     ::chmod((dossier_ + "/config.xml").c_str(), 0600);
     std::filesystem::create_directory(dossier_ + "/donnees");
     TProcessusEssai generateur;
-    if (!generateur.Lancer({TQ_PROGRAMME_GENERATEUR, "--cours", "200", "--graine", "7", Planning()}) ||
-        generateur.Attendre() != 0)
+    generation.insert(generation.begin(), TQ_PROGRAMME_GENERATEUR);
+    for (const char* a : {"--graine", "7"}) generation.push_back(a);
+    generation.push_back(Planning());
+    if (!generateur.Lancer(generation) || generateur.Attendre() != 0)
       std::abort();
     Demarrer();
   }
@@ -244,14 +250,59 @@ void BM_Journal_Rejeu(benchmark::State& state) {
     rejeu += avec - sans;
     state.SetIterationTime(std::max(avec - sans, 1e-9));
   }
-  // Each creation is one batch of its orders (the subject and its counter).
+  // Each creation is one batch of its orders.
+  size_t ordres = 0;
+  for (const TEnregistrementJournal& e : lu.Enregistrements) {
+    TFluxVue vue(e.Donnees.data(), static_cast<int64_t>(e.Donnees.size()));
+    TBinaryFormatter f(&vue, false, nullptr);
+    std::unique_ptr<TOrdreReseau> o(LireOrdreReseau(&f, TFSModeRequete::Format()));
+    if (auto* c = dynamic_cast<TCommandeReseauComposee*>(o.get())) ordres += c->Ordres().size();
+  }
   state.counters["lots"] = static_cast<double>(lu.Enregistrements.size());
-  state.counters["lots_par_s"] = static_cast<double>(lu.Enregistrements.size()) * state.iterations() / rejeu;
+  state.counters["ordres"] = static_cast<double>(ordres);
+  state.counters["ordres_par_s"] = static_cast<double>(ordres) * state.iterations() / rejeu;
   state.counters["octets"] = static_cast<double>(contenu.size());
   TInstanceApplicationQuorv::Finaliser();
   DefinirClasseApplication(TApplicationQuorv::ClasseStatique());
 }
 BENCHMARK(BM_Journal_Rejeu)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// One caller creating subjects for 5 s on a planning of about 30 MB saved
+// every second (each save's image built on the loop, written by a thread),
+// or never (sauvegarde:0): the calls' latencies (p50, p99, p99.9, max).
+void BM_Journal_AppelsPendantSauvegarde(benchmark::State& state) {
+  TSubstitutJournalMesure substitut({"--sauvegarde", std::to_string(state.range(0))},
+                                    {"--cours", "40000", "--eleves", "8000"});
+  std::vector<double> durees;
+  {
+    THoteMesure hote(substitut.Donnees());
+    for (auto _ : state) {
+      const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      for (int64_t i = 0; std::chrono::steady_clock::now() < fin; ++i) {
+        const auto debut = std::chrono::steady_clock::now();
+        if (!CreerMatiere(hote.Port(), Code(0, i))) {
+          state.SkipWithError("a creation was refused");
+          return;
+        }
+        durees.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut).count());
+      }
+    }
+  }
+  std::sort(durees.begin(), durees.end());
+  state.counters["p50_ms"] = durees[durees.size() / 2];
+  state.counters["p99_ms"] = durees[durees.size() * 99 / 100];
+  state.counters["p999_ms"] = durees[durees.size() * 999 / 1000];
+  state.counters["max_ms"] = durees.back();
+  state.counters["appels"] = static_cast<double>(durees.size());
+  state.counters["mo"] = static_cast<double>(TailleFichier(substitut.Planning())) / (1 << 20);
+}
+BENCHMARK(BM_Journal_AppelsPendantSauvegarde)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sauvegarde")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The codes of the subjects of the planning file, hosted in this process.
 std::multiset<std::string> CodesMatieres(const std::string& chemin) {

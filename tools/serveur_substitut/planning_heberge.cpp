@@ -91,22 +91,24 @@ void PointDeCoupure(const char* point) {
 // what came of it. The loop reads it again once the thread is joined.
 struct TPlanningHeberge::TEcriture {
   std::string Chemin;
-  std::string Image;
+  // The base's stream value: a size, then the file's bytes.
+  std::unique_ptr<TMemoryStream> Flux;
   TRemplacementAtomique Remplacement;
   TEmpreinteBase Empreinte;
   bool Ok = false;
   std::string Erreur;
 
   void Ecrire() {
-    Empreinte = EmpreinteOctets(Image);
+    const std::string_view image(Flux->Memory() + 4, static_cast<size_t>(Flux->GetSize() - 4));
+    Empreinte = EmpreinteOctets(image);
     Ok = Remplacement.Ouvrir(Chemin, &Erreur);
-    if (Ok && (!EcrireToutDescripteur(Remplacement.Descripteur(), Image) ||
+    if (Ok && (!EcrireToutDescripteur(Remplacement.Descripteur(), image) ||
                ::fdatasync(Remplacement.Descripteur()) != 0)) {
       Ok = false;
       Erreur = NomInterne(Chemin) + " : " + MessageSysteme(errno);
       Remplacement.Abandonner();
     }
-    std::string().swap(Image);
+    Flux.reset();
   }
 };
 
@@ -201,6 +203,7 @@ void TPlanningHeberge::Rejouer(const std::string& chemin, bool journal, TRejeu& 
   std::string contenu, erreur;
   if (!LireFichierEntier(chemin_, contenu, erreur)) throw Exception(erreur);
   const TEmpreinteBase empreinte = EmpreinteOctets(contenu);
+  tailleImage_ = contenu.size();
   std::string().swap(contenu);
   TLectureJournal lu;
   if (!journal_.Ouvrir(nomJournal, empreinte, contenu, lu, erreur)) throw Exception(erreur);
@@ -244,17 +247,20 @@ bool TPlanningHeberge::Journaliser(std::string_view lot, std::string& erreur) {
   return journal_.Ajouter(lot, erreur);
 }
 
-std::string TPlanningHeberge::Image() {
+std::unique_ptr<TMemoryStream> TPlanningHeberge::Image() {
   TBaseRendueCourante courante(base_);
-  TMemoryStream flux;
-  TBinaryFormatter f(&flux, false, nullptr);
+  auto flux = std::make_unique<TMemoryStream>();
+  // Grown once: the image is about the size of the last one.
+  flux->Reserver(static_cast<int64_t>(tailleImage_ + tailleImage_ / 8 + 4096));
+  TBinaryFormatter f(flux.get(), false, nullptr);
   Ref<IResultat> r(base_->Ecrire(&f, nullptr));
   if (r && r->EstErreur()) throw Exception(TexteErreur(r.get()));
   // One value: its size, then the file's bytes.
-  const int64_t taille = flux.GetSize();
-  if (taille < 4 || LireCardinalLE(reinterpret_cast<const uint8_t*>(flux.Memory())) != taille - 4)
+  const int64_t taille = flux->GetSize();
+  if (taille < 4 || LireCardinalLE(reinterpret_cast<const uint8_t*>(flux->Memory())) != taille - 4)
     throw Exception("the base is not one file");  // Developer text, not translated
-  return std::string(flux.Memory() + 4, static_cast<size_t>(taille - 4));
+  tailleImage_ = static_cast<uint64_t>(taille);
+  return flux;
 }
 
 bool TPlanningHeberge::Installer(TRemplacementAtomique& remplacement, const TEmpreinteBase& empreinte,
@@ -279,7 +285,7 @@ bool TPlanningHeberge::Enregistrer(std::string& erreur) {
   try {
     TEcriture ecriture;
     ecriture.Chemin = chemin_;
-    ecriture.Image = Image();
+    ecriture.Flux = Image();
     journal_.Marquer();
     ecriture.Ecrire();
     if (!ecriture.Ok || !Installer(ecriture.Remplacement, ecriture.Empreinte, erreur)) {
@@ -302,7 +308,7 @@ bool TPlanningHeberge::DebuterSauvegarde(TFinSauvegarde fin, std::string& erreur
   auto ecriture = std::make_shared<TEcriture>();
   ecriture->Chemin = chemin_;
   try {
-    ecriture->Image = Image();
+    ecriture->Flux = Image();
   } catch (const std::exception& e) {
     erreur = e.what();
     return false;

@@ -31,6 +31,7 @@ namespace tq {
 
 class TNetBase;
 class TSupNetBase;
+class TMemoryStream;
 class TRemplacementAtomique;
 
 // Where a child stand-in of the tests stops dead (SIGKILL on itself): the
@@ -110,8 +111,9 @@ class TPlanningHeberge {
   TPlanningHeberge(uint32_t profil, int32_t index, TSupNetBase* base);
   struct TEcriture;
 
-  // The base file's content as a save writes it.
-  std::string Image();
+  // The base's stream value, whose bytes after the size are the file's
+  // content as a save writes it.
+  std::unique_ptr<TMemoryStream> Image();
   void Rejouer(const std::string& chemin, bool journal, TRejeu& rejeu);
   // The steps after the image reached the disk beside the file.
   bool Installer(TRemplacementAtomique& remplacement, const TEmpreinteBase& empreinte, std::string& erreur);
@@ -121,6 +123,7 @@ class TPlanningHeberge {
   int32_t index_;
   TSupNetBase* base_;
   std::string chemin_;  // system name of the base file
+  uint64_t tailleImage_ = 0;
   TGUID identification_{};
   TEmetteur emetteur_;
   bool modifie_ = false;
