@@ -696,6 +696,11 @@ void TServeurSubstitut::Invoquer(TPoste& p, int32_t ident, TOrdreInvocationServi
         serveur.DiffuserCommandes(*planning, commandes);
       } catch (const std::exception& e) {
         serveur.Journal(0, std::string("modifications non diffusées : ") + e.what());
+        // Not journaled either: the flush saves the planning instead.
+        if (planning->Journalise()) {
+          serveur.Retenir();
+          serveur.enEchec_.push_back(planning);
+        }
       }
     }
   } fin{*this, users};
@@ -726,16 +731,19 @@ void TServeurSubstitut::DiffuserCommandes(TPlanningHeberge& planning, TListeComm
                                       octets.data(), 0);
 }
 
+void TServeurSubstitut::Retenir() {
+  donnees_.Tcp.RetenirEnvois();
+  if (videPrevu_) return;
+  videPrevu_ = true;
+  // After the handlers ready now: their batches share the flush.
+  TBoucle::Principale().Poster([this, vivant = std::weak_ptr<int>(vivant_)] {
+    if (!vivant.expired()) Vider();
+  });
+}
+
 void TServeurSubstitut::Journaliser(TPlanningHeberge& planning, std::string_view lot) {
   if (!planning.Journalise()) return;
-  donnees_.Tcp.RetenirEnvois();
-  if (!videPrevu_) {
-    videPrevu_ = true;
-    // After the handlers ready now: their batches share the flush.
-    TBoucle::Principale().Poster([this, vivant = std::weak_ptr<int>(vivant_)] {
-      if (!vivant.expired()) Vider();
-    });
-  }
+  Retenir();
   std::string erreur;
   if (!planning.Journaliser(lot, erreur)) {
     Journal(0, "planning du profil " + std::to_string(planning.Profil()) + " : journal en échec : " + erreur);

@@ -149,8 +149,9 @@ class TServeurSubstitut {
   // One TNotificationsReseau of the commands to every logged-in data client
   // of the planning, journaled first.
   void DiffuserCommandes(TPlanningHeberge& planning, TListeCommandes& commandes);
-  // The batch appended to the planning's journal; every send of the data
-  // role waits for the flush of the turn.
+  // Every send of the data role waits for the flush of the turn.
+  void Retenir();
+  // The batch appended to the planning's journal, sends held.
   void Journaliser(TPlanningHeberge& planning, std::string_view lot);
   // The flush of a turn: the journals made durable (a journal that fails is
   // replaced by a save), then what waited is sent; a change that could be

@@ -17,6 +17,7 @@
 #include "model/base/sup_net_base.h"
 #include "model/entities/calendrier.h"
 #include "net/tests/substitut_heberge_essai.h"
+#include "platform/boucle/boucle.h"
 #include "platform/tests/dossier_temporaire.h"
 #include "replica/base/application_netlib.h"
 #include "tools/serveur_substitut/journal_planning.h"
@@ -226,6 +227,46 @@ TEST_F(JournalHeberge, ATornLastRecordIsCutAtEveryByte) {
     EXPECT_EQ(rejeu.Coupes, k == entier.size() ? 0 : k - debut);
     if (HasFailure()) break;
   }
+}
+
+// The save's thread writes the image the loop built: a planning saved
+// unchanged keeps the bytes its writer gave it, and its journal then follows
+// that file.
+class Threads : public JournalHeberge {};
+
+TEST_F(Threads, AHostedPlanningSavedByItsThreadKeepsItsBytesAndItsJournalFollowsIt) {
+  TSubstitutHebergeEssai dossier;
+  dossier.Preparer();
+  TProcessusEssai generateur;
+  ASSERT_TRUE(generateur.Lancer({CheminEssai("programme_generateur"), "--cours", "200", "--graine", "7",
+                                 dossier.Planning()}));
+  ASSERT_EQ(generateur.Attendre(), 0);
+  const std::string avant = ContenuFichier(dossier.Planning());
+  TPlanningHeberge::TRejeu rejeu;
+  std::string raison;
+  std::unique_ptr<TPlanningHeberge> p = TPlanningHeberge::Heberger(1, 2, dossier.Planning(), true, rejeu, raison);
+  ASSERT_TRUE(p) << raison;
+  bool fini = false, ok = false;
+  std::string erreur;
+  ASSERT_TRUE(p->DebuterSauvegarde(
+      [&](bool r, const std::string& e) {
+        fini = true;
+        ok = r;
+        erreur = e;
+      },
+      erreur))
+      << erreur;
+  EXPECT_TRUE(p->SauvegardeEnCours());
+  ASSERT_TRUE(TBoucle::Principale().Attendre([&] { return fini; }));
+  EXPECT_TRUE(ok) << erreur;
+  EXPECT_FALSE(p->SauvegardeEnCours());
+  p.reset();
+  SetIndexBaseCourante(0);
+  EXPECT_TRUE(ContenuFichier(dossier.Planning()) == avant);
+  TLectureJournal lu;
+  ASSERT_TRUE(LireJournal(ContenuFichier(CheminJournal(dossier.Planning())), lu));
+  EXPECT_EQ(lu.Base, EmpreinteOctets(avant));
+  EXPECT_TRUE(lu.Enregistrements.empty());
 }
 
 }  // namespace
