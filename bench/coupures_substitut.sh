@@ -13,9 +13,13 @@ runs=${TQ_COUPURES:-30}
 programme=$build/bench/tq_soap_bench
 [ -x "$programme" ] || { echo "coupures: $programme is not built (scripts/build.sh)" >&2; exit 1; }
 sortie=$(mktemp)
-trap 'rm -f "$sortie"' EXIT
-"$programme" --benchmark_filter='^BM_Journal_Coupures' --benchmark_repetitions="$runs" \
-  --benchmark_report_aggregates_only=false --benchmark_format=json >"$sortie" 2>/dev/null
+erreurs=$(mktemp)
+trap 'rm -f "$sortie" "$erreurs"' EXIT
+if ! "$programme" --benchmark_filter='^BM_Journal_Coupures' --benchmark_repetitions="$runs" \
+  --benchmark_report_aggregates_only=false --benchmark_format=json >"$sortie" 2>"$erreurs"; then
+  tail -5 "$erreurs" >&2
+  exit 1
+fi
 python3 - "$sortie" <<'PY'
 import json, sys
 runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"]

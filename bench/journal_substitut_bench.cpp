@@ -42,6 +42,11 @@
 namespace tq {
 namespace {
 
+[[noreturn]] void Arret(const char* raison) {
+  std::fprintf(stderr, "journal_substitut_bench: %s\n", raison);
+  std::abort();
+}
+
 // The stand-in as a program on a generated planning of 200 courses, in a
 // folder of its own removed at the end; started again on the same folder.
 class TSubstitutJournalMesure {
@@ -51,7 +56,7 @@ class TSubstitutJournalMesure {
       : options_(std::move(options)) {
     const char* tmp = std::getenv("TMPDIR");
     std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/journal_substitut_bench_XXXXXX";
-    if (!::mkdtemp(modele.data())) std::abort();
+    if (!::mkdtemp(modele.data())) Arret("no temporary folder");
     dossier_ = modele;
     std::ofstream(dossier_ + "/config.xml") << essai::ConfigurationSubstitutHeberge();
     ::chmod((dossier_ + "/config.xml").c_str(), 0600);
@@ -60,8 +65,7 @@ class TSubstitutJournalMesure {
     generation.insert(generation.begin(), TQ_PROGRAMME_GENERATEUR);
     for (const char* a : {"--graine", "7"}) generation.push_back(a);
     generation.push_back(Planning());
-    if (!generateur.Lancer(generation) || generateur.Attendre() != 0)
-      std::abort();
+    if (!generateur.Lancer(generation) || generateur.Attendre() != 0) Arret("the planning was not generated");
     Demarrer();
   }
   ~TSubstitutJournalMesure() {
@@ -79,7 +83,7 @@ class TSubstitutJournalMesure {
     if (!processus_.Lancer(args) || !processus_.LireLigne(ligne) ||
         std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu controleur=127.0.0.1:%hu udp=127.0.0.1:%hu",
                     &donnees_, &controleur, &udp) != 3)
-      std::abort();
+      Arret("the stand-in did not start");
   }
   void Tuer() {
     ::kill(processus_.Pid(), SIGKILL);
@@ -108,7 +112,7 @@ class THoteMesure {
     essai::AjouterSuperviseurGenerateur();
     auto* base = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(0));
     client_ = std::make_unique<essai::TClientHeberge>(donnees);
-    if (!base || !client_->Loguer("ADMIN", "admin") || !client_->Charger(base)) std::abort();
+    if (!base || !client_->Loguer("ADMIN", "admin") || !client_->Charger(base)) Arret("base 0 was not loaded");
     SetIndexBaseCourante(0);
     TParametresServeurHttp p;
     p.Adresse = "127.0.0.1";
@@ -116,7 +120,7 @@ class THoteMesure {
     serveur_ = std::make_unique<TServeurEssaiVrex>(p, TRessourceTexte("VrexDocumentWSDL", "RCDATA").LireTexte(),
                                                     false, std::string(), false);
     std::string erreur;
-    if (!serveur_->Demarrer(erreur)) std::abort();
+    if (!serveur_->Demarrer(erreur)) Arret("the test host did not start");
     boucle_ = std::thread([] { TBoucle::Principale().Executer({}); });
   }
   ~THoteMesure() {
@@ -224,7 +228,7 @@ void BM_Journal_Rejeu(benchmark::State& state) {
     contenu.assign(std::istreambuf_iterator<char>(f), {});
   }
   TLectureJournal lu;
-  if (!LireJournal(contenu, lu)) std::abort();
+  if (!LireJournal(contenu, lu)) Arret("the journal did not read");
   DefinirClasseApplication(essai::TApplicationClientHeberge::ClasseStatique());
   GetApplicationQuorv();
   essai::AjouterSuperviseurGenerateur();
@@ -239,7 +243,7 @@ void BM_Journal_Rejeu(benchmark::State& state) {
     const auto debut = std::chrono::steady_clock::now();
     auto p = TPlanningHeberge::Heberger(1, 1, substitut.Planning(), true, rejeu, raison);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-    if (!p || rejeu.Lots != (avecJournal ? lu.Enregistrements.size() : 0)) std::abort();
+    if (!p || rejeu.Lots != (avecJournal ? lu.Enregistrements.size() : 0)) Arret("the journal was not applied");
     p.reset();
     SetIndexBaseCourante(0);
     return s;
@@ -314,7 +318,7 @@ std::multiset<std::string> CodesMatieres(const std::string& chemin) {
     TPlanningHeberge::TRejeu rejeu;
     std::string raison;
     auto p = TPlanningHeberge::Heberger(1, 1, chemin, true, rejeu, raison);
-    if (!p) std::abort();
+    if (!p) Arret(("the planning was not hosted: " + raison).c_str());
     auto* t = TableEntiteDe<TNetMatiere>(p->Base());
     for (uint32_t article = 1; t && article <= t->NombreArticles(); ++article) {
       TypeMatiereMemoire m{};
@@ -354,7 +358,7 @@ void BM_Journal_Coupures(benchmark::State& state) {
     }
     // Restarted (the journal applied), then stopped (saved).
     substitut.Demarrer();
-    if (substitut.Arreter() != 0) std::abort();
+    if (substitut.Arreter() != 0) Arret("the restarted stand-in did not stop cleanly");
     const std::multiset<std::string> presents = CodesMatieres(substitut.Planning());
     acquittes += static_cast<int64_t>(codes.size());
     for (const std::string& c : codes) {
