@@ -597,6 +597,8 @@ TPlanningHeberge* TServeurSubstitut::Planning(uint32_t profil) const {
 bool TServeurSubstitut::SauvegarderPlannings() {
   bool ok = true;
   for (const auto& planning : plannings_) {
+    // A save in progress that fails leaves the planning changed.
+    planning->AttendreSauvegarde();
     if (!planning->Modifie()) continue;
     std::string erreur;
     if (planning->Enregistrer(erreur)) {
