@@ -39,8 +39,10 @@ class TSubstitutHebergeEssai {
   }
 
   // A planning of that many courses generated (when none is there yet),
-  // then the daemon started with the options added to its command line.
-  bool Demarrer(uint32_t cours = 200, const std::vector<std::string>& options = {}) {
+  // then the daemon started with the options added to its command line
+  // and the variables to its environment.
+  bool Demarrer(uint32_t cours = 200, const std::vector<std::string>& options = {},
+                const std::vector<std::string>& variables = {}) {
     const std::string d = Dossier.Chemin();
     struct stat st;
     if (::stat(Planning().c_str(), &st) != 0) {
@@ -55,7 +57,7 @@ class TSubstitutHebergeEssai {
     std::vector<std::string> args{CheminEssai("programme_substitut"), "--config", d + "/config.xml", "--port-donnees",
                                   "0", "--port-controleur", "0", "--port-udp", "0"};
     args.insert(args.end(), options.begin(), options.end());
-    if (!Processus.Lancer(args)) return false;
+    if (!Processus.Lancer(args, variables)) return false;
     std::string ligne;
     Processus.LireLigne(ligne);
     return std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu controleur=127.0.0.1:%hu udp=127.0.0.1:%hu",

@@ -79,7 +79,12 @@ bool TCommunicationTcp::DesactiverCommunication(uint8_t cause) {
 void TCommunicationTcp::EnvoyerDonnees(TConnexionTcp& c, const uint8_t* octets, size_t n) {
   DesactiverKeepAlive();
   const bool connecte = c.Socket && c.Socket->Connecte();
-  if (c.Envoi->EstVide()) {
+  if (envoisRetenus_) {
+    if (connecte) {
+      retenues_.push_back(c.Ident);
+      c.Envoi->Ajouter(octets, n);
+    }
+  } else if (c.Envoi->EstVide()) {
     size_t pris = 0;
     while (connecte && pris < n) {
       const size_t k = c.Socket->Envoyer(octets + pris, n - pris);
@@ -101,7 +106,30 @@ void TCommunicationTcp::EnvoyerDonnees(TConnexionTcp& c, const uint8_t* octets, 
   ActiverKeepAlive();
 }
 
+void TCommunicationTcp::RelacherEnvois(bool envoyer) {
+  envoisRetenus_ = false;
+  std::vector<int32_t> idents = std::move(retenues_);
+  retenues_.clear();
+  std::sort(idents.begin(), idents.end());
+  idents.erase(std::unique(idents.begin(), idents.end()), idents.end());
+  for (int32_t ident : idents) {
+    TConnexionTcp* c = Connexion(ident);
+    if (!c) continue;
+    if (envoyer) {
+      EcritureSocket(*c);
+    } else {
+      c->Envoi->Vider();
+      FermerConnexion(*c);
+    }
+  }
+}
+
 void TCommunicationTcp::EcritureSocket(TConnexionTcp& c) {
+  if (envoisRetenus_) {
+    // Written at the release.
+    retenues_.push_back(c.Ident);
+    return;
+  }
   DesactiverKeepAlive();
   if (c.Socket && c.Socket->Connecte()) {
     TFluxSocketTcp flux(*c.Socket);
@@ -140,7 +168,7 @@ void TCommunicationTcp::LireFile(TConnexionTcp& c) {
 }
 
 void TCommunicationTcp::VidangerAvantFermeture(TConnexionTcp& c, int ms) {
-  if (!c.Socket) return;
+  if (!c.Socket || envoisRetenus_) return;
   const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   TFluxSocketTcp flux(*c.Socket);
   while (!c.Envoi->EstVide() && c.Socket->Connecte()) {

@@ -177,6 +177,14 @@ class TCommunicationTcp : public TCommunicationIp {
   // A record with code 0 and no data: the keep-alive.
   void EnvoyerOrdreVide(int32_t ident);
 
+  // While held, what is sent waits in the connections' queues, and a
+  // connection closed meanwhile drops it: an answer must not leave before
+  // what it acknowledges is on disk. Relacher sends what waits or, with
+  // envoyer false, drops it and closes the connections it was for.
+  void RetenirEnvois() { envoisRetenus_ = true; }
+  void RelacherEnvois(bool envoyer = true);
+  bool EnvoisRetenus() const { return envoisRetenus_; }
+
   // The stream slots of connection ident (the client has one connection);
   // none for an unknown ident.
   TTransfertStream* TransfertEnvoi(int32_t ident) {
@@ -242,6 +250,8 @@ class TCommunicationTcp : public TCommunicationIp {
   int32_t codeErreur_ = 0;
   TEvenementErreurSocket erreurEvenement_ = eeGeneral;
   TKrwTimer keepAlive_;
+  bool envoisRetenus_ = false;
+  std::vector<int32_t> retenues_;  // the connections with bytes held
 };
 
 class TCommunicationTcpClient : public TCommunicationTcp {

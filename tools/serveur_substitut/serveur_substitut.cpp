@@ -1,5 +1,6 @@
 #include "tools/serveur_substitut/serveur_substitut.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "net/transport/adresse_ip.h"
 #include "net/utilisateurs/resultat_login.h"
 #include "net/utilisateurs/serialisation_utilisateurs.h"
+#include "platform/boucle/boucle.h"
 #include "platform/crypto/crypto.h"
 #include "replica/base/application_netlib.h"
 #include "services/framework/invocation.h"
@@ -251,7 +253,10 @@ bool TServeurSubstitut::Demarrer(const std::string& adresse, const TPorts& ports
   if (!plannings_.empty() && Sauvegarde.count() > 0) {
     sauvegarde_ = std::make_unique<TKrwTimer>();
     sauvegarde_->SetInterval(static_cast<uint32_t>(std::chrono::milliseconds(Sauvegarde).count()));
-    sauvegarde_->SetOnTimer([this](TObject*) { SauvegarderPlannings(); });
+    sauvegarde_->SetOnTimer([this](TObject*) {
+      for (const auto& planning : plannings_)
+        if (planning->Modifie() && !planning->SauvegardeEnCours()) DebuterSauvegarde(*planning);
+    });
   }
   Journal(1, "écoute sur " + adresse + " : données port " + std::to_string(PortDonnees()) + ", contrôleur port " +
                  std::to_string(PortControleur()) + ", udp port " + std::to_string(PortUdp()));
@@ -259,6 +264,8 @@ bool TServeurSubstitut::Demarrer(const std::string& adresse, const TPorts& ports
 }
 
 void TServeurSubstitut::Arreter() {
+  // What the turn journaled is durable, and answered, before the goodbyes.
+  Vider();
   for (TPoste* p : {&donnees_, &controleur_}) {
     if (p->Tcp.Actif) p->Tcp.Desactiver(MDA_ArretFonctionServeur, true);
     p->Sessions.clear();
@@ -590,6 +597,8 @@ TPlanningHeberge* TServeurSubstitut::Planning(uint32_t profil) const {
 bool TServeurSubstitut::SauvegarderPlannings() {
   bool ok = true;
   for (const auto& planning : plannings_) {
+    // A save in progress that fails leaves the planning changed.
+    planning->AttendreSauvegarde();
     if (!planning->Modifie()) continue;
     std::string erreur;
     if (planning->Enregistrer(erreur)) {
@@ -615,8 +624,16 @@ void TServeurSubstitut::Heberger() {
       continue;
     }
     std::string raison;
-    std::unique_ptr<TPlanningHeberge> planning =
-        TPlanningHeberge::Heberger(profil.Numero, static_cast<int32_t>(rang) + 1, chemin, raison);
+    TPlanningHeberge::TRejeu rejeu;
+    std::unique_ptr<TPlanningHeberge> planning = TPlanningHeberge::Heberger(
+        profil.Numero, static_cast<int32_t>(rang) + 1, chemin, JournalActif, rejeu, raison);
+    const std::string nom = "profil " + std::to_string(profil.Numero) + " : ";
+    if (rejeu.Coupes > 0)
+      Journal(0, nom + "fin du journal coupée (" + std::to_string(rejeu.Coupes) + " octets incomplets ou endommagés)");
+    if (rejeu.Etranger) Journal(0, nom + "journal d'un autre contenu du fichier, mis de côté (.ecarte), non appliqué");
+    if (rejeu.Lots > 0 || rejeu.Refuses > 0)
+      Journal(1, nom + std::to_string(rejeu.Lots) + " lots du journal appliqués" +
+                     (rejeu.Refuses ? ", " + std::to_string(rejeu.Refuses) + " refusés" : std::string()));
     if (!planning) {
       Journal(1, "profil " + std::to_string(profil.Numero) + " : fichier servi tel quel, sans services (" + raison +
                      ")");
@@ -669,7 +686,7 @@ void TServeurSubstitut::Invoquer(TPoste& p, int32_t ident, TOrdreInvocationServi
     TServeurSubstitut& serveur;
     TBaseUtilisateurs& users;
     ~TFinAppel() {
-      const TPlanningHeberge* planning = serveur.planningAppele_;
+      TPlanningHeberge* planning = serveur.planningAppele_;
       serveur.appelant_ = -1;
       serveur.planningAppele_ = nullptr;
       users.EffacerUtilisateurCourant();
@@ -681,6 +698,11 @@ void TServeurSubstitut::Invoquer(TPoste& p, int32_t ident, TOrdreInvocationServi
         serveur.DiffuserCommandes(*planning, commandes);
       } catch (const std::exception& e) {
         serveur.Journal(0, std::string("modifications non diffusées : ") + e.what());
+        // Not journaled either: the flush saves the planning instead.
+        if (planning->Journalise()) {
+          serveur.Retenir();
+          serveur.enEchec_.push_back(planning);
+        }
       }
     }
   } fin{*this, users};
@@ -688,7 +710,7 @@ void TServeurSubstitut::Invoquer(TPoste& p, int32_t ident, TOrdreInvocationServi
   ExecuterOrdreLocalement(ordre, autorisations, liberable);
 }
 
-void TServeurSubstitut::DiffuserCommandes(const TPlanningHeberge& planning, TListeCommandes& commandes) {
+void TServeurSubstitut::DiffuserCommandes(TPlanningHeberge& planning, TListeCommandes& commandes) {
   std::unique_ptr<TNotificationsReseau> paquet(Nouveau<TNotificationsReseau>(nullptr));
   paquet->SetTemporaire(false);
   for (auto& c : commandes) {
@@ -700,6 +722,7 @@ void TServeurSubstitut::DiffuserCommandes(const TPlanningHeberge& planning, TLis
   std::unique_ptr<TBinaryFormatter> f(Nouveau<TBinaryFormatter>(flux, true));
   f->EcrireObjet(static_cast<IOrdreReseauRequete*>(paquet.get()), TFSModeRequete::Format());
   const std::string_view octets = flux->Contenu();
+  Journaliser(planning, octets);
   std::vector<int32_t> idents;
   for (const auto& [ident, s] : donnees_.Sessions)
     if (s.Etape == TEtape::Logue && s.Profil == planning.Profil()) idents.push_back(ident);
@@ -708,6 +731,70 @@ void TServeurSubstitut::DiffuserCommandes(const TPlanningHeberge& planning, TLis
     if (SessionLoguee(donnees_, ident))
       donnees_.Tcp.EnvoyerOrdreReseau(Adresse(ident), paquet->ClassName(), static_cast<uint32_t>(octets.size()),
                                       octets.data(), 0);
+}
+
+void TServeurSubstitut::Retenir() {
+  donnees_.Tcp.RetenirEnvois();
+  if (videPrevu_) return;
+  videPrevu_ = true;
+  // After the handlers ready now: their batches share the flush.
+  TBoucle::Principale().Poster([this, vivant = std::weak_ptr<int>(vivant_)] {
+    if (!vivant.expired()) Vider();
+  });
+}
+
+void TServeurSubstitut::Journaliser(TPlanningHeberge& planning, std::string_view lot) {
+  if (!planning.Journalise()) return;
+  Retenir();
+  std::string erreur;
+  if (!planning.Journaliser(lot, erreur)) {
+    Journal(0, "planning du profil " + std::to_string(planning.Profil()) + " : journal en échec : " + erreur);
+    enEchec_.push_back(&planning);
+  }
+}
+
+void TServeurSubstitut::Vider() {
+  if (!videPrevu_) return;
+  videPrevu_ = false;
+  bool durable = true;
+  for (const auto& planning : plannings_) {
+    if (!planning->Journalise()) continue;
+    std::string erreur;
+    const bool echec = std::find(enEchec_.begin(), enEchec_.end(), planning.get()) != enEchec_.end();
+    if (!echec && planning->SynchroniserJournal(erreur)) continue;
+    if (!echec)
+      Journal(0, "planning du profil " + std::to_string(planning->Profil()) + " : journal en échec : " + erreur);
+    // A save makes durable what the journal could not.
+    if (planning->Enregistrer(erreur)) {
+      Journal(0, "planning du profil " + std::to_string(planning->Profil()) + " enregistré à la place du journal");
+    } else {
+      durable = false;
+      Journal(0, "planning du profil " + std::to_string(planning->Profil()) +
+                     " : modifications non durables, non acquittées : " + erreur);
+    }
+  }
+  enEchec_.clear();
+  PointDeCoupure("apres-vidage");
+  donnees_.Tcp.RelacherEnvois(durable);
+  PointDeCoupure("apres-reponse");
+  for (const auto& planning : plannings_)
+    if (JournalMax > 0 && planning->Journalise() && planning->TailleJournal() > JournalMax && planning->Modifie() &&
+        !planning->SauvegardeEnCours())
+      DebuterSauvegarde(*planning);
+}
+
+void TServeurSubstitut::DebuterSauvegarde(TPlanningHeberge& planning) {
+  const uint32_t profil = planning.Profil();
+  std::string erreur;
+  const bool debut = planning.DebuterSauvegarde(
+      [this, profil](bool ok, const std::string& e) {
+        if (ok)
+          Journal(1, "planning du profil " + std::to_string(profil) + " enregistré");
+        else
+          Journal(0, "planning du profil " + std::to_string(profil) + " non enregistré : " + e);
+      },
+      erreur);
+  if (!debut) Journal(0, "planning du profil " + std::to_string(profil) + " non enregistré : " + erreur);
 }
 
 // ---- user-base requests

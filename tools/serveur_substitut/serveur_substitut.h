@@ -74,6 +74,12 @@ class TServeurSubstitut {
   // Set before Demarrer: a changed hosted planning is saved this often at
   // most (0: only at the stop), and at the stop.
   std::chrono::seconds Sauvegarde{60};
+  // Set before Demarrer: each hosted planning keeps a journal of its changes,
+  // durable before any answer (off: a crash loses what changed since the
+  // last save), and is saved early once the journal passes JournalMax bytes
+  // (0: no bound).
+  bool JournalActif = true;
+  uint64_t JournalMax = uint64_t{64} << 20;
 
   // The profile announced in the host record: the first one loaded and
   // published (0: none).
@@ -141,8 +147,17 @@ class TServeurSubstitut {
   // connection's planning, recorded on it.
   bool IdentificationAppelant(TGUID& identification);
   // One TNotificationsReseau of the commands to every logged-in data client
-  // of the planning.
-  void DiffuserCommandes(const TPlanningHeberge& planning, TListeCommandes& commandes);
+  // of the planning, journaled first.
+  void DiffuserCommandes(TPlanningHeberge& planning, TListeCommandes& commandes);
+  // Every send of the data role waits for the flush of the turn.
+  void Retenir();
+  // The batch appended to the planning's journal, sends held.
+  void Journaliser(TPlanningHeberge& planning, std::string_view lot);
+  // The flush of a turn: the journals made durable (a journal that fails is
+  // replaced by a save), then what waited is sent; a change that could be
+  // made durable by neither is answered by nothing (its connections close).
+  void Vider();
+  void DebuterSauvegarde(TPlanningHeberge& planning);
 
   // ---- user-base requests: each answers whether it was applied, and the
   // number of what it created.
@@ -171,7 +186,11 @@ class TServeurSubstitut {
   std::unique_ptr<TKrwTimer> sauvegarde_;
   // The call running: its connection and the commands it made.
   int32_t appelant_ = -1;
-  const TPlanningHeberge* planningAppele_ = nullptr;
+  TPlanningHeberge* planningAppele_ = nullptr;
+  // A flush is posted for this turn; the plannings whose journal failed in it.
+  bool videPrevu_ = false;
+  std::vector<TPlanningHeberge*> enEchec_;
+  std::shared_ptr<int> vivant_ = std::make_shared<int>(0);
   TListeCommandes commandesAppel_;
 };
 

@@ -2,7 +2,8 @@
 //   tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N]
 //                        [--port-controleur N] [--port-udp N]
 //                        [--connexions-max N] [--delai-trame S]
-//                        [--sauvegarde S] [--niveau-journal N] [svc]
+//                        [--sauvegarde S] [--journal 0|1] [--journal-max MO]
+//                        [--niveau-journal N] [svc]
 // It listens on A (127.0.0.1 by default): the data server at --port-donnees
 // (0, the default: a free port), the controller at --port-controleur and the
 // discovery at --port-udp (49300 each by default, 0: a free one). Each TCP
@@ -10,7 +11,9 @@
 // whose frame has not arrived whole --delai-trame seconds after it began
 // (120; 0 for either: no limit). It hosts each loaded planning whose file
 // reads as a base, saved at the stop and, once changed, every --sauvegarde
-// seconds at most (60; 0: at the stop only). Once it
+// seconds at most (60; 0: at the stop only). Each keeps a journal of its
+// changes, durable before any answer (--journal 0: none), and is saved early
+// once the journal passes --journal-max MiB (64; 0: no bound). Once it
 // does it prints one line "listening donnees=A:P controleur=A:P udp=A:P",
 // and runs until SIGTERM or SIGINT. Errors go to the standard error with
 // exit code 1 (2 for a bad command line).
@@ -40,6 +43,8 @@ struct TOptionsSubstitut {
   unsigned long MaxConnexions = 256;
   unsigned long DelaiTrame = 120;  // seconds
   unsigned long Sauvegarde = 60;   // seconds
+  bool Journal = true;
+  unsigned long JournalMax = 64;  // MiB
 };
 
 bool LireNombre(const char* texte, unsigned long maximum, unsigned long& valeur) {
@@ -69,6 +74,12 @@ bool LireOptions(int argc, char** argv, TOptionsSubstitut& o) {
       ++i;
     } else if (a == "--sauvegarde" && i + 1 < argc && LireNombre(argv[i + 1], 86400, n)) {
       o.Sauvegarde = n;
+      ++i;
+    } else if (a == "--journal" && i + 1 < argc && LireNombre(argv[i + 1], 1, n)) {
+      o.Journal = n == 1;
+      ++i;
+    } else if (a == "--journal-max" && i + 1 < argc && LireNombre(argv[i + 1], 1u << 20, n)) {
+      o.JournalMax = n;
       ++i;
     } else if (a == "--niveau-journal" && i + 1 < argc && LireNombre(argv[i + 1], 3, n)) {
       o.NiveauJournal = static_cast<int>(n);
@@ -106,6 +117,8 @@ class TApplicationServeurSubstitut : public TApplicationNetlib {
       serveur_->MaxConnexions = gOptions.MaxConnexions;
       serveur_->DelaiTrame = std::chrono::seconds(gOptions.DelaiTrame);
       serveur_->Sauvegarde = std::chrono::seconds(gOptions.Sauvegarde);
+      serveur_->JournalActif = gOptions.Journal;
+      serveur_->JournalMax = static_cast<uint64_t>(gOptions.JournalMax) << 20;
       if (gOptions.NiveauJournal > 0) TraceReseau().Activer(gOptions.NiveauJournal);
       std::string erreur;
       if (!serveur_->Demarrer(gOptions.Adresse, gOptions.Ports, erreur)) throw Exception(erreur);
@@ -146,7 +159,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N] "
                  "[--port-controleur N] [--port-udp N] [--connexions-max N] [--delai-trame S] "
-                 "[--sauvegarde S] [--niveau-journal 0-3] [svc]\n");
+                 "[--sauvegarde S] [--journal 0|1] [--journal-max MO] [--niveau-journal 0-3] [svc]\n");
     return 2;
   }
   DefinirLigneDeCommande(argc, argv);
