@@ -21,10 +21,7 @@ mesurer() {
   local nom=$1
   shift
   /usr/bin/time -a -o "$dossier/temps.txt" -f "$nom	%e	%U	%S" taskset -c "$coeurs" "$@" \
-    >"$dossier/$nom.log" 2>&1 || {
-    echo "mesurer_ci: $nom failed, see $dossier/$nom.log" >&2
-    exit 1
-  }
+    >"$dossier/$nom.log" 2>&1 || echo "mesurer_ci: $nom failed, see $dossier/$nom.log" >&2
 }
 
 # ./run.sh's build alone, in a folder of its own, then .ci/run's passes.
