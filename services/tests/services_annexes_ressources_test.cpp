@@ -170,9 +170,10 @@ TEST_F(ServicesAnnexesRessources, AWeightingUsedByACourseIsRefusedAsACancellatio
   auto* collecteur = dynamic_cast<TResultatOperationTableau*>(r.get());
   ASSERT_NE(collecteur, nullptr);
   EXPECT_EQ(collecteur->GetNombreSucces(), 1);
+  // Listed once, among the refused: not as articles in error too.
   EXPECT_EQ(ArticlesDe(collecteur->GetArticlesAnnules()), (std::vector<uint32_t>{t2, t1}));
-  // The refusal is a failure too, as a missing right is.
-  EXPECT_EQ(ArticlesDe(collecteur->GetArticlesEnErreur()), (std::vector<uint32_t>{t2, t1}));
+  EXPECT_EQ(ArticlesDe(collecteur->GetArticlesEnErreur()), std::vector<uint32_t>{});
+  EXPECT_FALSE(collecteur->EstErreur());
   EXPECT_EQ(table->ArticleDeValeur(9000), 0u);
   EXPECT_EQ(table->ArticleDeValeur(18000), t1);
   EXPECT_EQ(ponderations->SupprimerTableau(Tableau({}).get(), OOT_AnnulerSiErreur), nullptr);
