@@ -105,8 +105,11 @@ std::string FormaterDateHttp(TDateTime d) {
 TDateTime LireDateHttp(std::string_view t) {
   int jour = EntierDateHttp(t, 5, 2);
   std::string_view nom = t.size() > 8 ? t.substr(8, 3) : std::string_view();
-  size_t p = nom.empty() ? std::string_view::npos : kMoisHttp.find(nom);
-  int mois = p == std::string_view::npos ? 0 : static_cast<int>(p + 3) / 3;
+  // One of the twelve names exactly: letters across two names ("anF") are
+  // no month.
+  int mois = 0;
+  for (size_t k = 0; nom.size() == 3 && k < 12 && mois == 0; ++k)
+    if (kMoisHttp.substr(k * 3, 3) == nom) mois = static_cast<int>(k) + 1;
   int annee = EntierDateHttp(t, 12, 4);
   int heure = EntierDateHttp(t, 17, 2);
   int minute = EntierDateHttp(t, 20, 2);

@@ -24,7 +24,8 @@ TEST(OutilsHttp, DateFormattedAndReadBack) {
     EXPECT_EQ(LireDateHttp(t), d) << t;
   // Impossible dates, lower-case months, garbage.
   for (const char* t : {"Sun, 06 nov 1994 08:49:37", "Sun, 00 Nov 1994 08:49:37", "Thu, 31 Apr 2009 10:00:00",
-                        "Sun, 06 Nov 1994 25:00:00", "hier", "", "Sun, 06 Xyz 1994 08:49:37"})
+                        "Sun, 06 Nov 1994 25:00:00", "hier", "", "Sun, 06 Xyz 1994 08:49:37",
+                        "Sun, 06 anF 1994 08:49:37", "Sun, 06 ecJ 1994 08:49:37", "Sun, 06 No"})
     EXPECT_THROW(LireDateHttp(t), EConvertError) << t;
   // Before 30/12/1899 the time of day still counts forwards.
   EXPECT_EQ(LireDateHttp("Fri, 29 Dec 1899 06:00:00"), -1.25);

@@ -80,11 +80,37 @@ class TEvalRess {
  private:
   // Place and duration as one word (no place is 2^32 - 1: none held yet),
   // then the place's values.
+  // What a value depends on: the place and duration, a, b, g, h and l of
+  // the place, from run start and to run end at the course's last place q,
+  // and the weights read (K1, K2, K3, K5). A value is reused only when all
+  // are equal: another week whose values at q differ, or other weights,
+  // get their own value.
   struct TDerniereEvaluation {
     uint64_t PlaceDuree = UINT64_MAX;
-    uint8_t G = 0, H = 0, L = 0, A = 0, B = 0;
+    uint8_t G = 0, H = 0, L = 0, A = 0, B = 0, HQ = 0, LQ = 0;
+    std::array<int32_t, 4> Poids{};
     int32_t Valeur = 0;
+    bool operator==(const TDerniereEvaluation& o) const {
+      return PlaceDuree == o.PlaceDuree && G == o.G && H == o.H && L == o.L && A == o.A && B == o.B && HQ == o.HQ &&
+             LQ == o.LQ && Poids == o.Poids;
+    }
   };
+  // The inputs of week i's value at x (its Valeur left 0).
+  TDerniereEvaluation Entrees(const TPlace& x, int32_t place, uint32_t i, const TPoids& k, int32_t duree) const {
+    const auto semaine = i + 1;
+    const int64_t q = int64_t{place} + duree - 1, derniere = int64_t{nombrePlaces_} - 1;
+    const TPlace& y = places_[static_cast<size_t>(q < 0 ? 0 : q > derniere ? derniere : q)];
+    return {static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32,
+            x.Ecart[i],
+            x.DepuisDebut[i],
+            x.JusquaFin[i],
+            static_cast<uint8_t>(x.CoursAvantOuA >> semaine & 1),
+            static_cast<uint8_t>(x.CoursApresOuA >> semaine & 1),
+            y.DepuisDebut[i],
+            y.JusquaFin[i],
+            {k[1], k[2], k[3], k[5]},
+            0};
+  }
 
   // place mod placesParJour_ by two multiplications, exact for every 32-bit
   // place (Lemire, Kaser and Kurz's direct remainder).
@@ -146,17 +172,11 @@ class TEvalRess {
   const auto i = static_cast<uint32_t>(semaine - 1);
   if (static_cast<uint32_t>(place) >= nombrePlaces_ || i >= kSemaines) return 0;
   const TPlace& x = places_[static_cast<uint32_t>(place)];
-  const auto a = static_cast<uint32_t>(x.CoursAvantOuA >> semaine & 1);
-  const auto b = static_cast<uint32_t>(x.CoursApresOuA >> semaine & 1);
-  const uint32_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
-  const uint64_t placeDuree = static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32;
-  const TDerniereEvaluation& d = derniere_;
-  if (d.PlaceDuree == placeDuree && d.G == g && d.H == h && d.L == l && d.A == a && d.B == b) return d.Valeur;
-
-  const int32_t valeur = Calculer(x, place, i, k, duree, a, b);
-  derniere_ = {placeDuree, static_cast<uint8_t>(g), static_cast<uint8_t>(h), static_cast<uint8_t>(l),
-               static_cast<uint8_t>(a), static_cast<uint8_t>(b), valeur};
-  return valeur;
+  TDerniereEvaluation e = Entrees(x, place, i, k, duree);
+  if (e == derniere_) return derniere_.Valeur;
+  e.Valeur = Calculer(x, place, i, k, duree, e.A, e.B);
+  derniere_ = e;
+  return e.Valeur;
 }
 
 inline void TEvalRess::GetValeursPlace(int32_t place, const TPoids& k, int32_t duree, uint64_t semaines,
@@ -164,16 +184,14 @@ inline void TEvalRess::GetValeursPlace(int32_t place, const TPoids& k, int32_t d
   std::fill(valeurs, valeurs + kSemaines, 0);
   if (static_cast<uint32_t>(place) >= nombrePlaces_) return;
   const TPlace& x = places_[static_cast<uint32_t>(place)];
-  const uint64_t placeDuree = static_cast<uint32_t>(place) | uint64_t{static_cast<uint32_t>(duree)} << 32;
   TDerniereEvaluation d = derniere_;
   for (uint64_t w = semaines & 0x001FFFFFFFFFFFFEull; w; w &= w - 1) {
-    const int semaine = std::countr_zero(w);
-    const auto i = static_cast<uint32_t>(semaine - 1);
-    const auto a = static_cast<uint8_t>(x.CoursAvantOuA >> semaine & 1);
-    const auto b = static_cast<uint8_t>(x.CoursApresOuA >> semaine & 1);
-    const uint8_t g = x.Ecart[i], h = x.DepuisDebut[i], l = x.JusquaFin[i];
-    if (!(d.PlaceDuree == placeDuree && d.G == g && d.H == h && d.L == l && d.A == a && d.B == b))
-      d = {placeDuree, g, h, l, a, b, Calculer(x, place, i, k, duree, a, b)};
+    const auto i = static_cast<uint32_t>(std::countr_zero(w) - 1);
+    TDerniereEvaluation e = Entrees(x, place, i, k, duree);
+    if (!(e == d)) {
+      e.Valeur = Calculer(x, place, i, k, duree, e.A, e.B);
+      d = e;
+    }
     valeurs[i] = d.Valeur;
   }
   derniere_ = d;

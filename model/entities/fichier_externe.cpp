@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -16,6 +17,7 @@
 #include "base/flux/flux.h"
 #include "base/flux/flux_fichier.h"
 #include "base/xi/curseur_xi.h"
+#include "base/resultats/resultat.h"
 #include "base/resultats/resultat_base.h"
 #include "base/serialisation/formatter.h"
 #include "base/text/conversion.h"
@@ -126,6 +128,18 @@ void EcrireFichier(const std::string& chemin, TStream& contenu) {
   f.Valider();
 }
 
+// A stored file that cannot be written (a full disk, a name taken by a
+// folder) is the store's own failure, undetermined, with the system's
+// reason: a result any caller, remote ones too, can read.
+template <class F>
+void EcritureStockee(F&& ecrire) {
+  try {
+    ecrire();
+  } catch (const EStreamError& e) {
+    LeverResultatFichierExterne(1, e.Message());
+  }
+}
+
 std::string DossierDe(const std::string& chemin) {
   const size_t p = chemin.find_last_of('/');
   return p == std::string::npos ? std::string() : chemin.substr(0, p);
@@ -156,10 +170,11 @@ void TResultatFichierExterne::Deserialiser(IFormatter* formatter, TClasseFormat 
   code_ = static_cast<uint8_t>(code);
 }
 
-void LeverResultatFichierExterne(uint8_t code) {
+void LeverResultatFichierExterne(uint8_t code, const std::string& raison) {
   auto* r = Nouveau<TResultatFichierExterne>();
   r->SetCode(code);
   Ref<IResultat> garde(r);
+  if (!raison.empty()) garde->AjouterResultat(TErreur::Create(raison));
   garde->Declencher();
   throw EResultat(garde);  // not reached: Declencher raises
 }
@@ -438,7 +453,7 @@ void TNetFichierExterne::AjouterFichier(const std::string& chemin, uint32_t genr
   LeverSiEchec(CreerArticle(&r, cree));
   const std::string complet = CheminSurDisque(genre, relatif);
   if (!TDirectory::Creer(DossierDe(complet))) LeverResultatFichierExterne(7);
-  EcrireFichier(complet, contenu);
+  EcritureStockee([&] { EcrireFichier(complet, contenu); });
   transaction.Valider();
   article = cree;
 }
@@ -475,15 +490,19 @@ void TNetFichierExterne::RemplacerFichier(uint32_t article, TStream& contenu, bo
   if (!TDirectory::Creer(DossierDe(complet))) LeverResultatFichierExterne(7);
   // The new content goes to a file beside the old one, which takes its
   // place only once the article agrees with it.
-  TFileStream f(complet, static_cast<TModeFichier>(fmOpenReadWrite | fmShareExclusive), TRemplacerFichier{});
-  f.CopyFrom(contenu, 0);
+  std::unique_ptr<TFileStream> f;
+  EcritureStockee([&] {
+    f = std::make_unique<TFileStream>(complet, static_cast<TModeFichier>(fmOpenReadWrite | fmShareExclusive),
+                                      TRemplacerFichier{});
+    f->CopyFrom(contenu, 0);
+  });
   if (!restauration) {
     contenu.SetPosition(0);
     r.Taille = contenu.GetSize();
     r.Checksum = TChaineCourte<65>::DepuisTexte(ChecksumFlux(contenu));
     LeverSiEchec(ModifierArticle(article, &r));
   }
-  f.Valider();
+  EcritureStockee([&] { f->Valider(); });
   if (copie) SauvegarderContenu(r.Ident, *copie);
 }
 

@@ -95,8 +95,9 @@ class TResultatFichierExterne : public TResultat, public virtual IResultatFichie
   uint8_t code_ = 0;
 };
 
-// Raises EResultat carrying a TResultatFichierExterne of that code.
-[[noreturn]] void LeverResultatFichierExterne(uint8_t code);
+// Raises EResultat carrying a TResultatFichierExterne of that code; a
+// reason given (the system's text of a failed write) is its child error.
+[[noreturn]] void LeverResultatFichierExterne(uint8_t code, const std::string& raison = {});
 
 // The relative path is acceptable (see above).
 bool EstCheminRelatifAccepte(const std::string& chemin);

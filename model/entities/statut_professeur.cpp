@@ -8,6 +8,7 @@
 #include "base/domaines/domaine_hebdomadaire.h"
 #include "base/journal/journal_evenements.h"
 #include "base/text/collation.h"
+#include "model/base/base_rendue_courante.h"
 #include "model/base/crochets_modele.h"
 #include "model/base/sup_net_base.h"
 #include "model/base/unites_modele.h"
@@ -262,6 +263,10 @@ void TNetStatutProfesseur::CreerStatutsParDefaut() {
     serviceAbsentNote_ = true;
     return;
   }
+  // The service routines reach the current base's services: this table's
+  // base is made current, so that a local base loaded while another is
+  // current makes its statuses through its own status service.
+  TBaseRendueCourante courante(Base());
   for (const TStatutParDefaut& d : kStatutsParDefaut)
     if (!ChercherStatutParNom(d.Nom)) CreerStatutProfesseurParService(d.Nom, d.QuotiteAnnuelle, d.T1, d.T3);
   if (!GetStatutParDefaut()) DefinirStatutParDefautSelonRatio(kCibleRatioStatutParDefaut);

@@ -44,6 +44,29 @@ TypeDomaineHebdomadaire SemainesEvaluation(std::initializer_list<int> semaines) 
   return d;
 }
 
+// Two weeks alike at the place but not at the course's last place, on the
+// next day: the second week gets its own value, as asked alone.
+TEST(EvaluationRessources, AWeekAlikeAtThePlaceButNotAtItsEndGetsItsOwnValue) {
+  TGrille g;
+  RemplirGrilleEvaluation(g, 20, 2, 6);
+  TDemiPensionEvaluation d(false, 8, 12, 8);
+  TEvalRess e(g, d.dp);
+  e.Initialiser(0);
+  e.MarquerCours(25, 1, false, SemainesEvaluation({21}));
+  ASSERT_EQ(e.Place(21).JusquaFin[19], 6);
+  ASSERT_EQ(e.Place(21).JusquaFin[20], 3);
+  const TEvalRess::TPoids k{0, 100, 7, 9, 0, 0, 0, 0, 0};
+  TEvalRess seule = e;
+  const int32_t attendue = seule.GetValeurPlace(19, 21, k, 3);
+  EXPECT_NE(e.GetValeurPlace(19, 20, k, 3), attendue);
+  EXPECT_EQ(e.GetValeurPlace(19, 21, k, 3), attendue);
+  // The batch form alike.
+  int32_t valeurs[TEvalRess::kSemaines];
+  TEvalRess lot = e;
+  lot.GetValeursPlace(19, k, 3, (uint64_t{1} << 20) | (uint64_t{1} << 21), valeurs);
+  EXPECT_EQ(valeurs[20], attendue);
+}
+
 TEST(EvaluationRessources, SegmentsOfTheDay) {
   TGrille g;
   RemplirGrilleEvaluation(g, 20, 2, 6);
@@ -112,7 +135,8 @@ TEST(EvaluationRessources, ACourseInAnEmptyDayAndItsValues) {
   TEvalRess::TPoids k{0, 100, 7, 9, 0, 0, 0, 0, 0};
   EXPECT_EQ(e.GetValeurPlace(8, 10, k, 2), (100 - 144) * 100 / 100 + 2 * 7);
   k[1] = 37;
-  EXPECT_EQ(e.GetValeurPlace(8, 10, k, 2), -30);  // the last evaluation, unchanged
+  // Other weights get their own value, never the last one's.
+  EXPECT_EQ(e.GetValeurPlace(8, 10, k, 2), (100 - 144) * 37 / 100 + 2 * 7);
   EXPECT_EQ(e.GetValeurPlace(8, 10, k, 3), (81 - 144 - 0) * 37 / 100 + 2 * 7);
   // K5 for an even duration at an odd place of the day, never for an odd one.
   k = {0, 0, 0, 0, 0, 1000, 0, 0, 0};

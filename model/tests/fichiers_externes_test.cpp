@@ -243,6 +243,30 @@ TEST_F(FichiersExternes, OutsideChangesGiveTheirCodes) {
   EXPECT_FALSE(std::filesystem::exists(Sur("Lettres")));
 }
 
+// A file that cannot be written (here a folder holds its name) is the
+// store's undetermined failure with the system's reason, nothing stored.
+TEST_F(FichiersExternes, AFailedWriteIsTheStoresFailureWithItsReason) {
+  const uint32_t a = Ajouter("a.txt", "a");
+  std::filesystem::create_directories(Sur("Documents/pris.txt"));
+  const auto raison = [](auto f) {
+    try {
+      f();
+    } catch (EResultat& e) {
+      Ref<IResultat> r = e.GetResultat();
+      Ref<IResultatFichierExterne> code = Interroger<IResultatFichierExterne>(r);
+      EXPECT_TRUE(code && code->GetCode() == 1);
+      return r->NombreResultats() == 1 ? r->GetResultats()[0]->GetMessage() : std::string("(no reason)");
+    }
+    return std::string("(nothing raised)");
+  };
+  EXPECT_NE(raison([&] { Ajouter("pris.txt", "x"); }).find("pris.txt"), std::string::npos);
+  EXPECT_EQ(t()->NombreArticles(), 1u);
+  // The same for new content of a file whose name a folder took since.
+  std::filesystem::remove(Sur("Documents/a.txt"));
+  std::filesystem::create_directories(Sur("Documents/a.txt"));
+  EXPECT_NE(raison([&] { t()->RemplacerFichier(a, *FluxFE("b"), false); }).find("a.txt"), std::string::npos);
+}
+
 TEST_F(FichiersExternes, RenameReplaceAndDelete) {
   const uint32_t a = Ajouter("1\\a.txt", "A");
   ASSERT_TRUE(std::filesystem::create_directories(Sur("Documents/2")));

@@ -72,10 +72,17 @@ void SignalerDisponibiliteClientDonnees(bool libre) {
 
 }  // namespace
 
-TApplicationNetlib::TApplicationNetlib() { derniereApplicationNetlib = this; }
+TApplicationNetlib::TApplicationNetlib() {
+  derniereApplicationNetlib = this;
+  // The results of array operations name their articles by the IDENTs of
+  // the current base's tables as soon as the application holds bases, run
+  // or not: a collector carried over a connection keeps its lists.
+  if (!AccesBaseReplique()) InstallerAccesBaseReplique(&accesBaseCourante);
+}
 
 TApplicationNetlib::~TApplicationNetlib() {
   LibererBases();
+  if (AccesBaseReplique() == &accesBaseCourante) InstallerAccesBaseReplique(nullptr);
   if (derniereApplicationNetlib == this) derniereApplicationNetlib = nullptr;
 }
 

@@ -39,6 +39,10 @@ uint32_t GetNumeroReferenceUtilisateur(const TypeReferenceUtilisateur& reference
 }
 
 std::string ConvertirReferenceUtilisateurEnTexte(const TypeReferenceUtilisateur& reference) {
+  // An all-zero field (a record never given an owner) scrambles no name: it
+  // is nobody, as the scrambled empty name is.
+  const auto& octets = reference.Identifiant;
+  if (std::all_of(octets.begin(), octets.end(), [](auto o) { return o == 0; })) return {};
   return DecrypterIdentifiant(reference.Identifiant);
 }
 

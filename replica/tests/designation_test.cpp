@@ -56,6 +56,8 @@ TEST_F(Designations, ReferenceParNomNumeroEtTexte) {
   EXPECT_EQ(r.Numero, 99u);
   EXPECT_EQ(ConvertirReferenceUtilisateurEnTexte(r), "");
   EXPECT_EQ(GetNumeroReferenceUtilisateur(r), 0u);
+  // An all-zero reference, as a record never given an owner holds it.
+  EXPECT_EQ(ConvertirReferenceUtilisateurEnTexte(TypeReferenceUtilisateur{}), "");
   TypeIdentifiantCrypte i;
   AffecterReferenceUtilisateurParNom(r, "martin");
   CopierReferenceUtilisateur(r, i);

@@ -135,6 +135,10 @@ Ref<IResultat> TServiceFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousF
   const TNumeroEtGenreFamille& element = ElementFamille(ANumeroEtGenreElement);
   TypeRelationFamilleMemoire r{};
   r.Famille = FamilleDeSousFamille(ANumeroSousFamille, element.Genre);
+  // The element is an article of its genre's table: an unknown one (an
+  // IDENT the caller's replica does not hold arrives as 0) is refused,
+  // never stored.
+  VerifierArticle(Base()->ChercherTable(NomTableElementsDeGenre(element.Genre)), element.Numero, 0);
   r.SousFamille = ANumeroSousFamille;
   r.Element = element.Numero;
   r.Genre = element.Genre;

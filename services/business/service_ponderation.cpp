@@ -77,6 +77,8 @@ Ref<IResultat> TServicePonderation::SupprimerTableau(TArrayOfNumero* ATableauPon
   const std::vector<uint32_t> utilisees = articles.empty() ? std::vector<uint32_t>{} : PonderationsUtilisees(GetNetCours());
   TOptionsExecutionTableau options;
   options.genre = TGenreOperationTableau::Suppression;
+  // A weighting that courses use is refused, listed once, among the refused.
+  options.refusSansErreur = true;
   return ExecuterTableau(
       GetNetPonderation(), articles, AOption,
       [&](uint32_t a, uint32_t&) -> Ref<IResultat> {

@@ -79,6 +79,12 @@ Ref<IResultat> Boucle(TNetXi* table, const std::vector<uint32_t>& articles, Type
     try {
       resultat = operation(article, cree);
     } catch (const EResultat& e) {
+      if (Ref<IResultat> r = const_cast<EResultat&>(e).GetResultat();
+          options.refusSansErreur && r && r->EstAnnulation()) {
+        collecteur->TResultat::AjouterResultat(r.get());
+        collecteur->AjouterArticleRefuse(article);
+        continue;
+      }
       AjouterEchecAuCollecteur(*collecteur, e, article, option);
       continue;
     }

@@ -59,6 +59,9 @@ struct TOptionsExecutionTableau {
   // The created articles, sorted without duplicates; left untouched when the
   // collector is raised.
   std::vector<uint32_t>* crees = nullptr;
+  // A cancellation an article raises puts it in the refused list alone, not
+  // also among the articles in error, and the loop goes on.
+  bool refusSansErreur = false;
 };
 
 // The array form: each article in order through operation, its result or

@@ -14,9 +14,12 @@
 #include "base/resultats/resultat_operation_tableau.h"
 #include "model/base/sup_net_base.h"
 #include "model/entities/cursus_module.h"
+#include "model/entities/eleve.h"
 #include "model/entities/famille.h"
+#include "model/entities/matiere.h"
 #include "model/entities/numero_genre_famille.h"
 #include "model/entities/relation_famille.h"
+#include "model/entities/ressource.h"
 #include "model/entities/sous_famille.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/tests/application_modele_essai.h"
@@ -54,6 +57,30 @@ class ServiceFamille : public EssaiBaseCouranteModele {
     ASSERT_TRUE(service);
     familles = TableEntiteDe<TNetFamille>(base);
     relations = TableEntiteDe<TNetRelationFamille>(base);
+    // The elements the tests give exist in their genres' tables: an
+    // assignment names an article of that table.
+    for (int i = 1; i <= 16; ++i) {
+      const std::string n = "E" + std::to_string(i);
+      TypeMatiereMemoire m;
+      InitialiserMatiere(m);
+      SetLibelleMatiere(m, n);
+      SetCodeMatiere(m, n);
+      TypeEleveMemoire e;
+      InitialiserEleveParDefaut(e);
+      e.Nom = Type_ChaineCourte25::DepuisTexte(n);
+      TypeCursusMemoire c;
+      InitialiserCursus(c);
+      c.Libelle = Type_ChaineCourte50::DepuisTexte(n);
+      TypeModuleMemoire d;
+      InitialiserModule(d);
+      d.Libelle = Type_ChaineCourte50::DepuisTexte(n);
+      uint32_t a = 0;
+      EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetMatiere>(base)->CreerArticle(&m, a)));
+      EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetEleve>(base)->CreerArticle(&e, a)));
+      EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetCursus>(base)->CreerArticle(&c, a)));
+      EXPECT_FALSE(Ref<IResultat>(TableEntiteDe<TNetModule>(base)->CreerArticle(&d, a)));
+      RessourceEssai(base, GenreSalle, n);
+    }
   }
   uint32_t Famille(const std::string& nom, TypeGenresFamilles genres) {
     uint32_t f = 0;
@@ -204,6 +231,12 @@ TEST_F(ServiceFamille, AnElementLeavesItsSubFamilies) {
             "TResultatBaseContexteIncorrect");
   EXPECT_EQ(ClasseResultatLeve([&] { service->EnleverSousFamilleAElement(a, Element(5, GF_Cursus).get()); }),
             "TResultatBaseArticleInexistant");
+  // An element its genre's table does not hold (0 is what an unknown IDENT
+  // arrives as) is refused and nothing is stored.
+  for (const uint32_t inconnu : {0u, 999u})
+    EXPECT_EQ(ClasseResultatLeve([&] { service->AjouterSousFamilleAElement(a, Element(inconnu, GF_Cursus).get(), cree); }),
+              "TResultatBaseArticleInexistant");
+  EXPECT_EQ(relations->NombreArticles(), 0u);
   Affecter(a, 5, GF_Cursus);
   Affecter(b, 5, GF_Cursus);
   Affecter(b, 5, GF_Modules);

@@ -106,6 +106,29 @@ TEST_F(ServiceStatutProfesseur, CreationFieldsAndRefusals) {
   EXPECT_EQ(ParDefaut().size(), 2u);
 }
 
+// A local base (index 1) makes its built-in statuses through its own status
+// service, whichever base is current when it asks.
+class StatutsBaseLocale : public EssaiBaseCouranteModele {};
+
+TEST_F(StatutsBaseLocale, ALocalBaseMakesTheBuiltInStatuses) {
+  auto* locale = dynamic_cast<TSupNetBase*>(GetNetBaseApplication(1));
+  ASSERT_NE(locale, nullptr);
+  ASSERT_TRUE(locale->EstLocale());
+  TNetStatutProfesseur* t = TableEntiteDe<TNetStatutProfesseur>(locale);
+  for (const int32_t courante : {1, 0}) {
+    SCOPED_TRACE(courante);
+    SetIndexBaseCourante(courante);
+    for (uint32_t s = t->NombreArticles() + 64; s >= 1; --s)
+      if (TypeStatutProfesseurMemoire e{}; t->LireStatut(s, e)) ASSERT_FALSE(Ref<IResultat>(t->SupprimerArticle(s)));
+    ASSERT_EQ(t->NombreArticles(), 0u);
+    t->CreerStatutsParDefaut();
+    for (const TStatutParDefaut& d : kStatutsParDefaut) EXPECT_NE(t->ChercherStatutParNom(d.Nom), 0u) << d.Nom;
+    const uint32_t peg = t->ChercherStatutParNom("PEG");
+    TypeStatutProfesseurMemoire e{};
+    EXPECT_TRUE(t->LireStatut(peg, e) && e.Defaut);
+  }
+}
+
 TEST_F(ServiceStatutProfesseur, WeeksOfApplication) {
   const uint32_t a = NouveauStatut("A", 1000, 500, 0), b = NouveauStatut("B", 1000, 500, 0);
   EXPECT_EQ(statuts->ModifierDomaineApplication(a, DomaineVersHebdomadaire(TypeDomaine{})), nullptr);

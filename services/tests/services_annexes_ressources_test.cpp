@@ -31,6 +31,7 @@
 #include "services/interfaces/service_ressource.h"
 #include "services/interfaces/service_sous_famille.h"
 #include "services/tests/essai/faux_service.h"
+#include "services/tests/invocateur_boucle_essai.h"
 #include "services/tests/operations_essai.h"
 
 namespace tq {
@@ -170,12 +171,28 @@ TEST_F(ServicesAnnexesRessources, AWeightingUsedByACourseIsRefusedAsACancellatio
   auto* collecteur = dynamic_cast<TResultatOperationTableau*>(r.get());
   ASSERT_NE(collecteur, nullptr);
   EXPECT_EQ(collecteur->GetNombreSucces(), 1);
+  // Listed once, among the refused: not as articles in error too.
   EXPECT_EQ(ArticlesDe(collecteur->GetArticlesAnnules()), (std::vector<uint32_t>{t2, t1}));
-  // The refusal is a failure too, as a missing right is.
-  EXPECT_EQ(ArticlesDe(collecteur->GetArticlesEnErreur()), (std::vector<uint32_t>{t2, t1}));
+  EXPECT_EQ(ArticlesDe(collecteur->GetArticlesEnErreur()), std::vector<uint32_t>{});
+  EXPECT_FALSE(collecteur->EstErreur());
   EXPECT_EQ(table->ArticleDeValeur(9000), 0u);
   EXPECT_EQ(table->ArticleDeValeur(18000), t1);
   EXPECT_EQ(ponderations->SupprimerTableau(Tableau({}).get(), OOT_AnnulerSiErreur), nullptr);
+}
+
+// Over the loopback a collector names its articles as it does locally.
+TEST_F(ServicesAnnexesRessources, OverTheLoopbackTheCollectorNamesItsArticles) {
+  uint32_t libre = 0, t1 = 0;
+  ponderations->Creer(9000, libre);
+  ponderations->Creer(18000, t1);
+  Cours(t1, 0, 0);
+  TClientBoucle<IServicePonderation> distant(base->ProxiesLocaux());
+  ASSERT_TRUE(distant.service);
+  Ref<IResultat> r = distant.service->SupprimerTableau(Tableau({t1, libre}).get(), OOT_ContinuerSiErreur);
+  auto* collecteur = dynamic_cast<TResultatOperationTableau*>(r.get());
+  ASSERT_NE(collecteur, nullptr);
+  EXPECT_EQ(collecteur->GetNombreSucces(), 1);
+  EXPECT_EQ(ArticlesDe(collecteur->GetArticlesAnnules()), (std::vector<uint32_t>{t1}));
 }
 
 TEST_F(ServicesAnnexesRessources, GroupingsAreNamedByEightCharactersAndLeaveWithTheirLastCourse) {

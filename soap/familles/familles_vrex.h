@@ -165,7 +165,7 @@ void EcrireValeurVrex(const TProprieteVrex<A, Stocke>& p, uint32_t cle, std::str
   p.Valider(valeur);
   const Stocke nouvelle = p.Convertir(valeur);
   if (p.Egal(nouvelle, p.Valeur(CourantVrex<A>()))) return;
-  if (!p.Modifier(nouvelle)) LeverEchecServiceVrex(p.Echec, static_cast<int32_t>(cle));
+  if (!p.Modifier(nouvelle)) LeverEchecServiceVrex(p.Echec, cle);
 }
 
 // Sort by the positions of the articles in an index (index 0: by key).
@@ -216,11 +216,15 @@ bool EstExtraitVrex(uint32_t cle) {
 // Ascending, without duplicates.
 std::vector<uint32_t> TriesUniquesVrex(std::vector<uint32_t> cles);
 
-// Deletion, variant A: every key to the service, which answers the numbers
-// it did not delete; those are reported in its order. A failed call that
-// names none reports the keys whose article still exists.
+// Deletion, variant A: the collected check first, as every other operation
+// of the port makes it (an unknown key would otherwise answer success, and
+// nothing is deleted when a key is invalid); then every key to the service,
+// which answers the numbers it did not delete; those are reported in its
+// order. A failed call that names none reports the keys whose article still
+// exists.
 template <class A, class F>
 void SupprimerVarianteAVrex(const std::vector<uint32_t>& cles, F&& supprimer) {
+  PourChaqueCleValideVrex<A>(cles, [](size_t, uint32_t) {});
   std::vector<uint32_t> restes;
   if (!supprimer(cles, restes) && restes.empty())
     for (uint32_t c : TriesUniquesVrex(cles))
@@ -276,7 +280,7 @@ void ChangerRelationVrex(uint32_t cle1, uint32_t cle2, bool ajout, Existe&& exis
   VerifierCleVrex<A1>(cle1);
   VerifierCleVrex<A2>(cle2);
   if (existe(cle1, cle2) == ajout) return;
-  if (!changer(cle1, cle2)) LeverEchecServiceVrex(echec, static_cast<int32_t>(cle1), static_cast<int32_t>(cle2));
+  if (!changer(cle1, cle2)) LeverEchecServiceVrex(echec, cle1, cle2);
 }
 
 // Lookup: the article whose key, set into the buffer, an index finds

@@ -25,7 +25,7 @@ void InitialiserFormesVrex(const TFormesVrex& formes, TypeChaineComposee& chaine
 }
 
 void AjouterCleVrex(uint32_t cle, TypeChaineComposee& chaine) {
-  AjouterCleChaineComposee(std::to_string(static_cast<int32_t>(cle)), chaine);
+  AjouterCleChaineComposee(std::to_string(cle), chaine);
 }
 
 void LeverSiClesVrex(const TypeChaineComposee& chaine) {

@@ -20,8 +20,9 @@
 
 namespace tq {
 
-// A message key formatted with integers ('D', 32-bit like the keys and
-// limits the ports pass) and texts ('S'), in that order.
+// A message key formatted with integers ('D': keys and counts are unsigned
+// 32-bit, limits may be negative, so both keep their value) and texts ('S'),
+// in that order.
 template <char... Genres>
 struct TCleMessageVrex {
   const char* Cle;
@@ -34,7 +35,7 @@ struct TFormeVrex {
 };
 
 template <char Genre>
-using TArgumentVrex = std::conditional_t<Genre == 'D', int32_t, std::string_view>;
+using TArgumentVrex = std::conditional_t<Genre == 'D', int64_t, std::string_view>;
 
 // The translated text of a key; formatted only when arguments are declared.
 std::string TexteCleVrex(const char* cle, bool formater, std::initializer_list<TArgFormat> arguments);
@@ -68,7 +69,7 @@ struct TFormesVrex {
 
 // Translates the three forms into a record with no key yet.
 void InitialiserFormesVrex(const TFormesVrex& formes, TypeChaineComposee& chaine);
-// Adds a key as the ports write it: its number read as signed 32 bits.
+// Adds a key as the ports write it: its unsigned number.
 void AjouterCleVrex(uint32_t cle, TypeChaineComposee& chaine);
 // Raises the composed sentence when at least one key was added.
 void LeverSiClesVrex(const TypeChaineComposee& chaine);

@@ -48,7 +48,7 @@ TypeDomaine SemainesVerrouilleesVrex() {
 uint32_t NonPlaceVrex() { return static_cast<uint32_t>(NombrePlacesParSemaine()); }
 
 [[noreturn]] void LeverCreationImpossibleVrex(uint32_t matiere, double duree, bool sansRessource) {
-  std::string texte = TexteMessageVrex(SupVrexCoursCreationImpossible_DS, static_cast<int32_t>(matiere),
+  std::string texte = TexteMessageVrex(SupVrexCoursCreationImpossible_DS, matiere,
                                        HeureLongueVrex(duree));
   if (sansRessource) texte += "\r\n" + TexteMessageVrex(SupVrexCoursAuMoinsUneRessource);
   LeverMessageVrex(AvecErreurServeurVrex(std::move(texte)));
@@ -160,9 +160,13 @@ void AjouterSeancesVrex(uint32_t cours, ArrayOfTTqVrexTypeSeance& seances) {
       else
         seance.TableauTDOption.push_back(static_cast<TTqVrexCleTDOption>(r));
     }
-    // The place's own day in week s: the first working day need not be a Monday.
-    seance.JourEtHeureDebut =
-        TDateHeureXsd(TJourTQ::GetDateJourSemaine(jour, s, premiere) + (temps - std::floor(temps)));
+    // The place's own day among the seven days of week s, which starts on
+    // the calendar's first date plus 7 (s - 1) days: counted from that date's
+    // Monday, a week-1 session on a day before a midweek start would fall
+    // before the calendar begins.
+    const TDateTime debut = premiere + 7.0 * (s - 1);
+    const int decalage = ((jour - TJourTQ::GetJourSemaine(debut)) % 7 + 7) % 7;
+    seance.JourEtHeureDebut = TDateHeureXsd(debut + decalage + (temps - std::floor(temps)));
     seances.push_back(std::move(seance));
   });
 }
@@ -305,7 +309,7 @@ void TVrexCours::ModifierPlaceCours(TTqVrexCleCours ACours, TTqVrexDuree APlace)
   const uint32_t dest = ModifierPlaceCoursSurDomaineParService(
       cours, place, etat, DomaineVersHebdomadaire(c.DomaineCours), false, false, u && u->GetPlacementSurJourFerie(),
       EtatsVerrouillageVrex(true), false, DomaineVersHebdomadaire(DomaineTraitementVrex(false)));
-  if (dest == 0) LeverEchecServiceVrex(SupVrexCoursEchecModificationPlace_D, static_cast<int32_t>(cours));
+  if (dest == 0) LeverEchecServiceVrex(SupVrexCoursEchecModificationPlace_D, cours);
 }
 
 // Sent without comparing with the course's mode.
@@ -316,7 +320,7 @@ void TVrexCours::ModifierPlacementSeancesCours(TTqVrexCleCours ACours, TTqVrexPl
   for (const TModePlacementVrex& m : kModesPlacementVrex)
     if (m.Mode == APlacementSeances) mode = &m;
   if (!mode || !ModifierProprietesPlacementCoursParService(cours, mode->Variable, mode->Mobilite))
-    LeverEchecServiceVrex(SupVrexCoursEchecModificationPlacementSeances_D, static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationPlacementSeances_D, cours);
 }
 
 void TVrexCours::ModifierDomaineCours(TTqVrexCleCours ACours, const ArrayOfTTqVrexSemaine& ADomaine) {
@@ -341,7 +345,7 @@ void TVrexCours::ModifierDomaineCours(TTqVrexCleCours ACours, const ArrayOfTTqVr
     ajout.Bits = BitsValides(n) & ~c.DomaineCours.Bits;
   }
   if (!ModifierDomainesCoursVrex(cours, {}, {}, ajout, retrait, semaines, c.Place))
-    LeverEchecServiceVrex(SupVrexCoursEchecModificationDomaine_D, static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationDomaine_D, cours);
 }
 
 void TVrexCours::ModifierDomainePotentielCours(TTqVrexCleCours ACours, const ArrayOfTTqVrexSemaine& ADomaine) {
@@ -349,7 +353,7 @@ void TVrexCours::ModifierDomainePotentielCours(TTqVrexCleCours ACours, const Arr
   VerifierCleCours(cours);
   if (!CourantVrex<TCleCoursVrex>().Mobile)
     LeverMessageVrex(AvecErreurServeurVrex(
-        TexteMessageVrex(SupVrexCoursEchecModificationDomainePotentiel_D, static_cast<int32_t>(cours)) + "\r\n" +
+        TexteMessageVrex(SupVrexCoursEchecModificationDomainePotentiel_D, cours) + "\r\n" +
         TexteMessageVrex(SupVrexCoursEchecModificationDomainePotentielCoursNonMobile)));
   const TypeDomaine n = DomaineDeSemainesVrex(ADomaine);
   const TypeCoursMemoire c = CourantVrex<TCleCoursVrex>();
@@ -359,7 +363,7 @@ void TVrexCours::ModifierDomainePotentielCours(TTqVrexCleCours ACours, const Arr
   retrait.Bits = BitsValides(InterDomaines(c.DomainePotentiel, DomaineTraitementVrex(true))) &
                  ~SemainesVerrouilleesVrex().Bits & ~n.Bits;
   if (!ModifierDomainesCoursVrex(cours, ajout, retrait, {}, {}, 0, 0))
-    LeverEchecServiceVrex(SupVrexCoursEchecModificationDomainePotentiel_D, static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationDomainePotentiel_D, cours);
 }
 
 // A father lists its placed sons, any other course itself; an invalid key
@@ -377,7 +381,7 @@ ArrayOfTTqVrexTypeSeance TVrexCours::DetailDesSeancesPlaceesDuCours(TTqVrexCleCo
     }
   } else {
     if (!EstEtatPlaceVrex(CourantVrex<TCleCoursVrex>().Etat))
-      LeverEchecServiceVrex(SupVrexCoursEchecDetailsCours_D, static_cast<int32_t>(cours));
+      LeverEchecServiceVrex(SupVrexCoursEchecDetailsCours_D, cours);
     listes.push_back(cours);
   }
   for (uint32_t c : listes) AjouterSeancesVrex(c, seances);

@@ -241,8 +241,8 @@ std::vector<uint16_t> ConvertirDomaineEnTableauSemaines(const TypeDomaine& domai
 uint32_t ValeurPonderationVrex(uint32_t numerateur, uint32_t denominateur) {
   const uint64_t valeur = denominateur == 0 ? 0 : uint64_t{numerateur} * kPonderationUnite / denominateur;
   if (denominateur == 0 || valeur > UINT32_MAX)
-    LeverEchecVrex(SupVrexCoursPonderationIncorrecte_DD, static_cast<int32_t>(numerateur),
-                   static_cast<int32_t>(denominateur));
+    LeverEchecVrex(SupVrexCoursPonderationIncorrecte_DD, numerateur,
+                   denominateur);
   return static_cast<uint32_t>(valeur);
 }
 
@@ -317,7 +317,7 @@ void TVrexCours::ModifierMatiereCours(TTqVrexCleCours ACours, TTqVrexCleMatiere 
   const uint32_t dest =
       ModifierMatiereCoursParService(cours, matiere, DomaineVersHebdomadaire(DomaineTraitementVrex(true)));
   if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Matiere == matiere; }))
-    LeverEchecServiceVrex(SupVrexCoursEchecModificationMatiere_D, static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationMatiere_D, cours);
 }
 
 void TVrexCours::ModifierDureeCours(TTqVrexCleCours ACours, TTqVrexDuree ADuree) {
@@ -328,7 +328,7 @@ void TVrexCours::ModifierDureeCours(TTqVrexCleCours ACours, TTqVrexDuree ADuree)
   const uint32_t dest =
       ModifierDureeCoursParService(cours, places, true, false, DomaineVersHebdomadaire(DomaineTraitementVrex(true)));
   if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Duree == places; }))
-    LeverEchecServiceVrex(SupVrexCoursEchecModificationDuree_D, static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationDuree_D, cours);
 }
 
 // Sent even when the course has that type already.
@@ -340,7 +340,7 @@ void TVrexCours::ModifierTypeCours(TTqVrexCleCours ACours, const std::string& AT
   semaines.Bits = kSemainesValides;
   const uint32_t dest = ModifierTypologieCoursParService(cours, typologie, semaines);
   if (!CoursChangeVrex(dest, [&](const TypeCoursMemoire& c) { return c.Typologie == typologie; }))
-    LeverEchecServiceVrex(SupVrexCoursEchecAModifTypeCours_DS, static_cast<int32_t>(cours), AType);
+    LeverEchecServiceVrex(SupVrexCoursEchecAModifTypeCours_DS, cours, AType);
 }
 
 // The weighting key goes as given: the service refuses an unknown one.
@@ -354,22 +354,22 @@ void TVrexCours::ModifierPonderationCours(TTqVrexCleCours ACours, TTqVrexClePond
     return s.ModifierPonderationTableau({cours}, static_cast<uint32_t>(APonderation), semaines, dest,
                                         OOT_ContinuerSiErreur);
   });
-  if (!fait) LeverEchecServiceVrex(SupVrexCoursEchecModificationPonderationCours_D, static_cast<int32_t>(cours));
+  if (!fait) LeverEchecServiceVrex(SupVrexCoursEchecModificationPonderationCours_D, cours);
 }
 
 TTqVrexClePonderation TVrexCours::AccederPonderation(uint32_t ANumerateur, uint32_t ADenominateur) {
   const uint32_t article = PonderationDeValeurCours(ValeurPonderationVrex(ANumerateur, ADenominateur));
   if (article == 0)
-    LeverEchecServiceVrex(SupVrexCoursEchecAccesPonderation_DD, static_cast<int32_t>(ANumerateur),
-                          static_cast<int32_t>(ADenominateur));
+    LeverEchecServiceVrex(SupVrexCoursEchecAccesPonderation_DD, ANumerateur,
+                          ADenominateur);
   return static_cast<TTqVrexClePonderation>(article);
 }
 
 TTqVrexClePonderation TVrexCours::CreerPonderation(uint32_t ANumerateur, uint32_t ADenominateur) {
   const uint32_t valeur = ValeurPonderationVrex(ANumerateur, ADenominateur);
   const auto echec = [&] {
-    LeverEchecServiceVrex(SupVrexCoursCreationPonderationImpossible_dd, static_cast<int32_t>(ANumerateur),
-                          static_cast<int32_t>(ADenominateur));
+    LeverEchecServiceVrex(SupVrexCoursCreationPonderationImpossible_dd, ANumerateur,
+                          ADenominateur);
   };
   if (!CreerPonderationParService(static_cast<int32_t>(valeur))) echec();
   // Found by its value: the answer does not hang on where the cursor was left.
@@ -392,7 +392,7 @@ void TVrexCours::ModifierPonderation(TTqVrexClePonderation APonderation, uint32_
   const uint32_t valeur = ValeurPonderationVrex(ANumerateur, ADenominateur);
   if (CourantVrex<TClePonderationVrex>().Valeur == valeur) return;
   if (!ModifierValeurPonderationCouranteParService(valeur))
-    LeverEchecServiceVrex(SupVrexCoursEchecModificationPonderation_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexCoursEchecModificationPonderation_D, cle);
 }
 
 // Nothing is deleted while a key is invalid; then every key, in order with

@@ -191,7 +191,7 @@ void ModifierEffectifSaisiDiplomeVrex(uint32_t diplome, uint32_t effectif) {
   if (effectif > kEffectifMaximumDiplome) LeverEchecVrex(SupVrexDiplomesEffectifTropGrand);
   if (ClasseCourante().EffectifSaisi == effectif) return;
   if (!ModifierEffectifSaisiRessourceCouranteParService(effectif))
-    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationEffectifSaisi_D, static_cast<int32_t>(diplome));
+    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationEffectifSaisi_D, diplome);
 }
 
 // 0 is no cursus key: no operation takes a class out of its cursus.
@@ -201,7 +201,7 @@ void ModifierCursusDiplomeVrex(uint32_t diplome, uint32_t cursus) {
   VerifierCleDiplome(diplome);
   if (ClasseCourante().Eleves.Cursus == cursus) return;
   if (!ModifierCursusRessourceCouranteParService(cursus))
-    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationCursus_D, static_cast<int32_t>(diplome));
+    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationCursus_D, diplome);
 }
 
 void ModifierProprietaireDiplomeVrex(uint32_t diplome, const std::string& proprietaire) {
@@ -220,8 +220,8 @@ void ModifierPersonnalisationMatiereRessourceVrex(uint32_t ressource, uint32_t m
   const uint32_t cible = matierePerso == matiere ? 0 : matierePerso;
   if (matierePerso == MatierePersonnaliseeDiplomeVrex(ressource, matiere)) return;
   if (!ModifierPersonnalisationMatiereParService({ressource}, matiere, cible, false))
-    LeverEchecServiceVrex(echec, static_cast<int32_t>(ressource), static_cast<int32_t>(matiere),
-                          static_cast<int32_t>(matierePerso));
+    LeverEchecServiceVrex(echec, ressource, matiere,
+                          matierePerso);
 }
 
 void ModifierPersonnalisationMatiereDiplomeVrex(uint32_t diplome, uint32_t matiere, uint32_t matierePerso) {
@@ -243,7 +243,7 @@ void RendreGestionDesLiensAutomatiqueDiplomeVrex(uint32_t diplome, bool automati
   VerifierCleDiplome(diplome);
   if ((ClasseCourante().Eleves.LiensSelonEleves != 0) == automatique) return;
   if (!ModifierLiensClasseSelonElevesClasseCouranteParService(automatique))
-    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationLiens_D, static_cast<int32_t>(diplome));
+    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationLiens_D, diplome);
 }
 
 std::vector<uint32_t> CoursDiplomeEntre2DatesVrex(uint32_t diplome, TDateTime date1, TDateTime date2) {
@@ -269,8 +269,8 @@ void ModifierDomaineDiplomeDansLeCoursVrex(uint32_t diplome, uint32_t cours, con
   VerifierCleDiplome(diplome);
   VerifierCleCours(cours);
   if (!ModifierDomaineRessourceDansCoursVrex(diplome, cours, semaines))
-    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationDomaineDansLeCours_DD, static_cast<int32_t>(diplome),
-                          static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexDiplomesEchecModificationDomaineDansLeCours_DD, diplome,
+                          cours);
 }
 
 bool TraiterPromotionServeurVrex(const TChaineCourte<30>& nom, uint32_t promotion) {

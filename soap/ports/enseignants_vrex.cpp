@@ -275,7 +275,7 @@ void TVrexEnseignants::ModifierMotDePasseEnseignant(TTqVrexCleEnseignant AEnseig
   VerifierCleEnseignant(cle);
   VerifierTexteVrex(kRegleMotDePasseEnseignant, AMotDePasse);
   if (!BaseUtilisateurs().EstUtilisateurCourantAutoriseSurServeur())
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationMdPNonAdmin, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationMdPNonAdmin, cle);
   VerifierCleEnseignant(cle);
   struct TMotDePasse {
     TChaineCourte<30> Valeur;
@@ -286,7 +286,7 @@ void TVrexEnseignants::ModifierMotDePasseEnseignant(TTqVrexCleEnseignant AEnseig
   } mdp{TChaineCourte<30>::DepuisTexte(AMotDePasse)};
   if (mdp.Valeur.Egale(CourantVrex<TCleEnseignantVrex>().MotDePasse)) return;
   if (!ModifierMotDePasseProfesseurCourantParService(mdp.Valeur))
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationMdP_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationMdP_D, cle);
 }
 
 void TVrexEnseignants::ModifierCiviliteEnseignant(TTqVrexCleEnseignant AEnseignant, const std::string& ACivilite) {
@@ -303,7 +303,7 @@ void TVrexEnseignants::ModifierCiviliteEnseignant(TTqVrexCleEnseignant AEnseigna
   VerifierCleEnseignant(cle);
   if (CourantVrex<TCleEnseignantVrex>().Professeur.Civilite == civilite) return;
   if (!ModifierCiviliteProfesseurCourantParService(civilite))
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationCivilite_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationCivilite_D, cle);
 }
 
 void TVrexEnseignants::ModifierVilleEnseignant(TTqVrexCleEnseignant AEnseignant, const std::string& AVille) {
@@ -318,7 +318,7 @@ void TVrexEnseignants::ModifierVilleEnseignant(TTqVrexCleEnseignant AEnseignant,
   VerifierCleEnseignant(cle);
   if (CourantVrex<TCleEnseignantVrex>().Lieu == ville) return;
   if (!ModifierVilleProfesseurCourantParService(ville))
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationVille_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationVille_D, cle);
 }
 
 void TVrexEnseignants::ModifierDateDeNaissanceEnseignant(TTqVrexCleEnseignant AEnseignant, TDateXsd ADateDeNaissance) {
@@ -327,7 +327,7 @@ void TVrexEnseignants::ModifierDateDeNaissanceEnseignant(TTqVrexCleEnseignant AE
   const double date = static_cast<TDateTime>(ADateDeNaissance);
   if (CourantVrex<TCleEnseignantVrex>().InfoNaissanceDate == date) return;
   if (!ModifierDateProfesseurCourantParService(date))
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationDateDeNaissance_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationDateDeNaissance_D, cle);
 }
 
 void TVrexEnseignants::ModifierProprietaireEnseignant(TTqVrexCleEnseignant AEnseignant,
@@ -343,8 +343,8 @@ void TVrexEnseignants::AjouterMatiereEnseignant(TTqVrexCleEnseignant AEnseignant
   VerifierCleEnseignant(cle);
   VerifierCleMatiere(matiere);
   if (!AjouterMatiereRessourceParService(cle, matiere, GenreProfesseur))
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecAjoutMatiere_DD, static_cast<int32_t>(cle),
-                          static_cast<int32_t>(matiere));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecAjoutMatiere_DD, cle,
+                          matiere);
 }
 
 void TVrexEnseignants::EnleverMatiereEnseignant(TTqVrexCleEnseignant AEnseignant, TTqVrexCleMatiere AMatiere) {
@@ -352,8 +352,8 @@ void TVrexEnseignants::EnleverMatiereEnseignant(TTqVrexCleEnseignant AEnseignant
   VerifierCleEnseignant(cle);
   VerifierCleMatiere(matiere);
   if (!EnleverMatiereRessourceParService(cle, GenreProfesseur, matiere))
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecSuppressionMAtiere_DD, static_cast<int32_t>(cle),
-                          static_cast<int32_t>(matiere));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecSuppressionMAtiere_DD, cle,
+                          matiere);
 }
 
 ArrayOfTTqVrexCleCours TVrexEnseignants::CoursEnseignantEntre2Dates(TTqVrexCleEnseignant AEnseignant, TDateXsd ADate1,
@@ -391,8 +391,8 @@ void TVrexEnseignants::ModifierDomaineEnseignantDansLeCours(TTqVrexCleEnseignant
   std::vector<uint16_t> semaines;
   for (TTqVrexSemaine w : ADomaine) semaines.push_back(static_cast<uint16_t>(w));
   if (!ModifierDomaineRessourceDansCoursVrex(cle, cours, semaines))
-    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationDomaineDansLeCours_DD, static_cast<int32_t>(cle),
-                          static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexEnseignantsEchecModificationDomaineDansLeCours_DD, cle,
+                          cours);
 }
 
 }  // namespace tq

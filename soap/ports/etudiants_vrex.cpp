@@ -165,7 +165,7 @@ void ChangerReferenceEtudiant(uint32_t cle, uint32_t entite, uint32_t TypeEleveM
                               bool (*envoyer)(uint32_t), const TCleMessageVrex<'D'>& echec) {
   VerifierCleEtudiant(cle);
   if (CourantVrex<TCleEtudiantVrex>().*champ == entite) return;
-  if (!envoyer(entite)) LeverEchecServiceVrex(echec, static_cast<int32_t>(cle));
+  if (!envoyer(entite)) LeverEchecServiceVrex(echec, cle);
 }
 
 // An empty text names no entity; any other is checked, then found or made.
@@ -285,7 +285,7 @@ void AjouterEtudiantPromotion(uint32_t etudiant, uint32_t promotion) {
   VerifierCleDiplome(promotion);
   if (ChercherRelationRessourceEleve(etudiant, promotion)) return;
   if (!InsererTableauElevesDansLaRessourceParService({etudiant}, promotion))
-    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, static_cast<int32_t>(etudiant));
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, etudiant);
 }
 
 void EnleverEtudiantPromotion(uint32_t etudiant, uint32_t promotion) {
@@ -299,7 +299,7 @@ uint32_t PromotionUniqueEtudiant(uint32_t etudiant) {
   VerifierCleEtudiant(etudiant);
   const std::vector<uint32_t> promotions = PromotionsDeLEtudiant(etudiant);
   if (promotions.size() > 1)
-    LeverEchecServiceVrex(SupVrexEtudiantsEchecDiplomeEtudiant_D, static_cast<int32_t>(etudiant));
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecDiplomeEtudiant_D, etudiant);
   return promotions.empty() ? 0 : promotions.front();
 }
 
@@ -311,7 +311,7 @@ void ChangerPromotionEtudiant(uint32_t etudiant, uint32_t promotion) {
   VerifierCleDiplome(promotion);
   const std::vector<uint32_t> promotions = PromotionsDeLEtudiant(etudiant);
   if (promotions.size() > 1)
-    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, static_cast<int32_t>(etudiant));
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDiplome_D, etudiant);
   if (!promotions.empty() && promotions.front() == promotion) return;
   if (promotions.empty()) return AjouterEtudiantPromotion(etudiant, promotion);
   const uint32_t ancienne = promotions.front();
@@ -430,7 +430,7 @@ void TVrexEtudiants::ModifierDateDeNaissanceEtudiant(TTqVrexCleEtudiant AEtudian
   const double date = static_cast<TDateTime>(ADateDeNaissance);
   if (CourantVrex<TCleEtudiantVrex>().NaissanceDate == date) return;
   if (!ModifierDateEleveCourantParService(date))
-    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDateDeNaissance_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationDateDeNaissance_D, cle);
 }
 
 // The empty text names the civility whose label is empty, found or made
@@ -489,7 +489,7 @@ void TVrexEtudiants::ModifierSexeEtudiant(TTqVrexCleEtudiant AEtudiant, const st
   VerifierCleEtudiant(cle);
   if (ASexe != "F" && ASexe != "M" && ASexe != "f" && ASexe != "m") LeverEchecVrex(SupVrexEtudiantsSexeMalforme);
   if (!ModifierSexeEleveCourantParService(ASexe == "F" || ASexe == "f"))
-    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationSexe_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationSexe_D, cle);
 }
 
 void TVrexEtudiants::ModifierRedoublantEtudiant(TTqVrexCleEtudiant AEtudiant, bool ARedoublant) {
@@ -497,7 +497,7 @@ void TVrexEtudiants::ModifierRedoublantEtudiant(TTqVrexCleEtudiant AEtudiant, bo
   VerifierCleEtudiant(cle);
   if ((CourantVrex<TCleEtudiantVrex>().Redoublant != 0) == ARedoublant) return;
   if (!ModifierRedoublantEleveCourantParService(ARedoublant))
-    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationRedoublant_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexEtudiantsEchecModificationRedoublant_D, cle);
 }
 
 void TVrexEtudiants::ModifierProprietaireEtudiant(TTqVrexCleEtudiant AEtudiant, const std::string& AProprietaire) {

@@ -178,7 +178,7 @@ void AjouterRubriqueALElement(const TGenreElementFamilles& g, uint32_t rubrique,
   TNetXi* elements = relations ? relations->TableElements(g.Genre) : nullptr;
   if (!elements || !XiExiste(elements->GetXi(), element) ||
       !AjouterSousFamilleAElementParService(rubrique, element, g.Genre))
-    LeverEchecServiceVrex(g.EchecAjout, static_cast<int32_t>(rubrique), static_cast<int32_t>(element));
+    LeverEchecServiceVrex(g.EchecAjout, rubrique, element);
 }
 
 // Judged by the replica after the call: a rubrique the element does not
@@ -187,7 +187,7 @@ void EnleverRubriqueALElement(const TGenreElementFamilles& g, uint32_t rubrique,
   VerifierCleRubrique(rubrique);
   EnleverSousFamilleAElementParService(rubrique, element, g.Genre);
   if (ChercherRelationElementSousFamille(rubrique, element, g.Genre) != 0)
-    LeverEchecServiceVrex(g.EchecRetrait, static_cast<int32_t>(rubrique), static_cast<int32_t>(element));
+    LeverEchecServiceVrex(g.EchecRetrait, rubrique, element);
 }
 
 // The default test reads each requested key: one default family (rubrique)
@@ -254,12 +254,12 @@ TTqVrexCleRubrique TVrexFamilles::CreerRubriqueDeFamille(TTqVrexCleFamille AFami
   return static_cast<TTqVrexCleRubrique>(CreerVrex<TCleRubriqueVrex>(
       [&] { return CreerSousFamilleParService(TChaineCourte<30>::DepuisTexte(ALibelle), famille); },
       [&] {
-        LeverEchecServiceVrex(SupVrexFamillesCreationRubriqueImpossible_SD, ALibelle, static_cast<int32_t>(famille));
+        LeverEchecServiceVrex(SupVrexFamillesCreationRubriqueImpossible_SD, ALibelle, famille);
       }));
 }
 
-// The keys go to the server unchecked; a failure that names none reports
-// the families still there.
+// Unknown keys are refused before anything is sent; a failure that names
+// none reports the families still there.
 void TVrexFamilles::SupprimerTableauDeFamilles(const ArrayOfTTqVrexCleFamille& ATableau) {
   const std::vector<uint32_t> cles = NumerosVrex(ATableau);
   RefuserSiParDefaut(TableFamilleCourante(), cles, "EcrFamilleNonSupprimable");
@@ -282,7 +282,7 @@ TTqVrexCleRubrique TVrexFamilles::AccederRubriqueDeLaFamilleParLibelle(TTqVrexCl
   const uint32_t famille = static_cast<uint32_t>(AFamille);
   VerifierLibelleRubrique(ALibelle);
   const uint32_t rubrique = ChercherSousFamilleParNom(LibelleStockeFamilles(ALibelle), famille);
-  if (rubrique == 0) LeverEchecVrex(SupVrexFamillesRubriquesIntrouvable_SD, ALibelle, static_cast<int32_t>(famille));
+  if (rubrique == 0) LeverEchecVrex(SupVrexFamillesRubriquesIntrouvable_SD, ALibelle, famille);
   return static_cast<TTqVrexCleRubrique>(rubrique);
 }
 
@@ -295,7 +295,7 @@ void TVrexFamilles::ModifierLibelleFamille(TTqVrexCleFamille AFamille, const std
   VerifierLibelleFamille(ALibelle);
   if (NomFamille(CourantVrex<TCleFamilleVrex>()) == ALibelle) return;
   if (!ModifierNomFamilleCouranteParService(LibelleStockeFamilles(ALibelle)))
-    LeverEchecServiceVrex(SupVrexFamillesEchecModificationLibelle_D, static_cast<int32_t>(famille));
+    LeverEchecServiceVrex(SupVrexFamillesEchecModificationLibelle_D, famille);
 }
 
 void TVrexFamilles::ModifierLibelleRubrique(TTqVrexCleRubrique ARubrique, const std::string& ALibelle) {
@@ -306,7 +306,7 @@ void TVrexFamilles::ModifierLibelleRubrique(TTqVrexCleRubrique ARubrique, const 
   VerifierLibelleRubrique(ALibelle);
   if (CourantVrex<TCleRubriqueVrex>().Nom.Texte() == ALibelle) return;
   if (!ModifierNomSousFamilleCouranteParService(TChaineCourte<30>::DepuisTexte(ALibelle)))
-    LeverEchecServiceVrex(SupVrexFamillesEchecModificationLibelleRubrique_D, static_cast<int32_t>(rubrique));
+    LeverEchecServiceVrex(SupVrexFamillesEchecModificationLibelleRubrique_D, rubrique);
 }
 
 #define TQ_RELATIONS_FAMILLES_VREX(lister, ajouter, enlever, TCle, genre)                                 \

@@ -323,7 +323,7 @@ void TVrexMatieres::ModifierProprietaireMatiere(TTqVrexCleMatiere AMatiere, cons
   VerifierCleMatiere(cle);
   if (SontEgalesReferencesUtilisateur(proprietaire, CourantVrex<TCleMatiereVrex>().Proprietaire)) return;
   if (!ModifierProprioMatiereCouranteParService(proprietaire))
-    LeverEchecServiceVrex(SupVrexMatieresEchecModificationProprietaire_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexMatieresEchecModificationProprietaire_D, cle);
 }
 
 void TVrexMatieres::AjouterIncompatibiliteMatiere(TTqVrexCleMatiere AMatiere1, TTqVrexCleMatiere AMatiere2) {
@@ -339,8 +339,8 @@ void TVrexMatieres::AjouterIncompatibiliteMatiere(TTqVrexCleMatiere AMatiere1, T
     ajoutee = false;
   }
   if (!ajoutee)
-    LeverEchecServiceVrex(SupVrexMatieresEchecAjoutImcompatibilite_DD, static_cast<int32_t>(m1),
-                          static_cast<int32_t>(m2));
+    LeverEchecServiceVrex(SupVrexMatieresEchecAjoutImcompatibilite_DD, m1,
+                          m2);
 }
 
 void TVrexMatieres::EnleverIncompatibiliteMatiere(TTqVrexCleMatiere AMatiere1, TTqVrexCleMatiere AMatiere2) {
@@ -348,8 +348,8 @@ void TVrexMatieres::EnleverIncompatibiliteMatiere(TTqVrexCleMatiere AMatiere1, T
   VerifierCleMatiere(m1);
   VerifierCleMatiere(m2);
   const auto echec = [&] {
-    LeverEchecServiceVrex(SupVrexMatieresEchecSuppressionImcompatibilite_DD, static_cast<int32_t>(m1),
-                          static_cast<int32_t>(m2));
+    LeverEchecServiceVrex(SupVrexMatieresEchecSuppressionImcompatibilite_DD, m1,
+                          m2);
   };
   TPositionRelationsMatieres position;
   if (!ChercherPaireMatieres(m1, m2)) echec();

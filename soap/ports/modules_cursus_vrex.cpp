@@ -252,7 +252,7 @@ void TVrexModulesCursus::ModifierMatiereMatiereType(TTqVrexCleMatiereType AMatie
   VerifierCleMatiere(matiere);
   if (CourantVrex<TCleMatiereTypeVrex>().Matiere == matiere) return;
   if (!ModifierMatiereApportMatiereCourantParService(matiere))
-    LeverEchecServiceVrex(SupVrexModulesCursusEchecModificationMatiereMatiereType_D, static_cast<int32_t>(matiere));
+    LeverEchecServiceVrex(SupVrexModulesCursusEchecModificationMatiereMatiereType_D, matiere);
 }
 
 void TVrexModulesCursus::ModifierTypeMatiereType(TTqVrexCleMatiereType AMatiereType, const std::string& AType) {
@@ -262,7 +262,7 @@ void TVrexModulesCursus::ModifierTypeMatiereType(TTqVrexCleMatiereType AMatiereT
   // The contribution current again: a typology's creation may have read its table.
   VerifierCleMatiereType(apport);
   if (!ModifierTypeApportMatiereCourantParService(typologie))
-    LeverEchecServiceVrex(SupVrexModulesCursusEchecAModifTypeMatiereType_DS, static_cast<int32_t>(apport), AType);
+    LeverEchecServiceVrex(SupVrexModulesCursusEchecAModifTypeMatiereType_DS, apport, AType);
 }
 
 TTqVrexCleMatiereType TVrexModulesCursus::AjouterUneMatiereTypeDureeAUnModule(TTqVrexCleMatiere AMatiere,
@@ -272,8 +272,8 @@ TTqVrexCleMatiereType TVrexModulesCursus::AjouterUneMatiereTypeDureeAUnModule(TT
   const uint32_t matiere = static_cast<uint32_t>(AMatiere), module = static_cast<uint32_t>(AModule);
   return static_cast<TTqVrexCleMatiereType>(
       AjouterApportVrex<TCleModuleVrex>(matiere, AType, ADuree, module, ApportModule, [&] {
-        LeverEchecServiceVrex(SupVrexModulesCursusEchecAjoutMatiereTypeAuModule_DSD, static_cast<int32_t>(matiere),
-                              AType, static_cast<int32_t>(module));
+        LeverEchecServiceVrex(SupVrexModulesCursusEchecAjoutMatiereTypeAuModule_DSD, matiere,
+                              AType, module);
       }));
 }
 
@@ -284,8 +284,8 @@ TTqVrexCleMatiereType TVrexModulesCursus::AjouterUneMatiereTypeDureeAUnCursus(TT
   const uint32_t matiere = static_cast<uint32_t>(AMatiere), cursus = static_cast<uint32_t>(ACursus);
   return static_cast<TTqVrexCleMatiereType>(
       AjouterApportVrex<TCleCursusVrex>(matiere, AType, ADuree, cursus, ApportCursus, [&] {
-        LeverEchecServiceVrex(SupVrexModulesCursusEchecAjoutMatiereTypeAuCursus_DSD, static_cast<int32_t>(matiere),
-                              AType, static_cast<int32_t>(cursus));
+        LeverEchecServiceVrex(SupVrexModulesCursusEchecAjoutMatiereTypeAuCursus_DSD, matiere,
+                              AType, cursus);
       }));
 }
 
@@ -293,7 +293,7 @@ void TVrexModulesCursus::EnleverMatiereType(TTqVrexCleMatiereType AMatiereType) 
   const uint32_t apport = static_cast<uint32_t>(AMatiereType);
   VerifierCleMatiereType(apport);
   if (!SupprimerApportMatiereCourantParService())
-    LeverEchecServiceVrex(SupVrexModulesCursusEchecSuppressionMatiereType_D, static_cast<int32_t>(apport));
+    LeverEchecServiceVrex(SupVrexModulesCursusEchecSuppressionMatiereType_D, apport);
 }
 
 }  // namespace tq

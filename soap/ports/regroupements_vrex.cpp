@@ -124,7 +124,7 @@ void TVrexRegroupements::ModifierEffectifSaisiRegroupement(TTqVrexCleRegroupemen
   if (AEffectif > kEffectifMaximumRegroupement) LeverEchecVrex(SupVrexRegroupementsEffectifTropGrand);
   if (CourantVrex<TCleRegroupementVrex>().EffectifSaisi == AEffectif) return;
   if (!ModifierEffectifSaisiRessourceCouranteParService(AEffectif))
-    LeverEchecServiceVrex(SupVrexRegroupementsEchecModificationEffectif_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexRegroupementsEchecModificationEffectif_D, cle);
 }
 
 void TVrexRegroupements::ModifierProprietaireRegroupement(TTqVrexCleRegroupement ARegroupement,
@@ -169,8 +169,8 @@ void TVrexRegroupements::ModifierDomaineRegroupementDansLeCours(TTqVrexCleRegrou
   std::vector<uint16_t> semaines;
   for (TTqVrexSemaine w : ADomaine) semaines.push_back(static_cast<uint16_t>(w));
   if (!ModifierDomaineRessourceDansCoursVrex(cle, cours, semaines))
-    LeverEchecServiceVrex(SupVrexRegroupementsEchecModificationDomaineDansLeCours_DD, static_cast<int32_t>(cle),
-                          static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexRegroupementsEchecModificationDomaineDansLeCours_DD, cle,
+                          cours);
 }
 
 }  // namespace tq

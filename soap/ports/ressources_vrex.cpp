@@ -189,7 +189,7 @@ void ModifierProprietaireVrex(uint32_t cle, void (*verifier)(uint32_t), const st
   // again all the same before its stored owner is read.
   verifier(cle);
   if (SontEgalesReferencesUtilisateur(proprietaire, p.Stocke())) return;
-  if (!p.Envoyer(proprietaire)) LeverEchecServiceVrex(echec, static_cast<int32_t>(cle));
+  if (!p.Envoyer(proprietaire)) LeverEchecServiceVrex(echec, cle);
 }
 
 uint32_t ChercherLieuParLibelleVrex(const std::string& libelle) {

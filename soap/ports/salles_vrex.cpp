@@ -59,7 +59,6 @@ bool EnvoyerIdentifiantSalle(const std::string& v) {
 }
 
 uint32_t CleSalle(TTqVrexCleSalle c) { return static_cast<uint32_t>(c); }
-int32_t SigneeSalle(uint32_t c) { return static_cast<int32_t>(c); }
 
 uint32_t CreerSalleVrex(const std::string& nom, const std::string& code) {
   const int32_t capacite = GetParametresUtilisateur().GetEffectifSalleParDefaut();
@@ -72,7 +71,7 @@ uint32_t CreerSalleVrex(const std::string& nom, const std::string& code) {
 void VerifierGroupeDeSalles(uint32_t groupe) {
   VerifierCleSalle(groupe);
   if (CourantVrex<TCleSalleVrex>().Salle.NombreSalles <= 1)
-    LeverEchecVrex(SupVrexSallesPasUnGroupeDeSalles_D, SigneeSalle(groupe));
+    LeverEchecVrex(SupVrexSallesPasUnGroupeDeSalles_D, groupe);
 }
 
 // The rank of a room in a course: a simple room stands there once.
@@ -215,7 +214,7 @@ void TVrexSalles::ModifierCapaciteSalle(TTqVrexCleSalle ASalle, uint32_t ACapaci
   VerifierCleSalle(cle);
   if (CourantVrex<TCleSalleVrex>().EffectifSaisi == ACapacite) return;
   if (!ModifierEffectifSaisiRessourceCouranteParService(ACapacite))
-    LeverEchecServiceVrex(SupVrexSallesEchecModificationCapacite_D, SigneeSalle(cle));
+    LeverEchecServiceVrex(SupVrexSallesEchecModificationCapacite_D, cle);
 }
 
 void TVrexSalles::ModifierNombreSallesMaxSalle(TTqVrexCleSalle ASalle, uint32_t ANombreMaxSalles) {
@@ -223,7 +222,7 @@ void TVrexSalles::ModifierNombreSallesMaxSalle(TTqVrexCleSalle ASalle, uint32_t 
   VerifierCleSalle(cle);
   if (CourantVrex<TCleSalleVrex>().Salle.NombreSalles == ANombreMaxSalles) return;
   if (!ModifierNombreSallesSalleCouranteParService(ANombreMaxSalles))
-    LeverEchecServiceVrex(SupVrexSallesEchecModificationNombreSallesMax_D, SigneeSalle(cle));
+    LeverEchecServiceVrex(SupVrexSallesEchecModificationNombreSallesMax_D, cle);
 }
 
 void TVrexSalles::ModifierProprietaireSalle(TTqVrexCleSalle ASalle, const std::string& AProprietaire) {
@@ -263,7 +262,7 @@ void TVrexSalles::AjouterSalleAuGroupeDeSalles(TTqVrexCleSalle ASalle, TTqVrexCl
   VerifierGroupeDeSalles(groupe);
   if (GroupeDeSalleVrex(salle) == groupe) return;
   if (!ModifierGroupeDeSalleDuTableauParService({salle}, groupe))
-    LeverEchecServiceVrex(SupVrexSallesEchecAjoutSalleAGroupeDeSalles_DD, SigneeSalle(salle), SigneeSalle(groupe));
+    LeverEchecServiceVrex(SupVrexSallesEchecAjoutSalleAGroupeDeSalles_DD, salle, groupe);
 }
 
 void TVrexSalles::EnleverSalleDuGroupeDeSalles(TTqVrexCleSalle ASalle, TTqVrexCleSalle AGroupeDeSalles) {
@@ -273,7 +272,7 @@ void TVrexSalles::EnleverSalleDuGroupeDeSalles(TTqVrexCleSalle ASalle, TTqVrexCl
   // The link leaves the relations table on it, for the service.
   if (!ExisteRelationRessources(groupe, salle)) return;
   if (!TraiterRegroupementCourantServeurVrex())
-    LeverEchecServiceVrex(SupVrexSallesEchecRetraitSalleDeGroupeDeSalles_DD, SigneeSalle(salle), SigneeSalle(groupe));
+    LeverEchecServiceVrex(SupVrexSallesEchecRetraitSalleDeGroupeDeSalles_DD, salle, groupe);
 }
 
 ArrayOfTTqVrexCleCours TVrexSalles::CoursSalle(TTqVrexCleSalle ASalle) {
@@ -339,13 +338,13 @@ void TVrexSalles::ModifierDomaineSalleDansLeCours(TTqVrexCleSalle ASalle, uint32
   } else {
     const uint32_t k = TRelationCours::NombreRelationsRessourceDansCours(salle, cours);
     if (rang != k + 1) {
-      if (k == 0) LeverEchecVrex(SupVrexSallesRangDoitEtreUn_DD, SigneeSalle(salle), SigneeSalle(cours));
-      LeverEchecVrex(SupVrexSallesRangIncorrect_DDD, SigneeSalle(salle), SigneeSalle(cours), SigneeSalle(k + 1));
+      if (k == 0) LeverEchecVrex(SupVrexSallesRangDoitEtreUn_DD, salle, cours);
+      LeverEchecVrex(SupVrexSallesRangIncorrect_DDD, salle, cours, k + 1);
     }
     if (!domaine.EstVide()) accepte = CreerRelationCoursParService(cours, salle, DomaineVersHebdomadaire(domaine));
   }
   if (!accepte)
-    LeverEchecServiceVrex(SupVrexSallesEchecModificationDomaineDansLeCours_DD, SigneeSalle(salle), SigneeSalle(cours));
+    LeverEchecServiceVrex(SupVrexSallesEchecModificationDomaineDansLeCours_DD, salle, cours);
 }
 
 void TVrexSalles::ExtraireSalle(TTqVrexCleSalle ASalle, bool AEstExtraite) {

@@ -247,7 +247,7 @@ uint32_t CreerPartitionTDOptions(uint32_t promotion, const std::string& nom) {
   VerifierCleDiplome(promotion);
   ValiderNomPartition(nom);
   if (!TraiterPromotionServeurVrex(TChaineCourte<30>::DepuisTexte(nom), promotion))
-    LeverEchecServiceVrex(SupVrexTDOptionsCreationPartitionImpossible_DS, static_cast<int32_t>(promotion), nom);
+    LeverEchecServiceVrex(SupVrexTDOptionsCreationPartitionImpossible_DS, promotion, nom);
   return PartitionCourante();
 }
 
@@ -260,10 +260,10 @@ uint32_t CreerTDTDOptions(uint32_t partition, const std::string& nom, const std:
   ValiderCodeTDOption(code);
   if (identifiant) ValiderIdentifiantTDOption(*identifiant);
   const uint32_t cree = CreerTDParService(code, nom, partition, kCreerRelationsTDs, kEffectifCreationTDOption);
-  if (cree == 0) LeverEchecServiceVrex(SupVrexTDOptionsCreationTDImpossible_DSS, static_cast<int32_t>(partition), nom, code);
+  if (cree == 0) LeverEchecServiceVrex(SupVrexTDOptionsCreationTDImpossible_DSS, partition, nom, code);
   if (identifiant && !ModifierIdentifiantRessourceParService(cree, TChaineCourte<80>::DepuisTexte(*identifiant)))
     LeverEchecServiceVrex(SupVrexTDOptionCreationIdentifiantTDImpossible_SDSS, *identifiant,
-                          static_cast<int32_t>(partition), nom, code);
+                          partition, nom, code);
   return cree;
 }
 
@@ -276,10 +276,10 @@ uint32_t CreerOptionTDOptions(uint32_t promotion, const std::string& nom, const 
   if (identifiant) ValiderIdentifiantTDOption(*identifiant);
   const uint32_t cree = CreerOptionParService(code, nom, GetPartitionSansNom(promotion), kEffectifCreationTDOption);
   if (cree == 0)
-    LeverEchecServiceVrex(SupVrexTDOptionsCreationOptionImpossible_DSS, static_cast<int32_t>(promotion), nom, code);
+    LeverEchecServiceVrex(SupVrexTDOptionsCreationOptionImpossible_DSS, promotion, nom, code);
   if (identifiant && !ModifierIdentifiantRessourceParService(cree, TChaineCourte<80>::DepuisTexte(*identifiant)))
     LeverEchecServiceVrex(SupVrexTDOptionCreationIdentifiantOptionImpossible_SDSS, *identifiant,
-                          static_cast<int32_t>(promotion), nom, code);
+                          promotion, nom, code);
   return cree;
 }
 
@@ -287,7 +287,7 @@ uint32_t AccederPartitionTDOptions(uint32_t promotion, const std::string& nom) {
   VerifierCleDiplome(promotion);
   ValiderNomPartition(nom);
   if (!ChercherPartitionParNom(promotion, TChaineCourte<30>::DepuisTexte(nom).Texte()))
-    LeverEchecVrex(SupVrexTDOptionsPartitionIntrouvable_DS, static_cast<int32_t>(promotion), nom);
+    LeverEchecVrex(SupVrexTDOptionsPartitionIntrouvable_DS, promotion, nom);
   return PartitionCourante();
 }
 
@@ -311,7 +311,7 @@ uint32_t AccederOptionTDOptions(uint32_t promotion, const std::string& nom, cons
   ValiderCodeTDOption(code);
   const uint32_t article = AccederRessourceTDOptions(GenreOption, GetPartitionSansNom(promotion), nom, code);
   if (article == 0)
-    LeverEchecVrex(SupVrexTDOptionsOptionIntrouvable_DSS, static_cast<int32_t>(promotion), nom, code);
+    LeverEchecVrex(SupVrexTDOptionsOptionIntrouvable_DSS, promotion, nom, code);
   return article;
 }
 
@@ -403,7 +403,7 @@ TTqVrexCleTDOption TVrexTDOptions::AccederTDParPartitionNomEtCode(TTqVrexClePart
   ValiderNomTDOption(ANom);
   ValiderCodeTDOption(ACode);
   const uint32_t article = AccederRessourceTDOptions(GenreTD, partition, ANom, ACode);
-  if (article == 0) LeverEchecVrex(SupVrexTDOptionsTDIntrouvable_DSS, static_cast<int32_t>(partition), ANom, ACode);
+  if (article == 0) LeverEchecVrex(SupVrexTDOptionsTDIntrouvable_DSS, partition, ANom, ACode);
   return static_cast<TTqVrexCleTDOption>(article);
 }
 TTqVrexCleTDOption TVrexTDOptions::AccederOptionParPromotionNomEtCode(TTqVrexClePromotion APromotion,
@@ -431,7 +431,7 @@ void TVrexTDOptions::ModifierEffectifSaisiTDOption(TTqVrexCleTDOption ATDOption,
   if (AEffectif > kEffectifMaximumTDOption) LeverEchecVrex(SupVrexTDOptionsEffectifTropGrand);
   if (TDOptionCourant().EffectifSaisi == AEffectif) return;
   if (!ModifierEffectifSaisiRessourceCouranteParService(AEffectif))
-    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationEffectif_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationEffectif_D, cle);
 }
 
 // The cursus check moves no resource, but the resource is read again.
@@ -442,7 +442,7 @@ void TVrexTDOptions::ModifierCursusTDOption(TTqVrexCleTDOption ATDOption, TTqVre
   VerifierCleTDOption(cle);
   if (TDOptionCourant().Eleves.Cursus == cursus) return;
   if (!ModifierCursusRessourceCouranteParService(cursus))
-    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationCursus_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationCursus_D, cle);
 }
 
 void TVrexTDOptions::ModifierProprietaireTDOption(TTqVrexCleTDOption ATDOption, const std::string& AProprietaire) {
@@ -472,7 +472,7 @@ void TVrexTDOptions::NePasPrendreEnCompteLeTDOptionDansLesDecomptesHoraires(TTqV
   VerifierCleTDOption(cle);
   if ((TDOptionCourant().HorsEnseignement != 0) == AHorsDecompte) return;
   if (!ModifierHorsEnseignementTDCourantParService(AHorsDecompte))
-    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationHD_D, static_cast<int32_t>(cle));
+    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationHD_D, cle);
 }
 
 ArrayOfTTqVrexCleCours TVrexTDOptions::CoursTDOptionEntre2Dates(TTqVrexCleTDOption ATDOption, TDateXsd ADate1,
@@ -510,8 +510,8 @@ void TVrexTDOptions::ModifierDomaineTDOptionDansLeCours(TTqVrexCleTDOption ATDOp
   std::vector<uint16_t> semaines;
   for (TTqVrexSemaine w : ADomaine) semaines.push_back(static_cast<uint16_t>(w));
   if (!ModifierDomaineRessourceDansCoursVrex(cle, cours, semaines))
-    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationDomaineDansLeCours_DD, static_cast<int32_t>(cle),
-                          static_cast<int32_t>(cours));
+    LeverEchecServiceVrex(SupVrexTDOptionsEchecModificationDomaineDansLeCours_DD, cle,
+                          cours);
 }
 
 // The relation from the first to the second only.

@@ -62,7 +62,7 @@ TEST_F(EchecsVrex, ComposedSentencesOfAKeyKind) {
   for (const Cas& k : {Cas{{12}, "Clé de matière invalide : 12."},
                        Cas{{3, 99}, "Clés de matières invalides : 3 et 99."},
                        Cas{{1, 2, 3, 4, 5}, "Clés de matières invalides : 1, 2, 3, 4 et 5."},
-                       Cas{{4294967295u}, "Clé de matière invalide : -1."}}) {
+                       Cas{{4294967295u}, "Clé de matière invalide : 4294967295."}}) {
     EXPECT_EQ(PhraseClesVrex(kMatieresInvalides, k.cles), k.attendu);
   }
   TypeChaineComposee chaine;

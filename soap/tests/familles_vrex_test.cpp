@@ -175,12 +175,18 @@ TEST_F(FamillesVrex, DeletionVariants) {
       return resultat;
     };
   };
-  SupprimerVarianteAVrex<A>({5, 99, 5}, serviceA({}, true));
-  EXPECT_EQ(recus, (Cles{5, 99, 5})) << "every key goes, unchecked";
+  // An unknown key is refused as the port's other operations refuse it,
+  // before anything is sent.
+  recus = {0};
+  EXPECT_EQ(FauteVrex([&] { SupprimerVarianteAVrex<A>({6, 99, 6}, serviceA({}, true)); }),
+            "Clé de matière invalide : 99.");
+  EXPECT_EQ(recus, Cles{0});
+  SupprimerVarianteAVrex<A>({6, 2, 6}, serviceA({}, true));
+  EXPECT_EQ(recus, (Cles{6, 2, 6})) << "every key goes, in order";
   EXPECT_EQ(FauteVrex([&] { SupprimerVarianteAVrex<A>({2, 3}, serviceA({3, 2}, false)); }),
             "Impossible de supprimer les matières de clés 3 et 2.");
   // A failed call that names nothing is not a success.
-  EXPECT_EQ(FauteVrex([&] { SupprimerVarianteAVrex<A>({4, 99, 2, 4}, serviceA({}, false)); }),
+  EXPECT_EQ(FauteVrex([&] { SupprimerVarianteAVrex<A>({4, 2, 4}, serviceA({}, false)); }),
             "Impossible de supprimer les matières de clés 2 et 4.");
   // B: a sorted set; then every key that still exists, ascending.
   EXPECT_EQ(FauteVrex([&] {

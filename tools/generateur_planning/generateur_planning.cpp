@@ -14,12 +14,14 @@
 #include "model/entities/civilite.h"
 #include "model/entities/cours.h"
 #include "model/entities/document_joint.h"
+#include "model/entities/eleve.h"
 #include "model/entities/fichier_externe.h"
 #include "model/entities/matiere.h"
 #include "model/entities/programme.h"
 #include "model/entities/relation_cours.h"
 #include "model/entities/relations_ressources.h"
 #include "model/entities/ressource.h"
+#include "model/walks/composantes_groupe.h"
 #include "net/cryptage/cryptage.h"
 #include "net/utilisateurs/base_utilisateurs.h"
 #include "net/utilisateurs/types_utilisateurs.h"
@@ -127,6 +129,7 @@ class TGenerateur {
     GenererEmploiDuTemps(base_, {professeurs_, salles_, classes_, matieres_}, options_.Graine, bilan_);
     if (options_.MelangeEvaluateur) MelangerPlanningEvaluateur(base_, classes_, options_.Graine);
     CreerEnPlus();
+    RecompterEffectifs();
     return bilan_;
   }
 
@@ -329,6 +332,38 @@ class TGenerateur {
     l.ProgrammeContenu = contenu;
     CreerArticlePlanning(liens, &l);
     ++bilan_.DocumentsJoints;
+  }
+
+  // The computed head counts as the server keeps them in a planning it
+  // writes: a class's, TD group's or option's its enrolled students, then a
+  // grouping's the sum of its components' head counts.
+  void RecompterEffectifs() {
+    TNetRessource* table = TableRessourcesCourante();
+    std::vector<uint32_t> groupes, eleves;
+    const auto ecrire = [&](uint32_t a, TypeRessourceMemoire& r, uint32_t effectif) {
+      if (r.EffectifCalcule == effectif) return;
+      r.EffectifCalcule = effectif;
+      Ref<IResultat> refus(table->ModifierArticle(a, &r));
+      if (refus && refus->EstErreur()) throw EResultat(refus);
+    };
+    for (uint32_t p = 1; p <= XiNombreArticles(table->GetXi()); ++p) {
+      const uint32_t a = XiArticleALaPosition(table->GetXi(), p, 0);
+      TypeRessourceMemoire r;
+      if (!TRessource::Lire(a, r)) continue;
+      if (r.Genre == GenreGroupe) groupes.push_back(a);
+      if (!EstGenreEleves(r.Genre)) continue;
+      eleves.clear();
+      ecrire(a, r, static_cast<uint32_t>(std::max(0, ListerElevesDeRessource(a, eleves))));
+    }
+    std::vector<uint32_t> membres;
+    for (uint32_t g : groupes) {
+      membres.clear();
+      ListerMembresDeRegroupement(g, membres);
+      int32_t total = 0;
+      for (uint32_t m : membres) AjouterEffectifRessource(m, total);
+      TypeRessourceMemoire r;
+      if (TRessource::Lire(g, r)) ecrire(g, r, static_cast<uint32_t>(std::max(0, total)));
+    }
   }
 
   void CreerEnPlus() {

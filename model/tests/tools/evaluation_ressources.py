@@ -15,7 +15,10 @@ Reads a script on stdin, one order a line:
                                      week 1 to 52, joined by ","
 Every value is computed in signed 32-bit arithmetic (wrapping), divisions
 truncating toward zero after the multiplication; results clamped to
--32766..32766; the last evaluation is kept as the rules say.
+-32766..32766. The last evaluation is reused only for the same place,
+duration, a, b, gap, from run start and to run end at the place, from run
+start and to run end at the course's last place q, and weights K1, K2, K3
+and K5: a value depends on all of them.
 """
 import sys
 
@@ -102,7 +105,8 @@ class Eval:
         a = bool(self.avant[p] >> w & 1)
         b = bool(self.apres[p] >> w & 1)
         g, h, l = self.ecart[p][w - 1], self.debut[p][w - 1], self.fin[p][w - 1]
-        cle = (p, c, a, b, g, h, l)
+        q = max(0, min(p + c - 1, self.N - 1))
+        cle = (p, c, a, b, g, h, l, self.debut[q][w - 1], self.fin[q][w - 1], K[1], K[2], K[3], K[5])
         if self.derniere and self.derniere[0] == cle:
             return self.derniere[1]
         base = K[5] if (p % self.P) % 2 == 1 and c % 2 == 0 else 0

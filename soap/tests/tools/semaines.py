@@ -15,9 +15,9 @@ Weightings: the value is n x 36000 div d (refused for d = 0 or a value past
 32 bits), read back as the fraction value / 36000 in lowest terms
 (fractions.Fraction: 36000 has no prime factor but 2, 3 and 5).
 
-Sessions: the start of a session in week s is the weekday of its place's day
-(1 Monday .. 7 Sunday) in the ISO week of the first date, s - 1 weeks on,
-plus the time of day in minutes (datetime).
+Sessions: the start of a session in week s is the date of its place's
+weekday (1 Monday .. 7 Sunday) among the seven days of planning week s, plus
+the time of day in minutes (datetime).
 
 Usage: semaines.py < lines of
   "places DUREE PPH PARJOUR"          -> N or refus
@@ -67,8 +67,8 @@ def ponderation(n, d):
 
 
 def seance(premiere, jour, s, minutes):
-    lundi = premiere - datetime.timedelta(days=premiere.weekday())
-    jour_date = lundi + datetime.timedelta(days=jour - 1 + 7 * (s - 1))
+    debut = debut_semaine(premiere, s)
+    jour_date = debut + datetime.timedelta(days=(jour - 1 - debut.weekday()) % 7)
     debut = datetime.datetime.combine(jour_date, datetime.time()) + datetime.timedelta(minutes=minutes)
     return debut.strftime("%Y-%m-%dT%H:%M:%S")
 

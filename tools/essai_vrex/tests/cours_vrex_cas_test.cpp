@@ -131,7 +131,7 @@ TQ_TABLE_CAS_VREX(Cours) {
   const std::string w52 = std::to_string(SemaineIsoCas(premiere + 357));
   const std::string horsCalendrier =
       "La date doit être comprise entre le lundi 31 août 2026 et le dimanche 29 août 2027.";
-  const std::string horsLimites = "La semaine 52 n'appartient pas au calendrier.";
+  const std::string horsLimites = "Une semaine est comprise entre 1 et 52.";
   const std::string traitement = TraitementCas(true);
   const std::string toutes = SemainesEnvoyeesCas(kSemainesValides);
   const std::string traitementSeul = TraitementCas(false);

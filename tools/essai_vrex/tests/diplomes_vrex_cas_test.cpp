@@ -366,7 +366,7 @@ std::vector<TCasVrex> CasDiplomes(bool promotions) {
        {DiplomeCas("@l2"), CleDiplomeCas("ACours", "@simple"), SemainesDiplomeCas("")}, "", ""},
       {p, "ModifierDomaineDiplomeDansLeCours",
        {DiplomeCas("@l1"), CleDiplomeCas("ACours", "@simple"), SemainesDiplomeCas("3|53")}, "",
-       "La semaine 52 n'appartient pas au calendrier."},
+       "Une semaine est comprise entre 1 et 52."},
       {p, "ModifierDomaineDiplomeDansLeCours",
        {DiplomeCas("@l1"), CleDiplomeCas("ACours", "@simple"), SemainesDiplomeCas("3")}, "", ""},
       {p, "DomaineDiplomeDansLeCours", {DiplomeCas("@l1"), CleDiplomeCas("ACours", "@simple")}, "3", ""},

@@ -569,7 +569,7 @@ TQ_TABLE_CAS_VREX(Enseignants) {
        "ModifierDomaineEnseignantDansLeCours",
        {EnseignantCas("@dupont"), CleEnseignantCas("ACours", "@simple"), SemainesEnseignantCas("3|53")},
        "",
-       "La semaine 52 n'appartient pas au calendrier."},
+       "Une semaine est comprise entre 1 et 52."},
       {p,
        "ModifierDomaineEnseignantDansLeCours",
        {EnseignantCas("@dupont"), CleEnseignantCas("ACours", "@simple"), SemainesEnseignantCas("3")},

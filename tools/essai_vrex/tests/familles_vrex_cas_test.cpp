@@ -266,17 +266,21 @@ TQ_TABLE_CAS_VREX(Familles) {
       {p, "ModifierLibelleRubrique", {RubriqueCas("@rub_g"), LibelleFamilleCas("")}, "",
        "Le libellé de la rubrique ne doit pas être vide."},
       {p, "ModifierLibelleRubrique", {RubriqueCas("0"), LibelleFamilleCas("x")}, "", "Clé de rubrique invalide : 0."},
-      // Deletions: the keys go to the server unchecked; what it does not delete is reported.
+      // Deletions: an unknown key is refused before anything is sent; what
+      // the server does not delete is reported.
       {p, "SupprimerRubrique", {RubriqueCas("@rub_g")}, "", ""},
       {p, "CleRubriqueEstValide", {RubriqueCas("@rub_g")}, "false", ""},
       {p, "SupprimerTableauDeRubriques", {TableauFamillesCas("@rub_d|@rub_g")}, "",
-       "Impossible de supprimer la rubrique de clé @rub_g.", {}, "=IServiceSousFamille.SupprimerTableau"},
+       "Clé de rubrique invalide : @rub_g.", {"IServiceSousFamille"}},
+      {p, "SupprimerFamille", {FamilleCas("3000000000")}, "", "Clé de famille invalide : 3000000000.",
+       {"IServiceFamille"}},
+      {p, "SupprimerTableauDeRubriques", {TableauFamillesCas("@rub_d")}, "", ""},
       {p, "CleRubriqueEstValide", {RubriqueCas("@rub_d")}, "false", ""},
       {p, "SupprimerTableauDeRubriques", {TableauFamillesCas("")}, "", ""},
       {p, "SupprimerTableauDeFamilles", {TableauFamillesCas(creees)}, "", ""},
       {p, "ClesFamillesValidesTableauDeFamilles", {TableauFamillesCas(creees)}, "", ""},
-      {p, "SupprimerFamille", {FamilleCas("@nouvelle_Salle")}, "",
-       "Impossible de supprimer la famille de clé @nouvelle_Salle.", {}, "=IServiceFamille.SupprimerTableau"},
+      {p, "SupprimerFamille", {FamilleCas("@nouvelle_Salle")}, "", "Clé de famille invalide : @nouvelle_Salle.",
+       {"IServiceFamille"}},
       {p, "NombreFamillesDuGenreCursus", {}, "1", ""},
   });
   return cas;

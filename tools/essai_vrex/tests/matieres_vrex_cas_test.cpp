@@ -432,13 +432,22 @@ TQ_TABLE_CAS_VREX(Matieres) {
         "IServiceFamille.EnleverSousFamillesAElementDuGenre(TNumeroEtGenreFamille, 0)"}},
       {p, "CleMatiereEstValide", {MatiereCas("@nouvelle")}, "false", ""},
       {p, "SupprimerTableauDeMatieres", {TableauCas("")}, "", "", {"IServiceMatiere"}},
-      // Refused by the service: physique has courses, 0 is the empty subject.
+      // Keys no subject has are refused as the port's other operations
+      // refuse them, before anything is sent, written unsigned.
+      {p, "SupprimerMatiere", {MatiereCas("999999")}, "", "Clé de matière invalide : 999999.", {"IServiceMatiere"}},
       {p,
        "SupprimerTableauDeMatieres",
-       {TableauCas("@physique|0")},
+       {TableauCas("@physique|4294967295|0")},
        "",
-       "Impossible de supprimer les matières de clés @physique et 0.",
-       {"IServiceMatiere.SupprimerTableau([@physique 0], 1)"},
+       "Clés de matières invalides : 4294967295 et 0.",
+       {"IServiceMatiere"}},
+      // Refused by the service: physique has courses.
+      {p,
+       "SupprimerTableauDeMatieres",
+       {TableauCas("@physique")},
+       "",
+       "Impossible de supprimer la matière de clé @physique.",
+       {"IServiceMatiere.SupprimerTableau([@physique], 1)"},
        "=IServiceMatiere.SupprimerTableau"},
       {p, "CleMatiereEstValide", {MatiereCas("@physique")}, "true", ""},
       // Incompatibilities: both pairs, listed on both sides, removed once.

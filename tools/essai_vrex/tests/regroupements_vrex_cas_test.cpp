@@ -142,7 +142,7 @@ TQ_TABLE_CAS_VREX(Regroupements) {
        "ModifierDomaineRegroupementDansLeCours",
        {RegroupementCas("@reg"), CoursRegroupementCas("@fils"), {"ADomaine", "unsignedShort[]", "53"}},
        "",
-       "La semaine 52 n'appartient pas au calendrier."},
+       "Une semaine est comprise entre 1 et 52."},
       // Extraction, local only.
       {p, "RegroupementEstExtrait", {RegroupementCas("@reg")}, "false", ""},
       {p,

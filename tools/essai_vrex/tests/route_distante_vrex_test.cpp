@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -21,12 +23,16 @@
 #include "base/application/application_quorv.h"
 #include "base/resultats/affichage_resultat.h"
 #include "base/resultats/resultat.h"
+#include "base/tests/reference_python.h"
 #include "host/http/evenements_http.h"
 #include "model/tests/modele_essai.h"
 #include "net/client/etat_connexion.h"
 #include "net/tests/substitut_heberge_essai.h"
 #include "net/utilisateurs/droits_utilisateur.h"
 #include "platform/boucle/boucle.h"
+#include "platform/tests/dossier_temporaire.h"
+#include "model/entities/partition.h"
+#include "model/entities/ressource.h"
 #include "platform/tests/serveur_http_essai.h"
 #include "soap/catalogue/ports_vrex.h"
 #include "tools/essai_vrex/serveur_vrex.h"
@@ -372,6 +378,95 @@ TEST_F(RouteDistanteVrex, RequestsDuringAWaitAreHeldUntilItEnds) {
   EXPECT_EQ(suite.substr(0, 9), "qqqrrrrqr");
   ASSERT_GE(journal->Etapes.size(), 5u);
   EXPECT_GT(journal->Etapes[4].second, ordres);
+}
+
+// The head counts of the generated classes, TD groups and options (their
+// codes begin "C0"; the fixture's own are made with counts of their own) as
+// the reference decoder reads the enrolments of a base file: article in
+// base 0, genre, count.
+std::vector<std::array<uint32_t, 3>> EffectifsFichierVrex(const std::string& fichier) {
+  std::vector<std::array<uint32_t, 3>> r;
+  for (const std::string& l : LignesPython("effectifs.py", "'" + fichier + "'", "", "model/tests/tools")) {
+    uint32_t ident = 0, genre = 0, n = 0;
+    int lus = 0;
+    if (std::sscanf(l.c_str(), "%u %u %u %n", &ident, &genre, &n, &lus) != 3 || l.compare(lus, 2, "C0") != 0)
+      continue;
+    uint32_t article = 0;
+    EXPECT_TRUE(TableRessourcesCourante()->ChercherArticleIdent(ident, article)) << l;
+    r.push_back({article, genre, n});
+  }
+  return r;
+}
+
+// Every count the ports answer agrees with the enrolments of the planning's
+// records: loaded from the stand-in's file, after a student is added and
+// taken out through the service, and once loaded again.
+TEST_F(RouteDistanteVrex, HeadCountsAgreeWithTheEnrolments) {
+  constexpr TModeVrex mode = TModeVrex::Encode;
+  const std::unique_ptr<TServeurEssaiVrex> serveur = ServeurCasVrex(mode);
+  ASSERT_NE(serveur, nullptr);
+  const TDossierTemporaire dossier("effectifs_vrex");
+  int etape = 0;
+  const auto comparer = [&](const std::string& fichier, const std::string& quand) {
+    SCOPED_TRACE(quand);
+    std::string classes, comptesClasses, tds, comptesTds;
+    size_t nombreClasses = 0, inscrits = 0;
+    for (const auto& [article, genre, n] : EffectifsFichierVrex(fichier)) {
+      inscrits += n;
+      std::string& cles = genre == GenreClasse ? classes : tds;
+      std::string& comptes = genre == GenreClasse ? comptesClasses : comptesTds;
+      cles += (cles.empty() ? "" : "|") + std::to_string(article);
+      comptes += (comptes.empty() ? "" : "|") + std::to_string(n);
+      nombreClasses += genre == GenreClasse;
+    }
+    // A planning with students in its classes and groups.
+    ASSERT_GT(nombreClasses, 2u);
+    ASSERT_GE(inscrits, 60u);
+    for (const TCasVrex& c : {TCasVrex{"Promotions", "NombresEtudiantsTableauDePromotions",
+                                       {{"ATableau", "unsignedInt[]", classes}}, comptesClasses, ""},
+                              TCasVrex{"Diplomes", "NombresEtudiantsTableauDeDiplomes",
+                                       {{"ATableau", "unsignedInt[]", classes}}, comptesClasses, ""},
+                              TCasVrex{"TDOptions", "NombresEtudiantsTableauDeTDOptions",
+                                       {{"ATableau", "unsignedInt[]", tds}}, comptesTds, ""}}) {
+      SCOPED_TRACE(c.Port + "." + c.Operation);
+      VerifierReponseCasVrex(c, PosterCasVrex(serveur->Port(), c, mode, articles), mode, articles);
+    }
+  };
+  // Base 0 written out as it stands, for the decoder.
+  const auto ecrire = [&] {
+    Synchroniser();
+    const std::string fichier = dossier.Chemin() + "/etape" + std::to_string(++etape) + ".tvq";
+    Ref<IResultat> e(base->EnregistrerUneCopieSous(fichier, {}, false, false));
+    EXPECT_FALSE(e && e->EstErreur()) << TexteResultatDetaille(e.get());
+    return fichier;
+  };
+  comparer(daemon.Planning(), "loaded from the file");
+  // A generated TD group and its class.
+  uint32_t classe = 0, td = 0;
+  for (const auto& [article, genre, n] : EffectifsFichierVrex(daemon.Planning())) {
+    TypeRessourceMemoire r;
+    if (genre != GenreTD || td || !TRessource::Lire(article, r)) continue;
+    classe = GetClasseDePartition(r.Partition);
+    if (classe) td = article;
+  }
+  ASSERT_NE(td, 0u);
+  articles["classe_effectifs"] = classe;
+  articles["td_effectifs"] = td;
+  const auto appeler = [&](const char* operation, const char* ressource, const char* partie) {
+    const TCasVrex c{"Etudiants", operation, {{"AEtudiant", "unsignedInt", "@paul"}, {partie, "unsignedInt", ressource}},
+                     "", ""};
+    SCOPED_TRACE(c.Operation);
+    VerifierReponseCasVrex(c, PosterCasVrex(serveur->Port(), c, mode, articles), mode, articles);
+  };
+  appeler("AjouterEtudiantALaPromotion", "@classe_effectifs", "APromotion");
+  appeler("AjouterEtudiantATDOption", "@td_effectifs", "ATDOption");
+  comparer(ecrire(), "after a student is added");
+  appeler("EnleverEtudiantDeLaPromotion", "@classe_effectifs", "APromotion");
+  const std::string dernier = ecrire();
+  comparer(dernier, "after the student is taken out");
+  // The planning loaded again from the stand-in.
+  ASSERT_TRUE(client->Charger(base)) << client->erreur;
+  comparer(dernier, "loaded again");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RouteDistanteVrexModes,

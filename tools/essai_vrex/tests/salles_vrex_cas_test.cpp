@@ -172,6 +172,14 @@ TQ_TABLE_CAS_VREX(Salles) {
       {p, "ModifierDomaineSalleDansLeCours",
        {SalleCas("@groupe_a"), NombreSalleCas("ARang", "5"), CoursSalleCas("@pere"), SemainesSalleCas("4")}, "",
        "Rang incorrect pour la salle @groupe_a dans le cours @pere : il doit être 3."},
+      // Week 53 is refused with the weeks' bound, before any call.
+      {p, "ModifierDomaineSalleDansLeCours",
+       {SalleCas("@salle_a1"), NombreSalleCas("ARang", "2"), CoursSalleCas("@simple"), SemainesSalleCas("3|53")}, "",
+       "Une semaine est comprise entre 1 et 52.", {"IServiceCours", "IServiceRessource"}},
+      // Keys of 2^31 and more are written unsigned.
+      {p, "CapaciteSalle", {SalleCas("4294967295")}, "", InvalideSalleCas("4294967295")},
+      {p, "CapacitesTableauDeSalles", {TableauSallesCas("2147483648|@salle_a1|4294967294")}, "",
+       "Clés de salles invalides : 2147483648 et 4294967294."},
       // Rank k + 1 with no weeks changes nothing.
       {p, "ModifierDomaineSalleDansLeCours",
        {SalleCas("@groupe_a"), NombreSalleCas("ARang", "3"), CoursSalleCas("@pere"), SemainesSalleCas("")}, "", "",

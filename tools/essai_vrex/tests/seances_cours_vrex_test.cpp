@@ -157,5 +157,29 @@ TEST_F(SeancesCoursVrex, OneSessionPerWeekWithThatWeeksResourcesAndDates) {
                 ".\r\nLe serveur de planification a refusé la demande ou n'a pas pu la traiter.");
 }
 
+// A week that starts on a Wednesday runs to the Tuesday after: week 1's
+// Monday and Tuesday sessions come after the calendar's first day.
+TEST_F(SeancesCoursVrex, AMidweekStartKeepsWeekOneSessionsInTheCalendar) {
+  const TDateTime premiere = EncoderDate(2026, 9, 2);  // a Wednesday
+  base->ParametresTemps()->SetPremiereDate(premiere);
+  base->ParametresTemps()->JoursOuvres().SetJoursOuvres(TypeEnsembleJours(0x3E));
+  const int lundi = JoursOuvresCourants().GetPremierJourOuvre();
+  TVrexCours port;
+  std::ostringstream entree;
+  std::vector<uint32_t> cours;
+  for (const int indice : {0, 1, 2, 4}) {
+    cours.push_back(CoursPlace(CoursSimple, Pose, static_cast<uint32_t>(indice * 22), Semaines({1})));
+    entree << "seance 2026-09-02 " << lundi + indice << " 1 480\n";
+  }
+  const std::vector<std::string> dates = LignesPython("semaines.py", "", entree.str(), "soap/tests/tools");
+  ASSERT_EQ(dates.size(), cours.size());
+  for (size_t i = 0; i < cours.size(); ++i) {
+    const ArrayOfTTqVrexTypeSeance seances = port.DetailDesSeancesPlaceesDuCours(static_cast<TTqVrexCleCours>(cours[i]));
+    ASSERT_EQ(seances.size(), 1u) << i;
+    EXPECT_EQ(DateHeureVrex(seances[0].JourEtHeureDebut), dates[i]) << i;
+    EXPECT_GE(std::floor(seances[0].JourEtHeureDebut.Valeur), premiere) << i;
+  }
+}
+
 }  // namespace
 }  // namespace tq

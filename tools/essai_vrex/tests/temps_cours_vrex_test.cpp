@@ -79,7 +79,7 @@ TEST_F(TempsCoursVrex, WeekArraysAndSets) {
   EXPECT_TRUE(ConvertirDomaineEnTableauSemaines(ConvertirTableauSemainesEnDomaine({})).empty());
   for (const uint16_t w : {0, 53})
     EXPECT_EQ(FauteVrex([&] { ConvertirTableauSemainesEnDomaine({1, w}); }),
-              "La semaine 52 n'appartient pas au calendrier.");
+              "Une semaine est comprise entre 1 et 52.");
 }
 
 TEST_F(TempsCoursVrex, WeightingsAreTakenOn64BitsAndReducedBy2_3And5) {

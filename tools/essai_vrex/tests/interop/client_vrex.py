@@ -223,7 +223,7 @@ REGROUPEMENT_INCONNU = 999999
 REGROUPEMENT_REFUSE = ei.faute("Clé de regroupement invalide : %d." % REGROUPEMENT_INCONNU)
 SALLES = {"salles_tri": "ok", "salles_capacites": "ok"}
 COURS = {"cours_durees": "ok", "cours_semaines": "ok", "cours_ponderation": "ok", "cours_seances": "ok"}
-CREATION_COURS = {"cours_creation": ei.faute("La semaine 52 n'appartient pas au calendrier.")}
+CREATION_COURS = {"cours_creation": ei.faute("Une semaine est comprise entre 1 et 52.")}
 
 
 def avec_zeep(serveur, dossier, catalogue, _modules):
