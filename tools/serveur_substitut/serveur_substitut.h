@@ -90,6 +90,9 @@ class TServeurSubstitut {
   bool SauvegarderPlannings();
 
  private:
+  // The fuzz target of the record handlers sets sessions up and feeds them.
+  friend struct TAccesFuzzSubstitut;
+
   enum class TEtape : uint8_t { Aucune, Identifie, Authentifie, Logue };
   struct TSession {
     TEtape Etape = TEtape::Aucune;
