@@ -1,6 +1,7 @@
 // The single base file on any bytes, read again from the data server's
-// stream value (its Int32 size put first) into a base of two tables kept
-// from input to input, as the replica keeps its base. Every input ends in a
+// stream value (its Int32 size put first) into a base of two tables made
+// for the input and freed after it with the temporary objects it left, so
+// that no input keeps memory for the next. Every input ends in a
 // base read, or an exception of ours that leaves the base empty (no
 // parameters, no record). A base read cleanly and written cleanly reads
 // its own bytes back without an exception. First byte: ignored (room for
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "base/flux/flux.h"
+#include "fuzz/collecte_fuzz.h"
 #include "replica/tests/entites_decrites_essai.h"
 
 namespace {
@@ -37,7 +39,8 @@ bool EstVideFuzz(tq::essai::TBaseFichierEssai& base) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace tq;
   if (taille == 0 || taille > (size_t{1} << 24)) return 0;
-  static essai::TBaseFichierEssai* base = essai::BaseFichierVide().release();
+  TCollecteFinEntree collecte;
+  std::unique_ptr<essai::TBaseFichierEssai> base = essai::BaseFichierVide();
   Ref<IResultat> lu;
   try {
     lu = RelireValeurFuzz(*base, donnees + 1, taille - 1);

@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "base/xi/curseur_xi.h"
+#include "fuzz/collecte_fuzz.h"
 #include "replica/base/format_multi_fichier.h"
 #include "replica/tests/base_ancienne_essai.h"
 
@@ -156,6 +157,7 @@ std::map<uint32_t, TArticleFuzz> ArticlesFuzz(TNetXi* table, TNetXi* lieux, int6
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  tq::TCollecteFinEntree collecte;
   if (taille == 0 || taille > (size_t{1} << 20)) return 0;
   static const bool enregistres = [] {
     EnregistrerFormattersFichiersBase();

@@ -13,6 +13,7 @@
 
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
+#include "fuzz/collecte_fuzz.h"
 #include "model/base/unites_modele.h"
 #include "model/tests/modele_essai.h"
 
@@ -39,6 +40,7 @@ void Lire(tq::TNetBase* base, const std::string& octets) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace tq;
+  TCollecteFinEntree collecte;
   if (taille == 0) return 0;
   static essai::TTraducteurModeleEssai* traducteur = new essai::TTraducteurModeleEssai();
   static essai::TBaseModeleConnectee* connectee = new essai::TBaseModeleConnectee();

@@ -15,6 +15,7 @@
 #include "base/flux/flux.h"
 #include "base/serialisation/binary_formatter.h"
 #include "fuzz/application_fuzz.h"
+#include "fuzz/collecte_fuzz.h"
 #include "model/base/registre_tables.h"
 #include "model/base/sup_net_base.h"
 #include "services/framework/objet_net_article.h"
@@ -33,6 +34,7 @@ std::string ChaineArticleFuzz(const std::string& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace tq;
+  TCollecteFinEntree collecte;
   if (taille == 0) return 0;
   TNetBase* base = BaseApplicationFuzz();
   std::string etat(reinterpret_cast<const char*>(donnees) + 1, taille - 1);

@@ -23,6 +23,7 @@
 
 #include "base/flux/flux.h"
 #include "base/xi/curseur_xi.h"
+#include "fuzz/collecte_fuzz.h"
 #include "model/entities/site.h"
 #include "model/settings/parametres_configuration.h"
 #include "model/settings/parametres_demi_pension.h"
@@ -153,6 +154,7 @@ void LireSitesEtRelireFuzz(int version, const uint8_t* octets, size_t taille) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
+  tq::TCollecteFinEntree collecte;
   if (taille == 0 || taille > (size_t{1} << 20)) return 0;
   static const int32_t places[16] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 48, 96, 143, 144};
   const int version = (donnees[0] >> 2) & 3;

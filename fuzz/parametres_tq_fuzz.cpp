@@ -9,12 +9,14 @@
 #include <memory>
 
 #include "base/flux/flux.h"
+#include "fuzz/collecte_fuzz.h"
 #include "replica/parameters/parametres_etablissement_entete.h"
 #include "replica/parameters/parametres_taches.h"
 #include "replica/tests/entites_trans_essai.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   using namespace tq;
+  TCollecteFinEntree collecte;
   if (taille == 0) return 0;
   static essai::TBaseTransEssai* base = essai::BaseTransOuverte().release();
   static TParametresEtablissementEntete* etab = [] {

@@ -1,7 +1,8 @@
 // The whole user parameters stream from any bytes. First byte even: the
 // stream as it stands; odd: a well-formed current stream whose bytes from
 // the position given by bytes 1-2 are replaced by the rest of the input.
-// Read into a base of a few subjects and courses kept from input to input;
+// Read into a base of a few subjects and courses kept from input to input,
+// its settings set back to their defaults after each;
 // every input ends read or in an exception of ours, the stream never stands
 // past its end, and the settings read, once written, read again up to the
 // closing block of what was written.
@@ -89,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
     // Everything but the closing 4-byte block and its size.
     if (relu.Position() != relu.Size() - 8) __builtin_trap();
   }
-  // The server's loop collects its temporary results at each turn.
+  // The base goes back to its defaults: no input keeps what it read for the
+  // next; and the server's loop collects its temporary results at each turn.
+  InitialiserParametresUtilisateur(base);
   TSingletonRamasseMiettes::Collecter();
   return 0;
 }

@@ -9,7 +9,7 @@ TQ_PACKAGES=(
   libasio-dev libxml2-dev libxml2-utils libssl-dev zlib1g-dev libpng-dev libjpeg62-turbo-dev
   libicu-dev libcurl4-openssl-dev nodejs openssl curl python3-h11
   systemd ccache libclang-rt-dev lld
-  python3-pyftpdlib
+  python3-pyftpdlib netbase
 )
 # Independent SOAP clients of the interop tests: zeep, suds, gSOAP's wsdl2h
 # and soapcpp2 (test-only), node soap through npm (nodesource's nodejs
@@ -23,6 +23,8 @@ command -v npm >/dev/null 2>&1 || TQ_PACKAGES+=(npm)
 # clang's runtime, for its libFuzzer: the fuzz targets in fuzz/; curl and
 # python3-h11: independent clients of the HTTP layer's tests.
 # python3-pyftpdlib: the loopback FTP server of the update tests.
+# netbase: /etc/services, through which the programs resolve ports given
+# by service name (a minimal Debian has none).
 
 tq_missing=()
 for p in "${TQ_PACKAGES[@]}"; do

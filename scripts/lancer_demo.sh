@@ -6,7 +6,9 @@
 # stand-in's folder with a generated planning, and the web-service
 # program's with its login file (0600) and registry hives. Ctrl-C or SIGTERM
 # stops the web-service program, then the stand-in; the script ends with the
-# web-service program's status. TQ_DEMO_PORT_HTTP, TQ_DEMO_PORT_DONNEES and
+# web-service program's status, or 69 when the stand-in cannot listen on a
+# port (the variable that moves it is named), 64 when it cannot start
+# otherwise. TQ_DEMO_PORT_HTTP, TQ_DEMO_PORT_DONNEES and
 # TQ_DEMO_PORT_CONTROLEUR (8080, 49301, 49300) move the ports, for a second
 # demonstration beside the first; the HTTP port is written once, at preparation.
 set -euo pipefail
@@ -78,11 +80,24 @@ for _ in $(seq 1 600); do
   sleep 0.1
 done
 if [ -z "$pret" ]; then
-  echo "The stand-in timetable server did not start:" >&2
-  cat "$journal" >&2
   kill -TERM "$pid_substitut" 2>/dev/null || true
   wait "$pid_substitut" 2>/dev/null || true
-  exit 1
+  # The stand-in names its own option for a port it cannot listen on; here
+  # a variable moves it.
+  option=$(sed -n 's/.*un autre port se choisit avec \(--port-[a-z]*\).*/\1/p' "$journal" | head -n 1)
+  if [ -n "$option" ]; then
+    case $option in
+      --port-donnees) variable=TQ_DEMO_PORT_DONNEES port=$port_donnees ;;
+      *) variable=TQ_DEMO_PORT_CONTROLEUR port=$port_controleur ;;
+    esac
+    echo "The stand-in timetable server cannot listen on port $port:" >&2
+    sed -n 's/^.*\(écoute impossible[^;]*\);.*/  \1/p' "$journal" >&2
+    echo "Another program holds it; set $variable to a free port (for example $variable=50300 ./run.sh)." >&2
+    exit 69
+  fi
+  echo "The stand-in timetable server did not start:" >&2
+  cat "$journal" >&2
+  exit 64
 fi
 echo "Stand-in timetable server: $(grep -m1 '^listening ' "$journal") (journal $journal)"
 echo "Starting the web-service program; once it prints its address, call it with:"

@@ -165,4 +165,19 @@ void AjouterChaineJavaScript(std::string& dest, std::string_view texte, size_t m
   }
 }
 
+bool ChercherParametre(std::string_view paires, std::string_view nom, std::string& valeur) {
+  for (size_t debut = 0; debut <= paires.size();) {
+    size_t et = paires.find('&', debut);
+    std::string_view paire = paires.substr(debut, et == std::string_view::npos ? std::string_view::npos : et - debut);
+    size_t egal = paire.find('=');
+    if (egal != std::string_view::npos && EgauxSansCasseAnsi(paire.substr(0, egal), nom)) {
+      valeur = DecoderUrl(paire.substr(egal + 1), true);
+      return true;
+    }
+    if (et == std::string_view::npos) break;
+    debut = et + 1;
+  }
+  return false;
+}
+
 }  // namespace tq

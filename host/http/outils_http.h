@@ -27,6 +27,9 @@ bool EgauxSansCasseAnsi(std::string_view a, std::string_view b);
 // Each '%' followed by two hexadecimal digits becomes that byte; '+' becomes
 // a blank only with plusEnBlanc (in parameter values, not in paths).
 std::string DecoderUrl(std::string_view texte, bool plusEnBlanc);
+// The value of nom (compared ignoring case) among URL-encoded pairs joined by
+// '&', decoded with '+' as a blank; false when no pair names it.
+bool ChercherParametre(std::string_view paires, std::string_view nom, std::string& valeur);
 // RFC 4648, padded, on one line.
 std::string EncoderBase64(std::string_view texte);
 // Appends texte (code page 1252 bytes) as the inside of a JavaScript string

@@ -11,22 +11,6 @@ TQ_RESSOURCE(ServeurHttp, RS_RequeteRefusee_DSS, "Requête HTTP refusée : %0:d 
 
 namespace {
 
-// The value of nom among URL-encoded pairs joined by '&'.
-bool ChercherParametre(std::string_view paires, std::string_view nom, std::string& valeur) {
-  for (size_t debut = 0; debut <= paires.size();) {
-    size_t et = paires.find('&', debut);
-    std::string_view paire = paires.substr(debut, et == std::string_view::npos ? std::string_view::npos : et - debut);
-    size_t egal = paire.find('=');
-    if (egal != std::string_view::npos && EgauxSansCasseAnsi(paire.substr(0, egal), nom)) {
-      valeur = DecoderUrl(paire.substr(egal + 1), true);
-      return true;
-    }
-    if (et == std::string_view::npos) break;
-    debut = et + 1;
-  }
-  return false;
-}
-
 void AjouterLigneEntete(std::string& h, std::string_view nom, std::string_view valeur) {
   h += nom;
   h += valeur;

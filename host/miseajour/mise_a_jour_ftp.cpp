@@ -159,19 +159,6 @@ std::string LireTout(const std::string& chemin, bool& lu) {
   return s.str();
 }
 
-// The Ed25519 signature of the bytes against the PEM public key.
-bool SignatureValide(const std::string& clePem, const std::string& donnees, const std::string& signature) {
-  std::unique_ptr<BIO, int (*)(BIO*)> bio(BIO_new_mem_buf(clePem.data(), static_cast<int>(clePem.size())),
-                                          BIO_free);
-  if (!bio) return false;
-  std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> cle(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
-                                                     EVP_PKEY_free);
-  if (!cle || EVP_PKEY_id(cle.get()) != EVP_PKEY_ED25519) return false;
-  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, cle.get()) != 1) return false;
-  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                          reinterpret_cast<const unsigned char*>(donnees.data()), donnees.size()) == 1;
-}
 
 // A folder of the program's; empty when it has none (it throws then).
 std::string Dossier(const std::function<std::string()>& f) {
@@ -191,6 +178,19 @@ bool DossierPrive(const std::string& chemin) {
 }
 
 }  // namespace
+
+bool SignatureMiseAJourValide(const std::string& clePem, const std::string& donnees, const std::string& signature) {
+  std::unique_ptr<BIO, int (*)(BIO*)> bio(BIO_new_mem_buf(clePem.data(), static_cast<int>(clePem.size())),
+                                          BIO_free);
+  if (!bio) return false;
+  std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> cle(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
+                                                     EVP_PKEY_free);
+  if (!cle || EVP_PKEY_id(cle.get()) != EVP_PKEY_ED25519) return false;
+  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, cle.get()) != 1) return false;
+  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                          reinterpret_cast<const unsigned char*>(donnees.data()), donnees.size()) == 1;
+}
 
 TReglagesMiseAJour LireReglagesMiseAJour() {
   TReglagesMiseAJour r;
@@ -504,7 +504,7 @@ bool TEcranMaj::LancerMajFtp(bool chercherMajFtp) {
   const std::string octets = LireTout(majftp, luMaj);
   const std::string sig = LireTout(signature, luSig);
   if (!luSig || sig.empty()) return Echec(ChargerRessource(MajFtp_WinMajFtpSansSignature));
-  if (!luMaj || !SignatureValide(reglages_.ClePublique, octets, sig))
+  if (!luMaj || !SignatureMiseAJourValide(reglages_.ClePublique, octets, sig))
     return Echec(ChargerRessource(MajFtp_WinMajFtpSignatureInvalide));
   ::chmod(majftp.c_str(), 0700);
 

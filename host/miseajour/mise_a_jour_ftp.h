@@ -81,6 +81,9 @@ bool EstProgrammeSurDisqueFixe();
 bool EstModeTestMiseAJour();
 // 0 when absent.
 int64_t GetTailleFichier(const std::string& chemin);
+// Whether signature is the Ed25519 signature of donnees under the PEM public
+// key clePem (false for a key that does not read or is of another kind).
+bool SignatureMiseAJourValide(const std::string& clePem, const std::string& donnees, const std::string& signature);
 
 // mode bit 1: a version above the given one; bit 2: exactly the given one.
 // True when the updater was started (the caller then ends the program).

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/core/ressources.h"
@@ -263,7 +264,7 @@ bool TCommunicationIp::InflaterEnregistrement(const uint8_t* donnees, size_t tai
 }
 
 TLectureTrame TCommunicationIp::LireTrame(TBufferDynamique& file, const TypeParametresCryptage& reception,
-                                          TEnregistrementRecu& e) {
+                                          TEnregistrementRecu& e, uint32_t tailleMax) {
   file.Marquer();
   uint8_t entete[kTailleEnteteTrame];
   if (!file.Lire(entete, sizeof entete)) {
@@ -272,7 +273,7 @@ TLectureTrame TCommunicationIp::LireTrame(TBufferDynamique& file, const TypePara
   }
   if (entete[0] != 1 || entete[1] > kTrameCryptee) return Faute(file, "trame erronée");
   const uint32_t taille = LireCardinalLE(entete + 2);
-  if (taille > kTailleMaxDonnees) return Faute(file, "Taille erronée !");
+  if (taille > std::min(tailleMax, kTailleMaxDonnees)) return Faute(file, "Taille erronée !");
   if (file.TailleDisponible() < taille) {
     file.RevenirAuMarquage();
     return TLectureTrame::Incomplete;
@@ -326,7 +327,7 @@ TFinLecture TCommunicationIp::TraiterDonneesRecues(TBufferDynamique& file, const
   // Local: a handler may run a nested wait that reads this same queue.
   TEnregistrementRecu e;
   while (Actif) {
-    switch (LireTrame(file, reception, e)) {
+    switch (LireTrame(file, reception, e, TailleMaxTrame(identImpose))) {
       case TLectureTrame::Incomplete:
         return TFinLecture::Attente;
       case TLectureTrame::Faute:

@@ -28,6 +28,7 @@
 #include "base/core/objet.h"
 #include "base/temps/date_heure.h"
 #include "net/protocole/buffer_dynamique.h"
+#include "net/protocole/codes_messages.h"
 #include "net/protocole/table_messages.h"
 #include "net/protocole/types_echange.h"
 
@@ -172,8 +173,10 @@ class TCommunicationIp : public TObject {
   // The type-1 frame of a type-2 frame's packet, into trame.
   TDecryptage DecrypterTrame(const uint8_t* paquet, size_t taille, const TypeParametresCryptage& reception,
                              std::vector<uint8_t>& trame);
-  // Reads the next frame of the queue (see TLectureTrame).
-  TLectureTrame LireTrame(TBufferDynamique& file, const TypeParametresCryptage& reception, TEnregistrementRecu& e);
+  // Reads the next frame of the queue (see TLectureTrame); a frame declared
+  // larger than tailleMax is a fault.
+  TLectureTrame LireTrame(TBufferDynamique& file, const TypeParametresCryptage& reception, TEnregistrementRecu& e,
+                          uint32_t tailleMax = kTailleMaxDonnees);
   // Reads and dispatches the queued frames while Actif. identImpose, when not
   // 0, replaces the ident of every record's address (the accepting side names
   // the connection the record came from).
@@ -188,6 +191,9 @@ class TCommunicationIp : public TObject {
 
   // ---- virtual operations of the transports
   virtual std::string LirePortServeur() = 0;
+  // The largest frame taken from the peer of that ident (the one given to
+  // TraiterDonneesRecues), asked before each frame.
+  virtual uint32_t TailleMaxTrame(uint32_t identImpose) const { return kTailleMaxDonnees; }
   virtual void PreTraiterOrdre(const TypeAdresseSocket& emetteur, const TypeInfosEchange& adresse, uint32_t code) {}
   virtual void EnvoyerTrame(const TypeInfosEchange& adresse, const std::vector<uint8_t>& trame) {}
   virtual bool TraiterEnvoyerHost(const TypeAdresseSocket& emetteur, const TypeInfosEchange& adresse,

@@ -87,11 +87,12 @@ TEST(Droits, LimitesDesGenres) {
     TypeEnsembleDroits ensemble;
     std::vector<int> entrees;
   } cas[] = {
-      {GG_Consultation, Ensemble({}, 1, 61), Plage({37, 41, 42, 43, 44, 45, 48, 49}, 8, 11)},
+      // Editing calendars (entry 48) changes the planning: never granted.
+      {GG_Consultation, Ensemble({}, 1, 61), Plage({37, 41, 42, 43, 44, 45, 49}, 8, 11)},
       {GG_Administration, Ensemble({54, 100, 101, 102, 103}), {49}},
       // Without bit 54 the upgrade comes after the limit and adds entry 36.
       {GG_Administration, Ensemble({100, 101, 102, 103}), Plage({32, 36, 38, 39, 40, 49}, 12, 29)},
-      {7, Ensemble({}, 1, 103), Plage({5, 6, 7, 8, 9, 10, 11, 36, 37, 41, 42, 43, 44, 45, 48, 49})},
+      {7, Ensemble({}, 1, 103), Plage({5, 6, 7, 8, 9, 10, 11, 36, 37, 41, 42, 43, 44, 45, 49})},
   };
   for (const Cas& c : cas) {
     TBaseUtilisateurs base;

@@ -275,12 +275,23 @@ TEST(ServeurTcp, ConnexionsPlafonneesEtTrameIncompleteCoupee) {
   serveur.PortLocal = "0";
   serveur.MaxConnexions = 2;
   serveur.DelaiTrame = std::chrono::milliseconds(200);
+  serveur.DelaiLogin = std::chrono::milliseconds(0);
+  std::vector<int32_t> idents;
+  serveur.SurConnexionClient = [&](TCommunicationIp&, int32_t ident, int32_t) { idents.push_back(ident); };
   ASSERT_TRUE(serveur.Activer());
-  const int lente = ConnecterBrut(serveur.Port()), muette = ConnecterBrut(serveur.Port());
-  ASSERT_GE(lente, 0);
+  const int ancienne = ConnecterBrut(serveur.Port()), muette = ConnecterBrut(serveur.Port());
+  ASSERT_GE(ancienne, 0);
   ASSERT_GE(muette, 0);
   ASSERT_TRUE(AttendreQue([&] { return serveur.NombreConnexions() == 2; }));
-  // One past the cap is closed as it comes; the others stay.
+  serveur.MarquerLogue(idents[1]);
+  // At the cap a newcomer takes the place of the oldest connection not
+  // logged in; when all are, it is closed as it comes.
+  const int lente = ConnecterBrut(serveur.Port());
+  ASSERT_GE(lente, 0);
+  EXPECT_TRUE(AttendreQue([&] { return FermeParLePair(ancienne); }));
+  ASSERT_TRUE(AttendreQue([&] { return idents.size() == 3; }));
+  EXPECT_EQ(serveur.NombreConnexions(), 2u);
+  serveur.MarquerLogue(idents[2]);
   const int refusee = ConnecterBrut(serveur.Port());
   ASSERT_GE(refusee, 0);
   EXPECT_TRUE(AttendreQue([&] { return FermeParLePair(refusee); }));
@@ -297,7 +308,7 @@ TEST(ServeurTcp, ConnexionsPlafonneesEtTrameIncompleteCoupee) {
   const int suivante = ConnecterBrut(serveur.Port());
   ASSERT_GE(suivante, 0);
   EXPECT_TRUE(AttendreQue([&] { return serveur.NombreConnexions() == 2; }));
-  for (int s : {lente, muette, refusee, suivante}) ::close(s);
+  for (int s : {ancienne, lente, muette, refusee, suivante}) ::close(s);
   serveur.Desactiver(MDA_Aucun, true);
 }
 

@@ -57,6 +57,10 @@ struct TConnexionTcp {
   // while the queue is empty), and the bytes read from the queue then.
   std::chrono::steady_clock::time_point TrameDepuis{};
   uint64_t LusTrame = 0;
+  // Accepting side: when the connection was accepted, and whether its peer
+  // has logged in since.
+  std::chrono::steady_clock::time_point Acceptee{};
+  bool Logue = false;
 };
 
 using TypeMessageStr = std::array<uint8_t, 360>;

@@ -48,9 +48,12 @@ bool TCommunicationTcpServeur::ActiverCommunication() {
     NoterErreur(eeGeneral, code);
     return false;
   }
-  if (DelaiTrame.count() > 0) {
-    // A few sweeps per deadline: a frame is late by a quarter at most.
-    balayage_.SetInterval(static_cast<uint32_t>(std::clamp<int64_t>(DelaiTrame.count() / 4, 5, 1000)));
+  int64_t delai = 0;
+  for (const auto d : {DelaiTrame, DelaiLogin})
+    if (d.count() > 0 && (delai == 0 || d.count() < delai)) delai = d.count();
+  if (delai > 0) {
+    // A few sweeps per deadline: a frame or a login is late by a quarter at most.
+    balayage_.SetInterval(static_cast<uint32_t>(std::clamp<int64_t>(delai / 4, 5, 1000)));
     balayage_.SetEnabled(true);
   }
   return TCommunicationIp::ActiverCommunication();
@@ -66,7 +69,8 @@ bool TCommunicationTcpServeur::DesactiverCommunication(uint8_t cause) {
 
 void TCommunicationTcpServeur::Accepter(std::unique_ptr<TSocketTcp> socket) {
   if (!Actif || !AccepterConnexion(AdresseSocket(socket->PointDistant()))) return;  // closed with it
-  if (MaxConnexions > 0 && connexions_.size() >= MaxConnexions) {
+  // Idle strangers never shut out a client that comes to log in.
+  if (MaxConnexions > 0 && connexions_.size() >= MaxConnexions && !DelesterPlusAncienne()) {
     TraceReseau().TracerFormat("TCommunicationTcpServeur(%x).Accepter : %u connexions, refusée",
                                {Id(), static_cast<uint64_t>(connexions_.size())}, 1);
     return;
@@ -76,6 +80,7 @@ void TCommunicationTcpServeur::Accepter(std::unique_ptr<TSocketTcp> socket) {
   auto c = std::make_unique<TConnexionTcp>();
   c->Ident = ident;
   c->Socket = std::move(socket);
+  c->Acceptee = std::chrono::steady_clock::now();
   TSocketTcp::TEvenements e;
   e.Deconnexion = [this, ident] { Fermer(ident); };
   e.Lecture = [this, ident] {
@@ -100,6 +105,28 @@ void TCommunicationTcpServeur::Accepter(std::unique_ptr<TSocketTcp> socket) {
 
 void TCommunicationTcpServeur::Fermer(int32_t ident) { Retirer(ident, true); }
 
+void TCommunicationTcpServeur::MarquerLogue(int32_t ident) {
+  if (TConnexionTcp* c = Connexion(ident)) c->Logue = true;
+}
+
+uint32_t TCommunicationTcpServeur::TailleMaxTrame(uint32_t ident) const {
+  auto it = connexions_.find(static_cast<int32_t>(ident));
+  if (it == connexions_.end() || it->second->Logue) return kTailleMaxDonnees;
+  return TailleMaxAvantLogin;
+}
+
+bool TCommunicationTcpServeur::DelesterPlusAncienne() {
+  // Idents grow with time: the first one not logged in is the oldest.
+  for (auto& [ident, c] : connexions_) {
+    if (c->Logue) continue;
+    TraceReseau().TracerFormat("TCommunicationTcpServeur(%x) : %u connexions, la plus ancienne sans login fermée (#%d)",
+                               {Id(), static_cast<uint64_t>(connexions_.size()), ident}, 1);
+    Fermer(ident);
+    return true;
+  }
+  return false;
+}
+
 void TCommunicationTcpServeur::SuivreTrame(TConnexionTcp& c) {
   const TBufferDynamique& file = *c.Reception;
   const uint64_t lus = file.OctetsRecus() - file.TailleDisponible();
@@ -112,16 +139,18 @@ void TCommunicationTcpServeur::SuivreTrame(TConnexionTcp& c) {
 
 void TCommunicationTcpServeur::Balayer() {
   const auto maintenant = std::chrono::steady_clock::now();
-  std::vector<int32_t> enRetard;
+  std::vector<std::pair<int32_t, const char*>> enRetard;
   for (auto& [ident, c] : connexions_) {
     // Frames read on a later turn (a suspended read) count as read.
     SuivreTrame(*c);
-    if (c->TrameDepuis != std::chrono::steady_clock::time_point{} && maintenant - c->TrameDepuis >= DelaiTrame)
-      enRetard.push_back(ident);
+    if (DelaiTrame.count() > 0 && c->TrameDepuis != std::chrono::steady_clock::time_point{} &&
+        maintenant - c->TrameDepuis >= DelaiTrame)
+      enRetard.emplace_back(ident, "trame incomplète depuis trop longtemps");
+    else if (DelaiLogin.count() > 0 && !c->Logue && maintenant - c->Acceptee >= DelaiLogin)
+      enRetard.emplace_back(ident, "pas de login dans le délai");
   }
-  for (int32_t ident : enRetard) {
-    TraceReseau().TracerFormat("TCommunicationTcpServeur(%x) : trame incomplète depuis trop longtemps (#%d)",
-                               {Id(), ident}, 1);
+  for (const auto& [ident, raison] : enRetard) {
+    TraceReseau().TracerFormat("TCommunicationTcpServeur(%x) : %s (#%d)", {Id(), raison, ident}, 1);
     Fermer(ident);
   }
 }

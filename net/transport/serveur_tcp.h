@@ -32,11 +32,20 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   // Fills the host record sent on CM_DEMANDER_HOST (none when unassigned).
   TRemplirHostServeur RemplirHostServeur;
 
-  // A connection accepted beyond MaxConnexions is closed at once (0: no
-  // cap); one whose frame is still partial DelaiTrame after its first bytes
-  // came is closed (0: no deadline; read when the communication starts).
+  // Read when the communication starts. At MaxConnexions connections (0: no
+  // cap) a newcomer takes the place of the oldest one not logged in, or is
+  // closed at once when every one is. A connection whose frame is still
+  // partial DelaiTrame after its first bytes came is closed, and so is one
+  // not logged in DelaiLogin after it was accepted (0: no deadline). Until
+  // its login a connection's frames are TailleMaxAvantLogin bytes at most
+  // (a login needs a few hundred), then kTailleMaxDonnees.
   size_t MaxConnexions = 256;
   std::chrono::milliseconds DelaiTrame{std::chrono::minutes(2)};
+  std::chrono::milliseconds DelaiLogin{std::chrono::seconds(30)};
+  uint32_t TailleMaxAvantLogin = 8192;
+  // The owner says that the peer of ident has logged in: from then on no
+  // login deadline, no shedding and the full frame size apply to it.
+  void MarquerLogue(int32_t ident);
 
   // The port listened on (PortLocal "0": the system's choice).
   uint16_t Port() const { return ecouteur_.Port(); }
@@ -57,6 +66,7 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
  protected:
   TConnexionTcp* Connexion(int32_t ident) override;
   uint32_t IdentImpose(const TConnexionTcp& c) const override { return static_cast<uint32_t>(c.Ident); }
+  uint32_t TailleMaxTrame(uint32_t ident) const override;
   bool TraiterEnvoyerHost(const TypeAdresseSocket& emetteur, const TypeInfosEchange& adresse, uint32_t longueur,
                           const uint8_t* donnees, uint32_t code) override;
   bool TraiterDemanderHost(const TypeAdresseSocket& emetteur, const TypeInfosEchange& adresse, uint32_t longueur,
@@ -67,8 +77,10 @@ class TCommunicationTcpServeur : public TCommunicationTcp {
   void Retirer(int32_t ident, bool signaler);
   // Notes whether c's queue holds the start of a frame, and since when.
   void SuivreTrame(TConnexionTcp& c);
-  // Closes the connections whose frame is overdue.
+  // Closes the connections whose frame or login is overdue.
   void Balayer();
+  // Closes the oldest connection not logged in; false when there is none.
+  bool DelesterPlusAncienne();
 
   TEcouteurTcp ecouteur_;
   TKrwTimer balayage_;

@@ -33,7 +33,9 @@ TypeEnsembleDroits LimiteAdministrationModification() {
 
 TypeEnsembleDroits LimiteConsultation() {
   TypeEnsembleDroits e;
-  e.InclurePlage(50, 61);
+  // Bit 61 (entry 48, editing calendars) changes the planning: never a
+  // consultation right.
+  e.InclurePlage(50, 60);
   e.InclurePlage(100, 103);
   return e;
 }

@@ -32,7 +32,8 @@ inline constexpr int kDroitFormeCourante = 49;
 
 // Bits 1..35 and 50..61.
 TypeEnsembleDroits LimiteAdministrationModification();
-// Bits 50..61 and 100..103.
+// Bits 50..60 and 100..103: reading, printing and sending, nothing that
+// changes the planning.
 TypeEnsembleDroits LimiteConsultation();
 // The limit of a kind: consultation for every kind but 0 and 1.
 TypeEnsembleDroits LimiteDuGenre(uint8_t genre);

@@ -1,6 +1,7 @@
 // The read-only mapping of a file: its bytes where they lie, the same bytes
 // after its read part left memory, after the descriptor closed and after
-// the file was replaced by renaming; nothing mapped where nothing can be.
+// the file was replaced by renaming; zeros and a mark, not SIGBUS, past the
+// end of a file truncated under it; nothing mapped where nothing can be.
 #include "platform/fichiers/projection_lecture.h"
 
 #include <fcntl.h>
@@ -37,6 +38,32 @@ TEST(ProjectionLecture, LesOctetsDuFichierRestentLesMemesCommeIlsSontLus) {
     p.OublierAvant(position);
     EXPECT_EQ(OctetsProjetes(p), octets) << position;
   }
+}
+
+TEST(ProjectionLecture, UnFichierTronqueParUnAutreSeLitEnZerosEtLeDit) {
+  TDossierTemporaire dossier("projection_tronquee");
+  const std::string nom = dossier.Chemin() + "/donnees";
+  const std::string octets(3 * 4096 + 123, 'a');
+  std::ofstream(nom, std::ios::binary) << octets;
+  const int fd = ::open(nom.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  TProjectionLecture p(fd, static_cast<int64_t>(octets.size()));
+  ::close(fd);
+  ASSERT_NE(p.Octets(), nullptr);
+  EXPECT_EQ(p.Octets()[0], 'a');
+  EXPECT_FALSE(p.Tronquee());
+  ASSERT_EQ(::truncate(nom.c_str(), 4096), 0);
+  // Past the new end: zeros, never SIGBUS.
+  const std::string lus = OctetsProjetes(p);
+  EXPECT_TRUE(p.Tronquee());
+  EXPECT_EQ(lus.substr(0, 4096), octets.substr(0, 4096));
+  EXPECT_EQ(lus.substr(4096), std::string(octets.size() - 4096, '\0'));
+  // Another mapping is not concerned.
+  const int fd2 = ::open(nom.c_str(), O_RDONLY);
+  TProjectionLecture autre(fd2, 4096);
+  ::close(fd2);
+  EXPECT_EQ(autre.Octets()[0], 'a');
+  EXPECT_FALSE(autre.Tronquee());
 }
 
 TEST(ProjectionLecture, RienNEstProjeteSansFichierNiOctets) {

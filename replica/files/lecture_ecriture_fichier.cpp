@@ -148,6 +148,17 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
   contenu->SetPosition(0);
   TResultat* chaine = nullptr;
   TFichierMemoireTemporaire temporaire(fichierOuvert_, contenu, classeFlux_);
+  // Another program that truncates the mapped file leaves zeros where its
+  // bytes were: what was read from them is not the file, whatever the
+  // reader made of them.
+  const std::string tronque =
+      Formater("%s : fichier tronqué par un autre programme pendant sa lecture", {nomFichier_});
+  auto verifierEntier = [&] {
+    if (projection && projection->Tronquee()) throw Exception(tronque);
+  };
+  auto signalerTronque = [&] {
+    if (projection && projection->Tronquee()) ChainerResultat(TErreur::Create(tronque), chaine, titre);
+  };
   try {
     ChainerResultat(AvantLecture(), chaine, titre);
     TClasse classe = TNetFormatter::ChoisirClasseLecture(this);
@@ -163,6 +174,7 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
       TObject* donnee = nullptr;
       Ref<IResultat> r;
       lecteur->LireDonnee(donnee, r);
+      verifierEntier();
       if (donnee && noms)
         if (auto* d = dynamic_cast<TDonneeFichier*>(donnee)) noms->push_back(d->NomDonnee());
       if (r) ChainerResultat(r.get(), chaine, titreDonnees);
@@ -182,22 +194,27 @@ Ref<IResultat> TNetFichier::Lire(IFormatter* source, std::vector<std::string>* n
           base_ ? base_->ExecuterCommandeFichier(commande) : ExecuterCommandeLocale(commande);
       if (r && r->EstErreur()) ChainerResultat(r.get(), chaine, titreCommandes);
     }
+    verifierEntier();
     ChainerResultat(ApresLecture(), chaine, titre);
   } catch (EExceptionAbandonLecture&) {
     throw;
   } catch (EExceptionFichierManquant&) {
     throw;
   } catch (EExceptionFormatFichierInconnu& e) {
+    signalerTronque();
     if (!chaine) chaine = TErreur::Create(titre);
     e.SetResultat(chaine);
     throw;
   } catch (EExceptionNet& e) {
+    signalerTronque();
     ChainerException(e, chaine, titre);
     throw EExceptionLectureFichier(Ref<IResultat>(chaine));
   } catch (const Exception& e) {
+    if (e.Message() != tronque) signalerTronque();
     ChainerResultat(TErreur::Create(e.Message()), chaine, titre);
     throw EExceptionLectureFichier(Ref<IResultat>(chaine));
   } catch (const std::exception& e) {
+    signalerTronque();
     ChainerResultat(TErreur::Create(e.what()), chaine, titre);
     throw EExceptionLectureFichier(Ref<IResultat>(chaine));
   }

@@ -155,9 +155,10 @@ TEST(FichierBaseProcessus, LOuvertureEnEcritureRetireLesCopiesDesEnregistrements
   // opens the base removes those of the writers before it.
   int restes = 0;
   for (int essai = 0; essai < 60 && restes == 0; ++essai) {
+    // Killed once its save has begun writing its copy.
     TuerEnfantAuTravail(
-        aleas,
-        [&] { return BaseLueEnEcriture(nom); }, EnregistrerBaseProcessus);
+        aleas, [&] { return BaseLueEnEcriture(nom); }, EnregistrerBaseProcessus,
+        [&] { return CopiesAbandonneesDe(nom) > 0; });
     restes = CopiesAbandonneesDe(nom);
     ASSERT_LE(restes, 1) << "essai " << essai;
   }

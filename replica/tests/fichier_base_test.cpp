@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "base/core/progression.h"
 #include "base/flux/flux.h"
 #include "base/flux/flux_fichier.h"
@@ -242,6 +244,45 @@ TEST(FichierBaseUnique, RelitLaValeurDeFluxDuServeurDeDonnees) {
   fv.EcrireInteger(0);
   vide.SetPosition(0);
   EXPECT_EQ(Ref<IResultat>(lue.Controle()->Lire(&fv, nullptr, nullptr)).get(), nullptr);
+}
+
+// Truncates the file at the first step of a read, as another program could.
+class TProgressionTronquante : public TProgressionFichierEssai {
+ public:
+  explicit TProgressionTronquante(std::string nom) : nom_(std::move(nom)) {}
+  void Avancer(int32_t n) override {
+    if (pas++ == 0) tronque = ::truncate(nom_.c_str(), 0) == 0;
+  }
+  bool tronque = false;
+
+ private:
+  std::string nom_;
+};
+
+TEST(FichierBaseUnique, UnFichierTronqueParUnAutrePendantSaLectureEstUneErreurDeLecture) {
+  TDossierTemporaire dossier("base_tronquee");
+  const std::string nom = dossier.Chemin() + "/Planning.tvq";
+  {
+    auto b = BaseFichierCreee(nom);
+    for (uint32_t i = 0; i < 3000; ++i) CreerLieu(b->lieux, "Lieu " + std::to_string(i), i);
+    RemplirBaseFichier(*b);
+    Ref<IResultat> r(b->Enregistrer(nullptr));
+    ASSERT_FALSE(r && r->EstErreur());
+  }
+  ASSERT_GT(ContenuFichier(nom).size(), 4u * 4096);
+  auto lue = BaseFichierNommee(nom);
+  lue->OuvrirFichiers({GOF_LectureSeule}, 0);
+  ASSERT_TRUE(lue->FichierControleOuvert());
+  TProgressionTronquante progression(nom);
+  std::string erreur;
+  try {
+    Ref<IResultat> r(lue->Lire(nullptr, &progression));
+    if (r && r->EstErreur()) erreur = TexteResultatDetaille(r.get());
+  } catch (EExceptionLectureFichier& e) {
+    erreur = e.GetResultat() ? TexteResultatDetaille(e.GetResultat().get()) : e.Message();
+  }
+  ASSERT_TRUE(progression.tronque);
+  EXPECT_NE(erreur.find("tronqué"), std::string::npos) << erreur;
 }
 
 // A file of version major.minor.release: LIEU in the layout of fields

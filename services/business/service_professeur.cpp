@@ -85,6 +85,12 @@ Ref<IResultat> TServiceProfesseur::ModifierMotDePasseDuTableau(const std::vector
                                                                const std::string& AMotDePasse,
                                                                TypeOptionOperationTableau AOption) {
   TOperationService operation;
+  // One password known to many accounts is no secret of any: each teacher
+  // gets a password of its own (GenererAutomatiquementMotDePasseTableau).
+  std::vector<uint32_t> distincts(ATableauRessources);
+  std::sort(distincts.begin(), distincts.end());
+  if (std::unique(distincts.begin(), distincts.end()) - distincts.begin() > 1)
+    RefuserAvec<TResultatBaseModificationElementImpossible>();
   return ModifierTableau(ATableauRessources, AOption, [&](uint32_t p) { return ModifierMotDePasse(p, AMotDePasse); });
 }
 

@@ -170,8 +170,16 @@ TEST_F(ServiceProfesseur, GeneratedPasswordsAreEachTeachersOwn) {
     EXPECT_EQ(ClasseResultatLeve([&] { service->GenererAutomatiquementMotDePasseTableau({a}, n, OOT_AnnulerSiErreur); }),
               "TResultatBaseContexteIncorrect");
   EXPECT_EQ(Lue(a).MotDePasse.Texte(), pa);
-  ASSERT_EQ(service->ModifierMotDePasseDuTableau({a, b}, "motdepasse-commun", OOT_AnnulerSiErreur), nullptr);
-  EXPECT_EQ(Lue(a).MotDePasse.Texte(), Lue(b).MotDePasse.Texte());
+  // One password is never given to several teachers; one teacher, even
+  // named twice, may be given it.
+  for (auto option : {OOT_AnnulerSiErreur, OOT_ContinuerSiErreur})
+    EXPECT_EQ(ClasseResultatLeve([&] { service->ModifierMotDePasseDuTableau({a, b}, "motdepasse-commun", option); }),
+              "TResultatBaseModificationElementImpossible");
+  EXPECT_EQ(Lue(a).MotDePasse.Texte(), pa);
+  EXPECT_EQ(Lue(b).MotDePasse.Texte(), pb);
+  ASSERT_EQ(service->ModifierMotDePasseDuTableau({a, a}, "motdepasse-seul", OOT_AnnulerSiErreur), nullptr);
+  EXPECT_EQ(Lue(a).MotDePasse.Texte(), "motdepasse-seul");
+  EXPECT_EQ(Lue(b).MotDePasse.Texte(), pb);
 }
 
 TEST_F(ServiceProfesseur, IdentityFieldsAreCutToTheirWidthsOnTeachersOnly) {

@@ -34,6 +34,10 @@ class TCommunicationUdpServeur : public TCommunicationIp {
   // Datagrams dropped so far (tests and traces).
   uint64_t DatagrammesIgnores() const { return ignores_; }
 
+  // One datagram as the socket received it from emetteur (its handler, and
+  // the fuzz target's entry).
+  void Datagramme(const uint8_t* octets, size_t n, const TPointIPv4& emetteur);
+
   std::string LirePortServeur() override { return PortLocal; }
   // Only an answer to the datagram being handled, and only one.
   void EnvoyerTrame(const TypeInfosEchange& adresse, const std::vector<uint8_t>& trame) override;
@@ -45,8 +49,6 @@ class TCommunicationUdpServeur : public TCommunicationIp {
                            const uint8_t* donnees, uint32_t code) override;
 
  private:
-  void Datagramme(const uint8_t* octets, size_t n, const TPointIPv4& emetteur);
-
   TSocketUdp socket_;
   TypeParametresCryptage parametres_;  // mode 1 both ways
   std::vector<uint32_t> adressesLocales_;

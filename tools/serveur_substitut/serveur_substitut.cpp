@@ -235,6 +235,8 @@ bool TServeurSubstitut::Demarrer(const std::string& adresse, const TPorts& ports
     if (auto* tcp = dynamic_cast<TCommunicationTcpServeur*>(&c)) {
       tcp->MaxConnexions = MaxConnexions;
       tcp->DelaiTrame = DelaiTrame;
+      tcp->DelaiLogin = DelaiLogin;
+      tcp->TailleMaxAvantLogin = TailleMaxAvantLogin;
     }
     if (c.Activer()) return true;
     const int e = code();
@@ -446,6 +448,7 @@ bool TServeurSubstitut::Login(TPoste& p, int32_t ident, const uint8_t* d, uint32
     s->Etape = TEtape::Logue;
     s->Profil = profil;
     s->Statut = r[0];
+    p.Tcp.MarquerLogue(ident);
   }
   Journal(1, Nom(p, ident) + " : login utilisateur " + std::to_string(s->Utilisateur) + " profil " +
                  std::to_string(profil) + " : résultat " + std::to_string(r[1]) + ", statut " + std::to_string(r[0]));
@@ -803,10 +806,9 @@ bool TServeurSubstitut::RequeteUtilisateurs(TPoste& p, int32_t ident, uint32_t c
   TSession* s = SessionLoguee(p, ident);
   bool ok = false;
   uint32_t numero = 0;
-  if (s && config_.Base.ChercherUtilisateur(s->Utilisateur) &&
-      (config_.Base.EstUtilisateurCourantSuperviseur() || config_.Base.EstUtilisateurAdministrateur())) {
+  if (s) {
     try {
-      ok = Appliquer(code, d, n, numero);
+      ok = RequetePermise(s->Utilisateur, code, d, n) && Appliquer(code, d, n, numero);
     } catch (const std::exception& e) {
       ok = false;  // a record too short for its fields
     }
@@ -815,6 +817,75 @@ bool TServeurSubstitut::RequeteUtilisateurs(TPoste& p, int32_t ident, uint32_t c
   Journal(1, Nom(p, ident) + " : " + p.Tcp.NomMessage(code) + (ok ? " accepté" : " refusé"));
   p.Tcp.RepondreOrdreUtil(ident, ok, ok ? numero : 0);
   return true;
+}
+
+bool TServeurSubstitut::RequetePermise(uint32_t demandeur, uint32_t code, const uint8_t* d, uint32_t n) {
+  TBaseUtilisateurs& b = config_.Base;
+  if (!b.ChercherUtilisateur(demandeur)) return false;
+  if (b.EstUtilisateurCourantSuperviseur()) return true;
+  // Only the supervisor and the users given the administrator flag change
+  // the user base at all.
+  if (!b.EstUtilisateurAdministrateur()) return false;
+  const std::vector<TypeAffectationUtilisateur> affectations = config_.Affectations();
+  auto administre = [&](uint32_t profil) {
+    return b.ChercherUtilisateur(demandeur) && b.EstUtilisateurCourantAdministrateurDuProfilServeur(profil);
+  };
+  auto affecte = [&](auto&& critere) {
+    return std::any_of(affectations.begin(), affectations.end(), critere);
+  };
+  auto numeroDemande = [&]() -> uint32_t { return n == 4 ? LireCardinalLE(d) : 0; };
+  switch (code) {
+    case CM_MODIFIER_UTILISATEUR: {
+      TypeUtilisateur u;
+      InitialiserEnregistrementUtilisateur(u);
+      TSerializationTypeUtilisateur::VersEnregistrement(d, n, u);
+      if (!b.ChercherUtilisateur(u.Numero)) return true;  // refused when applied
+      // The supervisor's account is his alone, and he alone makes
+      // administrators.
+      return !b.EstUtilisateurCourantSuperviseur() && (!u.Administrateur || b.Utilisateur()->Administrateur);
+    }
+    case CM_SUPPRIMER_UTILISATEUR: {
+      // A user who works on a planning is deleted by the supervisor only.
+      const uint32_t numero = numeroDemande();
+      return !affecte([&](const TypeAffectationUtilisateur& a) { return a.Utilisateur == numero; });
+    }
+    case CM_MODIFIER_PROFIL_UTIL:
+    case CM_SUPPRIMER_PROFIL_UTIL: {
+      // A user profile in use is changed by the supervisor only.
+      uint32_t numero = numeroDemande();
+      if (code == CM_MODIFIER_PROFIL_UTIL) {
+        TypeGroupeUtilisateurs g;
+        InitialiserEnregistrementGroupe(g);
+        TSerializationTypeGroupeUtilisateurs::VersEnregistrement(d, n, g);
+        numero = g.Numero;
+      }
+      return !affecte([&](const TypeAffectationUtilisateur& a) { return a.GroupeUtilisateurs == numero; });
+    }
+    case CM_MODIFIER_PROFIL_SRV:
+      return n == sizeof(TypeProfilServeur) && administre(LireCardinalLE(d));
+    case CM_SUPPRIMER_PROFIL_SRV:
+      return administre(numeroDemande());
+    case CM_CREER_AFFECTATION_UTIL:
+    case CM_MODIFIER_AFFECTATION_UTIL: {
+      if (n != sizeof(TypeAffectationUtilisateur)) return true;  // refused when applied
+      TypeAffectationUtilisateur a;
+      std::memcpy(&a, d, sizeof a);
+      if (code == CM_MODIFIER_AFFECTATION_UTIL) {
+        if (!b.ChercherAffectation(a.Numero)) return true;  // refused when applied
+        if (!administre(b.Affectation()->ProfilServeur)) return false;
+      }
+      // The administrators of a planning assign on it; the creator of a
+      // planning nobody works on yet takes it on.
+      return administre(a.ProfilServeur) ||
+             (code == CM_CREER_AFFECTATION_UTIL && a.Utilisateur == demandeur &&
+              !affecte([&](const TypeAffectationUtilisateur& x) { return x.ProfilServeur == a.ProfilServeur; }));
+    }
+    case CM_SUPPRIMER_AFFECTATION_UTIL:
+      return !b.ChercherAffectation(numeroDemande()) || administre(b.Affectation()->ProfilServeur);
+    default:
+      // Creations of users, user profiles and server profiles.
+      return true;
+  }
 }
 
 bool TServeurSubstitut::Appliquer(uint32_t code, const uint8_t* d, uint32_t n, uint32_t& numero) {

@@ -11,8 +11,8 @@
 //
 // Every record goes to the connection it answers (address kind 2). Users,
 // streams, orders and user-base requests are served only after a successful
-// login; a change of the user base only to an administrator. Main thread
-// only, on the run loop.
+// login; a change of the user base only to a user who holds the
+// administration right for it. Main thread only, on the run loop.
 #pragma once
 
 #include <array>
@@ -68,9 +68,13 @@ class TServeurSubstitut {
   // Lines of this level and below go to the standard error (0: none).
   int NiveauJournal = 0;
   // For each TCP role, set before Demarrer: the connections it keeps at
-  // most, and how long a frame begun may take to arrive whole (0: no limit).
+  // most (at the cap the oldest one not logged in makes room), how long a
+  // frame begun may take to arrive whole and a connection to log in (0: no
+  // limit), and the largest frame taken before the login.
   size_t MaxConnexions = 256;
   std::chrono::milliseconds DelaiTrame{std::chrono::minutes(2)};
+  std::chrono::milliseconds DelaiLogin{std::chrono::seconds(30)};
+  uint32_t TailleMaxAvantLogin = 8192;
   // Set before Demarrer: a changed hosted planning is saved this often at
   // most (0: only at the stop), and at the stop.
   std::chrono::seconds Sauvegarde{60};
@@ -92,6 +96,9 @@ class TServeurSubstitut {
   bool SauvegarderPlannings();
 
  private:
+  // The fuzz target of the record handlers sets sessions up and feeds them.
+  friend struct TAccesFuzzSubstitut;
+
   enum class TEtape : uint8_t { Aucune, Identifie, Authentifie, Logue };
   struct TSession {
     TEtape Etape = TEtape::Aucune;
@@ -162,6 +169,11 @@ class TServeurSubstitut {
   // ---- user-base requests: each answers whether it was applied, and the
   // number of what it created.
   bool RequeteUtilisateurs(TPoste& p, int32_t ident, uint32_t code, const uint8_t* d, uint32_t n);
+  // Whether that user holds the administration right for the request: the
+  // supervisor always; else a user with the administrator flag, within the
+  // plannings he administers, never over the supervisor's account, a user
+  // or user profile in use, nor making an administrator.
+  bool RequetePermise(uint32_t demandeur, uint32_t code, const uint8_t* d, uint32_t n);
   bool Appliquer(uint32_t code, const uint8_t* d, uint32_t n, uint32_t& numero);
   bool SupprimerAffectationsDe(uint32_t profil, uint32_t groupe, uint32_t utilisateur);
   // CM_ENVOYER_ORDRE_MODIF_UTIL to every logged-in client of both roles.

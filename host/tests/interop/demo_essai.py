@@ -4,12 +4,14 @@ free ports, where nothing but the loopback answers: the web-service
 program's ready line appears, the commands of the README's "Reach it" work
 as written (curl, the zeep listing, a zeep call with an array), and SIGINT to
 the script's process group ends it with the host's status 0 and leaves no
-process of the demonstration behind.
+process of the demonstration behind; a port already taken ends it with 69
+and the variable that moves the port.
 
    demo_essai.py BUILD_DIR
 """
 import os
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -91,6 +93,20 @@ def main():
         for pid, ligne in restants:
             erreurs.append("left behind: %d %s" % (pid, ligne))
             os.kill(pid, signal.SIGKILL)
+        # A port another program holds: the variable that moves it is named
+        # (not the stand-in's own option), with a status the README lists.
+        tenu = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        tenu.bind(("127.0.0.1", controleur))
+        tenu.listen(1)
+        try:
+            pris = subprocess.run([os.path.join(he.RACINE, "scripts", "lancer_demo.sh")], stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, text=True, env=env, timeout=600)
+        finally:
+            tenu.close()
+        if pris.returncode != 69:
+            erreurs.append("a port taken ends the script with %d, not 69" % pris.returncode)
+        if "TQ_DEMO_PORT_CONTROLEUR" not in pris.stdout or "--port-controleur" in pris.stdout:
+            erreurs.append("a port taken is not told with its variable: %r" % pris.stdout)
         identifiants = os.path.join(dossier, ".local", "share", "tavernoquilix", "service-web", "identifiants")
         if os.stat(identifiants).st_mode & 0o777 != 0o600:
             erreurs.append("the login file is not 0600")

@@ -2,14 +2,18 @@
 //   tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N]
 //                        [--port-controleur N] [--port-udp N]
 //                        [--connexions-max N] [--delai-trame S]
+//                        [--delai-login S] [--trame-avant-login N]
 //                        [--sauvegarde S] [--journal 0|1] [--journal-max MO]
 //                        [--niveau-journal N] [svc]
 // It listens on A (127.0.0.1 by default): the data server at --port-donnees
 // (0, the default: a free port), the controller at --port-controleur and the
 // discovery at --port-udp (49300 each by default, 0: a free one). Each TCP
-// role keeps --connexions-max connections at most (256) and closes one
+// role keeps --connexions-max connections at most (256; at the cap a
+// newcomer takes the place of the oldest one not logged in), closes one
 // whose frame has not arrived whole --delai-trame seconds after it began
-// (120; 0 for either: no limit). It hosts each loaded planning whose file
+// (120) and one not logged in --delai-login seconds after it came (30; 0
+// for any: no limit), and takes frames of --trame-avant-login bytes at
+// most before the login (8192). It hosts each loaded planning whose file
 // reads as a base, saved at the stop and, once changed, every --sauvegarde
 // seconds at most (60; 0: at the stop only). Each keeps a journal of its
 // changes, durable before any answer (--journal 0: none), and is saved early
@@ -42,6 +46,8 @@ struct TOptionsSubstitut {
   int NiveauJournal = 0;
   unsigned long MaxConnexions = 256;
   unsigned long DelaiTrame = 120;  // seconds
+  unsigned long DelaiLogin = 30;   // seconds
+  unsigned long TrameAvantLogin = 8192;
   unsigned long Sauvegarde = 60;   // seconds
   bool Journal = true;
   unsigned long JournalMax = 64;  // MiB
@@ -71,6 +77,12 @@ bool LireOptions(int argc, char** argv, TOptionsSubstitut& o) {
       ++i;
     } else if (a == "--delai-trame" && i + 1 < argc && LireNombre(argv[i + 1], 86400, n)) {
       o.DelaiTrame = n;
+      ++i;
+    } else if (a == "--delai-login" && i + 1 < argc && LireNombre(argv[i + 1], 86400, n)) {
+      o.DelaiLogin = n;
+      ++i;
+    } else if (a == "--trame-avant-login" && i + 1 < argc && LireNombre(argv[i + 1], 10485760, n) && n >= 1024) {
+      o.TrameAvantLogin = n;
       ++i;
     } else if (a == "--sauvegarde" && i + 1 < argc && LireNombre(argv[i + 1], 86400, n)) {
       o.Sauvegarde = n;
@@ -116,6 +128,8 @@ class TApplicationServeurSubstitut : public TApplicationNetlib {
       serveur_->NiveauJournal = gOptions.NiveauJournal;
       serveur_->MaxConnexions = gOptions.MaxConnexions;
       serveur_->DelaiTrame = std::chrono::seconds(gOptions.DelaiTrame);
+      serveur_->DelaiLogin = std::chrono::seconds(gOptions.DelaiLogin);
+      serveur_->TailleMaxAvantLogin = static_cast<uint32_t>(gOptions.TrameAvantLogin);
       serveur_->Sauvegarde = std::chrono::seconds(gOptions.Sauvegarde);
       serveur_->JournalActif = gOptions.Journal;
       serveur_->JournalMax = static_cast<uint64_t>(gOptions.JournalMax) << 20;
@@ -159,7 +173,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: tq_serveur_substitut --config FICHIER [--adresse A] [--port-donnees N] "
                  "[--port-controleur N] [--port-udp N] [--connexions-max N] [--delai-trame S] "
-                 "[--sauvegarde S] [--journal 0|1] [--journal-max MO] [--niveau-journal 0-3] [svc]\n");
+                 "[--delai-login S] [--trame-avant-login N] [--sauvegarde S] [--journal 0|1] [--journal-max MO] "
+                 "[--niveau-journal 0-3] [svc]\n");
     return 2;
   }
   DefinirLigneDeCommande(argc, argv);

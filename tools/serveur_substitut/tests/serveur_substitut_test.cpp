@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,6 +52,33 @@ namespace {
 
 TQ_DECLARER_CLASSE(TOrdreNonServi);
 
+// A connection that says nothing unless told: the descriptor, once the
+// server's ident arrived (-1 when it did not).
+int ConnexionMuette(uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  char c;
+  if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::recv(fd, &c, 1, 0) != 1) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the server closes fd within 20 s (what it sends is passed over).
+bool FermeeParLeServeur(int fd) {
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 20000) <= 0) return false;
+    char tampon[4096];
+    const ssize_t n = ::recv(fd, tampon, sizeof tampon, 0);
+    if (n <= 0) return true;
+  }
+}
+
 std::string Hexa(const void* d, size_t n) { return BinaireVersHexa(d, n); }
 
 // The users of the configuration: number, login, password, administrator.
@@ -58,9 +89,10 @@ struct TUtilisateurEssai {
   bool Administrateur;
 };
 constexpr TUtilisateurEssai kUtilisateurs[] = {
-    {1, "DUPONT", "secret", true},    // modification profile on profile 1
-    {2, "MARTIN", "lecture", false},  // consultation profile on profile 1
-    {3, "DURAND", "seul", false},     // no assignment
+    {1, "DUPONT", "secret", true},   // administration profile on profiles 1 to 3
+    {2, "MARTIN", "lecture", true},  // consultation profile on profile 1
+    {3, "DURAND", "seul", false},    // no assignment
+    {4, "RGK", "maitre", true},      // the supervisor
 };
 
 std::string Configuration(const std::string& scenario) {
@@ -80,7 +112,7 @@ std::string Configuration(const std::string& scenario) {
          (u.Administrateur ? "1" : "0") + "\"/>";
   }
   x += "</utilisateurs><profils-utilisateurs>"
-       "<profil numero=\"1\" nom=\"Modification\" genre=\"1\"/>"
+       "<profil numero=\"1\" nom=\"Administration\" genre=\"0\"/>"
        "<profil numero=\"2\" nom=\"Consultation\" genre=\"2\"/>"
        "</profils-utilisateurs><affectations>"
        "<affectation numero=\"1\" profil-serveur=\"1\" profil-utilisateur=\"1\" utilisateur=\"1\"/>"
@@ -105,9 +137,11 @@ class ServeurSubstitut : public ::testing::Test {
   }
 
   // Starts the program; the line it printed (empty when it printed none).
-  std::string Lancer() {
-    EXPECT_TRUE(processus_.Lancer({CheminEssai("programme_substitut"), "--config", Chemin("config.xml"), "--port-donnees", "0",
-                                   "--port-controleur", "0", "--port-udp", "0"}));
+  std::string Lancer(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> arguments{CheminEssai("programme_substitut"), "--config", Chemin("config.xml"),
+                                       "--port-donnees", "0", "--port-controleur", "0", "--port-udp", "0"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    EXPECT_TRUE(processus_.Lancer(arguments));
     std::string ligne;
     processus_.LireLigne(ligne);
     std::sscanf(ligne.c_str(), "listening donnees=127.0.0.1:%hu controleur=127.0.0.1:%hu udp=127.0.0.1:%hu", &port_,
@@ -115,11 +149,11 @@ class ServeurSubstitut : public ::testing::Test {
     return ligne;
   }
 
-  void Demarrer(const std::string& scenario = {}) {
+  void Demarrer(const std::string& scenario = {}, const std::vector<std::string>& options = {}) {
     EcrireConfiguration(scenario);
     ::mkdir(Chemin("donnees").c_str(), 0700);
     RemplirFichier(Chemin("donnees/a.base"), "contenu de la base A");
-    Lancer();
+    Lancer(options);
     ASSERT_NE(port_, 0);
     ASSERT_NE(portControleur_, 0);
     ASSERT_NE(portUdp_, 0);
@@ -338,7 +372,7 @@ TEST_F(ServeurSubstitut, CreationDiffuseeAvantSaReponse) {
   ConnecterEtLoguer(autre, "MARTIN", "LECTURE", AutoriseConsult);
   uint32_t numero = 0;
   ASSERT_TRUE(admin.Tcp().CreerUtilisateur(CrypterIdentifiant("nouveau"), true, 0, numero));
-  EXPECT_EQ(numero, 4u);
+  EXPECT_EQ(numero, 5u);
   // The requester saw the change before its answer; the other client saw it too.
   std::vector<uint32_t> codes;
   for (const TRecu& r : admin.Recus) codes.push_back(r.Code);
@@ -349,34 +383,34 @@ TEST_F(ServeurSubstitut, CreationDiffuseeAvantSaReponse) {
   ASSERT_EQ(m.size(), 9u + TSerializationTypeUtilisateur::Taille);
   EXPECT_EQ(m[0], GM_Creation);
   EXPECT_EQ(LireCardinalLE(&m[1]), 2u);
-  EXPECT_EQ(LireCardinalLE(&m[5]), 4u);
+  EXPECT_EQ(LireCardinalLE(&m[5]), 5u);
   TypeUtilisateur u{};
   TSerializationTypeUtilisateur::VersEnregistrement(m.data() + 9, m.size() - 9, u);
   EXPECT_EQ(DecrypterIdentifiant(u.Identifiant), "NOUVEAU");
   // Saved back.
   EXPECT_NE(ContenuFichier(Chemin("config.xml")).find("identifiant=\"NOUVEAU\""), std::string::npos);
 
-  // A non-administrator's change: refused, nothing broadcast.
+  // A consultation user's change: refused, nothing broadcast.
   const size_t avant = admin.Tous(CM_ENVOYER_ORDRE_MODIF_UTIL).size();
   EXPECT_FALSE(autre.Tcp().SupprimerUtilisateur(1, true, 0));
   ASSERT_TRUE(admin.Tcp().DemanderInfosUtilisateurs());
   EXPECT_EQ(admin.Tous(CM_ENVOYER_ORDRE_MODIF_UTIL).size(), avant);
-  EXPECT_EQ(admin.Tous(CM_ENVOYER_UTILISATEUR).size(), 4u);
+  EXPECT_EQ(admin.Tous(CM_ENVOYER_UTILISATEUR).size(), 5u);
   EXPECT_TRUE(admin.Tcp().EnvoyerEtatBase(admin.Adresse(), 1));
 }
 
 TEST_F(ServeurSubstitut, RequetesDeLaBaseDesUtilisateurs) {
   Demarrer();
   TClientSubstitutEssai admin;
-  ConnecterEtLoguer(admin);
+  ConnecterEtLoguer(admin, "RGK", "MAITRE");
   TCommunicationTcpClient& t = admin.Tcp();
   uint32_t n = 0;
-  ASSERT_TRUE(t.CreerProfilUtilisateur("Administration", true, 0, n));
+  ASSERT_TRUE(t.CreerProfilUtilisateur("Direction", true, 0, n));
   EXPECT_EQ(n, 3u);
   TypeGroupeUtilisateurs g;
   InitialiserEnregistrementGroupe(g);
   g.Numero = 3;
-  g.Nom = Type_ChaineCourte32::DepuisTexte("Administration");
+  g.Nom = Type_ChaineCourte32::DepuisTexte("Direction");
   g.Genre = GG_Administration;
   EXPECT_TRUE(t.EnvoyerProfilUtilisateur(g, true, 0));
   // The client's own rules: a user without Administrateur gets no
@@ -416,11 +450,107 @@ TEST_F(ServeurSubstitut, RequetesDeLaBaseDesUtilisateurs) {
   // Everything was written back.
   TConfigurationSubstitut relue;
   relue.Charger(Chemin("config.xml"));
-  EXPECT_EQ(relue.Utilisateurs().size(), 2u);
+  EXPECT_EQ(relue.Utilisateurs().size(), 3u);
   EXPECT_EQ(relue.Groupes().size(), 3u);
   EXPECT_EQ(relue.Groupes()[2].Genre, GG_Administration);
   EXPECT_EQ(relue.ProfilsServeurs().size(), 4u);
   EXPECT_EQ(relue.Affectations().size(), 4u);
+}
+
+TEST_F(ServeurSubstitut, ChaqueChangementDemandeSonDroitDAdministration) {
+  Demarrer();
+  TClientSubstitutEssai dupont, martin;
+  ConnecterEtLoguer(dupont);
+  ConnecterEtLoguer(martin, "MARTIN", "LECTURE", AutoriseConsult);
+  TConfigurationSubstitut lue;
+  lue.Charger(Chemin("config.xml"));
+  const std::vector<TypeUtilisateur> u = lue.Utilisateurs();
+  const TypeProfilServeur planningA = lue.ProfilsServeurs()[0];
+  const TypeGroupeUtilisateurs consultation = lue.Groupes()[1];
+  auto renomme = [](auto r, const char* nom) {
+    r.Nom = decltype(r.Nom)::DepuisTexte(nom);
+    return r;
+  };
+  TypeUtilisateur administrateur = u[2];
+  administrateur.Administrateur = true;
+  TypeAffectationUtilisateur affectation;
+  InitialiserEnregistrementAffectation(affectation);
+  affectation.ProfilServeur = 1;
+  affectation.GroupeUtilisateurs = 2;
+  affectation.Utilisateur = 3;
+  uint32_t n = 0;
+  using TRequete = std::function<bool(TCommunicationTcpClient&)>;
+  // MARTIN has the administrator flag but only consults planning A; DUPONT
+  // administers every planning but is not the supervisor.
+  const std::vector<std::pair<const char*, TRequete>> deMartin = {
+      {"planning changed", [&](auto& t) { return t.EnvoyerProfilServeur(renomme(planningA, "X"), true, 0); }},
+      {"planning deleted", [&](auto& t) { return t.SupprimerProfilServeur(1, true, 0); }},
+      {"assignment made", [&](auto& t) { return t.CreerAffectation(affectation, true, 0, n); }},
+      {"assignment deleted", [&](auto& t) { return t.SupprimerAffectation(1, true, 0); }},
+  };
+  const std::vector<std::pair<const char*, TRequete>> deTous = {
+      {"profile in use changed", [&](auto& t) { return t.EnvoyerProfilUtilisateur(renomme(consultation, "X"), true, 0); }},
+      {"profile in use deleted", [&](auto& t) { return t.SupprimerProfilUtilisateur(2, true, 0); }},
+      {"assigned user deleted", [&](auto& t) { return t.SupprimerUtilisateur(2, true, 0); }},
+      {"administrator made", [&](auto& t) { return t.EnvoyerUtilisateur(administrateur, true, 0); }},
+      {"supervisor renamed", [&](auto& t) { return t.EnvoyerUtilisateur(renomme(u[3], "X"), true, 0); }},
+  };
+  const std::string avant = ContenuFichier(Chemin("config.xml"));
+  for (const auto& [quoi, requete] : deMartin) EXPECT_FALSE(requete(martin.Tcp())) << quoi;
+  for (const auto& [quoi, requete] : deTous) {
+    EXPECT_FALSE(requete(martin.Tcp())) << quoi;
+    EXPECT_FALSE(requete(dupont.Tcp())) << quoi;
+  }
+  EXPECT_EQ(ContenuFichier(Chemin("config.xml")), avant);
+  EXPECT_EQ(dupont.Nombre(CM_ENVOYER_ORDRE_MODIF_UTIL), 0u);
+  // Within his rights: DUPONT's plannings, and a planning MARTIN creates,
+  // takes on and then administers.
+  EXPECT_TRUE(dupont.Tcp().EnvoyerProfilServeur(renomme(planningA, "Planning A2"), true, 0));
+  EXPECT_TRUE(dupont.Tcp().CreerAffectation(affectation, true, 0, n));
+  TypeProfilServeur nouveau;
+  InitialiserProfilServeur(nouveau);
+  nouveau = renomme(nouveau, "Planning M");
+  nouveau.PortTcp = Type_ChaineCourte30::DepuisTexte("49410");
+  uint32_t planningM = 0;
+  ASSERT_TRUE(martin.Tcp().CreerProfilServeur(nouveau, true, 0, planningM));
+  affectation.ProfilServeur = planningM;
+  affectation.GroupeUtilisateurs = 1;
+  affectation.Utilisateur = 2;
+  ASSERT_TRUE(martin.Tcp().CreerAffectation(affectation, true, 0, n));
+  nouveau.Numero = planningM;
+  EXPECT_TRUE(martin.Tcp().EnvoyerProfilServeur(renomme(nouveau, "Planning M2"), true, 0));
+  // Once someone works on it, nobody else takes it on.
+  affectation.Utilisateur = 1;
+  EXPECT_FALSE(dupont.Tcp().CreerAffectation(affectation, true, 0, n));
+}
+
+TEST_F(ServeurSubstitut, UneConnexionSansLoginFermeeAuDelai) {
+  Demarrer({}, {"--delai-login", "1"});
+  TClientSubstitutEssai logue;
+  ConnecterEtLoguer(logue);
+  const int muette = ConnexionMuette(port_);
+  ASSERT_GE(muette, 0);
+  EXPECT_TRUE(FermeeParLeServeur(muette));
+  ::close(muette);
+  // The logged-in client, there for longer, is kept.
+  EXPECT_TRUE(logue.Tcp().EnvoyerEtatBase(logue.Adresse(), 1));
+}
+
+TEST_F(ServeurSubstitut, SansLoginLaPlusAncienneCedeSaPlaceEtLesTramesRestentPetites) {
+  Demarrer({}, {"--connexions-max", "3", "--trame-avant-login", "2048"});
+  int muettes[3];
+  for (int& m : muettes) ASSERT_GE(m = ConnexionMuette(port_), 0);
+  // At the cap a client still logs in: the oldest silent connection goes.
+  TClientSubstitutEssai c;
+  ConnecterEtLoguer(c);
+  EXPECT_TRUE(FermeeParLeServeur(muettes[0]));
+  // Before the login a frame larger than the setting closes its connection
+  // at its header, without the server holding its bytes.
+  const uint8_t entete[] = {1, 1, 0x00, 0x00, 0x10, 0x00, 'x', 'y'};  // 1 MB announced
+  ASSERT_EQ(::send(muettes[1], entete, sizeof entete, 0), static_cast<ssize_t>(sizeof entete));
+  EXPECT_TRUE(FermeeParLeServeur(muettes[1]));
+  for (int m : muettes) ::close(m);
+  EXPECT_TRUE(c.Tcp().EnvoyerEtatBase(c.Adresse(), 1));
 }
 
 TEST_F(ServeurSubstitut, TramesEnClairApresLaFinDuLogin) {
