@@ -119,7 +119,9 @@ TEST_F(StatutsBaseLocale, ALocalBaseMakesTheBuiltInStatuses) {
     SCOPED_TRACE(courante);
     SetIndexBaseCourante(courante);
     for (uint32_t s = t->NombreArticles() + 64; s >= 1; --s)
-      if (TypeStatutProfesseurMemoire e{}; t->LireStatut(s, e)) ASSERT_FALSE(Ref<IResultat>(t->SupprimerArticle(s)));
+      if (TypeStatutProfesseurMemoire e{}; t->LireStatut(s, e)) {
+        ASSERT_FALSE(Ref<IResultat>(t->SupprimerArticle(s)));
+      }
     ASSERT_EQ(t->NombreArticles(), 0u);
     t->CreerStatutsParDefaut();
     for (const TStatutParDefaut& d : kStatutsParDefaut) EXPECT_NE(t->ChercherStatutParNom(d.Nom), 0u) << d.Nom;
