@@ -36,8 +36,10 @@ TEST(JournalPlanning, ReadsGoodRecordsAndCutsAtTheFirstDamage) {
   const std::string entete = EnteteJournal(base);
   const std::string un = EnregistrementJournal(kJournalOrdres, 1, "lot un");
   const std::string deux = EnregistrementJournal(kJournalOrdres, 2, "lot deux");
+  // The records read are views into these bytes.
+  const std::string deuxLots = entete + un + deux;
   TLectureJournal lu;
-  ASSERT_TRUE(LireJournal(entete + un + deux, lu));
+  ASSERT_TRUE(LireJournal(deuxLots, lu));
   EXPECT_EQ(lu.Base, base);
   ASSERT_EQ(lu.Enregistrements.size(), 2u);
   EXPECT_EQ(lu.Enregistrements[1].Donnees, "lot deux");
@@ -263,8 +265,9 @@ TEST_F(Threads, AHostedPlanningSavedByItsThreadKeepsItsBytesAndItsJournalFollows
   p.reset();
   SetIndexBaseCourante(0);
   EXPECT_TRUE(ContenuFichier(dossier.Planning()) == avant);
+  const std::string journal = ContenuFichier(CheminJournal(dossier.Planning()));
   TLectureJournal lu;
-  ASSERT_TRUE(LireJournal(ContenuFichier(CheminJournal(dossier.Planning())), lu));
+  ASSERT_TRUE(LireJournal(journal, lu));
   EXPECT_EQ(lu.Base, EmpreinteOctets(avant));
   EXPECT_TRUE(lu.Enregistrements.empty());
 }
